@@ -1,0 +1,148 @@
+#include "ComponentLoader.h"
+
+#include "SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <map>
+
+namespace korrin {
+
+QString ComponentLoader::FileTitle(const QString& path)
+{
+    const int slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    QString name = path.mid(slash + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return name;
+}
+
+QStringList ComponentLoader::PluginFolders()
+{
+    QStringList folders;
+    if (QCoreApplication::instance()) {
+        const QString bin = QCoreApplication::applicationDirPath();
+        folders << QDir::cleanPath(bin + QStringLiteral("/plugins"))
+                << QDir::cleanPath(bin + QStringLiteral("/../plugins"));
+    }
+    const QString listed = SettingsStore::Get(QStringLiteral("Korrin"), QStringLiteral("Components"),
+                                              QStringLiteral("PluginFolders"));
+    for (const QString& f : listed.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        folders << f.trimmed();
+    return folders;
+}
+
+namespace {
+
+QString libraryIn(const QString& folder, const QString& title)
+{
+    if (folder.isEmpty())
+        return {};
+    const QDir dir(folder);
+    for (const QString& candidate : {title + QStringLiteral(".so"), QStringLiteral("lib") + title + QStringLiteral(".so")}) {
+        const QFileInfo fi(dir.filePath(candidate));
+        if (fi.isFile())
+            return fi.absoluteFilePath();
+    }
+    return {};
+}
+
+// Loaded libraries by absolute path; never unloaded.
+std::map<QString, std::unique_ptr<QLibrary>>& loaded()
+{
+    static std::map<QString, std::unique_ptr<QLibrary>> libraries;
+    return libraries;
+}
+
+} // namespace
+
+QString ComponentLoader::FindLibrary(const QString& title, const QString& pathHint)
+{
+    if (!pathHint.isEmpty()) {
+        QString hint = pathHint;
+        hint.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QFileInfo fi(hint);
+        if (fi.isFile() && fi.suffix() == QLatin1String("so") && FileTitle(hint) == title)
+            return fi.absoluteFilePath();
+        if (const QString found = libraryIn(fi.absolutePath(), title); !found.isEmpty())
+            return found;
+    }
+    for (const QString& folder : PluginFolders()) {
+        if (const QString found = libraryIn(folder, title); !found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+void* ComponentLoader::createRaw(const QString& registeredName, const QString& pathHint,
+                                 const char* interfaceId, const char* interfaceName, QString* error)
+{
+    QString ignored;
+    QString& err = error ? *error : ignored;
+    err.clear();
+
+    const int dot = registeredName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == registeredName.size() - 1) {
+        err = QStringLiteral("\"%1\" is not a component name of the form Library.Class.").arg(registeredName);
+        return nullptr;
+    }
+    const QString title = registeredName.left(dot);
+    const QString className = registeredName.mid(dot + 1);
+
+    const QString path = FindLibrary(title, pathHint);
+    if (path.isEmpty()) {
+        err = QStringLiteral("The component library \"%1\" was not found.").arg(title);
+        return nullptr;
+    }
+
+    auto& libraries = loaded();
+    auto it = libraries.find(path);
+    if (it == libraries.end()) {
+        auto lib = std::make_unique<QLibrary>(path);
+        if (!lib->load()) {
+            err = QStringLiteral("The component library \"%1\" could not be loaded: %2")
+                      .arg(path, lib->errorString());
+            return nullptr;
+        }
+        it = libraries.emplace(path, std::move(lib)).first;
+    }
+
+    auto factory = reinterpret_cast<contract::FactoryFunction>(it->second->resolve(contract::kFactorySymbol));
+    if (!factory) {
+        err = QStringLiteral("The library \"%1\" is not a Korrin component: it has no %2 function.")
+                  .arg(path, QLatin1String(contract::kFactorySymbol));
+        return nullptr;
+    }
+
+    int result = contract::kFactoryFailed;
+    void* object = nullptr;
+    const QByteArray cls = className.toUtf8();
+    try {
+        object = factory(cls.constData(), interfaceId, &result);
+    } catch (...) {
+        object = nullptr;
+        result = contract::kFactoryFailed;
+    }
+    if (object && result == contract::kFactoryCreated)
+        return object;
+
+    switch (result) {
+    case contract::kFactoryUnknownClass:
+        err = QStringLiteral("The library \"%1\" has no class \"%2\".").arg(title, className);
+        break;
+    case contract::kFactoryNoInterface:
+        err = QStringLiteral("The class \"%1\" does not implement %2.")
+                  .arg(registeredName, QLatin1String(interfaceName));
+        break;
+    default:
+        err = QStringLiteral("The object \"%1\" could not be created.").arg(registeredName);
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace korrin

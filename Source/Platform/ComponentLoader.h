@@ -1,0 +1,65 @@
+// Creating plug-in objects by registered name.
+//
+// A registered name is "Title.Class": Title is the file title of a plug-in
+// library (its file name without folder and without its last extension) and
+// Class one of the classes its factory creates. The loader looks for the
+// library first in the folder of a path the caller gives, then in the
+// program's plug-in folders (plugins/ beside the program and beside its bin/
+// folder), then in the folders listed in the settings store (application
+// "Korrin", section "Components", key "PluginFolders", separated by ';').
+// Libraries stay loaded for the life of the process, so no object outlives
+// its code.
+#pragma once
+
+#include "ContractTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace korrin {
+
+class ComponentLoader {
+public:
+    // "Panel.dll", "/x/Panel.so", "C:\\x\\Panel.so" and "Panel" all give "Panel".
+    static QString FileTitle(const QString& path);
+
+    // The folders searched after the given path's own folder.
+    static QStringList PluginFolders();
+
+    // The library file of `title`: looked up in the folder of `pathHint`
+    // (when given), then in PluginFolders(). Empty when not found.
+    static QString FindLibrary(const QString& title, const QString& pathHint = QString());
+
+    // Creates the object registered as `registeredName` and returns it as
+    // interface I (a contract class with kInterfaceId and kInterfaceName).
+    // On failure returns nullptr and sets `error` to a message that names
+    // what is missing.
+    template <class I>
+    static std::shared_ptr<I> Create(const QString& registeredName, const QString& pathHint,
+                                     QString* error)
+    {
+        void* raw = createRaw(registeredName, pathHint, I::kInterfaceId, I::kInterfaceName, error);
+        return raw ? std::shared_ptr<I>(static_cast<I*>(raw)) : nullptr;
+    }
+
+private:
+    static void* createRaw(const QString& registeredName, const QString& pathHint,
+                           const char* interfaceId, const char* interfaceName, QString* error);
+};
+
+// Runs one call into a plug-in. A failed status, or an exception that
+// escapes the plug-in, makes it a failed call; the host never sees the
+// exception.
+template <class F>
+bool CallPlugin(F&& call) noexcept
+{
+    try {
+        return korrin::contract::Succeeded(call());
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace korrin

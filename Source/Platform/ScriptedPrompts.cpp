@@ -1,0 +1,63 @@
+#include "ScriptedPrompts.h"
+
+namespace korrin {
+
+MsgResult ScriptedPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                                      const QString& title)
+{
+    m_records.push_back({PromptRecord::Kind::MessageBox, text, title, icon, buttons, {}});
+    if (!m_answers.empty() && std::holds_alternative<MsgResult>(m_answers.front())) {
+        MsgResult r = std::get<MsgResult>(m_answers.front());
+        m_answers.pop_front();
+        return r;
+    }
+    switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel:
+        return MsgResult::Yes;
+    case MsgButtons::RetryCancel:
+        return MsgResult::Retry;
+    case MsgButtons::AbortRetryIgnore:
+        return MsgResult::Abort;
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel:
+        break;
+    }
+    return MsgResult::Ok;
+}
+
+std::optional<QString> ScriptedPrompts::nextText()
+{
+    if (!m_answers.empty() && std::holds_alternative<std::optional<QString>>(m_answers.front())) {
+        std::optional<QString> r = std::get<std::optional<QString>>(m_answers.front());
+        m_answers.pop_front();
+        return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ScriptedPrompts::InputBox(const QString& prompt, const QString& title,
+                                                 const QString& defaultText)
+{
+    m_records.push_back(
+        {PromptRecord::Kind::InputBox, prompt, title, MsgIcon::None, MsgButtons::OkCancel, defaultText});
+    return nextText();
+}
+
+QString ScriptedPrompts::OpenFileName(const QString& title, const QString& filter,
+                                      const QString& initialPath)
+{
+    m_records.push_back(
+        {PromptRecord::Kind::OpenFile, initialPath, title, MsgIcon::None, MsgButtons::OkCancel, filter});
+    return nextText().value_or(QString());
+}
+
+QString ScriptedPrompts::SaveFileName(const QString& title, const QString& filter,
+                                      const QString& initialPath)
+{
+    m_records.push_back(
+        {PromptRecord::Kind::SaveFile, initialPath, title, MsgIcon::None, MsgButtons::OkCancel, filter});
+    return nextText().value_or(QString());
+}
+
+} // namespace korrin

@@ -1,0 +1,59 @@
+// A prompt service for tests and headless use: records every prompt and
+// answers from a queue. An empty queue answers the first button of a message
+// box (Ok or Yes), and cancels input boxes and file dialogs.
+#pragma once
+
+#include "PromptService.h"
+
+#include <deque>
+#include <variant>
+#include <vector>
+
+namespace korrin {
+
+struct PromptRecord {
+    enum class Kind { MessageBox, InputBox, OpenFile, SaveFile };
+    Kind kind = Kind::MessageBox;
+    QString text;  // message or prompt text
+    QString title;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    QString extra; // default text, or the filter of a file dialog
+};
+
+class ScriptedPrompts : public IPromptService {
+public:
+    // An answer: a button for a message box, a text (or nullopt for Cancel)
+    // for an input box or a file dialog.
+    using Answer = std::variant<MsgResult, std::optional<QString>>;
+
+    void Enqueue(Answer answer) { m_answers.push_back(std::move(answer)); }
+    void EnqueueText(const QString& text) { m_answers.emplace_back(std::optional<QString>(text)); }
+    void EnqueueCancel() { m_answers.emplace_back(std::optional<QString>()); }
+
+    const std::vector<PromptRecord>& Records() const { return m_records; }
+    const PromptRecord& Last() const { return m_records.back(); }
+    std::size_t PendingAnswers() const { return m_answers.size(); }
+    void Clear()
+    {
+        m_records.clear();
+        m_answers.clear();
+    }
+
+    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
+                         const QString& title) override;
+    std::optional<QString> InputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    QString OpenFileName(const QString& title, const QString& filter,
+                         const QString& initialPath) override;
+    QString SaveFileName(const QString& title, const QString& filter,
+                         const QString& initialPath) override;
+
+private:
+    std::optional<QString> nextText();
+
+    std::vector<PromptRecord> m_records;
+    std::deque<Answer> m_answers;
+};
+
+} // namespace korrin

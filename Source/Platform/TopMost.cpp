@@ -1,0 +1,26 @@
+#include "TopMost.h"
+
+#include <QWidget>
+
+namespace korrin {
+
+void SetTopMost(QWidget* window, bool topMost)
+{
+    if (!window || IsTopMost(window) == topMost)
+        return;
+    const bool visible = window->isVisible();
+    const QRect geometry = window->geometry();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    // Changing a window flag hides the window; bring it back where it was.
+    if (visible) {
+        window->setGeometry(geometry);
+        window->show();
+    }
+}
+
+bool IsTopMost(const QWidget* window)
+{
+    return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+} // namespace korrin

@@ -1,0 +1,57 @@
+# Build helpers: one per kind of target, so each folder's build file stays short.
+
+function(korrin_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+endfunction()
+
+# A plug-in: a shared library without the "lib" prefix (its file title is its
+# registered name) placed in the plug-in folder, exporting the factory.
+#   korrin_add_plugin(NAME <title> SOURCES ... [LIBS ...] [FILES ...])
+# FILES are data files (for example the description file) copied beside it.
+function(korrin_add_plugin)
+  cmake_parse_arguments(P "" "NAME;OUTPUT_DIR" "SOURCES;LIBS;FILES" ${ARGN})
+  add_library(${P_NAME} MODULE ${P_SOURCES})
+  korrin_warnings(${P_NAME})
+  set(out ${KORRIN_PLUGIN_DIR})
+  if(P_OUTPUT_DIR)
+    set(out ${P_OUTPUT_DIR})
+  endif()
+  set_target_properties(${P_NAME} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${out}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${P_NAME} PRIVATE ${P_LIBS})
+  foreach(f ${P_FILES})
+    get_filename_component(fname ${f} NAME)
+    add_custom_command(TARGET ${P_NAME} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/${f} ${out}/${fname})
+  endforeach()
+endfunction()
+
+# A test executable of one area, registered with CTest.
+# Its main() creates a QGuiApplication, or a QApplication with UI; the
+# executable lands in bin/, so plug-ins are found beside it as the program
+# finds them.
+#   korrin_add_test(NAME <area> [UI] SOURCES ... [LIBS ...] [DEPENDS plugin ...])
+function(korrin_add_test)
+  cmake_parse_arguments(T "UI" "NAME" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  korrin_warnings(${T_NAME})
+  if(T_UI)
+    set(main korrin_testmain_ui)
+  else()
+    set(main korrin_testmain)
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} ${main} GTest::gtest GTest::gmock)
+  target_compile_definitions(${T_NAME} PRIVATE
+    KORRIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    KORRIN_TEST_PLUGIN_DIR="${KORRIN_PLUGIN_DIR}")
+  if(T_DEPENDS)
+    add_dependencies(${T_NAME} ${T_DEPENDS})
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,108 @@
+#include "InternalError.h"
+#include "PromptService.h"
+#include "QtPrompts.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+using namespace korrin;
+
+TEST(PromptService, ScriptedAnswersFromItsQueueAndRecordsEachPrompt)
+{
+    test::PromptScope prompts;
+    prompts->Enqueue(MsgResult::No);
+    prompts->EnqueueText("typed");
+    prompts->EnqueueCancel();
+    prompts->EnqueueText("/tmp/spec.xml");
+
+    EXPECT_FALSE(Prompts::Question("Save changes?", "Korrin"));
+    EXPECT_EQ(Prompts::Get().InputBox("Name:", "Add LSC", "LSC 1"), std::optional<QString>("typed"));
+    EXPECT_EQ(Prompts::Get().InputBox("Name:", "Add LSC", "LSC 2"), std::nullopt);
+    EXPECT_EQ(Prompts::Get().OpenFileName("Open", "XML Files (*.xml)|*.xml", ""), "/tmp/spec.xml");
+
+    ASSERT_EQ(prompts->Records().size(), 4u);
+    const PromptRecord& q = prompts->Records()[0];
+    EXPECT_EQ(q.kind, PromptRecord::Kind::MessageBox);
+    EXPECT_EQ(q.text, "Save changes?");
+    EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(q.icon, MsgIcon::Question);
+    EXPECT_EQ(prompts->Records()[1].extra, "LSC 1");
+    EXPECT_EQ(prompts->Records()[3].kind, PromptRecord::Kind::OpenFile);
+    EXPECT_EQ(prompts->Records()[3].extra, "XML Files (*.xml)|*.xml");
+    EXPECT_EQ(prompts->PendingAnswers(), 0u);
+}
+
+TEST(PromptService, EmptyQueueTakesTheFirstButtonAndCancelsDialogs)
+{
+    test::PromptScope prompts;
+    EXPECT_EQ(Prompts::Get().MessageBox("m", MsgButtons::OkCancel, MsgIcon::None, "t"), MsgResult::Ok);
+    EXPECT_EQ(Prompts::Get().MessageBox("m", MsgButtons::YesNoCancel, MsgIcon::None, "t"), MsgResult::Yes);
+    EXPECT_EQ(Prompts::Get().InputBox("p", "t", "d"), std::nullopt);
+    EXPECT_EQ(Prompts::Get().SaveFileName("t", "", ""), QString());
+    // A text answer is not taken by a message box: it waits for a dialog.
+    prompts->EnqueueText("x");
+    EXPECT_EQ(Prompts::Get().MessageBox("m", MsgButtons::YesNo, MsgIcon::None, "t"), MsgResult::Yes);
+    EXPECT_EQ(Prompts::Get().InputBox("p", "t", "d"), std::optional<QString>("x"));
+}
+
+TEST(PromptService, InternalErrorShowsTheFixedTitleAndText)
+{
+    test::PromptScope prompts;
+    ReportInternalError("AddElement", "repLSC", "Display order out of range");
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Last().title, "Program Internal Error");
+    EXPECT_EQ(prompts->Last().text,
+              "Program Error at function AddElement in file repLSC\nDisplay order out of range");
+    EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
+}
+
+TEST(PromptService, FileFiltersConvertToQtForm)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"XML Files (*.xml)|*.xml", "XML Files (*.xml)"},
+        {"Workspace (*.ews)|*.ews|All Files (*.*)|*.*", "Workspace (*.ews);;All Files (*.*)"},
+        {"Plug-ins|*.so", "Plug-ins (*.so)"},
+        {"Text and XML (*.txt)|*.txt;*.xml", "Text and XML (*.txt *.xml)"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtFileFilter(c.in), c.out) << c.in;
+}
+
+TEST(PromptService, QtImplementationShowsARealMessageBox)
+{
+    // Answer the modal box from the event loop, as a user would.
+    QtPrompts prompts;
+    QString seenTitle;
+    QString seenText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(prompts.MessageBox("Close the charts?", MsgButtons::YesNo, MsgIcon::Question, "Play-Out"),
+              MsgResult::No);
+    EXPECT_EQ(seenTitle, "Play-Out");
+    EXPECT_EQ(seenText, "Close the charts?");
+
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->textValue(), "LSC 1");
+        dialog->setTextValue("Renamed");
+        dialog->accept();
+    });
+    EXPECT_EQ(prompts.InputBox("Name:", "Add LSC", "LSC 1"), std::optional<QString>("Renamed"));
+}
