@@ -22,11 +22,20 @@ function(korrin_add_plugin)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${P_NAME} PRIVATE ${P_LIBS})
+  # Data files are copied whenever they change, not only when the library
+  # relinks.
+  set(copies "")
   foreach(f ${P_FILES})
     get_filename_component(fname ${f} NAME)
-    add_custom_command(TARGET ${P_NAME} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/${f} ${out}/${fname})
+    add_custom_command(OUTPUT ${out}/${fname}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/${f} ${out}/${fname}
+      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${f}
+      VERBATIM)
+    list(APPEND copies ${out}/${fname})
   endforeach()
+  if(copies)
+    target_sources(${P_NAME} PRIVATE ${copies})
+  endif()
 endfunction()
 
 # A test executable of one area, registered with CTest.
