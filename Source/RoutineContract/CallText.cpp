@@ -45,9 +45,11 @@ std::string WriteFunctionInfo(const std::string& funcName, const std::vector<std
 std::optional<FuncInfoType> FunctionInfo(const std::string& FuncXML)
 {
     QDomDocument doc;
-    // A text that does not parse leaves an empty document, which then has
-    // no Function_Info: the call fails below.
-    doc.setContent(QString::fromStdString(FuncXML));
+    // A text that is not well-formed XML fails the call: the parser may have
+    // built part of the document before it met the fault, so its partial
+    // content is not read.
+    if (!doc.setContent(QString::fromStdString(FuncXML)))
+        return std::nullopt;
     QDomElement info = firstDescendant(doc, QStringLiteral("Function_Info"));
     if (info.isNull())
         return std::nullopt;

@@ -64,6 +64,8 @@ TEST(CallText, ParsingHandTexts)
         {"no Func_Name", "<Function_Info><Param1>a</Param1></Function_Info>", false, "", {}},
         {"no Function_Info", "<Other><Func_Name>F</Func_Name></Other>", false, "", {}},
         {"not XML", "Add(1,2)", false, "", {}},
+        {"well-formed call followed by junk",
+         "<Function_Info><Func_Name>Add</Func_Name><Param1>1</Param1></Function_Info><x>", false, "", {}},
         {"empty", "", false, "", {}},
     };
     for (const Case& c : cases) {
