@@ -1,0 +1,73 @@
+#include "PanelProperty.h"
+
+#include "NumberText.h"
+#include "PanelError.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace korrin::panel {
+
+PanelProperty PanelProperty::TextStore(QString* store, UpdateHook hook)
+{
+    return {[store, hook] {
+                if (hook)
+                    hook(false);
+                return *store;
+            },
+            [store, hook](const QString& value) {
+                *store = value;
+                if (hook)
+                    hook(true);
+            }};
+}
+
+PanelProperty PanelProperty::NumberStore(double* store, UpdateHook hook)
+{
+    return {[store, hook] {
+                if (hook)
+                    hook(false);
+                const std::optional<std::string> text = korrin::contract::FormatNumber(*store);
+                if (!text)
+                    throw PanelError("The value is not a finite number");
+                return QString::fromStdString(*text);
+            },
+            [store, hook](const QString& value) {
+                const std::optional<double> number = korrin::contract::ParseNumber(value.toStdString());
+                if (!number)
+                    throw PanelError("\"" + value.toStdString() + "\" is not a number");
+                *store = *number;
+                if (hook)
+                    hook(true);
+            }};
+}
+
+PanelProperty PanelProperty::ButtonCaption(QAbstractButton* button)
+{
+    QPointer<QAbstractButton> guarded(button);
+    return {[guarded] { return guarded ? guarded->text() : QString(); },
+            [guarded](const QString& value) {
+                if (guarded)
+                    guarded->setText(value);
+            }};
+}
+
+PanelProperty PanelProperty::LabelCaption(QLabel* label)
+{
+    // Captions are shown as they are written, never read as markup.
+    if (label)
+        label->setTextFormat(Qt::PlainText);
+    QPointer<QLabel> guarded(label);
+    return {[guarded] { return guarded ? guarded->text() : QString(); },
+            [guarded](const QString& value) {
+                if (guarded)
+                    guarded->setText(value);
+            }};
+}
+
+} // namespace korrin::panel

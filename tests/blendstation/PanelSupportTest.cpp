@@ -1,0 +1,240 @@
+// The code the sample panels share, driven directly: press timing on an
+// injected clock and the report rules of the panel form.
+#include "CallText.h"
+#include "ComponentLoader.h"
+#include "PanelApp.h"
+#include "PanelError.h"
+#include "PanelForm.h"
+#include "PanelShared.h"
+#include "PressTimer.h"
+#include "RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+#include <string>
+
+using namespace blendstation_test;
+using korrin::CallPlugin;
+using korrin::panel::PanelApp;
+using korrin::panel::PanelError;
+using korrin::panel::PanelForm;
+using korrin::panel::PanelProperty;
+using korrin::panel::PanelShared;
+using korrin::panel::PressTimer;
+
+namespace {
+
+TEST(PressTimer, ALongClickIsAPressOfASecondOrMoreWhateverTheWallClockSays)
+{
+    struct Case {
+        qint64 pressed, released; // milliseconds since midnight, say
+        const char* expected;
+    };
+    const Case cases[] = {
+        {900, 1100, "Click"},         // across a second boundary, 0.2 s
+        {59500, 62000, "LongClick"},  // across a minute boundary, 2.5 s
+        {10000, 10900, "Click"},
+        {10000, 10999, "Click"},
+        {10000, 11000, "LongClick"},
+        {3599900, 3600100, "Click"},  // across an hour
+    };
+    qint64 now = 0;
+    PressTimer timer([&] { return now; });
+    for (const Case& c : cases) {
+        now = c.pressed;
+        timer.Press();
+        now = c.released;
+        EXPECT_EQ(timer.Release(), c.expected) << c.pressed << " to " << c.released;
+    }
+    // A release without a press, and a second release, are clicks.
+    EXPECT_EQ(timer.Release(), "Click");
+}
+
+// A form with one button object (1, press property 1, caption property 2)
+// and one plain object (2, a number store as property 1) whose control
+// reports mouse-ups.
+class TestForm : public PanelForm {
+public:
+    explicit TestForm(PanelShared& shared)
+        : PanelForm(shared, "Test", 1500, 1500)
+    {
+        setObjectName("TestForm");
+        button = new QPushButton("B", this);
+        AddObject(1, button, "Button", QRect(150, 150, 600, 300), true);
+        AddProperty(1, 1, PanelProperty::TextStore(&press));
+        AddProperty(1, 2, PanelProperty::ButtonCaption(button));
+        MakeButtonObject(1, 1);
+        plain = new QWidget(this);
+        AddObject(2, plain, "Plain", QRect(150, 750, 300, 300), false);
+        AddProperty(2, 1, PanelProperty::NumberStore(&number, [this](bool direction) {
+                        // A control that raises its change event when set.
+                        if (direction)
+                            ReportChange(2, 1);
+                    }));
+        ReportMouseUps(2);
+    }
+    QPushButton* button;
+    QWidget* plain;
+    QString press;
+    double number = 0;
+};
+
+class PanelFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shared.MyEngine = &host;
+        form.Presses().SetClock([this] { return now; });
+        form.show();
+    }
+    RecordingHost host;
+    PanelShared shared;
+    TestForm form{shared};
+    qint64 now = 0;
+};
+
+TEST_F(PanelFormTest, AHeldButtonReportsALongClickAndARightReleaseLeavesThePressAlone)
+{
+    QTest::mousePress(form.button, Qt::LeftButton);
+    now += 400;
+    QTest::mouseClick(form.button, Qt::RightButton); // another button meanwhile
+    now += 1100;
+    QTest::mouseRelease(form.button, Qt::LeftButton);
+    EXPECT_EQ(host.reports, (std::vector<Report>{RightClicked(1), Changed(1, 1, "LongClick")}));
+}
+
+TEST_F(PanelFormTest, ChangesArePausedWhileTheProgramSetsAValue)
+{
+    form.SetGUIObject(2, 1, "3");
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_FALSE(form.PauseReport());
+    EXPECT_THROW(form.SetGUIObject(2, 1, "three"), PanelError);
+    EXPECT_FALSE(form.PauseReport());
+    EXPECT_EQ(form.GetGUIValue(2, 1), "3");
+    form.number = 4; // the user changes it
+    form.ReportChange(2, 1);
+    EXPECT_EQ(host.reports, (std::vector<Report>{Changed(2, 1, "4")}));
+}
+
+TEST_F(PanelFormTest, ReportsNamingNothingAreNotSent)
+{
+    form.ReportChange(2, 9);
+    form.ReportChange(3, 1);
+    form.MouseUp(3, Qt::RightButton);
+    form.MouseUp(-1, Qt::LeftButton);
+    EXPECT_TRUE(host.reports.empty());
+    // A plain object reports right clicks, and clicks only in info mode.
+    QTest::mouseClick(form.plain, Qt::LeftButton);
+    QTest::mouseClick(form.plain, Qt::RightButton);
+    shared.InInfoMode = true;
+    QTest::mouseClick(form.plain, Qt::LeftButton);
+    EXPECT_EQ(host.reports, (std::vector<Report>{RightClicked(2), Clicked(2)}));
+}
+
+TEST_F(PanelFormTest, ObjectsThatDoNotExportTheirLayoutGiveZerosAndMovesCarryTheFrames)
+{
+    Integer l = 1, t = 1, w = 1, h = 1;
+    form.GetObjectLayout(2, l, t, w, h);
+    EXPECT_EQ((std::vector<int>{l, t, w, h}), (std::vector<int>{0, 0, 0, 0}));
+    form.MoveObject(1, 300, -60);
+    form.GetObjectLayout(1, l, t, w, h);
+    EXPECT_EQ((std::vector<int>{l, t, w, h}), (std::vector<int>{450, 90, 600, 300}));
+    EXPECT_EQ(form.button->geometry(), QRect(30, 6, 40, 20));
+    QWidget* top = form.findChild<QWidget*>("e_n_g_tButton");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->geometry(), QRect(30, 3, 43, 3)); // 450, 40, 650 x 50 twips
+}
+
+TEST_F(PanelFormTest, ADetachedOrHostlessFormReportsNothing)
+{
+    shared.MyEngine = nullptr;
+    QTest::mouseClick(form.button, Qt::LeftButton);
+    shared.MyEngine = &host;
+    form.Detach();
+    QTest::mouseClick(form.button, Qt::LeftButton);
+    QTest::mouseClick(form.button, Qt::RightButton);
+    EXPECT_TRUE(host.reports.empty());
+}
+
+TEST(PanelForm, ArrayMembersBeyondTheSixteenBitRangeFail)
+{
+    EXPECT_EQ(PanelForm::ArrayObjectId(3, 8), 11);
+    EXPECT_THROW(PanelForm::ArrayObjectId(std::numeric_limits<Integer>::max(), 1), PanelError);
+}
+
+// An application class over the test form, with one implemented function.
+class TestApp : public PanelApp {
+protected:
+    std::unique_ptr<PanelForm> CreateForm(PanelShared& shared) override
+    {
+        return std::make_unique<TestForm>(shared);
+    }
+    std::string DescriptionFile() const override { return "/panels/Test.xml"; }
+    std::string ApplyImpFunction(const korrin::contract::FuncInfoType& call) override
+    {
+        if (call.FuncName == "Twice")
+            return NumberResult(2 * NumberParam(call.Params[1]));
+        return PanelApp::ApplyImpFunction(call);
+    }
+};
+
+TEST(PanelApp, ImplementedFunctionsConvertNumbersAndFailuresAreFailedCalls)
+{
+    struct Case {
+        const char* name;
+        const char* param;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Twice", "2.5", "5"},
+        {"Twice", " -0.25 ", "-0.5"},
+        {"Twice", "x", "N/A"},
+        {"Twice", "", "N/A"},
+        {"Twice", "1e308", "N/A"}, // not finite
+        {"twice", "1", "Not implemented"},
+        {"Other", "1", "Not implemented"},
+    };
+    TestApp app;
+    for (const Case& c : cases) {
+        std::string call = korrin::contract::WriteFunctionInfo(c.name, {c.param});
+        std::string result;
+        if (!CallPlugin([&] { return app.ApplyFunction(call, result); }))
+            result = "N/A";
+        EXPECT_EQ(result, c.expected) << c.name << "(" << c.param << ")";
+    }
+}
+
+TEST(PanelApp, ResetForgetsTheHostAndInfoModeAndUnloadsTheForm)
+{
+    RecordingHost host;
+    TestApp app;
+    std::string file;
+    ASSERT_TRUE(CallPlugin([&] { return app.AppDataXMLFile(file); }));
+    EXPECT_EQ(file, "/panels/Test.xml");
+    ASSERT_TRUE(CallPlugin([&] { return app.SetKorrin(&host); }));
+    ASSERT_TRUE(CallPlugin([&] { return app.SetInfoMode(true); }));
+    Integer obj = 1, prop = 2;
+    std::string value = "Set";
+    ASSERT_TRUE(CallPlugin([&] { return app.SetGUIObject(obj, prop, value); }));
+
+    app.Reset();
+    std::string back;
+    ASSERT_TRUE(CallPlugin([&] { return app.GetGUIValue(obj, prop, back); }));
+    EXPECT_EQ(back, "B");
+    ASSERT_TRUE(CallPlugin([&] { return app.ShowGUI(); }));
+    QWidget* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "TestForm" && w->isVisible())
+            form = w;
+    ASSERT_TRUE(form);
+    QTest::mouseClick(form->findChild<QWidget*>("Button"), Qt::LeftButton);
+    EXPECT_TRUE(host.reports.empty());
+}
+
+} // namespace
