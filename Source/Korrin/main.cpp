@@ -1,7 +1,7 @@
 #include "PromptService.h"
 #include "QtPrompts.h"
 #include "shell/Singletons.h"
-#include "shell/ui/frmMain.h"
+#include "shell/ui/MainModule.h"
 
 #include <QApplication>
 
@@ -11,12 +11,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Korrin"));
     korrin::Prompts::Install(std::make_unique<korrin::QtPrompts>());
 
-    int rc = 0;
-    {
-        korrin::frmMain window;
-        window.show();
-        rc = QApplication::exec();
-    }
+    korrin::MainModule::Main();
+    const int rc = QApplication::exec();
+
+    // The main window releases the managers as it closes; this catches an
+    // exit that bypassed it.
     korrin::Singletons::Release();
     korrin::Prompts::Install(nullptr);
     return rc;

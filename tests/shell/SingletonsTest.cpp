@@ -1,7 +1,9 @@
+#include "TestSupport.h"
 #include "shell/Singletons.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,21 @@ struct Middle {
         Singletons::Get<Last>();
     }
 };
+
+// Reaches itself, through another manager, while it is built.
+struct Loop;
+struct LoopHelper {
+    static constexpr int kReleaseOrder = 3;
+    LoopHelper();
+};
+struct Loop {
+    static constexpr int kReleaseOrder = 4;
+    Loop() { Singletons::Get<LoopHelper>(); }
+};
+LoopHelper::LoopHelper()
+{
+    Singletons::Get<Loop>();
+}
 
 class SingletonsTest : public ::testing::Test {
 protected:
@@ -84,4 +101,28 @@ TEST_F(SingletonsTest, ResetGivesFreshManagers)
     Singletons::Get<First>().value = 42;
     Singletons::Release();
     EXPECT_EQ(Singletons::Get<First>().value, 0);
+}
+
+TEST_F(SingletonsTest, AManagerReachingItselfWhileBuiltIsReportedNotLooped)
+{
+    korrin::test::PromptScope prompts;
+    EXPECT_THROW(Singletons::Get<Loop>(), std::logic_error);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Last().title, QStringLiteral("Program Internal Error"));
+    EXPECT_EQ(Singletons::Count(), 0);
+    // Nothing stays marked as being built.
+    EXPECT_EQ(Singletons::Get<First>().value, 0);
+}
+
+TEST_F(SingletonsTest, ReleaseOrderFollowsTheDeclarationOrder)
+{
+    namespace o = korrin::release_order;
+    const int order[] = {o::kConditionMgr, o::kEnvironmentMgr, o::kBrowserMgr,    o::kRepository,
+                         o::kGuiMgr,       o::kSequenceMgr,    o::kOptionsMgr,    o::kChartTraceMgr,
+                         o::kHighlightMgr, o::kSubLSCMgr,      o::kPropertyMenuMgr, o::kMultiSelectMgr,
+                         o::kDiagramListener, o::kExecutionMgr, o::kRunManager,   o::kExternalEventMgr,
+                         o::kObjectMapMgr, o::kWorkspaceMgr,   o::kSynthesisMgr,  o::kStatisticsMgr,
+                         o::kClockMgr,     o::kSpoData};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(order[i - 1], order[i]) << i;
 }

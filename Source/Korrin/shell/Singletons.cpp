@@ -1,6 +1,11 @@
 #include "Singletons.h"
 
+#include "InternalError.h"
+
+#include <QString>
+
 #include <algorithm>
+#include <stdexcept>
 #include <typeindex>
 #include <vector>
 
@@ -17,6 +22,7 @@ struct Entry {
 
 struct Registry {
     std::vector<Entry> entries;
+    std::vector<std::type_index> building;
     unsigned generation = 1;
 };
 
@@ -27,6 +33,28 @@ Registry& registry()
 }
 
 } // namespace
+
+Singletons::ConstructionGuard::ConstructionGuard(const std::type_info& type)
+    : m_type(type)
+{
+    std::vector<std::type_index>& building = registry().building;
+    if (std::find(building.begin(), building.end(), std::type_index(type)) != building.end()) {
+        const QString name = QString::fromLatin1(type.name());
+        ReportInternalError(QStringLiteral("Get"), QStringLiteral("Singletons"),
+                            QStringLiteral("The global object ") + name
+                                + QStringLiteral(" was reached while it was being created."));
+        throw std::logic_error("global object reached while it was being created");
+    }
+    building.push_back(std::type_index(type));
+}
+
+Singletons::ConstructionGuard::~ConstructionGuard()
+{
+    std::vector<std::type_index>& building = registry().building;
+    const auto it = std::find(building.begin(), building.end(), std::type_index(m_type));
+    if (it != building.end())
+        building.erase(it);
+}
 
 unsigned Singletons::generation()
 {
@@ -44,12 +72,6 @@ void* Singletons::find(const std::type_info& type)
 
 void* Singletons::add(const std::type_info& type, int order, void* object, void (*destroy)(void*))
 {
-    // A manager whose constructor reached Get<T>() of its own type has been
-    // registered already: keep the first and drop the second.
-    if (void* existing = find(type)) {
-        destroy(object);
-        return existing;
-    }
     registry().entries.push_back({std::type_index(type), order, object, destroy});
     return object;
 }

@@ -1,16 +1,433 @@
 #include "frmMain.h"
 
+#include "Twips.h"
+#include "frmChartWindow.h"
+#include "mgrBrowserMgr.h"
+#include "shell/IChartSeam.h"
+#include "shell/IClockDisplay.h"
+#include "shell/clsChartWindowRegistry.h"
+#include "shell/mgrClockMgr.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrGuiMgr.h"
+#include "shell/mgrObjectMapMgr.h"
+#include "shell/mgrSequenceMgr.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
 
 namespace korrin {
 
+namespace {
+
+constexpr int kSplitterDesignLeft = 2400; // twips
+constexpr int kSplitterDesignTop = 720;
+constexpr int kSplitterGripWidth = 150;
+constexpr int kUserImageLeft = 1680;
+constexpr int kUserImageSize = 240;
+constexpr int kTitleLabelHeight = 276;
+const QString kUserObjectId = QStringLiteral("ID0001");
+
+int toPx(int twips)
+{
+    return TwipsToPixels(twips);
+}
+
+QPixmap userPicture()
+{
+    const int size = toPx(kUserImageSize);
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.2));
+    const double c = size / 2.0;
+    p.drawEllipse(QPointF(c, size * 0.22), size * 0.16, size * 0.16);
+    p.drawLine(QPointF(c, size * 0.38), QPointF(c, size * 0.7));
+    p.drawLine(QPointF(size * 0.2, size * 0.5), QPointF(size * 0.8, size * 0.5));
+    p.drawLine(QPointF(c, size * 0.7), QPointF(size * 0.25, size * 0.95));
+    p.drawLine(QPointF(c, size * 0.7), QPointF(size * 0.75, size * 0.95));
+    return pixmap;
+}
+
+} // namespace
+
+// The clock control on the toolbar: shows the model time.
+class ClockLabel : public QLabel, public IClockDisplay {
+public:
+    explicit ClockLabel(QWidget* parent)
+        : QLabel(parent)
+    {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Sunken);
+        setAlignment(Qt::AlignCenter);
+        setFixedSize(toPx(2175), toPx(330));
+        setToolTip(QStringLiteral("Clock"));
+    }
+    void ShowTime(int time) override { setText(QString::number(time)); }
+};
+
+// The splitter grip at the right of the explorer pane.
+class SplitterGrip : public QWidget {
+public:
+    SplitterGrip(frmMain* frame, QWidget* parent)
+        : QWidget(parent)
+        , m_frame(frame)
+    {
+        setCursor(Qt::SplitHCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { m_frame->splitterPressed(); }
+    void mouseMoveEvent(QMouseEvent* event) override { m_frame->splitterMoved(event->position().toPoint().x()); }
+    void mouseReleaseEvent(QMouseEvent*) override { m_frame->splitterReleased(); }
+
+private:
+    frmMain* m_frame;
+};
+
+// The User picture of the explorer's title strip: a double click adds the
+// User to the current chart, a drag carries the User's ID.
+class UserImage : public QLabel {
+public:
+    UserImage(frmMain* frame, QWidget* parent)
+        : QLabel(parent)
+        , m_frame(frame)
+    {
+        setPixmap(userPicture());
+        setToolTip(QStringLiteral("Drag User to LSC"));
+    }
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { m_frame->userImageDoubleClicked(); }
+    void mousePressEvent(QMouseEvent* event) override { m_pressedAt = event->position().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        if ((event->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setText(kUserObjectId);
+        drag->setMimeData(data);
+        drag->setPixmap(pixmap());
+        drag->exec(Qt::CopyAction);
+    }
+
+private:
+    frmMain* m_frame;
+    QPoint m_pressedAt;
+};
+
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent)
-    , m_area(new QMdiArea(this))
+    , m_area(new QMdiArea)
 {
+    m_openDiagrams = std::make_unique<clsChartWindowRegistry>(
+        [this](const std::shared_ptr<IChartSeam>& lsc) -> IChartWindow* {
+            return m_factory ? m_factory(lsc, m_area) : nullptr;
+        });
+    SetChartWindowFactory(nullptr);
+
     setWindowTitle(QStringLiteral("Korrin"));
-    setCentralWidget(m_area);
-    resize(800, 600);
+    setMinimumWidth(toPx(kMinFrameWidthTwips));
+
+    // Toolbar with the clock display at its right.
+    auto* toolbar = addToolBar(QStringLiteral("Toolbar"));
+    toolbar->setObjectName(QStringLiteral("tbToolBar"));
+    toolbar->setMovable(false);
+    toolbar->setMinimumHeight(toPx(420));
+    auto* spacer = new QWidget(toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar->addWidget(spacer);
+    m_clock = new ClockLabel(toolbar);
+    m_clock->setObjectName(QStringLiteral("ctlClock1"));
+    toolbar->addWidget(m_clock);
+
+    // Explorer pane at the left, chart area beside it.
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_picBrowser = new QWidget(central);
+    m_picBrowser->setObjectName(QStringLiteral("picBrowser"));
+    m_picBrowser->setFixedWidth(toPx(2640));
+    row->addWidget(m_picBrowser);
+    row->addWidget(m_area, 1);
+    setCentralWidget(central);
+    m_area->setBackground(QColor(0x80, 0x80, 0x80));
+
+    m_picTitles = new QWidget(m_picBrowser);
+    m_picTitles->setGeometry(0, 0, toPx(2640), toPx(kTitleStripHeightTwips));
+    m_lblTitle = new QLabel(QStringLiteral(" Project Explorer"), m_picTitles);
+    m_lblTitle->setFrameShape(QFrame::Box);
+    m_lblTitle->setGeometry(0, 0, toPx(2400), toPx(kTitleLabelHeight));
+    m_userImage = new UserImage(this, m_picTitles);
+    m_userImage->setObjectName(QStringLiteral("UserImage"));
+    m_userImage->setGeometry(toPx(kUserImageLeft), 0, toPx(kUserImageSize), toPx(kUserImageSize));
+    m_userImage->raise();
+    m_tree = new QTreeWidget(m_picBrowser);
+    m_tree->setObjectName(QStringLiteral("tvTreeView"));
+    m_tree->setHeaderHidden(true);
+    m_imgSplitter = new SplitterGrip(this, m_picBrowser);
+    m_imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
+    m_imgSplitter->setGeometry(toPx(kSplitterDesignLeft), toPx(kSplitterDesignTop), toPx(kSplitterGripWidth), toPx(1000));
+    m_picSplitter = new QWidget(central);
+    m_picSplitter->setObjectName(QStringLiteral("picSplitter"));
+    m_picSplitter->setAutoFillBackground(true);
+    QPalette grey = m_picSplitter->palette();
+    grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    m_picSplitter->setPalette(grey);
+    m_picSplitter->hide();
+
+    // Status bar: status text, date, time.
+    m_status = new QLabel(QStringLiteral("Status"));
+    m_date = new QLabel;
+    m_time = new QLabel;
+    statusBar()->addWidget(m_status, 1);
+    statusBar()->addPermanentWidget(m_date);
+    statusBar()->addPermanentWidget(m_time);
+    statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
+    m_statusTimer = new QTimer(this);
+    connect(m_statusTimer, &QTimer::timeout, this, &frmMain::refreshClockPanels);
+    m_statusTimer->start(1000);
+    refreshClockPanels();
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("ClockTimer"));
+    m_mcTimer = new QTimer(this);
+    m_mcTimer->setObjectName(QStringLiteral("MCTimer"));
+    m_mcTimer->setInterval(500);
+
+    load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::load()
+{
+    const TwipsBounds bounds = ReadMainBounds();
+    QRect frame(toPx(static_cast<int>(bounds.left)), toPx(static_cast<int>(bounds.top)),
+                toPx(static_cast<int>(bounds.width)), toPx(static_cast<int>(bounds.height)));
+    // Bounds that lie off every screen (a screen removed since) would put
+    // the window out of reach: fall back to the default position.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (!screens.isEmpty()) {
+        bool visible = false;
+        for (const QScreen* screen : screens)
+            visible = visible || screen->availableGeometry().intersects(frame);
+        if (!visible)
+            frame.moveTopLeft(QPoint(toPx(static_cast<int>(TwipsBounds().left)), toPx(static_cast<int>(TwipsBounds().top))));
+    }
+    move(frame.topLeft());
+    resize(frame.size());
+
+    Singletons::Get<mgrBrowserMgr>().InitBrowser(m_tree);
+    Singletons::Get<mgrClockMgr>().InitClock(m_clock, m_clockTimer);
+    SizeControls(kSplitterDesignLeft);
+}
+
+void frmMain::SetChartWindowFactory(ChartWindowFactory factory)
+{
+    if (factory) {
+        m_factory = std::move(factory);
+        return;
+    }
+    m_factory = [this](const std::shared_ptr<IChartSeam>& lsc, QMdiArea* area) -> IChartWindow* {
+        QPointer<frmMain> self(this);
+        auto* window = new frmChartWindow(lsc, [self](const QString& id) {
+            if (self)
+                self->RemoveLSCDiagram(id);
+        });
+        area->addSubWindow(window);
+        return window;
+    };
+}
+
+void frmMain::OpenLSCDiagram(const std::shared_ptr<IChartSeam>& lsc, bool makeCurrent)
+{
+    if (!lsc)
+        return;
+    m_openDiagrams->Show(lsc, Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor());
+    if (makeCurrent)
+        Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(lsc);
+}
+
+void frmMain::CloseLSCDiagram(const QString& chartId)
+{
+    m_openDiagrams->Close(chartId);
+}
+
+void frmMain::UpdateDiagramsColor()
+{
+    m_openDiagrams->UpdateColors(Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor());
+}
+
+void frmMain::MaximizeLSCDiagram(const QString& chartId)
+{
+    m_openDiagrams->Maximize(chartId);
+}
+
+void frmMain::RemoveLSCDiagram(const QString& chartId)
+{
+    m_openDiagrams->Remove(chartId);
+}
+
+void frmMain::CloseAllDiagrams()
+{
+    m_openDiagrams->CloseAll();
+}
+
+void frmMain::Arrange(int kind)
+{
+    if (kind == static_cast<int>(ArrangeKind::Cascade)) {
+        m_area->cascadeSubWindows();
+        return;
+    }
+    if (kind != static_cast<int>(ArrangeKind::TileHorizontal) && kind != static_cast<int>(ArrangeKind::TileVertical))
+        return;
+    std::vector<QMdiSubWindow*> windows;
+    for (IChartWindow* w : m_openDiagrams->Windows()) {
+        auto* sub = dynamic_cast<QMdiSubWindow*>(w);
+        if (sub && !sub->isMinimized() && !sub->isHidden())
+            windows.push_back(sub);
+    }
+    const std::vector<QRect> rects =
+        TileRects(static_cast<int>(windows.size()), m_area->viewport()->size(), static_cast<ArrangeKind>(kind));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(rects[i]);
+    }
+}
+
+IChartWindow* frmMain::ActiveDiagram() const
+{
+    return dynamic_cast<IChartWindow*>(m_area->activeSubWindow());
+}
+
+QString frmMain::StatusText() const
+{
+    return m_status->text();
+}
+
+void frmMain::DisplayStatus(const QString& text)
+{
+    m_status->setText(text);
+}
+
+int frmMain::frameWidthTwips() const
+{
+    return PixelsToTwips(width());
+}
+
+void frmMain::SizeControls(int x)
+{
+    const int innerHeight = PixelsToTwips(centralWidget() ? centralWidget()->height() : height());
+    m_layout = ComputeExplorerLayout(x, frameWidthTwips(), innerHeight);
+    // Each control is laid out on its own; one not yet sized does not stop
+    // the others.
+    m_picBrowser->setFixedWidth(toPx(m_layout.paneWidth));
+    m_picTitles->setGeometry(0, 0, toPx(m_layout.titleStripWidth), toPx(kTitleStripHeightTwips));
+    m_lblTitle->setGeometry(0, 0, toPx(m_layout.titleLabelWidth), toPx(kTitleLabelHeight));
+    m_tree->setGeometry(0, toPx(m_layout.treeTop), toPx(m_layout.treeWidth), std::max(0, toPx(m_layout.treeHeight)));
+    m_imgSplitter->setGeometry(toPx(m_layout.gripLeft), toPx(m_layout.gripTop), toPx(kSplitterGripWidth),
+                               std::max(0, toPx(m_layout.gripHeight)));
+    m_imgSplitter->raise();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (width() < toPx(kMinFrameWidthTwips))
+        resize(toPx(kMinFrameWidthTwips), height());
+    if (isMinimized())
+        return;
+    SizeControls(PixelsToTwips(m_imgSplitter->x()));
+}
+
+void frmMain::splitterPressed()
+{
+    m_picSplitter->setGeometry(m_imgSplitter->x(), m_imgSplitter->y(), m_imgSplitter->width() / 2,
+                               std::max(0, m_imgSplitter->height() - toPx(20)));
+    m_picSplitter->show();
+    m_picSplitter->raise();
+    m_splitterMoving = true;
+}
+
+void frmMain::splitterMoved(int gripX)
+{
+    if (!m_splitterMoving)
+        return;
+    const int pos = PixelsToTwips(m_imgSplitter->x() + gripX);
+    m_picSplitter->move(toPx(SplitterBarLeft(pos, frameWidthTwips())), m_picSplitter->y());
+}
+
+void frmMain::splitterReleased()
+{
+    if (!m_splitterMoving)
+        return;
+    SizeControls(PixelsToTwips(m_picSplitter->x()));
+    m_picSplitter->hide();
+    m_splitterMoving = false;
+}
+
+void frmMain::userImageDoubleClicked()
+{
+    // With no current chart there is nothing to add the User to.
+    if (const std::shared_ptr<IChartSeam> lsc = Singletons::Get<mgrSequenceMgr>().CurrentLSC())
+        lsc->AddNewInstance(kUserObjectId, 0);
+}
+
+void frmMain::refreshClockPanels()
+{
+    const QLocale locale;
+    m_date->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    m_time->setText(locale.toString(QTime::currentTime(), QLocale::ShortFormat));
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (!m_shutDown) {
+        CloseAllDiagrams();
+        unload();
+        shutDown();
+    }
+    event->accept();
+}
+
+void frmMain::unload()
+{
+    // A minimised window keeps the bounds of the previous save.
+    if (isMinimized())
+        return;
+    SaveMainBounds({static_cast<double>(PixelsToTwips(x())), static_cast<double>(PixelsToTwips(y())),
+                    static_cast<double>(PixelsToTwips(width())), static_cast<double>(PixelsToTwips(height()))});
+}
+
+void frmMain::shutDown()
+{
+    m_shutDown = true;
+    m_statusTimer->stop();
+    Singletons::Get<mgrGuiMgr>().TerminateGUI();
+    Singletons::Get<mgrObjectMapMgr>().CloseObjectMap();
+    Singletons::ReleaseAll();
 }
 
 } // namespace korrin

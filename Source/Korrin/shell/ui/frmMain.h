@@ -1,22 +1,121 @@
-// The main window: a frame whose multiple-document area holds the chart
-// windows.
+// The main window: the program's one top-level window. A frame whose
+// multiple-document area holds the chart windows (one per open chart, kept
+// in a registry keyed by chart ID), with the project explorer pane at its
+// left, the toolbar with the clock display at its top and the status bar at
+// its bottom. Other subsystems reach it through MainModule::MainWindow().
+//
+// Loading (the constructor) restores the stored geometry and hands the tree
+// to the explorer and the clock display and timer to the clock manager.
+// Closing closes the chart windows, stores the geometry unless minimised,
+// ends the GUI application, closes the object map and releases the global
+// managers.
 #pragma once
+
+#include "shell/FrameLayout.h"
 
 #include <QMainWindow>
 
+#include <functional>
+#include <memory>
+
+class QLabel;
 class QMdiArea;
+class QTimer;
+class QTreeWidget;
 
 namespace korrin {
+
+class IChartSeam;
+class IChartWindow;
+class clsChartWindowRegistry;
+class ClockLabel;
+class SplitterGrip;
+class UserImage;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Creates a chart window; the default shows the chart's name. The
+    // created window must call RemoveLSCDiagram with its chart's ID when it
+    // closes.
+    using ChartWindowFactory = std::function<IChartWindow*(const std::shared_ptr<IChartSeam>&, QMdiArea*)>;
+    void SetChartWindowFactory(ChartWindowFactory factory);
+
+    // Shows the chart's window maximised, creating it when the chart has
+    // none; with `makeCurrent` the chart becomes play-in's current chart.
+    void OpenLSCDiagram(const std::shared_ptr<IChartSeam>& lsc, bool makeCurrent);
+    // Hides and closes the chart's window; nothing when it has none.
+    void CloseLSCDiagram(const QString& chartId);
+    // Gives every chart window the board colour of the current mode.
+    void UpdateDiagramsColor();
+    // Maximises the chart's window; nothing when it has none.
+    void MaximizeLSCDiagram(const QString& chartId);
+    // Drops the chart's entry from the open chart windows.
+    void RemoveLSCDiagram(const QString& chartId);
+    // Lays out the explorer pane with the splitter at `x` twips.
+    void SizeControls(int x);
+    // Sets the status text (status-bar panel 1).
+    void DisplayStatus(const QString& text);
+    // Closes every chart window.
+    void CloseAllDiagrams();
+    // Arranges the chart windows: 0 cascade, 1 tile horizontally (one above
+    // another), 2 tile vertically (side by side).
+    void Arrange(int kind);
+
+    // The open chart windows.
+    const clsChartWindowRegistry& OpenDiagrams() const { return *m_openDiagrams; }
+    // The active chart window, or null.
+    IChartWindow* ActiveDiagram() const;
 
     QMdiArea* ChartArea() const { return m_area; }
+    QTreeWidget* TreeView() const { return m_tree; }
+    QTimer* ClockTimer() const { return m_clockTimer; }
+    QTimer* MCTimer() const { return m_mcTimer; }
+    QString StatusText() const;
+    // The explorer pane's current layout, in twips.
+    const ExplorerLayout& CurrentExplorerLayout() const { return m_layout; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class SplitterGrip;
+    friend class UserImage;
+
+    void load();
+    void unload();
+    void shutDown();
+    void userImageDoubleClicked();
+    void splitterPressed();
+    void splitterMoved(int gripX);
+    void splitterReleased();
+    void refreshClockPanels();
+    int frameWidthTwips() const;
+
+    std::unique_ptr<clsChartWindowRegistry> m_openDiagrams;
+    ChartWindowFactory m_factory;
     QMdiArea* m_area;
+    QWidget* m_picBrowser;
+    QWidget* m_picTitles;
+    QLabel* m_lblTitle;
+    UserImage* m_userImage;
+    QTreeWidget* m_tree;
+    SplitterGrip* m_imgSplitter;
+    QWidget* m_picSplitter;
+    ClockLabel* m_clock;
+    QLabel* m_status;
+    QLabel* m_date;
+    QLabel* m_time;
+    QTimer* m_clockTimer;
+    QTimer* m_mcTimer;
+    QTimer* m_statusTimer;
+    ExplorerLayout m_layout;
+    bool m_splitterMoving = false;
+    bool m_shutDown = false;
 };
 
 } // namespace korrin

@@ -1,0 +1,25 @@
+// What the main window and the work state need of a chart: its repository
+// ID, its name, whether its cursor stands in the forbidden area, the
+// request to redraw its diagrams, and adding an instance. The chart model implements it; until
+// then clsChartStub stands in.
+#pragma once
+
+#include <QString>
+
+namespace korrin {
+
+class IChartSeam {
+public:
+    virtual ~IChartSeam() = default;
+    virtual QString ID() const = 0;
+    virtual QString Name() const = 0;
+    // True when the chart's cursor stands in the forbidden area.
+    virtual bool CursorIsForbidden() const = 0;
+    // Raises the chart's update event, on which its diagrams redraw.
+    virtual void NotifyLSCUpdated() = 0;
+    // Adds an instance of the application object with that repository ID at
+    // the column `position` (0 lets the chart choose).
+    virtual void AddNewInstance(const QString& appObjectId, qint16 position) = 0;
+};
+
+} // namespace korrin

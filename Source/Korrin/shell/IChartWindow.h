@@ -1,0 +1,26 @@
+// A chart window as the chart-window registry drives it. The window calls
+// clsChartWindowRegistry::Remove with its chart's ID when it closes.
+#pragma once
+
+#include <QtGlobal>
+
+#include <memory>
+
+namespace korrin {
+
+class IChartSeam;
+
+class IChartWindow {
+public:
+    virtual ~IChartWindow() = default;
+    virtual std::shared_ptr<IChartSeam> LSC() const = 0;
+    // The board colour (red in the lowest byte); setting it repaints.
+    virtual quint32 AreaColor() const = 0;
+    virtual void SetAreaColor(quint32 color) = 0;
+    virtual void ShowWindow() = 0;
+    virtual void MaximizeWindow() = 0;
+    // Hides and closes the window.
+    virtual void CloseWindow() = 0;
+};
+
+} // namespace korrin

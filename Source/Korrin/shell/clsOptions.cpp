@@ -1,0 +1,223 @@
+#include "clsOptions.h"
+
+#include "XmlUtil.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <variant>
+
+namespace korrin {
+
+using BoolField = bool clsOptions::*;
+using IntField = qint16 clsOptions::*;
+using TextField = QString clsOptions::*;
+
+// The options in the order of their elements in the file, with whether
+// reading needs the element.
+struct clsOptions::Fields {
+    struct Field {
+        const char* element;
+        bool required;
+        std::variant<BoolField, IntField, TextField> member;
+    };
+
+    static const std::array<Field, 30>& All()
+    {
+        static const std::array<Field, 30> fields{{
+            {"AskBeforeAddInstance", true, &clsOptions::m_AskBeforeAddInstance},
+            {"LogEvents", true, &clsOptions::m_LogEvents},
+            {"SortMenus", false, &clsOptions::m_SortMenus},
+            {"OpenLastLSC", false, &clsOptions::m_OpenLastLSC},
+            {"MsgSlope", true, &clsOptions::m_MessageSlope},
+            {"AreaColorIntensity", false, &clsOptions::m_AreaColorIntensity},
+            {"MouseSensitivity", true, &clsOptions::m_MouseSensitivity},
+            {"GUIWidthInObjMap", true, &clsOptions::m_GUIWidthInObjMap},
+            {"ShowMethodParams", true, &clsOptions::m_ShowMethodParams},
+            {"ShowLoopInfo", true, &clsOptions::m_ShowLoopInfo},
+            {"ShowMsgPrefix", true, &clsOptions::m_ShowMsgPrefix},
+            {"PauseAtConditions", true, &clsOptions::m_PauseAtConditions},
+            {"PauseAtAssignments", true, &clsOptions::m_PauseAtAssignments},
+            {"PauseAtChartEnd", false, &clsOptions::m_PauseAtChartEnd},
+            {"ViolatePrecharts", false, &clsOptions::m_ViolatePrecharts},
+            {"ViolateColdCuts", false, &clsOptions::m_ViolateColdCuts},
+            {"ShowLSCCopyID", true, &clsOptions::m_ShowLSCCopyID},
+            {"MCCmuUnix", true, &clsOptions::m_MCCmuUnix},
+            {"MCCmuPC", true, &clsOptions::m_MCCmuPC},
+            {"MCTLVUnix", true, &clsOptions::m_MCTLVUnix},
+            {"MCTLVPC", false, &clsOptions::m_MCTLVPC},
+            {"MCNuSMVPC", false, &clsOptions::m_MCNuSMVPC},
+            {"PlayOutModelCheck", true, &clsOptions::m_PlayOutModelCheck},
+            {"TimeUnitDuration", false, &clsOptions::m_TimeUnitDuration},
+            {"AutoTimeAdvance", false, &clsOptions::m_AutoTimeAdvance},
+            {"CMUUnixLocation", false, &clsOptions::m_CMUUnixLocation},
+            {"CMUPCLocation", false, &clsOptions::m_CMUPCLocation},
+            {"TLVUnixLocation", false, &clsOptions::m_TLVUnixLocation},
+            {"TLVPCLocation", false, &clsOptions::m_TLVPCLocation},
+            {"NuSMVPCLocation", false, &clsOptions::m_NuSMVPCLocation},
+        }};
+        return fields;
+    }
+
+    // Reads every option of `options` into `target`; stops at the first fault.
+    static bool Read(clsOptions& target, const QDomElement& options, QString* error);
+};
+
+namespace {
+
+template <class... F>
+struct OptionVisitor : F... {
+    using F::operator()...;
+};
+template <class... F>
+OptionVisitor(F...) -> OptionVisitor<F...>;
+
+// A decimal number rounded to the nearest whole number, halves to the even
+// neighbour, within the 16-bit range.
+std::optional<qint16> parseInt16(const QString& text)
+{
+    const std::optional<double> value = xml::ParseDouble(text);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    const double rounded = std::nearbyint(*value); // the default rounding mode: halves to even
+    if (rounded < -32768.0 || rounded > 32767.0)
+        return std::nullopt;
+    return static_cast<qint16>(rounded);
+}
+
+void setOptionsError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+bool clsOptions::Fields::Read(clsOptions& target, const QDomElement& options, QString* error)
+{
+    const auto& fields = All();
+    if (options.isNull()) {
+        setOptionsError(error, QStringLiteral("The workspace holds no \"Options\" element."));
+        return false;
+    }
+    for (const auto& field : fields) {
+        const QString name = QString::fromLatin1(field.element);
+        const QDomElement e = xml::FirstDescendant(options, name);
+        if (e.isNull()) {
+            if (field.required) {
+                setOptionsError(error, QStringLiteral("The options lack the element \"%1\".").arg(name));
+                return false;
+            }
+            continue;
+        }
+        const QString text = e.text();
+        const bool ok = std::visit(
+            OptionVisitor{
+                [&](BoolField m) {
+                    const std::optional<bool> v = xml::ParseBool(text);
+                    if (!v) {
+                        setOptionsError(error, QStringLiteral("The option \"%1\" holds \"%2\", which is neither "
+                                                       "True, False nor a number.")
+                                            .arg(name, text));
+                        return false;
+                    }
+                    target.*m = *v;
+                    return true;
+                },
+                [&](IntField m) {
+                    const std::optional<qint16> v = parseInt16(text);
+                    if (!v) {
+                        setOptionsError(error, QStringLiteral("The option \"%1\" holds \"%2\", which is not a "
+                                                       "number from -32768 to 32767.")
+                                            .arg(name, text));
+                        return false;
+                    }
+                    target.*m = *v;
+                    return true;
+                },
+                [&](TextField m) {
+                    target.*m = text;
+                    return true;
+                },
+            },
+            field.member);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+void clsOptions::SetDefaults()
+{
+    SetAskBeforeAddInstance(false);
+    SetLogEvents(false);
+    SetSortMenus(false);
+    SetOpenLastLSC(false);
+    SetMessageSlope(0);
+    SetAreaColorIntensity(0);
+    SetMouseSensitivity(6);
+    SetGUIWidthInObjMap(0);
+    SetShowMethodParams(false);
+    SetShowLoopInfo(true);
+    SetShowMsgPrefix(true);
+    SetPauseAtConditions(false);
+    SetPauseAtAssignments(false);
+    SetPauseAtChartEnd(true);
+    SetViolatePrecharts(true);
+    SetViolateColdCuts(false);
+    SetShowLSCCopyID(false);
+    SetMCCmuUnix(true);
+    SetMCCmuPC(false);
+    SetMCTLVUnix(false);
+    SetMCTLVPC(false);
+    SetMCNuSMVPC(false);
+    SetPlayOutModelCheck(false);
+    SetTimeUnitDuration(1000);
+    SetAutoTimeAdvance(false);
+    SetCMUUnixLocation(QStringLiteral("I:\\TOOLS\\SMV\\"));
+    SetCMUPCLocation(QStringLiteral(".\\TOOLS\\SMV\\"));
+    SetTLVUnixLocation(QStringLiteral("I:\\TOOLS\\TLV\\"));
+    SetTLVPCLocation(QStringLiteral(".\\TOOLS\\TLV\\"));
+    SetNuSMVPCLocation(QStringLiteral(".\\TOOLS\\NuSMV\\"));
+}
+
+bool clsOptions::Validate(const QDomElement& options, QString* error) const
+{
+    clsOptions scratch = *this;
+    return Fields::Read(scratch, options, error);
+}
+
+bool clsOptions::LoadXML(const QDomElement& options, QString* error)
+{
+    // Read into a copy and take it over only when every value converted.
+    clsOptions loaded = *this;
+    if (!Fields::Read(loaded, options, error))
+        return false;
+    *this = loaded;
+    return true;
+}
+
+QDomElement clsOptions::SaveXML(QDomDocument& doc) const
+{
+    QDomElement options = doc.createElement(QStringLiteral("Options"));
+    for (const auto& field : Fields::All()) {
+        const QString name = QString::fromLatin1(field.element);
+        std::visit(OptionVisitor{
+                       [&](BoolField m) { xml::AppendBool(doc, options, name, this->*m); },
+                       [&](IntField m) { xml::AppendNumber(doc, options, name, this->*m); },
+                       [&](TextField m) { xml::AppendText(doc, options, name, this->*m); },
+                   },
+                   field.member);
+    }
+    return options;
+}
+
+bool ClockTicksAutomatically(const clsOptions& options)
+{
+    return options.AutoTimeAdvance() && options.TimeUnitDuration() > 0;
+}
+
+} // namespace korrin

@@ -1,0 +1,73 @@
+// The workspace: the names of the GUI application's component file, the
+// application extension and the specification, plus the workspace file's
+// own path. The options travel with it in the file but live in
+// mgrOptionsMgr.
+//
+// The file stores each name as base name, a dot and extension, without a
+// folder. In memory the workspace also keeps the full path of each file
+// opened or saved, so a later save goes back to that file wherever the
+// current folder has moved meanwhile.
+#pragma once
+
+#include <QString>
+
+class QDomDocument;
+class QDomElement;
+
+namespace korrin {
+
+class clsWorkSpace {
+public:
+    // Each setter stores the reduced name of `path` (see ReduceFileName)
+    // and remembers the full path.
+    QString ApplicationFile() const { return m_applicationFile; }
+    void SetApplicationFile(const QString& path);
+    QString SpecificationFile() const { return m_specificationFile; }
+    void SetSpecificationFile(const QString& path);
+    QString ExtensionFile() const { return m_extensionFile; }
+    void SetExtensionFile(const QString& path);
+
+    // The full path of the workspace file last opened or saved, as given.
+    QString WorkspaceFile() const { return m_workspaceFile; }
+    void SetWorkspaceFile(const QString& path) { m_workspaceFile = path; }
+
+    // Full paths of the three files: the path last given to the setter, or
+    // for a name read from a workspace file the name resolved against that
+    // file's folder. Empty while the name is empty.
+    QString ApplicationPath() const { return m_applicationPath; }
+    QString SpecificationPath() const { return m_specificationPath; }
+    QString ExtensionPath() const { return m_extensionPath; }
+
+    // Reads the three names and the options of a workspace document. The
+    // document is checked whole first: when one of ApplicationFile,
+    // SpecificationFile, ExtensionFile or Options is missing, or the options
+    // cannot be loaded, nothing changes and false is returned with the
+    // reason in *error. Names are stored as they appear; relative ones are
+    // resolved against `folder` for the full paths. WorkspaceFile is not
+    // touched.
+    bool LoadXML(const QDomDocument& doc, QString* error = nullptr, const QString& folder = QString());
+
+    // Creates (without attaching it) the Workspace element with the three
+    // names and the options, in that order.
+    QDomElement SaveXML(QDomDocument& doc) const;
+
+    // Base name, a dot and extension of a path's last component ("/a/b.c.xml"
+    // gives "b.c.xml", "spec" gives "spec.", "" gives ".").
+    static QString ReduceFileName(const QString& path);
+
+    // The path under which to open a name stored in a workspace: relative
+    // names are taken in `folder`, either slash separates folders, and a
+    // name that ends in "." and does not exist is tried without the dot.
+    static QString ResolveStoredName(const QString& name, const QString& folder);
+
+private:
+    QString m_applicationFile;
+    QString m_specificationFile;
+    QString m_extensionFile;
+    QString m_workspaceFile;
+    QString m_applicationPath;
+    QString m_specificationPath;
+    QString m_extensionPath;
+};
+
+} // namespace korrin

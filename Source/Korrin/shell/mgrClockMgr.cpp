@@ -1,0 +1,61 @@
+#include "mgrClockMgr.h"
+
+#include "IClockDisplay.h"
+#include "mgrOptionsMgr.h"
+
+namespace korrin {
+
+mgrClockMgr::~mgrClockMgr()
+{
+    if (m_timer) {
+        m_timer->stop();
+        QObject::disconnect(m_timerConnection);
+    }
+    m_display = nullptr;
+}
+
+void mgrClockMgr::InitClock(IClockDisplay* display, QTimer* timer)
+{
+    m_display = display;
+    if (m_timer)
+        QObject::disconnect(m_timerConnection);
+    m_timer = timer;
+    if (m_timer)
+        m_timerConnection = connect(m_timer, &QTimer::timeout, this, &mgrClockMgr::tick);
+    SetTime(0);
+}
+
+void mgrClockMgr::SetTime(qint16 time)
+{
+    m_time = time;
+    if (m_display)
+        m_display->ShowTime(m_time);
+}
+
+bool mgrClockMgr::StartTimer()
+{
+    if (!m_timer)
+        return false;
+    const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
+    if (!ClockTicksAutomatically(options)) {
+        m_timer->stop();
+        return false;
+    }
+    m_timer->start(options.TimeUnitDuration());
+    return true;
+}
+
+void mgrClockMgr::StopTimer()
+{
+    if (m_timer)
+        m_timer->stop();
+}
+
+void mgrClockMgr::tick()
+{
+    if (m_time < 32767)
+        SetTime(static_cast<qint16>(m_time + 1));
+    emit ClockTicked();
+}
+
+} // namespace korrin

@@ -1,0 +1,46 @@
+#include "MainModule.h"
+
+#include "InternalError.h"
+#include "TopMost.h"
+#include "frmMain.h"
+#include "shell/mgrSequenceMgr.h"
+
+#include <QPointer>
+
+namespace korrin {
+
+namespace {
+
+QPointer<frmMain>& mainWindow()
+{
+    static QPointer<frmMain> window;
+    return window;
+}
+
+} // namespace
+
+frmMain* MainModule::MainWindow()
+{
+    return mainWindow();
+}
+
+void MainModule::Main()
+{
+    auto* window = new frmMain();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    mainWindow() = window;
+    window->show();
+    Singletons::Get<mgrSequenceMgr>().Start();
+}
+
+void MainModule::SetTopMost(QWidget* window, bool topMost)
+{
+    korrin::SetTopMost(window, topMost);
+}
+
+void MainModule::ShowProgramError(const QString& file, const QString& routine, const QString& message)
+{
+    ReportInternalError(routine, file, message);
+}
+
+} // namespace korrin

@@ -1,0 +1,166 @@
+#include "shell/FrameLayout.h"
+#include "shell/IChartWindow.h"
+#include "shell/clsChartStub.h"
+#include "shell/clsChartWindowRegistry.h"
+#include "SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+using namespace korrin;
+
+namespace {
+
+// A chart window that takes itself out of the registry when it closes, as
+// the real ones do.
+class FakeWindow : public IChartWindow {
+public:
+    FakeWindow(std::shared_ptr<IChartSeam> lsc, clsChartWindowRegistry*& registry, QStringList& log)
+        : m_lsc(std::move(lsc))
+        , m_registry(registry)
+        , m_log(log)
+    {
+    }
+    std::shared_ptr<IChartSeam> LSC() const override { return m_lsc; }
+    quint32 AreaColor() const override { return m_colour; }
+    void SetAreaColor(quint32 c) override { m_colour = c; }
+    void ShowWindow() override { m_log << QStringLiteral("show ") + m_lsc->ID(); }
+    void MaximizeWindow() override { m_log << QStringLiteral("max ") + m_lsc->ID(); }
+    void CloseWindow() override
+    {
+        m_log << QStringLiteral("close ") + m_lsc->ID();
+        m_registry->Remove(m_lsc->ID());
+    }
+
+private:
+    std::shared_ptr<IChartSeam> m_lsc;
+    quint32 m_colour = 0;
+    clsChartWindowRegistry*& m_registry;
+    QStringList& m_log;
+};
+
+class RegistryTest : public ::testing::Test {
+protected:
+    RegistryTest()
+        : registry([this](const std::shared_ptr<IChartSeam>& lsc) -> IChartWindow* {
+            windows.push_back(std::make_unique<FakeWindow>(lsc, self, log));
+            return windows.back().get();
+        })
+    {
+        self = &registry;
+    }
+    std::shared_ptr<IChartSeam> chart(int n)
+    {
+        return std::make_shared<clsChartStub>(QStringLiteral("ID%1").arg(6000 + n), QStringLiteral("LSC%1").arg(n));
+    }
+
+    QStringList log;
+    std::vector<std::unique_ptr<FakeWindow>> windows;
+    clsChartWindowRegistry* self = nullptr;
+    clsChartWindowRegistry registry;
+};
+
+} // namespace
+
+TEST_F(RegistryTest, OpeningAChartTwiceGivesOneWindowMaximised)
+{
+    auto a = chart(1);
+    IChartWindow* first = registry.Show(a, 0x123456);
+    IChartWindow* again = registry.Show(chart(1), 0x654321); // another object, same ID
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(windows.size(), 1u);
+    EXPECT_EQ(first->AreaColor(), 0x123456u); // colour given at creation only
+    EXPECT_EQ(log, (QStringList{QStringLiteral("show ID6001"), QStringLiteral("max ID6001"), QStringLiteral("max ID6001")}));
+    EXPECT_EQ(registry.Find(QStringLiteral("ID6001")), first);
+    EXPECT_EQ(registry.Find(QStringLiteral("id6001")), nullptr); // exact text
+}
+
+TEST_F(RegistryTest, ClosingRemovesTheEntryAndReopeningMakesANewWindow)
+{
+    registry.Show(chart(1), 0);
+    registry.Show(chart(2), 0);
+    registry.Close(QStringLiteral("ID6001"));
+    EXPECT_EQ(registry.Keys(), QStringList{QStringLiteral("ID6002")});
+    registry.Close(QStringLiteral("ID6001")); // no window: nothing
+    registry.Maximize(QStringLiteral("ID6001"));
+    registry.Show(chart(1), 0);
+    EXPECT_EQ(windows.size(), 3u);
+    EXPECT_EQ(registry.Keys(), (QStringList{QStringLiteral("ID6002"), QStringLiteral("ID6001")}));
+    registry.Remove(QStringLiteral("ID6002"));
+    EXPECT_EQ(registry.Count(), 1);
+}
+
+TEST_F(RegistryTest, CloseAllClosesEveryWindowWhileTheyRemoveThemselves)
+{
+    for (int n = 1; n <= 3; ++n)
+        registry.Show(chart(n), 0);
+    registry.CloseAll();
+    EXPECT_EQ(registry.Count(), 0);
+    EXPECT_EQ(log.filter(QStringLiteral("close")).size(), 3);
+}
+
+TEST_F(RegistryTest, RecolourReachesEveryWindow)
+{
+    for (int n = 1; n <= 3; ++n)
+        registry.Show(chart(n), 0);
+    registry.UpdateColors(0xFFEEDD);
+    for (const auto& w : windows)
+        EXPECT_EQ(w->AreaColor(), 0xFFEEDDu);
+}
+
+TEST(FrameLayoutTest, ExplorerLayoutKeepsTheSplitAwayFromTheEdges)
+{
+    struct Case {
+        int x, frameWidth, split;
+    };
+    for (const Case& c : {Case{2400, 12000, 2400}, Case{100, 12000, 1500}, Case{11000, 12000, 10500},
+                          Case{1500, 3000, 1500}, Case{2000, 2800, 1300}}) {
+        const ExplorerLayout l = ComputeExplorerLayout(c.x, c.frameWidth, 5000);
+        EXPECT_EQ(l.treeWidth, c.split) << c.x << " in " << c.frameWidth;
+        EXPECT_EQ(l.gripLeft, c.split);
+        EXPECT_EQ(l.paneWidth, c.split + 100);
+        EXPECT_EQ(l.titleStripWidth, c.split + 100);
+        EXPECT_EQ(l.titleLabelWidth, c.split);
+        EXPECT_EQ(l.treeTop, 300);
+        EXPECT_EQ(l.treeHeight, 4700);
+        EXPECT_EQ(l.gripTop, 300);
+        EXPECT_EQ(l.gripHeight, 4700);
+    }
+    // Dragged to 100 twips from the left: the bar stops at 500, the layout at 1500.
+    EXPECT_EQ(SplitterBarLeft(100, 12000), 500);
+    EXPECT_EQ(SplitterBarLeft(11800, 12000), 11500);
+    EXPECT_EQ(SplitterBarLeft(4000, 12000), 4000);
+    EXPECT_EQ(ComputeExplorerLayout(SplitterBarLeft(100, 12000), 12000, 5000).paneWidth, 1600);
+}
+
+TEST(FrameLayoutTest, TilingStacksOrSetsSideBySide)
+{
+    const std::vector<QRect> stacked = TileRects(3, QSize(300, 100), ArrangeKind::TileHorizontal);
+    EXPECT_EQ(stacked, (std::vector<QRect>{QRect(0, 0, 300, 33), QRect(0, 33, 300, 33), QRect(0, 66, 300, 34)}));
+    const std::vector<QRect> side = TileRects(2, QSize(301, 100), ArrangeKind::TileVertical);
+    EXPECT_EQ(side, (std::vector<QRect>{QRect(0, 0, 150, 100), QRect(150, 0, 151, 100)}));
+    EXPECT_TRUE(TileRects(2, QSize(300, 100), ArrangeKind::Cascade).empty());
+    EXPECT_TRUE(TileRects(0, QSize(300, 100), ArrangeKind::TileVertical).empty());
+}
+
+TEST(FrameLayoutTest, StoredBoundsDefaultAndRoundTrip)
+{
+    const QString app = QStringLiteral("Korrin");
+    const QString section = QStringLiteral("Settings");
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+        SettingsStore::Delete(app, section, QLatin1String(key));
+    EXPECT_EQ(ReadMainBounds(), (TwipsBounds{1000, 1000, 6500, 6500}));
+
+    SaveMainBounds({1500, 750.5, 9000, 7200});
+    EXPECT_EQ(SettingsStore::Get(app, section, QStringLiteral("MainLeft")), QStringLiteral("1500"));
+    EXPECT_EQ(ReadMainBounds(), (TwipsBounds{1500, 750.5, 9000, 7200}));
+
+    // Values that are not numbers, and sizes that are not positive, fall back.
+    SettingsStore::Save(app, section, QStringLiteral("MainLeft"), QStringLiteral("left"));
+    SettingsStore::Save(app, section, QStringLiteral("MainWidth"), QStringLiteral("-5"));
+    SettingsStore::Save(app, section, QStringLiteral("MainTop"), QStringLiteral("-300"));
+    EXPECT_EQ(ReadMainBounds(), (TwipsBounds{1000, -300, 6500, 7200}));
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+        SettingsStore::Delete(app, section, QLatin1String(key));
+}

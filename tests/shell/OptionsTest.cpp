@@ -1,0 +1,231 @@
+#include "XmlUtil.h"
+#include "shell/Singletons.h"
+#include "shell/clsOptions.h"
+#include "shell/mgrOptionsMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+
+using namespace korrin;
+
+namespace {
+
+const QString kDefaultsText = QStringLiteral(
+    "<Options><AskBeforeAddInstance>False</AskBeforeAddInstance><LogEvents>False</LogEvents>"
+    "<SortMenus>False</SortMenus><OpenLastLSC>False</OpenLastLSC><MsgSlope>0</MsgSlope>"
+    "<AreaColorIntensity>0</AreaColorIntensity><MouseSensitivity>6</MouseSensitivity>"
+    "<GUIWidthInObjMap>0</GUIWidthInObjMap><ShowMethodParams>False</ShowMethodParams>"
+    "<ShowLoopInfo>True</ShowLoopInfo><ShowMsgPrefix>True</ShowMsgPrefix>"
+    "<PauseAtConditions>False</PauseAtConditions><PauseAtAssignments>False</PauseAtAssignments>"
+    "<PauseAtChartEnd>True</PauseAtChartEnd><ViolatePrecharts>True</ViolatePrecharts>"
+    "<ViolateColdCuts>False</ViolateColdCuts><ShowLSCCopyID>False</ShowLSCCopyID>"
+    "<MCCmuUnix>True</MCCmuUnix><MCCmuPC>False</MCCmuPC><MCTLVUnix>False</MCTLVUnix>"
+    "<MCTLVPC>False</MCTLVPC><MCNuSMVPC>False</MCNuSMVPC><PlayOutModelCheck>False</PlayOutModelCheck>"
+    "<TimeUnitDuration>1000</TimeUnitDuration><AutoTimeAdvance>False</AutoTimeAdvance>"
+    "<CMUUnixLocation>I:\\TOOLS\\SMV\\</CMUUnixLocation><CMUPCLocation>.\\TOOLS\\SMV\\</CMUPCLocation>"
+    "<TLVUnixLocation>I:\\TOOLS\\TLV\\</TLVUnixLocation><TLVPCLocation>.\\TOOLS\\TLV\\</TLVPCLocation>"
+    "<NuSMVPCLocation>.\\TOOLS\\NuSMV\\</NuSMVPCLocation></Options>");
+
+// The 15 elements that reading needs, with the given overrides.
+QString requiredOnly(const QString& extra = QString())
+{
+    return QStringLiteral("<Options><AskBeforeAddInstance>True</AskBeforeAddInstance><LogEvents>True</LogEvents>"
+                          "<MsgSlope>5</MsgSlope><MouseSensitivity>3</MouseSensitivity>"
+                          "<GUIWidthInObjMap>40</GUIWidthInObjMap><ShowMethodParams>True</ShowMethodParams>"
+                          "<ShowLoopInfo>False</ShowLoopInfo><ShowMsgPrefix>False</ShowMsgPrefix>"
+                          "<PauseAtConditions>True</PauseAtConditions><PauseAtAssignments>True</PauseAtAssignments>"
+                          "<ShowLSCCopyID>True</ShowLSCCopyID><MCCmuUnix>False</MCCmuUnix><MCCmuPC>True</MCCmuPC>"
+                          "<MCTLVUnix>True</MCTLVUnix><PlayOutModelCheck>True</PlayOutModelCheck>")
+        + extra + QStringLiteral("</Options>");
+}
+
+QDomDocument parse(const QString& text)
+{
+    const xml::LoadResult r = xml::LoadText(text);
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    return r.document;
+}
+
+QString saved(const clsOptions& options)
+{
+    QDomDocument doc;
+    doc.appendChild(options.SaveXML(doc));
+    return xml::DocumentText(doc);
+}
+
+clsOptions defaults()
+{
+    clsOptions o;
+    o.SetDefaults();
+    return o;
+}
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Singletons::Release(); }
+    void TearDown() override { Singletons::Release(); }
+};
+
+} // namespace
+
+TEST_F(OptionsTest, DefaultsAreWrittenInFileOrderWithoutWhitespace)
+{
+    EXPECT_EQ(saved(Singletons::Get<mgrOptionsMgr>().Options()), kDefaultsText);
+    EXPECT_EQ(Singletons::Get<mgrOptionsMgr>().CurrentTab(), 0);
+    // Before the defaults are set every value is empty.
+    clsOptions bare;
+    EXPECT_FALSE(bare.ShowLoopInfo());
+    EXPECT_EQ(bare.MouseSensitivity(), 0);
+    EXPECT_TRUE(bare.CMUUnixLocation().isEmpty());
+}
+
+TEST_F(OptionsTest, EveryValueSurvivesARoundTrip)
+{
+    clsOptions o = defaults();
+    o.SetAskBeforeAddInstance(true);
+    o.SetLogEvents(true);
+    o.SetSortMenus(true);
+    o.SetOpenLastLSC(true);
+    o.SetMessageSlope(-15);
+    o.SetAreaColorIntensity(120);
+    o.SetMouseSensitivity(9);
+    o.SetGUIWidthInObjMap(250);
+    o.SetShowMethodParams(true);
+    o.SetShowLoopInfo(false);
+    o.SetShowMsgPrefix(false);
+    o.SetPauseAtConditions(true);
+    o.SetPauseAtAssignments(true);
+    o.SetPauseAtChartEnd(false);
+    o.SetViolatePrecharts(false);
+    o.SetViolateColdCuts(true);
+    o.SetShowLSCCopyID(true);
+    o.SetMCCmuUnix(false);
+    o.SetMCCmuPC(true);
+    o.SetMCTLVUnix(true);
+    o.SetMCTLVPC(true);
+    o.SetMCNuSMVPC(true);
+    o.SetPlayOutModelCheck(true);
+    o.SetTimeUnitDuration(250);
+    o.SetAutoTimeAdvance(true);
+    o.SetCMUUnixLocation(QStringLiteral("/opt/smv/"));
+    o.SetCMUPCLocation(QString());
+    o.SetTLVUnixLocation(QStringLiteral("a & <b>"));
+    o.SetTLVPCLocation(QStringLiteral("tlv"));
+    o.SetNuSMVPCLocation(QStringLiteral("nusmv"));
+    const QString text = saved(o);
+    EXPECT_TRUE(text.contains(QStringLiteral("<MsgSlope>-15</MsgSlope>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<CMUPCLocation/>")));
+
+    clsOptions back = defaults();
+    QString error;
+    ASSERT_TRUE(back.LoadXML(parse(text).documentElement(), &error)) << error.toStdString();
+    EXPECT_EQ(saved(back), text);
+}
+
+TEST_F(OptionsTest, ReadingIsLenientWhereTheFileMayVary)
+{
+    struct Case {
+        const char* element;
+        const char* text;
+        bool boolValue;
+        int intValue;
+    };
+    const Case cases[] = {
+        {"ViolateColdCuts", "true", true, 0},      {"ViolateColdCuts", "TRUE", true, 0},
+        {"ViolateColdCuts", "-1", true, 0},        {"ViolateColdCuts", "0", false, 0},
+        {"ViolateColdCuts", "fAlSe", false, 0},    {"AreaColorIntensity", "2.5", false, 2},
+        {"AreaColorIntensity", "3.5", false, 4},   {"AreaColorIntensity", "-2.5", false, -2},
+        {"AreaColorIntensity", " 32767 ", false, 32767}, {"AreaColorIntensity", "-32768", false, -32768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + "=" + c.text);
+        clsOptions o = defaults();
+        const QString extra = QStringLiteral("<%1>%2</%1>").arg(QLatin1String(c.element), QLatin1String(c.text));
+        ASSERT_TRUE(o.LoadXML(parse(requiredOnly(extra)).documentElement()));
+        if (QLatin1String(c.element) == QLatin1String("ViolateColdCuts"))
+            EXPECT_EQ(o.ViolateColdCuts(), c.boolValue);
+        else
+            EXPECT_EQ(o.AreaColorIntensity(), c.intValue);
+    }
+}
+
+TEST_F(OptionsTest, MissingOptionalElementsKeepTheirCurrentValues)
+{
+    clsOptions o = defaults();
+    o.SetViolateColdCuts(true);
+    o.SetTimeUnitDuration(77);
+    o.SetNuSMVPCLocation(QStringLiteral("mine"));
+    ASSERT_TRUE(o.LoadXML(parse(requiredOnly()).documentElement()));
+    EXPECT_TRUE(o.ViolateColdCuts());
+    EXPECT_EQ(o.TimeUnitDuration(), 77);
+    EXPECT_EQ(o.NuSMVPCLocation(), QStringLiteral("mine"));
+    EXPECT_TRUE(o.PauseAtChartEnd());
+    // The required ones were read.
+    EXPECT_TRUE(o.AskBeforeAddInstance());
+    EXPECT_EQ(o.MessageSlope(), 5);
+    EXPECT_EQ(o.GUIWidthInObjMap(), 40);
+    EXPECT_FALSE(o.MCCmuUnix());
+    EXPECT_TRUE(o.MCTLVUnix());
+}
+
+TEST_F(OptionsTest, FirstDescendantCountsAndOtherElementsAreIgnored)
+{
+    clsOptions o = defaults();
+    const QString text = QStringLiteral("<Options><Extra><LogEvents>False</LogEvents></Extra><Unknown>x</Unknown>")
+        + requiredOnly().mid(9); // the nested LogEvents comes first in document order
+    ASSERT_TRUE(o.LoadXML(parse(text).documentElement()));
+    EXPECT_FALSE(o.LogEvents());
+    EXPECT_TRUE(o.AskBeforeAddInstance());
+}
+
+TEST_F(OptionsTest, AFaultyElementRefusesTheWholeLoad)
+{
+    const QString withSlopeMisnamed = QString(requiredOnly()).replace(QStringLiteral("MsgSlope"),
+                                                                      QStringLiteral("MessageSlope"));
+    const QString withoutLogEvents =
+        QString(requiredOnly()).remove(QStringLiteral("<LogEvents>True</LogEvents>"));
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"slope under the property's name", withSlopeMisnamed},
+        {"required element missing", withoutLogEvents},
+        {"Boolean neither word nor number", requiredOnly(QStringLiteral("<SortMenus>yes</SortMenus>"))},
+        {"integer out of range", requiredOnly(QStringLiteral("<TimeUnitDuration>32768</TimeUnitDuration>"))},
+        {"integer not a number", requiredOnly(QStringLiteral("<AreaColorIntensity>dark</AreaColorIntensity>"))},
+        {"integer not finite", requiredOnly(QStringLiteral("<AreaColorIntensity>inf</AreaColorIntensity>"))},
+        // A fault in the last element: nothing read before it may stick.
+        {"last option faulty", requiredOnly(QStringLiteral("<AutoTimeAdvance>maybe</AutoTimeAdvance>"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsOptions o = defaults();
+        o.SetSortMenus(true);
+        const QString before = saved(o);
+        QString error;
+        EXPECT_FALSE(o.LoadXML(parse(c.text).documentElement(), &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(saved(o), before);
+    }
+    clsOptions o = defaults();
+    QString error;
+    EXPECT_FALSE(o.LoadXML(QDomElement(), &error));
+}
+
+TEST_F(OptionsTest, TheClockTicksByItselfOnlyWithAPositiveTimeUnit)
+{
+    struct Case {
+        bool autoAdvance;
+        qint16 unit;
+        bool ticks;
+    };
+    for (const Case& c : {Case{true, 1000, true}, Case{true, 1, true}, Case{true, 0, false}, Case{true, -5, false},
+                          Case{false, 1000, false}}) {
+        clsOptions o = defaults();
+        o.SetAutoTimeAdvance(c.autoAdvance);
+        o.SetTimeUnitDuration(c.unit);
+        EXPECT_EQ(ClockTicksAutomatically(o), c.ticks) << c.autoAdvance << " " << c.unit;
+    }
+}
