@@ -1,0 +1,95 @@
+// A list of shared items with a fixed capacity, reached by 1-based
+// positions (Item(1) .. Item(Count())). Adding past the capacity is refused
+// (Add returns false); the caller decides how to report it. Removing an item
+// moves every later item down one position.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+template <class T>
+class AppItemList {
+public:
+    explicit AppItemList(int capacity) : m_capacity(capacity) {}
+
+    int Capacity() const { return m_capacity; }
+    int Count() const { return static_cast<int>(m_items.size()); }
+    bool IsFull() const { return Count() >= m_capacity; }
+
+    // The item at position 1..Count(); nullptr outside that range.
+    std::shared_ptr<T> Item(int index) const
+    {
+        if (index < 1 || index > Count())
+            return nullptr;
+        return m_items[static_cast<std::size_t>(index - 1)];
+    }
+
+    bool Add(std::shared_ptr<T> item)
+    {
+        if (IsFull())
+            return false;
+        m_items.push_back(std::move(item));
+        return true;
+    }
+
+    // Removes the item at position 1..Count(); false when out of range.
+    bool RemoveAt(int index)
+    {
+        if (index < 1 || index > Count())
+            return false;
+        m_items.erase(m_items.begin() + (index - 1));
+        return true;
+    }
+
+    // The position of the first item that satisfies `pred`, 0 when none.
+    template <class Pred>
+    int FirstIndex(Pred pred) const
+    {
+        for (int i = 1; i <= Count(); ++i) {
+            if (m_items[static_cast<std::size_t>(i - 1)] && pred(*m_items[static_cast<std::size_t>(i - 1)]))
+                return i;
+        }
+        return 0;
+    }
+
+    // The position of the last item that satisfies `pred`, 0 when none.
+    template <class Pred>
+    int LastIndex(Pred pred) const
+    {
+        for (int i = Count(); i >= 1; --i) {
+            if (m_items[static_cast<std::size_t>(i - 1)] && pred(*m_items[static_cast<std::size_t>(i - 1)]))
+                return i;
+        }
+        return 0;
+    }
+
+    template <class Pred>
+    std::shared_ptr<T> FindFirst(Pred pred) const
+    {
+        return Item(FirstIndex(pred));
+    }
+
+    template <class Pred>
+    std::shared_ptr<T> FindLast(Pred pred) const
+    {
+        return Item(LastIndex(pred));
+    }
+
+    void Clear() { m_items.clear(); }
+    void Swap(AppItemList& other) noexcept
+    {
+        m_items.swap(other.m_items);
+        std::swap(m_capacity, other.m_capacity);
+    }
+
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    int m_capacity;
+    std::vector<std::shared_ptr<T>> m_items;
+};
+
+} // namespace korrin

@@ -1,0 +1,217 @@
+#include "application/repAppObjectBase.h"
+
+#include "application/XmlItemReader.h"
+#include "application/repClass.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+#include "PromptService.h"
+#include "XmlUtil.h"
+
+#include <QDomDocument>
+
+namespace korrin {
+
+repAppObjectBase::repAppObjectBase() : m_values(kMaxProperties) {}
+repAppObjectBase::~repAppObjectBase() = default;
+
+int repAppObjectBase::Properties() const
+{
+    return m_class ? m_class->Properties() : m_properties.Count();
+}
+
+int repAppObjectBase::Methods() const
+{
+    return m_class ? m_class->Methods() : m_methods.Count();
+}
+
+std::shared_ptr<repProperty> repAppObjectBase::AppProperty(int index) const
+{
+    return m_class ? m_class->AppProperty(index) : m_properties.Item(index);
+}
+
+std::shared_ptr<repProperty> repAppObjectBase::GetPropertyByID(int number) const
+{
+    if (m_class)
+        return m_class->GetPropertyByID(number);
+    return m_properties.FindLast([number](const repProperty& p) { return p.ID() == number; });
+}
+
+std::shared_ptr<repMethod> repAppObjectBase::AppMethod(int index) const
+{
+    return m_class ? m_class->AppMethod(index) : m_methods.Item(index);
+}
+
+std::shared_ptr<repMethod> repAppObjectBase::GetMethodByID(int number) const
+{
+    if (m_class)
+        return m_class->GetMethodByID(number);
+    return m_methods.FindLast([number](const repMethod& m) { return m.ID() == number; });
+}
+
+bool repAppObjectBase::AddProperty(const std::shared_ptr<repProperty>& property)
+{
+    if (!property)
+        return false;
+    if (m_class) {
+        Prompts::Warning(QStringLiteral("Properties cannot be added to an object, based on a class!"),
+                         QStringLiteral("Korrin"));
+        return false;
+    }
+    if (m_properties.IsFull()) {
+        Prompts::Warning(QStringLiteral("An object holds at most %1 properties.").arg(kMaxProperties),
+                         QStringLiteral("Korrin"));
+        return false;
+    }
+    m_properties.Add(property);
+    const std::shared_ptr<repType> type = property->AppType();
+    m_values[static_cast<std::size_t>(m_properties.Count() - 1)] = type ? type->InitialValue(false) : QString();
+    return true;
+}
+
+bool repAppObjectBase::AddMethod(const std::shared_ptr<repMethod>& method)
+{
+    if (!method)
+        return false;
+    if (m_class) {
+        Prompts::Warning(QStringLiteral("Methods cannot be added to an object, based on a class!"),
+                         QStringLiteral("Korrin"));
+        return false;
+    }
+    if (m_methods.IsFull()) {
+        Prompts::Warning(QStringLiteral("An object holds at most %1 methods.").arg(kMaxMethods),
+                         QStringLiteral("Korrin"));
+        return false;
+    }
+    return m_methods.Add(method);
+}
+
+void repAppObjectBase::DeleteProperty(const repProperty& property)
+{
+    const int number = property.ID();
+    const int index = m_properties.FirstIndex([number](const repProperty& p) { return p.ID() == number; });
+    if (index == 0)
+        return;
+    const int count = m_properties.Count();
+    m_properties.RemoveAt(index);
+    for (int i = index; i < count; ++i)
+        m_values[static_cast<std::size_t>(i - 1)] = m_values[static_cast<std::size_t>(i)];
+    m_values[static_cast<std::size_t>(count - 1)].clear();
+}
+
+void repAppObjectBase::DeleteMethod(const repMethod& method)
+{
+    const int number = method.ID();
+    m_methods.RemoveAt(m_methods.FirstIndex([number](const repMethod& m) { return m.ID() == number; }));
+}
+
+QString repAppObjectBase::PropertyValue(int index) const
+{
+    if (index < 1 || index > kMaxProperties)
+        return QString();
+    return m_values[static_cast<std::size_t>(index - 1)];
+}
+
+void repAppObjectBase::SetPropertyValue(int index, const QString& value)
+{
+    if (index >= 1 && index <= kMaxProperties)
+        m_values[static_cast<std::size_t>(index - 1)] = value;
+}
+
+QString repAppObjectBase::GetPropertyValue(const repProperty& property) const
+{
+    for (int i = 1; i <= Properties(); ++i) {
+        const auto p = AppProperty(i);
+        if (p && p->ID() == property.ID())
+            return PropertyValue(i);
+    }
+    return QString();
+}
+
+void repAppObjectBase::SetPropertyValue(const repProperty& property, const QString& value)
+{
+    for (int i = 1; i <= Properties(); ++i) {
+        const auto p = AppProperty(i);
+        if (p && p->ID() == property.ID()) {
+            SetPropertyValue(i, value);
+            return;
+        }
+    }
+}
+
+void repAppObjectBase::refreshValues(bool skipGroups, bool treeRoot)
+{
+    for (int i = 1; i <= Properties(); ++i) {
+        const auto p = AppProperty(i);
+        if (!p || (skipGroups && p->IsGroup()))
+            continue;
+        const std::shared_ptr<repType> type = p->AppType();
+        SetPropertyValue(i, type ? type->InitialValue(treeRoot) : QString());
+    }
+}
+
+bool repAppObjectBase::loadMembers(XmlItemReader& r, repApplication& app)
+{
+    if (const QDomElement properties = r.Child(QStringLiteral("Properties")); !properties.isNull()) {
+        int index = 0;
+        for (const QDomElement& item : xml::ChildElements(properties)) {
+            ++index;
+            if (m_properties.IsFull())
+                break;
+            auto property = std::make_shared<repProperty>();
+            const QString error = property->LoadXML(item, app);
+            if (!error.isEmpty()) {
+                r.FailNested(QStringLiteral("Properties"), index, error);
+                return false;
+            }
+            AddProperty(property);
+        }
+    }
+    if (const QDomElement methods = r.Child(QStringLiteral("Methods")); !methods.isNull()) {
+        int index = 0;
+        for (const QDomElement& item : xml::ChildElements(methods)) {
+            ++index;
+            if (m_methods.IsFull())
+                break;
+            auto method = std::make_shared<repMethod>();
+            const QString error = method->LoadXML(item, app);
+            if (!error.isEmpty()) {
+                r.FailNested(QStringLiteral("Methods"), index, error);
+                return false;
+            }
+            AddMethod(method);
+        }
+    }
+    return true;
+}
+
+bool repAppObjectBase::hasUserMembers() const
+{
+    for (const auto& p : m_properties) {
+        if (!p->IsOriginal())
+            return true;
+    }
+    for (const auto& m : m_methods) {
+        if (!m->IsOriginal())
+            return true;
+    }
+    return false;
+}
+
+void repAppObjectBase::saveMembers(QDomDocument& doc, QDomElement& element) const
+{
+    QDomElement properties = doc.createElement(QStringLiteral("Properties"));
+    for (const auto& p : m_properties) {
+        if (!p->IsOriginal())
+            properties.appendChild(p->SaveXML(doc));
+    }
+    element.appendChild(properties);
+    QDomElement methods = doc.createElement(QStringLiteral("Methods"));
+    for (const auto& m : m_methods) {
+        if (!m->IsOriginal())
+            methods.appendChild(m->SaveXML(doc));
+    }
+    element.appendChild(methods);
+}
+
+} // namespace korrin

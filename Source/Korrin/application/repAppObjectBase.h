@@ -1,0 +1,94 @@
+// What GUI objects and internal objects share: an ID and a name, own
+// property and method lists (100 each) with a value per property position,
+// a rectangle, an optional class and the external flag.
+//
+// While the object has a class, its effective property and method lists are
+// the class's: its own lists stay but are not shown, and nothing can be
+// added. Values stay parallel to the effective property list.
+#pragma once
+
+#include "application/AppItemList.h"
+#include "application/IAppObject.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QDomDocument;
+class QDomElement;
+
+namespace korrin {
+
+class repApplication;
+class XmlItemReader;
+
+class repAppObjectBase : public IAppObject {
+public:
+    static constexpr int kMaxProperties = 100;
+    static constexpr int kMaxMethods = 100;
+
+    repAppObjectBase();
+    ~repAppObjectBase() override;
+
+    // IAppObject
+    void SetID(const QString& id) override { m_id = id; }
+    QString ID() const override { return m_id; }
+    void SetstrName(const QString& name) override { m_name = name; }
+    QString strName() const override { return m_name; }
+    int AppProperties() const override { return Properties(); }
+    std::shared_ptr<repProperty> AppProperty(int index) const override;
+    std::shared_ptr<repProperty> GetPropertyByID(int number) const override;
+    int AppMethods() const override { return Methods(); }
+    std::shared_ptr<repMethod> AppMethod(int index) const override;
+    std::shared_ptr<repMethod> GetMethodByID(int number) const override;
+    std::shared_ptr<clsLayout> Layout() const override { return m_layout; }
+    // Refused with a warning when the object has a class or holds 100
+    // already; a new property's value starts at its type's initial value.
+    bool AddProperty(const std::shared_ptr<repProperty>& property) override;
+    bool AddMethod(const std::shared_ptr<repMethod>& method) override;
+    // Remove the first own entry with the given number (with its value).
+    void DeleteProperty(const repProperty& property) override;
+    void DeleteMethod(const repMethod& method) override;
+    std::shared_ptr<repClass> Class() const override { return m_class; }
+    void SetClass(const std::shared_ptr<repClass>& cls) override { m_class = cls; }
+    bool IsExternal() const override { return m_external; }
+    void SetIsExternal(bool external) override { m_external = external; }
+
+    // Counts of the effective lists (the class's when the object has one).
+    int Properties() const;
+    int Methods() const;
+    // The kept value at position 1..100; other positions read empty and
+    // are not written.
+    QString PropertyValue(int index) const;
+    void SetPropertyValue(int index, const QString& value);
+    // The value of the first effective property with the property's number;
+    // the empty text (get) or nothing (set) when there is none.
+    QString GetPropertyValue(const repProperty& property) const;
+    void SetPropertyValue(const repProperty& property, const QString& value);
+    void SetLayout(const std::shared_ptr<clsLayout>& layout) { m_layout = layout; }
+
+protected:
+    // Own properties and methods read from the Properties and Methods of an
+    // item; entries past the 100th are ignored. False on a fault, recorded in `r`.
+    bool loadMembers(XmlItemReader& r, repApplication& app);
+    // Appends own properties and methods whose IsOriginal is False.
+    void saveMembers(QDomDocument& doc, QDomElement& element) const;
+    bool hasUserMembers() const;
+    // Sets every value of the effective list by its type; groups are skipped
+    // when `skipGroups`, and a Tree gives its root key when `treeRoot`.
+    void refreshValues(bool skipGroups, bool treeRoot);
+
+    QString m_id;
+    QString m_name;
+    std::shared_ptr<clsLayout> m_layout;
+    std::shared_ptr<repClass> m_class;
+    bool m_external = false;
+
+private:
+    AppItemList<repProperty> m_properties{kMaxProperties};
+    AppItemList<repMethod> m_methods{kMaxMethods};
+    std::vector<QString> m_values;
+};
+
+} // namespace korrin

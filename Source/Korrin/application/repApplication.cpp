@@ -1,0 +1,346 @@
+#include "application/repApplication.h"
+
+#include "application/clsLayout.h"
+#include "application/repClass.h"
+#include "application/repClock.h"
+#include "application/repExtEnv.h"
+#include "application/repFuncLib.h"
+#include "application/repGUIObject.h"
+#include "application/repImpFunc.h"
+#include "application/repInternalObject.h"
+#include "application/repType.h"
+#include "application/repUser.h"
+#include "model/repRepository.h"
+#include "PromptService.h"
+#include "XmlUtil.h"
+
+#include <QDomDocument>
+
+namespace korrin {
+
+namespace {
+
+const QString kApplicationMsgTitle = QStringLiteral("Korrin");
+
+bool refuseFull(const QString& what, int capacity)
+{
+    Prompts::Warning(QStringLiteral("The application holds at most %1 %2.").arg(capacity).arg(what), kApplicationMsgTitle);
+    return false;
+}
+
+template <class T>
+int idIndex(const AppItemList<T>& list, const QString& id)
+{
+    return list.FirstIndex([&id](const T& item) { return item.ID() == id; });
+}
+
+} // namespace
+
+repApplication::repApplication() = default;
+repApplication::~repApplication() = default;
+
+bool repApplication::AddGUIObject(const std::shared_ptr<repGUIObject>& object)
+{
+    if (m_guiObjects.IsFull())
+        return refuseFull(QStringLiteral("GUI objects"), kMaxGUIObjects);
+    return object && m_guiObjects.Add(object);
+}
+
+bool repApplication::AddIntObject(const std::shared_ptr<repInternalObject>& object)
+{
+    if (m_intObjects.IsFull())
+        return refuseFull(QStringLiteral("internal objects"), kMaxIntObjects);
+    return object && m_intObjects.Add(object);
+}
+
+bool repApplication::AddClass(const std::shared_ptr<repClass>& cls)
+{
+    if (m_classes.IsFull())
+        return refuseFull(QStringLiteral("classes"), kMaxClasses);
+    return cls && m_classes.Add(cls);
+}
+
+bool repApplication::AddFuncLib(const std::shared_ptr<repFuncLib>& library)
+{
+    if (!library)
+        return false;
+    if (m_funcLibs.IsFull())
+        return refuseFull(QStringLiteral("function libraries"), kMaxFuncLibs);
+    // One above the highest number in use, so that a library added after a
+    // removal never repeats the ID of a library still in the list.
+    int n = 0;
+    for (const auto& lib : m_funcLibs)
+        n = std::max(n, repRepository::RevRepIndex(elem_type::kFunctionLibrary, lib->ID()));
+    ++n;
+    if (n > repRepository::kMaxNumber) {
+        Prompts::Warning(QStringLiteral("No new function library can be added: library numbers are used up to %1.")
+                             .arg(repRepository::kMaxNumber),
+                         kApplicationMsgTitle);
+        return false;
+    }
+    library->SetID(repRepository::RepIndex(elem_type::kFunctionLibrary, n));
+    return m_funcLibs.Add(library);
+}
+
+bool repApplication::AddAppType(const std::shared_ptr<repType>& type)
+{
+    if (m_types.IsFull())
+        return refuseFull(QStringLiteral("types"), kMaxTypes);
+    return type && m_types.Add(type);
+}
+
+std::shared_ptr<repGUIObject> repApplication::GetGuiObjectByID(const QString& id) const
+{
+    return m_guiObjects.FindLast([&id](const repGUIObject& o) { return o.ID() == id; });
+}
+
+std::shared_ptr<repInternalObject> repApplication::GetIntObjectByID(const QString& id) const
+{
+    return m_intObjects.FindLast([&id](const repInternalObject& o) { return o.ID() == id; });
+}
+
+std::shared_ptr<repClass> repApplication::GetClassByID(const QString& id) const
+{
+    return m_classes.FindLast([&id](const repClass& c) { return c.ID() == id; });
+}
+
+std::shared_ptr<repClass> repApplication::GetClassByName(const QString& name) const
+{
+    return m_classes.FindLast([&name](const repClass& c) { return c.Name() == name; });
+}
+
+bool repApplication::DeleteIntObj(const repInternalObject& object)
+{
+    if (object.IntObjects() > 0) {
+        Prompts::Warning(QStringLiteral("Objects that contain other objects cannot be removed!"), kApplicationMsgTitle);
+        return false;
+    }
+    if (const auto owner = object.OwnerObject())
+        owner->DeleteIntObj(object);
+    return m_intObjects.RemoveAt(idIndex(m_intObjects, object.ID()));
+}
+
+void repApplication::DeleteClass(const repClass& cls)
+{
+    m_classes.RemoveAt(idIndex(m_classes, cls.ID()));
+}
+
+std::shared_ptr<IAppObject> repApplication::GetAppObjectByID(const QString& id) const
+{
+    repRepository& repository = Singletons::Get<repRepository>();
+    if (repository.IsClock(id))
+        return repository.Clock();
+    if (repository.IsUser(id))
+        return repository.User();
+    if (repository.IsEnv(id))
+        return repository.Env();
+    if (auto gui = GetGuiObjectByID(id))
+        return gui;
+    if (auto internal = GetIntObjectByID(id))
+        return internal;
+    return nullptr;
+}
+
+std::shared_ptr<repFuncLib> repApplication::GetFuncLibByID(const QString& id) const
+{
+    return m_funcLibs.FindLast([&id](const repFuncLib& l) { return l.ID() == id; });
+}
+
+std::shared_ptr<repFuncLib> repApplication::GetFuncLibByName(const QString& name) const
+{
+    return m_funcLibs.FindLast([&name](const repFuncLib& l) { return l.Name() == name; });
+}
+
+void repApplication::DeleteFuncLib(const repFuncLib& library)
+{
+    const int index = idIndex(m_funcLibs, library.ID());
+    if (index == 0)
+        return;
+    const std::shared_ptr<repFuncLib> removed = m_funcLibs.Item(index);
+    removed->Clean();
+    m_funcLibs.RemoveAt(index);
+    if (m_guiFuncLib == removed)
+        m_guiFuncLib.reset();
+}
+
+std::shared_ptr<repType> repApplication::GetAppTypeByID(const QString& id) const
+{
+    if (auto type = m_types.FindLast([&id](const repType& t) { return t.ID() == id; }))
+        return type;
+    return GetAppTypeByName(QStringLiteral("EngineVariant"), true);
+}
+
+std::shared_ptr<repType> repApplication::GetAppTypeByName(const QString& name, bool warn) const
+{
+    if (auto type = m_types.FindFirst([&name](const repType& t) { return t.Name() == name; }))
+        return type;
+    const QString engineVariant = QStringLiteral("EngineVariant");
+    if (name != engineVariant && warn) {
+        Prompts::Warning(QStringLiteral("Could not find type ") + name + QStringLiteral("!\r\n")
+                             + QStringLiteral("Replaced the type with the default EngineVariant type."),
+                         kApplicationMsgTitle);
+    }
+    if (auto type = m_types.FindFirst([&engineVariant](const repType& t) { return t.Name() == engineVariant; }))
+        return type;
+    return repType::BuiltInEngineVariant();
+}
+
+void repApplication::DeleteType(const repType& type)
+{
+    m_types.RemoveAt(idIndex(m_types, type.ID()));
+}
+
+int repApplication::GetNewTypeID() const
+{
+    int n = 0;
+    for (const auto& type : m_types)
+        n = std::max(n, repRepository::RevRepIndex(elem_type::kType, type->ID()));
+    ++n;
+    if (n > repRepository::kMaxNumber) {
+        Prompts::Warning(QStringLiteral("No new type can be made: type numbers are used up to %1.")
+                             .arg(repRepository::kMaxNumber),
+                         kApplicationMsgTitle);
+        return -1;
+    }
+    return n;
+}
+
+void repApplication::ClearApplication()
+{
+    m_classes.Clear();
+    m_guiObjects.Clear();
+    m_intObjects.Clear();
+    for (const auto& lib : m_funcLibs)
+        lib->Clean();
+    m_funcLibs.Clear();
+    m_types.Clear();
+    m_layout.reset();
+    m_guiFuncLib.reset();
+}
+
+void repApplication::swapContent(repApplication& other) noexcept
+{
+    m_guiObjects.Swap(other.m_guiObjects);
+    m_intObjects.Swap(other.m_intObjects);
+    m_classes.Swap(other.m_classes);
+    m_funcLibs.Swap(other.m_funcLibs);
+    m_types.Swap(other.m_types);
+    m_layout.swap(other.m_layout);
+    m_guiFuncLib.swap(other.m_guiFuncLib);
+}
+
+QString repApplication::LoadFromXML(const QDomDocument& doc)
+{
+    repApplication fresh;
+    const QString error = fresh.readDescription(doc);
+    if (!error.isEmpty())
+        return QStringLiteral("The application description could not be read. ") + error;
+    swapContent(fresh);
+    // `fresh` now holds the previous content; its libraries release their
+    // functions as the model is cleared.
+    fresh.ClearApplication();
+    return QString();
+}
+
+QString repApplication::readDescription(const QDomDocument& doc)
+{
+    // Reads every child element of the first element named `section` as
+    // one item; `readItem` returns an error text.
+    auto readSection = [&doc](const QString& section, int capacity, const QString& what,
+                              const auto& readItem) -> QString {
+        const QDomElement e = xml::FirstDescendant(doc, section);
+        if (e.isNull())
+            return QString();
+        const std::vector<QDomElement> items = xml::ChildElements(e);
+        if (static_cast<int>(items.size()) > capacity)
+            return QStringLiteral("%1 holds %2 items; the application holds at most %3 %4.")
+                .arg(section)
+                .arg(items.size())
+                .arg(capacity)
+                .arg(what);
+        int index = 0;
+        for (const QDomElement& item : items) {
+            ++index;
+            const QString error = readItem(item);
+            if (!error.isEmpty())
+                return QStringLiteral("%1 item %2: %3").arg(section).arg(index).arg(error);
+        }
+        return QString();
+    };
+
+    // Types first, then EngineVariant after them, then classes: properties
+    // name their types and objects their classes.
+    QString error = readSection(QStringLiteral("Types"), kMaxTypes - 1, QStringLiteral("types besides EngineVariant"),
+                                [this](const QDomElement& item) {
+                                    auto type = std::make_shared<repType>();
+                                    QString e = type->LoadXML(item);
+                                    if (e.isEmpty())
+                                        m_types.Add(type);
+                                    return e;
+                                });
+    if (!error.isEmpty())
+        return error;
+    m_types.Add(repType::BuiltInEngineVariant());
+
+    error = readSection(QStringLiteral("Classes"), kMaxClasses, QStringLiteral("classes"),
+                        [this](const QDomElement& item) {
+                            auto cls = std::make_shared<repClass>();
+                            QString e = cls->LoadXML(item, *this);
+                            if (e.isEmpty())
+                                m_classes.Add(cls);
+                            return e;
+                        });
+    if (!error.isEmpty())
+        return error;
+
+    error = readSection(QStringLiteral("GUI_Objects"), kMaxGUIObjects, QStringLiteral("GUI objects"),
+                        [this](const QDomElement& item) {
+                            auto object = std::make_shared<repGUIObject>();
+                            QString e = object->LoadXML(item, *this);
+                            if (e.isEmpty())
+                                m_guiObjects.Add(object);
+                            return e;
+                        });
+    if (!error.isEmpty())
+        return error;
+
+    error = readSection(QStringLiteral("Internal_Objects"), kMaxIntObjects, QStringLiteral("internal objects"),
+                        [this](const QDomElement& item) {
+                            auto object = std::make_shared<repInternalObject>();
+                            QString e = object->LoadXML(item, *this);
+                            if (e.isEmpty())
+                                m_intObjects.Add(object);
+                            return e;
+                        });
+    if (!error.isEmpty())
+        return error;
+
+    if (!xml::FirstDescendant(doc, QStringLiteral("Implemented_Functions")).isNull()) {
+        auto library = std::make_shared<repFuncLib>();
+        library->SetName(repFuncLib::GuiAppName());
+        AddFuncLib(library);
+        m_guiFuncLib = library;
+        error = readSection(QStringLiteral("Implemented_Functions"), repFuncLib::kMaxFunctions,
+                            QStringLiteral("functions in the library GUIApp"),
+                            [this, &library](const QDomElement& item) {
+                                auto function = std::make_shared<repImpFunc>();
+                                QString e = function->LoadXML(item, *this);
+                                if (e.isEmpty())
+                                    library->AddImpFunc(function);
+                                return e;
+                            });
+        if (!error.isEmpty())
+            return error;
+    }
+
+    if (const QDomElement e = xml::FirstDescendant(doc, QStringLiteral("AppLayout")); !e.isNull()) {
+        auto layout = std::make_shared<clsLayout>();
+        const QString layoutError = layout->LoadXML(e);
+        if (!layoutError.isEmpty())
+            return QStringLiteral("AppLayout: ") + layoutError;
+        m_layout = std::move(layout);
+    }
+    return QString();
+}
+
+} // namespace korrin

@@ -1,0 +1,120 @@
+// The application model: the GUI objects (200), internal objects (50),
+// classes (50), function libraries (10) and types (100, EngineVariant
+// included) of the GUI application under design and of the user's additions,
+// with lookups by ID and by name, and the reader of the application-
+// description file. Held by the repository root for the life of the process.
+//
+// Lists are 1-based (Item(1)..Count). The model owns its items; items removed
+// from a list stay valid for whatever still refers to them.
+#pragma once
+
+#include "application/AppItemList.h"
+
+#include <QString>
+
+#include <memory>
+
+class QDomDocument;
+
+namespace korrin {
+
+class IAppObject;
+class clsLayout;
+class repClass;
+class repFuncLib;
+class repGUIObject;
+class repInternalObject;
+class repType;
+
+class repApplication {
+public:
+    static constexpr int kMaxGUIObjects = 200;
+    static constexpr int kMaxIntObjects = 50;
+    static constexpr int kMaxClasses = 50;
+    static constexpr int kMaxFuncLibs = 10;
+    static constexpr int kMaxTypes = 100;
+
+    repApplication();
+    ~repApplication();
+    repApplication(const repApplication&) = delete;
+    repApplication& operator=(const repApplication&) = delete;
+
+    std::shared_ptr<repFuncLib> GUIFuncLib() const { return m_guiFuncLib; }
+
+    // Appending: refused with a warning when the list is full (the Add
+    // functions return whether the item was added).
+    bool AddGUIObject(const std::shared_ptr<repGUIObject>& object);
+    bool AddIntObject(const std::shared_ptr<repInternalObject>& object);
+    bool AddClass(const std::shared_ptr<repClass>& cls);
+    // Gives the library the ID of element type 9 numbered one above the
+    // highest library number in use (1 for an empty list), then appends it.
+    // Refused with a warning when the list is full or the number would pass 999.
+    bool AddFuncLib(const std::shared_ptr<repFuncLib>& library);
+    bool AddAppType(const std::shared_ptr<repType>& type);
+
+    // Lookups compare the whole text exactly; the last match wins.
+    std::shared_ptr<repGUIObject> GetGuiObjectByID(const QString& id) const;
+    std::shared_ptr<repInternalObject> GetIntObjectByID(const QString& id) const;
+    std::shared_ptr<repClass> GetClassByID(const QString& id) const;
+    std::shared_ptr<repClass> GetClassByName(const QString& name) const;
+    // Refuses (with a warning, answering false) an object that contains
+    // others; otherwise its owner forgets it and it leaves the list. True
+    // when it was found in the list.
+    bool DeleteIntObj(const repInternalObject& object);
+    void DeleteClass(const repClass& cls);
+    // The Clock, User and ENV for their IDs, else a GUI object, else an
+    // internal object; classes are not searched.
+    std::shared_ptr<IAppObject> GetAppObjectByID(const QString& id) const;
+    std::shared_ptr<repFuncLib> GetFuncLibByID(const QString& id) const;
+    std::shared_ptr<repFuncLib> GetFuncLibByName(const QString& name) const;
+    // Releases the library's functions and removes it.
+    void DeleteFuncLib(const repFuncLib& library);
+    // The type with that ID (last match), else EngineVariant.
+    std::shared_ptr<repType> GetAppTypeByID(const QString& id) const;
+    // The first type with that name. Otherwise EngineVariant (the model's,
+    // or the built-in one when the model holds none), after the warning
+    // "Could not find type ..." when `warn` is set and the name is not
+    // "EngineVariant" itself. Never nullptr.
+    std::shared_ptr<repType> GetAppTypeByName(const QString& name, bool warn) const;
+    void DeleteType(const repType& type);
+
+    int Classes() const { return m_classes.Count(); }
+    int IntObjects() const { return m_intObjects.Count(); }
+    int GUIObjects() const { return m_guiObjects.Count(); }
+    int FuncLibs() const { return m_funcLibs.Count(); }
+    int AppTypes() const { return m_types.Count(); }
+    std::shared_ptr<repClass> Class(int index) const { return m_classes.Item(index); }
+    std::shared_ptr<repInternalObject> IntObject(int index) const { return m_intObjects.Item(index); }
+    std::shared_ptr<repGUIObject> GUIObject(int index) const { return m_guiObjects.Item(index); }
+    std::shared_ptr<repFuncLib> FuncLib(int index) const { return m_funcLibs.Item(index); }
+    std::shared_ptr<repType> AppType(int index) const { return m_types.Item(index); }
+
+    std::shared_ptr<clsLayout> Layout() const { return m_layout; }
+    void SetLayout(const std::shared_ptr<clsLayout>& layout) { m_layout = layout; }
+
+    // One above the highest type number (EngineVariant has 0). Refused with a
+    // warning, giving -1, when the number would pass 999.
+    int GetNewTypeID() const;
+
+    // Reads an application description into a fresh model and, when every
+    // item read without fault, puts it in place of this model's content.
+    // Returns an error text, empty on success; on error this model is
+    // unchanged.
+    QString LoadFromXML(const QDomDocument& doc);
+    // Empties the model; libraries release their functions first.
+    void ClearApplication();
+
+private:
+    QString readDescription(const QDomDocument& doc);
+    void swapContent(repApplication& other) noexcept;
+
+    AppItemList<repGUIObject> m_guiObjects{kMaxGUIObjects};
+    AppItemList<repInternalObject> m_intObjects{kMaxIntObjects};
+    AppItemList<repClass> m_classes{kMaxClasses};
+    AppItemList<repFuncLib> m_funcLibs{kMaxFuncLibs};
+    AppItemList<repType> m_types{kMaxTypes};
+    std::shared_ptr<clsLayout> m_layout;
+    std::shared_ptr<repFuncLib> m_guiFuncLib;
+};
+
+} // namespace korrin

@@ -1,0 +1,89 @@
+// A function library of the application model: a name, an ID of element type
+// 9, the descriptor's component path and class name, and up to 20 implemented
+// functions (positions 1..ImpFuncs()).
+//
+// This is the model side only: the descriptor's data and the functions. The
+// binding to a library plug-in (creating the component, calling it) is added
+// by the function-library binding.
+#pragma once
+
+#include "application/AppItemList.h"
+
+#include <QString>
+
+#include <memory>
+
+class IFunctionLib;
+class QDomDocument;
+
+namespace korrin {
+
+class repApplication;
+class repImpFunc;
+
+class repFuncLib : public std::enable_shared_from_this<repFuncLib> {
+public:
+    static constexpr int kMaxFunctions = 20;
+    // The name of the library of the GUI application's own functions.
+    static QString GuiAppName() { return QStringLiteral("GUIApp"); }
+
+    repFuncLib();
+    ~repFuncLib();
+
+    QString ID() const { return m_id; }
+    void SetID(const QString& v) { m_id = v; }
+    QString Name() const { return m_name; }
+    void SetName(const QString& v) { m_name = v; }
+    // The descriptor path the library was loaded from; empty for "GUIApp".
+    QString XMLFile() const { return m_xmlFile; }
+    void SetXMLFile(const QString& v) { m_xmlFile = v; }
+    // The component's file path and class name from the descriptor.
+    QString PathName() const { return m_pathName; }
+    QString ModuleName() const { return m_moduleName; }
+
+    // Appends the function and makes this library its library. Refused with
+    // a warning when the library already holds kMaxFunctions functions; the
+    // library must be held by a shared_ptr.
+    bool AddImpFunc(const std::shared_ptr<repImpFunc>& function);
+    // The last function with that number, nullptr when none.
+    std::shared_ptr<repImpFunc> GetImpFuncByID(int number) const;
+    // The position of the last function with that name; 1 when none has it.
+    int GetFuncIndxByName(const QString& name) const;
+    int ImpFuncs() const { return m_functions.Count(); }
+    std::shared_ptr<repImpFunc> ImpFunc(int index) const { return m_functions.Item(index); }
+
+    // Reads a descriptor document (root "Function_Library"): LibName,
+    // PathName, ModuleName and the Implemented_Functions, whose types are
+    // looked up in `app`. More than 20 functions are refused. Returns an
+    // error text, empty on success; on error the library is unchanged.
+    QString LoadFromXML(const QDomDocument& doc, repApplication& app);
+
+    // Releases every function the library holds.
+    void Clean();
+
+    // The binding to the library's plug-in (repFuncLibBinding.cpp).
+    // Creates the component registered as the file title of PathName, a dot
+    // and ModuleName, looked for first beside `pathHint`. Returns an error
+    // text, empty on success; on error the library has no component.
+    QString ConnectToComponent(const QString& pathHint = QString());
+    // Reads the descriptor file and creates its component; `success` tells
+    // whether both worked. An unreadable file shows "Error in loading the XML
+    // file!"; other failures show nothing. XMLFile is set only on success.
+    void LoadLibFromFile(const QString& path, bool& success);
+    // The value of one call text: from the GUI application for "GUIApp",
+    // else from the component; "N/A" when the call fails in any way.
+    QString ApplyImpFunction(const QString& callText) const;
+    // The created component; nullptr until ConnectToComponent succeeds.
+    std::shared_ptr<IFunctionLib> Component() const { return m_component; }
+
+private:
+    QString m_id;
+    QString m_name;
+    QString m_xmlFile;
+    QString m_pathName;
+    QString m_moduleName;
+    AppItemList<repImpFunc> m_functions{kMaxFunctions};
+    std::shared_ptr<IFunctionLib> m_component;
+};
+
+} // namespace korrin

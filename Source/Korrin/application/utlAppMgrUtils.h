@@ -1,0 +1,36 @@
+// Sends the operations on an application object to whoever shows it: the
+// clock manager for the Clock, the GUI manager for GUI objects (addressed by
+// their number), and the object map for internal objects. Holds no state;
+// callers make one when they need it.
+//
+// The fixed User and ENV objects and classes have no values and no place on
+// a display: the operations do nothing with them and give empty results.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace korrin {
+
+class IAppObject;
+class repProperty;
+
+class utlAppMgrUtils {
+public:
+    void HighlightObject(const IAppObject& obj);
+    void ClearObject(const IAppObject& obj);
+    // For the Clock only a number is taken, rounded to a whole number (halves
+    // to even); a text that is no number, or a number outside the 16-bit
+    // range, leaves the time unchanged. The property is not looked at.
+    void SetObjValue(IAppObject& obj, const repProperty& prop, const QString& value);
+    QString GetObjValue(const IAppObject& obj, const repProperty& prop);
+    // The position, in twips, at which tips for the object are shown. Left
+    // at 0, 0 when the destination cannot tell.
+    void GetObjPosition(const IAppObject& obj, qint16& top, qint16& left);
+
+private:
+    enum class Destination { Clock, Gui, Internal, None };
+    static Destination destination(const IAppObject& obj);
+};
+
+} // namespace korrin

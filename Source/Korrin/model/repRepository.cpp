@@ -1,0 +1,108 @@
+#include "model/repRepository.h"
+
+#include "application/repApplication.h"
+#include "application/repClock.h"
+#include "application/repExtEnv.h"
+#include "application/repUser.h"
+#include "model/repSpecification.h"
+
+namespace korrin {
+
+repRepository::repRepository() = default;
+repRepository::~repRepository() = default;
+
+std::shared_ptr<repApplication> repRepository::Application()
+{
+    if (!m_application)
+        m_application = std::make_shared<repApplication>();
+    return m_application;
+}
+
+std::shared_ptr<repSpecification> repRepository::Specification()
+{
+    if (!m_specification)
+        m_specification = std::make_shared<repSpecification>();
+    return m_specification;
+}
+
+void repRepository::SetSpecification(const std::shared_ptr<repSpecification>& specification)
+{
+    m_specification = specification;
+}
+
+std::shared_ptr<repUser> repRepository::User()
+{
+    if (!m_user)
+        m_user = std::make_shared<repUser>();
+    return m_user;
+}
+
+std::shared_ptr<repExtEnv> repRepository::Env()
+{
+    if (!m_env)
+        m_env = std::make_shared<repExtEnv>();
+    return m_env;
+}
+
+std::shared_ptr<repClock> repRepository::Clock()
+{
+    if (!m_clock)
+        m_clock = std::make_shared<repClock>();
+    return m_clock;
+}
+
+bool repRepository::IsUser(const QString& id)
+{
+    return id == User()->ID();
+}
+
+bool repRepository::IsEnv(const QString& id)
+{
+    return id == Env()->ID();
+}
+
+bool repRepository::IsUserOrEnv(const QString& id)
+{
+    return IsEnv(id) || IsUser(id);
+}
+
+bool repRepository::IsClock(const QString& id)
+{
+    return id == Clock()->ID();
+}
+
+QString repRepository::RepIndex(int type, int n)
+{
+    return QStringLiteral("ID") + QString::number(static_cast<long long>(type) * 1000 + n);
+}
+
+int repRepository::RevRepIndex(int type, const QString& id)
+{
+    const int tail = type < 10 ? 4 : 5;
+    const QString digits = id.size() > tail ? id.right(tail) : id;
+    bool ok = false;
+    const int v = digits.toInt(&ok, 10);
+    if (!ok)
+        return 0;
+    return v - type * 1000;
+}
+
+int repRepository::ElemType(const QString& id)
+{
+    if (id.size() < 2)
+        return -1;
+    const QString rest = id.mid(2);
+    if (rest.isEmpty())
+        return -1;
+    for (const QChar c : rest) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    }
+    bool ok = false;
+    const long long v = rest.toLongLong(&ok, 10);
+    if (!ok)
+        return -1;
+    return static_cast<int>(v / 1000);
+}
+
+} // namespace korrin

@@ -1,0 +1,8 @@
+#include "model/repSpecification.h"
+
+namespace korrin {
+
+repSpecification::repSpecification() = default;
+repSpecification::~repSpecification() = default;
+
+} // namespace korrin

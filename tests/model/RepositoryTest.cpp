@@ -1,0 +1,137 @@
+#include "application/repApplication.h"
+#include "application/repClock.h"
+#include "application/repExtEnv.h"
+#include "application/repUser.h"
+#include "model/clsClipBoard.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "shell/Singletons.h"
+
+#include <gtest/gtest.h>
+
+using namespace korrin;
+
+namespace {
+
+class RepositoryTest : public ::testing::Test {
+protected:
+    void TearDown() override { Singletons::Release(); }
+    repRepository& repository() { return Singletons::Get<repRepository>(); }
+};
+
+struct IndexCase {
+    int type;
+    int n;
+    const char* id;
+};
+
+TEST(RepIndexTest, MakesAndReadsBackIDs)
+{
+    const IndexCase cases[] = {
+        {1, 7, "ID1007"}, {5, 12, "ID5012"}, {6, 999, "ID6999"}, {10, 3, "ID10003"},
+        {10, 0, "ID10000"}, {11, 20, "ID11020"}, {2, 0, "ID2000"}, {9, 1, "ID9001"},
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(repRepository::RepIndex(c.type, c.n), QString::fromLatin1(c.id));
+        EXPECT_EQ(repRepository::RevRepIndex(c.type, QString::fromLatin1(c.id)), c.n);
+        EXPECT_EQ(repRepository::ElemType(QString::fromLatin1(c.id)), c.type);
+    }
+}
+
+TEST(RepIndexTest, RevRepIndexReadsTheTailWithoutComparingTheType)
+{
+    const IndexCase cases[] = {
+        {1, 1005, "ID2005"}, // the type is not compared with the ID
+        {0, 2, "ID0002"},    // the fixed IDs read back too
+        {0, 3, "ID0003"},
+        {11, 20, "ID11020"}, // five characters for types 10 and 11
+        {3, 5, "D3005"},     // only the tail is read
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(repRepository::RevRepIndex(c.type, QString::fromLatin1(c.id)), c.n);
+    }
+}
+
+TEST(RepIndexTest, ElemTypeRoundsDownAndRejectsUnreadableIDs)
+{
+    const struct {
+        const char* id;
+        int type;
+    } cases[] = {
+        {"ID1999", 1}, {"ID2000", 2}, {"ID0001", 0}, {"ID0003", 0}, {"ID10000", 10},
+        {"XY5012", 5}, // the first two characters are dropped whatever they are
+        {"ID", -1},    {"", -1},       {"I", -1},     {"IDxyz", -1}, {"ID-5", -1}, {"ID 12", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(repRepository::ElemType(QString::fromLatin1(c.id)), c.type);
+    }
+}
+
+TEST_F(RepositoryTest, FixedObjectTestsCompareWholeIDsExactly)
+{
+    const struct {
+        const char* id;
+        bool user, env, userOrEnv, clock;
+    } cases[] = {
+        {"ID0001", true, false, true, false},  {"ID0002", false, true, true, false},
+        {"ID0003", false, false, false, true}, {"id0001", false, false, false, false},
+        {"ID1", false, false, false, false},   {"ID00010", false, false, false, false},
+        {"ID1001", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromLatin1(c.id);
+        EXPECT_EQ(repository().IsUser(id), c.user);
+        EXPECT_EQ(repository().IsEnv(id), c.env);
+        EXPECT_EQ(repository().IsUserOrEnv(id), c.userOrEnv);
+        EXPECT_EQ(repository().IsClock(id), c.clock);
+    }
+}
+
+TEST_F(RepositoryTest, MembersAreMadeOnFirstReadAndKept)
+{
+    repRepository& r = repository();
+    EXPECT_EQ(r.Application(), r.Application());
+    EXPECT_EQ(r.Specification(), r.Specification());
+    EXPECT_EQ(r.User(), r.User());
+    EXPECT_EQ(r.Env(), r.Env());
+    EXPECT_EQ(r.Clock(), r.Clock());
+    EXPECT_EQ(r.User()->ID(), QStringLiteral("ID0001"));
+    EXPECT_EQ(r.Env()->ID(), QStringLiteral("ID0002"));
+    EXPECT_EQ(r.Clock()->ID(), QStringLiteral("ID0003"));
+}
+
+TEST_F(RepositoryTest, SpecificationCanBeReplacedAndUnset)
+{
+    repRepository& r = repository();
+    const auto first = r.Specification();
+    auto other = std::make_shared<repSpecification>();
+    r.SetSpecification(other);
+    EXPECT_EQ(r.Specification(), other);
+    r.SetSpecification(first);
+    EXPECT_EQ(r.Specification(), first);
+    r.SetSpecification(nullptr);
+    const auto fresh = r.Specification();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+}
+
+TEST_F(RepositoryTest, ReleasingTheManagersGivesAFreshRepository)
+{
+    const auto app = repository().Application();
+    Singletons::Release();
+    EXPECT_NE(Singletons::Get<repRepository>().Application(), app);
+}
+
+TEST(ClipBoardTest, StartsEmpty)
+{
+    clsClipBoard clipboard;
+    EXPECT_EQ(clipboard.LSC(), nullptr);
+    clipboard.SetLSC(nullptr);
+    EXPECT_EQ(clipboard.LSC(), nullptr);
+}
+
+} // namespace
