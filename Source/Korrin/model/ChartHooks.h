@@ -1,0 +1,73 @@
+// What the chart model asks of the editing state that play-in, the options
+// and the main window keep: the current editing temperature and symbolic
+// mode, the construct being recorded, two options, and the main window's
+// recolouring when the cursor changes area.
+//
+// The chart model links no manager: each manager, when it exists, installs
+// its answer here at start-up. Until then (and in tests) the answers are the
+// managers' start values: cold, exact, no construct under construction,
+// nothing recorded, no question before adding an instance, prefixes shown,
+// no symbolic-instance wizard, and a symbol table of its own.
+// Tests change the answers for their scope and call Reset() afterwards.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+namespace korrin {
+
+class repSubLSC;
+class repInstance;
+class repSymbolTable;
+class repMessage;
+class repLSC;
+
+struct ChartHooks {
+    // The temperature given to new elements (Temperature codes).
+    std::function<int()> EditingTemperature;
+    // New elements are symbolic.
+    std::function<bool()> SymbolicMode;
+    // The construct that play-in is building; nullptr at top level.
+    std::function<std::shared_ptr<repSubLSC>()> CurrentSubLSC;
+    // The construct stands on the stack of constructs being recorded.
+    std::function<bool(const repSubLSC&)> IsSubLSCActive;
+    // Options.
+    std::function<bool()> AskBeforeAddInstance;
+    std::function<bool()> ShowMsgPrefix;
+    // The cursor moved between the main and the forbidden area: every open
+    // diagram recolours its area.
+    std::function<void()> UpdateDiagramsColor;
+    // Starts making an exact instance symbolic (the symbolic-instance
+    // handler's wizard), which ends with repInstance::SymbolizeFinished. By
+    // default nothing starts and the instance stays exact.
+    std::function<void(repInstance&)> SymbolizeInstance;
+    // The specification's symbol table, where copied elements find or make
+    // their variables. By default a table of this module's own, emptied by
+    // Reset().
+    std::function<repSymbolTable&()> SymbolTable;
+    // The label of a forbidden message, composed by play-out's forbidden
+    // handler. By default "*" for a level other than 1, else the label the
+    // message would have outside the forbidden area.
+    std::function<QString(const repMessage&)> ForbiddenLabel;
+
+    // Where repSymbolTable::GetLSCByID looks for the chart of a variable, in
+    // order: the specification's charts (suffix empty), then play-out's
+    // running and traced charts ("(u)", "(c)", "(r)", "(t)") and the played
+    // charts ("(p)"). Each owner adds its source at start-up; none by
+    // default.
+    struct ChartSource {
+        QString suffix;
+        std::function<std::shared_ptr<repLSC>(const QString& chartID)> find;
+    };
+    std::vector<ChartSource> ChartSources;
+
+    // The installed answers.
+    static ChartHooks& Get();
+    // Back to the start values.
+    static void Reset();
+};
+
+} // namespace korrin

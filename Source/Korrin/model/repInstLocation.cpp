@@ -1,0 +1,85 @@
+#include "repInstLocation.h"
+
+#include "ElementKinds.h"
+#include "ILSCElement.h"
+#include "repInstance.h"
+#include "repLSC.h"
+#include "repSubChartEnd.h"
+#include "repSubLSC.h"
+
+namespace korrin {
+
+repLSC* repInstLocation::chart() const
+{
+    auto instance = Instance();
+    return instance ? instance->LSC() : nullptr;
+}
+
+int repInstLocation::DisplayOrder() const
+{
+    switch (m_LocationKind) {
+    case kStart:
+        return kStartDisplayOrder;
+    case kEnd:
+        return kEndDisplayOrder;
+    case kPreChartEnd: {
+        repLSC* lsc = chart();
+        auto prechart = lsc ? lsc->PreChart() : nullptr;
+        if (prechart && prechart->ChartEnd())
+            return prechart->ChartEnd()->DisplayOrder();
+        return 1;
+    }
+    default: {
+        auto element = LSCElem();
+        return element ? element->DisplayOrder() : -1;
+    }
+    }
+}
+
+int repInstLocation::ElemID() const
+{
+    auto element = LSCElem();
+    return element ? element->ID() : m_LSCElemID;
+}
+
+void repInstLocation::CompleteLoading(repLSC& chart)
+{
+    if (m_LocationKind == kElement)
+        m_LSCElem = chart.GetElemByID(m_LSCElemID);
+}
+
+std::shared_ptr<repInstLocation> repInstLocation::Clone(repLSC&, const std::shared_ptr<repInstance>& instance) const
+{
+    auto copy = std::make_shared<repInstLocation>();
+    copy->m_LocationKind = m_LocationKind;
+    copy->m_Temperature = m_Temperature;
+    copy->m_Order = m_Order;
+    if (auto element = LSCElem())
+        copy->m_LSCElemID = element->ID();
+    else
+        copy->m_LSCElemID = m_LSCElemID;
+    copy->m_Instance = instance;
+    return copy;
+}
+
+int repInstLocation::GrpKind() const
+{
+    return korrin::GrpKind::InstanceLocation;
+}
+
+int repInstLocation::ID() const
+{
+    auto instance = Instance();
+    const int instanceID = instance ? instance->ID() : 0;
+    return instanceID * 100 + m_Order;
+}
+
+bool repInstLocation::SupportMenuOption(int option) const
+{
+    if (option != MenuOption::ColdAndHot || m_LocationKind == kEnd)
+        return false;
+    repLSC* lsc = chart();
+    return !(lsc && lsc->IsInPreChart(DisplayOrder()));
+}
+
+} // namespace korrin

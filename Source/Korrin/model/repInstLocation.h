@@ -1,0 +1,74 @@
+// One point on an instance's line: its start, the end of the prechart, the
+// place where a chart element touches the instance, or its end.
+#pragma once
+
+#include "IThermal.h"
+#include "IgrpElem.h"
+
+#include <memory>
+
+namespace korrin {
+
+class ILSCElement;
+class repInstance;
+class repLSC;
+
+class repInstLocation : public IgrpElem, public IThermal {
+public:
+    // LocationKind codes.
+    static constexpr int kStart = 1;
+    static constexpr int kPreChartEnd = 2;
+    static constexpr int kElement = 3;
+    static constexpr int kEnd = 4;
+    // Display orders of the start and the end of a line.
+    static constexpr int kStartDisplayOrder = -1;
+    static constexpr int kEndDisplayOrder = 1000;
+
+    std::shared_ptr<repInstance> Instance() const { return m_Instance.lock(); }
+    void SetInstance(const std::shared_ptr<repInstance>& v) { m_Instance = v; }
+    int LocationKind() const { return m_LocationKind; }
+    void SetLocationKind(int v) { m_LocationKind = v; }
+    int Temperature() const override { return m_Temperature; }
+    void SetTemperature(int v) override { m_Temperature = v; }
+    int Order() const { return m_Order; }
+    void SetOrder(int v) { m_Order = v; }
+    std::shared_ptr<ILSCElement> LSCElem() const { return m_LSCElem.lock(); }
+    void SetLSCElem(const std::shared_ptr<ILSCElement>& v) { m_LSCElem = v; }
+    int LSCElemID() const { return m_LSCElemID; }
+    void SetLSCElemID(int v) { m_LSCElemID = v; }
+
+    // -1 for the start, 1000 for the end, the prechart end marker's display
+    // order (1 without prechart) for the prechart end, the element's display
+    // order otherwise (-1 while the element is unresolved).
+    int DisplayOrder() const override;
+    // The element's ID when resolved, else LSCElemID.
+    int ElemID() const;
+    // Element locations find their element by LSCElemID.
+    void CompleteLoading(repLSC& chart);
+    // A copy for a new instance of the target chart; its element stays
+    // unresolved until CompleteLoading.
+    std::shared_ptr<repInstLocation> Clone(repLSC& target, const std::shared_ptr<repInstance>& instance) const;
+
+    // As a drawable element: kind 7. Its ID is the instance's ID × 100 +
+    // Order, held in 32 bits so instance IDs of 328 and more stay distinct.
+    int GrpKind() const override;
+    int ID() const override;
+    void SetDisplayOrder(int) override {}
+    int Position() const override { return 0; }
+    void SetPosition(int) override {}
+    std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return nullptr; }
+    void SetOwnerSubLSC(const std::shared_ptr<repSubLSC>&) override {}
+    bool SupportMenuOption(int option) const override;
+
+private:
+    repLSC* chart() const;
+
+    std::weak_ptr<repInstance> m_Instance;
+    int m_LocationKind = 0;
+    int m_Temperature = 0;
+    int m_Order = 0;
+    std::weak_ptr<ILSCElement> m_LSCElem;
+    int m_LSCElemID = 0;
+};
+
+} // namespace korrin

@@ -1,0 +1,261 @@
+#include "repInstance.h"
+
+#include "ChartHooks.h"
+#include "ElementKinds.h"
+#include "ILSCElement.h"
+#include "repInstLocation.h"
+#include "repLSC.h"
+#include "repRepository.h"
+
+#include "PromptService.h"
+#include "application/IAppObject.h"
+#include "application/repApplication.h"
+#include "application/repClass.h"
+#include "application/repGUIObject.h"
+#include "application/repInternalObject.h"
+
+#include <algorithm>
+
+namespace korrin {
+
+repLSC* repInstance::LSC() const
+{
+    return m_LSC;
+}
+
+void repInstance::SetLSC(repLSC* chart)
+{
+    m_LSC = chart;
+}
+
+repInstance::repInstance() = default;
+repInstance::~repInstance() = default;
+
+std::shared_ptr<repInstLocation> repInstance::Location(int index) const
+{
+    if (index < 1 || index > Locations())
+        return nullptr;
+    return m_locations[static_cast<std::size_t>(index - 1)];
+}
+
+std::shared_ptr<IAppObject> repInstance::AppObject() const
+{
+    return Singletons::Get<repRepository>().Application()->GetAppObjectByID(m_AppObjectID);
+}
+
+std::shared_ptr<repClass> repInstance::ObjectClass() const
+{
+    auto obj = AppObject();
+    return obj ? obj->Class() : nullptr;
+}
+
+bool repInstance::IsExternal() const
+{
+    if (m_Symbolic) {
+        auto cls = ObjectClass();
+        return cls && cls->IsExternal();
+    }
+    auto obj = AppObject();
+    return obj && obj->IsExternal();
+}
+
+bool repInstance::IsAbstract() const
+{
+    auto object = Singletons::Get<repRepository>().Application()->GetIntObjectByID(m_AppObjectID);
+    return object && object->IntObjects() > 0;
+}
+
+bool repInstance::IsTotallyForbidden() const
+{
+    if (!m_Symbolic)
+        return false;
+    auto cls = ObjectClass();
+    const QString classID = cls ? cls->ID() : QString();
+    auto app = Singletons::Get<repRepository>().Application();
+    auto bindable = [&](const std::shared_ptr<IAppObject>& object) {
+        if (!object || !object->Class() || object->Class()->ID() != classID)
+            return false;
+        if (IsForbiddenObject(*object))
+            return false;
+        return !(m_LSC && m_LSC->GetInstanceByAppObjID(object->ID()));
+    };
+    for (int i = 1; i <= app->IntObjects(); ++i) {
+        if (bindable(app->IntObject(i)))
+            return false;
+    }
+    for (int i = 1; i <= app->GUIObjects(); ++i) {
+        if (bindable(app->GUIObject(i)))
+            return false;
+    }
+    return true;
+}
+
+bool repInstance::IsForbiddenObject(const IAppObject& obj) const
+{
+    for (const auto& forbidden : m_forbiddenObjects) {
+        if (forbidden && forbidden->ID() == obj.ID())
+            return true;
+    }
+    return false;
+}
+
+void repInstance::AddForbiddenObject(const std::shared_ptr<IAppObject>& obj)
+{
+    if (!obj || IsForbiddenObject(*obj))
+        return;
+    m_forbiddenObjects.push_back(obj);
+    if (m_LSC)
+        m_LSC->NotifyLSCUpdated();
+}
+
+std::shared_ptr<IAppObject> repInstance::ForbiddenObject(int index) const
+{
+    if (index < 1 || index > ForbiddenObjects())
+        return nullptr;
+    return m_forbiddenObjects[static_cast<std::size_t>(index - 1)];
+}
+
+void repInstance::InitSelf(repLSC& chart, const QString& appObjectID)
+{
+    m_ID = QString::number(chart.GetNewElemID());
+    m_AppObjectID = appObjectID;
+    m_Position = chart.Instances() + 1;
+    m_LSC = &chart;
+    CreateDefaultLocations();
+}
+
+void repInstance::CreateDefaultLocations()
+{
+    struct Default {
+        int kind;
+        int temperature;
+    };
+    static constexpr Default defaults[] = {
+        {repInstLocation::kStart, korrin::Temperature::Hot},
+        {repInstLocation::kPreChartEnd, korrin::Temperature::Cold},
+        {repInstLocation::kEnd, korrin::Temperature::Cold},
+    };
+    m_locations.clear();
+    for (const auto& d : defaults) {
+        auto location = std::make_shared<repInstLocation>();
+        location->SetInstance(weak_from_this().lock());
+        location->SetLocationKind(d.kind);
+        location->SetTemperature(d.temperature);
+        m_locations.push_back(location);
+    }
+    renumberFrom(1);
+}
+
+std::shared_ptr<repInstLocation> repInstance::GetElementLocation(const ILSCElement& element) const
+{
+    for (const auto& location : m_locations) {
+        auto e = location->LSCElem();
+        if (e && e->ID() == element.ID())
+            return location;
+    }
+    return nullptr;
+}
+
+bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
+{
+    if (!element)
+        return false;
+    const int count = Locations();
+    int insertAt = count + 1;
+    for (int slot = 1; slot <= count; ++slot) {
+        const auto& location = m_locations[static_cast<std::size_t>(slot - 1)];
+        if (location->ElemID() == element->ID())
+            return true;
+        if (element->DisplayOrder() < location->DisplayOrder()) {
+            insertAt = slot;
+            break;
+        }
+    }
+    if (count >= kMaxLocations) {
+        Prompts::Warning(QStringLiteral("The instance line cannot hold more than %1 locations.").arg(kMaxLocations),
+                         QStringLiteral("Illegal Operation"));
+        return false;
+    }
+    auto location = std::make_shared<repInstLocation>();
+    location->SetInstance(weak_from_this().lock());
+    location->SetLSCElem(element);
+    location->SetLocationKind(repInstLocation::kElement);
+    if (m_LSC && m_LSC->IsInPreChart(element->DisplayOrder()))
+        location->SetTemperature(korrin::Temperature::Cold);
+    else
+        location->SetTemperature(ChartHooks::Get().EditingTemperature());
+    m_locations.insert(m_locations.begin() + (insertAt - 1), location);
+    renumberFrom(insertAt);
+    return true;
+}
+
+void repInstance::DeleteLocation(const ILSCElement& element)
+{
+    for (int slot = 2; slot <= Locations(); ++slot) {
+        if (m_locations[static_cast<std::size_t>(slot - 1)]->ElemID() == element.ID()) {
+            m_locations.erase(m_locations.begin() + (slot - 1));
+            renumberFrom(slot);
+            return;
+        }
+    }
+}
+
+void repInstance::CompleteLoadingLocations(repLSC& chart)
+{
+    for (const auto& location : m_locations)
+        location->CompleteLoading(chart);
+}
+
+std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
+{
+    auto copy = std::make_shared<repInstance>();
+    copy->m_ID = m_ID;
+    copy->m_AppObjectID = m_AppObjectID;
+    copy->m_Position = m_Position;
+    copy->m_Symbolic = m_Symbolic;
+    copy->m_LSC = &target;
+    for (const auto& location : m_locations)
+        copy->m_locations.push_back(location->Clone(target, copy));
+    copy->m_Quantification = m_Quantification;
+    for (const auto& object : m_forbiddenObjects)
+        copy->AddForbiddenObject(object);
+    return copy;
+}
+
+void repInstance::renumberFrom(int slot)
+{
+    for (int i = std::max(slot, 1); i <= Locations(); ++i)
+        m_locations[static_cast<std::size_t>(i - 1)]->SetOrder(i);
+}
+
+int repInstance::GrpKind() const
+{
+    return korrin::GrpKind::Instance;
+}
+
+bool repInstance::SupportMenuOption(int option) const
+{
+    if (option == MenuOption::Delete)
+        return true;
+    if (option == MenuOption::SymbolicAndExact)
+        return ObjectClass() != nullptr;
+    return false;
+}
+
+void repInstance::SetIsSymbolic(bool symbolic)
+{
+    if (symbolic) {
+        ChartHooks::Get().SymbolizeInstance(*this);
+        return;
+    }
+    m_BindingCondition.reset();
+    ClearForbiddenObjects();
+    m_Symbolic = false;
+}
+
+void repInstance::SymbolizeFinished(bool symbolicSuccess)
+{
+    m_Symbolic = symbolicSuccess;
+}
+
+} // namespace korrin

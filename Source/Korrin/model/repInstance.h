@@ -1,0 +1,136 @@
+// One lifeline of a chart: an application object (or, when symbolic, any
+// object of its class) with the ordered list of its locations.
+//
+// The instance's ID is a decimal text in the chart's element ID space:
+// IDText()/SetID(text) give it as text, and IgrpElem::ID() its numeric value.
+// Locations are kept sorted by display order, each location's Order equal to
+// its slot (1-based, capacity 500). The chart is a non-owning back-link.
+#pragma once
+
+#include "ISymbolic.h"
+#include "IgrpElem.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class IAppObject;
+class ILSCElement;
+class repClass;
+class repCondition;
+class repInstLocation;
+class repLSC;
+
+class repInstance : public IgrpElem, public ISymbolic, public std::enable_shared_from_this<repInstance> {
+public:
+    static constexpr int kMaxLocations = 500;
+    static constexpr int kExistential = 1;
+    static constexpr int kUniversal = 2;
+
+    repInstance();
+    ~repInstance() override;
+
+    QString AppObjectID() const { return m_AppObjectID; }
+    void SetAppObjectID(const QString& v) { m_AppObjectID = v; }
+    QString IDText() const { return m_ID; }
+    void SetID(const QString& v) { m_ID = v; }
+    int Position() const override { return m_Position; }
+    void SetPosition(int column) override { m_Position = column; }
+    repLSC* LSC() const;
+    void SetLSC(repLSC* chart);
+
+    int Locations() const { return static_cast<int>(m_locations.size()); }
+    // 1..Locations(); nullptr outside.
+    std::shared_ptr<repInstLocation> Location(int index) const;
+
+    // The User, Env or Clock for their IDs, else the application's object;
+    // nullptr when none has the ID.
+    std::shared_ptr<IAppObject> AppObject() const;
+    std::shared_ptr<repClass> ObjectClass() const;
+
+    bool Symbolic() const { return m_Symbolic; }
+    void SetSymbolic(bool v) { m_Symbolic = v; }
+    int Quantification() const { return m_Quantification; }
+    void SetQuantification(int v) { m_Quantification = v; }
+    std::shared_ptr<repCondition> BindingCondition() const { return m_BindingCondition; }
+    void SetBindingCondition(const std::shared_ptr<repCondition>& v) { m_BindingCondition = v; }
+    int ExecMode() const { return m_ExecMode; }
+    void SetExecMode(int v) { m_ExecMode = v; }
+
+    bool IsExternal() const;
+    // The object is an internal object that contains other internal objects.
+    bool IsAbstract() const;
+
+    // Objects a symbolic instance must not be bound to.
+    bool IsForbiddenObject(const IAppObject& obj) const;
+    void AddForbiddenObject(const std::shared_ptr<IAppObject>& obj);
+    int ForbiddenObjects() const { return static_cast<int>(m_forbiddenObjects.size()); }
+    std::shared_ptr<IAppObject> ForbiddenObject(int index) const;
+    void ClearForbiddenObjects() { m_forbiddenObjects.clear(); }
+    // A symbolic instance with no object of its class left to bind: every
+    // internal and GUI object of the class is forbidden for it or has an
+    // exact instance in the chart. False for an exact instance.
+    bool IsTotallyForbidden() const;
+
+    // ID from the chart's GetNewElemID, the column after the chart's last
+    // instance, and the three default locations. Does not add the instance
+    // to the chart.
+    void InitSelf(repLSC& chart, const QString& appObjectID);
+
+    // The first location of the element (by ID); nullptr when none.
+    std::shared_ptr<repInstLocation> GetElementLocation(const ILSCElement& element) const;
+    // Inserts the element's location before the first location with a
+    // greater display order; nothing when the element already has one.
+    // Returns false when the line holds 500 locations already.
+    bool AddLocation(const std::shared_ptr<ILSCElement>& element);
+    // Removes the element's location (never the start location).
+    void DeleteLocation(const ILSCElement& element);
+    // Resolves loaded or copied element locations in the chart.
+    void CompleteLoadingLocations(repLSC& chart);
+
+    // A copy for the target chart: ID, object, column, symbolic flag,
+    // quantification, locations (unresolved until the target chart calls
+    // CompleteLoadingLocations) and forbidden objects. The binding
+    // condition is left to the conditions' own copying.
+    std::shared_ptr<repInstance> Clone(repLSC& target) const;
+
+    // As a drawable element: kind 6, its column as DisplayOrder.
+    int GrpKind() const override;
+    int ID() const override { return m_ID.toInt(); }
+    int DisplayOrder() const override { return m_Position; }
+    void SetDisplayOrder(int) override {}
+    std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return nullptr; }
+    void SetOwnerSubLSC(const std::shared_ptr<repSubLSC>&) override {}
+    bool SupportMenuOption(int option) const override;
+
+    // ISymbolic: reads and sets the flag. Turning a symbolic instance exact
+    // drops its binding condition and forbidden objects; making an exact
+    // instance symbolic is the work of the symbolic-instance handler, which
+    // sets the flag when it has finished.
+    bool IsSymbolic() const override { return m_Symbolic; }
+    void SetIsSymbolic(bool symbolic) override;
+    // The symbolic-instance handler's Finished: the instance is symbolic
+    // exactly when the handler succeeded.
+    void SymbolizeFinished(bool symbolicSuccess);
+
+private:
+    void CreateDefaultLocations();
+    void renumberFrom(int slot);
+
+    QString m_ID;
+    QString m_AppObjectID;
+    int m_Position = 0;
+    QPointer<repLSC> m_LSC;
+    std::vector<std::shared_ptr<repInstLocation>> m_locations; // slot i at index i - 1
+    bool m_Symbolic = false;
+    int m_Quantification = kExistential;
+    std::shared_ptr<repCondition> m_BindingCondition;
+    int m_ExecMode = 0;
+    std::vector<std::shared_ptr<IAppObject>> m_forbiddenObjects;
+};
+
+} // namespace korrin

@@ -1,0 +1,562 @@
+#include "repLSC.h"
+
+#include "ChartHooks.h"
+#include "ElementKinds.h"
+#include "ILSCElement.h"
+#include "clsCursor.h"
+#include "clsForbiddenHeader.h"
+#include "repInstance.h"
+#include "repNote.h"
+#include "repRepository.h"
+#include "repSubChartEnd.h"
+#include "repSubLSC.h"
+
+#include "InternalError.h"
+#include "PromptService.h"
+#include "application/IAppObject.h"
+#include "application/repClass.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace korrin {
+
+namespace {
+
+const QString kIllegalOperation = QStringLiteral("Illegal Operation");
+
+repRepository& Repository()
+{
+    return Singletons::Get<repRepository>();
+}
+
+void RefuseFull(const QString& what, int capacity)
+{
+    Prompts::Warning(QStringLiteral("The LSC cannot hold more than %1 %2.").arg(capacity).arg(what),
+                     kIllegalOperation);
+}
+
+} // namespace
+
+repLSC::repLSC()
+    : m_Cursor(std::make_shared<clsCursor>())
+    , m_ForbiddenHeader(std::make_shared<clsForbiddenHeader>())
+{
+    m_Cursor->SetLSC(this);
+    m_ForbiddenHeader->SetLSC(this);
+}
+
+repLSC::~repLSC() = default;
+
+void repLSC::SetMode(int mode)
+{
+    if (mode == kUniversal && m_Mode == kExistential)
+        m_ParticipateInExecution = true;
+    else if (mode == kExistential)
+        m_ParticipateInExecution = false;
+    m_Mode = mode;
+}
+
+// ---------------------------------------------------------------------------
+// Instances
+
+int repLSC::userColumn() const
+{
+    auto& repo = Repository();
+    for (int i = m_instances.Count(); i >= 1; --i) {
+        auto inst = m_instances.Item(i);
+        if (inst && !inst->Symbolic() && repo.IsUser(inst->AppObjectID()))
+            return inst->Position();
+    }
+    return 0;
+}
+
+bool repLSC::AddInstance(const std::shared_ptr<repInstance>& inst, int column)
+{
+    if (!inst)
+        return false;
+    if (!inst->Symbolic() && GetInstanceByAppObjID(inst->AppObjectID())) {
+        Prompts::Warning(QStringLiteral("This object is already in the LSC !"), kIllegalOperation);
+        return false;
+    }
+    const int count = m_instances.Count();
+    if (count >= m_instances.Capacity()) {
+        RefuseFull(QStringLiteral("instances"), m_instances.Capacity());
+        return false;
+    }
+    if (!inst->LSC())
+        inst->SetLSC(this);
+    if (m_IsLoading) {
+        m_instances.Set(count + 1, inst);
+        m_instances.SetCount(count + 1);
+        return true;
+    }
+
+    auto& repo = Repository();
+    int c = std::max(column, 0);
+    if (repo.IsUser(inst->AppObjectID())) {
+        c = 1;
+    } else {
+        for (int i = count; i >= 1; --i) {
+            auto env = m_instances.Item(i);
+            if (env && !env->Symbolic() && repo.IsEnv(env->AppObjectID())) {
+                if (c >= env->Position() || c == 0)
+                    c = env->Position();
+                break;
+            }
+        }
+        // The User keeps column 1: nothing enters at or left of it.
+        const int user = userColumn();
+        if (user > 0 && c >= 1 && c <= user)
+            c = user + 1;
+    }
+    const int position = (c >= 1 && c <= count) ? c : count + 1;
+    for (int i = count; i >= position; --i) {
+        auto moved = m_instances.Item(i);
+        if (moved)
+            moved->SetPosition(i + 1);
+        m_instances.Set(i + 1, moved);
+    }
+    inst->SetPosition(position);
+    m_instances.Set(position, inst);
+    m_instances.SetCount(count + 1);
+    emit LSCUpdated();
+    return true;
+}
+
+std::shared_ptr<repInstance> repLSC::AddNewInstance(const QString& appObjectID, int column)
+{
+    auto inst = std::make_shared<repInstance>();
+    inst->InitSelf(*this, appObjectID);
+    if (inst->ID() <= 0)
+        return nullptr; // the chart's ID space is exhausted (already reported)
+    if (!AddInstance(inst, column))
+        return nullptr;
+    return inst;
+}
+
+void repLSC::RepositionInstance(const std::shared_ptr<repInstance>& inst, int column)
+{
+    if (!inst || column < 1 || column == inst->Position())
+        return;
+    const int old = inst->Position();
+    if (m_instances.Item(old) != inst)
+        return; // not an instance of this chart
+    auto& repo = Repository();
+    if (repo.IsUserOrEnv(inst->AppObjectID()))
+        return;
+    for (int i = 1; i <= m_instances.Count(); ++i) {
+        auto other = m_instances.Item(i);
+        if (!other || other->Symbolic())
+            continue;
+        if (repo.IsEnv(other->AppObjectID()) && other->Position() <= column)
+            return;
+        if (repo.IsUser(other->AppObjectID()) && other->Position() >= column)
+            return;
+    }
+    const int target = std::min(column, m_instances.Count());
+    if (target > old) {
+        for (int i = old + 1; i <= target; ++i) {
+            auto moved = m_instances.Item(i);
+            if (moved)
+                moved->SetPosition(i - 1);
+            m_instances.Set(i - 1, moved);
+        }
+    } else {
+        for (int i = old - 1; i >= target; --i) {
+            auto moved = m_instances.Item(i);
+            if (moved)
+                moved->SetPosition(i + 1);
+            m_instances.Set(i + 1, moved);
+        }
+    }
+    inst->SetPosition(target);
+    m_instances.Set(target, inst);
+    emit LSCUpdated();
+}
+
+bool repLSC::AddInstanceIfMissing(const IAppObject& obj)
+{
+    if (GetInstanceByAppObjID(obj.ID()))
+        return true;
+    if (ChartHooks::Get().AskBeforeAddInstance()) {
+        const QString text = QStringLiteral("Instance ") + obj.strName()
+            + QStringLiteral(" does not exist in the LSC. Would you like to add it ?");
+        if (Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, QCoreApplication::applicationName())
+            != MsgResult::Yes)
+            return false;
+    }
+    return AddNewInstance(obj.ID(), 0) != nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Notes and elements
+
+bool repLSC::AddNote(const std::shared_ptr<repNote>& note, bool redraw)
+{
+    if (!note)
+        return false;
+    const int count = m_notes.Count();
+    if (count >= m_notes.Capacity()) {
+        RefuseFull(QStringLiteral("notes"), m_notes.Capacity());
+        return false;
+    }
+    m_notes.Set(count + 1, note);
+    m_notes.SetCount(count + 1);
+    if (redraw)
+        emit LSCUpdated();
+    return true;
+}
+
+bool repLSC::AddElement(const std::shared_ptr<ILSCElement>& element, bool redraw)
+{
+    return insertInto(m_elements, element, true, redraw);
+}
+
+bool repLSC::AddForbidden(const std::shared_ptr<ILSCElement>& element, bool redraw)
+{
+    return insertInto(m_forbiddens, element, false, redraw);
+}
+
+bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
+                        bool mainOrder, bool redraw)
+{
+    const QString function = mainOrder ? QStringLiteral("AddElement") : QStringLiteral("AddForbidden");
+    if (!element)
+        return false;
+    const QString what = mainOrder ? QStringLiteral("elements") : QStringLiteral("forbidden elements");
+    if (list.Count() >= list.Capacity()) {
+        RefuseFull(what, list.Capacity());
+        return false;
+    }
+    const int d = element->DisplayOrder();
+    if (!list.IsSlot(d)) {
+        ReportInternalError(function, QStringLiteral("repLSC"),
+                            QStringLiteral("Display order %1 lies outside 1 to %2.").arg(d).arg(list.Capacity()));
+        return false;
+    }
+    // The run of elements from slot d moves one slot on, so the slot after
+    // it must exist.
+    const int runEnd = list.RunEnd(d);
+    if (runEnd + 1 > list.Capacity()) {
+        RefuseFull(what, list.Capacity());
+        return false;
+    }
+
+    list.SetCount(list.Count() + 1);
+    if (runEnd >= d) {
+        for (int i = runEnd; i >= d; --i) {
+            auto moved = list.Item(i);
+            moved->SetDisplayOrder(i + 1);
+            list.Set(i + 1, moved);
+        }
+        m_Cursor->SetDisplayOrder(m_Cursor->DisplayOrder() + 1);
+        const int rows = element->VerticalSpace();
+        for (int i = d + 1; i <= runEnd + 1; ++i) {
+            auto moved = list.Item(i);
+            moved->SetPosition(moved->Position() + rows);
+        }
+        // An element inserted before an element of a construct joins that
+        // construct; a prechart always stays at the top level.
+        if (mainOrder && !element->OwnerSubLSC() && element->Kind() != LSCKind::PreChart) {
+            if (auto owner = m_Cursor->InsertOwnerSubLSC()) {
+                element->SetOwnerSubLSC(owner);
+                owner->AddElemInstances(*element);
+            }
+        }
+    }
+    list.Set(d, element);
+    if (mainOrder && !m_IsLoading)
+        element->AddElemLocations();
+    if (redraw)
+        emit LSCUpdated();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+std::shared_ptr<repInstance> repLSC::GetInstanceByID(int id) const
+{
+    std::shared_ptr<repInstance> found;
+    for (int i = 1; i <= m_instances.Count(); ++i) {
+        auto inst = m_instances.Item(i);
+        if (inst && inst->ID() == id)
+            found = inst;
+    }
+    return found;
+}
+
+std::shared_ptr<repInstance> repLSC::GetInstanceByAppObjID(const QString& appObjectID) const
+{
+    std::shared_ptr<repInstance> found;
+    for (int i = 1; i <= m_instances.Count(); ++i) {
+        auto inst = m_instances.Item(i);
+        if (inst && !inst->Symbolic() && inst->AppObjectID() == appObjectID)
+            found = inst;
+    }
+    return found;
+}
+
+std::shared_ptr<repInstance> repLSC::GetSymbolicInstanceByAppObjID(const QString& appObjectID) const
+{
+    std::shared_ptr<repInstance> found;
+    for (int i = 1; i <= m_instances.Count(); ++i) {
+        auto inst = m_instances.Item(i);
+        if (inst && inst->Symbolic() && inst->AppObjectID() == appObjectID)
+            found = inst;
+    }
+    return found;
+}
+
+std::vector<std::shared_ptr<repInstance>> repLSC::GetInstancesByClassID(const QString& classID) const
+{
+    std::vector<std::shared_ptr<repInstance>> found;
+    for (int i = 1; i <= m_instances.Count(); ++i) {
+        auto inst = m_instances.Item(i);
+        if (!inst || !inst->Symbolic())
+            continue;
+        auto cls = inst->ObjectClass();
+        if (cls && cls->ID() == classID)
+            found.push_back(inst);
+    }
+    return found;
+}
+
+std::shared_ptr<repNote> repLSC::GetNoteByID(int id) const
+{
+    for (int i = 1; i <= m_notes.Count(); ++i) {
+        auto note = m_notes.Item(i);
+        if (note && note->ID() == id)
+            return note;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ILSCElement> repLSC::GetElemByID(int id) const
+{
+    for (int i = 1; i <= m_elements.Count(); ++i) {
+        auto e = m_elements.Item(i);
+        if (e && e->ID() == id)
+            return e;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ILSCElement> repLSC::GetForbiddenByID(int id) const
+{
+    for (int i = 1; i <= m_forbiddens.Count(); ++i) {
+        auto e = m_forbiddens.Item(i);
+        if (e && e->ID() == id)
+            return e;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<repSubLSC> repLSC::GetSubLSCByID(int id) const
+{
+    // Display orders 1 to 100 whatever the count and the capacity: a chart
+    // being read has constructs beyond its count.
+    for (int d = 1; d <= kMaxElements; ++d) {
+        auto e = m_elements.Item(d);
+        if (e && IsSubLSC(e->Kind()) && e->ID() == id)
+            return std::dynamic_pointer_cast<repSubLSC>(e);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<repSubLSC> repLSC::GetElseSubLSC(const repSubLSC& ifThen) const
+{
+    for (int d = 1; d <= m_elements.Count(); ++d) {
+        auto e = m_elements.Item(d);
+        if (!e || !IsSubLSC(e->Kind()))
+            continue;
+        auto sub = std::dynamic_pointer_cast<repSubLSC>(e);
+        auto brother = sub ? sub->PrevBrotherLSC() : nullptr;
+        if (brother && brother->ID() == ifThen.ID())
+            return sub;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Placement at the cursor
+
+int repLSC::GetNextDisplayOrder() const
+{
+    switch (m_Cursor->PositionKind()) {
+    case clsCursor::kMainEnd:
+        return m_elements.Count() + 1;
+    case clsCursor::kForbiddenEnd:
+        return m_forbiddens.Count() + 1;
+    default:
+        return m_Cursor->DisplayOrder();
+    }
+}
+
+int repLSC::GetNextPosition(int kind) const
+{
+    const int cursorKind = m_Cursor->PositionKind();
+    const int cursorOrder = m_Cursor->DisplayOrder();
+    if (!m_Cursor->IsForbidden()) {
+        std::shared_ptr<ILSCElement> previous;
+        if (m_elements.Count() > 0 && !(cursorKind == clsCursor::kMainBefore && cursorOrder == 1)) {
+            previous = cursorKind == clsCursor::kMainEnd ? m_elements.Item(m_elements.Count())
+                                                         : m_elements.Item(cursorOrder - 1);
+        }
+        if (!previous)
+            return kind == LSCKind::PreChart ? 1 : 2;
+        // An else shares the row of what precedes it, and so does the first
+        // condition of an if-then.
+        if (kind == LSCKind::Else || (kind == LSCKind::Condition && previous->Kind() == LSCKind::IfThen))
+            return previous->Position();
+        return previous->Position() + 1;
+    }
+    std::shared_ptr<ILSCElement> previous;
+    if (m_forbiddens.Count() > 0 && !(cursorKind == clsCursor::kForbiddenBefore && cursorOrder == 1)) {
+        previous = cursorKind == clsCursor::kForbiddenEnd ? m_forbiddens.Item(m_forbiddens.Count())
+                                                          : m_forbiddens.Item(cursorOrder - 1);
+    }
+    return previous ? previous->Position() + 1 : 1;
+}
+
+int repLSC::GetNewElemID() const
+{
+    int largest = 0;
+    for (int d = 1; d <= m_elements.Capacity(); ++d) {
+        if (auto e = m_elements.Item(d))
+            largest = std::max(largest, e->ID());
+    }
+    for (int i = 1; i <= m_instances.Count(); ++i) {
+        if (auto inst = m_instances.Item(i))
+            largest = std::max(largest, inst->ID());
+    }
+    for (int d = 1; d <= m_forbiddens.Capacity(); ++d) {
+        if (auto e = m_forbiddens.Item(d))
+            largest = std::max(largest, e->ID());
+    }
+    if (largest >= kMaxElemID) {
+        Prompts::Warning(QStringLiteral("The LSC has no free element ID left (the largest is %1).").arg(kMaxElemID),
+                         kIllegalOperation);
+        return 0;
+    }
+    return largest + 1;
+}
+
+int repLSC::GetNewNoteID() const
+{
+    int largest = 0;
+    for (int i = 1; i <= m_notes.Count(); ++i) {
+        if (auto note = m_notes.Item(i))
+            largest = std::max(largest, note->ID());
+    }
+    if (largest >= kMaxElemID) {
+        Prompts::Warning(QStringLiteral("The LSC has no free note ID left (the largest is %1).").arg(kMaxElemID),
+                         kIllegalOperation);
+        return 0;
+    }
+    return largest + 1;
+}
+
+bool repLSC::IsSubLSC(int kind)
+{
+    return LSCKind::IsSubLSCKind(kind);
+}
+
+// ---------------------------------------------------------------------------
+// Identity and the prechart
+
+bool repLSC::InitSelf(int n)
+{
+    if (n < 0 || n > kMaxChartNumber) {
+        Prompts::Warning(QStringLiteral("The LSC number %1 lies outside 0 to %2; the LSC was not created.")
+                             .arg(n)
+                             .arg(kMaxChartNumber),
+                         kIllegalOperation);
+        return false;
+    }
+    m_ID = repRepository::RepIndex(elem_type::kChart, n);
+    m_OrigID = m_ID;
+    m_Name = QStringLiteral("LSC") + QString::number(n);
+    m_IsStrict = true;
+    m_TraceKind = kTraceExact;
+    AddPreChart();
+    return true;
+}
+
+void repLSC::AddPreChart()
+{
+    if (PreChart() || m_Mode == kExistential)
+        return;
+    if (m_elements.Count() + 2 > m_elements.Capacity()) {
+        RefuseFull(QStringLiteral("elements"), m_elements.Capacity());
+        return;
+    }
+    auto prechart = repSubLSC::New();
+    prechart->SetRootLSC(this);
+    // The start and its end marker take two new IDs.
+    const int startID = GetNewElemID();
+    if (startID <= 0)
+        return;
+    if (startID >= kMaxElemID) {
+        Prompts::Warning(QStringLiteral("The LSC has no free element ID left (the largest is %1).").arg(kMaxElemID),
+                         kIllegalOperation);
+        return;
+    }
+    prechart->SetID(startID);
+    prechart->SetDisplayOrder(1);
+    prechart->SetKind(LSCKind::PreChart);
+    prechart->SetPosition(1);
+    AddElement(prechart, false);
+
+    auto end = prechart->ChartEnd();
+    end->SetID(GetNewElemID());
+    end->SetDisplayOrder(2);
+    end->SetPosition(2);
+    end->SetOwnerSubLSC(prechart);
+    AddElement(end, true);
+    NotifyLSCUpdated();
+}
+
+std::shared_ptr<repSubLSC> repLSC::PreChart() const
+{
+    if (m_elements.Count() == 0)
+        return nullptr;
+    auto first = m_elements.Item(1);
+    if (!first || first->Kind() != LSCKind::PreChart)
+        return nullptr;
+    return std::dynamic_pointer_cast<repSubLSC>(first);
+}
+
+bool repLSC::IsInPreChart(int displayOrder) const
+{
+    if (m_Cursor->IsForbidden())
+        return false;
+    auto prechart = PreChart();
+    if (!prechart || !prechart->ChartEnd())
+        return false;
+    return displayOrder <= prechart->ChartEnd()->DisplayOrder();
+}
+
+void repLSC::MakeLarge()
+{
+    m_elements.SetCapacity(kMaxElementsLarge);
+}
+
+void repLSC::NotifyLSCUpdated()
+{
+    emit LSCUpdated();
+}
+
+void repLSC::CenterLSCDiagram(int x, int y)
+{
+    emit LSCCentered(x, y);
+}
+
+void repLSC::mSelectionMgr_SelectionUpdated()
+{
+    NotifyLSCUpdated();
+}
+
+} // namespace korrin

@@ -1,0 +1,225 @@
+// One Live Sequence Chart: its instances in column order, its elements in
+// display order (messages, conditions, assignments and the start and end
+// marker of every construct), its forbidden elements, its notes, its cursor
+// and the header of its forbidden area.
+//
+// The element and forbidden lists are slot arrays indexed by display order:
+// the element of display order d stands in slot d. Inserting into an
+// occupied slot moves the run of elements from there one slot on; filling a
+// free slot moves nothing, so a chart read from a file can be filled in any
+// order. The chart keeps display orders, rows and columns consistent, hands
+// out chart-local IDs and announces every change with LSCUpdated.
+//
+// Capacities (30 instances, 100 elements or 1000 after MakeLarge, 30
+// forbidden elements, 10 notes) are refused with a warning, never overrun.
+//
+// Ownership: the chart owns what it holds; its elements, instances, cursor
+// and header refer back to it through QPointer, which clears when the chart
+// goes. Charts are held by std::shared_ptr.
+#pragma once
+
+#include "LSCSlotList.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class IAppObject;
+class ILSCElement;
+class clsCursor;
+class clsForbiddenHeader;
+class clsLSCAssumption;
+class clsLSCCut;
+class clsRectangle;
+class repInstance;
+class repNote;
+class repSubLSC;
+
+class repLSC : public QObject {
+    Q_OBJECT
+public:
+    // Mode codes.
+    static constexpr int kExistential = 1;
+    static constexpr int kUniversal = 2;
+    // TraceKind codes.
+    static constexpr int kTraceExact = 1;
+    static constexpr int kTraceSymbolic = 2;
+
+    static constexpr int kMaxInstances = 30;
+    static constexpr int kMaxElements = 100;
+    static constexpr int kMaxElementsLarge = 1000;
+    static constexpr int kMaxForbiddens = 30;
+    static constexpr int kMaxNotes = 10;
+    // The largest chart-local ID (16-bit).
+    static constexpr int kMaxElemID = 32767;
+    // The largest chart number a repository ID can carry.
+    static constexpr int kMaxChartNumber = 999;
+
+    repLSC();
+    ~repLSC() override;
+
+    QString Name() const { return m_Name; }
+    void SetName(const QString& v) { m_Name = v; }
+    QString Description() const { return m_Description; }
+    void SetDescription(const QString& v) { m_Description = v; }
+    QString ID() const { return m_ID; }
+    void SetID(const QString& v) { m_ID = v; }
+    QString OrigID() const { return m_OrigID; }
+    void SetOrigID(const QString& v) { m_OrigID = v; }
+    int ExecState() const { return m_ExecState; }
+    void SetExecState(int v) { m_ExecState = v; }
+    int Mode() const { return m_Mode; }
+    // Going universal turns ParticipateInExecution on, going existential
+    // turns it off.
+    void SetMode(int mode);
+    int TraceKind() const { return m_TraceKind; }
+    void SetTraceKind(int v) { m_TraceKind = v; }
+    std::shared_ptr<clsLSCAssumption> DefaultAssumption() const { return m_DefaultAssumption; }
+    void SetDefaultAssumption(const std::shared_ptr<clsLSCAssumption>& v) { m_DefaultAssumption = v; }
+    bool ParticipateInExecution() const { return m_ParticipateInExecution; }
+    void SetParticipateInExecution(bool v) { m_ParticipateInExecution = v; }
+    bool ShowInExecution() const { return m_ShowInExecution; }
+    void SetShowInExecution(bool v) { m_ShowInExecution = v; }
+    bool IsTraced() const { return m_IsTraced; }
+    void SetIsTraced(bool v) { m_IsTraced = v; }
+    bool IsStrict() const { return m_IsStrict; }
+    void SetIsStrict(bool v) { m_IsStrict = v; }
+    bool ShowForbidden() const { return m_ShowForbidden; }
+    void SetShowForbidden(bool v) { m_ShowForbidden = v; }
+    std::shared_ptr<clsRectangle> FrameRectangle() const { return m_FrameRectangle; }
+    void SetFrameRectangle(const std::shared_ptr<clsRectangle>& v) { m_FrameRectangle = v; }
+    std::shared_ptr<clsLSCCut> Cut() const { return m_Cut; }
+    void SetCut(const std::shared_ptr<clsLSCCut>& v) { m_Cut = v; }
+    bool IsLoading() const { return m_IsLoading; }
+
+    // Counts and slots. An empty slot, slot 0 and an index outside the
+    // capacity give nullptr. Element and Forbidden take a display order.
+    int Instances() const { return m_instances.Count(); }
+    std::shared_ptr<repInstance> Instance(int column) const { return m_instances.Item(column); }
+    int Notes() const { return m_notes.Count(); }
+    std::shared_ptr<repNote> Note(int index) const { return m_notes.Item(index); }
+    int Elements() const { return m_elements.Count(); }
+    std::shared_ptr<ILSCElement> Element(int displayOrder) const { return m_elements.Item(displayOrder); }
+    int Forbiddens() const { return m_forbiddens.Count(); }
+    std::shared_ptr<ILSCElement> Forbidden(int displayOrder) const { return m_forbiddens.Item(displayOrder); }
+    // The capacity of the main element order (100, or 1000 after MakeLarge).
+    int ElementCapacity() const { return m_elements.Capacity(); }
+
+    std::shared_ptr<clsCursor> Cursor() const { return m_Cursor; }
+    std::shared_ptr<clsForbiddenHeader> ForbiddenHeader() const { return m_ForbiddenHeader; }
+
+    // Instances. AddInstance returns false when it refuses (a second exact
+    // instance of an object, a full chart); column 0 means the last column
+    // before the Env instance.
+    bool AddInstance(const std::shared_ptr<repInstance>& inst, int column);
+    std::shared_ptr<repInstance> AddNewInstance(const QString& appObjectID, int column);
+    void RepositionInstance(const std::shared_ptr<repInstance>& inst, int column);
+    // Makes sure the object has an instance; false when the user declines or
+    // the instance cannot be added.
+    bool AddInstanceIfMissing(const IAppObject& obj);
+
+    // Notes, appended; false when the chart already holds 10.
+    bool AddNote(const std::shared_ptr<repNote>& note, bool redraw);
+
+    // Inserts at the element's DisplayOrder (set by the caller). False when
+    // the display order lies outside the list's capacity or the list is
+    // full; nothing changes then.
+    bool AddElement(const std::shared_ptr<ILSCElement>& element, bool redraw);
+    bool AddForbidden(const std::shared_ptr<ILSCElement>& element, bool redraw);
+
+    // Lookups.
+    std::shared_ptr<repInstance> GetInstanceByID(int id) const;
+    std::shared_ptr<repInstance> GetInstanceByAppObjID(const QString& appObjectID) const;
+    std::shared_ptr<repInstance> GetSymbolicInstanceByAppObjID(const QString& appObjectID) const;
+    std::vector<std::shared_ptr<repInstance>> GetInstancesByClassID(const QString& classID) const;
+    std::shared_ptr<repNote> GetNoteByID(int id) const;
+    std::shared_ptr<ILSCElement> GetElemByID(int id) const;
+    std::shared_ptr<ILSCElement> GetForbiddenByID(int id) const;
+    std::shared_ptr<repSubLSC> GetSubLSCByID(int id) const;
+    std::shared_ptr<repSubLSC> GetElseSubLSC(const repSubLSC& ifThen) const;
+
+    // Where a new element goes at the cursor.
+    int GetNextPosition(int kind) const;
+    int GetNextDisplayOrder() const;
+
+    // 1 + the largest ID of the elements, instances and forbidden elements.
+    // When that would leave the 16-bit range, warns and returns 0.
+    int GetNewElemID() const;
+    int GetNewNoteID() const;
+
+    static bool IsSubLSC(int kind);
+
+    // Makes this chart number n of the specification (0..999). Refuses a
+    // number outside that range with a warning and returns false.
+    bool InitSelf(int n);
+    // Gives a universal chart without prechart its prechart, always at the
+    // top level.
+    void AddPreChart();
+    std::shared_ptr<repSubLSC> PreChart() const;
+    bool IsInPreChart(int displayOrder) const;
+
+    void MakeLarge();
+
+    void NotifyLSCUpdated();
+    void CenterLSCDiagram(int x, int y);
+
+    // Sets IsLoading for the life of the scope: reading and copying a chart
+    // fill it this way (instances only appended, no locations, no events).
+    class LoadingScope {
+    public:
+        explicit LoadingScope(repLSC& chart) : m_chart(chart), m_previous(chart.m_IsLoading)
+        {
+            m_chart.m_IsLoading = true;
+        }
+        ~LoadingScope() { m_chart.m_IsLoading = m_previous; }
+        LoadingScope(const LoadingScope&) = delete;
+        LoadingScope& operator=(const LoadingScope&) = delete;
+
+    private:
+        repLSC& m_chart;
+        bool m_previous;
+    };
+
+public slots:
+    // The multi-selection manager's SelectionUpdated.
+    void mSelectionMgr_SelectionUpdated();
+
+signals:
+    void LSCUpdated();
+    void LSCCentered(int x, int y);
+
+private:
+    bool insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
+                    bool mainOrder, bool redraw);
+    int userColumn() const;
+
+    QString m_ID;
+    QString m_OrigID;
+    QString m_Name;
+    QString m_Description;
+    int m_Mode = kUniversal;
+    int m_TraceKind = kTraceExact;
+    bool m_ParticipateInExecution = true;
+    bool m_ShowInExecution = true;
+    bool m_IsTraced = false;
+    bool m_IsStrict = false;
+    bool m_ShowForbidden = true;
+    int m_ExecState = 0;
+    bool m_IsLoading = false;
+    std::shared_ptr<clsLSCAssumption> m_DefaultAssumption;
+    std::shared_ptr<clsRectangle> m_FrameRectangle;
+    std::shared_ptr<clsLSCCut> m_Cut;
+    std::shared_ptr<clsCursor> m_Cursor;
+    std::shared_ptr<clsForbiddenHeader> m_ForbiddenHeader;
+
+    LSCSlotList<repInstance> m_instances{kMaxInstances};
+    LSCSlotList<ILSCElement> m_elements{kMaxElements};
+    LSCSlotList<ILSCElement> m_forbiddens{kMaxForbiddens};
+    LSCSlotList<repNote> m_notes{kMaxNotes};
+};
+
+} // namespace korrin

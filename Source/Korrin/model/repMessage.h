@@ -1,0 +1,169 @@
+// A message between two instances: a property change (kind 1), a method
+// call (kind 2) or a label (kind 3). Its value is a stored text, or, when
+// shown symbolically, its variable or method call.
+//
+// IContentOwner::UsesVariable answers with a use code and asks the method
+// call only when the message has no variable of its own;
+// UsesVariableAnywhere asks both. The sender, the receiver, the enclosing
+// construct and the chart are non-owning links; the method call is owned;
+// the variable is shared with the symbol table.
+#pragma once
+
+#include "IBreakPoint.h"
+#include "IContentOwner.h"
+#include "IForbidden.h"
+#include "ILSCElement.h"
+#include "ISymbolic.h"
+#include "IThermal.h"
+#include "IgrpElem.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace korrin {
+
+class repMethodInfo;
+class repProperty;
+
+class repMessage : public ILSCElement,
+                   public IgrpElem,
+                   public IContentOwner,
+                   public IForbidden,
+                   public ISymbolic,
+                   public IThermal,
+                   public IBreakPoint,
+                   public std::enable_shared_from_this<repMessage> {
+public:
+    // MessageKind codes.
+    static constexpr int kPropertyChange = 1;
+    static constexpr int kMethodCall = 2;
+    static constexpr int kLabel = 3;
+
+    repMessage();
+    ~repMessage() override;
+
+    // A message at the chart's cursor (not yet added to the chart).
+    void InitSelf(repLSC& chart, int kind, const std::shared_ptr<repInstance>& from,
+                  const std::shared_ptr<repInstance>& to, const std::shared_ptr<repProperty>& property,
+                  const QString& value);
+
+    std::shared_ptr<repInstance> FromInst() const { return m_FromInst.lock(); }
+    void SetFromInst(const std::shared_ptr<repInstance>& v) { m_FromInst = v; }
+    std::shared_ptr<repInstance> ToInst() const { return m_ToInst.lock(); }
+    void SetToInst(const std::shared_ptr<repInstance>& v) { m_ToInst = v; }
+    std::shared_ptr<repProperty> ToProperty() const { return m_ToProperty; }
+    void SetToProperty(const std::shared_ptr<repProperty>& v) { m_ToProperty = v; }
+    int DisplayOrder() const override { return m_DisplayOrder; }
+    void SetDisplayOrder(int v) override { m_DisplayOrder = v; }
+    int Position() const override { return m_Position; }
+    void SetPosition(int v) override { m_Position = v; }
+    // The row counted from the forbidden header (header row + Position).
+    int ForbiddenPosition() const;
+    // The row the diagram draws the message at.
+    int DisplayPosition() const;
+    bool Symbolic() const { return m_Symbolic; }
+    void SetSymbolic(bool v) { m_Symbolic = v; }
+    bool Forbidden() const { return m_Forbidden; }
+    void SetForbidden(bool v) { m_Forbidden = v; }
+    int ForbiddenLevel() const override { return m_ForbiddenLevel; }
+    void SetForbiddenLevel(int v) override { m_ForbiddenLevel = v; }
+    int ForbiddenScope() const override { return m_ForbiddenScope; }
+    // Scope 2 (prechart) also makes the message cold.
+    void SetForbiddenScope(int scope) override;
+    std::shared_ptr<repSubLSC> ForbiddenSubchart() const override { return m_ForbiddenSubchart.lock(); }
+    void SetForbiddenSubchart(const std::shared_ptr<repSubLSC>& v) override { m_ForbiddenSubchart = v; }
+    bool IsSynchronous() const;
+    int ID() const override { return m_ID; }
+    void SetID(int v) { m_ID = v; }
+    int ExecMode() const override { return m_ExecMode; }
+    void SetExecMode(int v) override { m_ExecMode = v; }
+    bool BreakPoint() const { return m_BreakPoint; }
+    void SetBreakPoint(bool v) { m_BreakPoint = v; }
+    bool IsSelfMessage() const;
+    // The text the diagram writes on the message.
+    QString Label() const;
+    // Stores the value text.
+    void SetLabel(const QString& text) { m_Value = text; }
+    // The stored value text as it stands.
+    QString StoredValue() const { return m_Value; }
+    int MessageKind() const { return m_MessageKind; }
+    void SetMessageKind(int v) { m_MessageKind = v; }
+    QString MessageValue() const;
+    int Temperature() const override { return m_Temperature; }
+    void SetTemperature(int v) override { m_Temperature = v; }
+    std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return m_OwnerSubLSC.lock(); }
+    void SetOwnerSubLSC(const std::shared_ptr<repSubLSC>& v) override { m_OwnerSubLSC = v; }
+    repLSC* RootLSC() const;
+    void SetRootLSC(repLSC* chart);
+    std::shared_ptr<repMethodInfo> MethodInfo() const { return m_MethodInfo; }
+    void SetMethodInfo(const std::shared_ptr<repMethodInfo>& v) { m_MethodInfo = v; }
+    std::shared_ptr<repVariable> Variable() const { return m_Variable; }
+    void SetVariable(const std::shared_ptr<repVariable>& v) { m_Variable = v; }
+    // Labels and values show variables by name: the chart traces
+    // symbolically or the message is symbolic.
+    bool SymbolicLabel() const;
+    // Refreshes the stored value text from the variable or the method call.
+    void ReComputeValue();
+    // The variable or the method call uses the variable (IDs compared).
+    bool UsesVariableAnywhere(const repVariable& variable) const;
+
+    // ILSCElement.
+    int Kind() const override;
+    int VerticalSpace() const override { return 1; }
+    bool InstanceParticipates(const repInstance& instance) const override;
+    void AddElemLocations() override;
+    void RemoveElemLocations() override;
+    bool IsVariableOwner() const override { return true; }
+    int Instances() const override { return 2; }
+    std::shared_ptr<repInstance> Instance(int index) const override;
+    // A copy referring to the target chart's instances, constructs and
+    // variables with the same IDs; it keeps the stored value text and, when
+    // not symbolic, recomputes it.
+    std::shared_ptr<ILSCElement> Clone(repLSC& target) const override;
+
+    // IgrpElem.
+    int GrpKind() const override;
+    bool SupportMenuOption(int option) const override;
+
+    // IContentOwner.
+    int UsesVariable(const repVariable& variable) const override;
+    void ReplaceVar(const repVariable& variable, const std::shared_ptr<repVariable>& replacement) override;
+    int Variables() const override;
+    std::shared_ptr<repVariable> Variable(int index) const override;
+
+    // ISymbolic, IBreakPoint.
+    bool IsSymbolic() const override { return m_Symbolic; }
+    void SetIsSymbolic(bool symbolic) override { m_Symbolic = symbolic; }
+    void ToggleBreakPoint() override { m_BreakPoint = !m_BreakPoint; }
+    bool BreakSet() const override { return m_BreakPoint; }
+
+    // The label of a message that is not forbidden (steps after the
+    // forbidden-label rule).
+    QString PlainLabel() const;
+
+private:
+    int m_ID = 0;
+    std::weak_ptr<repInstance> m_FromInst;
+    std::weak_ptr<repInstance> m_ToInst;
+    std::shared_ptr<repProperty> m_ToProperty;
+    int m_MessageKind = 0;
+    QString m_Value;
+    int m_Position = 0;
+    int m_Temperature = 0;
+    int m_DisplayOrder = 0;
+    std::weak_ptr<repSubLSC> m_OwnerSubLSC;
+    QPointer<repLSC> m_RootLSC;
+    std::shared_ptr<repVariable> m_Variable;
+    std::shared_ptr<repMethodInfo> m_MethodInfo;
+    bool m_Symbolic = false;
+    bool m_Forbidden = false;
+    int m_ForbiddenLevel = 0;
+    int m_ForbiddenScope = 0;
+    std::weak_ptr<repSubLSC> m_ForbiddenSubchart;
+    int m_ExecMode = 0;
+    bool m_BreakPoint = false;
+};
+
+} // namespace korrin

@@ -1,0 +1,148 @@
+#include "repMethodInfo.h"
+
+#include "ChartHooks.h"
+#include "repLSC.h"
+#include "repRepository.h"
+#include "repSymbolTable.h"
+#include "repVariable.h"
+
+#include "XmlUtil.h"
+#include "application/IAppObject.h"
+#include "application/repApplication.h"
+#include "application/repMethod.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace korrin {
+
+void repMethodInfo::SetMethod(const std::shared_ptr<repMethod>& method)
+{
+    m_Method = method;
+    if (method)
+        SetParams(method->Params());
+}
+
+void repMethodInfo::SetParams(int count)
+{
+    m_Params = std::clamp(count, 0, kMaxParams);
+}
+
+std::shared_ptr<repVariable> repMethodInfo::Param(int index) const
+{
+    return validSlot(index) ? m_Param[static_cast<std::size_t>(index - 1)] : nullptr;
+}
+
+void repMethodInfo::SetParam(int index, const std::shared_ptr<repVariable>& variable)
+{
+    if (validSlot(index))
+        m_Param[static_cast<std::size_t>(index - 1)] = variable;
+}
+
+bool repMethodInfo::IsConsistent() const
+{
+    for (int i = 1; i <= m_Params; ++i) {
+        if (!Param(i))
+            return false;
+    }
+    return true;
+}
+
+QString repMethodInfo::Label(bool symbolic) const
+{
+    if (!m_Method)
+        return QString();
+    QStringList arguments;
+    for (int i = 1; i <= m_Params; ++i) {
+        if (auto variable = Param(i))
+            arguments << (symbolic ? variable->Name() : variable->Value());
+        else
+            arguments << QStringLiteral("<") + m_Method->ParamName(i) + QStringLiteral(">");
+    }
+    return m_Method->Name() + QStringLiteral("(") + arguments.join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
+QString repMethodInfo::LoadXML(const repLSC& chart, const QDomElement& element)
+{
+    const QString objectID = xml::DescendantText(element, QStringLiteral("Object"));
+    auto object = Singletons::Get<repRepository>().Application()->GetAppObjectByID(objectID);
+    if (!object)
+        return QStringLiteral("The method call names no known object: \"%1\".").arg(objectID);
+    const auto methodID = xml::ParseInt(xml::DescendantText(element, QStringLiteral("Method")));
+    auto method = methodID ? object->GetMethodByID(*methodID) : nullptr;
+    if (!method)
+        return QStringLiteral("The object %1 has no method numbered \"%2\".")
+            .arg(objectID, xml::DescendantText(element, QStringLiteral("Method")));
+
+    std::array<std::shared_ptr<repVariable>, kMaxParams> params;
+    int count = 0;
+    const QDomElement parameters = xml::FirstDescendant(element, QStringLiteral("Parameters"));
+    if (!parameters.isNull()) {
+        const repSymbolTable& table = ChartHooks::Get().SymbolTable();
+        for (int i = 1; i <= kMaxParams; ++i) {
+            const QDomElement param = xml::FirstDescendant(parameters, QStringLiteral("Param") + QString::number(i));
+            if (param.isNull())
+                continue;
+            const auto id = xml::ParseInt(param.text());
+            params[static_cast<std::size_t>(i - 1)] = id ? table.GetVariableByID(chart, *id) : nullptr;
+            count = i;
+        }
+    }
+    m_AppObject = object;
+    m_Method = method;
+    m_Param = params;
+    m_Params = count;
+    return QString();
+}
+
+QDomElement repMethodInfo::SaveXML(QDomDocument& doc) const
+{
+    QDomElement info = doc.createElement(QStringLiteral("MethodInfo"));
+    xml::AppendText(doc, info, QStringLiteral("Object"), m_AppObject ? m_AppObject->ID() : QString());
+    xml::AppendText(doc, info, QStringLiteral("Method"), m_Method ? QString::number(m_Method->ID()) : QString());
+    QDomElement parameters = xml::AppendText(doc, info, QStringLiteral("Parameters"), QString());
+    for (int i = 1; i <= m_Params; ++i) {
+        auto variable = Param(i);
+        xml::AppendText(doc, parameters, QStringLiteral("Param") + QString::number(i),
+                        variable ? QString::number(variable->ID()) : QString());
+    }
+    return info;
+}
+
+std::shared_ptr<repMethodInfo> repMethodInfo::Clone(const repLSC& target) const
+{
+    auto copy = std::make_shared<repMethodInfo>();
+    copy->m_AppObject = m_AppObject;
+    copy->m_Method = m_Method;
+    copy->m_Params = m_Params;
+    for (int i = 1; i <= kMaxParams; ++i) {
+        if (auto variable = Param(i))
+            copy->SetParam(i, variable->Clone(target));
+    }
+    return copy;
+}
+
+bool repMethodInfo::UsesVariable(const repVariable& variable) const
+{
+    for (int i = 1; i <= m_Params; ++i) {
+        auto param = Param(i);
+        if (param && param->ID() == variable.ID())
+            return true;
+    }
+    return false;
+}
+
+void repMethodInfo::ReplaceVar(const repVariable& variable, const std::shared_ptr<repVariable>& replacement)
+{
+    const int id = variable.ID();
+    for (int i = 1; i <= m_Params; ++i) {
+        auto param = Param(i);
+        if (param && param->ID() == id)
+            SetParam(i, replacement);
+    }
+}
+
+} // namespace korrin

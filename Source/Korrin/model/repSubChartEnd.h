@@ -1,0 +1,48 @@
+// The end marker of a construct: an entry of its own in the chart's element
+// order, after the construct's contents. It has no participants of its own:
+// it answers with its construct's, and InstanceParticipates is always false.
+// Its construct owns it; OwnerSubLSC is a non-owning back-link.
+#pragma once
+
+#include "ILSCElement.h"
+#include "IgrpElem.h"
+
+namespace korrin {
+
+class repSubChartEnd : public ILSCElement, public IgrpElem, public std::enable_shared_from_this<repSubChartEnd> {
+public:
+    int Kind() const override;
+    int ID() const override { return m_ID; }
+    void SetID(int v) { m_ID = v; }
+    int Position() const override { return m_Position; }
+    void SetPosition(int v) override { m_Position = v; }
+    int DisplayOrder() const override { return m_DisplayOrder; }
+    void SetDisplayOrder(int v) override { m_DisplayOrder = v; }
+    std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return m_OwnerSubLSC.lock(); }
+    void SetOwnerSubLSC(const std::shared_ptr<repSubLSC>& owner) override { m_OwnerSubLSC = owner; }
+    int ExecMode() const override { return m_ExecMode; }
+    void SetExecMode(int v) override { m_ExecMode = v; }
+
+    int VerticalSpace() const override { return 0; }
+    bool InstanceParticipates(const repInstance&) const override { return false; }
+    void AddElemLocations() override;
+    void RemoveElemLocations() override;
+    bool IsVariableOwner() const override { return false; }
+    int Instances() const override;
+    std::shared_ptr<repInstance> Instance(int index) const override;
+    // A copy that becomes the ChartEnd of the target chart's construct with
+    // the same ID.
+    std::shared_ptr<ILSCElement> Clone(repLSC& target) const override;
+
+    int GrpKind() const override;
+    bool SupportMenuOption(int option) const override;
+
+private:
+    int m_ID = 0;
+    int m_DisplayOrder = 0;
+    int m_Position = 0;
+    std::weak_ptr<repSubLSC> m_OwnerSubLSC;
+    int m_ExecMode = 0;
+};
+
+} // namespace korrin

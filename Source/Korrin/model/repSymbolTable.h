@@ -1,0 +1,64 @@
+// The variables of every chart, in the order of adding (1-based, capacity
+// 1000), keyed by (chart ID, variable ID). Owns its variables.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QDomDocument;
+class QDomElement;
+
+namespace korrin {
+
+class repLSC;
+class repVariable;
+
+class repSymbolTable {
+public:
+    static constexpr int kMaxVariables = 1000;
+    static constexpr int kMaxVariableID = 32767;
+
+    // Appends; false (with a warning) when the table is full.
+    bool AddVariable(const std::shared_ptr<repVariable>& variable);
+    // Removes the first variable with the same LSCID and ID.
+    void DeleteVariable(const repVariable& variable);
+    void DeleteLSCVariables(const repLSC& chart);
+    int Variables() const { return static_cast<int>(m_variables.size()); }
+    // 1..Variables(); nullptr outside.
+    std::shared_ptr<repVariable> Variable(int index) const;
+    // The last of the chart's variables with the ID.
+    std::shared_ptr<repVariable> GetVariableByID(const repLSC& chart, int id) const;
+    // The first of the chart's variables with exactly the name.
+    std::shared_ptr<repVariable> GetVariableByName(const repLSC& chart, const QString& name) const;
+    // A new variable of the chart, already added: ID 1 + the highest ID in
+    // the table, name "X" and the ID, value "0". Refused with a warning
+    // (nullptr) when the table is full or the ID would pass 32767.
+    std::shared_ptr<repVariable> GetNewVariable(const repLSC& chart);
+    void CleanSymbolTable() { m_variables.clear(); }
+
+    // Appends the variables of a SymbolTable element (its first Variables
+    // descendant, child by child) without emptying the table first. Either
+    // every variable is read and added, or the table is unchanged and the
+    // result is the error text.
+    QString LoadXML(const QDomElement& element);
+    // A new SymbolTable element (not attached) holding Variables, written
+    // also when empty.
+    QDomElement SaveXML(QDomDocument& doc) const;
+
+    // The chart that owns variables of the chart ID, searched in the chart
+    // sources of ChartHooks in order; *suffix names the source. When none
+    // has it, nullptr with the suffix "(p)".
+    static std::shared_ptr<repLSC> GetLSCByID(const QString& chartID, QString* suffix);
+
+    // Deletes every variable that no element of the given charts uses
+    // (main list, then forbidden list). The specification passes its
+    // charts, use case by use case.
+    void DeleteUnusedVariables(const std::vector<std::shared_ptr<repLSC>>& charts);
+
+private:
+    std::vector<std::shared_ptr<repVariable>> m_variables;
+};
+
+} // namespace korrin

@@ -1,0 +1,75 @@
+#include "repVariable.h"
+
+#include "ChartHooks.h"
+#include "repLSC.h"
+#include "repRepository.h"
+#include "repSymbolTable.h"
+
+#include "XmlUtil.h"
+#include "application/repApplication.h"
+#include "application/repType.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <limits>
+
+namespace korrin {
+
+QString repVariable::LoadXML(const QDomElement& element)
+{
+    QString texts[5];
+    const char* names[5] = {"ID", "LSCID", "strName", "strValue", "TypeID"};
+    for (int i = 0; i < 5; ++i) {
+        const QDomElement child = xml::FirstDescendant(element, QString::fromLatin1(names[i]));
+        if (child.isNull())
+            return QStringLiteral("A variable lacks its %1.").arg(QString::fromLatin1(names[i]));
+        texts[i] = child.text();
+    }
+    const auto id = xml::ParseInt(texts[0]);
+    if (!id || *id < std::numeric_limits<qint16>::min() || *id > std::numeric_limits<qint16>::max())
+        return QStringLiteral("The ID of a variable is not a number: \"%1\".").arg(texts[0]);
+    m_ID = *id;
+    m_LSCID = texts[1];
+    m_Name = texts[2];
+    m_Value = texts[3];
+    m_AppType = Singletons::Get<repRepository>().Application()->GetAppTypeByID(texts[4]);
+    m_IsConstant = xml::DescendantBool(element, QStringLiteral("IsConstant"), false);
+    return QString();
+}
+
+QDomElement repVariable::SaveXML(QDomDocument& doc) const
+{
+    QDomElement variable = doc.createElement(QStringLiteral("Variable"));
+    xml::AppendNumber(doc, variable, QStringLiteral("ID"), m_ID);
+    xml::AppendText(doc, variable, QStringLiteral("LSCID"), m_LSCID);
+    xml::AppendText(doc, variable, QStringLiteral("strName"), m_Name);
+    xml::AppendText(doc, variable, QStringLiteral("strValue"), m_Value);
+    const auto& type = m_AppType ? m_AppType : repType::BuiltInEngineVariant();
+    xml::AppendText(doc, variable, QStringLiteral("TypeID"), type->ID());
+    xml::AppendBool(doc, variable, QStringLiteral("IsConstant"), m_IsConstant);
+    return variable;
+}
+
+std::shared_ptr<repVariable> repVariable::Clone(const repLSC& target, repSymbolTable& table) const
+{
+    if (auto existing = table.GetVariableByID(target, m_ID))
+        return existing;
+    auto copy = table.GetNewVariable(target);
+    if (!copy)
+        return nullptr;
+    copy->m_ID = m_ID;
+    copy->m_AppType = m_AppType;
+    copy->m_Value = m_Value;
+    copy->m_IsConstant = m_IsConstant;
+    copy->m_Name = m_Name;
+    copy->m_IsBound = m_IsBound;
+    return copy;
+}
+
+std::shared_ptr<repVariable> repVariable::Clone(const repLSC& target) const
+{
+    return Clone(target, ChartHooks::Get().SymbolTable());
+}
+
+} // namespace korrin

@@ -1,0 +1,66 @@
+// A variable of the symbol table: a value (always a text) of a chart, keyed
+// by the chart's repository ID and the variable's ID. The symbol table owns
+// its variables; chart elements share them.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QDomDocument;
+class QDomElement;
+
+namespace korrin {
+
+class repLSC;
+class repSymbolTable;
+class repType;
+
+class repVariable {
+public:
+    // AppType starts unset; the symbol table gives new variables the
+    // application's EngineVariant type.
+    repVariable() = default;
+
+    int ID() const { return m_ID; }
+    void SetID(int v) { m_ID = v; }
+    QString LSCID() const { return m_LSCID; }
+    void SetLSCID(const QString& v) { m_LSCID = v; }
+    QString Name() const { return m_Name; }
+    void SetName(const QString& v) { m_Name = v; }
+    QString Value() const { return m_Value; }
+    void SetValue(const QString& v) { m_Value = v; }
+    std::shared_ptr<repType> AppType() const { return m_AppType; }
+    void SetAppType(const std::shared_ptr<repType>& v) { m_AppType = v; }
+    bool IsConstant() const { return m_IsConstant; }
+    void SetIsConstant(bool v) { m_IsConstant = v; }
+    bool IsBound() const { return m_IsBound; }
+    void SetIsBound(bool v) { m_IsBound = v; }
+
+    // Reads a Variable element: ID, LSCID, strName, strValue and TypeID are
+    // required, IsConstant optional; a TypeID that names no type gives
+    // EngineVariant. Returns an error text, empty on success; on error the
+    // variable is unchanged.
+    QString LoadXML(const QDomElement& element);
+    // A new Variable element (not attached). A variable without type is
+    // written with EngineVariant's ID.
+    QDomElement SaveXML(QDomDocument& doc) const;
+
+    // The target chart's variable with this ID in the table, made there
+    // (with this variable's fields) when missing; nullptr when the table
+    // refuses a new variable.
+    std::shared_ptr<repVariable> Clone(const repLSC& target, repSymbolTable& table) const;
+    // The same in the specification's symbol table.
+    std::shared_ptr<repVariable> Clone(const repLSC& target) const;
+
+private:
+    int m_ID = 0;
+    QString m_LSCID;
+    QString m_Name;
+    QString m_Value;
+    std::shared_ptr<repType> m_AppType;
+    bool m_IsConstant = false;
+    bool m_IsBound = false;
+};
+
+} // namespace korrin

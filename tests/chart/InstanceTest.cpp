@@ -1,0 +1,227 @@
+// Instances and the application model: objects, classes, abstract and
+// external objects, forbidden objects of symbolic instances, and copies.
+#include "ChartTestSupport.h"
+
+#include "model/repInstLocation.h"
+#include "model/repRepository.h"
+
+#include "application/repApplication.h"
+#include "application/repClass.h"
+#include "application/repGUIObject.h"
+#include "application/repInternalObject.h"
+
+#include <QSignalSpy>
+
+namespace korrin::test {
+namespace {
+
+class InstanceTest : public ChartFixture {
+protected:
+    void SetUp() override
+    {
+        ChartFixture::SetUp();
+        auto app = Singletons::Get<repRepository>().Application();
+        m_class = std::make_shared<repClass>();
+        m_class->SetID("ID3001");
+        m_class->SetName("Pump");
+        app->AddClass(m_class);
+        for (const char* id : {"ID2001", "ID2002"}) {
+            auto object = std::make_shared<repInternalObject>();
+            object->SetID(id);
+            object->SetName(id);
+            object->SetClass(m_class);
+            app->AddIntObject(object);
+            m_objects.push_back(object);
+        }
+        m_gui = std::make_shared<repGUIObject>();
+        m_gui->SetID("ID1001");
+        m_gui->SetClass(m_class);
+        m_gui->SetIsExternal(true);
+        app->AddGUIObject(m_gui);
+        m_plain = std::make_shared<repGUIObject>();
+        m_plain->SetID("ID1002");
+        app->AddGUIObject(m_plain);
+    }
+
+    std::shared_ptr<repClass> m_class;
+    std::vector<std::shared_ptr<repInternalObject>> m_objects;
+    std::shared_ptr<repGUIObject> m_gui;
+    std::shared_ptr<repGUIObject> m_plain;
+};
+
+TEST_F(InstanceTest, AnInstanceFindsItsObjectAndClass)
+{
+    auto chart = PlainChart();
+    auto pump = Inst(*chart, "ID2001");
+    auto panel = Inst(*chart, "ID1001");
+    auto plain = Inst(*chart, "ID1002");
+    auto user = Inst(*chart, "ID0001");
+    auto missing = Inst(*chart, "ID1077");
+
+    EXPECT_EQ(pump->AppObject(), m_objects[0]);
+    EXPECT_EQ(pump->ObjectClass(), m_class);
+    EXPECT_EQ(user->AppObject()->strName(), "User");
+    EXPECT_EQ(missing->AppObject(), nullptr);
+    EXPECT_EQ(plain->ObjectClass(), nullptr);
+    EXPECT_TRUE(panel->IsExternal());
+    EXPECT_FALSE(pump->IsExternal());
+    panel->SetSymbolic(true);
+    EXPECT_FALSE(panel->IsExternal()); // a class is never external
+
+    EXPECT_TRUE(pump->SupportMenuOption(MenuOption::SymbolicAndExact));
+    EXPECT_FALSE(plain->SupportMenuOption(MenuOption::SymbolicAndExact));
+    EXPECT_TRUE(plain->SupportMenuOption(MenuOption::Delete));
+    EXPECT_FALSE(plain->SupportMenuOption(MenuOption::ColdAndHot));
+    EXPECT_EQ(pump->GrpKind(), GrpKind::Instance);
+    EXPECT_EQ(pump->DisplayOrder(), pump->Position());
+    EXPECT_EQ(pump->ID(), pump->IDText().toInt());
+}
+
+TEST_F(InstanceTest, AbstractWhenItsInternalObjectContainsOthers)
+{
+    auto chart = PlainChart();
+    auto container = Inst(*chart, "ID2001");
+    EXPECT_FALSE(container->IsAbstract());
+    auto child = std::make_shared<repInternalObject>();
+    child->SetID("ID2003");
+    m_objects[0]->AddIntObject(child, false);
+    EXPECT_TRUE(container->IsAbstract());
+    EXPECT_FALSE(Inst(*chart, "ID1001")->IsAbstract());
+}
+
+TEST_F(InstanceTest, SymbolicInstancesByClass)
+{
+    auto chart = PlainChart();
+    Inst(*chart, "ID2001");
+    EXPECT_TRUE(chart->GetInstancesByClassID("ID3001").empty());
+    std::vector<std::shared_ptr<repInstance>> symbolic;
+    for (const char* id : {"ID2001", "ID1002", "ID2002"}) {
+        auto inst = std::make_shared<repInstance>();
+        inst->InitSelf(*chart, id);
+        inst->SetSymbolic(true);
+        chart->AddInstance(inst, 0);
+        symbolic.push_back(inst);
+    }
+    auto found = chart->GetInstancesByClassID("ID3001");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], symbolic[0]);
+    EXPECT_EQ(found[1], symbolic[2]);
+    EXPECT_TRUE(chart->GetInstancesByClassID("ID3002").empty());
+}
+
+TEST_F(InstanceTest, TotallyForbiddenOnceNoObjectOfTheClassIsLeft)
+{
+    auto chart = PlainChart();
+    auto exact = Inst(*chart, "ID2001");
+    EXPECT_FALSE(exact->IsTotallyForbidden());
+
+    auto symbolic = std::make_shared<repInstance>();
+    symbolic->InitSelf(*chart, "ID2001");
+    symbolic->SetSymbolic(true);
+    chart->AddInstance(symbolic, 0);
+    EXPECT_FALSE(symbolic->IsTotallyForbidden()); // ID2002 and ID1001 are left
+
+    QSignalSpy updated(chart.get(), &repLSC::LSCUpdated);
+    symbolic->AddForbiddenObject(m_objects[1]);
+    symbolic->AddForbiddenObject(m_objects[1]);
+    EXPECT_EQ(symbolic->ForbiddenObjects(), 1);
+    EXPECT_EQ(updated.count(), 1);
+    EXPECT_EQ(symbolic->ForbiddenObject(1), m_objects[1]);
+    EXPECT_EQ(symbolic->ForbiddenObject(2), nullptr);
+    EXPECT_FALSE(symbolic->IsTotallyForbidden()); // the GUI object ID1001 is left
+
+    Inst(*chart, "ID1001");
+    EXPECT_TRUE(symbolic->IsTotallyForbidden());
+
+    symbolic->ClearForbiddenObjects();
+    EXPECT_EQ(symbolic->ForbiddenObjects(), 0);
+    EXPECT_FALSE(symbolic->IsTotallyForbidden());
+}
+
+TEST_F(InstanceTest, SymbolicModeGoesThroughTheHandler)
+{
+    auto chart = PlainChart();
+    auto inst = Inst(*chart, "ID2001");
+    repInstance* asked = nullptr;
+    ChartHooks::Get().SymbolizeInstance = [&asked](repInstance& i) { asked = &i; };
+
+    inst->SetIsSymbolic(true);
+    EXPECT_EQ(asked, inst.get());
+    EXPECT_FALSE(inst->IsSymbolic()); // until the handler finishes
+    inst->SymbolizeFinished(false);
+    EXPECT_FALSE(inst->IsSymbolic());
+    inst->SymbolizeFinished(true);
+    EXPECT_TRUE(inst->IsSymbolic());
+
+    inst->AddForbiddenObject(m_objects[1]);
+    inst->SetIsSymbolic(false);
+    EXPECT_FALSE(inst->IsSymbolic());
+    EXPECT_EQ(inst->ForbiddenObjects(), 0);
+}
+
+TEST_F(InstanceTest, ACopyKeepsColumnFlagsLocationsAndForbiddenObjects)
+{
+    auto chart = PlainChart();
+    auto a = Inst(*chart, "ID2001");
+    auto symbolic = std::make_shared<repInstance>();
+    symbolic->InitSelf(*chart, "ID2002");
+    symbolic->SetSymbolic(true);
+    symbolic->SetQuantification(repInstance::kUniversal);
+    chart->AddInstance(symbolic, 0);
+    symbolic->AddForbiddenObject(m_objects[0]);
+    symbolic->SetExecMode(ExecMode::NextStep);
+    auto message = Msg(*chart, a, symbolic);
+
+    auto target = PlainChart();
+    target->SetID("ID6002");
+    auto copy = symbolic->Clone(*target);
+    EXPECT_EQ(copy->IDText(), symbolic->IDText());
+    EXPECT_EQ(copy->Position(), 2);
+    EXPECT_TRUE(copy->Symbolic());
+    EXPECT_EQ(copy->Quantification(), repInstance::kUniversal);
+    EXPECT_EQ(copy->ForbiddenObjects(), 1);
+    EXPECT_EQ(copy->ExecMode(), 0);
+    EXPECT_EQ(copy->LSC(), target.get());
+    ASSERT_EQ(copy->Locations(), symbolic->Locations());
+    auto location = copy->Location(3);
+    EXPECT_EQ(location->LocationKind(), repInstLocation::kElement);
+    EXPECT_EQ(location->LSCElem(), nullptr);
+    EXPECT_EQ(location->ElemID(), message->ID());
+    EXPECT_EQ(location->DisplayOrder(), -1); // unresolved
+    EXPECT_EQ(location->Instance(), copy);
+
+    {
+        repLSC::LoadingScope loading(*target);
+        target->AddInstance(copy, 0);
+        target->AddElement(message->Clone(*target), false);
+    }
+    copy->CompleteLoadingLocations(*target);
+    EXPECT_EQ(location->LSCElem(), target->Element(1));
+    EXPECT_EQ(location->DisplayOrder(), 1);
+    EXPECT_EQ(std::make_shared<repInstance>()->Quantification(), repInstance::kExistential);
+}
+
+TEST_F(InstanceTest, AnInstanceLineHoldsAtMost500Locations)
+{
+    auto chart = PlainChart();
+    auto inst = Inst(*chart, "ID2001");
+    std::vector<std::shared_ptr<repMessage>> elements;
+    for (int i = 1; inst->Locations() < repInstance::kMaxLocations; ++i) {
+        auto m = std::make_shared<repMessage>();
+        m->SetID(i + 1);
+        m->SetDisplayOrder(i);
+        ASSERT_TRUE(inst->AddLocation(m));
+        elements.push_back(m);
+    }
+    auto extra = std::make_shared<repMessage>();
+    extra->SetID(999);
+    extra->SetDisplayOrder(1);
+    EXPECT_FALSE(inst->AddLocation(extra));
+    EXPECT_EQ(inst->Locations(), repInstance::kMaxLocations);
+    EXPECT_EQ(inst->Location(repInstance::kMaxLocations)->LocationKind(), repInstLocation::kEnd);
+    EXPECT_EQ(inst->Location(repInstance::kMaxLocations)->Order(), repInstance::kMaxLocations);
+    EXPECT_TRUE(m_prompts->Last().text.contains("500 locations"));
+}
+
+} // namespace
+} // namespace korrin::test

@@ -1,0 +1,285 @@
+// The symbol table: new variables, lookups, deletes, copies into other
+// charts and purging variables no chart element uses.
+#include "ChartTestSupport.h"
+
+#include "model/repMethodInfo.h"
+#include "model/repSymbolTable.h"
+#include "model/repVariable.h"
+
+#include "application/repMethod.h"
+#include "application/repApplication.h"
+#include "application/repType.h"
+#include "model/repRepository.h"
+
+#include "XmlUtil.h"
+
+namespace korrin::test {
+namespace {
+
+class SymbolTableTest : public ChartFixture {
+protected:
+    static std::shared_ptr<repLSC> Chart(const QString& id)
+    {
+        auto chart = PlainChart();
+        chart->SetID(id);
+        return chart;
+    }
+    static std::shared_ptr<repVariable> Var(int id, const QString& lscID, const QString& name = QString())
+    {
+        auto v = std::make_shared<repVariable>();
+        v->SetID(id);
+        v->SetLSCID(lscID);
+        v->SetName(name);
+        return v;
+    }
+    static QStringList Keys(const repSymbolTable& table)
+    {
+        QStringList keys;
+        for (int i = 1; i <= table.Variables(); ++i)
+            keys << QStringLiteral("%1/%2").arg(table.Variable(i)->LSCID()).arg(table.Variable(i)->ID());
+        return keys;
+    }
+    repSymbolTable m_table;
+};
+
+TEST_F(SymbolTableTest, NewVariablesNumberAcrossAllCharts)
+{
+    auto a = Chart("ID6001");
+    auto first = m_table.GetNewVariable(*a);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->ID(), 1);
+    EXPECT_EQ(first->Name(), "X1");
+    EXPECT_EQ(first->Value(), "0");
+    EXPECT_EQ(first->LSCID(), "ID6001");
+    ASSERT_TRUE(first->AppType());
+    EXPECT_EQ(first->AppType()->Name(), "EngineVariant");
+    EXPECT_FALSE(first->IsConstant());
+    EXPECT_TRUE(m_prompts->Records().empty());
+
+    repSymbolTable table;
+    table.AddVariable(Var(3, "ID6001"));
+    table.AddVariable(Var(7, "ID6002"));
+    auto next = table.GetNewVariable(*a);
+    EXPECT_EQ(next->ID(), 8);
+    EXPECT_EQ(next->Name(), "X8");
+    EXPECT_EQ(table.Variables(), 3);
+    EXPECT_EQ(table.Variable(3), next);
+    EXPECT_EQ(table.Variable(4), nullptr);
+    EXPECT_EQ(table.Variable(0), nullptr);
+}
+
+TEST_F(SymbolTableTest, LookupsCompareChartAndNameExactly)
+{
+    auto a = Chart("ID6001");
+    auto b = Chart("ID6002");
+    auto firstX = Var(1, "ID6001", "x");
+    auto secondX = Var(2, "ID6001", "x");
+    auto otherChart = Var(3, "ID6002", "x");
+    auto duplicateID = Var(1, "ID6001", "dup");
+    for (const auto& v : {firstX, secondX, otherChart, duplicateID})
+        m_table.AddVariable(v);
+
+    EXPECT_EQ(m_table.GetVariableByName(*a, "x"), firstX);
+    EXPECT_EQ(m_table.GetVariableByName(*a, "X"), nullptr);
+    EXPECT_EQ(m_table.GetVariableByName(*b, "x"), otherChart);
+    EXPECT_EQ(m_table.GetVariableByID(*a, 1), duplicateID); // the last match
+    EXPECT_EQ(m_table.GetVariableByID(*b, 1), nullptr);
+    EXPECT_EQ(m_table.GetVariableByID(*b, 3), otherChart);
+}
+
+TEST_F(SymbolTableTest, DeletesKeepTheOrderOfTheRest)
+{
+    auto a = Chart("ID6001");
+    for (const auto& v : {Var(1, "ID6001"), Var(2, "ID6002"), Var(3, "ID6001"), Var(4, "ID6003"), Var(1, "ID6001")})
+        m_table.AddVariable(v);
+
+    m_table.DeleteVariable(*Var(1, "ID6001"));
+    EXPECT_EQ(Keys(m_table), (QStringList{"ID6002/2", "ID6001/3", "ID6003/4", "ID6001/1"}));
+    m_table.DeleteVariable(*Var(9, "ID6001"));
+    EXPECT_EQ(m_table.Variables(), 4);
+    m_table.DeleteLSCVariables(*a);
+    EXPECT_EQ(Keys(m_table), (QStringList{"ID6002/2", "ID6003/4"}));
+    m_table.CleanSymbolTable();
+    EXPECT_EQ(m_table.Variables(), 0);
+}
+
+TEST_F(SymbolTableTest, CloneFindsOrMakesTheTargetsCounterpart)
+{
+    auto source = Chart("ID6001");
+    auto target = Chart("ID6002");
+    auto original = m_table.GetNewVariable(*source);
+    original->SetName("speed");
+    original->SetValue("12");
+    original->SetIsConstant(true);
+    original->SetIsBound(true);
+    m_table.GetNewVariable(*source); // ID 2
+
+    auto copy = original->Clone(*target, m_table);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, original);
+    EXPECT_EQ(copy->ID(), 1);
+    EXPECT_EQ(copy->LSCID(), "ID6002");
+    EXPECT_EQ(copy->Name(), "speed");
+    EXPECT_EQ(copy->Value(), "12");
+    EXPECT_TRUE(copy->IsConstant());
+    EXPECT_TRUE(copy->IsBound());
+    EXPECT_EQ(copy->AppType(), original->AppType());
+    EXPECT_EQ(m_table.Variables(), 3);
+
+    EXPECT_EQ(original->Clone(*target, m_table), copy);
+    EXPECT_EQ(m_table.Variables(), 3);
+}
+
+TEST_F(SymbolTableTest, PurgeKeepsWhatAnyChartElementUses)
+{
+    auto& table = ChartHooks::Get().SymbolTable();
+    auto first = Chart("ID6001");
+    auto second = Chart("ID6002");
+    auto a = Inst(*first, "ID1001");
+
+    auto byMessage = table.GetNewVariable(*first);      // 1: a main message's variable
+    auto byForbidden = table.GetNewVariable(*first);    // 2: a forbidden message's variable
+    auto byArgument = table.GetNewVariable(*first);     // 3: a method call's argument
+    auto unused = table.GetNewVariable(*first);         // 4
+    auto sameIDElsewhere = Var(1, "ID6002");            // used by ID through chart one
+    auto unusedElsewhere = table.GetNewVariable(*second); // 5
+    table.AddVariable(sameIDElsewhere);
+
+    Msg(*first, a, a)->SetVariable(byMessage);
+    auto call = std::make_shared<repMethodInfo>();
+    auto method = std::make_shared<repMethod>();
+    method->SetParams(1);
+    call->SetMethod(method);
+    call->SetParam(1, byArgument);
+    Msg(*first, a, a)->SetMethodInfo(call);
+    first->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    Msg(*first, a, a)->SetVariable(byForbidden);
+
+    table.DeleteUnusedVariables({first, second});
+    EXPECT_EQ(Keys(table), (QStringList{"ID6001/1", "ID6001/2", "ID6001/3", "ID6002/1"}));
+    (void)unused;
+    (void)unusedElsewhere;
+
+    // Charts that are not passed are not scanned.
+    table.DeleteUnusedVariables({second});
+    EXPECT_EQ(table.Variables(), 0);
+}
+
+TEST_F(SymbolTableTest, CapacityAndIDRangeAreRefused)
+{
+    auto chart = Chart("ID6001");
+    repSymbolTable table;
+    table.AddVariable(Var(repSymbolTable::kMaxVariableID, "ID6001"));
+    EXPECT_EQ(table.GetNewVariable(*chart), nullptr);
+    EXPECT_EQ(table.Variables(), 1);
+    EXPECT_TRUE(m_prompts->Last().text.contains("no free variable ID"));
+
+    repSymbolTable full;
+    for (int i = 1; i <= repSymbolTable::kMaxVariables; ++i)
+        ASSERT_TRUE(full.AddVariable(Var(i, "ID6001")));
+    EXPECT_FALSE(full.AddVariable(Var(2000, "ID6001")));
+    EXPECT_EQ(full.GetNewVariable(*chart), nullptr);
+    EXPECT_EQ(full.Variables(), repSymbolTable::kMaxVariables);
+    EXPECT_TRUE(m_prompts->Last().text.contains("1000 variables"));
+}
+
+TEST_F(SymbolTableTest, TheChartOfAVariableComesFromTheFirstSourceThatHasIt)
+{
+    auto spec = Chart("ID6001");
+    auto copy = Chart("ID6701");
+    auto played = Chart("ID6999");
+    auto& sources = ChartHooks::Get().ChartSources;
+    auto byID = [](std::shared_ptr<repLSC> chart) {
+        return [chart](const QString& id) { return chart->ID() == id ? chart : nullptr; };
+    };
+    sources.push_back({"", byID(spec)});
+    sources.push_back({"(c)", byID(copy)});
+    sources.push_back({"(p)", [played](const QString&) { return played; }}); // taken without comparing
+
+    struct Row {
+        const char* id;
+        std::shared_ptr<repLSC> chart;
+        const char* suffix;
+    };
+    for (const Row& row : {Row{"ID6001", spec, ""}, Row{"ID6701", copy, "(c)"}, Row{"ID6555", played, "(p)"}}) {
+        QString suffix = "unset";
+        EXPECT_EQ(repSymbolTable::GetLSCByID(row.id, &suffix), row.chart) << row.id;
+        EXPECT_EQ(suffix, row.suffix) << row.id;
+    }
+    sources.pop_back();
+    QString suffix;
+    EXPECT_EQ(repSymbolTable::GetLSCByID("ID6555", &suffix), nullptr);
+    EXPECT_EQ(suffix, "(p)");
+}
+
+TEST_F(SymbolTableTest, FileElementRoundTrip)
+{
+    auto app = Singletons::Get<repRepository>().Application();
+    auto type = std::make_shared<repType>();
+    type->SetID("ID10004");
+    type->SetName("Speed");
+    app->AddAppType(type);
+
+    auto chart = Chart("ID6001");
+    auto x = m_table.GetNewVariable(*chart);
+    x->SetName("a<b");
+    x->SetValue("7");
+    x->SetAppType(type);
+    x->SetIsConstant(true);
+    x->SetIsBound(true);
+    m_table.GetNewVariable(*chart);
+
+    QDomDocument doc;
+    const QString text = xml::ElementText(m_table.SaveXML(doc));
+    EXPECT_TRUE(text.startsWith("<SymbolTable><Variables><Variable><ID>1</ID><LSCID>ID6001</LSCID>"
+                                "<strName>a&lt;b</strName><strValue>7</strValue><TypeID>ID10004</TypeID>"
+                                "<IsConstant>True</IsConstant></Variable>"))
+        << text.toStdString();
+
+    auto loaded = xml::LoadText(text);
+    ASSERT_TRUE(loaded.ok());
+    repSymbolTable read;
+    read.AddVariable(Var(9, "ID6009"));
+    ASSERT_EQ(read.LoadXML(loaded.document.documentElement()), "");
+    ASSERT_EQ(read.Variables(), 3);
+    auto back = read.Variable(2);
+    EXPECT_EQ(back->ID(), 1);
+    EXPECT_EQ(back->Name(), "a<b");
+    EXPECT_EQ(back->AppType(), type);
+    EXPECT_TRUE(back->IsConstant());
+    EXPECT_FALSE(back->IsBound());
+    EXPECT_EQ(read.Variable(3)->AppType()->Name(), "EngineVariant");
+    EXPECT_EQ(xml::ElementText(repSymbolTable().SaveXML(doc)), "<SymbolTable><Variables/></SymbolTable>");
+}
+
+TEST_F(SymbolTableTest, ReadingOptionalAndMissingFields)
+{
+    auto read = [](const QString& text, repSymbolTable& table) {
+        auto loaded = xml::LoadText(text);
+        EXPECT_TRUE(loaded.ok());
+        return table.LoadXML(loaded.document.documentElement());
+    };
+    repSymbolTable table;
+    EXPECT_EQ(read("<SymbolTable><Variables><Variable><ID>4</ID><LSCID>ID6001</LSCID><strName>n</strName>"
+                   "<strValue>v</strValue><TypeID>ID10099</TypeID></Variable></Variables></SymbolTable>",
+                   table),
+              "");
+    ASSERT_EQ(table.Variables(), 1);
+    EXPECT_FALSE(table.Variable(1)->IsConstant());
+    EXPECT_EQ(table.Variable(1)->AppType()->Name(), "EngineVariant");
+
+    EXPECT_EQ(read("<SymbolTable/>", table), "");
+    EXPECT_EQ(table.Variables(), 1);
+
+    // A variable without its value: nothing of the element is added.
+    const QString error = read("<SymbolTable><Variables><Variable><ID>5</ID><LSCID>ID6001</LSCID><strName>n"
+                               "</strName><strValue>v</strValue><TypeID>ID10000</TypeID></Variable>"
+                               "<Variable><ID>6</ID><LSCID>ID6001</LSCID><strName>n</strName>"
+                               "<TypeID>ID10000</TypeID></Variable></Variables></SymbolTable>",
+                               table);
+    EXPECT_TRUE(error.contains("strValue")) << error.toStdString();
+    EXPECT_EQ(table.Variables(), 1);
+}
+
+} // namespace
+} // namespace korrin::test
