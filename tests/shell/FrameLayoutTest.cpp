@@ -32,10 +32,13 @@ public:
         m_log << QStringLiteral("close ") + m_lsc->ID();
         m_registry->Remove(m_lsc->ID());
     }
+    int DiagramMode() const override { return m_mode; }
+    void SetDiagramMode(int mode) override { m_mode = mode; }
 
 private:
     std::shared_ptr<IChartSeam> m_lsc;
     quint32 m_colour = 0;
+    int m_mode = 1;
     clsChartWindowRegistry*& m_registry;
     QStringList& m_log;
 };

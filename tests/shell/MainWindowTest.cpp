@@ -7,7 +7,7 @@
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrClockMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrGuiMgr.h"
+#include "application/mgrGuiMgr.h"
 #include "shell/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrSequenceMgr.h"

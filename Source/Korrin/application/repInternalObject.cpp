@@ -97,6 +97,9 @@ bool repInternalObject::AddIntObject(const std::shared_ptr<repInternalObject>& c
     }
     m_children.Add(child);
     child->SetOwnerObject(weak_from_this().lock());
+    // OwnerID follows the containment, so that it always names the owner
+    // the child lies in.
+    child->SetOwnerID(m_id);
     return true;
 }
 

@@ -56,7 +56,8 @@ public:
     void SetOwnerObject(const std::shared_ptr<repInternalObject>& owner) { m_owner = owner; }
 
     // Adds a contained object and becomes its owner (the owner link needs
-    // this object to be held by a shared_ptr); with `place` the child's layout starts below and
+    // this object to be held by a shared_ptr; the child's OwnerID becomes
+    // this object's ID); with `place` the child's layout starts below and
     // right of this object's text area. Refused with a warning when this
     // object already contains 10.
     bool AddIntObject(const std::shared_ptr<repInternalObject>& child, bool place);

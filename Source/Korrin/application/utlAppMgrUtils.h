@@ -17,8 +17,8 @@ class repProperty;
 
 class utlAppMgrUtils {
 public:
-    void HighlightObject(const IAppObject& obj);
-    void ClearObject(const IAppObject& obj);
+    void HighlightObject(IAppObject& obj);
+    void ClearObject(IAppObject& obj);
     // For the Clock only a number is taken, rounded to a whole number (halves
     // to even); a text that is no number, or a number outside the 16-bit
     // range, leaves the time unchanged. The property is not looked at.

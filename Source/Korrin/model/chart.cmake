@@ -14,3 +14,20 @@ target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/repMethodInfo.h ${CMAKE_CURRENT_LIST_DIR}/repMethodInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repVariable.h ${CMAKE_CURRENT_LIST_DIR}/repVariable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repSymbolTable.h ${CMAKE_CURRENT_LIST_DIR}/repSymbolTable.cpp)
+# Assignments, abstract instances and default assumptions.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/repAbsInstance.h ${CMAKE_CURRENT_LIST_DIR}/repAbsInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repAssignment.h ${CMAKE_CURRENT_LIST_DIR}/repAssignment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repAssumption.h ${CMAKE_CURRENT_LIST_DIR}/repAssumption.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clsAssumptionList.h ${CMAKE_CURRENT_LIST_DIR}/clsAssumptionList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clsLSCAssumption.h ${CMAKE_CURRENT_LIST_DIR}/clsLSCAssumption.cpp)
+# Conditions, their expressions and sections, and time constraints.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/repCondSection.h ${CMAKE_CURRENT_LIST_DIR}/repCondSection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repCondExpression.h ${CMAKE_CURRENT_LIST_DIR}/repCondExpression.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repCondition.h ${CMAKE_CURRENT_LIST_DIR}/repCondition.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clsTimeConstraint.h ${CMAKE_CURRENT_LIST_DIR}/clsTimeConstraint.cpp)
+# Reading, writing, copying and deleting of charts.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ChartXml.h ${CMAKE_CURRENT_LIST_DIR}/ChartXml.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repLSCFile.cpp ${CMAKE_CURRENT_LIST_DIR}/repLSCDelete.cpp)

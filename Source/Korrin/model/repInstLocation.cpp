@@ -7,6 +7,12 @@
 #include "repSubChartEnd.h"
 #include "repSubLSC.h"
 
+#include "ChartXml.h"
+#include "XmlUtil.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
 namespace korrin {
 
 repLSC* repInstLocation::chart() const
@@ -46,6 +52,40 @@ void repInstLocation::CompleteLoading(repLSC& chart)
 {
     if (m_LocationKind == kElement)
         m_LSCElem = chart.GetElemByID(m_LSCElemID);
+}
+
+QString repInstLocation::LoadXML(const QDomElement& element, const std::shared_ptr<repInstance>& instance)
+{
+    const QString what = QStringLiteral("instance location");
+    QString error;
+    int kind = 0;
+    int order = 0;
+    int temperature = 0;
+    int elemID = 0;
+    if (!chartxml::RequiredInt(element, QStringLiteral("LocationKind"), what, &kind, &error)
+        || !chartxml::RequiredShort(element, QStringLiteral("Order"), what, &order, &error)
+        || !chartxml::RequiredInt(element, QStringLiteral("Temperature"), what, &temperature, &error))
+        return error;
+    if (kind == kElement && !chartxml::RequiredShort(element, QStringLiteral("LSCElemID"), what, &elemID, &error))
+        return error;
+    m_Instance = instance;
+    m_LocationKind = kind;
+    m_Order = order;
+    m_Temperature = temperature;
+    m_LSCElemID = elemID;
+    m_LSCElem.reset();
+    return QString();
+}
+
+QDomElement repInstLocation::SaveXML(QDomDocument& doc) const
+{
+    QDomElement location = doc.createElement(QStringLiteral("InstLocation"));
+    xml::AppendNumber(doc, location, QStringLiteral("LocationKind"), m_LocationKind);
+    xml::AppendNumber(doc, location, QStringLiteral("Order"), m_Order);
+    xml::AppendNumber(doc, location, QStringLiteral("Temperature"), m_Temperature);
+    if (m_LocationKind == kElement)
+        xml::AppendNumber(doc, location, QStringLiteral("LSCElemID"), ElemID());
+    return location;
 }
 
 std::shared_ptr<repInstLocation> repInstLocation::Clone(repLSC&, const std::shared_ptr<repInstance>& instance) const

@@ -5,7 +5,12 @@
 #include "IThermal.h"
 #include "IgrpElem.h"
 
+#include <QString>
+
 #include <memory>
+
+class QDomDocument;
+class QDomElement;
 
 namespace korrin {
 
@@ -45,6 +50,14 @@ public:
     int ElemID() const;
     // Element locations find their element by LSCElemID.
     void CompleteLoading(repLSC& chart);
+    // Reads an InstLocation element of the instance: LocationKind, Order and
+    // Temperature are required, and LSCElemID for an element location. The
+    // element stays unresolved until CompleteLoading. Returns an error text,
+    // empty on success; on error the location is unchanged.
+    QString LoadXML(const QDomElement& element, const std::shared_ptr<repInstance>& instance);
+    // A new InstLocation element (not attached); an element location writes
+    // its element's ID (the ID read while unresolved).
+    QDomElement SaveXML(QDomDocument& doc) const;
     // A copy for a new instance of the target chart; its element stays
     // unresolved until CompleteLoading.
     std::shared_ptr<repInstLocation> Clone(repLSC& target, const std::shared_ptr<repInstance>& instance) const;

@@ -4,15 +4,21 @@
 #include "ElementKinds.h"
 #include "ILSCElement.h"
 #include "repInstLocation.h"
+#include "repCondition.h"
 #include "repLSC.h"
 #include "repRepository.h"
 
+#include "ChartXml.h"
 #include "PromptService.h"
+#include "XmlUtil.h"
 #include "application/IAppObject.h"
 #include "application/repApplication.h"
 #include "application/repClass.h"
 #include "application/repGUIObject.h"
 #include "application/repInternalObject.h"
+
+#include <QDomDocument>
+#include <QDomElement>
 
 #include <algorithm>
 
@@ -206,6 +212,72 @@ void repInstance::CompleteLoadingLocations(repLSC& chart)
         location->CompleteLoading(chart);
 }
 
+QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
+{
+    const QString what = QStringLiteral("instance");
+    QString error;
+    QString id;
+    QString appObjectID;
+    int position = 0;
+    if (!chartxml::RequiredText(element, QStringLiteral("ID"), what, &id, &error)
+        || !chartxml::RequiredText(element, QStringLiteral("AppObjID"), what, &appObjectID, &error)
+        || !chartxml::RequiredShort(element, QStringLiteral("Position"), what, &position, &error))
+        return error;
+    const bool symbolic = xml::DescendantBool(element, QStringLiteral("Symbolic"), false);
+    const int quantification = xml::DescendantInt(element, QStringLiteral("Quantification"), kUniversal);
+
+    auto self = weak_from_this().lock();
+    std::shared_ptr<repCondition> binding;
+    const QDomElement bindingElement = xml::FirstDescendant(element, QStringLiteral("Condition"));
+    if (!bindingElement.isNull()) {
+        binding = std::make_shared<repCondition>();
+        error = binding->LoadXML(bindingElement, lsc);
+        if (!error.isEmpty())
+            return QStringLiteral("Instance %1: %2").arg(id, error);
+        binding->AddInstance(self);
+    }
+    std::vector<std::shared_ptr<repInstLocation>> locations;
+    const QDomElement list = xml::FirstDescendant(element, QStringLiteral("InstanceLocations"));
+    if (!list.isNull()) {
+        for (const QDomElement& child : xml::ChildElements(list)) {
+            auto location = std::make_shared<repInstLocation>();
+            error = location->LoadXML(child, self);
+            if (!error.isEmpty())
+                return QStringLiteral("Instance %1: %2").arg(id, error);
+            locations.push_back(location);
+        }
+    }
+    if (static_cast<int>(locations.size()) > kMaxLocations)
+        return QStringLiteral("Instance %1 has more than %2 locations.").arg(id).arg(kMaxLocations);
+
+    m_ID = id;
+    m_AppObjectID = appObjectID;
+    m_Position = position;
+    m_Symbolic = symbolic;
+    m_Quantification = quantification;
+    m_BindingCondition = binding;
+    m_LSC = &lsc;
+    m_locations = std::move(locations);
+    return QString();
+}
+
+QDomElement repInstance::SaveXML(QDomDocument& doc) const
+{
+    QDomElement instance = doc.createElement(QStringLiteral("Instance"));
+    xml::AppendText(doc, instance, QStringLiteral("ID"), m_ID);
+    xml::AppendText(doc, instance, QStringLiteral("AppObjID"), m_AppObjectID);
+    xml::AppendNumber(doc, instance, QStringLiteral("Position"), m_Position);
+    xml::AppendBool(doc, instance, QStringLiteral("Symbolic"), m_Symbolic);
+    if (m_Symbolic)
+        xml::AppendNumber(doc, instance, QStringLiteral("Quantification"), m_Quantification);
+    if (m_Symbolic && m_BindingCondition)
+        instance.appendChild(m_BindingCondition->SaveXML(doc));
+    QDomElement list = xml::AppendText(doc, instance, QStringLiteral("InstanceLocations"), QString());
+    for (const auto& location : m_locations)
+        list.appendChild(location->SaveXML(doc));
+    return instance;
+}
+
 std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
 {
     auto copy = std::make_shared<repInstance>();
@@ -217,6 +289,10 @@ std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
     for (const auto& location : m_locations)
         copy->m_locations.push_back(location->Clone(target, copy));
     copy->m_Quantification = m_Quantification;
+    if (m_BindingCondition) {
+        copy->m_BindingCondition = m_BindingCondition->CloneCondition(target);
+        copy->m_BindingCondition->AddInstance(copy);
+    }
     for (const auto& object : m_forbiddenObjects)
         copy->AddForbiddenObject(object);
     return copy;

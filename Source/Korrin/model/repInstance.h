@@ -16,6 +16,9 @@
 #include <memory>
 #include <vector>
 
+class QDomDocument;
+class QDomElement;
+
 namespace korrin {
 
 class IAppObject;
@@ -92,10 +95,21 @@ public:
     // Resolves loaded or copied element locations in the chart.
     void CompleteLoadingLocations(repLSC& chart);
 
+    // Reads an Instance element for the chart: ID, AppObjID and Position are
+    // required; Symbolic defaults to False and Quantification to 2; a
+    // Condition element becomes the binding condition, with this instance
+    // among its instances; the locations stay unresolved until
+    // CompleteLoadingLocations. The instance
+    // must be held by a shared pointer. Returns an error text, empty on
+    // success; on error the instance is unchanged.
+    QString LoadXML(const QDomElement& element, repLSC& lsc);
+    // A new Instance element (not attached).
+    QDomElement SaveXML(QDomDocument& doc) const;
+
     // A copy for the target chart: ID, object, column, symbolic flag,
     // quantification, locations (unresolved until the target chart calls
-    // CompleteLoadingLocations) and forbidden objects. The binding
-    // condition is left to the conditions' own copying.
+    // CompleteLoadingLocations), forbidden objects and a copy of the
+    // binding condition that lists the copy among its instances.
     std::shared_ptr<repInstance> Clone(repLSC& target) const;
 
     // As a drawable element: kind 6, its column as DisplayOrder.

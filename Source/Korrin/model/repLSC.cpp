@@ -5,6 +5,7 @@
 #include "ILSCElement.h"
 #include "clsCursor.h"
 #include "clsForbiddenHeader.h"
+#include "repAbsInstance.h"
 #include "repInstance.h"
 #include "repNote.h"
 #include "repRepository.h"
@@ -208,6 +209,79 @@ bool repLSC::AddNote(const std::shared_ptr<repNote>& note, bool redraw)
         emit LSCUpdated();
     return true;
 }
+
+// ---------------------------------------------------------------------------
+// Abstract instances
+
+bool repLSC::AddAbsInstance(const std::shared_ptr<repAbsInstance>& absInstance)
+{
+    if (!absInstance)
+        return false;
+    if (GetAbsInstanceByAppObjID(absInstance->AppObjectID())) {
+        Prompts::Warning(QStringLiteral("This object is already in the LSC !"), kIllegalOperation);
+        return false;
+    }
+    const int count = m_absInstances.Count();
+    if (count >= m_absInstances.Capacity()) {
+        RefuseFull(QStringLiteral("abstract instances"), m_absInstances.Capacity());
+        return false;
+    }
+    m_absInstances.Set(count + 1, absInstance);
+    m_absInstances.SetCount(count + 1);
+    emit LSCUpdated();
+    return true;
+}
+
+std::shared_ptr<repAbsInstance> repLSC::AddNewAbsInstance(const QString& appObjectID)
+{
+    auto absInstance = std::make_shared<repAbsInstance>();
+    absInstance->InitSelf(*this, appObjectID);
+    if (absInstance->ID() <= 0)
+        return nullptr; // the chart's ID space is exhausted (already reported)
+    if (!AddAbsInstance(absInstance))
+        return nullptr;
+    return absInstance;
+}
+
+void repLSC::DeleteAbsInstance(const repAbsInstance& absInstance)
+{
+    const int count = m_absInstances.Count();
+    for (int i = 1; i <= count; ++i) {
+        auto item = m_absInstances.Item(i);
+        if (!item || item->IDText() != absInstance.IDText())
+            continue;
+        for (int j = i; j < count; ++j)
+            m_absInstances.Set(j, m_absInstances.Item(j + 1));
+        m_absInstances.Set(count, nullptr);
+        m_absInstances.SetCount(count - 1);
+        return;
+    }
+}
+
+std::shared_ptr<repAbsInstance> repLSC::GetAbsInstanceByID(int id) const
+{
+    std::shared_ptr<repAbsInstance> found;
+    for (int i = 1; i <= m_absInstances.Count(); ++i) {
+        auto item = m_absInstances.Item(i);
+        if (item && item->ID() == id)
+            found = item;
+    }
+    return found;
+}
+
+std::shared_ptr<repAbsInstance> repLSC::GetAbsInstanceByAppObjID(const QString& appObjectID) const
+{
+    std::shared_ptr<repAbsInstance> found;
+    for (int i = 1; i <= m_absInstances.Count(); ++i) {
+        auto item = m_absInstances.Item(i);
+        if (item && item->AppObjectID() == appObjectID)
+            found = item;
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// Elements
 
 bool repLSC::AddElement(const std::shared_ptr<ILSCElement>& element, bool redraw)
 {

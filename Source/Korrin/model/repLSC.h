@@ -11,7 +11,11 @@
 // out chart-local IDs and announces every change with LSCUpdated.
 //
 // Capacities (30 instances, 100 elements or 1000 after MakeLarge, 30
-// forbidden elements, 10 notes) are refused with a warning, never overrun.
+// forbidden elements, 10 notes, 10 abstract instances) are refused with a
+// warning, never overrun.
+//
+// The members are defined in repLSC.cpp, with reading, writing and copying
+// in repLSCFile.cpp and deleting in repLSCDelete.cpp.
 //
 // Ownership: the chart owns what it holds; its elements, instances, cursor
 // and header refer back to it through QPointer, which clears when the chart
@@ -26,15 +30,20 @@
 #include <memory>
 #include <vector>
 
+class QDomDocument;
+class QDomElement;
+
 namespace korrin {
 
 class IAppObject;
 class ILSCElement;
+class IgrpElem;
 class clsCursor;
 class clsForbiddenHeader;
 class clsLSCAssumption;
 class clsLSCCut;
 class clsRectangle;
+class repAbsInstance;
 class repInstance;
 class repNote;
 class repSubLSC;
@@ -54,6 +63,7 @@ public:
     static constexpr int kMaxElementsLarge = 1000;
     static constexpr int kMaxForbiddens = 30;
     static constexpr int kMaxNotes = 10;
+    static constexpr int kMaxAbsInstances = 10;
     // The largest chart-local ID (16-bit).
     static constexpr int kMaxElemID = 32767;
     // The largest chart number a repository ID can carry.
@@ -125,6 +135,20 @@ public:
     // Notes, appended; false when the chart already holds 10.
     bool AddNote(const std::shared_ptr<repNote>& note, bool redraw);
 
+    // Abstract instances, 1..AbsInstances(). AddAbsInstance appends and
+    // raises LSCUpdated (while loading too); it returns false when it
+    // refuses (the object already has one, 10 already held).
+    // AddNewAbsInstance makes one for the object and adds it; nullptr when
+    // refused. DeleteAbsInstance removes the one with the same ID text.
+    int AbsInstances() const { return m_absInstances.Count(); }
+    std::shared_ptr<repAbsInstance> AbsInstance(int index) const { return m_absInstances.Item(index); }
+    bool AddAbsInstance(const std::shared_ptr<repAbsInstance>& absInstance);
+    std::shared_ptr<repAbsInstance> AddNewAbsInstance(const QString& appObjectID);
+    void DeleteAbsInstance(const repAbsInstance& absInstance);
+    // Last match wins.
+    std::shared_ptr<repAbsInstance> GetAbsInstanceByID(int id) const;
+    std::shared_ptr<repAbsInstance> GetAbsInstanceByAppObjID(const QString& appObjectID) const;
+
     // Inserts at the element's DisplayOrder (set by the caller). False when
     // the display order lies outside the list's capacity or the list is
     // full; nothing changes then.
@@ -164,6 +188,49 @@ public:
 
     void MakeLarge();
 
+    // Persistence and copying.
+    //
+    // LoadXML fills this newly created chart from an LSC element: its own
+    // fields, then instances, abstract instances, constructs (each followed
+    // by its end marker), messages, conditions, assignments, notes and the
+    // forbidden list (children named Message or Condition only), each
+    // element placed at the display order it read; then the instances
+    // resolve their locations. Returns an error text, empty on success; on
+    // error the chart is left partly filled and the caller drops it.
+    QString LoadXML(const QDomElement& element);
+    // A new LSC element (not attached); the lists are always written.
+    QDomElement SaveXML(QDomDocument& doc) const;
+    // A copy under `newID` that keeps this chart's OrigID and gets its own
+    // variables (in the specification's symbol table, under newID). Not
+    // copied: IsTraced, ExecState, Cut, FrameRectangle, the cursor position;
+    // ParticipateInExecution follows Mode.
+    std::shared_ptr<repLSC> Clone(const QString& newID) const;
+
+    // Deleting.
+    //
+    // DeleteGraphicElem deletes what the diagram selected, by its drawable
+    // kind, and raises LSCUpdated when `redraw` (not after refusing to
+    // delete the first condition of an if-then). Kinds that cannot be
+    // deleted (cursor, location, forbidden header) are ignored.
+    void DeleteGraphicElem(const std::shared_ptr<IgrpElem>& element, bool redraw);
+    // Deletes the instance with every message that uses it and every
+    // condition it alone carried; takes it out of the other conditions, the
+    // constructs and the assignments. Refused with a warning when it alone
+    // carries the first condition of an if-then. No event.
+    void DeleteInstance(const repInstance& instance);
+    // Removes the note with the same ID. No event.
+    void DeleteNote(const repNote& note);
+    // Deletes an element of the main order: a message, condition or
+    // assignment with its locations, a construct with its contents, its end
+    // marker and the forbidden elements scoped to it (an if-then after its
+    // else). `initiator` names the element the user chose (none: the
+    // element itself); an enclosing construct left empty is deleted only
+    // when the deleted element is the initiator, and an if-then that still
+    // has an else is never deleted that way (it is pruned instead). No
+    // event.
+    void DeleteElement(const std::shared_ptr<ILSCElement>& element,
+                       const std::shared_ptr<ILSCElement>& initiator = nullptr);
+
     void NotifyLSCUpdated();
     void CenterLSCDiagram(int x, int y);
 
@@ -196,6 +263,14 @@ private:
     bool insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
                     bool mainOrder, bool redraw);
     int userColumn() const;
+    void deleteSimpleElement(std::shared_ptr<ILSCElement> element, std::shared_ptr<ILSCElement> initiator);
+    void deleteForbiddenElement(std::shared_ptr<ILSCElement> element);
+    void deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_ptr<ILSCElement> initiator);
+    // Deletes an emptied enclosing construct, or prunes it when it is kept.
+    void dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool deleteWhenEmpty);
+    void lowerCursor(int displayOrder);
+    QString loadElement(const QDomElement& child, int listKind, bool forbidden);
+    bool placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error);
 
     QString m_ID;
     QString m_OrigID;
@@ -220,6 +295,7 @@ private:
     LSCSlotList<ILSCElement> m_elements{kMaxElements};
     LSCSlotList<ILSCElement> m_forbiddens{kMaxForbiddens};
     LSCSlotList<repNote> m_notes{kMaxNotes};
+    LSCSlotList<repAbsInstance> m_absInstances{kMaxAbsInstances};
 };
 
 } // namespace korrin

@@ -7,9 +7,16 @@
 #include "repInstance.h"
 #include "repLSC.h"
 #include "repMethodInfo.h"
+#include "repRepository.h"
 #include "repSubLSC.h"
+#include "repSymbolTable.h"
 #include "repVariable.h"
 
+#include "ChartXml.h"
+#include "XmlUtil.h"
+#include "application/IAppObject.h"
+#include "application/repApplication.h"
+#include "application/repFunctionInfo.h"
 #include "application/repMethod.h"
 #include "application/repProperty.h"
 #include "application/repType.h"
@@ -51,6 +58,7 @@ void repMessage::InitSelf(repLSC& chart, int kind, const std::shared_ptr<repInst
     m_OwnerSubLSC = hooks.CurrentSubLSC();
     m_Variable.reset();
     m_MethodInfo.reset();
+    m_FuncInfo.reset();
 }
 
 int repMessage::ForbiddenPosition() const
@@ -116,8 +124,12 @@ QString repMessage::PlainLabel() const
     case kPropertyChange: {
         QString shown = m_Value;
         auto type = m_ToProperty ? m_ToProperty->AppType() : nullptr;
-        if (SymbolicLabel() && type && type->IsSymbolic() && m_Variable)
-            shown = m_Variable->Name();
+        if (SymbolicLabel() && type && type->IsSymbolic()) {
+            if (m_FuncInfo)
+                shown = m_FuncInfo->Label(true);
+            else if (m_Variable)
+                shown = m_Variable->Name();
+        }
         return start + open + shown + close;
     }
     case kMethodCall:
@@ -133,6 +145,8 @@ QString repMessage::MessageValue() const
 {
     if (!SymbolicLabel())
         return m_Value;
+    if (m_FuncInfo)
+        return m_FuncInfo->ApplyFunction();
     if (m_MethodInfo)
         return m_MethodInfo->Label(true);
     if (m_Variable)
@@ -144,6 +158,8 @@ void repMessage::ReComputeValue()
 {
     if (m_Variable)
         m_Value = m_Variable->Value();
+    else if (m_FuncInfo)
+        m_Value = m_FuncInfo->ApplyFunction();
     else if (m_MethodInfo)
         m_Value = m_MethodInfo->Label(false);
 }
@@ -151,8 +167,9 @@ void repMessage::ReComputeValue()
 bool repMessage::UsesVariableAnywhere(const repVariable& variable) const
 {
     const bool own = m_Variable && m_Variable->ID() == variable.ID();
+    const bool term = m_FuncInfo && m_FuncInfo->UsesVariable(variable);
     const bool call = m_MethodInfo && m_MethodInfo->UsesVariable(variable);
-    return own || call;
+    return own || term || call;
 }
 
 // ---------------------------------------------------------------------------
@@ -217,8 +234,14 @@ std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
     copy->m_RootLSC = &target;
     if (m_Variable)
         copy->m_Variable = m_Variable->Clone(target);
+    if (m_FuncInfo)
+        copy->m_FuncInfo = m_FuncInfo->Clone(target);
     if (m_MethodInfo)
         copy->m_MethodInfo = m_MethodInfo->Clone(target);
+    copy->m_rawFromInst = m_rawFromInst;
+    copy->m_rawToInst = m_rawToInst;
+    copy->m_rawToProperty = m_rawToProperty;
+    copy->m_rawVarID = m_rawVarID;
     copy->m_Symbolic = m_Symbolic;
     copy->m_Forbidden = m_Forbidden;
     copy->m_ForbiddenLevel = m_ForbiddenLevel;
@@ -231,6 +254,177 @@ std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
     if (!copy->m_Symbolic)
         copy->ReComputeValue();
     return copy;
+}
+
+// ---------------------------------------------------------------------------
+// File element
+
+namespace {
+
+const QString kChanged = QStringLiteral("Changed");
+const QString kCall = QStringLiteral("Call");
+const QString kLabelText = QStringLiteral("Label");
+
+} // namespace
+
+QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc)
+{
+    const QString what = QStringLiteral("message");
+    QString error;
+    int id = 0;
+    QString fromText;
+    QString toText;
+    QString kindText;
+    QString value;
+    int displayOrder = 0;
+    int position = 0;
+    int temperature = 0;
+    bool symbolic = false;
+    if (!chartxml::RequiredShort(element, QStringLiteral("ID"), what, &id, &error)
+        || !chartxml::RequiredText(element, QStringLiteral("FromInst"), what, &fromText, &error)
+        || !chartxml::RequiredText(element, QStringLiteral("ToInst"), what, &toText, &error))
+        return error;
+    const QDomElement propertyElement = xml::FirstDescendant(element, QStringLiteral("ToProperty"));
+    if (!chartxml::RequiredText(element, QStringLiteral("MessageKind"), what, &kindText, &error)
+        || !chartxml::RequiredText(element, QStringLiteral("Value"), what, &value, &error)
+        || !chartxml::RequiredShort(element, QStringLiteral("DisplayOrder"), what, &displayOrder, &error)
+        || !chartxml::RequiredShort(element, QStringLiteral("Position"), what, &position, &error)
+        || !chartxml::RequiredInt(element, QStringLiteral("Temperature"), what, &temperature, &error))
+        return QStringLiteral("Message %1: %2").arg(id).arg(error);
+
+    auto instanceOf = [&lsc](const QString& text) -> std::shared_ptr<repInstance> {
+        const auto number = xml::ParseInt(text);
+        return number ? lsc.GetInstanceByID(*number) : nullptr;
+    };
+    auto from = instanceOf(fromText);
+    auto to = instanceOf(toText);
+
+    // The property belongs to the receiver's object when the User or Env
+    // sends, else to the sender's object.
+    std::shared_ptr<repProperty> property;
+    QString rawProperty;
+    if (!propertyElement.isNull()) {
+        rawProperty = propertyElement.text();
+        auto& repo = Singletons::Get<repRepository>();
+        auto owner = from && repo.IsUserOrEnv(from->AppObjectID()) ? to : from;
+        auto object = owner ? owner->AppObject() : nullptr;
+        const auto number = xml::ParseInt(rawProperty);
+        if (object && number)
+            property = object->GetPropertyByID(*number);
+    }
+
+    int kind = 0;
+    if (kindText == kChanged)
+        kind = kPropertyChange;
+    else if (kindText == kCall)
+        kind = kMethodCall;
+    else if (kindText == kLabelText)
+        kind = kLabel;
+
+    std::shared_ptr<repSubLSC> owner;
+    if (const auto ownerID = chartxml::OptionalShort(element, QStringLiteral("OwnerSubLSC")))
+        owner = lsc.GetSubLSCByID(*ownerID);
+
+    std::shared_ptr<repVariable> variable;
+    QString rawVariable;
+    const QDomElement variableElement = xml::FirstDescendant(element, QStringLiteral("VarID"));
+    if (!variableElement.isNull()) {
+        rawVariable = variableElement.text();
+        if (const auto number = xml::ParseInt(rawVariable))
+            variable = ChartHooks::Get().SymbolTable().GetVariableByID(lsc, *number);
+    }
+
+    std::shared_ptr<repFunctionInfo> function;
+    const QDomElement functionElement = xml::FirstDescendant(element, QStringLiteral("FunctionInfo"));
+    if (!functionElement.isNull()) {
+        function = std::make_shared<repFunctionInfo>();
+        error = function->LoadXML(lsc, functionElement);
+        if (!error.isEmpty())
+            return QStringLiteral("Message %1: %2").arg(id).arg(error);
+    }
+    std::shared_ptr<repMethodInfo> method;
+    const QDomElement methodElement = xml::FirstDescendant(element, QStringLiteral("MethodInfo"));
+    if (!methodElement.isNull()) {
+        method = std::make_shared<repMethodInfo>();
+        error = method->LoadXML(lsc, methodElement);
+        if (!error.isEmpty())
+            return QStringLiteral("Message %1: %2").arg(id).arg(error);
+    }
+    if (!chartxml::RequiredBool(element, QStringLiteral("Symbolic"), what, &symbolic, &error))
+        return QStringLiteral("Message %1: %2").arg(id).arg(error);
+
+    m_ID = id;
+    m_FromInst = from;
+    m_ToInst = to;
+    m_rawFromInst = from ? QString() : fromText;
+    m_rawToInst = to ? QString() : toText;
+    m_ToProperty = property;
+    m_rawToProperty = property ? QString() : rawProperty;
+    if (kind != 0)
+        m_MessageKind = kind;
+    m_Value = value;
+    m_DisplayOrder = displayOrder;
+    m_Position = position;
+    m_Temperature = temperature;
+    m_OwnerSubLSC = owner;
+    m_Variable = variable;
+    m_rawVarID = variable ? QString() : rawVariable;
+    m_FuncInfo = function;
+    m_MethodInfo = method;
+    m_Symbolic = symbolic;
+    m_RootLSC = &lsc;
+    m_Forbidden = xml::DescendantBool(element, QStringLiteral("Forbidden"), m_Forbidden);
+    m_ForbiddenLevel = xml::DescendantInt(element, QStringLiteral("ForbiddenLevel"), m_ForbiddenLevel);
+    // Stored as read: the cold rule of the scope setter does not apply.
+    m_ForbiddenScope = xml::DescendantInt(element, QStringLiteral("ForbiddenScope"), m_ForbiddenScope);
+    if (const auto subchartID = chartxml::OptionalShort(element, QStringLiteral("ForbiddenSubchartID")))
+        m_ForbiddenSubchart = lsc.GetSubLSCByID(*subchartID);
+    return QString();
+}
+
+QDomElement repMessage::SaveXML(QDomDocument& doc) const
+{
+    QDomElement message = doc.createElement(QStringLiteral("Message"));
+    xml::AppendNumber(doc, message, QStringLiteral("ID"), m_ID);
+    auto from = FromInst();
+    auto to = ToInst();
+    xml::AppendText(doc, message, QStringLiteral("FromInst"), from ? from->IDText() : m_rawFromInst);
+    xml::AppendText(doc, message, QStringLiteral("ToInst"), to ? to->IDText() : m_rawToInst);
+    if (m_ToProperty)
+        xml::AppendNumber(doc, message, QStringLiteral("ToProperty"), m_ToProperty->ID());
+    else if (!m_rawToProperty.isEmpty())
+        xml::AppendText(doc, message, QStringLiteral("ToProperty"), m_rawToProperty);
+    QString kind;
+    if (m_MessageKind == kPropertyChange)
+        kind = kChanged;
+    else if (m_MessageKind == kMethodCall)
+        kind = kCall;
+    else if (m_MessageKind == kLabel)
+        kind = kLabelText;
+    xml::AppendText(doc, message, QStringLiteral("MessageKind"), kind);
+    xml::AppendText(doc, message, QStringLiteral("Value"), m_Value);
+    xml::AppendNumber(doc, message, QStringLiteral("DisplayOrder"), m_DisplayOrder);
+    xml::AppendNumber(doc, message, QStringLiteral("Position"), m_Position);
+    xml::AppendNumber(doc, message, QStringLiteral("Temperature"), m_Temperature);
+    if (auto owner = OwnerSubLSC())
+        xml::AppendNumber(doc, message, QStringLiteral("OwnerSubLSC"), owner->ID());
+    if (m_Variable)
+        xml::AppendNumber(doc, message, QStringLiteral("VarID"), m_Variable->ID());
+    else if (!m_rawVarID.isEmpty())
+        xml::AppendText(doc, message, QStringLiteral("VarID"), m_rawVarID);
+    if (m_FuncInfo)
+        message.appendChild(m_FuncInfo->SaveXML(doc));
+    if (m_MethodInfo)
+        message.appendChild(m_MethodInfo->SaveXML(doc));
+    xml::AppendBool(doc, message, QStringLiteral("Symbolic"), m_Symbolic);
+    xml::AppendBool(doc, message, QStringLiteral("Forbidden"), m_Forbidden);
+    if (m_Forbidden) {
+        xml::AppendNumber(doc, message, QStringLiteral("ForbiddenLevel"), m_ForbiddenLevel);
+        xml::AppendNumber(doc, message, QStringLiteral("ForbiddenScope"), m_ForbiddenScope);
+        if (auto subchart = ForbiddenSubchart())
+            xml::AppendNumber(doc, message, QStringLiteral("ForbiddenSubchartID"), subchart->ID());
+    }
+    return message;
 }
 
 // ---------------------------------------------------------------------------
@@ -273,6 +467,8 @@ int repMessage::UsesVariable(const repVariable& variable) const
 {
     if (m_Variable)
         return m_Variable->ID() == variable.ID() ? VariableUse::Direct : VariableUse::NotUsed;
+    if (m_FuncInfo)
+        return m_FuncInfo->UsesVariable(variable) ? VariableUse::Argument : VariableUse::NotUsed;
     if (m_MethodInfo && m_MethodInfo->UsesVariable(variable))
         return VariableUse::Argument;
     return VariableUse::NotUsed;
@@ -282,6 +478,8 @@ void repMessage::ReplaceVar(const repVariable& variable, const std::shared_ptr<r
 {
     if (m_Variable && m_Variable->ID() == variable.ID())
         m_Variable = replacement;
+    else if (m_FuncInfo)
+        m_FuncInfo->ReplaceVar(variable, replacement);
     else if (m_MethodInfo)
         m_MethodInfo->ReplaceVar(variable, replacement);
     ReComputeValue();
@@ -291,6 +489,8 @@ int repMessage::Variables() const
 {
     if (m_Variable)
         return 1;
+    if (m_FuncInfo)
+        return m_FuncInfo->Params();
     if (m_MethodInfo)
         return m_MethodInfo->Params();
     return 0;
@@ -300,6 +500,8 @@ std::shared_ptr<repVariable> repMessage::Variable(int index) const
 {
     if (m_Variable && index == 1)
         return m_Variable;
+    if (m_FuncInfo)
+        return index <= m_FuncInfo->Params() ? m_FuncInfo->Param(index) : nullptr;
     if (m_MethodInfo)
         return index <= m_MethodInfo->Params() ? m_MethodInfo->Param(index) : nullptr;
     return nullptr;

@@ -22,8 +22,12 @@
 
 #include <memory>
 
+class QDomDocument;
+class QDomElement;
+
 namespace korrin {
 
+class repFunctionInfo;
 class repMethodInfo;
 class repProperty;
 
@@ -97,6 +101,9 @@ public:
     void SetOwnerSubLSC(const std::shared_ptr<repSubLSC>& v) override { m_OwnerSubLSC = v; }
     repLSC* RootLSC() const;
     void SetRootLSC(repLSC* chart);
+    // The function term whose result is the value; owned.
+    std::shared_ptr<repFunctionInfo> FuncInfo() const { return m_FuncInfo; }
+    void SetFuncInfo(const std::shared_ptr<repFunctionInfo>& v) { m_FuncInfo = v; }
     std::shared_ptr<repMethodInfo> MethodInfo() const { return m_MethodInfo; }
     void SetMethodInfo(const std::shared_ptr<repMethodInfo>& v) { m_MethodInfo = v; }
     std::shared_ptr<repVariable> Variable() const { return m_Variable; }
@@ -106,8 +113,19 @@ public:
     bool SymbolicLabel() const;
     // Refreshes the stored value text from the variable or the method call.
     void ReComputeValue();
-    // The variable or the method call uses the variable (IDs compared).
+    // The variable, the function term or the method call uses the variable
+    // (IDs compared).
     bool UsesVariableAnywhere(const repVariable& variable) const;
+
+    // Reads a Message element for the chart `lsc`. Instances, enclosing and
+    // forbidden subcharts are found in `lsc`, the variable in the
+    // specification's symbol table, the property in the application. An
+    // instance, property or variable that does not resolve keeps the ID
+    // text read, and SaveXML writes it back unchanged. Returns an error
+    // text, empty on success; on error the message is unchanged.
+    QString LoadXML(const QDomElement& element, repLSC& lsc);
+    // A new Message element (not attached).
+    QDomElement SaveXML(QDomDocument& doc) const;
 
     // ILSCElement.
     int Kind() const override;
@@ -157,6 +175,12 @@ private:
     QPointer<repLSC> m_RootLSC;
     std::shared_ptr<repVariable> m_Variable;
     std::shared_ptr<repMethodInfo> m_MethodInfo;
+    std::shared_ptr<repFunctionInfo> m_FuncInfo;
+    // ID texts read that named nothing (written back while unresolved).
+    QString m_rawFromInst;
+    QString m_rawToInst;
+    QString m_rawToProperty;
+    QString m_rawVarID;
     bool m_Symbolic = false;
     bool m_Forbidden = false;
     int m_ForbiddenLevel = 0;

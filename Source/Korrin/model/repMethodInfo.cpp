@@ -38,8 +38,10 @@ std::shared_ptr<repVariable> repMethodInfo::Param(int index) const
 
 void repMethodInfo::SetParam(int index, const std::shared_ptr<repVariable>& variable)
 {
-    if (validSlot(index))
+    if (validSlot(index)) {
         m_Param[static_cast<std::size_t>(index - 1)] = variable;
+        m_rawParam[static_cast<std::size_t>(index - 1)].clear();
+    }
 }
 
 bool repMethodInfo::IsConsistent() const
@@ -69,15 +71,12 @@ QString repMethodInfo::LoadXML(const repLSC& chart, const QDomElement& element)
 {
     const QString objectID = xml::DescendantText(element, QStringLiteral("Object"));
     auto object = Singletons::Get<repRepository>().Application()->GetAppObjectByID(objectID);
-    if (!object)
-        return QStringLiteral("The method call names no known object: \"%1\".").arg(objectID);
-    const auto methodID = xml::ParseInt(xml::DescendantText(element, QStringLiteral("Method")));
-    auto method = methodID ? object->GetMethodByID(*methodID) : nullptr;
-    if (!method)
-        return QStringLiteral("The object %1 has no method numbered \"%2\".")
-            .arg(objectID, xml::DescendantText(element, QStringLiteral("Method")));
+    const QString methodText = xml::DescendantText(element, QStringLiteral("Method"));
+    const auto methodID = xml::ParseInt(methodText);
+    auto method = object && methodID ? object->GetMethodByID(*methodID) : nullptr;
 
     std::array<std::shared_ptr<repVariable>, kMaxParams> params;
+    std::array<QString, kMaxParams> rawParams;
     int count = 0;
     const QDomElement parameters = xml::FirstDescendant(element, QStringLiteral("Parameters"));
     if (!parameters.isNull()) {
@@ -87,13 +86,19 @@ QString repMethodInfo::LoadXML(const repLSC& chart, const QDomElement& element)
             if (param.isNull())
                 continue;
             const auto id = xml::ParseInt(param.text());
-            params[static_cast<std::size_t>(i - 1)] = id ? table.GetVariableByID(chart, *id) : nullptr;
+            const auto slot = static_cast<std::size_t>(i - 1);
+            params[slot] = id ? table.GetVariableByID(chart, *id) : nullptr;
+            if (!params[slot])
+                rawParams[slot] = param.text();
             count = i;
         }
     }
     m_AppObject = object;
+    m_rawObject = object ? QString() : objectID;
     m_Method = method;
+    m_rawMethod = method ? QString() : methodText;
     m_Param = params;
+    m_rawParam = rawParams;
     m_Params = count;
     return QString();
 }
@@ -101,13 +106,13 @@ QString repMethodInfo::LoadXML(const repLSC& chart, const QDomElement& element)
 QDomElement repMethodInfo::SaveXML(QDomDocument& doc) const
 {
     QDomElement info = doc.createElement(QStringLiteral("MethodInfo"));
-    xml::AppendText(doc, info, QStringLiteral("Object"), m_AppObject ? m_AppObject->ID() : QString());
-    xml::AppendText(doc, info, QStringLiteral("Method"), m_Method ? QString::number(m_Method->ID()) : QString());
+    xml::AppendText(doc, info, QStringLiteral("Object"), m_AppObject ? m_AppObject->ID() : m_rawObject);
+    xml::AppendText(doc, info, QStringLiteral("Method"), m_Method ? QString::number(m_Method->ID()) : m_rawMethod);
     QDomElement parameters = xml::AppendText(doc, info, QStringLiteral("Parameters"), QString());
     for (int i = 1; i <= m_Params; ++i) {
         auto variable = Param(i);
         xml::AppendText(doc, parameters, QStringLiteral("Param") + QString::number(i),
-                        variable ? QString::number(variable->ID()) : QString());
+                        variable ? QString::number(variable->ID()) : m_rawParam[static_cast<std::size_t>(i - 1)]);
     }
     return info;
 }
@@ -118,6 +123,9 @@ std::shared_ptr<repMethodInfo> repMethodInfo::Clone(const repLSC& target) const
     copy->m_AppObject = m_AppObject;
     copy->m_Method = m_Method;
     copy->m_Params = m_Params;
+    copy->m_rawObject = m_rawObject;
+    copy->m_rawMethod = m_rawMethod;
+    copy->m_rawParam = m_rawParam;
     for (int i = 1; i <= kMaxParams; ++i) {
         if (auto variable = Param(i))
             copy->SetParam(i, variable->Clone(target));

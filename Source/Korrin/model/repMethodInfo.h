@@ -43,8 +43,10 @@ public:
     QString Label(bool symbolic) const;
 
     // Reads a MethodInfo element of the chart, finding the parameter
-    // variables in the specification's symbol table. Returns an error text,
-    // empty on success; on error the term is unchanged.
+    // variables in the specification's symbol table. An object, method or
+    // parameter variable that does not resolve keeps the ID text read, which
+    // SaveXML writes back unchanged. Returns an error text, empty on
+    // success.
     QString LoadXML(const repLSC& chart, const QDomElement& element);
     QDomElement SaveXML(QDomDocument& doc) const;
     // The same object and method with the target chart's counterparts of the
@@ -62,6 +64,10 @@ private:
     std::shared_ptr<repMethod> m_Method;
     int m_Params = 0;
     std::array<std::shared_ptr<repVariable>, kMaxParams> m_Param;
+    // ID texts read that named nothing (written back while unresolved).
+    QString m_rawObject;
+    QString m_rawMethod;
+    std::array<QString, kMaxParams> m_rawParam;
 };
 
 } // namespace korrin

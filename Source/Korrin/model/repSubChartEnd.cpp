@@ -5,6 +5,12 @@
 #include "repLSC.h"
 #include "repSubLSC.h"
 
+#include "ChartXml.h"
+#include "XmlUtil.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
 namespace korrin {
 
 int repSubChartEnd::Kind() const
@@ -45,6 +51,33 @@ std::shared_ptr<repInstance> repSubChartEnd::Instance(int index) const
 {
     auto construct = OwnerSubLSC();
     return construct ? construct->Participant(index) : nullptr;
+}
+
+QString repSubChartEnd::LoadXML(const QDomElement& element, const std::shared_ptr<repSubLSC>& construct)
+{
+    const QString what = QStringLiteral("subchart end");
+    QString error;
+    int id = 0;
+    int displayOrder = 0;
+    int position = 0;
+    if (!chartxml::RequiredShort(element, QStringLiteral("ID"), what, &id, &error)
+        || !chartxml::RequiredShort(element, QStringLiteral("DisplayOrder"), what, &displayOrder, &error)
+        || !chartxml::RequiredShort(element, QStringLiteral("Position"), what, &position, &error))
+        return error;
+    m_ID = id;
+    m_DisplayOrder = displayOrder;
+    m_Position = position;
+    m_OwnerSubLSC = construct;
+    return QString();
+}
+
+QDomElement repSubChartEnd::SaveXML(QDomDocument& doc) const
+{
+    QDomElement end = doc.createElement(QStringLiteral("SubChartEnd"));
+    xml::AppendNumber(doc, end, QStringLiteral("ID"), m_ID);
+    xml::AppendNumber(doc, end, QStringLiteral("DisplayOrder"), m_DisplayOrder);
+    xml::AppendNumber(doc, end, QStringLiteral("Position"), m_Position);
+    return end;
 }
 
 std::shared_ptr<ILSCElement> repSubChartEnd::Clone(repLSC& target) const

@@ -7,6 +7,11 @@
 #include "ILSCElement.h"
 #include "IgrpElem.h"
 
+#include <QString>
+
+class QDomDocument;
+class QDomElement;
+
 namespace korrin {
 
 class repSubChartEnd : public ILSCElement, public IgrpElem, public std::enable_shared_from_this<repSubChartEnd> {
@@ -30,6 +35,12 @@ public:
     bool IsVariableOwner() const override { return false; }
     int Instances() const override;
     std::shared_ptr<repInstance> Instance(int index) const override;
+    // Reads a SubChartEnd element (ID, DisplayOrder and Position, all
+    // required) as the end of `construct`. Returns an error text, empty on
+    // success; on error the marker is unchanged.
+    QString LoadXML(const QDomElement& element, const std::shared_ptr<repSubLSC>& construct);
+    // A new SubChartEnd element (not attached).
+    QDomElement SaveXML(QDomDocument& doc) const;
     // A copy that becomes the ChartEnd of the target chart's construct with
     // the same ID.
     std::shared_ptr<ILSCElement> Clone(repLSC& target) const override;

@@ -6,7 +6,12 @@
 #include "repLSC.h"
 #include "repSubChartEnd.h"
 
+#include "ChartXml.h"
 #include "PromptService.h"
+#include "XmlUtil.h"
+
+#include <QDomDocument>
+#include <QDomElement>
 
 namespace korrin {
 
@@ -191,6 +196,86 @@ void repSubLSC::removeLocationsOf(repInstance& instance, bool withElse) const
         if (elseConstruct->ChartEnd())
             instance.DeleteLocation(*elseConstruct->ChartEnd());
     }
+}
+
+QString repSubLSC::LoadXML(const QDomElement& element, repLSC& lsc)
+{
+    const QString what = QStringLiteral("subchart");
+    QString error;
+    QString name;
+    QString description;
+    int id = 0;
+    int kind = 0;
+    int displayOrder = 0;
+    int position = 0;
+    if (!chartxml::RequiredText(element, QStringLiteral("Name"), what, &name, &error)
+        || !chartxml::RequiredShort(element, QStringLiteral("ID"), what, &id, &error)
+        || !chartxml::RequiredInt(element, QStringLiteral("Kind"), what, &kind, &error)
+        || !chartxml::RequiredText(element, QStringLiteral("Description"), what, &description, &error)
+        || !chartxml::RequiredShort(element, QStringLiteral("DisplayOrder"), what, &displayOrder, &error)
+        || !chartxml::RequiredShort(element, QStringLiteral("Position"), what, &position, &error))
+        return error;
+    const QDomElement endElement = xml::FirstDescendant(element, QStringLiteral("SubChartEnd"));
+    if (endElement.isNull())
+        return QStringLiteral("The subchart %1 lacks its SubChartEnd.").arg(id);
+    auto end = std::make_shared<repSubChartEnd>();
+    error = end->LoadXML(endElement, shared_from_this());
+    if (!error.isEmpty())
+        return QStringLiteral("Subchart %1: %2").arg(id).arg(error);
+
+    m_Name = name;
+    m_ID = id;
+    m_Kind = kind;
+    m_Description = description;
+    m_DisplayOrder = displayOrder;
+    m_Position = position;
+    m_ChartEnd = end;
+    m_LoopTimes = xml::DescendantText(element, QStringLiteral("LoopTimes"));
+    m_IsSubchart = xml::DescendantBool(element, QStringLiteral("IsSubchart"), false);
+    m_RootLSC = &lsc;
+    const auto owner = chartxml::OptionalShort(element, QStringLiteral("OwnerSubLSC"));
+    m_OwnerSubLSC = owner ? lsc.GetSubLSCByID(*owner) : nullptr;
+    const auto brother = chartxml::OptionalShort(element, QStringLiteral("PrevBrotherLSC"));
+    m_PrevBrotherLSC = brother ? lsc.GetSubLSCByID(*brother) : nullptr;
+    m_participants.clear();
+    const QDomElement list = xml::FirstDescendant(element, QStringLiteral("InstanceIDs"));
+    if (!list.isNull()) {
+        const int listed = list.childNodes().count();
+        const auto ids = chartxml::DescendantsNamed(list, QStringLiteral("InstID"));
+        for (int i = 0; i < listed && i < static_cast<int>(ids.size()); ++i) {
+            const auto instanceID = xml::ParseInt(ids[static_cast<std::size_t>(i)].text());
+            if (auto instance = instanceID ? lsc.GetInstanceByID(*instanceID) : nullptr)
+                AddInstance(instance);
+        }
+    }
+    return QString();
+}
+
+QDomElement repSubLSC::SaveXML(QDomDocument& doc) const
+{
+    QDomElement construct = doc.createElement(QStringLiteral("SubLSC"));
+    xml::AppendNumber(doc, construct, QStringLiteral("ID"), m_ID);
+    xml::AppendNumber(doc, construct, QStringLiteral("Kind"), m_Kind);
+    xml::AppendText(doc, construct, QStringLiteral("Name"), m_Name);
+    xml::AppendText(doc, construct, QStringLiteral("Description"), m_Description);
+    xml::AppendNumber(doc, construct, QStringLiteral("DisplayOrder"), m_DisplayOrder);
+    xml::AppendNumber(doc, construct, QStringLiteral("Position"), m_Position);
+    if (m_ChartEnd)
+        construct.appendChild(m_ChartEnd->SaveXML(doc));
+    if (m_Kind == LSCKind::SubChart) {
+        xml::AppendText(doc, construct, QStringLiteral("LoopTimes"), m_LoopTimes);
+        xml::AppendBool(doc, construct, QStringLiteral("IsSubchart"), m_IsSubchart);
+    }
+    if (auto owner = OwnerSubLSC())
+        xml::AppendNumber(doc, construct, QStringLiteral("OwnerSubLSC"), owner->ID());
+    if (auto brother = PrevBrotherLSC())
+        xml::AppendNumber(doc, construct, QStringLiteral("PrevBrotherLSC"), brother->ID());
+    QDomElement list = xml::AppendText(doc, construct, QStringLiteral("InstanceIDs"), QString());
+    for (const auto& weak : m_participants) {
+        if (auto participant = weak.lock())
+            xml::AppendText(doc, list, QStringLiteral("InstID"), participant->IDText());
+    }
+    return construct;
 }
 
 int repSubLSC::SubLSCLevel() const

@@ -23,6 +23,9 @@
 #include <memory>
 #include <vector>
 
+class QDomDocument;
+class QDomElement;
+
 namespace korrin {
 
 class repSubChartEnd;
@@ -97,6 +100,15 @@ public:
     // Drops participants that no element of the construct uses, with their
     // locations of the construct, then prunes the enclosing construct.
     void DeleteUselessInstances();
+
+    // Reads a SubLSC element with its end marker for the chart `lsc`: the
+    // enclosing construct, the if-then of an else and the participants are
+    // found in `lsc` by ID (an ID that names nothing there is skipped).
+    // Returns an error text, empty on success; on error the construct is
+    // unchanged.
+    QString LoadXML(const QDomElement& element, repLSC& lsc);
+    // A new SubLSC element (not attached) holding its end marker's element.
+    QDomElement SaveXML(QDomDocument& doc) const;
 
     int SubLSCLevel() const;
     // Moves the end marker down while the construct is being recorded, and

@@ -34,6 +34,7 @@ QString repVariable::LoadXML(const QDomElement& element)
     m_Name = texts[2];
     m_Value = texts[3];
     m_AppType = Singletons::Get<repRepository>().Application()->GetAppTypeByID(texts[4]);
+    m_rawTypeID = m_AppType && m_AppType->ID() == texts[4] ? QString() : texts[4];
     m_IsConstant = xml::DescendantBool(element, QStringLiteral("IsConstant"), false);
     return QString();
 }
@@ -46,7 +47,7 @@ QDomElement repVariable::SaveXML(QDomDocument& doc) const
     xml::AppendText(doc, variable, QStringLiteral("strName"), m_Name);
     xml::AppendText(doc, variable, QStringLiteral("strValue"), m_Value);
     const auto& type = m_AppType ? m_AppType : repType::BuiltInEngineVariant();
-    xml::AppendText(doc, variable, QStringLiteral("TypeID"), type->ID());
+    xml::AppendText(doc, variable, QStringLiteral("TypeID"), m_rawTypeID.isEmpty() ? type->ID() : m_rawTypeID);
     xml::AppendBool(doc, variable, QStringLiteral("IsConstant"), m_IsConstant);
     return variable;
 }
@@ -64,6 +65,7 @@ std::shared_ptr<repVariable> repVariable::Clone(const repLSC& target, repSymbolT
     copy->m_IsConstant = m_IsConstant;
     copy->m_Name = m_Name;
     copy->m_IsBound = m_IsBound;
+    copy->m_rawTypeID = m_rawTypeID;
     return copy;
 }
 

@@ -31,7 +31,11 @@ public:
     QString Value() const { return m_Value; }
     void SetValue(const QString& v) { m_Value = v; }
     std::shared_ptr<repType> AppType() const { return m_AppType; }
-    void SetAppType(const std::shared_ptr<repType>& v) { m_AppType = v; }
+    void SetAppType(const std::shared_ptr<repType>& v)
+    {
+        m_AppType = v;
+        m_rawTypeID.clear();
+    }
     bool IsConstant() const { return m_IsConstant; }
     void SetIsConstant(bool v) { m_IsConstant = v; }
     bool IsBound() const { return m_IsBound; }
@@ -39,8 +43,9 @@ public:
 
     // Reads a Variable element: ID, LSCID, strName, strValue and TypeID are
     // required, IsConstant optional; a TypeID that names no type gives
-    // EngineVariant. Returns an error text, empty on success; on error the
-    // variable is unchanged.
+    // EngineVariant and is kept as read, so that SaveXML writes it back
+    // unchanged (an application loaded later may hold the type). Returns an
+    // error text, empty on success; on error the variable is unchanged.
     QString LoadXML(const QDomElement& element);
     // A new Variable element (not attached). A variable without type is
     // written with EngineVariant's ID.
@@ -61,6 +66,8 @@ private:
     std::shared_ptr<repType> m_AppType;
     bool m_IsConstant = false;
     bool m_IsBound = false;
+    // The TypeID read that named no type; empty otherwise.
+    QString m_rawTypeID;
 };
 
 } // namespace korrin

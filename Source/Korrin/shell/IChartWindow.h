@@ -21,6 +21,11 @@ public:
     virtual void MaximizeWindow() = 0;
     // Hides and closes the window.
     virtual void CloseWindow() = 0;
+    // What a press on the board does: 1 normal editing, 2 message mode,
+    // 4 cursor drag, 7 instance drag, 8 add note, 9 note drag, 11 pick a
+    // subchart as forbidden scope.
+    virtual int DiagramMode() const = 0;
+    virtual void SetDiagramMode(int mode) = 0;
 };
 
 } // namespace korrin

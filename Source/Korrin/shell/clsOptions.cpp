@@ -75,9 +75,15 @@ struct OptionVisitor : F... {
 template <class... F>
 OptionVisitor(F...) -> OptionVisitor<F...>;
 
-// A decimal number rounded to the nearest whole number, halves to the even
-// neighbour, within the 16-bit range.
-std::optional<qint16> parseInt16(const QString& text)
+void setOptionsError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+std::optional<qint16> ParseOptionNumber(const QString& text)
 {
     const std::optional<double> value = xml::ParseDouble(text);
     if (!value || !std::isfinite(*value))
@@ -87,14 +93,6 @@ std::optional<qint16> parseInt16(const QString& text)
         return std::nullopt;
     return static_cast<qint16>(rounded);
 }
-
-void setOptionsError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
-} // namespace
 
 bool clsOptions::Fields::Read(clsOptions& target, const QDomElement& options, QString* error)
 {
@@ -128,7 +126,7 @@ bool clsOptions::Fields::Read(clsOptions& target, const QDomElement& options, QS
                     return true;
                 },
                 [&](IntField m) {
-                    const std::optional<qint16> v = parseInt16(text);
+                    const std::optional<qint16> v = ParseOptionNumber(text);
                     if (!v) {
                         setOptionsError(error, QStringLiteral("The option \"%1\" holds \"%2\", which is not a "
                                                        "number from -32768 to 32767.")

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class QDomDocument;
 class QDomElement;
 
@@ -131,6 +133,11 @@ private:
     qint16 m_TimeUnitDuration = 0;
     bool m_AutoTimeAdvance = false;
 };
+
+// A 16-bit option typed as text: a decimal number rounded to the nearest
+// whole number (halves to the even neighbour) within -32768..32767; nullopt
+// for anything else (empty text, letters, out of range).
+std::optional<qint16> ParseOptionNumber(const QString& text);
 
 // True when the clock should tick by itself while play-out runs: automatic
 // advance is on and the time unit is a positive number of milliseconds.

@@ -1,6 +1,8 @@
-// Stand-in for the object map of internal objects, reduced to what start-up
-// and shutdown need: it exists as a global object, raises the events the
-// sequence manager subscribes to, and closes its window at shutdown.
+// Stand-in for the object map of internal objects, reduced to what the main
+// window needs: it exists as a global object, raises the events the
+// sequence manager subscribes to, shows, hides and redraws the map on
+// request, and closes its window at shutdown. The map window itself comes
+// with the object map.
 #pragma once
 
 #include "Singletons.h"
@@ -19,12 +21,23 @@ public:
     void CloseObjectMap() { ++m_closed; }
     int ClosedCount() const { return m_closed; }
 
+    // Shows the map without blocking the main window, or hides it.
+    void ShowMap() { m_shown = true; }
+    void HideMap() { m_shown = false; }
+    bool MapShown() const { return m_shown; }
+
+    // Asks the map to draw itself again from the current objects and
+    // options.
+    void NotifyMapUpdated() { emit ObjectMapChanged(); }
+
 signals:
     void ObjectClicked(const QString& objectId);
     void ObjectRightClicked(const QString& objectId);
+    void ObjectMapChanged();
 
 private:
     int m_closed = 0;
+    bool m_shown = false;
 };
 
 } // namespace korrin

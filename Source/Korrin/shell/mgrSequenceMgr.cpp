@@ -2,7 +2,7 @@
 
 #include "IChartSeam.h"
 #include "mgrClockMgr.h"
-#include "mgrGuiMgr.h"
+#include "application/mgrGuiMgr.h"
 #include "mgrObjectMapMgr.h"
 
 namespace korrin {
@@ -19,6 +19,13 @@ mgrSequenceMgr::mgrSequenceMgr()
     connect(&map, &mgrObjectMapMgr::ObjectClicked, this, &mgrSequenceMgr::onEvent);
     connect(&map, &mgrObjectMapMgr::ObjectRightClicked, this, &mgrSequenceMgr::onEvent);
     connect(&Singletons::Get<mgrClockMgr>(), &mgrClockMgr::ClockTicked, this, &mgrSequenceMgr::onEvent);
+}
+
+void mgrSequenceMgr::SetShowCursor(bool show)
+{
+    m_showCursor = show;
+    if (m_currentLSC)
+        m_currentLSC->NotifyLSCUpdated();
 }
 
 } // namespace korrin

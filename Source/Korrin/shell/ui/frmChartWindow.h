@@ -26,6 +26,8 @@ public:
     void ShowWindow() override;
     void MaximizeWindow() override;
     void CloseWindow() override;
+    int DiagramMode() const override { return m_diagramMode; }
+    void SetDiagramMode(int mode) override { m_diagramMode = mode; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -36,6 +38,7 @@ private:
     QLabel* m_board;
     quint32 m_areaColor = 0xFFFFFF;
     bool m_closed = false;
+    int m_diagramMode = 1;
 };
 
 } // namespace korrin

@@ -1,6 +1,9 @@
 #include "frmMain.h"
 
 #include "Twips.h"
+#include "clsMainCommands.h"
+#include "dlgOptions.h"
+#include "frmAbout.h"
 #include "frmChartWindow.h"
 #include "mgrBrowserMgr.h"
 #include "shell/IChartSeam.h"
@@ -8,10 +11,12 @@
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrClockMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrGuiMgr.h"
+#include "application/mgrGuiMgr.h"
 #include "shell/mgrObjectMapMgr.h"
+#include "shell/mgrOptionsMgr.h"
 #include "shell/mgrSequenceMgr.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -22,10 +27,13 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -64,6 +72,96 @@ QPixmap userPicture()
     p.drawLine(QPointF(c, size * 0.7), QPointF(size * 0.25, size * 0.95));
     p.drawLine(QPointF(c, size * 0.7), QPointF(size * 0.75, size * 0.95));
     return pixmap;
+}
+
+// A small picture for a toolbar image key: a standard picture of the style
+// where one fits, else a drawn mark.
+QIcon toolbarIcon(const QString& image, const QStyle* style)
+{
+    static const QHash<QString, QStyle::StandardPixmap> standard{
+        {QStringLiteral("New"), QStyle::SP_FileIcon},
+        {QStringLiteral("Open"), QStyle::SP_DialogOpenButton},
+        {QStringLiteral("Save"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("Properties"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("Delete"), QStyle::SP_TrashIcon},
+        {QStringLiteral("Play"), QStyle::SP_MediaPlay},
+        {QStringLiteral("Stop"), QStyle::SP_MediaStop},
+        {QStringLiteral("Step"), QStyle::SP_MediaSeekForward},
+        {QStringLiteral("SuperStep"), QStyle::SP_MediaSkipForward},
+    };
+    const auto it = standard.constFind(image);
+    if (it != standard.constEnd() && style)
+        return style->standardIcon(*it);
+
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(1.5, 1.5, 13, 13);
+    auto mark = [&](const QString& text, const QColor& colour) {
+        QFont font = p.font();
+        font.setPixelSize(text.size() > 1 ? 8 : 11);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, text);
+    };
+    if (image == QLatin1String("Record")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 0, 0));
+        p.drawEllipse(QPointF(8, 8), 5.5, 5.5);
+    } else if (image == QLatin1String("Cold")) {
+        mark(QStringLiteral("C"), QColor(0, 0, 200));
+    } else if (image == QLatin1String("Hot")) {
+        mark(QStringLiteral("H"), QColor(200, 0, 0));
+    } else if (image == QLatin1String("SymbolicMode")) {
+        mark(QStringLiteral("x"), QColor(0, 110, 0));
+    } else if (image == QLatin1String("PreChart") || image == QLatin1String("Assertion")
+               || image == QLatin1String("IfThen")) {
+        // A hexagon, the shape of precharts and conditions.
+        p.setPen(QPen(image == QLatin1String("Assertion") ? QColor(200, 0, 0) : QColor(0, 0, 160), 1.2));
+        const QPointF points[6] = {{1.5, 8}, {4.5, 3}, {11.5, 3}, {14.5, 8}, {11.5, 13}, {4.5, 13}};
+        p.drawPolygon(points, 6);
+        if (image == QLatin1String("IfThen"))
+            mark(QStringLiteral("?"), QColor(0, 0, 160));
+    } else if (image == QLatin1String("MainChart") || image == QLatin1String("Subchart")
+               || image == QLatin1String("Loop")) {
+        p.setPen(QPen(QColor(0, 0, 160), 1.2));
+        p.drawRect(box.adjusted(1, 2, -1, -2));
+        if (image == QLatin1String("Loop"))
+            mark(QStringLiteral("*"), QColor(0, 0, 160));
+        else if (image == QLatin1String("Subchart"))
+            mark(QStringLiteral("1"), QColor(0, 0, 160));
+    } else if (image == QLatin1String("Forbidden")) {
+        p.setPen(QPen(QColor(200, 0, 0), 2));
+        p.drawEllipse(box.adjusted(1, 1, -1, -1));
+        p.drawLine(QPointF(4, 12), QPointF(12, 4));
+    } else if (image == QLatin1String("Assignment")) {
+        mark(QStringLiteral(":="), QColor(0, 0, 0));
+    } else if (image == QLatin1String("Note")) {
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(QColor(255, 255, 180));
+        p.drawRect(box.adjusted(1, 0, -1, 0));
+        p.drawLine(QPointF(5, 6), QPointF(11, 6));
+        p.drawLine(QPointF(5, 9), QPointF(11, 9));
+    } else if (image == QLatin1String("ShowCursor")) {
+        p.setPen(QPen(QColor(0, 0, 200), 2));
+        p.drawLine(QPointF(2, 8), QPointF(14, 8));
+    } else if (image == QLatin1String("ShowLocations")) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 200));
+        p.drawEllipse(QPointF(8, 5), 2.5, 2.5);
+        p.setBrush(QColor(200, 0, 0));
+        p.drawEllipse(QPointF(8, 11), 2.5, 2.5);
+    } else if (image == QLatin1String("ShowCharts")) {
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(box.adjusted(0, 1, 0, -1));
+        p.drawLine(QPointF(5, 3), QPointF(5, 13));
+        p.drawLine(QPointF(11, 3), QPointF(11, 13));
+    } else {
+        mark(image.left(1), Qt::black);
+    }
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -154,6 +252,10 @@ frmMain::frmMain(QWidget* parent)
     toolbar->setObjectName(QStringLiteral("tbToolBar"));
     toolbar->setMovable(false);
     toolbar->setMinimumHeight(toPx(420));
+    m_toolbar = toolbar;
+    m_commands = new clsMainCommands(*this, this);
+    buildMenus();
+    buildToolbar();
     auto* spacer = new QWidget(toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
@@ -216,6 +318,7 @@ frmMain::frmMain(QWidget* parent)
     m_mcTimer->setObjectName(QStringLiteral("MCTimer"));
     m_mcTimer->setInterval(500);
 
+    mgrOptionsMgr::SetOptionsDialog(&dlgOptions::Run);
     load();
 }
 
@@ -242,6 +345,181 @@ void frmMain::load()
     Singletons::Get<mgrBrowserMgr>().InitBrowser(m_tree);
     Singletons::Get<mgrClockMgr>().InitClock(m_clock, m_clockTimer);
     SizeControls(kSplitterDesignLeft);
+}
+
+void frmMain::buildMenus()
+{
+    m_menus.insert(QString(), nullptr);
+    for (const MenuEntry& e : clsMainCommands::MenuLayout()) {
+        QMenu* parent = m_menus.value(e.parent);
+        if (e.control.isEmpty()) {
+            if (parent)
+                parent->addSeparator();
+            continue;
+        }
+        QAction* action = nullptr;
+        if (e.submenu) {
+            auto* menu = new QMenu(e.caption, this);
+            menu->setObjectName(e.control);
+            m_menus.insert(e.control, menu);
+            action = parent ? parent->addMenu(menu) : menuBar()->addMenu(menu);
+        } else {
+            if (!parent)
+                continue;
+            if (e.control == QLatin1String("mnuFileBarMRU")) {
+                action = parent->addSeparator();
+            } else {
+                action = parent->addAction(e.caption);
+                action->setCheckable(e.checkable);
+                if (!e.shortcut.isEmpty())
+                    action->setShortcut(QKeySequence(e.shortcut));
+                const QString control = e.control;
+                connect(action, &QAction::triggered, this, [this, control] {
+                    m_commands->MenuClick(control);
+                    // A checkable item shows the commands' check mark, not
+                    // the one the click flipped.
+                    syncMenuItem(control);
+                });
+            }
+        }
+        action->setObjectName(e.control);
+        m_menuActions.insert(e.control, action);
+        syncMenuItem(e.control);
+    }
+    // The Window menu lists the open chart windows below its own items.
+    if (QMenu* window = m_menus.value(QStringLiteral("mnuWindow")))
+        connect(window, &QMenu::aboutToShow, this, &frmMain::fillWindowList);
+    connect(m_commands, &clsMainCommands::MenuItemChanged, this, &frmMain::syncMenuItem);
+}
+
+void frmMain::buildToolbar()
+{
+    for (const ToolbarEntry& e : clsMainCommands::ToolbarLayout()) {
+        QAction* action = m_toolbar->addAction(toolbarIcon(e.image, style()), e.toolTip);
+        action->setObjectName(e.key);
+        action->setToolTip(e.toolTip);
+        action->setCheckable(true);
+        const QString key = e.key;
+        connect(action, &QAction::triggered, this, [this, key] {
+            m_commands->ButtonClick(key);
+            syncButton(key);
+        });
+        m_toolbarActions.insert(e.key, action);
+        syncButton(e.key);
+    }
+    connect(m_commands, &clsMainCommands::ButtonChanged, this, &frmMain::syncButton);
+}
+
+void frmMain::syncMenuItem(const QString& control)
+{
+    QAction* action = m_menuActions.value(control);
+    if (!action)
+        return;
+    const MenuItemState state = m_commands->MenuItem(control);
+    if (control != QLatin1String("mnuFileBarMRU"))
+        action->setText(state.caption);
+    action->setEnabled(state.enabled);
+    action->setVisible(state.visible);
+    if (action->isCheckable())
+        action->setChecked(state.checked);
+}
+
+void frmMain::syncButton(const QString& key)
+{
+    QAction* action = m_toolbarActions.value(key);
+    if (!action)
+        return;
+    const ToolButtonState state = m_commands->Button(key);
+    action->setEnabled(state.enabled);
+    action->setChecked(state.pressed);
+}
+
+void frmMain::fillWindowList()
+{
+    QMenu* menu = m_menus.value(QStringLiteral("mnuWindow"));
+    for (QAction* a : std::as_const(m_windowListActions)) {
+        menu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow*> windows = m_area->subWindowList();
+    if (windows.isEmpty())
+        return;
+    m_windowListActions << menu->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow* sub : windows) {
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(sub == m_area->activeSubWindow());
+        QPointer<QMdiSubWindow> target(sub);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target)
+                m_area->setActiveSubWindow(target);
+        });
+        m_windowListActions << a;
+    }
+}
+
+QAction* frmMain::MenuAction(const QString& control) const
+{
+    return m_menuActions.value(control);
+}
+
+QAction* frmMain::ToolbarAction(const QString& key) const
+{
+    return m_toolbarActions.value(key);
+}
+
+void frmMain::SetFileCommands(IFileCommands* commands)
+{
+    m_commands->SetFileCommands(commands);
+}
+
+void frmMain::TogglePlayMode(int mode)
+{
+    m_commands->TogglePlayMode(mode);
+}
+
+void frmMain::ReflectStepMode()
+{
+    m_commands->ReflectStepMode();
+}
+
+int frmMain::OpenDiagramCount() const
+{
+    return m_openDiagrams->Count();
+}
+
+void frmMain::SetBrowserVisible(bool visible)
+{
+    m_picBrowser->setVisible(visible);
+}
+
+void frmMain::SetToolbarVisible(bool visible)
+{
+    m_toolbar->setVisible(visible);
+    SizeControls(PixelsToTwips(m_imgSplitter->x()));
+}
+
+void frmMain::SetStatusBarVisible(bool visible)
+{
+    statusBar()->setVisible(visible);
+    SizeControls(PixelsToTwips(m_imgSplitter->x()));
+}
+
+void frmMain::CloseMainWindow()
+{
+    close();
+}
+
+QString frmMain::Caption() const
+{
+    return windowTitle();
+}
+
+void frmMain::ShowAboutBox()
+{
+    frmAbout::ShowModal(this);
 }
 
 void frmMain::SetChartWindowFactory(ChartWindowFactory factory)

@@ -4,6 +4,10 @@
 // left, the toolbar with the clock display at its top and the status bar at
 // its bottom. Other subsystems reach it through MainModule::MainWindow().
 //
+// The menu bar and the toolbar show the state of the main window's commands
+// (clsMainCommands), which decide what each item does; the frame builds the
+// items from their layout tables and keeps them in step with that state.
+//
 // Loading (the constructor) restores the stored geometry and hands the tree
 // to the explorer and the clock display and timer to the clock manager.
 // Closing closes the chart windows, stores the geometry unless minimised,
@@ -11,16 +15,22 @@
 // managers.
 #pragma once
 
+#include "IMainFrame.h"
 #include "shell/FrameLayout.h"
 
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QTimer;
+class QToolBar;
 class QTreeWidget;
 
 namespace korrin {
@@ -28,11 +38,13 @@ namespace korrin {
 class IChartSeam;
 class IChartWindow;
 class clsChartWindowRegistry;
+class clsMainCommands;
+class IFileCommands;
 class ClockLabel;
 class SplitterGrip;
 class UserImage;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public IMainFrame {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
@@ -50,7 +62,7 @@ public:
     // Hides and closes the chart's window; nothing when it has none.
     void CloseLSCDiagram(const QString& chartId);
     // Gives every chart window the board colour of the current mode.
-    void UpdateDiagramsColor();
+    void UpdateDiagramsColor() override;
     // Maximises the chart's window; nothing when it has none.
     void MaximizeLSCDiagram(const QString& chartId);
     // Drops the chart's entry from the open chart windows.
@@ -60,15 +72,38 @@ public:
     // Sets the status text (status-bar panel 1).
     void DisplayStatus(const QString& text);
     // Closes every chart window.
-    void CloseAllDiagrams();
+    void CloseAllDiagrams() override;
     // Arranges the chart windows: 0 cascade, 1 tile horizontally (one above
     // another), 2 tile vertically (side by side).
-    void Arrange(int kind);
+    void Arrange(int kind) override;
+
+    // The play-mode switch (0 idle, 1 play-in, 2 play-out) and the step-mode
+    // buttons, as other subsystems call them.
+    void TogglePlayMode(int mode);
+    void ReflectStepMode();
+
+    // The commands behind the menus and the toolbar.
+    clsMainCommands& Commands() const { return *m_commands; }
+    // The routines of the File menu (not owned; null: the items do nothing).
+    void SetFileCommands(IFileCommands* commands);
+    // The menu item with that control name, or the toolbar button with that
+    // key; null when there is none.
+    QAction* MenuAction(const QString& control) const;
+    QAction* ToolbarAction(const QString& key) const;
+
+    // IMainFrame
+    int OpenDiagramCount() const override;
+    void SetBrowserVisible(bool visible) override;
+    void SetToolbarVisible(bool visible) override;
+    void SetStatusBarVisible(bool visible) override;
+    void CloseMainWindow() override;
+    QString Caption() const override;
+    void ShowAboutBox() override;
 
     // The open chart windows.
     const clsChartWindowRegistry& OpenDiagrams() const { return *m_openDiagrams; }
     // The active chart window, or null.
-    IChartWindow* ActiveDiagram() const;
+    IChartWindow* ActiveDiagram() const override;
 
     QMdiArea* ChartArea() const { return m_area; }
     QTreeWidget* TreeView() const { return m_tree; }
@@ -95,8 +130,19 @@ private:
     void splitterReleased();
     void refreshClockPanels();
     int frameWidthTwips() const;
+    void buildMenus();
+    void buildToolbar();
+    void syncMenuItem(const QString& control);
+    void syncButton(const QString& key);
+    void fillWindowList();
 
     std::unique_ptr<clsChartWindowRegistry> m_openDiagrams;
+    clsMainCommands* m_commands = nullptr; // a child object
+    QHash<QString, QAction*> m_menuActions;
+    QHash<QString, QMenu*> m_menus;
+    QHash<QString, QAction*> m_toolbarActions;
+    QList<QAction*> m_windowListActions;
+    QToolBar* m_toolbar = nullptr;
     ChartWindowFactory m_factory;
     QMdiArea* m_area;
     QWidget* m_picBrowser;

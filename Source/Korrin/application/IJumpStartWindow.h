@@ -1,0 +1,16 @@
+// The jump-start window as the configuration handler sees it: made by the
+// user interface for one configuration, shown modeless and top-most, and
+// reporting its end through the callback it was made with. The handler
+// drops the window inside that callback, so an implementation defers
+// deleting its widgets (deleteLater).
+#pragma once
+
+namespace korrin {
+
+class IJumpStartWindow {
+public:
+    virtual ~IJumpStartWindow() = default;
+    virtual void Show() = 0;
+};
+
+} // namespace korrin

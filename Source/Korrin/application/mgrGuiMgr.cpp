@@ -1,0 +1,277 @@
+#include "application/mgrGuiMgr.h"
+
+#include "application/IAppObject.h"
+#include "application/repAppObjectBase.h"
+#include "application/repApplication.h"
+#include "application/repGUIObject.h"
+#include "application/repProperty.h"
+#include "model/repRepository.h"
+#include "ComponentLoader.h"
+#include "IKorrin.h"
+#include "IUserApp.h"
+#include "PromptService.h"
+#include "XmlUtil.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace korrin {
+
+namespace {
+
+using contract::Integer;
+using contract::Status;
+
+const QString kTitle = QStringLiteral("Korrin");
+const QString kNotAvailable = QStringLiteral("N/A");
+
+void warnBinding(const QString& file, const QString& reason, bool keepsCurrent)
+{
+    QString text = QStringLiteral("The GUI application \"%1\" could not be loaded.\r\n%2")
+                       .arg(QDir::toNativeSeparators(file), reason);
+    if (keepsCurrent)
+        text += QStringLiteral("\r\nThe current application stays loaded.");
+    Prompts::Warning(text, kTitle);
+}
+
+} // namespace
+
+// The IKorrin object the plug-in reports on; each report becomes an event of
+// the manager.
+class mgrGuiMgr::Host : public IKorrin {
+public:
+    explicit Host(mgrGuiMgr& owner) : m_owner(owner) {}
+
+    Status ObjectClicked(Integer ObjID) override
+    {
+        m_owner.reportClicked(ObjID, false);
+        return Status::Ok;
+    }
+    Status ObjectChanged(Integer ObjID, Integer& PropID, std::string& strValue) override
+    {
+        m_owner.reportChanged(ObjID, PropID, QString::fromStdString(strValue));
+        return Status::Ok;
+    }
+    Status ObjectRightClicked(Integer ObjID) override
+    {
+        m_owner.reportClicked(ObjID, true);
+        return Status::Ok;
+    }
+
+private:
+    mgrGuiMgr& m_owner;
+};
+
+mgrGuiMgr::mgrGuiMgr() : m_host(std::make_unique<Host>(*this)) {}
+
+mgrGuiMgr::~mgrGuiMgr()
+{
+    // The application goes before the host it may still hold.
+    m_app.reset();
+}
+
+QString mgrGuiMgr::LoadAppXML(QDomDocument& doc, const QString& fileName)
+{
+    xml::LoadResult loaded = xml::LoadFile(fileName);
+    if (!loaded.ok())
+        return loaded.error;
+    doc = loaded.document;
+    return QString();
+}
+
+bool mgrGuiMgr::LoadGUI(const QString& path)
+{
+    const QString title = ComponentLoader::FileTitle(path);
+    const QString registered = title + QLatin1Char('.') + QString::fromLatin1(IUserApp::kAppClassName);
+    QString error;
+    std::shared_ptr<IUserApp> app = ComponentLoader::Create<IUserApp>(registered, path, &error);
+    if (!app) {
+        warnBinding(path, error, IsLoaded());
+        return false;
+    }
+    if (!CallPlugin([&] { return app->SetKorrin(m_host.get()); })) {
+        warnBinding(path, QStringLiteral("The application did not accept its host."), IsLoaded());
+        return false;
+    }
+    std::string named;
+    if (!CallPlugin([&] { return app->AppDataXMLFile(named); })) {
+        warnBinding(path, QStringLiteral("The application did not name its description file."), IsLoaded());
+        return false;
+    }
+
+    // A relative name is taken beside the plug-in first, then in the
+    // current folder.
+    QString description = QString::fromStdString(named);
+    if (QFileInfo(description).isRelative()) {
+        const QString library = ComponentLoader::FindLibrary(title, path);
+        const QString beside = QDir(QFileInfo(library).absolutePath()).filePath(description);
+        description = !library.isEmpty() && QFileInfo::exists(beside) ? beside
+                                                                      : QFileInfo(description).absoluteFilePath();
+    }
+    QDomDocument doc;
+    error = LoadAppXML(doc, description);
+    if (error.isEmpty())
+        error = Singletons::Get<repRepository>().Application()->LoadFromXML(doc);
+    if (!error.isEmpty()) {
+        warnBinding(path, QStringLiteral("Its description file \"%1\" could not be read: %2")
+                              .arg(QDir::toNativeSeparators(description), error),
+                    IsLoaded());
+        return false;
+    }
+
+    // The previous application is released without further calls.
+    const std::shared_ptr<IUserApp> previous = std::exchange(m_app, app);
+    m_descriptionFile = description;
+    return true;
+}
+
+void mgrGuiMgr::TerminateGUI()
+{
+    const std::shared_ptr<IUserApp> app = std::exchange(m_app, nullptr);
+    if (!app)
+        return;
+    m_descriptionFile.clear();
+    CallPlugin([&] { return app->TerminateGUI(); });
+}
+
+void mgrGuiMgr::ShowGUI()
+{
+    if (const std::shared_ptr<IUserApp> app = m_app)
+        CallPlugin([&] { return app->ShowGUI(); });
+}
+
+void mgrGuiMgr::HideGUI()
+{
+    if (const std::shared_ptr<IUserApp> app = m_app)
+        CallPlugin([&] { return app->HideGUI(); });
+}
+
+int mgrGuiMgr::objectNumber(const IAppObject& obj)
+{
+    const QString id = obj.ID();
+    if (repRepository::ElemType(id) != elem_type::kGuiObject)
+        return -1;
+    return repRepository::RevRepIndex(elem_type::kGuiObject, id);
+}
+
+bool mgrGuiMgr::SetGUIObject(IAppObject& obj, const repProperty& prop, const QString& value)
+{
+    if (!prop.IsOriginal() || m_override) {
+        auto* kept = dynamic_cast<repAppObjectBase*>(&obj);
+        if (!kept)
+            return false;
+        kept->SetPropertyValue(prop, value);
+        return true;
+    }
+    const std::shared_ptr<IUserApp> app = m_app;
+    const int number = objectNumber(obj);
+    if (!app || number < 0)
+        return false;
+    Integer objID = static_cast<Integer>(number);
+    Integer propID = static_cast<Integer>(prop.ID());
+    std::string text = value.toStdString();
+    return CallPlugin([&] { return app->SetGUIObject(objID, propID, text); });
+}
+
+QString mgrGuiMgr::GetGUIValue(const IAppObject& obj, const repProperty& prop)
+{
+    if (!prop.IsOriginal() || m_override) {
+        const auto* kept = dynamic_cast<const repAppObjectBase*>(&obj);
+        return kept ? kept->GetPropertyValue(prop) : QString();
+    }
+    const std::shared_ptr<IUserApp> app = m_app;
+    const int number = objectNumber(obj);
+    if (!app || number < 0)
+        return QString();
+    Integer objID = static_cast<Integer>(number);
+    Integer propID = static_cast<Integer>(prop.ID());
+    std::string result;
+    if (!CallPlugin([&] { return app->GetGUIValue(objID, propID, result); }))
+        return QString();
+    return QString::fromStdString(result);
+}
+
+bool mgrGuiMgr::GetGUIPosition(const IAppObject& obj, qint16& top, qint16& left)
+{
+    const std::shared_ptr<IUserApp> app = m_app;
+    const int number = objectNumber(obj);
+    if (!app || number < 0)
+        return false;
+    Integer objID = static_cast<Integer>(number);
+    Integer appLeft = left;
+    Integer appTop = top;
+    if (!CallPlugin([&] { return app->GetObjectPosition(objID, appLeft, appTop); }))
+        return false;
+    left = appLeft;
+    top = appTop;
+    return true;
+}
+
+void mgrGuiMgr::SetInfoMode(bool on)
+{
+    if (const std::shared_ptr<IUserApp> app = m_app)
+        CallPlugin([&] { return app->SetInfoMode(on); });
+}
+
+QString mgrGuiMgr::ApplyImpFunction(const QString& callText)
+{
+    const std::shared_ptr<IUserApp> app = m_app;
+    if (!app)
+        return kNotAvailable;
+    std::string text = callText.toStdString();
+    std::string result;
+    if (!CallPlugin([&] { return app->ApplyFunction(text, result); }))
+        return kNotAvailable;
+    return QString::fromStdString(result);
+}
+
+void mgrGuiMgr::HighlightObject(const IAppObject& obj)
+{
+    const std::shared_ptr<IUserApp> app = m_app;
+    const int number = objectNumber(obj);
+    if (!app || number < 0)
+        return;
+    Integer objID = static_cast<Integer>(number);
+    CallPlugin([&] { return app->HighlightObject(objID); });
+}
+
+void mgrGuiMgr::ClearObject(const IAppObject& obj)
+{
+    const std::shared_ptr<IUserApp> app = m_app;
+    const int number = objectNumber(obj);
+    if (!app || number < 0)
+        return;
+    Integer objID = static_cast<Integer>(number);
+    CallPlugin([&] { return app->ClearObject(objID); });
+}
+
+void mgrGuiMgr::reportClicked(int number, bool right)
+{
+    if (number < 0 || number > repRepository::kMaxNumber)
+        return;
+    const QString id = repRepository::RepIndex(elem_type::kGuiObject, number);
+    std::shared_ptr<IAppObject> obj = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(id);
+    if (!obj)
+        return;
+    if (right)
+        emit ObjectRightClicked(obj);
+    else
+        emit ObjectClicked(obj);
+}
+
+void mgrGuiMgr::reportChanged(int number, int property, const QString& value)
+{
+    if (number < 0 || number > repRepository::kMaxNumber)
+        return;
+    const QString id = repRepository::RepIndex(elem_type::kGuiObject, number);
+    std::shared_ptr<IAppObject> obj = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(id);
+    std::shared_ptr<repProperty> prop = obj ? obj->GetPropertyByID(property) : nullptr;
+    if (!prop)
+        return;
+    emit ObjectChanged(obj, prop, value);
+}
+
+} // namespace korrin

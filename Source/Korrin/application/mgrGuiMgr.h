@@ -1,0 +1,103 @@
+// The program's side of the loaded GUI application: binds the plug-in by
+// its registered name, reads the description file it names into the
+// application model, turns the plug-in's reports (objects and properties by
+// number) into events carrying the model's objects, and forwards the
+// program's requests on GUI objects to the plug-in by number.
+//
+// Values of properties the application does not declare (IsOriginal False),
+// and of every property while OverrideGUI is on, are kept in the GUI objects
+// of the model and never reach the plug-in.
+//
+// A binding that fails (no such plug-in, no IUserApp, an unreadable
+// description) leaves the current application and model in place and warns,
+// naming the file. With no application loaded the requests that need it do
+// nothing and give empty results.
+//
+// A global manager: reach it with korrin::Singletons::Get<mgrGuiMgr>().
+#pragma once
+
+#include "shell/Singletons.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class IUserApp;
+class QDomDocument;
+
+namespace korrin {
+
+class IAppObject;
+class repProperty;
+
+class mgrGuiMgr : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kReleaseOrder = release_order::kGuiMgr;
+
+    mgrGuiMgr();
+    ~mgrGuiMgr() override;
+
+    // Binds the application whose plug-in file (or registered title) is
+    // `path`: creates "<title>.clsUserApp", hands it this manager as its
+    // host and reads its description file into the application model. A
+    // relative description name is looked for beside the plug-in, then in
+    // the current folder. Returns whether the application was bound.
+    bool LoadGUI(const QString& path);
+    // Ends and releases the loaded application; nothing when none is loaded.
+    void TerminateGUI();
+    // Loads `fileName` into `doc`. Returns an error text naming the file,
+    // empty on success.
+    static QString LoadAppXML(QDomDocument& doc, const QString& fileName);
+
+    // True while an application is loaded.
+    bool IsLoaded() const { return static_cast<bool>(m_app); }
+    // The description file of the loaded application (full path); empty when
+    // none is loaded.
+    QString AppDataXMLFile() const { return m_descriptionFile; }
+
+    void ShowGUI();
+    void HideGUI();
+    // Sets the property's value: in the application for a declared property
+    // while the override is off, else in the GUI object of the model.
+    // Returns false when the application refused the value or none is loaded.
+    bool SetGUIObject(IAppObject& obj, const repProperty& prop, const QString& value);
+    // The property's value, from the same place; empty when it cannot be read.
+    QString GetGUIValue(const IAppObject& obj, const repProperty& prop);
+    // The screen position of the object in twips. Returns false, leaving
+    // `top` and `left` unchanged, when the application cannot tell.
+    bool GetGUIPosition(const IAppObject& obj, qint16& top, qint16& left);
+    void SetInfoMode(bool on);
+    // The value of a call text from the application's own functions; "N/A"
+    // when the call fails or no application is loaded.
+    QString ApplyImpFunction(const QString& callText);
+    void HighlightObject(const IAppObject& obj);
+    void ClearObject(const IAppObject& obj);
+
+    bool OverrideGUI() const { return m_override; }
+    void SetOverrideGUI(bool on) { m_override = on; }
+
+signals:
+    // The object of a report; reports naming nothing in the model raise none.
+    void ObjectClicked(std::shared_ptr<korrin::IAppObject> obj);
+    void ObjectRightClicked(std::shared_ptr<korrin::IAppObject> obj);
+    void ObjectChanged(std::shared_ptr<korrin::IAppObject> obj, std::shared_ptr<korrin::repProperty> prop,
+                       QString value);
+
+private:
+    class Host;
+
+    // The number of a GUI object (ID1005 is 5); -1 for an ID that names no
+    // GUI object.
+    static int objectNumber(const IAppObject& obj);
+    void reportClicked(int number, bool right);
+    void reportChanged(int number, int property, const QString& value);
+
+    std::unique_ptr<Host> m_host;       // the IKorrin object handed to every application
+    std::shared_ptr<IUserApp> m_app;    // the loaded application, or none
+    QString m_descriptionFile;
+    bool m_override = false;
+};
+
+} // namespace korrin

@@ -1,0 +1,85 @@
+// The binding of a function library to its plug-in: creating the component
+// that the descriptor names and forwarding call texts to it (or, for the
+// library "GUIApp", to the loaded GUI application).
+#include "application/repFuncLib.h"
+
+#include "application/mgrGuiMgr.h"
+#include "application/repApplication.h"
+#include "model/repRepository.h"
+#include "ComponentLoader.h"
+#include "IFunctionLib.h"
+#include "PromptService.h"
+#include "XmlUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace korrin {
+
+namespace {
+
+const QString kNotAvailable = QStringLiteral("N/A");
+
+} // namespace
+
+QString repFuncLib::ConnectToComponent(const QString& pathHint)
+{
+    m_component.reset();
+    const QString title = ComponentLoader::FileTitle(m_pathName);
+    if (title.isEmpty())
+        return QStringLiteral("The descriptor names no component file.");
+    if (m_moduleName.isEmpty())
+        return QStringLiteral("The descriptor names no component class.");
+    QString error;
+    auto component = ComponentLoader::Create<IFunctionLib>(title + QLatin1Char('.') + m_moduleName,
+                                                           pathHint.isEmpty() ? m_pathName : pathHint, &error);
+    if (!component)
+        return error;
+    m_component = std::move(component);
+    return QString();
+}
+
+void repFuncLib::LoadLibFromFile(const QString& path, bool& success)
+{
+    success = false;
+    const xml::LoadResult loaded = xml::LoadFile(path);
+    if (!loaded.ok()) {
+        Prompts::Get().MessageBox(QStringLiteral("Error in loading the XML file!"), MsgButtons::Ok, MsgIcon::Warning,
+                                  QStringLiteral("Korrin"));
+        return;
+    }
+    // The descriptor must name the library, its file and its class.
+    for (const QString& required :
+         {QStringLiteral("LibName"), QStringLiteral("PathName"), QStringLiteral("ModuleName")}) {
+        if (!xml::HasDescendant(loaded.document, required))
+            return;
+    }
+    const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
+    if (!LoadFromXML(loaded.document, *app).isEmpty())
+        return;
+    // The component is looked for beside the descriptor first, so a library
+    // that ships with its descriptor is found wherever both were put.
+    const QString hint = QDir(QFileInfo(path).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (!ConnectToComponent(hint).isEmpty())
+        return;
+    m_xmlFile = path;
+    success = true;
+}
+
+QString repFuncLib::ApplyImpFunction(const QString& callText) const
+{
+    if (m_name == GuiAppName())
+        return Singletons::Get<mgrGuiMgr>().ApplyImpFunction(callText);
+    // Held for the call, so that a library dropped meanwhile cannot take its
+    // component away under it.
+    const std::shared_ptr<IFunctionLib> component = m_component;
+    if (!component)
+        return kNotAvailable;
+    std::string text = callText.toStdString();
+    std::string result;
+    if (!CallPlugin([&] { return component->ApplyFunction(text, result); }))
+        return kNotAvailable;
+    return QString::fromStdString(result);
+}
+
+} // namespace korrin

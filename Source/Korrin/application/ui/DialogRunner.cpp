@@ -1,0 +1,41 @@
+#include "application/ui/DialogRunner.h"
+
+#include <QDialog>
+
+#include <utility>
+
+namespace korrin {
+
+namespace {
+
+DialogRunner::Handler& handler()
+{
+    static DialogRunner::Handler h;
+    return h;
+}
+
+} // namespace
+
+void DialogRunner::Exec(QDialog& dialog)
+{
+    if (!handler()) {
+        dialog.exec();
+        return;
+    }
+    // Copied so a handler that opens nested dialogs may install its own.
+    const Handler h = handler();
+    dialog.show();
+    h(dialog);
+    // A dialog the handler left open is closed as by its close box.
+    if (dialog.isVisible())
+        dialog.close();
+}
+
+DialogRunner::HandlerScope::HandlerScope(Handler h) : m_previous(std::exchange(handler(), std::move(h))) {}
+
+DialogRunner::HandlerScope::~HandlerScope()
+{
+    handler() = std::move(m_previous);
+}
+
+} // namespace korrin

@@ -1,0 +1,505 @@
+#include "application/ui/dlgAppObject.h"
+
+#include "PromptService.h"
+#include "application/IAppObject.h"
+#include "application/repApplication.h"
+#include "application/repClass.h"
+#include "application/repGUIObject.h"
+#include "application/repInternalObject.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+#include "application/ui/DialogLayout.h"
+#include "application/ui/DialogRunner.h"
+#include "application/ui/dlgMethod.h"
+#include "application/ui/dlgProperty.h"
+#include "model/repRepository.h"
+#include "shell/mgrObjectMapMgr.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace korrin {
+
+using dialog_layout::Named;
+using dialog_layout::Place;
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+const QString kLineBreak = QStringLiteral("\r\n");
+
+dlgAppObject::PropertyUsage& propertyUsage()
+{
+    static dlgAppObject::PropertyUsage query;
+    return query;
+}
+
+dlgAppObject::MethodUsage& methodUsage()
+{
+    static dlgAppObject::MethodUsage query;
+    return query;
+}
+
+std::shared_ptr<repApplication> application()
+{
+    return Singletons::Get<repRepository>().Application();
+}
+
+QString title()
+{
+    return QCoreApplication::applicationName();
+}
+
+void warn(const QString& text)
+{
+    Prompts::Warning(text, title());
+}
+
+bool ask(const QString& text)
+{
+    return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, title()) == MsgResult::Yes;
+}
+
+// Left-aligned in a field of `width` blanks; a longer text is kept whole.
+QString field(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '));
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString syncText(bool synchronous)
+{
+    return synchronous ? QStringLiteral("(Sync)") : QStringLiteral("(Async)");
+}
+
+QString typeName(const std::shared_ptr<repType>& type)
+{
+    return type ? type->Name() : QString();
+}
+
+QFont boldFont(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+dlgAppObject::dlgAppObject(QWidget* parent) : QDialog(parent)
+{
+    dialog_layout::MakeFixedDialog(*this, QStringLiteral("Object Properties"), 7920, 4665);
+    buildControls();
+}
+
+dlgAppObject::~dlgAppObject() = default;
+
+void dlgAppObject::buildControls()
+{
+    Place(Named(new QLabel(QStringLiteral("Name:"), this), "Label1"), 120, 120, 615, 255);
+    m_txtName = Named(new QLineEdit(this), "txtName");
+    Place(m_txtName, 600, 120, 1212, 288);
+    Place(Named(new QLabel(QStringLiteral("ID:"), this), "Label3"), 2040, 120, 495, 375);
+    m_txtID = Named(new QLineEdit(this), "txtID");
+    m_txtID->setReadOnly(true);
+    m_txtID->setEnabled(false);
+    Place(m_txtID, 2280, 120, 855, 288);
+    m_chkClass = Named(new QCheckBox(QStringLiteral("Instance of class:"), this), "chkClass");
+    Place(m_chkClass, 3360, 120, 1575, 252);
+    m_cmbClasses = Named(new QComboBox(this), "cmbClasses");
+    m_cmbClasses->setEditable(true);
+    m_cmbClasses->setInsertPolicy(QComboBox::NoInsert);
+    Place(m_cmbClasses, 4920, 120, 1695, 315);
+    m_chkExternal = Named(new QCheckBox(QStringLiteral("External"), this), "chkExternal");
+    Place(m_chkExternal, 6840, 120, 975, 255);
+
+    const QFont listFont = dialog_layout::FixedFont(9);
+    auto* frame2 = Named(new QGroupBox(QStringLiteral("Properties"), this), "Frame2");
+    frame2->setFont(boldFont(frame2->font()));
+    Place(frame2, 120, 480, 7695, 1935);
+    const char* headings[] = {"ID", "Name", "Type", "Default", "In Only", "Prefix", "ExtChg", "Affects(Sync)"};
+    const int lefts[] = {240, 600, 1800, 3120, 3960, 4680, 5400, 6240};
+    for (std::size_t i = 0; i < std::size(headings); ++i) {
+        auto* heading = new QLabel(QLatin1String(headings[i]), frame2);
+        heading->setObjectName(QStringLiteral("lblHeading%1").arg(i));
+        heading->setFont(boldFont(font()));
+        const int next = i + 1 < std::size(lefts) ? lefts[i + 1] : 7575;
+        Place(heading, lefts[i], 240, next - lefts[i], 255);
+    }
+    m_lstProps = Named(new QListWidget(frame2), "lstProps");
+    m_lstProps->setFont(listFont);
+    Place(m_lstProps, 120, 480, 7455, 900);
+    m_cmdEditProperty = Named(new QPushButton(QStringLiteral("Edit ..."), frame2), "cmdEditProperty");
+    m_cmdEditProperty->setFont(font());
+    Place(m_cmdEditProperty, 5160, 1440, 975, 375);
+
+    auto* frame4 = Named(new QGroupBox(QStringLiteral("Methods"), this), "Frame4");
+    frame4->setFont(boldFont(frame4->font()));
+    Place(frame4, 120, 2400, 7695, 1695);
+    m_lstMethods = Named(new QListWidget(frame4), "lstMethods");
+    m_lstMethods->setFont(listFont);
+    Place(m_lstMethods, 120, 240, 7455, 900);
+
+    m_cmdAddProperty = Named(new QPushButton(QStringLiteral("Add ..."), this), "cmdAddProperty");
+    Place(m_cmdAddProperty, 4200, 1920, 975, 375);
+    m_cmdDelProperty = Named(new QPushButton(QStringLiteral("Delete"), this), "cmdDelProperty");
+    Place(m_cmdDelProperty, 6360, 1920, 975, 375);
+    m_cmdAddMethod = Named(new QPushButton(QStringLiteral("Add ..."), this), "cmdAddMethod");
+    Place(m_cmdAddMethod, 4200, 3600, 975, 375);
+    m_cmdEditMethod = Named(new QPushButton(QStringLiteral("Edit ..."), this), "cmdEditMethod");
+    Place(m_cmdEditMethod, 5280, 3600, 975, 375);
+    m_cmdDelMethod = Named(new QPushButton(QStringLiteral("Delete"), this), "cmdDelMethod");
+    Place(m_cmdDelMethod, 6360, 3600, 975, 375);
+    m_cmdCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
+    Place(m_cmdCancel, 4920, 4200, 1215, 375);
+    m_OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
+    m_OKButton->setDefault(true);
+    Place(m_OKButton, 6480, 4200, 1215, 375);
+
+    dialog_layout::FitTexts(*this);
+
+    connect(m_chkClass, &QCheckBox::clicked, this, [this](bool checked) { classClicked(checked); });
+    connect(m_cmdAddProperty, &QPushButton::clicked, this, [this] { addPropertyClicked(); });
+    connect(m_cmdEditProperty, &QPushButton::clicked, this, [this] { editPropertyClicked(); });
+    connect(m_lstProps, &QListWidget::itemDoubleClicked, this, [this] { editPropertyClicked(); });
+    connect(m_cmdDelProperty, &QPushButton::clicked, this, [this] { deletePropertyClicked(); });
+    connect(m_cmdAddMethod, &QPushButton::clicked, this, [this] { addMethodClicked(); });
+    connect(m_cmdEditMethod, &QPushButton::clicked, this, [this] { editMethodClicked(); });
+    connect(m_lstMethods, &QListWidget::itemDoubleClicked, this, [this] { editMethodClicked(); });
+    connect(m_cmdDelMethod, &QPushButton::clicked, this, [this] { deleteMethodClicked(); });
+    connect(m_OKButton, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(m_cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void dlgAppObject::SetUsageQueries(PropertyUsage properties, MethodUsage methods)
+{
+    propertyUsage() = std::move(properties);
+    methodUsage() = std::move(methods);
+}
+
+QString dlgAppObject::GetPropertyLine(const repProperty& p)
+{
+    QString line = field(QString::number(p.ID()), 3) + field(p.Name(), 12);
+    if (p.IsGroup())
+        return line + QStringLiteral("Property Group");
+    line += field(typeName(p.AppType()), 14);
+    line += field(boolText(p.IsDefault()), 7);
+    line += field(boolText(p.InOnly()), 7);
+    line += field(p.Prefix(), 8);
+    line += field(boolText(p.CanBeChangedExternally()), 7);
+    line += field(repProperty::AffectObj2String(p.Affects()) + syncText(p.Synchronous()), 13);
+    return line;
+}
+
+QString dlgAppObject::GetMethodLine(const repMethod& m)
+{
+    QStringList params;
+    for (int i = 1; i <= m.Params(); ++i)
+        params << m.ParamName(i) + QLatin1Char(':') + typeName(m.ParamType(i));
+    return QString::number(m.ID()) + QStringLiteral("  ") + m.Name() + QLatin1Char('(') +
+           params.join(QLatin1Char(',')) + QStringLiteral(") ") + syncText(m.Synchronous());
+}
+
+int dlgAppObject::NewMemberID(const std::vector<int>& numbers)
+{
+    if (numbers.empty())
+        return 1;
+    // One above the last keeps the numbering the user sees; when the
+    // numbers are not ascending that number may be taken, and two members
+    // with one number would be mistaken for each other.
+    const int next = numbers.back() + 1;
+    if (std::find(numbers.begin(), numbers.end(), next) == numbers.end())
+        return next;
+    return *std::max_element(numbers.begin(), numbers.end()) + 1;
+}
+
+void dlgAppObject::SetAppObject(const std::shared_ptr<IAppObject>& object)
+{
+    m_object = object;
+    if (!m_object)
+        return;
+    m_txtName->setText(m_object->strName());
+    m_txtID->setText(m_object->ID());
+    m_chkExternal->setChecked(m_object->IsExternal());
+    m_chkExternal->setEnabled(m_object->Kind() != app_kind::kClass);
+    fillLists();
+    fillClasses();
+
+    const auto app = application();
+    int selected = app->Classes() > 0 ? 0 : -1;
+    if (const auto cls = m_object->Class()) {
+        selected = -1;
+        for (int i = 1; i <= app->Classes(); ++i) {
+            if (app->Class(i) == cls) {
+                selected = i - 1;
+                break;
+            }
+        }
+    }
+    m_cmbClasses->setCurrentIndex(selected);
+    if (selected < 0)
+        m_cmbClasses->setEditText(QString());
+
+    m_txtName->setReadOnly(m_object->IsOriginal());
+    m_chkClass->setEnabled(m_object->Kind() != app_kind::kClass && app->Classes() > 0);
+    // Ticking the box here does not assign the class again: the object's
+    // values stay as they are.
+    m_chkClass->setChecked(m_object->Class() != nullptr);
+}
+
+void dlgAppObject::fillClasses()
+{
+    m_cmbClasses->clear();
+    const auto app = application();
+    for (int i = 1; i <= app->Classes(); ++i)
+        m_cmbClasses->addItem(app->Class(i)->strName());
+}
+
+void dlgAppObject::fillLists()
+{
+    m_lstProps->clear();
+    m_lstMethods->clear();
+    if (!m_object)
+        return;
+    for (int i = 1; i <= m_object->AppProperties(); ++i) {
+        if (const auto p = m_object->AppProperty(i))
+            addPropertyLine(*p);
+    }
+    for (int i = 1; i <= m_object->AppMethods(); ++i) {
+        if (const auto m = m_object->AppMethod(i))
+            addMethodLine(*m);
+    }
+}
+
+void dlgAppObject::addPropertyLine(const repProperty& property)
+{
+    auto* item = new QListWidgetItem(GetPropertyLine(property), m_lstProps);
+    item->setData(kIdRole, property.ID());
+}
+
+void dlgAppObject::addMethodLine(const repMethod& method)
+{
+    auto* item = new QListWidgetItem(GetMethodLine(method), m_lstMethods);
+    item->setData(kIdRole, method.ID());
+}
+
+int dlgAppObject::selectedClassIndex() const
+{
+    int index = m_cmbClasses->currentIndex();
+    if (index >= 0 && m_cmbClasses->itemText(index) == m_cmbClasses->currentText())
+        return index;
+    index = m_cmbClasses->findText(m_cmbClasses->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return index;
+}
+
+int dlgAppObject::selectedID(const QListWidget* list)
+{
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : selected.first()->data(kIdRole).toInt();
+}
+
+bool dlgAppObject::refuseClassInstance()
+{
+    if (m_object && m_object->Class()) {
+        warn(QStringLiteral("Object is associated with a class. Operation not allowed!"));
+        return true;
+    }
+    return !m_object;
+}
+
+void dlgAppObject::classClicked(bool checked)
+{
+    if (!m_object)
+        return;
+    const int index = selectedClassIndex();
+    if (index < 0) {
+        warn(QStringLiteral("A class must be specified first!"));
+        // Nothing changes, the box included.
+        m_chkClass->setChecked(!checked);
+        return;
+    }
+    m_object->SetClass(checked ? application()->Class(index + 1) : nullptr);
+    // The object's values follow its new property list.
+    if (auto* internal = dynamic_cast<repInternalObject*>(m_object.get()))
+        internal->RefreshPropertyValues();
+    else if (auto* gui = dynamic_cast<repGUIObject*>(m_object.get()))
+        gui->RefreshPropertyValues();
+    fillLists();
+}
+
+void dlgAppObject::addPropertyClicked()
+{
+    if (refuseClassInstance())
+        return;
+    std::vector<int> numbers;
+    for (int i = 1; i <= m_object->AppProperties(); ++i)
+        numbers.push_back(m_object->AppProperty(i)->ID());
+    auto property = std::make_shared<repProperty>();
+    property->SetID(NewMemberID(numbers));
+    property->SetInOnly(false);
+    property->SetAffects(affects::kSelf);
+    auto type = application()->AppType(1);
+    // A model without types still gives every property a type.
+    if (!type)
+        type = application()->GetAppTypeByName(QStringLiteral("EngineVariant"), false);
+    property->SetAppType(type);
+    property->SetCanBeChangedExternally(false);
+    property->SetIsDefault(false);
+    property->SetIsOriginal(false);
+    property->SetPrefix(QString());
+    property->SetName(QStringLiteral("Prop1"));
+
+    dlgProperty dialog(this);
+    dialog.SetAppObject(m_object);
+    dialog.SetAppProperty(property);
+    DialogRunner::Exec(dialog);
+    if (!dialog.Canceled() && m_object->AddProperty(property))
+        addPropertyLine(*property);
+}
+
+void dlgAppObject::editPropertyClicked()
+{
+    if (refuseClassInstance())
+        return;
+    const int id = selectedID(m_lstProps);
+    const auto property = id < 0 ? nullptr : m_object->GetPropertyByID(id);
+    if (!property)
+        return;
+    if (m_object->Kind() != app_kind::kClass && property->IsOriginal()) {
+        warn(QStringLiteral("Properties exported by the GUI application cannot be modified!"));
+        return;
+    }
+    dlgProperty dialog(this);
+    dialog.SetAppObject(m_object);
+    dialog.SetAppProperty(property);
+    DialogRunner::Exec(dialog);
+    if (!dialog.Canceled())
+        fillLists();
+}
+
+void dlgAppObject::deletePropertyClicked()
+{
+    if (refuseClassInstance())
+        return;
+    const int id = selectedID(m_lstProps);
+    const auto property = id < 0 ? nullptr : m_object->GetPropertyByID(id);
+    if (!property)
+        return;
+    if (m_object->Kind() != app_kind::kClass && property->IsOriginal()) {
+        warn(QStringLiteral("Properties exported by the GUI application cannot be deleted!"));
+        return;
+    }
+    const QStringList charts = propertyUsage() ? propertyUsage()(*m_object, *property) : QStringList();
+    if (!charts.isEmpty()) {
+        warn(QStringLiteral("Property cannot be deleted!") + kLineBreak +
+             QStringLiteral("It is used in the following LSCs:") + kLineBreak + charts.join(kLineBreak));
+        return;
+    }
+    if (ask(QStringLiteral("Are you sure you want to delete this property?"))) {
+        m_object->DeleteProperty(*property);
+        fillLists();
+    }
+}
+
+void dlgAppObject::addMethodClicked()
+{
+    if (refuseClassInstance())
+        return;
+    std::vector<int> numbers;
+    for (int i = 1; i <= m_object->AppMethods(); ++i)
+        numbers.push_back(m_object->AppMethod(i)->ID());
+    auto method = std::make_shared<repMethod>();
+    method->SetID(NewMemberID(numbers));
+    method->SetName(QStringLiteral("Method1"));
+    method->SetParams(0);
+
+    dlgMethod dialog(this);
+    dialog.SetMethod(method);
+    DialogRunner::Exec(dialog);
+    if (!dialog.Canceled() && m_object->AddMethod(method))
+        addMethodLine(*method);
+}
+
+void dlgAppObject::editMethodClicked()
+{
+    if (refuseClassInstance())
+        return;
+    const int id = selectedID(m_lstMethods);
+    const auto method = id < 0 ? nullptr : m_object->GetMethodByID(id);
+    if (!method)
+        return;
+    if (method->IsOriginal()) {
+        warn(QStringLiteral("Methods exported by the GUI application cannot be modified!"));
+        return;
+    }
+    dlgMethod dialog(this);
+    dialog.SetMethod(method);
+    DialogRunner::Exec(dialog);
+    if (!dialog.Canceled())
+        fillLists();
+}
+
+void dlgAppObject::deleteMethodClicked()
+{
+    if (refuseClassInstance())
+        return;
+    const int id = selectedID(m_lstMethods);
+    const auto method = id < 0 ? nullptr : m_object->GetMethodByID(id);
+    if (!method)
+        return;
+    if (method->IsOriginal()) {
+        warn(QStringLiteral("Methods exported by the GUI application cannot be deleted!"));
+        return;
+    }
+    const QStringList charts = methodUsage() ? methodUsage()(*m_object, *method) : QStringList();
+    if (!charts.isEmpty()) {
+        warn(QStringLiteral("Method cannot be deleted!") + kLineBreak +
+             QStringLiteral("It is used in the following LSCs:") + kLineBreak + charts.join(kLineBreak));
+        return;
+    }
+    if (ask(QStringLiteral("Are you sure you want to delete this method?"))) {
+        m_object->DeleteMethod(*method);
+        fillLists();
+    }
+}
+
+void dlgAppObject::okClicked()
+{
+    if (m_object) {
+        m_object->SetstrName(m_txtName->text());
+        m_object->SetIsExternal(m_chkExternal->isChecked());
+    }
+    Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
+    m_canceled = false;
+    m_object.reset();
+    accept();
+}
+
+void dlgAppObject::reject()
+{
+    m_canceled = true;
+    m_object.reset();
+    QDialog::reject();
+}
+
+bool dlgAppObject::Edit(const std::shared_ptr<IAppObject>& object, QWidget* parent)
+{
+    dlgAppObject dialog(parent);
+    dialog.SetAppObject(object);
+    DialogRunner::Exec(dialog);
+    return !dialog.Canceled();
+}
+
+} // namespace korrin

@@ -1,0 +1,80 @@
+// The dialog "Application Defined Type": views and edits one type, its name,
+// description, symbolic flag and kind with the kind's values (length, range,
+// list of values or tree of values). OK writes the fields into the type;
+// Cancel, Escape and the close box leave the type's fields as they were. A
+// type of the GUI application's description is shown read-only.
+//
+// The caller sets the type with SetAppType, shows the dialog modally
+// (DialogRunner::Exec) and reads Canceled; Edit does all three.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+
+namespace korrin {
+
+class ctlHType;
+class repType;
+
+class dlgType : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgType(QWidget* parent = nullptr);
+    ~dlgType() override;
+
+    // Shows `type` in the dialog's fields; OK writes into this same object.
+    void SetAppType(const std::shared_ptr<repType>& type);
+    // True when the user left other than by OK.
+    bool Canceled() const { return m_canceled; }
+
+    // Shows the dialog modally on `type`; true when the user pressed OK.
+    static bool Edit(const std::shared_ptr<repType>& type, QWidget* parent = nullptr);
+
+    // Cancel: the type keeps its fields.
+    void reject() override;
+
+private:
+    void buildControls();
+    void showKindFields();
+    void nameChanged();
+    void addClicked();
+    void deleteClicked();
+    void okClicked();
+    void ensureTree();
+    void setKindFieldsVisible(bool length, bool range, bool values, bool tree);
+
+    std::shared_ptr<repType> m_type;
+    bool m_canceled = false;
+
+    QLineEdit* m_txtName = nullptr;
+    QLineEdit* m_txtID = nullptr;
+    QCheckBox* m_chkSymbolic = nullptr;
+    QTextEdit* m_rtbDesc = nullptr;
+    QComboBox* m_cmbKind = nullptr;
+    QLabel* m_lblLength = nullptr;
+    QLineEdit* m_txtLength = nullptr;
+    QLabel* m_lblMinVal = nullptr;
+    QLineEdit* m_txtMinVal = nullptr;
+    QLabel* m_lblMaxVal = nullptr;
+    QLineEdit* m_txtMaxVal = nullptr;
+    QLabel* m_lblDelta = nullptr;
+    QLineEdit* m_txtDelta = nullptr;
+    QLabel* m_lblValues = nullptr;
+    QListWidget* m_lstValues = nullptr;
+    ctlHType* m_ctlHType1 = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+    QPushButton* m_OKButton = nullptr;
+    QPushButton* m_cmdAdd = nullptr;
+    QPushButton* m_cmdDelete = nullptr;
+};
+
+} // namespace korrin

@@ -1,0 +1,12 @@
+# The model editors: type, object, property, method and function-library
+# dialogs, the type box and the tree editor (korrin_ui).
+target_sources(korrin_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DialogRunner.h ${CMAKE_CURRENT_LIST_DIR}/DialogRunner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogLayout.h ${CMAKE_CURRENT_LIST_DIR}/DialogLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ctlTypeCombo.h ${CMAKE_CURRENT_LIST_DIR}/ctlTypeCombo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ctlHType.h ${CMAKE_CURRENT_LIST_DIR}/ctlHType.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dlgType.h ${CMAKE_CURRENT_LIST_DIR}/dlgType.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dlgProperty.h ${CMAKE_CURRENT_LIST_DIR}/dlgProperty.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dlgMethod.h ${CMAKE_CURRENT_LIST_DIR}/dlgMethod.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dlgAppObject.h ${CMAKE_CURRENT_LIST_DIR}/dlgAppObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dlgImpFunc.h ${CMAKE_CURRENT_LIST_DIR}/dlgImpFunc.cpp)

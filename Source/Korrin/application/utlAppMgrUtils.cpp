@@ -1,0 +1,101 @@
+#include "application/utlAppMgrUtils.h"
+
+#include "application/IAppObject.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repInternalObject.h"
+#include "model/repRepository.h"
+#include "shell/mgrClockMgr.h"
+#include "shell/mgrObjectMapMgr.h"
+#include "NumberText.h"
+
+namespace korrin {
+
+utlAppMgrUtils::Destination utlAppMgrUtils::destination(const IAppObject& obj)
+{
+    const QString id = obj.ID();
+    repRepository& repository = Singletons::Get<repRepository>();
+    if (repository.IsClock(id))
+        return Destination::Clock;
+    if (repRepository::ElemType(id) == elem_type::kGuiObject)
+        return Destination::Gui;
+    if (dynamic_cast<const repInternalObject*>(&obj))
+        return Destination::Internal;
+    return Destination::None;
+}
+
+void utlAppMgrUtils::HighlightObject(IAppObject& obj)
+{
+    switch (destination(obj)) {
+    case Destination::Gui:
+        Singletons::Get<mgrGuiMgr>().HighlightObject(obj);
+        break;
+    case Destination::Internal:
+        // The object map draws the object by this flag.
+        dynamic_cast<repInternalObject&>(obj).SetHighlighted(true);
+        Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
+        break;
+    case Destination::Clock: // the clock display has no highlight yet
+    case Destination::None:
+        break;
+    }
+}
+
+void utlAppMgrUtils::ClearObject(IAppObject& obj)
+{
+    switch (destination(obj)) {
+    case Destination::Gui:
+        Singletons::Get<mgrGuiMgr>().ClearObject(obj);
+        break;
+    case Destination::Internal:
+        dynamic_cast<repInternalObject&>(obj).SetHighlighted(false);
+        Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
+        break;
+    case Destination::Clock:
+    case Destination::None:
+        break;
+    }
+}
+
+void utlAppMgrUtils::SetObjValue(IAppObject& obj, const repProperty& prop, const QString& value)
+{
+    switch (destination(obj)) {
+    case Destination::Clock:
+        if (const auto time = contract::ParseInteger16(value.toStdString()))
+            Singletons::Get<mgrClockMgr>().SetTime(*time);
+        break;
+    case Destination::Gui:
+        Singletons::Get<mgrGuiMgr>().SetGUIObject(obj, prop, value);
+        break;
+    case Destination::Internal:
+        dynamic_cast<repInternalObject&>(obj).SetPropertyValue(prop, value);
+        Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
+        break;
+    case Destination::None:
+        break;
+    }
+}
+
+QString utlAppMgrUtils::GetObjValue(const IAppObject& obj, const repProperty& prop)
+{
+    switch (destination(obj)) {
+    case Destination::Clock:
+        return QString::number(Singletons::Get<mgrClockMgr>().Time());
+    case Destination::Gui:
+        return Singletons::Get<mgrGuiMgr>().GetGUIValue(obj, prop);
+    case Destination::Internal:
+        return dynamic_cast<const repInternalObject&>(obj).GetPropertyValue(prop);
+    case Destination::None:
+        break;
+    }
+    return QString();
+}
+
+void utlAppMgrUtils::GetObjPosition(const IAppObject& obj, qint16& top, qint16& left)
+{
+    top = 0;
+    left = 0;
+    if (destination(obj) == Destination::Gui)
+        Singletons::Get<mgrGuiMgr>().GetGUIPosition(obj, top, left);
+}
+
+} // namespace korrin

@@ -1,0 +1,331 @@
+#include "application/utlExtensionHandler.h"
+
+#include "application/IAppObject.h"
+#include "application/repApplication.h"
+#include "application/repClass.h"
+#include "application/repFuncLib.h"
+#include "application/repGUIObject.h"
+#include "application/repInternalObject.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+#include "model/repRepository.h"
+#include "PromptService.h"
+#include "XmlUtil.h"
+
+#include <QDomDocument>
+#include <QStringList>
+
+#include <vector>
+
+namespace korrin {
+
+namespace {
+
+const QString kEngineVariant = QStringLiteral("EngineVariant");
+
+// The model's type that a file type of this name merges into: the first of
+// that name, except that the built-in EngineVariant never takes a file's
+// type (a user type of that name is a further type).
+std::shared_ptr<repType> findType(const repApplication& app, const QString& name)
+{
+    for (int i = 1; i <= app.AppTypes(); ++i) {
+        const std::shared_ptr<repType> type = app.AppType(i);
+        if (type && type->Name() == name && !(name == kEngineVariant && type->IsOriginal()))
+            return type;
+    }
+    return nullptr;
+}
+
+// Appends to `target` the user's properties and methods of `source` whose
+// numbers `target` lacks, so that reading the same file again adds nothing.
+void appendUserMembers(IAppObject& target, const IAppObject& source)
+{
+    for (int i = 1; i <= source.AppProperties(); ++i) {
+        const std::shared_ptr<repProperty> p = source.AppProperty(i);
+        if (p && !p->IsOriginal() && !target.GetPropertyByID(p->ID()))
+            target.AddProperty(p);
+    }
+    for (int i = 1; i <= source.AppMethods(); ++i) {
+        const std::shared_ptr<repMethod> m = source.AppMethod(i);
+        if (m && !m->IsOriginal() && !target.GetMethodByID(m->ID()))
+            target.AddMethod(m);
+    }
+}
+
+bool contains(const repInternalObject& owner, const repInternalObject& child)
+{
+    for (int i = 1; i <= owner.IntObjects(); ++i) {
+        if (owner.IntObject(i).get() == &child)
+            return true;
+    }
+    return false;
+}
+
+// True when `owner` is `object` or lies inside it: containing it would
+// make a cycle.
+bool insideOf(const repInternalObject& owner, const repInternalObject& object)
+{
+    int depth = 0;
+    for (std::shared_ptr<const repInternalObject> o = owner.shared_from_this(); o;
+         o = o->OwnerObject()) {
+        if (o.get() == &object || ++depth > repApplication::kMaxIntObjects)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The items of a file, read against the model before anything is merged.
+struct utlExtensionHandler::Staged {
+    std::vector<std::shared_ptr<repType>> types;
+    std::vector<std::shared_ptr<repClass>> classes;
+    std::vector<std::shared_ptr<repGUIObject>> guiObjects;
+    std::vector<std::shared_ptr<repInternalObject>> intObjects;
+    QStringList descriptors;
+};
+
+QString utlExtensionHandler::readSections(const QDomDocument& doc, const repApplication& app, Staged& staged)
+{
+    // The items resolve type and class names in a scratch model holding the
+    // model's types and classes followed by the file's new ones, in the
+    // order the merge will give them; the model itself is not touched.
+    repApplication scratch;
+    for (int i = 1; i <= app.AppTypes(); ++i)
+        scratch.AddAppType(app.AppType(i));
+    for (int i = 1; i <= app.Classes(); ++i)
+        scratch.AddClass(app.Class(i));
+
+    auto forEachItem = [&doc](const QString& section, const auto& read) -> QString {
+        const QDomElement e = xml::FirstDescendant(doc, section);
+        if (e.isNull())
+            return QString();
+        int index = 0;
+        for (const QDomElement& item : xml::ChildElements(e)) {
+            ++index;
+            const QString error = read(item);
+            if (!error.isEmpty())
+                return QStringLiteral("%1 item %2: %3").arg(section).arg(index).arg(error);
+        }
+        return QString();
+    };
+
+    QString error = forEachItem(QStringLiteral("Types"), [&](const QDomElement& item) {
+        auto type = std::make_shared<repType>();
+        QString e = type->LoadXML(item);
+        if (!e.isEmpty())
+            return e;
+        if (!findType(scratch, type->Name()) && scratch.AppTypes() < repApplication::kMaxTypes)
+            scratch.AddAppType(type);
+        staged.types.push_back(std::move(type));
+        return QString();
+    });
+    if (!error.isEmpty())
+        return error;
+
+    error = forEachItem(QStringLiteral("Classes"), [&](const QDomElement& item) {
+        auto cls = std::make_shared<repClass>();
+        QString e = cls->LoadXML(item, scratch);
+        if (!e.isEmpty())
+            return e;
+        if (!scratch.GetClassByID(cls->ID()) && scratch.Classes() < repApplication::kMaxClasses)
+            scratch.AddClass(cls);
+        staged.classes.push_back(std::move(cls));
+        return QString();
+    });
+    if (!error.isEmpty())
+        return error;
+
+    error = forEachItem(QStringLiteral("GUI_Objects"), [&](const QDomElement& item) {
+        auto object = std::make_shared<repGUIObject>();
+        QString e = object->LoadXML(item, scratch);
+        if (e.isEmpty())
+            staged.guiObjects.push_back(std::move(object));
+        return e;
+    });
+    if (!error.isEmpty())
+        return error;
+
+    error = forEachItem(QStringLiteral("Internal_Objects"), [&](const QDomElement& item) {
+        auto object = std::make_shared<repInternalObject>();
+        QString e = object->LoadXML(item, scratch);
+        if (e.isEmpty())
+            staged.intObjects.push_back(std::move(object));
+        return e;
+    });
+    if (!error.isEmpty())
+        return error;
+
+    return forEachItem(QStringLiteral("Func_Libs"), [&](const QDomElement& item) {
+        staged.descriptors << item.text();
+        return QString();
+    });
+}
+
+QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
+{
+    repApplication& app = *Singletons::Get<repRepository>().Application();
+    Staged staged;
+    const QString error = readSections(doc, app, staged);
+    if (!error.isEmpty())
+        return QStringLiteral("The application extension could not be read. ") + error;
+
+    for (const auto& type : staged.types)
+        MergeType(app, type);
+    for (const auto& cls : staged.classes)
+        MergeClass(app, cls);
+    QStringList missing;
+    for (const auto& object : staged.guiObjects) {
+        if (!MergeGUIObject(app, object))
+            missing << object->ID();
+    }
+    if (!missing.isEmpty()) {
+        Prompts::Warning(QStringLiteral("The application has no GUI objects with the IDs %1; "
+                                        "the extension's additions to them were skipped.")
+                             .arg(missing.join(QStringLiteral(", "))),
+                         QStringLiteral("Korrin"));
+    }
+    for (const auto& object : staged.intObjects)
+        MergeIntObject(app, object);
+    for (const QString& descriptor : staged.descriptors)
+        mergeFuncLib(app, descriptor);
+    placeInOwners(app);
+    return QString();
+}
+
+void utlExtensionHandler::MergeType(repApplication& app, const std::shared_ptr<repType>& type)
+{
+    const std::shared_ptr<repType> existing = findType(app, type->Name());
+    if (!existing) {
+        app.AddAppType(type);
+        return;
+    }
+    existing->SetDelta(type->Delta());
+    existing->SetDescription(type->Description());
+    existing->SetIsSymbolic(type->IsSymbolic());
+    existing->SetLength(type->Length());
+    existing->SetMaxValue(type->MaxValue());
+    existing->SetMinValue(type->MinValue());
+    existing->SetTree(type->Tree());
+}
+
+void utlExtensionHandler::MergeClass(repApplication& app, const std::shared_ptr<repClass>& cls)
+{
+    const std::shared_ptr<repClass> existing = app.GetClassByID(cls->ID());
+    if (!existing) {
+        app.AddClass(cls);
+        return;
+    }
+    appendUserMembers(*existing, *cls);
+}
+
+bool utlExtensionHandler::MergeGUIObject(repApplication& app, const std::shared_ptr<repGUIObject>& object)
+{
+    const std::shared_ptr<repGUIObject> existing = app.GetGuiObjectByID(object->ID());
+    if (!existing)
+        return false;
+    if (object->Class())
+        existing->SetClass(object->Class());
+    else if (!existing->Class()) // an object based on a class takes no members of its own
+        appendUserMembers(*existing, *object);
+    existing->SetIsExternal(object->IsExternal());
+    return true;
+}
+
+void utlExtensionHandler::MergeIntObject(repApplication& app, const std::shared_ptr<repInternalObject>& object)
+{
+    const std::shared_ptr<repInternalObject> existing = app.GetIntObjectByID(object->ID());
+    if (!existing) {
+        app.AddIntObject(object);
+        return;
+    }
+    // The class is replaced in every case; an object of the file without a
+    // class loses it first, so that its own members can be appended.
+    existing->SetClass(object->Class());
+    if (!object->Class())
+        appendUserMembers(*existing, *object);
+    existing->SetLayout(object->Layout());
+    existing->SetOwnerID(object->OwnerID());
+    existing->SetIsExternal(object->IsExternal());
+}
+
+void utlExtensionHandler::mergeFuncLib(repApplication& app, const QString& descriptor)
+{
+    // A library read from the same descriptor is already there.
+    for (int i = 1; i <= app.FuncLibs(); ++i) {
+        if (app.FuncLib(i)->XMLFile() == descriptor)
+            return;
+    }
+    auto library = std::make_shared<repFuncLib>();
+    bool success = false;
+    library->LoadLibFromFile(descriptor, success);
+    if (!success || app.GetFuncLibByName(library->Name()) || !app.AddFuncLib(library))
+        library->Clean();
+}
+
+void utlExtensionHandler::placeInOwners(repApplication& app)
+{
+    for (int i = 1; i <= app.IntObjects(); ++i) {
+        const std::shared_ptr<repInternalObject> object = app.IntObject(i);
+        const std::shared_ptr<repInternalObject> current = object->OwnerObject();
+        const std::shared_ptr<repInternalObject> owner =
+            object->OwnerID().isEmpty() ? nullptr : app.GetIntObjectByID(object->OwnerID());
+        // Only an OwnerID that names an object moves anything; the new owner
+        // takes the object before the old one lets it go, so a refusal (a
+        // full owner) leaves it where it was.
+        if (owner && owner != current && !insideOf(*owner, *object)) {
+            if (owner->AddIntObject(object, false) && current)
+                current->DeleteIntObj(*object);
+        } else if (owner && owner == current && !contains(*owner, *object)) {
+            owner->AddIntObject(object, false);
+        }
+        // OwnerID names the owner the object now lies in.
+        const std::shared_ptr<repInternalObject> now = object->OwnerObject();
+        object->SetOwnerID(now ? now->ID() : QString());
+    }
+}
+
+QDomElement utlExtensionHandler::SaveXML(QDomDocument& doc) const
+{
+    const repApplication& app = *Singletons::Get<repRepository>().Application();
+    QDomElement root = doc.createElement(QStringLiteral("Application_Extension"));
+
+    QDomElement classes = doc.createElement(QStringLiteral("Classes"));
+    for (int i = 1; i <= app.Classes(); ++i)
+        classes.appendChild(app.Class(i)->SaveXML(doc));
+    root.appendChild(classes);
+
+    QDomElement guiObjects = doc.createElement(QStringLiteral("GUI_Objects"));
+    for (int i = 1; i <= app.GUIObjects(); ++i) {
+        const QDomElement e = app.GUIObject(i)->SaveXML(doc);
+        if (!e.isNull())
+            guiObjects.appendChild(e);
+    }
+    root.appendChild(guiObjects);
+
+    QDomElement intObjects = doc.createElement(QStringLiteral("Internal_Objects"));
+    for (int i = 1; i <= app.IntObjects(); ++i)
+        intObjects.appendChild(app.IntObject(i)->SaveXML(doc));
+    root.appendChild(intObjects);
+
+    QDomElement libs = doc.createElement(QStringLiteral("Func_Libs"));
+    for (int i = 1; i <= app.FuncLibs(); ++i) {
+        const std::shared_ptr<repFuncLib> library = app.FuncLib(i);
+        if (i == 1 && library->Name() == repFuncLib::GuiAppName())
+            continue;
+        xml::AppendText(doc, libs, QStringLiteral("XMLFile"), library->XMLFile());
+    }
+    root.appendChild(libs);
+
+    QDomElement types = doc.createElement(QStringLiteral("Types"));
+    for (int i = 1; i <= app.AppTypes(); ++i) {
+        const QDomElement e = app.AppType(i)->SaveXML(doc);
+        if (!e.isNull())
+            types.appendChild(e);
+    }
+    root.appendChild(types);
+    return root;
+}
+
+} // namespace korrin

@@ -1,0 +1,54 @@
+// Reads and writes the application-extension file (root
+// "Application_Extension"): what the user added to the application model
+// of the GUI application: classes, internal objects, properties and
+// methods of GUI objects, the external flag and class of GUI objects, user
+// types and the loaded function libraries. Holds no state.
+//
+// Reading merges the file into the repository's application model. It is
+// safe to repeat: items already in the model are matched (types by name,
+// classes and objects by ID, libraries by descriptor file), a property or
+// method is appended only when the object lacks its number, and the
+// containment of internal objects follows their OwnerID without adding a
+// child twice. Every item is read before anything is merged, so a file with
+// a faulty item changes nothing.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QDomDocument;
+class QDomElement;
+
+namespace korrin {
+
+class repApplication;
+class repClass;
+class repGUIObject;
+class repInternalObject;
+class repType;
+
+class utlExtensionHandler {
+public:
+    // Merges the document's sections into the application model. Returns an
+    // error text naming the faulty item, empty on success; on error the
+    // model is unchanged.
+    QString LoadFromXML(const QDomDocument& doc);
+    // A new "Application_Extension" element of `doc` with the five sections;
+    // the caller makes it the root and saves the document.
+    QDomElement SaveXML(QDomDocument& doc) const;
+
+private:
+    struct Staged;
+
+    static QString readSections(const QDomDocument& doc, const repApplication& app, Staged& staged);
+    void MergeType(repApplication& app, const std::shared_ptr<repType>& type);
+    void MergeClass(repApplication& app, const std::shared_ptr<repClass>& cls);
+    // False when the model has no GUI object with that ID.
+    bool MergeGUIObject(repApplication& app, const std::shared_ptr<repGUIObject>& object);
+    void MergeIntObject(repApplication& app, const std::shared_ptr<repInternalObject>& object);
+    static void mergeFuncLib(repApplication& app, const QString& descriptor);
+    static void placeInOwners(repApplication& app);
+};
+
+} // namespace korrin

@@ -1,0 +1,151 @@
+// One conjunct of a condition expression: a statement about an application
+// object's property (kind 1), a variable (2), a free text (3), a
+// synchronization point (4), the clock's time against a time variable plus
+// a delay (5) or a random choice (6).
+//
+// The object and the property belong to the application model and the
+// variables to the symbol table: the section only refers to them. The
+// function term of a right-hand side of kind 2 is owned by the section.
+//
+// References that a file names but that do not resolve while reading (an
+// object or property the loaded application lacks, a variable the symbol
+// table lacks, a function term read without a chart) keep the text read:
+// they are written back unchanged until the reference is set again, and
+// ObjectID() still gives the object's ID, so the owning condition finds the
+// object's instance.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QDomDocument;
+class QDomElement;
+
+namespace korrin {
+
+class IAppObject;
+class repFunctionInfo;
+class repLSC;
+class repProperty;
+class repVariable;
+
+class repCondSection {
+public:
+    // SectionKind codes.
+    static constexpr int kProperty = 1;
+    static constexpr int kVariable = 2;
+    static constexpr int kFreeText = 3;
+    static constexpr int kSynchronization = 4;
+    static constexpr int kTime = 5;
+    static constexpr int kRandomChoice = 6;
+    // RHSKind codes.
+    static constexpr int kRHSValue = 1;
+    static constexpr int kRHSFunction = 2;
+    static constexpr int kRHSVariable = 3;
+    // Operator codes (texts from Oper2String).
+    static constexpr int kOpNone = 0;
+    static constexpr int kOpEqual = 1;
+    static constexpr int kOpGreater = 2;
+    static constexpr int kOpGreaterEqual = 3;
+    static constexpr int kOpLess = 4;
+    static constexpr int kOpLessEqual = 5;
+    static constexpr int kOpNotEqual = 6;
+    static constexpr int kOpIs = 7;
+
+    repCondSection();
+    ~repCondSection();
+
+    int ID() const { return m_ID; }
+    void SetID(int v) { m_ID = v; }
+    QString Value() const { return m_Value; }
+    void SetValue(const QString& v) { m_Value = v; }
+    std::shared_ptr<IAppObject> AppObject() const { return m_AppObject; }
+    void SetAppObject(const std::shared_ptr<IAppObject>& object);
+    // The object's repository ID, or the ID read for an object that did not
+    // resolve; empty when the section names no object.
+    QString ObjectID() const;
+    int SectionKind() const { return m_SectionKind; }
+    void SetSectionKind(int v) { m_SectionKind = v; }
+    int RHSKind() const { return m_RHSKind; }
+    void SetRHSKind(int v) { m_RHSKind = v; }
+    bool ShowObjectName() const { return m_ShowObjectName; }
+    void SetShowObjectName(bool v) { m_ShowObjectName = v; }
+    // Set by the owning condition before every label; never saved or copied.
+    bool ShowClassName() const { return m_ShowClassName; }
+    void SetShowClassName(bool v) { m_ShowClassName = v; }
+    int Operator() const { return m_Operator; }
+    void SetOperator(int v) { m_Operator = v; }
+    std::shared_ptr<repProperty> AppProperty() const { return m_AppProperty; }
+    void SetAppProperty(const std::shared_ptr<repProperty>& property);
+    std::shared_ptr<repFunctionInfo> FunctionInfo() const { return m_FunctionInfo; }
+    void SetFunctionInfo(const std::shared_ptr<repFunctionInfo>& term);
+    std::shared_ptr<repVariable> LHSVariable() const { return m_LHSVariable; }
+    void SetLHSVariable(const std::shared_ptr<repVariable>& variable);
+    std::shared_ptr<repVariable> RHSVariable() const { return m_RHSVariable; }
+    void SetRHSVariable(const std::shared_ptr<repVariable>& variable);
+    int SelectProbability() const { return m_SelectProbability; }
+    void SetSelectProbability(int v) { m_SelectProbability = v; }
+
+    // The section's text on the diagram; `symbolic` shows function terms and
+    // right-hand variables by name instead of by value.
+    QString Label(bool symbolic) const;
+    QString RHSLabel(bool symbolic) const;
+    static QString Oper2String(int op);
+
+    // Reads a CondSection element; variables and function terms are those of
+    // `chart` (none for a default assumption's expression, whose variable
+    // and function references are then kept as read). Returns an error text,
+    // empty on success; on error the section is unchanged.
+    QString LoadXML(const QDomElement& element, const repLSC* chart);
+    // A new CondSection element; the caller appends it.
+    QDomElement SaveXML(QDomDocument& doc) const;
+
+    // Value becomes the current value of the right-hand function term or
+    // variable (kinds 3, 4 and 6 and literal right-hand sides unchanged).
+    void ReComputeValue();
+    // Variables compared by ID only; Value is not recomputed.
+    void ReplaceVar(const repVariable& variable, const std::shared_ptr<repVariable>& replacement);
+    // VariableUse code: 2 in the function term, 1 direct, 0 not used.
+    int UsesVariable(const repVariable& variable) const;
+    // The left variable, the right variable, then the function term's
+    // parameters, numbered from 1.
+    int Variables() const;
+    std::shared_ptr<repVariable> Variable(int index) const;
+
+    // A copy for `target`: the same object and property, a copy of the
+    // function term and the target chart's counterparts of the variables.
+    std::shared_ptr<repCondSection> Clone(const repLSC& target) const;
+
+private:
+    // Whole-section copies serve reading only (they share the function
+    // term); copies for a chart are made with Clone.
+    repCondSection(const repCondSection&);
+    repCondSection& operator=(const repCondSection&);
+
+    QString objectName() const;
+
+    int m_ID = 0;
+    QString m_Value;
+    std::shared_ptr<IAppObject> m_AppObject;
+    int m_SectionKind = kFreeText;
+    int m_RHSKind = kRHSValue;
+    bool m_ShowObjectName = true;
+    bool m_ShowClassName = false;
+    int m_Operator = kOpEqual;
+    std::shared_ptr<repProperty> m_AppProperty;
+    std::shared_ptr<repFunctionInfo> m_FunctionInfo;
+    std::shared_ptr<repVariable> m_LHSVariable;
+    std::shared_ptr<repVariable> m_RHSVariable;
+    int m_SelectProbability = 0;
+
+    // Texts of references read that did not resolve (empty: none).
+    QString m_rawObjID;
+    QString m_rawPropID;
+    QString m_rawLHSVarID;
+    QString m_rawRHSVarID;
+    // A FunctionInfo element read without a chart, written back as read.
+    std::shared_ptr<const QDomDocument> m_rawFunctionInfo;
+};
+
+} // namespace korrin

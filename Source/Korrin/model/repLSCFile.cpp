@@ -1,0 +1,314 @@
+// repLSC: writing a chart as its LSC element, reading it back, and copying
+// it into a new chart.
+#include "repLSC.h"
+
+#include "ChartXml.h"
+#include "ElementKinds.h"
+#include "ILSCElement.h"
+#include "clsLSCAssumption.h"
+#include "repAbsInstance.h"
+#include "repAssignment.h"
+#include "repAssumption.h"
+#include "repCondition.h"
+#include "repInstance.h"
+#include "repMessage.h"
+#include "repNote.h"
+#include "repRepository.h"
+#include "repSubChartEnd.h"
+#include "repSubLSC.h"
+
+#include "XmlUtil.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <utility>
+
+namespace korrin {
+
+namespace {
+
+const QString kModeUniversal = QStringLiteral("Universal");
+const QString kModeExistential = QStringLiteral("Existential");
+const QString kTraceSymbolicText = QStringLiteral("Symbolic");
+const QString kTraceExactText = QStringLiteral("Exact");
+
+// The kinds of list a chart element is read from.
+enum ListKind { kMessages, kConditions, kAssignments };
+
+} // namespace
+
+bool repLSC::placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error)
+{
+    auto& list = forbidden ? m_forbiddens : m_elements;
+    const int d = element->DisplayOrder();
+    if (!forbidden && d > list.Capacity() && d <= kMaxElementsLarge)
+        MakeLarge();
+    const QString area = forbidden ? QStringLiteral("forbidden element") : QStringLiteral("element");
+    if (!list.IsSlot(d)) {
+        *error = QStringLiteral("The %1 %2 has the display order %3, outside 1 to %4.")
+                     .arg(area)
+                     .arg(element->ID())
+                     .arg(d)
+                     .arg(list.Capacity());
+        return false;
+    }
+    if (list.Occupied(d)) {
+        *error = QStringLiteral("Two %1s of the LSC have the display order %2.").arg(area).arg(d);
+        return false;
+    }
+    const bool added = forbidden ? AddForbidden(element, true) : AddElement(element, true);
+    if (!added) {
+        *error = QStringLiteral("The LSC cannot take the %1 %2.").arg(area).arg(element->ID());
+        return false;
+    }
+    return true;
+}
+
+QString repLSC::loadElement(const QDomElement& child, int listKind, bool forbidden)
+{
+    std::shared_ptr<ILSCElement> element;
+    QString error;
+    switch (listKind) {
+    case kMessages: {
+        auto message = std::make_shared<repMessage>();
+        error = message->LoadXML(child, *this);
+        element = message;
+        break;
+    }
+    case kConditions: {
+        auto condition = std::make_shared<repCondition>();
+        error = condition->LoadXML(child, *this);
+        element = condition;
+        break;
+    }
+    case kAssignments: {
+        auto assignment = std::make_shared<repAssignment>();
+        error = assignment->LoadXML(child, *this);
+        element = assignment;
+        break;
+    }
+    default:
+        return QString();
+    }
+    if (!error.isEmpty())
+        return error;
+    placeLoaded(element, forbidden, &error);
+    return error;
+}
+
+QString repLSC::LoadXML(const QDomElement& x)
+{
+    LoadingScope loading(*this);
+    const QString what = QStringLiteral("LSC");
+    QString error;
+    QString name;
+    int number = 0;
+    QString description;
+    QString modeText;
+    QString traceText;
+    if (!chartxml::RequiredText(x, QStringLiteral("Name"), what, &name, &error)
+        || !chartxml::RequiredShort(x, QStringLiteral("ID"), what, &number, &error)
+        || !chartxml::RequiredText(x, QStringLiteral("Description"), what, &description, &error)
+        || !chartxml::RequiredText(x, QStringLiteral("Mode"), what, &modeText, &error)
+        || !chartxml::RequiredText(x, QStringLiteral("TraceKind"), what, &traceText, &error))
+        return error;
+    if (number < 0 || number > kMaxChartNumber)
+        return QStringLiteral("The LSC number %1 lies outside 0 to %2.").arg(number).arg(kMaxChartNumber);
+
+    m_Name = name;
+    m_ID = repRepository::RepIndex(elem_type::kChart, number);
+    m_OrigID = m_ID;
+    m_Description = description;
+    // Stored directly: reading does not couple ParticipateInExecution to it.
+    m_Mode = modeText == kModeUniversal ? kUniversal : kExistential;
+    m_ParticipateInExecution = xml::DescendantBool(x, QStringLiteral("ParticipateInExecution"), m_Mode == kUniversal);
+    m_ShowInExecution = xml::DescendantBool(x, QStringLiteral("ShowInExecution"), m_ParticipateInExecution);
+    m_IsTraced = xml::DescendantBool(x, QStringLiteral("IsTraced"), false);
+    m_IsStrict = xml::DescendantBool(x, QStringLiteral("IsStrict"), true);
+    m_TraceKind = traceText == kTraceSymbolicText ? kTraceSymbolic : kTraceExact;
+    m_ShowForbidden = xml::DescendantBool(x, QStringLiteral("ShowForbidden"), true);
+    m_DefaultAssumption.reset();
+    const QDomElement assumptionID = xml::FirstDescendant(x, QStringLiteral("DefaultAssumptionID"));
+    if (!assumptionID.isNull()) {
+        // A link to an assumption the specification does not hold is
+        // dropped: it could not be written back.
+        m_DefaultAssumption = clsLSCAssumption::ForID(*this, assumptionID.text());
+    }
+
+    const auto children = [&x](const char* list) {
+        const QDomElement element = xml::FirstDescendant(x, QString::fromLatin1(list));
+        return element.isNull() ? std::vector<QDomElement>() : xml::ChildElements(element);
+    };
+
+    for (const QDomElement& child : children("Instances")) {
+        auto inst = std::make_shared<repInstance>();
+        error = inst->LoadXML(child, *this);
+        if (!error.isEmpty())
+            return error;
+        if (!AddInstance(inst, 0))
+            return QStringLiteral("The LSC cannot take the instance %1.").arg(inst->IDText());
+    }
+    for (const QDomElement& child : children("AbsInstances")) {
+        auto absInstance = std::make_shared<repAbsInstance>();
+        error = absInstance->LoadXML(child, *this);
+        if (!error.isEmpty())
+            return error;
+        if (!AddAbsInstance(absInstance))
+            return QStringLiteral("The LSC cannot take the abstract instance %1.").arg(absInstance->IDText());
+    }
+    for (const QDomElement& child : children("SubLSCs")) {
+        auto construct = repSubLSC::New();
+        error = construct->LoadXML(child, *this);
+        if (!error.isEmpty())
+            return error;
+        if (!placeLoaded(construct, false, &error) || !placeLoaded(construct->ChartEnd(), false, &error))
+            return error;
+    }
+    const std::pair<const char*, int> lists[] = {
+        {"Messages", kMessages}, {"Conditions", kConditions}, {"Assignments", kAssignments}};
+    for (const auto& [list, kind] : lists) {
+        for (const QDomElement& child : children(list)) {
+            error = loadElement(child, kind, false);
+            if (!error.isEmpty())
+                return error;
+        }
+    }
+    for (const QDomElement& child : children("Notes")) {
+        auto note = std::make_shared<repNote>();
+        if (!note->LoadXML(child, &error))
+            return error;
+        if (!AddNote(note, true))
+            return QStringLiteral("The LSC cannot take the note %1.").arg(note->ID());
+    }
+    // The forbidden list goes by tag: only messages and conditions belong.
+    for (const QDomElement& child : children("Forbiddens")) {
+        if (child.tagName() == QStringLiteral("Message"))
+            error = loadElement(child, kMessages, true);
+        else if (child.tagName() == QStringLiteral("Condition"))
+            error = loadElement(child, kConditions, true);
+        if (!error.isEmpty())
+            return error;
+    }
+    // Every slot up to the count holds its element: a gap means display
+    // orders the file skipped.
+    for (int d = 1; d <= m_elements.Count(); ++d) {
+        if (!m_elements.Occupied(d))
+            return QStringLiteral("The elements of the LSC leave display order %1 empty.").arg(d);
+    }
+    for (int d = 1; d <= m_forbiddens.Count(); ++d) {
+        if (!m_forbiddens.Occupied(d))
+            return QStringLiteral("The forbidden elements of the LSC leave display order %1 empty.").arg(d);
+    }
+    for (int c = 1; c <= m_instances.Count(); ++c) {
+        if (auto inst = m_instances.Item(c))
+            inst->CompleteLoadingLocations(*this);
+    }
+    return QString();
+}
+
+QDomElement repLSC::SaveXML(QDomDocument& doc) const
+{
+    QDomElement lsc = doc.createElement(QStringLiteral("LSC"));
+    xml::AppendNumber(doc, lsc, QStringLiteral("ID"), repRepository::RevRepIndex(elem_type::kChart, m_ID));
+    xml::AppendText(doc, lsc, QStringLiteral("Name"), m_Name);
+    xml::AppendText(doc, lsc, QStringLiteral("Description"), m_Description);
+    xml::AppendText(doc, lsc, QStringLiteral("Mode"), m_Mode == kUniversal ? kModeUniversal : kModeExistential);
+    xml::AppendBool(doc, lsc, QStringLiteral("ParticipateInExecution"), m_ParticipateInExecution);
+    xml::AppendBool(doc, lsc, QStringLiteral("ShowInExecution"), m_ShowInExecution);
+    xml::AppendBool(doc, lsc, QStringLiteral("IsTraced"), m_IsTraced);
+    xml::AppendBool(doc, lsc, QStringLiteral("IsStrict"), m_IsStrict);
+    xml::AppendText(doc, lsc, QStringLiteral("TraceKind"),
+                    m_TraceKind == kTraceSymbolic ? kTraceSymbolicText : kTraceExactText);
+    xml::AppendBool(doc, lsc, QStringLiteral("ShowForbidden"), m_ShowForbidden);
+    if (m_DefaultAssumption && m_DefaultAssumption->Assumption())
+        xml::AppendText(doc, lsc, QStringLiteral("DefaultAssumptionID"), m_DefaultAssumption->Assumption()->ID());
+
+    QDomElement instances = xml::AppendText(doc, lsc, QStringLiteral("Instances"), QString());
+    for (int c = 1; c <= m_instances.Count(); ++c) {
+        if (auto inst = m_instances.Item(c))
+            instances.appendChild(inst->SaveXML(doc));
+    }
+    QDomElement absInstances = xml::AppendText(doc, lsc, QStringLiteral("AbsInstances"), QString());
+    for (int i = 1; i <= m_absInstances.Count(); ++i) {
+        if (auto absInstance = m_absInstances.Item(i))
+            absInstances.appendChild(absInstance->SaveXML(doc));
+    }
+    QDomElement messages = xml::AppendText(doc, lsc, QStringLiteral("Messages"), QString());
+    QDomElement conditions = xml::AppendText(doc, lsc, QStringLiteral("Conditions"), QString());
+    QDomElement assignments = xml::AppendText(doc, lsc, QStringLiteral("Assignments"), QString());
+    QDomElement constructs = xml::AppendText(doc, lsc, QStringLiteral("SubLSCs"), QString());
+    QDomElement forbiddens = xml::AppendText(doc, lsc, QStringLiteral("Forbiddens"), QString());
+    for (int d = 1; d <= m_elements.Count(); ++d) {
+        auto e = m_elements.Item(d);
+        if (!e)
+            continue;
+        if (auto message = std::dynamic_pointer_cast<repMessage>(e))
+            messages.appendChild(message->SaveXML(doc));
+        else if (auto condition = std::dynamic_pointer_cast<repCondition>(e))
+            conditions.appendChild(condition->SaveXML(doc));
+        else if (auto assignment = std::dynamic_pointer_cast<repAssignment>(e))
+            assignments.appendChild(assignment->SaveXML(doc));
+        else if (IsSubLSC(e->Kind())) {
+            if (auto construct = std::dynamic_pointer_cast<repSubLSC>(e))
+                constructs.appendChild(construct->SaveXML(doc));
+        }
+    }
+    for (int d = 1; d <= m_forbiddens.Count(); ++d) {
+        auto e = m_forbiddens.Item(d);
+        if (auto message = std::dynamic_pointer_cast<repMessage>(e))
+            forbiddens.appendChild(message->SaveXML(doc));
+        else if (auto condition = std::dynamic_pointer_cast<repCondition>(e))
+            forbiddens.appendChild(condition->SaveXML(doc));
+    }
+    QDomElement notes = xml::AppendText(doc, lsc, QStringLiteral("Notes"), QString());
+    for (int i = 1; i <= m_notes.Count(); ++i) {
+        if (auto note = m_notes.Item(i))
+            notes.appendChild(note->SaveXML(doc));
+    }
+    return lsc;
+}
+
+std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
+{
+    auto t = std::make_shared<repLSC>();
+    LoadingScope loading(*t);
+    t->SetMode(m_Mode);
+    t->m_ShowInExecution = m_ShowInExecution;
+    t->m_ID = newID;
+    t->m_OrigID = m_OrigID;
+    t->m_Name = m_Name;
+    t->m_Description = m_Description;
+    t->m_TraceKind = m_TraceKind;
+    t->m_ShowForbidden = m_ShowForbidden;
+    t->m_IsStrict = m_IsStrict;
+    if (m_DefaultAssumption)
+        t->m_DefaultAssumption = std::make_shared<clsLSCAssumption>(t.get(), m_DefaultAssumption->Assumption());
+    for (int c = 1; c <= m_instances.Count(); ++c) {
+        if (auto inst = m_instances.Item(c))
+            t->AddInstance(inst->Clone(*t), 0);
+    }
+    for (int i = 1; i <= m_absInstances.Count(); ++i) {
+        if (auto absInstance = m_absInstances.Item(i))
+            t->AddAbsInstance(absInstance->Clone(*t));
+    }
+    for (int d = 1; d <= m_elements.Count(); ++d) {
+        if (auto e = m_elements.Item(d))
+            t->AddElement(e->Clone(*t), false);
+    }
+    for (int d = 1; d <= m_forbiddens.Count(); ++d) {
+        if (auto e = m_forbiddens.Item(d))
+            t->AddForbidden(e->Clone(*t), false);
+    }
+    for (int c = 1; c <= t->m_instances.Count(); ++c) {
+        if (auto inst = t->m_instances.Item(c))
+            inst->CompleteLoadingLocations(*t);
+    }
+    for (int i = 1; i <= m_notes.Count(); ++i) {
+        if (auto note = m_notes.Item(i))
+            t->AddNote(note->Clone(), false);
+    }
+    return t;
+}
+
+} // namespace korrin

@@ -1,0 +1,20 @@
+// Stand-in for the manager of step-by-step chart tracing; TraceChart opens the trace dialog on the current chart.
+// Until that subsystem exists the command is only counted.
+#pragma once
+
+#include "Singletons.h"
+
+namespace korrin {
+
+class mgrChartTraceMgr {
+public:
+    static constexpr int kReleaseOrder = release_order::kChartTraceMgr;
+
+    void TraceChart() { ++m_calls; }
+    int TraceChartCount() const { return m_calls; }
+
+private:
+    int m_calls = 0;
+};
+
+} // namespace korrin

@@ -1,0 +1,781 @@
+#include "clsMainCommands.h"
+
+#include "IMainFrame.h"
+#include "PromptService.h"
+#include "mgrBrowserMgr.h"
+#include "shell/IChartSeam.h"
+#include "shell/IChartWindow.h"
+#include "shell/IFileCommands.h"
+#include "shell/clsPartOrderGraph.h"
+#include "shell/mgrChartTraceMgr.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrExecutionMgr.h"
+#include "shell/mgrExternalEventMgr.h"
+#include "shell/mgrObjectMapMgr.h"
+#include "shell/mgrOptionsMgr.h"
+#include "shell/mgrRunManager.h"
+#include "shell/mgrSequenceMgr.h"
+#include "shell/mgrStatisticsMgr.h"
+#include "shell/utlEnglishTranslator.h"
+#include "shell/utlGuiPanel.h"
+#include "shell/utlIExplorerHandler.h"
+#include "shell/utlWordSpecHandler.h"
+
+namespace korrin {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Korrin");
+
+// Diagram modes of a chart window.
+constexpr int kNormalMode = 1;
+constexpr int kMessageMode = 2;
+constexpr int kNoteMode = 8;
+
+const QStringList& elementMenus()
+{
+    static const QStringList items{
+        QStringLiteral("mnuSpecPreChart"), QStringLiteral("mnuSpecMainChart"), QStringLiteral("mnuSpecForbidden"),
+        QStringLiteral("mnuSpecCond"),     QStringLiteral("mnuSpecLoop"),      QStringLiteral("mnuSpecSubchart"),
+        QStringLiteral("mnuSpecAssignment"), QStringLiteral("mnuSpecNote")};
+    return items;
+}
+
+const QStringList& elementButtons()
+{
+    static const QStringList keys{QStringLiteral("PreChart"),   QStringLiteral("MainChart"), QStringLiteral("Forbidden"),
+                                  QStringLiteral("Assertion"),  QStringLiteral("IfThen"),    QStringLiteral("Loop"),
+                                  QStringLiteral("Subchart"),   QStringLiteral("Assignment"), QStringLiteral("Note")};
+    return keys;
+}
+
+MenuEntry item(const char* parent, const char* control, const char* caption, const char* shortcut = "")
+{
+    MenuEntry e;
+    e.parent = QLatin1String(parent);
+    e.control = QLatin1String(control);
+    e.caption = QLatin1String(caption);
+    e.shortcut = QLatin1String(shortcut);
+    return e;
+}
+
+MenuEntry menu(const char* parent, const char* control, const char* caption)
+{
+    MenuEntry e = item(parent, control, caption);
+    e.submenu = true;
+    return e;
+}
+
+MenuEntry check(const char* parent, const char* control, const char* caption, bool checked)
+{
+    MenuEntry e = item(parent, control, caption);
+    e.checkable = true;
+    e.checked = checked;
+    return e;
+}
+
+MenuEntry disabled(MenuEntry e)
+{
+    e.enabled = false;
+    return e;
+}
+
+MenuEntry hidden(MenuEntry e)
+{
+    e.visible = false;
+    return e;
+}
+
+MenuEntry separator(const char* parent)
+{
+    return item(parent, "", "");
+}
+
+} // namespace
+
+const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
+{
+    static const std::vector<MenuEntry> layout{
+        menu("", "mnuFile", "&File"),
+        item("mnuFile", "mnuFileOpenUserApp", "Open GUI Application..."),
+        item("mnuFile", "mnuFileOpenAppExt", "Open Application Extension..."),
+        item("mnuFile", "mnuFileOpenUserSpec", "Open Specification..."),
+        item("mnuFile", "mnuFileAddSpec", "Add Specification..."),
+        separator("mnuFile"),
+        item("mnuFile", "mnuFileOpenWorkspace", "Open Workspace..."),
+        separator("mnuFile"),
+        item("mnuFile", "mnuFileSaveSpec", "&Save Specification"),
+        item("mnuFile", "mnuFileSaveSpecAs", "Save Specification &As..."),
+        separator("mnuFile"),
+        item("mnuFile", "mnuFileSaveAppExt", "Save Application Extension"),
+        item("mnuFile", "mnuFileSaveAppExtAs", "Save Application Extension As..."),
+        separator("mnuFile"),
+        item("mnuFile", "mnuFileSaveWorkspace", "Save Workspace"),
+        item("mnuFile", "mnuFileSaveWorkspaceAs", "Save Workspace As..."),
+        separator("mnuFile"),
+        item("mnuFile", "mnuFileProperties", "Propert&ies"),
+        separator("mnuFile"),
+        item("mnuFile", "mnuFilePageSetup", "Page Set&up..."),
+        item("mnuFile", "mnuFilePrintPreview", "Print Pre&view"),
+        item("mnuFile", "mnuFilePrint", "&Print..."),
+        separator("mnuFile"),
+        hidden(item("mnuFile", "mnuFileMRU1", "")),
+        hidden(item("mnuFile", "mnuFileMRU2", "")),
+        hidden(item("mnuFile", "mnuFileMRU3", "")),
+        hidden(item("mnuFile", "mnuFileBarMRU", "-")),
+        item("mnuFile", "mnuFileExit", "E&xit"),
+
+        menu("", "mnuEdit", "&Edit"),
+        menu("mnuEdit", "mnuEditNew", "New"),
+        item("mnuEditNew", "mnuNewMessageMode", "Enter Message Mode"),
+        separator("mnuEditNew"),
+        item("mnuEditNew", "mnuNewIntObject", "Internal Object"),
+        item("mnuEditNew", "mnuNewConnectionRule", "Connection Rule"),
+        separator("mnuEditNew"),
+        item("mnuEditNew", "mnuNewUseCase", "Use Case"),
+        item("mnuEditNew", "mnuNewScenarioRec", "Scenario Recording"),
+        item("mnuEdit", "mnuEditCut", "Cu&t", "Ctrl+X"),
+        item("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C"),
+        item("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V"),
+
+        menu("", "mnuView", "&View"),
+        check("mnuView", "mnuViewUserApp", "&User Application", false),
+        check("mnuView", "mnuViewIntObj", "&Internal Objects Map", false),
+        item("mnuView", "mnuViewSymTab", "Symbol Table"),
+        item("mnuView", "mnuViewStatistics", "Statistics"),
+        separator("mnuView"),
+        check("mnuView", "mnuViewBrowser", "&Browser", true),
+        check("mnuView", "mnuViewToolbar", "&Toolbar", true),
+        check("mnuView", "mnuViewStatusBar", "Status &Bar", true),
+        check("mnuView", "mnuViewCursor", "&Cursor", false),
+        check("mnuView", "mnuViewLocations", "&Locations", false),
+        check("mnuView", "mnuViewCharts", "Executed Charts", true),
+        separator("mnuView"),
+        item("mnuView", "mnuViewProperties", "Properties"),
+        separator("mnuView"),
+        item("mnuView", "mnuViewRefresh", "&Refresh", "F5"),
+
+        menu("", "mnuTools", "&Tools"),
+        item("mnuTools", "mnuToolsEventLog", "Event Log ..."),
+        item("mnuTools", "mnuToolsTraceChart", "Trace Chart ..."),
+        item("mnuTools", "mnuToolsRunMgr", "Run Manager ..."),
+        item("mnuTools", "mnuToolsExternalMgr", "External Manager ..."),
+        menu("mnuTools", "mnuToolsModelCheck", "Model Check"),
+        item("mnuToolsModelCheck", "mnuToolsSatCurConf", "Satisfy LSC from CURRENT Configuration"),
+        item("mnuToolsModelCheck", "mnuToolsSatAnyConf", "Satisfy LSC from ANY Configuration"),
+        item("mnuToolsModelCheck", "mnuToolsDetectInconsistencies", "Detect Inconsistencies"),
+        separator("mnuTools"),
+        item("mnuTools", "mnuToolsTranslate", "Translate LSC"),
+        item("mnuTools", "mnuToolsWordSpec", "Create  Word Specification"),
+        separator("mnuTools"),
+        item("mnuTools", "mnuToolsOptions", "&Options..."),
+        item("mnuTools", "mnuToolsExecConf", "Execution Configuration..."),
+
+        menu("", "mnuWindow", "&Window"),
+        item("mnuWindow", "mnuWindowCloseAll", "Close All Windows"),
+        separator("mnuWindow"),
+        item("mnuWindow", "mnuWindowCascade", "&Cascade"),
+        item("mnuWindow", "mnuWindowTileHorizontal", "Tile &Horizontal"),
+        item("mnuWindow", "mnuWindowTileVertical", "Tile &Vertical"),
+
+        menu("", "mnuSpec", "Specification"),
+        item("mnuSpec", "mnuSpecPlayIn", "Play In"),
+        item("mnuSpec", "mnuSpecPlayOut", "Play Out"),
+        separator("mnuSpec"),
+        disabled(item("mnuSpec", "mnuSpecPreChart", "PreChart")),
+        disabled(item("mnuSpec", "mnuSpecMainChart", "Main Chart")),
+        disabled(item("mnuSpec", "mnuSpecForbidden", "Forbidden Messages")),
+        separator("mnuSpec"),
+        disabled(menu("mnuSpec", "mnuSpecCond", "Condition")),
+        item("mnuSpecCond", "mnuSpecCondAssertion", "Assertion"),
+        item("mnuSpecCond", "mnuSpecCondIfThen", "If Then Else"),
+        item("mnuSpecCond", "mnuSpecCondCase", "Case"),
+        disabled(item("mnuSpec", "mnuSpecSubchart", "Subchart")),
+        disabled(item("mnuSpec", "mnuSpecLoop", "Loop")),
+        disabled(item("mnuSpec", "mnuSpecAssignment", "Assignment")),
+        disabled(item("mnuSpec", "mnuSpecNote", "Note")),
+        separator("mnuSpec"),
+        check("mnuSpec", "mnuSpecCold", "Cold", true),
+        check("mnuSpec", "mnuSpecHot", "Hot", false),
+        separator("mnuSpec"),
+        check("mnuSpec", "mnuSpecSymbolicMode", "Symbolic Mode", false),
+
+        menu("", "mnuHelp", "&Help"),
+        item("mnuHelp", "mnuHelpSearchForHelpOn", "&Search For Help On..."),
+        item("mnuHelp", "mnuHelpUserGuide", "Korrin User Guide..."),
+        item("mnuHelp", "mnuHelpOnline", "Korrin Online..."),
+        separator("mnuHelp"),
+        item("mnuHelp", "mnuHelpAbout", "&About Korrin..."),
+    };
+    return layout;
+}
+
+const std::vector<ToolbarEntry>& clsMainCommands::ToolbarLayout()
+{
+    static const std::vector<ToolbarEntry> layout{
+        {"New", "New", "New"},
+        {"Open", "Open Workspace", "Open"},
+        {"Save", "Save Workspace", "Save"},
+        {"Properties", "Properties", "Properties"},
+        {"Delete", "Delete", "Delete"},
+        {"PlayIn", "Play In", "Record"},
+        {"PlayOut", "Play Out", "Play"},
+        {"Stop", "Stop", "Stop"},
+        {"Step", "Step Mode", "Step"},
+        {"SuperStep", "Super-Step Mode", "SuperStep"},
+        {"Cold", "Cold", "Cold"},
+        {"Hot", "Hot", "Hot"},
+        {"SymbolicMode", "Toggle Symbolic Mode", "SymbolicMode"},
+        {"PreChart", "Insert/Move to Prechart", "PreChart"},
+        {"MainChart", "Move to Main Chart", "MainChart"},
+        {"Forbidden", "Insert forbidden elements", "Forbidden"},
+        {"Assertion", "Insert Assertion", "Assertion"},
+        {"Subchart", "Insert subchart", "Subchart"},
+        {"IfThen", "Insert If-Then-Else Sub LSC", "IfThen"},
+        {"Loop", "Insert Loop Sub LSC", "Loop"},
+        {"Assignment", "Insert an assignment", "Assignment"},
+        {"Note", "Insert Note", "Note"},
+        {"ShowCursor", "Show/Hide Cursor", "ShowCursor"},
+        {"ShowLocations", "Show/Hide Locations", "ShowLocations"},
+        {"ShowCharts", "Show/hide charts during play-out", "ShowCharts"},
+    };
+    return layout;
+}
+
+clsMainCommands::clsMainCommands(IMainFrame& frame, QObject* parent)
+    : QObject(parent)
+    , m_frame(frame)
+{
+    for (const MenuEntry& e : MenuLayout()) {
+        if (e.control.isEmpty())
+            continue;
+        MenuItemState state;
+        state.caption = e.caption;
+        state.enabled = e.enabled;
+        state.checked = e.checked;
+        state.visible = e.visible;
+        m_items.insert(e.control, state);
+        m_parents.insert(e.control, e.parent);
+    }
+    for (const ToolbarEntry& e : ToolbarLayout())
+        m_buttons.insert(e.key, ToolButtonState{});
+    buildHandlers();
+
+    // The toolbar and the menus start in step with the work state (idle,
+    // cold, super-step mode, cursor, locations and symbolic mode off,
+    // executed charts shown).
+    reflectPlayMode(Singletons::Get<mgrEnvironmentMgr>().PlayMode());
+    reflectTemperature();
+    reflectSymbolicMode();
+    reflectCursor();
+    reflectLocations();
+    reflectShowCharts();
+    ReflectStepMode();
+
+    // The step mode may change from play-out too; the buttons follow it.
+    connect(&Singletons::Get<mgrExecutionMgr>(), &mgrExecutionMgr::ManualChanged, this,
+            &clsMainCommands::ReflectStepMode);
+}
+
+clsMainCommands::~clsMainCommands() = default;
+
+MenuItemState clsMainCommands::MenuItem(const QString& control) const
+{
+    return m_items.value(control);
+}
+
+ToolButtonState clsMainCommands::Button(const QString& key) const
+{
+    return m_buttons.value(key);
+}
+
+void clsMainCommands::buildHandlers()
+{
+    auto on = [this](const char* control, std::function<void()> handler) {
+        m_handlers.insert(QLatin1String(control), std::move(handler));
+    };
+    // File
+    on("mnuFileOpenUserApp", [this] { fileCommand(&IFileCommands::OpenUserApp); });
+    on("mnuFileOpenAppExt", [this] { fileCommand(&IFileCommands::OpenAppExt); });
+    on("mnuFileOpenUserSpec", [this] { fileCommand(&IFileCommands::OpenUserSpec); });
+    on("mnuFileAddSpec", [this] { fileCommand(&IFileCommands::AddSpec); });
+    on("mnuFileOpenWorkspace", [this] { fileCommand(&IFileCommands::OpenWorkspace); });
+    on("mnuFileSaveSpec", [this] { fileCommand(&IFileCommands::SaveSpec); });
+    on("mnuFileSaveSpecAs", [this] { fileCommand(&IFileCommands::SaveSpecAs); });
+    on("mnuFileSaveAppExt", [this] { fileCommand(&IFileCommands::SaveAppExt); });
+    on("mnuFileSaveAppExtAs", [this] { fileCommand(&IFileCommands::SaveAppExtAs); });
+    on("mnuFileSaveWorkspace", [this] { fileCommand(&IFileCommands::SaveWorkspace); });
+    on("mnuFileSaveWorkspaceAs", [this] { fileCommand(&IFileCommands::SaveWorkspaceAs); });
+    on("mnuFileExit", [this] { m_frame.CloseMainWindow(); });
+    // "Page Set&up...", "&Print...", "Cu&t", "&Copy" and "&Paste" act on a
+    // rich-text box that no child window of the program has: they change
+    // nothing and have no handler.
+
+    // Edit > New
+    on("mnuNewMessageMode", [this] { ToggleMessageMode(); });
+    on("mnuNewIntObject", [] { Singletons::Get<mgrBrowserMgr>().newInternalObject(); });
+    on("mnuNewUseCase", [] { Singletons::Get<mgrBrowserMgr>().newUseCase(); });
+    on("mnuNewScenarioRec", [] { Singletons::Get<mgrBrowserMgr>().newScenarioRec(); });
+
+    // View
+    on("mnuViewUserApp", [this] { viewUserApplication(); });
+    on("mnuViewIntObj", [this] { viewObjectMap(); });
+    on("mnuViewSymTab", [] { Singletons::Get<mgrBrowserMgr>().ShowSymbolTable(); });
+    on("mnuViewStatistics", [] { Singletons::Get<mgrStatisticsMgr>().ShowStatistics(); });
+    on("mnuViewBrowser", [this] {
+        flipChecked(QStringLiteral("mnuViewBrowser"));
+        m_frame.SetBrowserVisible(MenuItem(QStringLiteral("mnuViewBrowser")).checked);
+    });
+    on("mnuViewToolbar", [this] {
+        flipChecked(QStringLiteral("mnuViewToolbar"));
+        m_frame.SetToolbarVisible(MenuItem(QStringLiteral("mnuViewToolbar")).checked);
+    });
+    on("mnuViewStatusBar", [this] {
+        flipChecked(QStringLiteral("mnuViewStatusBar"));
+        m_frame.SetStatusBarVisible(MenuItem(QStringLiteral("mnuViewStatusBar")).checked);
+    });
+    on("mnuViewCursor", [this] { ToggleCursor(); });
+    on("mnuViewLocations", [this] { ToggleLocations(); });
+    on("mnuViewCharts", [this] { ToggleShowCharts(); });
+    on("mnuViewProperties", [] { Singletons::Get<mgrBrowserMgr>().ViewNodeProperties(); });
+    on("mnuViewRefresh", [this] { viewRefresh(); });
+
+    // Tools
+    on("mnuToolsEventLog", [this] { toolsEventLog(); });
+    on("mnuToolsTraceChart", [] { Singletons::Get<mgrChartTraceMgr>().TraceChart(); });
+    on("mnuToolsRunMgr", [] { Singletons::Get<mgrRunManager>().ShowRunManager(); });
+    on("mnuToolsExternalMgr", [] { Singletons::Get<mgrExternalEventMgr>().ShowExternalManager(); });
+    on("mnuToolsSatCurConf", [this] { SatisfyLSC(false); });
+    on("mnuToolsSatAnyConf", [this] { SatisfyLSC(true); });
+    on("mnuToolsTranslate", [this] { toolsTranslate(); });
+    on("mnuToolsWordSpec", [] { utlWordSpecHandler().CreateWordSpecification(); });
+    on("mnuToolsOptions", [] { Singletons::Get<mgrOptionsMgr>().SetOptions(); });
+    on("mnuToolsExecConf", [] { Singletons::Get<mgrExecutionMgr>().SetExecutionConfiguration(); });
+
+    // Window
+    on("mnuWindowCloseAll", [this] { m_frame.CloseAllDiagrams(); });
+    on("mnuWindowCascade", [this] { m_frame.Arrange(0); });
+    on("mnuWindowTileHorizontal", [this] { m_frame.Arrange(1); });
+    on("mnuWindowTileVertical", [this] { m_frame.Arrange(2); });
+
+    // Specification
+    on("mnuSpecPlayIn", [this] {
+        TogglePlayMode(Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle
+                           ? mgrEnvironmentMgr::kPlayIn
+                           : mgrEnvironmentMgr::kIdle);
+    });
+    on("mnuSpecPlayOut", [this] {
+        TogglePlayMode(Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle
+                           ? mgrEnvironmentMgr::kPlayOut
+                           : mgrEnvironmentMgr::kIdle);
+    });
+    on("mnuSpecPreChart", [] { Singletons::Get<mgrSequenceMgr>().InsertPreChart(); });
+    on("mnuSpecMainChart", [] { Singletons::Get<mgrSequenceMgr>().MoveToMainChart(); });
+    on("mnuSpecForbidden", [] { Singletons::Get<mgrSequenceMgr>().MoveToForbidden(); });
+    on("mnuSpecCondAssertion", [] { Singletons::Get<mgrSequenceMgr>().InsertAssertion(); });
+    on("mnuSpecCondIfThen", [] { Singletons::Get<mgrSequenceMgr>().InsertIfThen(); });
+    on("mnuSpecSubchart", [] { Singletons::Get<mgrSequenceMgr>().InsertLoop(true); });
+    on("mnuSpecLoop", [] { Singletons::Get<mgrSequenceMgr>().InsertLoop(false); });
+    on("mnuSpecAssignment", [] { Singletons::Get<mgrSequenceMgr>().InsertAssignment(); });
+    on("mnuSpecNote", [this] { EnterNoteMode(); });
+    on("mnuSpecCold", [this] { ToggleTemperature(); });
+    on("mnuSpecHot", [this] { ToggleTemperature(); });
+    on("mnuSpecSymbolicMode", [this] { ToggleSymbolicMode(); });
+
+    // Help
+    on("mnuHelpSearchForHelpOn", [this] { helpSearch(); });
+    on("mnuHelpUserGuide", [] { utlIExplorerHandler().OpenUserGuide(); });
+    on("mnuHelpOnline", [] { utlIExplorerHandler().OpenIExplorer(utlIExplorerHandler::WebSiteAddress()); });
+    on("mnuHelpAbout", [this] { m_frame.ShowAboutBox(); });
+}
+
+void clsMainCommands::MenuClick(const QString& control)
+{
+    // The item and every menu above it must be reachable.
+    for (QString c = control; !c.isEmpty(); c = m_parents.value(c)) {
+        const auto it = m_items.constFind(c);
+        if (it == m_items.constEnd() || !it->enabled || !it->visible)
+            return;
+    }
+    runMenuHandler(control);
+}
+
+void clsMainCommands::runMenuHandler(const QString& control)
+{
+    const auto it = m_handlers.constFind(control);
+    if (it != m_handlers.constEnd())
+        (*it)();
+}
+
+void clsMainCommands::ButtonClick(const QString& key)
+{
+    const auto button = m_buttons.constFind(key);
+    if (button == m_buttons.constEnd() || !button->enabled)
+        return;
+    // A failing action leaves the program running.
+    try {
+        if (key == QLatin1String("New"))
+            return;
+        if (key == QLatin1String("Open"))
+            runMenuHandler(QStringLiteral("mnuFileOpenWorkspace"));
+        else if (key == QLatin1String("Save"))
+            runMenuHandler(QStringLiteral("mnuFileSaveWorkspace"));
+        else if (key == QLatin1String("Properties"))
+            runMenuHandler(QStringLiteral("mnuViewProperties"));
+        else if (key == QLatin1String("Delete"))
+            Prompts::Get().MessageBox(QStringLiteral("Add 'Delete' button code."), MsgButtons::Ok, MsgIcon::None,
+                                      kTitle);
+        else if (key == QLatin1String("PlayIn"))
+            TogglePlayMode(mgrEnvironmentMgr::kPlayIn);
+        else if (key == QLatin1String("PlayOut"))
+            TogglePlayMode(mgrEnvironmentMgr::kPlayOut);
+        else if (key == QLatin1String("Stop"))
+            TogglePlayMode(mgrEnvironmentMgr::kIdle);
+        else if (key == QLatin1String("Step") || key == QLatin1String("SuperStep"))
+            ToggleStepMode();
+        else if (key == QLatin1String("Cold") || key == QLatin1String("Hot"))
+            ToggleTemperature();
+        else if (key == QLatin1String("SymbolicMode"))
+            ToggleSymbolicMode();
+        else if (key == QLatin1String("PreChart"))
+            runMenuHandler(QStringLiteral("mnuSpecPreChart"));
+        else if (key == QLatin1String("MainChart"))
+            runMenuHandler(QStringLiteral("mnuSpecMainChart"));
+        else if (key == QLatin1String("Forbidden"))
+            runMenuHandler(QStringLiteral("mnuSpecForbidden"));
+        else if (key == QLatin1String("Assertion"))
+            runMenuHandler(QStringLiteral("mnuSpecCondAssertion"));
+        else if (key == QLatin1String("Subchart"))
+            runMenuHandler(QStringLiteral("mnuSpecSubchart"));
+        else if (key == QLatin1String("IfThen"))
+            runMenuHandler(QStringLiteral("mnuSpecCondIfThen"));
+        else if (key == QLatin1String("Loop"))
+            runMenuHandler(QStringLiteral("mnuSpecLoop"));
+        else if (key == QLatin1String("Assignment"))
+            runMenuHandler(QStringLiteral("mnuSpecAssignment"));
+        else if (key == QLatin1String("Note"))
+            EnterNoteMode();
+        else if (key == QLatin1String("ShowCursor"))
+            ToggleCursor();
+        else if (key == QLatin1String("ShowLocations"))
+            ToggleLocations();
+        else if (key == QLatin1String("ShowCharts"))
+            ToggleShowCharts();
+    } catch (...) {
+    }
+}
+
+void clsMainCommands::TogglePlayMode(int mode)
+{
+    if (mode == mgrEnvironmentMgr::kPlayIn && m_frame.OpenDiagramCount() == 0) {
+        Prompts::Warning(QStringLiteral("An LSC must be open in order to play in ..."), kTitle);
+        return;
+    }
+    Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mode);
+    if (mode == mgrEnvironmentMgr::kPlayIn) {
+        reflectPlayMode(mode);
+        if (!Singletons::Get<mgrSequenceMgr>().ShowCursor())
+            ToggleCursor();
+    } else if (mode == mgrEnvironmentMgr::kPlayOut) {
+        if (m_frame.OpenDiagramCount() > 0) {
+            const MsgResult answer = Prompts::Get().MessageBox(
+                QStringLiteral("It is recommended to close all windows before playing out.\r\n"
+                               " Would you like to close windows now?"),
+                MsgButtons::YesNo, MsgIcon::None, kTitle);
+            if (answer == MsgResult::Yes)
+                m_frame.CloseAllDiagrams();
+        }
+        reflectPlayMode(mode);
+        Singletons::Get<mgrExecutionMgr>().InitExecution();
+    } else {
+        reflectPlayMode(mode);
+        if (Singletons::Get<mgrSequenceMgr>().ShowCursor())
+            ToggleCursor();
+        Singletons::Get<mgrExecutionMgr>().EndExecution();
+    }
+    m_frame.UpdateDiagramsColor();
+}
+
+void clsMainCommands::reflectPlayMode(int mode)
+{
+    const QString playIn = QStringLiteral("mnuSpecPlayIn");
+    const QString playOut = QStringLiteral("mnuSpecPlayOut");
+    const QString trace = QStringLiteral("mnuToolsTraceChart");
+    if (mode == mgrEnvironmentMgr::kPlayIn) {
+        setCaption(playIn, QStringLiteral("Stop Play In"));
+        setEnabled(playOut, false);
+        setButton(QStringLiteral("PlayIn"), false, true);
+        setButton(QStringLiteral("PlayOut"), false, false);
+        setButton(QStringLiteral("Stop"), true, false);
+        setEnabled(trace, false);
+        enableElementCommands(true);
+    } else if (mode == mgrEnvironmentMgr::kPlayOut) {
+        setCaption(playOut, QStringLiteral("Stop Play Out"));
+        setEnabled(playIn, false);
+        setButton(QStringLiteral("PlayOut"), false, true);
+        setButton(QStringLiteral("PlayIn"), false, false);
+        setButton(QStringLiteral("Stop"), true, false);
+        setEnabled(trace, false);
+        enableElementCommands(false);
+    } else {
+        setCaption(playIn, QStringLiteral("Play In"));
+        setCaption(playOut, QStringLiteral("Play Out"));
+        setEnabled(playIn, true);
+        setEnabled(playOut, true);
+        setButton(QStringLiteral("PlayIn"), true, false);
+        setButton(QStringLiteral("PlayOut"), true, false);
+        setButton(QStringLiteral("Stop"), false, true);
+        setEnabled(trace, true);
+        enableElementCommands(false);
+    }
+}
+
+void clsMainCommands::enableElementCommands(bool enabled)
+{
+    for (const QString& control : elementMenus())
+        setEnabled(control, enabled);
+    for (const QString& key : elementButtons())
+        setButtonEnabled(key, enabled);
+}
+
+void clsMainCommands::ReflectStepMode()
+{
+    const bool manual = Singletons::Get<mgrExecutionMgr>().Manual();
+    setButtonPressed(QStringLiteral("Step"), manual);
+    setButtonPressed(QStringLiteral("SuperStep"), !manual);
+}
+
+void clsMainCommands::ToggleTemperature()
+{
+    mgrEnvironmentMgr& env = Singletons::Get<mgrEnvironmentMgr>();
+    env.SetTemp(env.GetTemp() == 1 ? 2 : 1);
+    reflectTemperature();
+}
+
+void clsMainCommands::reflectTemperature()
+{
+    const bool cold = Singletons::Get<mgrEnvironmentMgr>().GetTemp() == 1;
+    setChecked(QStringLiteral("mnuSpecCold"), cold);
+    setChecked(QStringLiteral("mnuSpecHot"), !cold);
+    setButtonPressed(QStringLiteral("Cold"), cold);
+    setButtonPressed(QStringLiteral("Hot"), !cold);
+}
+
+void clsMainCommands::ToggleSymbolicMode()
+{
+    mgrEnvironmentMgr& env = Singletons::Get<mgrEnvironmentMgr>();
+    env.SetSymbolicMode(!env.SymbolicMode());
+    reflectSymbolicMode();
+}
+
+void clsMainCommands::reflectSymbolicMode()
+{
+    const bool symbolic = Singletons::Get<mgrEnvironmentMgr>().SymbolicMode();
+    setChecked(QStringLiteral("mnuSpecSymbolicMode"), symbolic);
+    setButtonPressed(QStringLiteral("SymbolicMode"), symbolic);
+}
+
+void clsMainCommands::ToggleCursor()
+{
+    mgrSequenceMgr& sequence = Singletons::Get<mgrSequenceMgr>();
+    sequence.SetShowCursor(!sequence.ShowCursor());
+    reflectCursor();
+}
+
+void clsMainCommands::reflectCursor()
+{
+    const bool shown = Singletons::Get<mgrSequenceMgr>().ShowCursor();
+    setChecked(QStringLiteral("mnuViewCursor"), shown);
+    setButtonPressed(QStringLiteral("ShowCursor"), shown);
+}
+
+void clsMainCommands::ToggleLocations()
+{
+    mgrEnvironmentMgr& env = Singletons::Get<mgrEnvironmentMgr>();
+    env.SetShowLocations(!env.ShowLocations());
+    if (const std::shared_ptr<IChartSeam> lsc = Singletons::Get<mgrSequenceMgr>().CurrentLSC())
+        lsc->NotifyLSCUpdated();
+    reflectLocations();
+}
+
+void clsMainCommands::reflectLocations()
+{
+    const bool shown = Singletons::Get<mgrEnvironmentMgr>().ShowLocations();
+    setChecked(QStringLiteral("mnuViewLocations"), shown);
+    setButtonPressed(QStringLiteral("ShowLocations"), shown);
+}
+
+void clsMainCommands::ToggleShowCharts()
+{
+    utlExecUtils& utils = Singletons::Get<mgrExecutionMgr>().ExecUtils();
+    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut)
+        Prompts::Warning(QStringLiteral("Cannot toggle viewing charts while playing out!"), kTitle);
+    else
+        utils.SetShowCharts(!utils.ShowCharts());
+    reflectShowCharts();
+}
+
+void clsMainCommands::reflectShowCharts()
+{
+    const bool shown = Singletons::Get<mgrExecutionMgr>().ExecUtils().ShowCharts();
+    setChecked(QStringLiteral("mnuViewCharts"), shown);
+    setButtonPressed(QStringLiteral("ShowCharts"), shown);
+}
+
+void clsMainCommands::ToggleStepMode()
+{
+    mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+    execution.SetManual(!execution.Manual()); // announces the change: ReflectStepMode
+    ReflectStepMode();
+}
+
+void clsMainCommands::ToggleMessageMode()
+{
+    IChartWindow* window = m_frame.ActiveDiagram();
+    if (!window)
+        return;
+    window->SetDiagramMode(window->DiagramMode() == kNormalMode ? kMessageMode : kNormalMode);
+    setCaption(QStringLiteral("mnuNewMessageMode"), window->DiagramMode() == kMessageMode
+                                                         ? QStringLiteral("Exit Message Mode")
+                                                         : QStringLiteral("Enter Message Mode"));
+}
+
+void clsMainCommands::EnterNoteMode()
+{
+    if (IChartWindow* window = m_frame.ActiveDiagram())
+        window->SetDiagramMode(kNoteMode);
+}
+
+void clsMainCommands::SatisfyLSC(bool anyConfiguration)
+{
+    switch (Singletons::Get<mgrEnvironmentMgr>().PlayMode()) {
+    case mgrEnvironmentMgr::kPlayIn:
+        Prompts::Warning(QStringLiteral("This operation cannot be executed in play-in mode!"), kTitle);
+        return;
+    case mgrEnvironmentMgr::kPlayOut:
+        Singletons::Get<mgrExecutionMgr>().SatisfyLSC(anyConfiguration);
+        return;
+    default:
+        TogglePlayMode(mgrEnvironmentMgr::kPlayOut);
+        Singletons::Get<mgrExecutionMgr>().SatisfyLSC(anyConfiguration);
+        TogglePlayMode(mgrEnvironmentMgr::kIdle);
+    }
+}
+
+void clsMainCommands::viewUserApplication()
+{
+    const QString control = QStringLiteral("mnuViewUserApp");
+    flipChecked(control);
+    if (!utlGuiPanel::IsLoaded())
+        return;
+    if (MenuItem(control).checked)
+        utlGuiPanel::Show();
+    else
+        utlGuiPanel::Hide();
+}
+
+void clsMainCommands::viewObjectMap()
+{
+    const QString control = QStringLiteral("mnuViewIntObj");
+    mgrObjectMapMgr& map = Singletons::Get<mgrObjectMapMgr>();
+    if (MenuItem(control).checked)
+        map.HideMap();
+    else
+        map.ShowMap();
+    flipChecked(control);
+}
+
+void clsMainCommands::viewRefresh()
+{
+    if (const std::shared_ptr<IChartSeam> lsc = Singletons::Get<mgrSequenceMgr>().CurrentLSC())
+        lsc->NotifyLSCUpdated();
+    Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
+}
+
+void clsMainCommands::toolsEventLog()
+{
+    const std::shared_ptr<IChartSeam> lsc = Singletons::Get<mgrSequenceMgr>().CurrentLSC();
+    if (!lsc)
+        return;
+    clsPartOrderGraph graph;
+    graph.InitFromLSC(lsc);
+    // The "Partial Order Graph" dialog comes with play-in's graph.
+}
+
+void clsMainCommands::toolsTranslate()
+{
+    const std::shared_ptr<IChartSeam> lsc = Singletons::Get<mgrSequenceMgr>().CurrentLSC();
+    if (!lsc)
+        return;
+    const QString text = utlEnglishTranslator().TranslateToEnglish(lsc);
+    Q_UNUSED(text); // the translation dialog comes with chart translation
+}
+
+void clsMainCommands::helpSearch()
+{
+    Prompts::Information(
+        QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."),
+        m_frame.Caption());
+}
+
+void clsMainCommands::fileCommand(void (IFileCommands::*command)())
+{
+    if (m_fileCommands)
+        (m_fileCommands->*command)();
+}
+
+void clsMainCommands::setItem(const QString& control, const std::function<void(MenuItemState&)>& change)
+{
+    const auto it = m_items.find(control);
+    if (it == m_items.end())
+        return;
+    const MenuItemState before = *it;
+    change(*it);
+    if (it->caption != before.caption || it->enabled != before.enabled || it->checked != before.checked
+        || it->visible != before.visible)
+        emit MenuItemChanged(control);
+}
+
+void clsMainCommands::setChecked(const QString& control, bool checked)
+{
+    setItem(control, [checked](MenuItemState& s) { s.checked = checked; });
+}
+
+void clsMainCommands::setEnabled(const QString& control, bool enabled)
+{
+    setItem(control, [enabled](MenuItemState& s) { s.enabled = enabled; });
+}
+
+void clsMainCommands::setCaption(const QString& control, const QString& caption)
+{
+    setItem(control, [&caption](MenuItemState& s) { s.caption = caption; });
+}
+
+void clsMainCommands::flipChecked(const QString& control)
+{
+    setItem(control, [](MenuItemState& s) { s.checked = !s.checked; });
+}
+
+void clsMainCommands::setButton(const QString& key, bool enabled, bool pressed)
+{
+    const auto it = m_buttons.find(key);
+    if (it == m_buttons.end())
+        return;
+    if (it->enabled == enabled && it->pressed == pressed)
+        return;
+    it->enabled = enabled;
+    it->pressed = pressed;
+    emit ButtonChanged(key);
+}
+
+void clsMainCommands::setButtonPressed(const QString& key, bool pressed)
+{
+    setButton(key, Button(key).enabled, pressed);
+}
+
+void clsMainCommands::setButtonEnabled(const QString& key, bool enabled)
+{
+    setButton(key, enabled, Button(key).pressed);
+}
+
+} // namespace korrin

@@ -1,0 +1,138 @@
+// The commands of the main window's menu bar and toolbar, and the state
+// they show: caption, enabled, checked and visible of every menu item (by
+// its control name), enabled and pressed of every toolbar button (by its
+// key). The play-mode switch, the small switches behind the toggle buttons,
+// the satisfy commands, the view switches and the help commands decide
+// here; the frame window (IMainFrame) only shows the state and carries out
+// what concerns its own panes and child windows. Every question and warning
+// goes through the prompt service.
+//
+// Items whose subsystem does not exist yet call that subsystem's stand-in.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace korrin {
+
+class IFileCommands;
+class IMainFrame;
+
+struct MenuItemState {
+    QString caption;
+    bool enabled = true;
+    bool checked = false;
+    bool visible = true;
+};
+
+struct ToolButtonState {
+    bool enabled = true;
+    bool pressed = false;
+};
+
+// One row of the menu bar, in menu order.
+struct MenuEntry {
+    QString parent;   // the control of the menu that holds it; empty for the bar's menus
+    QString control;  // empty for a separator
+    QString caption;  // an ampersand marks the access key
+    QString shortcut; // a key sequence such as "Ctrl+X"; empty for none
+    bool submenu = false;
+    bool checkable = false;
+    bool enabled = true;
+    bool checked = false;
+    bool visible = true;
+};
+
+// One toolbar button, in toolbar order.
+struct ToolbarEntry {
+    QString key;
+    QString toolTip;
+    QString image;
+};
+
+class clsMainCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit clsMainCommands(IMainFrame& frame, QObject* parent = nullptr);
+    ~clsMainCommands() override;
+
+    static const std::vector<MenuEntry>& MenuLayout();
+    static const std::vector<ToolbarEntry>& ToolbarLayout();
+
+    // The state of a menu item or toolbar button; a default state for an
+    // unknown name.
+    MenuItemState MenuItem(const QString& control) const;
+    ToolButtonState Button(const QString& key) const;
+
+    // The routines of the File menu; none at start (the items do nothing).
+    void SetFileCommands(IFileCommands* commands) { m_fileCommands = commands; }
+
+    // Chooses a menu item as the user can: nothing when it or a menu above
+    // it is disabled or hidden, or it has no handler.
+    void MenuClick(const QString& control);
+    // Clicks a toolbar button by its exact key, as the user can (nothing
+    // when disabled); a failure inside the action is ignored.
+    void ButtonClick(const QString& key);
+
+    // The only way to change the play mode: 0 idle, 1 play-in, 2 play-out.
+    void TogglePlayMode(int mode);
+    // "Step" pressed while in step mode, "SuperStep" otherwise.
+    void ReflectStepMode();
+
+    void ToggleTemperature();
+    void ToggleSymbolicMode();
+    void ToggleCursor();
+    void ToggleLocations();
+    void ToggleShowCharts();
+    void ToggleStepMode();
+    void ToggleMessageMode();
+    void EnterNoteMode();
+
+    // "Satisfy LSC from CURRENT/ANY Configuration".
+    void SatisfyLSC(bool anyConfiguration);
+
+signals:
+    void MenuItemChanged(const QString& control);
+    void ButtonChanged(const QString& key);
+
+private:
+    void buildHandlers();
+    void runMenuHandler(const QString& control);
+    void setItem(const QString& control, const std::function<void(MenuItemState&)>& change);
+    void setButton(const QString& key, bool enabled, bool pressed);
+    void setButtonPressed(const QString& key, bool pressed);
+    void setButtonEnabled(const QString& key, bool enabled);
+    void setChecked(const QString& control, bool checked);
+    void setEnabled(const QString& control, bool enabled);
+    void setCaption(const QString& control, const QString& caption);
+    void flipChecked(const QString& control);
+
+    void reflectPlayMode(int mode);
+    void reflectTemperature();
+    void reflectSymbolicMode();
+    void reflectCursor();
+    void reflectLocations();
+    void reflectShowCharts();
+    void enableElementCommands(bool enabled);
+
+    void viewUserApplication();
+    void viewObjectMap();
+    void viewRefresh();
+    void toolsEventLog();
+    void toolsTranslate();
+    void helpSearch();
+    void fileCommand(void (IFileCommands::*command)());
+
+    IMainFrame& m_frame;
+    IFileCommands* m_fileCommands = nullptr; // not owned
+    QHash<QString, MenuItemState> m_items;
+    QHash<QString, QString> m_parents;
+    QHash<QString, ToolButtonState> m_buttons;
+    QHash<QString, std::function<void()>> m_handlers;
+};
+
+} // namespace korrin

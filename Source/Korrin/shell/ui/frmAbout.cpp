@@ -1,0 +1,194 @@
+#include "frmAbout.h"
+
+#include "PromptService.h"
+#include "shell/SystemSettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace korrin {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Korrin");
+const QString kRootKey = QStringLiteral("HKEY_LOCAL_MACHINE");
+const QString kViewerKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
+const QString kViewerValue = QStringLiteral("PATH");
+const QString kViewerFolderKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
+const QString kViewerFolderValue = QStringLiteral("MSINFO");
+const QString kViewerProgram = QStringLiteral("MSINFO32.EXE");
+
+frmAbout::ProgramStarter& programStarter()
+{
+    static frmAbout::ProgramStarter starter;
+    return starter;
+}
+
+QPixmap programIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(QColor(255, 255, 230));
+    p.drawRect(2, 2, 28, 28);
+    // Two instance lines and a message between them.
+    p.drawLine(10, 8, 10, 27);
+    p.drawLine(22, 8, 22, 27);
+    p.setPen(QPen(Qt::blue, 1.5));
+    p.drawLine(10, 16, 22, 16);
+    p.drawLine(22, 16, 19, 13);
+    p.drawLine(22, 16, 19, 19);
+    return pixmap;
+}
+
+} // namespace
+
+frmAbout::frmAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_lblTitle(new QLabel(this))
+    , m_lblVersion(new QLabel(this))
+    , m_lstVersion(new QListWidget(this))
+    , m_rtbNews(new QTextEdit(this))
+    , m_cmdOK(new QPushButton(QStringLiteral("OK"), this))
+    , m_cmdSysInfo(new QPushButton(QStringLiteral("&System Info..."), this))
+{
+    setWindowTitle(QStringLiteral("About ") + kTitle);
+    setObjectName(QStringLiteral("frmAbout"));
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(programIcon());
+    m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    m_lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    QFont titleFont = m_lblTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    m_lblTitle->setFont(titleFont);
+    auto* lblDescription = new QLabel(QStringLiteral("Features of version:"), this);
+    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    m_lstVersion->setObjectName(QStringLiteral("lstVersion"));
+    m_lstVersion->setMaximumHeight(80);
+    m_rtbNews->setObjectName(QStringLiteral("rtbNews"));
+    m_rtbNews->setReadOnly(true);
+    m_rtbNews->setAcceptRichText(false);
+    m_rtbNews->setMinimumSize(420, 180);
+    auto* grey = new QFrame(this);
+    grey->setFrameShape(QFrame::HLine);
+    grey->setFrameShadow(QFrame::Sunken);
+    auto* lblDisclaimer = new QLabel(QStringLiteral("Warning: ..."), this);
+    lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
+    lblDisclaimer->setWordWrap(true);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    m_cmdOK->setAutoDefault(true);
+    m_cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    m_cmdSysInfo->setAutoDefault(false);
+
+    auto* head = new QGridLayout;
+    head->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
+    head->addWidget(m_lblTitle, 0, 1);
+    head->addWidget(m_lblVersion, 1, 1);
+    auto* versions = new QHBoxLayout;
+    versions->addWidget(lblDescription, 0, Qt::AlignTop);
+    versions->addWidget(m_lstVersion, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdSysInfo);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(lblDisclaimer, 1);
+    foot->addLayout(buttons);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(head);
+    column->addLayout(versions);
+    column->addWidget(m_rtbNews, 1);
+    column->addWidget(grey);
+    column->addLayout(foot);
+
+    // OK answers Enter (default button) and Escape (reject) alike.
+    connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+    connect(m_lstVersion, &QListWidget::currentRowChanged, this, &frmAbout::showVersionNotes);
+
+    // Loading.
+    m_lblVersion->setText(QStringLiteral("Version ") + ProgramVersionText());
+    m_lblTitle->setText(kTitle);
+    fillVersionTable();
+    for (const VersionEntry& v : m_versions)
+        m_lstVersion->addItem(v.name);
+    m_lstVersion->setCurrentRow(VersionCount() - 1);
+    setFixedSize(sizeHint());
+}
+
+void frmAbout::fillVersionTable()
+{
+    m_versions = BuildVersionTable();
+}
+
+void frmAbout::showVersionNotes()
+{
+    const int row = m_lstVersion->currentRow();
+    if (row < 0 || row >= VersionCount()) {
+        m_rtbNews->clear();
+        return;
+    }
+    QString text = Version(row).notes;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_rtbNews->setPlainText(text);
+    m_rtbNews->update();
+}
+
+void frmAbout::ShowModal(QWidget* owner)
+{
+    frmAbout box(owner);
+    box.exec();
+}
+
+bool frmAbout::GetKeyValue(const QString& rootKey, const QString& keyName, const QString& valueName,
+                           QString& value)
+{
+    const std::optional<QString> text = SystemSettingsStore::ReadText(rootKey, keyName, valueName);
+    value = text.value_or(QString());
+    return text.has_value();
+}
+
+void frmAbout::SetProgramStarter(ProgramStarter starter)
+{
+    programStarter() = std::move(starter);
+}
+
+bool frmAbout::startProgram(const QString& program)
+{
+    if (program.isEmpty() || !programStarter())
+        return false;
+    return programStarter()(program);
+}
+
+void frmAbout::StartSysInfo()
+{
+    QString value;
+    bool started = false;
+    if (GetKeyValue(kRootKey, kViewerKey, kViewerValue, value)) {
+        started = startProgram(value);
+    } else if (GetKeyValue(kRootKey, kViewerFolderKey, kViewerFolderValue, value)) {
+        // The folder may be written with either separator.
+        const QString program = QDir(QDir::fromNativeSeparators(QString(value).replace(QLatin1Char('\\'), QLatin1Char('/'))))
+                                    .filePath(kViewerProgram);
+        if (QFileInfo(program).isFile())
+            started = startProgram(program);
+    }
+    if (!started)
+        Prompts::Get().MessageBox(QStringLiteral("System Information Is Unavailable At This Time"), MsgButtons::Ok,
+                                  MsgIcon::None, kTitle);
+}
+
+} // namespace korrin
