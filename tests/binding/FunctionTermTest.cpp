@@ -286,6 +286,23 @@ TEST_F(FunctionTermTest, SavingAndLoadingKeepTheTerm)
     EXPECT_EQ(gapBack->Params(), 3);
     EXPECT_FALSE(gapBack->Param(2));
 
+    // A parameter naming no variable of the chart (the specification was
+    // opened without it) stays unset but keeps its ID for the next save;
+    // a copy keeps it too, and setting the slot drops it.
+    auto unresolved = Loaded(QStringLiteral("<FunctionInfo><Func_Kind>2</Func_Kind><Parameters>"
+                                            "<Param1>9876</Param1></Parameters></FunctionInfo>"));
+    EXPECT_FALSE(unresolved->Param(1));
+    EXPECT_EQ(unresolved->ParamRef(1), "9876");
+    const QString keptRef = "<FunctionInfo><Func_Kind>2</Func_Kind><Parameters><Param1>9876</Param1>"
+                            "</Parameters></FunctionInfo>";
+    EXPECT_EQ(Saved(*unresolved), keptRef);
+    EXPECT_EQ(Saved(*unresolved->Clone(*chart)), keptRef);
+    unresolved->SetParam(1, a);
+    EXPECT_EQ(unresolved->ParamRef(1), "");
+    EXPECT_EQ(Saved(*unresolved), QStringLiteral("<FunctionInfo><Func_Kind>2</Func_Kind><Parameters><Param1>%1"
+                                                 "</Param1></Parameters></FunctionInfo>")
+                                      .arg(a->ID()));
+
     // An unreadable kind leaves the term as it was.
     const xml::LoadResult bad = xml::LoadText(QStringLiteral("<FunctionInfo><Func_Kind>x</Func_Kind></FunctionInfo>"));
     EXPECT_FALSE(plus->LoadXML(*chart, bad.document.documentElement()).isEmpty());

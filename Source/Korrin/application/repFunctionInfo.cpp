@@ -78,8 +78,15 @@ std::shared_ptr<repVariable> repFunctionInfo::Param(int index) const
 
 void repFunctionInfo::SetParam(int index, const std::shared_ptr<repVariable>& variable)
 {
-    if (validSlot(index))
-        m_Param[static_cast<std::size_t>(index - 1)] = variable;
+    if (!validSlot(index))
+        return;
+    m_Param[static_cast<std::size_t>(index - 1)] = variable;
+    m_paramRef[static_cast<std::size_t>(index - 1)].clear();
+}
+
+QString repFunctionInfo::ParamRef(int index) const
+{
+    return validSlot(index) ? m_paramRef[static_cast<std::size_t>(index - 1)] : QString();
 }
 
 std::shared_ptr<repImpFunc> repFunctionInfo::boundFunction() const
@@ -188,6 +195,8 @@ QString repFunctionInfo::LoadXML(const repLSC& chart, const QDomElement& element
                 continue;
             const std::optional<int> id = xml::ParseInt(param.text());
             read.SetParam(i, id ? table.GetVariableByID(chart, *id) : nullptr);
+            if (!read.Param(i))
+                read.m_paramRef[static_cast<std::size_t>(i - 1)] = param.text().trimmed();
             read.m_Params = i;
         }
     }
@@ -217,10 +226,11 @@ QDomElement repFunctionInfo::SaveXML(QDomDocument& doc) const
     }
     QDomElement parameters = xml::AppendText(doc, info, QStringLiteral("Parameters"), QString());
     for (int i = 1; i <= m_Params; ++i) {
-        // An unset slot is written empty, so that it reads back unset.
+        // An unset slot is written empty, so that it reads back unset; one
+        // read with a variable ID that did not resolve keeps that ID.
         const std::shared_ptr<repVariable> variable = Param(i);
         xml::AppendText(doc, parameters, QStringLiteral("Param") + QString::number(i),
-                        variable ? QString::number(variable->ID()) : QString());
+                        variable ? QString::number(variable->ID()) : ParamRef(i));
     }
     return info;
 }
@@ -266,7 +276,8 @@ std::shared_ptr<repFunctionInfo> repFunctionInfo::Clone(const repLSC& chart) con
     auto copy = std::make_shared<repFunctionInfo>(*this);
     for (int i = 1; i <= kMaxParams; ++i) {
         const std::shared_ptr<repVariable> variable = Param(i);
-        copy->SetParam(i, variable ? variable->Clone(chart) : nullptr);
+        if (variable)
+            copy->SetParam(i, variable->Clone(chart));
     }
     return copy;
 }

@@ -56,7 +56,12 @@ public:
     void SetParams(int count);
     // Slots 1..5; other indices read nullptr and are not written.
     std::shared_ptr<repVariable> Param(int index) const;
+    // Setting a slot drops the raw variable ID it may have been read with.
     void SetParam(int index, const std::shared_ptr<repVariable>& variable);
+    // The variable ID a slot was read with when it named no variable of the
+    // chart (a specification opened without the chart's variables); empty
+    // otherwise. Written back unchanged while the slot stays unset.
+    QString ParamRef(int index) const;
 
     // The stored reference of a kind-3 term: the library name as read
     // (empty when the file named none, which means "GUIApp") and the text of
@@ -104,6 +109,7 @@ private:
     mutable std::shared_ptr<repImpFunc> m_ImpFunc;
     int m_Params = 0;
     std::array<std::shared_ptr<repVariable>, kMaxParams> m_Param;
+    std::array<QString, kMaxParams> m_paramRef;
     // The stored reference; m_hasRef is false for a term without one.
     bool m_hasRef = false;
     bool m_libNamed = false;
