@@ -10,6 +10,7 @@
 #include "application/repExtEnv.h"
 #include "application/repUser.h"
 
+#include <QDomDocument>
 #include <QSignalSpy>
 
 #include <functional>
@@ -460,18 +461,36 @@ TEST_F(ChartTest, AnElementOutsideTheListIsRefused)
     EXPECT_EQ(chart->Elements(), 0);
 }
 
-TEST_F(ChartTest, SubLSCLookupStopsAtDisplayOrder100)
+TEST_F(ChartTest, SubLSCLookupReachesBeyondDisplayOrder100InALargeChart)
 {
+    // Constructs past display order 100 of a large chart are found, so their
+    // contents keep their enclosing construct when the chart is read back or
+    // copied.
     auto chart = PlainChart();
     chart->MakeLarge();
     auto a = Inst(*chart, "ID1001");
     for (int i = 0; i < 100; ++i)
         Msg(*chart, a, a);
     auto loop = Begin(*chart, LSCKind::SubChart);
+    auto inside = Msg(*chart, a, a);
     End(*chart);
     EXPECT_EQ(loop->DisplayOrder(), 101);
-    EXPECT_EQ(chart->GetSubLSCByID(loop->ID()), nullptr);
+    EXPECT_EQ(chart->GetSubLSCByID(loop->ID()), loop);
     EXPECT_EQ(chart->GetElemByID(loop->ID()), loop);
+    ASSERT_EQ(inside->OwnerSubLSC(), loop);
+
+    QDomDocument doc;
+    const QDomElement saved = chart->SaveXML(doc);
+    auto read = std::make_shared<repLSC>();
+    ASSERT_EQ(read->LoadXML(saved), "");
+    auto readInside = read->GetElemByID(inside->ID());
+    ASSERT_TRUE(readInside);
+    ASSERT_TRUE(readInside->OwnerSubLSC());
+    EXPECT_EQ(readInside->OwnerSubLSC()->ID(), loop->ID());
+
+    auto copy = chart->Clone(QStringLiteral("ID6050"));
+    ASSERT_TRUE(copy->GetElemByID(inside->ID())->OwnerSubLSC());
+    EXPECT_EQ(copy->GetElemByID(inside->ID())->OwnerSubLSC(), copy->GetSubLSCByID(loop->ID()));
 }
 
 TEST_F(ChartTest, ForbiddenElementsHaveTheirOwnListAndRows)

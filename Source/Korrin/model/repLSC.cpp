@@ -430,9 +430,11 @@ std::shared_ptr<ILSCElement> repLSC::GetForbiddenByID(int id) const
 
 std::shared_ptr<repSubLSC> repLSC::GetSubLSCByID(int id) const
 {
-    // Display orders 1 to 100 whatever the count and the capacity: a chart
-    // being read has constructs beyond its count.
-    for (int d = 1; d <= kMaxElements; ++d) {
+    // Every slot up to the capacity, whatever the count: a chart being read
+    // has constructs beyond its count, and a large chart has constructs
+    // beyond display order 100 whose contents must find them when the chart
+    // is read or copied.
+    for (int d = 1; d <= m_elements.Capacity(); ++d) {
         auto e = m_elements.Item(d);
         if (e && IsSubLSC(e->Kind()) && e->ID() == id)
             return std::dynamic_pointer_cast<repSubLSC>(e);

@@ -273,6 +273,9 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
 {
     auto t = std::make_shared<repLSC>();
     LoadingScope loading(*t);
+    // A copy of a large chart is large too, so none of its elements is lost.
+    if (m_elements.Capacity() > kMaxElements)
+        t->MakeLarge();
     t->SetMode(m_Mode);
     t->m_ShowInExecution = m_ShowInExecution;
     t->m_ID = newID;
