@@ -1,5 +1,6 @@
 # The model editors: type, object, property, method and function-library
-# dialogs, the type box and the tree editor (korrin_ui).
+# dialogs, the type box, the tree editor and the jump-start window
+# (korrin_ui).
 target_sources(korrin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DialogRunner.h ${CMAKE_CURRENT_LIST_DIR}/DialogRunner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogLayout.h ${CMAKE_CURRENT_LIST_DIR}/DialogLayout.cpp
@@ -9,4 +10,6 @@ target_sources(korrin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dlgProperty.h ${CMAKE_CURRENT_LIST_DIR}/dlgProperty.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dlgMethod.h ${CMAKE_CURRENT_LIST_DIR}/dlgMethod.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dlgAppObject.h ${CMAKE_CURRENT_LIST_DIR}/dlgAppObject.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dlgImpFunc.h ${CMAKE_CURRENT_LIST_DIR}/dlgImpFunc.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/dlgImpFunc.h ${CMAKE_CURRENT_LIST_DIR}/dlgImpFunc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IPropertyMenuClient.h
+  ${CMAKE_CURRENT_LIST_DIR}/frmConfiguration.h ${CMAKE_CURRENT_LIST_DIR}/frmConfiguration.cpp)

@@ -2,6 +2,7 @@
 
 #include "InternalError.h"
 #include "TopMost.h"
+#include "application/ui/frmConfiguration.h"
 #include "frmMain.h"
 #include "shell/mgrSequenceMgr.h"
 
@@ -29,6 +30,7 @@ void MainModule::Main()
     auto* window = new frmMain();
     window->setAttribute(Qt::WA_DeleteOnClose);
     mainWindow() = window;
+    frmConfiguration::Install(window);
     window->show();
     Singletons::Get<mgrSequenceMgr>().Start();
 }
