@@ -28,12 +28,19 @@ MsgResult ScriptedPrompts::MessageBox(const QString& text, MsgButtons buttons, M
 
 std::optional<QString> ScriptedPrompts::nextText()
 {
-    if (!m_answers.empty() && std::holds_alternative<std::optional<QString>>(m_answers.front())) {
-        std::optional<QString> r = std::get<std::optional<QString>>(m_answers.front());
-        m_answers.pop_front();
-        return r;
-    }
-    return std::nullopt;
+    if (m_answers.empty())
+        return std::nullopt;
+    const auto* text = std::get_if<std::optional<QString>>(&m_answers.front());
+    if (!text)
+        return std::nullopt;
+    QString answer;
+    const bool given = text->has_value();
+    if (given)
+        answer = **text;
+    m_answers.pop_front();
+    if (!given)
+        return std::nullopt;
+    return answer;
 }
 
 std::optional<QString> ScriptedPrompts::InputBox(const QString& prompt, const QString& title,
