@@ -1,4 +1,5 @@
 #include "application/mgrGuiMgr.h"
+#include "application/FunctionValue.h"
 
 #include "application/IAppObject.h"
 #include "application/repAppObjectBase.h"
@@ -26,7 +27,6 @@ using contract::Integer;
 using contract::Status;
 
 const QString kTitle = QStringLiteral("Korrin");
-const QString kNotAvailable = QStringLiteral("N/A");
 
 void warnBinding(const QString& file, const QString& reason, bool keepsCurrent)
 {
@@ -220,11 +220,11 @@ QString mgrGuiMgr::ApplyImpFunction(const QString& callText)
 {
     const std::shared_ptr<IUserApp> app = m_app;
     if (!app)
-        return kNotAvailable;
+        return NotAvailableValue();
     std::string text = callText.toStdString();
     std::string result;
     if (!CallPlugin([&] { return app->ApplyFunction(text, result); }))
-        return kNotAvailable;
+        return NotAvailableValue();
     return QString::fromStdString(result);
 }
 

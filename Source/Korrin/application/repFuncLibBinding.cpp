@@ -2,6 +2,7 @@
 // that the descriptor names and forwarding call texts to it (or, for the
 // library "GUIApp", to the loaded GUI application).
 #include "application/repFuncLib.h"
+#include "application/FunctionValue.h"
 
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
@@ -18,7 +19,6 @@ namespace korrin {
 
 namespace {
 
-const QString kNotAvailable = QStringLiteral("N/A");
 
 } // namespace
 
@@ -74,11 +74,11 @@ QString repFuncLib::ApplyImpFunction(const QString& callText) const
     // component away under it.
     const std::shared_ptr<IFunctionLib> component = m_component;
     if (!component)
-        return kNotAvailable;
+        return NotAvailableValue();
     std::string text = callText.toStdString();
     std::string result;
     if (!CallPlugin([&] { return component->ApplyFunction(text, result); }))
-        return kNotAvailable;
+        return NotAvailableValue();
     return QString::fromStdString(result);
 }
 

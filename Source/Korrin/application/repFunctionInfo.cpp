@@ -1,4 +1,5 @@
 #include "application/repFunctionInfo.h"
+#include "application/FunctionValue.h"
 
 #include "application/repApplication.h"
 #include "application/repFuncLib.h"
@@ -19,7 +20,6 @@ namespace korrin {
 
 namespace {
 
-const QString kNotAvailable = QStringLiteral("N/A");
 
 // The number of a function as a term file names it: a repository ID of
 // element type 9 ("ID9002" is 2) or a 16-bit decimal number.
@@ -248,7 +248,7 @@ QString repFunctionInfo::ApplyFunction() const
         const std::shared_ptr<repImpFunc> function = boundFunction();
         const std::shared_ptr<repFuncLib> lib = function ? function->FuncLib() : nullptr;
         if (!lib || !IsConsistent())
-            return kNotAvailable;
+            return NotAvailableValue();
         QDomDocument doc;
         doc.appendChild(CreateXMLForGUIApp(doc));
         return lib->ApplyImpFunction(xml::DocumentText(doc));
