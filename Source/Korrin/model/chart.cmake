@@ -31,3 +31,10 @@ target_sources(korrin_core PRIVATE
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChartXml.h ${CMAKE_CURRENT_LIST_DIR}/ChartXml.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repLSCFile.cpp ${CMAKE_CURRENT_LIST_DIR}/repLSCDelete.cpp)
+# The specification's use cases, scenario records, its file and merging a
+# second specification.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/repUseCase.h ${CMAKE_CURRENT_LIST_DIR}/repUseCase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repScenarioRec.h ${CMAKE_CURRENT_LIST_DIR}/repScenarioRec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repSpecificationFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utlAddSpecHandler.h ${CMAKE_CURRENT_LIST_DIR}/utlAddSpecHandler.cpp)

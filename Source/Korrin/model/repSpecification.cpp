@@ -1,16 +1,180 @@
 #include "model/repSpecification.h"
 
+#include "application/repConfiguration.h"
 #include "application/repInitConfigurations.h"
 #include "model/clsAssumptionList.h"
+#include "model/repAssumption.h"
+#include "model/repLSC.h"
+#include "model/repScenarioRec.h"
+#include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
+
+#include "PromptService.h"
 
 namespace korrin {
 
+namespace {
+
+const QString kTitle = QStringLiteral("Specification");
+
+template <typename T>
+std::shared_ptr<T> itemAt(const std::vector<std::shared_ptr<T>>& items, int index)
+{
+    if (index < 1 || index > static_cast<int>(items.size()))
+        return nullptr;
+    return items[static_cast<std::size_t>(index - 1)];
+}
+
+} // namespace
+
 repSpecification::repSpecification()
-    : m_defaultAssumptions(std::make_unique<clsAssumptionList>()),
+    : m_symbolTable(std::make_unique<repSymbolTable>()),
+      m_defaultAssumptions(std::make_unique<clsAssumptionList>()),
       m_initConfigurations(std::make_unique<repInitConfigurations>())
 {
 }
 
 repSpecification::~repSpecification() = default;
+
+bool repSpecification::AddUseCase(const std::shared_ptr<repUseCase>& useCase)
+{
+    if (!useCase)
+        return false;
+    if (UseCases() >= kMaxUseCases) {
+        Prompts::Warning(QStringLiteral("The specification cannot hold more than %1 use cases.").arg(kMaxUseCases),
+                         kTitle);
+        return false;
+    }
+    m_useCases.push_back(useCase);
+    return true;
+}
+
+std::shared_ptr<repUseCase> repSpecification::UseCase(int index) const
+{
+    return itemAt(m_useCases, index);
+}
+
+void repSpecification::DeleteUseCase(const repUseCase& useCase)
+{
+    const QString id = useCase.ID();
+    for (auto it = m_useCases.begin(); it != m_useCases.end(); ++it) {
+        if ((*it)->ID() == id) {
+            m_useCases.erase(it);
+            return;
+        }
+    }
+}
+
+bool repSpecification::AddInitConf(const std::shared_ptr<repConfiguration>& configuration)
+{
+    return m_initConfigurations->AddInitConf(configuration);
+}
+
+int repSpecification::InitConfs() const
+{
+    return m_initConfigurations->InitConfs();
+}
+
+std::shared_ptr<repConfiguration> repSpecification::InitConf(int index) const
+{
+    return m_initConfigurations->InitConf(index);
+}
+
+void repSpecification::DeleteInitConf(const repConfiguration& configuration)
+{
+    m_initConfigurations->DeleteInitConf(configuration);
+}
+
+bool repSpecification::AddAssumption(const std::shared_ptr<repAssumption>& assumption)
+{
+    return m_defaultAssumptions->AddAssumption(assumption);
+}
+
+int repSpecification::Assumptions() const
+{
+    return m_defaultAssumptions->Assumptions();
+}
+
+std::shared_ptr<repAssumption> repSpecification::Assumption(int index) const
+{
+    return m_defaultAssumptions->Assumption(index);
+}
+
+void repSpecification::DeleteAssumption(const repAssumption& assumption)
+{
+    m_defaultAssumptions->DeleteAssumption(assumption);
+}
+
+bool repSpecification::AddScenarioRec(const std::shared_ptr<repScenarioRec>& record)
+{
+    if (!record)
+        return false;
+    if (ScenarioRecs() >= kMaxScenarioRecs) {
+        Prompts::Warning(
+            QStringLiteral("The specification cannot hold more than %1 scenario records.").arg(kMaxScenarioRecs),
+            kTitle);
+        return false;
+    }
+    m_scenarioRecs.push_back(record);
+    return true;
+}
+
+std::shared_ptr<repScenarioRec> repSpecification::ScenarioRec(int index) const
+{
+    return itemAt(m_scenarioRecs, index);
+}
+
+void repSpecification::ClearSpecification()
+{
+    m_symbolTable->CleanSymbolTable();
+    m_useCases.clear();
+    m_initConfigurations->Clear();
+    m_defaultAssumptions->Clear();
+    m_scenarioRecs.clear();
+    m_lastOpenedLSC.reset();
+}
+
+std::shared_ptr<repUseCase> repSpecification::GetUseCaseByID(const QString& id) const
+{
+    std::shared_ptr<repUseCase> found;
+    for (const auto& useCase : m_useCases) {
+        if (useCase->ID() == id)
+            found = useCase;
+    }
+    return found;
+}
+
+std::shared_ptr<repConfiguration> repSpecification::GetInitConfByID(const QString& id) const
+{
+    return m_initConfigurations->GetInitConfByID(id);
+}
+
+std::shared_ptr<repAssumption> repSpecification::GetAssumptionByID(const QString& id) const
+{
+    return m_defaultAssumptions->GetAssumptionByID(id);
+}
+
+std::shared_ptr<repLSC> repSpecification::GetLSCByID(const QString& id) const
+{
+    std::shared_ptr<repLSC> found;
+    for (const auto& useCase : m_useCases) {
+        for (int i = 1; i <= useCase->LSCs(); ++i) {
+            auto chart = useCase->LSC(i);
+            if (chart->ID() == id)
+                found = chart;
+        }
+    }
+    return found;
+}
+
+std::vector<std::shared_ptr<repLSC>> repSpecification::AllLSCs() const
+{
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (const auto& useCase : m_useCases) {
+        for (int i = 1; i <= useCase->LSCs(); ++i)
+            charts.push_back(useCase->LSC(i));
+    }
+    return charts;
+}
 
 } // namespace korrin

@@ -1,18 +1,51 @@
-// The current specification, held by the repository root. Its use cases,
-// charts, symbol table and file handling are added by the chart model.
+// The current specification, held by the repository root: the symbol table,
+// the use cases with their charts, the jump starts (initial
+// configurations), the default assumptions and the scenario records, and
+// the specification file (root element "Specification").
+//
+// The specification owns all of them; the symbol table is the same object
+// for the specification's whole life. Collections are 1-based in the order
+// of adding, with fixed capacities (50 use cases, 20 jump starts, 20 default
+// assumptions, 50 scenario records) refused with a warning, never overrun.
+// Look-ups compare the whole ID text exactly; the last match wins.
+//
+// Reading and writing are in repSpecificationFile.cpp.
 #pragma once
 
+#include <QString>
+
 #include <memory>
+#include <vector>
+
+class QDomDocument;
+class QDomElement;
 
 namespace korrin {
 
 class clsAssumptionList;
+class repAssumption;
+class repConfiguration;
 class repInitConfigurations;
+class repLSC;
+class repScenarioRec;
+class repSymbolTable;
+class repUseCase;
 
 class repSpecification {
 public:
+    static constexpr int kMaxUseCases = 50;
+    static constexpr int kMaxScenarioRecs = 50;
+    // Live copies of play-out take chart numbers from here up, and the
+    // played charts 997 to 999: their variables are never written.
+    static constexpr int kFirstRunTimeChart = 701;
+
     repSpecification();
     ~repSpecification();
+    repSpecification(const repSpecification&) = delete;
+    repSpecification& operator=(const repSpecification&) = delete;
+
+    repSymbolTable& SymbolTable() { return *m_symbolTable; }
+    const repSymbolTable& SymbolTable() const { return *m_symbolTable; }
 
     // The default assumptions, owned for the specification's whole life.
     clsAssumptionList& DefaultAssumptions() { return *m_defaultAssumptions; }
@@ -23,9 +56,86 @@ public:
     repInitConfigurations& InitConfigurations() { return *m_initConfigurations; }
     const repInitConfigurations& InitConfigurations() const { return *m_initConfigurations; }
 
+    // Use cases. AddUseCase appends; false (with a warning) when 50 are held.
+    bool AddUseCase(const std::shared_ptr<repUseCase>& useCase);
+    int UseCases() const { return static_cast<int>(m_useCases.size()); }
+    std::shared_ptr<repUseCase> UseCase(int index) const;
+    // Removes the first use case with the same ID; its charts' variables stay.
+    void DeleteUseCase(const repUseCase& useCase);
+
+    // Jump starts and default assumptions, kept by their lists.
+    bool AddInitConf(const std::shared_ptr<repConfiguration>& configuration);
+    int InitConfs() const;
+    std::shared_ptr<repConfiguration> InitConf(int index) const;
+    void DeleteInitConf(const repConfiguration& configuration);
+    bool AddAssumption(const std::shared_ptr<repAssumption>& assumption);
+    int Assumptions() const;
+    std::shared_ptr<repAssumption> Assumption(int index) const;
+    void DeleteAssumption(const repAssumption& assumption);
+
+    // Scenario records; AddScenarioRec is refused (false, with a warning)
+    // when 50 are held.
+    bool AddScenarioRec(const std::shared_ptr<repScenarioRec>& record);
+    int ScenarioRecs() const { return static_cast<int>(m_scenarioRecs.size()); }
+    std::shared_ptr<repScenarioRec> ScenarioRec(int index) const;
+
+    // The chart that was open for editing when the loaded file was saved.
+    std::shared_ptr<repLSC> LastOpenedLSC() const { return m_lastOpenedLSC; }
+    void SetLastOpenedLSC(const std::shared_ptr<repLSC>& chart) { m_lastOpenedLSC = chart; }
+
+    // Replaces the whole content by the document's. The document is read
+    // into a fresh specification, which is the repository's specification
+    // while it loads (so the charts find their variables and default
+    // assumptions among the file's own); only when everything was read is
+    // the content moved into this object, which keeps its identity and that
+    // of its symbol table, and are the jump starts marked AutoApply applied
+    // to the application, in file order. On failure nothing changes, the
+    // message "Error Loading the XML specification File" is shown with the
+    // reason, and the result is false (with *error set when given).
+    bool LoadFromXML(const QDomDocument& doc, QString* error = nullptr);
+    // Parses the file and loads it as LoadFromXML does; a file that cannot
+    // be parsed shows the same message and changes nothing.
+    bool LoadFromFile(const QString& path, QString* error = nullptr);
+    // A new Specification element (not attached). `openLSCID` is the
+    // repository ID of the chart open for editing, written as
+    // LastOpenedLSCID; none when empty. Variables of run-time charts (not in
+    // the specification, numbered from 701) are not written.
+    QDomElement SaveXML(QDomDocument& doc, const QString& openLSCID = QString()) const;
+    // Empties everything; the symbol table stays the same object.
+    void ClearSpecification();
+
+    std::shared_ptr<repUseCase> GetUseCaseByID(const QString& id) const;
+    std::shared_ptr<repConfiguration> GetInitConfByID(const QString& id) const;
+    std::shared_ptr<repAssumption> GetAssumptionByID(const QString& id) const;
+    // The chart with the ID in any use case (use cases, then their charts, in order).
+    std::shared_ptr<repLSC> GetLSCByID(const QString& id) const;
+    std::shared_ptr<repLSC> GetHLSCByID(const QString& id) const { return GetLSCByID(id); }
+    // Every chart, use case by use case.
+    std::vector<std::shared_ptr<repLSC>> AllLSCs() const;
+
+    // Makes the chart model follow the repository's current specification:
+    // ChartHooks' symbol table is that specification's, and its charts are
+    // the first chart source (empty suffix). Idempotent; loading a file
+    // installs it, and the program installs it at start-up.
+    static void InstallChartHooks();
+
 private:
+    friend class utlAddSpecHandler;
+    // LoadFromXML; the jump starts marked AutoApply are applied only when
+    // `applyJumpStarts` (a merge applies them once it has taken them over).
+    bool load(const QDomDocument& doc, QString* error, bool applyJumpStarts);
+    // Reads the document into this (empty) specification; an error text,
+    // empty on success.
+    QString readDocument(const QDomDocument& doc);
+    // Takes over the whole content of `other`, leaving it empty.
+    void takeContent(repSpecification& other);
+
+    std::unique_ptr<repSymbolTable> m_symbolTable;
     std::unique_ptr<clsAssumptionList> m_defaultAssumptions;
     std::unique_ptr<repInitConfigurations> m_initConfigurations;
+    std::vector<std::shared_ptr<repUseCase>> m_useCases;
+    std::vector<std::shared_ptr<repScenarioRec>> m_scenarioRecs;
+    std::shared_ptr<repLSC> m_lastOpenedLSC;
 };
 
 } // namespace korrin

@@ -1,0 +1,239 @@
+// repSpecification: the specification file, reading it transactionally and
+// writing it, and the chart model's hooks to the current specification.
+#include "model/repSpecification.h"
+
+#include "application/repApplication.h"
+#include "application/repInitConfigurations.h"
+#include "application/utlConfigHandler.h"
+#include "model/ChartHooks.h"
+#include "model/clsAssumptionList.h"
+#include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repScenarioRec.h"
+#include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
+#include "model/repVariable.h"
+
+#include "PromptService.h"
+#include "XmlUtil.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QSet>
+
+namespace korrin {
+
+namespace {
+
+const QString kRoot = QStringLiteral("Specification");
+
+// Puts a specification into the repository root for the life of the scope
+// and the one held before back at its end, whatever happens in between.
+class InstalledSpecification {
+public:
+    explicit InstalledSpecification(const std::shared_ptr<repSpecification>& specification)
+        : m_repository(Singletons::Get<repRepository>()),
+          m_previous(m_repository.Specification())
+    {
+        m_repository.SetSpecification(specification);
+    }
+    ~InstalledSpecification() { m_repository.SetSpecification(m_previous); }
+    InstalledSpecification(const InstalledSpecification&) = delete;
+    InstalledSpecification& operator=(const InstalledSpecification&) = delete;
+
+private:
+    repRepository& m_repository;
+    std::shared_ptr<repSpecification> m_previous;
+};
+
+// A section of the file: the root's child of that name, else the first
+// element of that name anywhere in the document. Looking among the root's
+// children first keeps the search inside the section list.
+QDomElement section(const QDomElement& root, const QString& name)
+{
+    const QDomElement child = root.firstChildElement(name);
+    if (!child.isNull())
+        return child;
+    return xml::FirstDescendant(root, name);
+}
+
+void reportLoadError(const QString& reason)
+{
+    Prompts::Get().MessageBox(QStringLiteral("Error Loading the XML specification File") + QStringLiteral("\r\n") + reason,
+                              MsgButtons::Ok, MsgIcon::None, QStringLiteral("Korrin"));
+}
+
+} // namespace
+
+void repSpecification::InstallChartHooks()
+{
+    ChartHooks& hooks = ChartHooks::Get();
+    hooks.SymbolTable = []() -> repSymbolTable& {
+        return Singletons::Get<repRepository>().Specification()->SymbolTable();
+    };
+    ChartHooks::ChartSource source{QString(), [](const QString& chartID) {
+                                       return Singletons::Get<repRepository>().Specification()->GetLSCByID(chartID);
+                                   }};
+    if (!hooks.ChartSources.empty() && hooks.ChartSources.front().suffix.isEmpty())
+        hooks.ChartSources.front() = std::move(source);
+    else
+        hooks.ChartSources.insert(hooks.ChartSources.begin(), std::move(source));
+}
+
+QString repSpecification::readDocument(const QDomDocument& doc)
+{
+    const QDomElement root = doc.documentElement();
+    if (root.isNull())
+        return QStringLiteral("The document is empty.");
+    if (root.tagName() != kRoot)
+        return QStringLiteral("The root element is \"%1\", not \"%2\".").arg(root.tagName(), kRoot);
+
+    // Variables and default assumptions first: the charts find theirs by ID
+    // while they load.
+    QString error;
+    const QDomElement symbolTable = section(root, QStringLiteral("SymbolTable"));
+    if (!symbolTable.isNull()) {
+        error = m_symbolTable->LoadXML(symbolTable);
+        if (!error.isEmpty())
+            return error;
+    }
+    const QDomElement assumptions = section(root, QStringLiteral("DefaultAssumptions"));
+    if (!assumptions.isNull()) {
+        error = m_defaultAssumptions->LoadXML(assumptions);
+        if (!error.isEmpty())
+            return error;
+    }
+    const QDomElement useCases = section(root, QStringLiteral("UseCases"));
+    if (useCases.isNull())
+        return QStringLiteral("The specification lacks its UseCases.");
+    for (const QDomElement& child : xml::ChildElements(useCases)) {
+        auto useCase = std::make_shared<repUseCase>();
+        error = useCase->LoadXML(child);
+        if (!error.isEmpty())
+            return error;
+        if (UseCases() >= kMaxUseCases)
+            return QStringLiteral("The specification holds more than %1 use cases.").arg(kMaxUseCases);
+        m_useCases.push_back(useCase);
+    }
+    const QDomElement configurations = section(root, QStringLiteral("InitConfigurations"));
+    if (!configurations.isNull()) {
+        error = m_initConfigurations->LoadXML(configurations, *Singletons::Get<repRepository>().Application());
+        if (!error.isEmpty())
+            return error;
+    }
+    const QDomElement records = section(root, QStringLiteral("Scenario_Recs"));
+    if (records.isNull())
+        return QStringLiteral("The specification lacks its Scenario_Recs.");
+    for (const QDomElement& child : xml::ChildElements(records)) {
+        auto record = std::make_shared<repScenarioRec>();
+        error = record->LoadXML(child);
+        if (!error.isEmpty())
+            return error;
+        if (ScenarioRecs() >= kMaxScenarioRecs)
+            return QStringLiteral("The specification holds more than %1 scenario records.").arg(kMaxScenarioRecs);
+        m_scenarioRecs.push_back(record);
+    }
+    const QDomElement lastOpened = section(root, QStringLiteral("LastOpenedLSCID"));
+    if (!lastOpened.isNull())
+        m_lastOpenedLSC = GetLSCByID(lastOpened.text());
+    return QString();
+}
+
+void repSpecification::takeContent(repSpecification& other)
+{
+    ClearSpecification();
+    for (int i = 1; i <= other.m_symbolTable->Variables(); ++i)
+        m_symbolTable->AddVariable(other.m_symbolTable->Variable(i));
+    other.m_symbolTable->CleanSymbolTable();
+    m_useCases = std::move(other.m_useCases);
+    other.m_useCases.clear();
+    m_initConfigurations->Swap(*other.m_initConfigurations);
+    for (int i = 1; i <= other.m_defaultAssumptions->Assumptions(); ++i)
+        m_defaultAssumptions->AddAssumption(other.m_defaultAssumptions->Assumption(i));
+    other.m_defaultAssumptions->Clear();
+    m_scenarioRecs = std::move(other.m_scenarioRecs);
+    other.m_scenarioRecs.clear();
+    m_lastOpenedLSC = std::move(other.m_lastOpenedLSC);
+    other.m_lastOpenedLSC.reset();
+}
+
+bool repSpecification::LoadFromXML(const QDomDocument& doc, QString* error)
+{
+    return load(doc, error, true);
+}
+
+bool repSpecification::load(const QDomDocument& doc, QString* error, bool applyJumpStarts)
+{
+    InstallChartHooks();
+    auto loaded = std::make_shared<repSpecification>();
+    QString reason;
+    {
+        InstalledSpecification installed(loaded);
+        reason = loaded->readDocument(doc);
+    }
+    if (!reason.isEmpty()) {
+        if (error)
+            *error = reason;
+        reportLoadError(reason);
+        return false;
+    }
+    takeContent(*loaded);
+    // Applied only once the whole file has loaded, in file order.
+    if (applyJumpStarts) {
+        utlConfigHandler handler;
+        m_initConfigurations->ApplyAutoApply(handler);
+    }
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool repSpecification::LoadFromFile(const QString& path, QString* error)
+{
+    const xml::LoadResult loaded = xml::LoadFile(path);
+    if (!loaded.ok()) {
+        if (error)
+            *error = loaded.error;
+        reportLoadError(loaded.error);
+        return false;
+    }
+    return LoadFromXML(loaded.document, error);
+}
+
+QDomElement repSpecification::SaveXML(QDomDocument& doc, const QString& openLSCID) const
+{
+    QDomElement root = doc.createElement(kRoot);
+
+    // The variables of run-time charts (live copies and played charts, not
+    // part of the specification) stay out of the file.
+    QSet<QString> chartIDs;
+    for (const auto& chart : AllLSCs())
+        chartIDs.insert(chart->ID());
+    repSymbolTable written;
+    for (int i = 1; i <= m_symbolTable->Variables(); ++i) {
+        const auto variable = m_symbolTable->Variable(i);
+        const QString lscID = variable->LSCID();
+        const bool runTime = repRepository::ElemType(lscID) == elem_type::kChart
+                             && repRepository::RevRepIndex(elem_type::kChart, lscID) >= kFirstRunTimeChart
+                             && !chartIDs.contains(lscID);
+        if (!runTime)
+            written.AddVariable(variable);
+    }
+    root.appendChild(written.SaveXML(doc));
+
+    QDomElement useCases = doc.createElement(QStringLiteral("UseCases"));
+    for (const auto& useCase : m_useCases)
+        useCases.appendChild(useCase->SaveXML(doc));
+    root.appendChild(useCases);
+    root.appendChild(m_initConfigurations->SaveXML(doc));
+    root.appendChild(m_defaultAssumptions->SaveXML(doc));
+    QDomElement records = doc.createElement(QStringLiteral("Scenario_Recs"));
+    for (const auto& record : m_scenarioRecs)
+        records.appendChild(record->SaveXML(doc));
+    root.appendChild(records);
+    if (!openLSCID.isEmpty())
+        xml::AppendText(doc, root, QStringLiteral("LastOpenedLSCID"), openLSCID);
+    return root;
+}
+
+} // namespace korrin

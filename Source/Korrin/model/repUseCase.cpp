@@ -1,0 +1,107 @@
+#include "repUseCase.h"
+
+#include "ChartHooks.h"
+#include "ChartXml.h"
+#include "repLSC.h"
+#include "repRepository.h"
+#include "repSymbolTable.h"
+
+#include "PromptService.h"
+#include "XmlUtil.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+namespace korrin {
+
+repUseCase::repUseCase() = default;
+repUseCase::~repUseCase() = default;
+
+bool repUseCase::AddLSC(const std::shared_ptr<repLSC>& chart)
+{
+    if (!chart)
+        return false;
+    if (LSCs() >= kMaxLSCs) {
+        Prompts::Warning(QStringLiteral("The use case \"%1\" cannot hold more than %2 LSCs.").arg(m_Name).arg(kMaxLSCs),
+                         QStringLiteral("Use Case"));
+        return false;
+    }
+    m_charts.push_back(chart);
+    return true;
+}
+
+void repUseCase::DeleteLSC(const repLSC& chart, bool deleteVariables)
+{
+    const QString id = chart.ID();
+    for (auto it = m_charts.begin(); it != m_charts.end(); ++it) {
+        if ((*it)->ID() != id)
+            continue;
+        if (deleteVariables)
+            ChartHooks::Get().SymbolTable().DeleteLSCVariables(**it);
+        m_charts.erase(it);
+        return;
+    }
+}
+
+std::shared_ptr<repLSC> repUseCase::LSC(int index) const
+{
+    if (index < 1 || index > LSCs())
+        return nullptr;
+    return m_charts[static_cast<std::size_t>(index - 1)];
+}
+
+QString repUseCase::LoadXML(const QDomElement& element)
+{
+    const QString what = QStringLiteral("UseCase");
+    QString error;
+    QString name;
+    QString description;
+    int number = 0;
+    if (!chartxml::RequiredText(element, QStringLiteral("Name"), what, &name, &error)
+        || !chartxml::RequiredShort(element, QStringLiteral("ID"), what, &number, &error)
+        || !chartxml::RequiredText(element, QStringLiteral("Description"), what, &description, &error))
+        return error;
+    if (number < 0 || number > repRepository::kMaxNumber)
+        return QStringLiteral("The use case number %1 lies outside 0 to %2.").arg(number).arg(repRepository::kMaxNumber);
+    m_Name = name;
+    m_Description = description;
+    m_ID = repRepository::RepIndex(elem_type::kUseCase, number);
+    m_charts.clear();
+
+    const QDomElement charts = xml::FirstDescendant(element, QStringLiteral("LSCs"));
+    if (charts.isNull())
+        return QString();
+    for (const QDomElement& child : xml::ChildElements(charts)) {
+        auto chart = std::make_shared<repLSC>();
+        error = chart->LoadXML(child);
+        if (!error.isEmpty())
+            return QStringLiteral("Use case \"%1\": %2").arg(m_Name, error);
+        if (LSCs() >= kMaxLSCs)
+            return QStringLiteral("The use case \"%1\" holds more than %2 LSCs.").arg(m_Name).arg(kMaxLSCs);
+        m_charts.push_back(chart);
+    }
+    return QString();
+}
+
+QDomElement repUseCase::SaveXML(QDomDocument& doc) const
+{
+    QDomElement e = doc.createElement(QStringLiteral("UseCase"));
+    xml::AppendNumber(doc, e, QStringLiteral("ID"), repRepository::RevRepIndex(elem_type::kUseCase, m_ID));
+    xml::AppendText(doc, e, QStringLiteral("Name"), m_Name);
+    xml::AppendText(doc, e, QStringLiteral("Description"), m_Description);
+    QDomElement charts = xml::AppendText(doc, e, QStringLiteral("LSCs"), QString());
+    for (const auto& chart : m_charts)
+        charts.appendChild(chart->SaveXML(doc));
+    return e;
+}
+
+std::shared_ptr<repUseCase> repUseCase::Clone(const QString& newID) const
+{
+    auto copy = std::make_shared<repUseCase>();
+    copy->m_ID = newID;
+    copy->m_Name = m_Name;
+    copy->m_Description = m_Description;
+    return copy;
+}
+
+} // namespace korrin

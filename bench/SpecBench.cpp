@@ -1,0 +1,162 @@
+// Saving and loading a large specification: use cases of 20 charts, each
+// chart with its instances, a prechart, messages (some carrying a variable)
+// and conditions over an object property, 40 elements in all.
+#include "XmlUtil.h"
+
+#include "application/repApplication.h"
+#include "application/repGUIObject.h"
+#include "application/repProperty.h"
+#include "model/ChartHooks.h"
+#include "model/ElementKinds.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
+#include "model/repVariable.h"
+
+#include <QDomDocument>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace korrin;
+
+constexpr int kElementsPerChart = 40;
+
+std::shared_ptr<repGUIObject> guiObject(repApplication& app, const QString& id, const QString& name)
+{
+    auto object = std::make_shared<repGUIObject>();
+    object->SetID(id);
+    object->SetstrName(name);
+    auto property = std::make_shared<repProperty>();
+    property->SetID(1);
+    property->SetName(QStringLiteral("Value"));
+    property->SetIsDefault(true);
+    object->AddProperty(property);
+    app.AddGUIObject(object);
+    return object;
+}
+
+void addCondition(repLSC& chart, const std::shared_ptr<repGUIObject>& object,
+                  const std::shared_ptr<repInstance>& inst, int i)
+{
+    auto condition = std::make_shared<repCondition>();
+    condition->SetID(chart.GetNewElemID());
+    condition->SetRootLSC(&chart);
+    condition->SetDisplayOrder(chart.GetNextDisplayOrder());
+    condition->SetPosition(chart.GetNextPosition(LSCKind::Condition));
+    condition->SetTemperature(Temperature::Hot);
+    auto expression = std::make_shared<repCondExpression>();
+    auto section = std::make_shared<repCondSection>();
+    section->SetSectionKind(repCondSection::kProperty);
+    section->SetAppObject(object);
+    section->SetAppProperty(object->GetPropertyByID(1));
+    section->SetOperator(1);
+    section->SetValue(QString::number(i));
+    expression->AddSection(section);
+    condition->SetExpression(expression);
+    condition->AddInstance(inst);
+    chart.AddElement(condition, true);
+}
+
+// A specification of `charts` charts in the repository's place.
+void buildSpecification(int charts)
+{
+    auto& repository = Singletons::Get<repRepository>();
+    repository.SetSpecification(std::make_shared<repSpecification>());
+    repSpecification::InstallChartHooks();
+    auto app = repository.Application();
+    auto oven = app->GetGuiObjectByID(QStringLiteral("ID1001"));
+    std::shared_ptr<repGUIObject> ovenObject = std::dynamic_pointer_cast<repGUIObject>(oven);
+    if (!ovenObject) {
+        ovenObject = guiObject(*app, QStringLiteral("ID1001"), QStringLiteral("Oven"));
+        guiObject(*app, QStringLiteral("ID1002"), QStringLiteral("Lamp"));
+    }
+    auto specification = repository.Specification();
+    std::shared_ptr<repUseCase> useCase;
+    for (int c = 1; c <= charts; ++c) {
+        if (!useCase || useCase->LSCs() == repUseCase::kMaxLSCs) {
+            useCase = std::make_shared<repUseCase>();
+            useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, specification->UseCases() + 1));
+            useCase->SetName(QStringLiteral("Use case %1").arg(specification->UseCases() + 1));
+            specification->AddUseCase(useCase);
+        }
+        auto chart = std::make_shared<repLSC>();
+        chart->InitSelf(c);
+        chart->SetName(QStringLiteral("Chart %1").arg(c));
+        auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+        auto ovenInst = chart->AddNewInstance(QStringLiteral("ID1001"), 0);
+        auto lampInst = chart->AddNewInstance(QStringLiteral("ID1002"), 0);
+        auto variable = specification->SymbolTable().GetNewVariable(*chart);
+        for (int i = chart->Elements() + 1; i <= kElementsPerChart; ++i) {
+            if (i % 4 == 0) {
+                addCondition(*chart, ovenObject, ovenInst, i);
+                continue;
+            }
+            auto message = std::make_shared<repMessage>();
+            if (i % 4 == 1) {
+                message->InitSelf(*chart, repMessage::kPropertyChange, user, ovenInst,
+                                  ovenObject->GetPropertyByID(1), QString::number(i));
+                if (variable && i == 5)
+                    message->SetVariable(variable);
+            } else {
+                message->InitSelf(*chart, repMessage::kLabel, ovenInst, lampInst, nullptr,
+                                  QStringLiteral("step %1").arg(i));
+            }
+            chart->AddElement(message, true);
+        }
+        useCase->AddLSC(chart);
+    }
+}
+
+QString savedText()
+{
+    QDomDocument doc;
+    doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc));
+    return xml::DocumentText(doc);
+}
+
+void BM_SaveSpecification(benchmark::State& state)
+{
+    const int charts = static_cast<int>(state.range(0));
+    buildSpecification(charts);
+    for (auto _ : state) {
+        QString text = savedText();
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetItemsProcessed(state.iterations() * charts);
+    state.counters["bytes"] = static_cast<double>(savedText().size());
+    Singletons::Release();
+    ChartHooks::Reset();
+}
+
+void BM_LoadSpecification(benchmark::State& state)
+{
+    const int charts = static_cast<int>(state.range(0));
+    buildSpecification(charts);
+    const QString text = savedText();
+    auto specification = Singletons::Get<repRepository>().Specification();
+    for (auto _ : state) {
+        const xml::LoadResult loaded = xml::LoadText(text);
+        const bool ok = specification->LoadFromXML(loaded.document);
+        if (!ok)
+            state.SkipWithError("the specification did not load");
+    }
+    state.SetItemsProcessed(state.iterations() * charts);
+    state.counters["elements"] = static_cast<double>(specification->UseCase(1)->LSC(1)->Elements());
+    specification.reset();
+    Singletons::Release();
+    ChartHooks::Reset();
+}
+
+} // namespace
+
+BENCHMARK(BM_SaveSpecification)->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSpecification)->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
