@@ -4,6 +4,8 @@
 #include "TopMost.h"
 #include "application/ui/frmConfiguration.h"
 #include "frmMain.h"
+#include "clsFileCommands.h"
+#include "model/repSpecification.h"
 #include "shell/mgrSequenceMgr.h"
 
 #include <QPointer>
@@ -31,6 +33,11 @@ void MainModule::Main()
     window->setAttribute(Qt::WA_DeleteOnClose);
     mainWindow() = window;
     frmConfiguration::Install(window);
+    // The chart model follows the repository's current specification.
+    repSpecification::InstallChartHooks();
+    // The File menu's routines live as long as the program.
+    static clsFileCommands fileCommands;
+    window->SetFileCommands(&fileCommands);
     window->show();
     Singletons::Get<mgrSequenceMgr>().Start();
 }

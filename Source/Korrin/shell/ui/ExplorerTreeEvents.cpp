@@ -1,0 +1,108 @@
+#include "ExplorerTreeEvents.h"
+
+#include "mgrBrowserMgr.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+namespace korrin {
+
+ExplorerTreeEvents::ExplorerTreeEvents(QTreeWidget* tree, mgrBrowserMgr* explorer)
+    : QObject(tree)
+    , m_tree(tree)
+    , m_explorer(explorer)
+{
+    m_tree->setDragEnabled(false); // the drag is started here, carrying the key as text
+    m_tree->setAcceptDrops(true);
+    m_tree->viewport()->setAcceptDrops(true);
+    m_tree->setDropIndicatorShown(true);
+    m_tree->setContextMenuPolicy(Qt::NoContextMenu);
+    m_tree->viewport()->installEventFilter(this);
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { m_explorer->TreeNodeClick(item); });
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { m_explorer->DoubleClick(item); });
+}
+
+bool ExplorerTreeEvents::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_tree->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        m_pressPos = mouse->position().toPoint();
+        m_leftDown = mouse->button() == Qt::LeftButton;
+        // Any button moves the tree's highlight, never the explorer's node.
+        m_tree->setCurrentItem(m_tree->itemAt(m_pressPos));
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_leftDown && (mouse->buttons() & Qt::LeftButton)
+            && (mouse->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+            m_leftDown = false;
+            startDrag();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        m_leftDown = false;
+        if (mouse->button() != Qt::RightButton)
+            return false;
+        if (QMenu* menu = m_explorer->PopupMenu(m_explorer->MenuKey()))
+            menu->popup(m_tree->viewport()->mapToGlobal(mouse->position().toPoint()));
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!drag->mimeData()->hasText()) {
+            drag->ignore();
+            return true;
+        }
+        m_tree->setCurrentItem(m_tree->itemAt(drag->position().toPoint()));
+        drag->setDropAction(Qt::MoveAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        Drop(drop->position().toPoint(), drop->mimeData());
+        drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ExplorerTreeEvents::Drop(const QPoint& pos, const QMimeData* data)
+{
+    QTreeWidgetItem* target = m_tree->itemAt(pos);
+    if (!target || !data || !data->hasText())
+        return false;
+    return m_explorer->DropNode(data->text(), target);
+}
+
+void ExplorerTreeEvents::startDrag()
+{
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (!item)
+        return;
+    auto* drag = new QDrag(m_tree);
+    auto* data = new QMimeData;
+    data->setText(mgrBrowserMgr::KeyOf(item));
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+}
+
+} // namespace korrin

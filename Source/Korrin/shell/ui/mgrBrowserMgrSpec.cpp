@@ -1,0 +1,644 @@
+// The explorer's specification section: use cases with their charts and
+// HLSC nodes, jump starts, default assumptions and scenario records, and the
+// commands on them.
+#include "mgrBrowserMgr.h"
+
+#include "MainModule.h"
+#include "dlgLSC.h"
+#include "dlgUseCase.h"
+#include "frmMain.h"
+
+#include "PromptService.h"
+#include "application/repConfiguration.h"
+#include "application/repInitConfigurations.h"
+#include "application/utlConfigHandler.h"
+#include "model/clsAssumptionList.h"
+#include "model/clsClipBoard.h"
+#include "model/clsCursor.h"
+#include "model/clsLSCAssumption.h"
+#include "model/repAssumption.h"
+#include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repScenarioRec.h"
+#include "model/repSpecification.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repUseCase.h"
+#include "shell/LSCChartSeam.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
+#include "shell/mgrSequenceMgr.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace korrin {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Korrin");
+const QString kLineBreak = QStringLiteral("\r\n");
+const QString kUseCases = QStringLiteral("Use Cases");
+const QString kJumpStarts = QStringLiteral("Jump Starts");
+const QString kAssumptions = QStringLiteral("Default Assumptions");
+const QString kScenarioRecs = QStringLiteral("Scenario Recs");
+const QString kTagUseCase = QStringLiteral("Use Case");
+const QString kTagLSC = QStringLiteral("LSC");
+const QString kTagJumpStart = QStringLiteral("Jump Start");
+const QString kTagAssumption = QStringLiteral("Assumption");
+const QString kTagScenarioRec = QStringLiteral("Scenario Rec");
+
+mgrBrowserMgr::ChartExporter& chartExporter()
+{
+    static mgrBrowserMgr::ChartExporter exporter;
+    return exporter;
+}
+
+mgrBrowserMgr::AssumptionWindow& assumptionWindow()
+{
+    static mgrBrowserMgr::AssumptionWindow window;
+    return window;
+}
+
+bool confirm(const QString& text)
+{
+    return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, kTitle) == MsgResult::Yes;
+}
+
+void warn(const QString& text)
+{
+    Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Warning, kTitle);
+}
+
+std::shared_ptr<repSpecification> specification()
+{
+    return Singletons::Get<repRepository>().Specification();
+}
+
+int numberOf(int kind, const QString& id)
+{
+    return repRepository::RevRepIndex(kind, id);
+}
+
+// One file name made of the chart's name: characters that separate folders
+// or are not allowed in names become "_", and leading dots are dropped, so
+// the file always lands in the current folder.
+QString safeFileName(const QString& name)
+{
+    QString safe;
+    for (const QChar c : name) {
+        const bool bad = c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c);
+        safe += bad ? QChar(u'_') : c;
+    }
+    while (safe.startsWith(QLatin1Char('.')))
+        safe.remove(0, 1);
+    safe = safe.trimmed();
+    if (safe.isEmpty())
+        safe = QStringLiteral("LSC");
+    return safe + QStringLiteral(".xml");
+}
+
+} // namespace
+
+void mgrBrowserMgr::SetChartExporter(ChartExporter exporter)
+{
+    chartExporter() = std::move(exporter);
+}
+
+void mgrBrowserMgr::SetAssumptionWindow(AssumptionWindow window)
+{
+    assumptionWindow() = std::move(window);
+}
+
+// --- loading ---------------------------------------------------------------------
+
+void mgrBrowserMgr::addLSCNode(const QString& useCaseKey, const repLSC& lsc)
+{
+    if (QTreeWidgetItem* node = AddNode(useCaseKey, lsc.ID(), lsc.Name(), imgLSC, kTagLSC)) {
+        setSelected(node);
+        raiseCounterTo(numberOf(elem_type::kChart, lsc.ID()));
+    }
+}
+
+void mgrBrowserMgr::LoadSpecification(const repSpecification& spec)
+{
+    for (int i = 1; i <= spec.UseCases(); ++i) {
+        const std::shared_ptr<repUseCase> useCase = spec.UseCase(i);
+        if (!useCase)
+            continue;
+        QTreeWidgetItem* node = AddNode(kUseCases, useCase->ID(), useCase->Name(), imgUseCase, kTagUseCase);
+        if (!node)
+            continue;
+        setSelected(node);
+        raiseCounterTo(numberOf(elem_type::kUseCase, useCase->ID()));
+        node->setExpanded(false);
+        for (int j = 1; j <= useCase->LSCs(); ++j)
+            if (const std::shared_ptr<repLSC> lsc = useCase->LSC(j))
+                addLSCNode(useCase->ID(), *lsc);
+    }
+    for (int i = 1; i <= spec.InitConfs(); ++i)
+        if (const auto conf = spec.InitConf(i))
+            if (QTreeWidgetItem* node = AddNode(kJumpStarts, conf->ID(), conf->Name(), imgJumpStart, kTagJumpStart)) {
+                setSelected(node);
+                raiseCounterTo(numberOf(elem_type::kJumpStart, conf->ID()));
+            }
+    for (int i = 1; i <= spec.Assumptions(); ++i)
+        if (const auto assumption = spec.Assumption(i))
+            if (QTreeWidgetItem* node =
+                    AddNode(kAssumptions, assumption->ID(), assumption->Name(), imgAssumption, kTagAssumption)) {
+                setSelected(node);
+                raiseCounterTo(numberOf(elem_type::kAssumption, assumption->ID()));
+            }
+    for (int i = 1; i <= spec.ScenarioRecs(); ++i)
+        if (const auto record = spec.ScenarioRec(i))
+            if (QTreeWidgetItem* node =
+                    AddNode(kScenarioRecs, record->ID(), record->Name(), imgScenarioRecording, kTagScenarioRec)) {
+                setSelected(node);
+                raiseCounterTo(numberOf(elem_type::kScenarioRecord, record->ID()));
+            }
+    for (const QString& folder : {kUseCases, kJumpStarts, kAssumptions, kScenarioRecs})
+        setExpanded(folder, true);
+
+    const std::shared_ptr<repLSC> last = spec.LastOpenedLSC();
+    if (last && Singletons::Get<mgrOptionsMgr>().Options().OpenLastLSC()) {
+        if (QTreeWidgetItem* node = Node(last->ID())) {
+            setSelected(node);
+            if (node->parent())
+                node->parent()->setExpanded(true);
+            if (m_tree)
+                m_tree->setCurrentItem(node);
+            openChart(last);
+        }
+    }
+}
+
+QStringList mgrBrowserMgr::SpecificationKeys(const repSpecification& spec)
+{
+    QStringList keys;
+    for (int i = 1; i <= spec.UseCases(); ++i)
+        if (const auto useCase = spec.UseCase(i))
+            keys << useCase->ID();
+    for (int i = 1; i <= spec.InitConfs(); ++i)
+        if (const auto conf = spec.InitConf(i))
+            keys << conf->ID();
+    for (int i = 1; i <= spec.Assumptions(); ++i)
+        if (const auto assumption = spec.Assumption(i))
+            keys << assumption->ID();
+    for (int i = 1; i <= spec.ScenarioRecs(); ++i)
+        if (const auto record = spec.ScenarioRec(i))
+            keys << record->ID();
+    return keys;
+}
+
+void mgrBrowserMgr::RemoveSpecificationNodes(const QStringList& keys)
+{
+    for (const QString& key : keys)
+        RemoveNode(key);
+    for (const QString& folder : {kUseCases, kJumpStarts, kAssumptions, kScenarioRecs})
+        setExpanded(folder, false);
+    if (!SelectedNode())
+        m_selectedKey = QStringLiteral("Application");
+}
+
+void mgrBrowserMgr::ClearSpecificationSection(const repSpecification& spec)
+{
+    RemoveSpecificationNodes(SpecificationKeys(spec));
+}
+
+// --- charts on screen ------------------------------------------------------------
+
+namespace {
+// The main frame that holds the explorer's tree, else the program's one.
+frmMain* mainFrame(const QTreeWidget* tree)
+{
+    if (auto* frame = tree ? qobject_cast<frmMain*>(tree->window()) : nullptr)
+        return frame;
+    return MainModule::MainWindow();
+}
+} // namespace
+
+void mgrBrowserMgr::openChart(const std::shared_ptr<repLSC>& lsc)
+{
+    if (!lsc)
+        return;
+    const std::shared_ptr<LSCChartSeam> seam = LSCChartSeam::For(lsc);
+    if (frmMain* main = mainFrame(m_tree))
+        main->OpenLSCDiagram(seam, true);
+    else
+        Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(seam);
+}
+
+void mgrBrowserMgr::forgetCharts(const QStringList& chartIds)
+{
+    if (frmMain* main = mainFrame(m_tree))
+        for (const QString& id : chartIds)
+            main->CloseLSCDiagram(id);
+    mgrSequenceMgr& sequence = Singletons::Get<mgrSequenceMgr>();
+    if (const std::shared_ptr<IChartSeam> current = sequence.CurrentLSC(); current && chartIds.contains(current->ID()))
+        sequence.SetCurrentLSC(nullptr);
+}
+
+void mgrBrowserMgr::OpenLSCDiagram()
+{
+    record("OpenLSCDiagram");
+    if (!m_tree)
+        return;
+    openChart(specification()->GetLSCByID(m_selectedKey));
+}
+
+void mgrBrowserMgr::OpenHLSCDiagram()
+{
+    record("OpenHLSCDiagram");
+    if (!m_tree)
+        return;
+    // HLSC nodes have no chart behind them; one that does opens it.
+    openChart(specification()->GetHLSCByID(m_selectedKey));
+}
+
+// --- creating ----------------------------------------------------------------------
+
+void mgrBrowserMgr::newUseCase()
+{
+    record("newUseCase");
+    if (!m_tree)
+        return;
+    const std::shared_ptr<repSpecification> spec = specification();
+    if (spec->UseCases() >= repSpecification::kMaxUseCases) {
+        warn(QStringLiteral("The specification holds %1 use cases, the most it can hold.")
+                 .arg(repSpecification::kMaxUseCases));
+        return;
+    }
+    const int n = raiseCounter();
+    if (n < 0)
+        return;
+    auto useCase = std::make_shared<repUseCase>();
+    useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, n));
+    useCase->SetName(QStringLiteral("UseCase") + QString::number(n));
+    dlgUseCase::Edit(useCase);
+    if (!spec->AddUseCase(useCase))
+        return;
+    AddNode(kUseCases, useCase->ID(), useCase->Name(), imgUseCase, kTagUseCase);
+    setExpanded(kUseCases, true);
+}
+
+void mgrBrowserMgr::NewInitConf()
+{
+    record("NewInitConf");
+    if (!m_tree)
+        return;
+    const std::shared_ptr<repSpecification> spec = specification();
+    if (spec->InitConfs() >= repInitConfigurations::kMaxInitConfs) {
+        warn(QStringLiteral("The specification holds %1 jump starts, the most it can hold.")
+                 .arg(repInitConfigurations::kMaxInitConfs));
+        return;
+    }
+    const int n = raiseCounter();
+    if (n < 0)
+        return;
+    auto conf = std::make_shared<repConfiguration>();
+    conf->SetID(repRepository::RepIndex(elem_type::kJumpStart, n));
+    conf->SetName(QStringLiteral("JumpStart") + QString::number(n));
+    if (!spec->AddInitConf(conf))
+        return;
+    AddNode(kJumpStarts, conf->ID(), conf->Name(), imgJumpStart, kTagJumpStart);
+    setExpanded(kJumpStarts, true);
+    StartViewInitConfProperties(conf);
+}
+
+void mgrBrowserMgr::NewAssumption()
+{
+    record("NewAssumption");
+    if (!m_tree)
+        return;
+    const std::shared_ptr<repSpecification> spec = specification();
+    if (spec->Assumptions() >= clsAssumptionList::kMaxAssumptions) {
+        warn(QStringLiteral("The specification holds %1 default assumptions, the most it can hold.")
+                 .arg(clsAssumptionList::kMaxAssumptions));
+        return;
+    }
+    const int n = raiseCounter();
+    if (n < 0)
+        return;
+    auto assumption = std::make_shared<repAssumption>();
+    assumption->SetID(repRepository::RepIndex(elem_type::kAssumption, n));
+    assumption->SetName(QStringLiteral("Assumption") + QString::number(n));
+    if (!spec->AddAssumption(assumption))
+        return;
+    AddNode(kAssumptions, assumption->ID(), assumption->Name(), imgAssumption, kTagAssumption);
+    setExpanded(kAssumptions, true);
+    StartViewAssumptionProperties(assumption);
+}
+
+std::shared_ptr<repLSC> mgrBrowserMgr::NewLSC()
+{
+    record("NewLSC");
+    if (!m_tree)
+        return nullptr;
+    const std::shared_ptr<repUseCase> useCase = specification()->GetUseCaseByID(m_selectedKey);
+    if (!useCase)
+        return nullptr;
+    if (useCase->LSCs() >= repUseCase::kMaxLSCs) {
+        warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
+        return nullptr;
+    }
+    const int n = raiseCounter();
+    if (n < 0)
+        return nullptr;
+    auto lsc = std::make_shared<repLSC>();
+    if (!lsc->InitSelf(n) || !dlgLSC::Edit(lsc)) {
+        --m_counter; // n is free again
+        return nullptr;
+    }
+    if (!useCase->AddLSC(lsc)) {
+        --m_counter;
+        return nullptr;
+    }
+    AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, kTagLSC);
+    if (QTreeWidgetItem* node = Node(useCase->ID()))
+        node->setExpanded(true);
+    if (lsc->Mode() == repLSC::kUniversal) {
+        // The first recorded elements go into the prechart.
+        const std::shared_ptr<repSubLSC> pre = lsc->PreChart();
+        const std::shared_ptr<clsCursor> cursor = lsc->Cursor();
+        if (pre && pre->ChartEnd() && cursor) {
+            cursor->SetPositionKind(clsCursor::kMainBefore);
+            cursor->SetDisplayOrder(pre->ChartEnd()->DisplayOrder());
+        }
+    }
+    return lsc;
+}
+
+void mgrBrowserMgr::addLSCFromMenu()
+{
+    if (const std::shared_ptr<repLSC> lsc = NewLSC())
+        openChart(lsc);
+}
+
+void mgrBrowserMgr::AddLSCToUC(const std::shared_ptr<repUseCase>& useCase, const std::shared_ptr<repLSC>& lsc)
+{
+    if (!useCase || !lsc || !m_tree)
+        return;
+    if (useCase->LSCs() >= repUseCase::kMaxLSCs) {
+        warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
+        return;
+    }
+    const int n = raiseCounter();
+    if (n < 0)
+        return;
+    const QString name = lsc->Name();
+    lsc->InitSelf(n);
+    lsc->SetName(name);
+    if (!useCase->AddLSC(lsc))
+        return;
+    AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, kTagLSC);
+    if (QTreeWidgetItem* node = Node(useCase->ID()))
+        node->setExpanded(true);
+}
+
+void mgrBrowserMgr::CopyLSC()
+{
+    record("CopyLSC");
+    if (!m_tree)
+        return;
+    if (const std::shared_ptr<repLSC> lsc = specification()->GetLSCByID(m_selectedKey))
+        Singletons::Get<mgrEnvironmentMgr>().ClipBoard().SetLSC(lsc);
+}
+
+void mgrBrowserMgr::PasteLSC()
+{
+    record("PasteLSC");
+    if (!m_tree)
+        return;
+    const std::shared_ptr<repLSC> copied = Singletons::Get<mgrEnvironmentMgr>().ClipBoard().LSC();
+    const std::shared_ptr<repUseCase> useCase = specification()->GetUseCaseByID(m_selectedKey);
+    if (!copied || !useCase)
+        return;
+    if (useCase->LSCs() >= repUseCase::kMaxLSCs) {
+        warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
+        return;
+    }
+    const int n = raiseCounter();
+    if (n < 0)
+        return;
+    const std::shared_ptr<repLSC> lsc = copied->Clone(repRepository::RepIndex(elem_type::kChart, n));
+    if (!lsc)
+        return;
+    lsc->SetName(lsc->Name() + QStringLiteral("(copy)"));
+    if (!useCase->AddLSC(lsc))
+        return;
+    AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, kTagLSC);
+    if (QTreeWidgetItem* node = Node(useCase->ID()))
+        node->setExpanded(true);
+}
+
+void mgrBrowserMgr::ConvertLSCToBelgian()
+{
+    record("ConvertLSCToBelgian");
+    if (!m_tree)
+        return;
+    const std::shared_ptr<repLSC> lsc = specification()->GetLSCByID(m_selectedKey);
+    if (!lsc)
+        return;
+    const QString fileName = safeFileName(lsc->Name());
+    const QString path = QDir::current().filePath(fileName);
+    if (QFileInfo::exists(path)
+        && !confirm(QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(path)) + kLineBreak
+                    + QStringLiteral("Do you want to replace it?")))
+        return;
+    if (!chartExporter()) {
+        warn(QStringLiteral("The LSC cannot be converted: the chart export is not available."));
+        return;
+    }
+    const QString error = chartExporter()(*lsc, path);
+    if (!error.isEmpty()) {
+        warn(QStringLiteral("The LSC could not be converted to file %1.").arg(fileName) + kLineBreak + error);
+        return;
+    }
+    Prompts::Get().MessageBox(QStringLiteral("Converted LSC to file ") + fileName, MsgButtons::Ok, MsgIcon::None,
+                              kTitle);
+}
+
+// --- deleting -------------------------------------------------------------------------
+
+void mgrBrowserMgr::DeleteLSC()
+{
+    record("DeleteLSC");
+    if (!m_tree)
+        return;
+    QTreeWidgetItem* node = SelectedNode();
+    const std::shared_ptr<repLSC> lsc = specification()->GetLSCByID(m_selectedKey);
+    if (!node || !lsc || !node->parent())
+        return;
+    const std::shared_ptr<repUseCase> useCase = specification()->GetUseCaseByID(KeyOf(node->parent()));
+    if (!useCase)
+        return;
+    if (!confirm(QStringLiteral("Are you sure you want to delete this LSC?")))
+        return;
+    const QString key = lsc->ID();
+    useCase->DeleteLSC(*lsc, true);
+    forgetCharts({key});
+    selectAfterRemoval(key);
+    RemoveNode(key);
+}
+
+void mgrBrowserMgr::DeleteUseCase()
+{
+    record("DeleteUseCase");
+    if (!m_tree)
+        return;
+    const std::shared_ptr<repSpecification> spec = specification();
+    const std::shared_ptr<repUseCase> useCase = spec->GetUseCaseByID(m_selectedKey);
+    if (!useCase)
+        return;
+    if (!confirm(QStringLiteral("Are you sure you want to delete this Use case and all its LSCs?")))
+        return;
+    QStringList charts;
+    for (int i = useCase->LSCs(); i >= 1; --i)
+        if (const std::shared_ptr<repLSC> lsc = useCase->LSC(i)) {
+            charts << lsc->ID();
+            useCase->DeleteLSC(*lsc, true);
+        }
+    forgetCharts(charts);
+    const QString key = useCase->ID();
+    selectAfterRemoval(key);
+    RemoveNode(key);
+    spec->DeleteUseCase(*useCase);
+}
+
+void mgrBrowserMgr::DeleteInitConf()
+{
+    record("DeleteInitConf");
+    if (!m_tree)
+        return;
+    const std::shared_ptr<repConfiguration> conf = specification()->GetInitConfByID(m_selectedKey);
+    if (!conf)
+        return;
+    if (!confirm(QStringLiteral("Are you sure you want to delete this jump start?")))
+        return;
+    const QString key = conf->ID();
+    specification()->DeleteInitConf(*conf);
+    selectAfterRemoval(key);
+    RemoveNode(key);
+}
+
+void mgrBrowserMgr::DeleteAssumption()
+{
+    record("DeleteAssumption");
+    if (!m_tree)
+        return;
+    const std::shared_ptr<repSpecification> spec = specification();
+    const std::shared_ptr<repAssumption> assumption = spec->GetAssumptionByID(m_selectedKey);
+    if (!assumption)
+        return;
+    if (!confirm(QStringLiteral("Are you sure you want to delete this default assumption?")))
+        return;
+    QStringList users;
+    for (const std::shared_ptr<repLSC>& lsc : spec->AllLSCs()) {
+        const std::shared_ptr<clsLSCAssumption> link = lsc ? lsc->DefaultAssumption() : nullptr;
+        if (link && link->Assumption() && link->Assumption()->ID() == assumption->ID())
+            users << lsc->Name();
+    }
+    if (!users.isEmpty()) {
+        QString text = QStringLiteral("Default assumption cannot be deleted!") + kLineBreak
+                       + QStringLiteral("It is used in the following LSCs:");
+        for (const QString& name : users)
+            text += kLineBreak + name;
+        warn(text);
+        return;
+    }
+    const QString key = assumption->ID();
+    spec->DeleteAssumption(*assumption);
+    selectAfterRemoval(key);
+    RemoveNode(key);
+}
+
+// --- applying and editing ---------------------------------------------------------------
+
+void mgrBrowserMgr::ApplyInitConf()
+{
+    record("ApplyInitConf");
+    if (!m_tree)
+        return;
+    if (const std::shared_ptr<repConfiguration> conf = specification()->GetInitConfByID(m_selectedKey))
+        utlConfigHandler().SetAppConfiguration(*conf);
+}
+
+void mgrBrowserMgr::ViewUseCaseProperties()
+{
+    record("ViewUseCaseProperties");
+    if (!m_tree)
+        return;
+    const std::shared_ptr<repUseCase> useCase = specification()->GetUseCaseByID(m_selectedKey);
+    if (!useCase)
+        return;
+    dlgUseCase::Edit(useCase);
+    if (QTreeWidgetItem* node = Node(useCase->ID()))
+        node->setText(0, useCase->Name());
+}
+
+void mgrBrowserMgr::ViewLSCProperties()
+{
+    record("ViewLSCProperties");
+    if (!m_tree)
+        return;
+    const std::shared_ptr<repLSC> lsc = specification()->GetLSCByID(m_selectedKey);
+    if (!lsc)
+        return;
+    dlgLSC::Edit(lsc);
+    if (QTreeWidgetItem* node = Node(lsc->ID()))
+        node->setText(0, lsc->Name());
+    lsc->NotifyLSCUpdated();
+}
+
+void mgrBrowserMgr::ViewInitConfProperties()
+{
+    record("ViewInitConfProperties");
+    if (!m_tree)
+        return;
+    if (const std::shared_ptr<repConfiguration> conf = specification()->GetInitConfByID(m_selectedKey))
+        StartViewInitConfProperties(conf);
+}
+
+void mgrBrowserMgr::StartViewInitConfProperties(const std::shared_ptr<repConfiguration>& configuration)
+{
+    if (!configuration)
+        return;
+    if (!m_configHandler)
+        m_configHandler = std::make_unique<utlConfigHandler>();
+    if (m_configHandler->ConfDialogOpen())
+        return;
+    Singletons::Get<mgrEnvironmentMgr>().SetInitConfMode(true);
+    m_configHandler->ShowConfDialog(configuration);
+    if (!m_configHandler->ConfDialogOpen())
+        Singletons::Get<mgrEnvironmentMgr>().SetInitConfMode(false); // no window could be shown
+}
+
+void mgrBrowserMgr::EndViewInitConfProperties(const repConfiguration& configuration)
+{
+    Singletons::Get<mgrEnvironmentMgr>().SetInitConfMode(false);
+    if (QTreeWidgetItem* node = Node(configuration.ID()))
+        node->setText(0, configuration.Name());
+}
+
+void mgrBrowserMgr::ViewAssumptionProperties()
+{
+    record("ViewAssumptionProperties");
+    if (!m_tree)
+        return;
+    if (const std::shared_ptr<repAssumption> assumption = specification()->GetAssumptionByID(m_selectedKey))
+        StartViewAssumptionProperties(assumption);
+}
+
+void mgrBrowserMgr::StartViewAssumptionProperties(const std::shared_ptr<repAssumption>& assumption)
+{
+    if (assumption && assumptionWindow())
+        assumptionWindow()(assumption);
+}
+
+void mgrBrowserMgr::EndViewAssumptionProperties(const repAssumption& assumption)
+{
+    if (QTreeWidgetItem* node = Node(assumption.ID()))
+        node->setText(0, assumption.Name());
+}
+
+} // namespace korrin

@@ -1,0 +1,224 @@
+// The explorer tree: skeleton, menu codes, the application and
+// specification sections and the node counter.
+#include "ExplorerFixture.h"
+
+#include "application/repClass.h"
+#include "application/repGUIObject.h"
+#include "application/repType.h"
+#include "shell/mgrOptionsMgr.h"
+#include "shell/mgrSequenceMgr.h"
+#include "shell/IChartSeam.h"
+#include "shell/ui/ExplorerTreeEvents.h"
+
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+namespace korrin::test {
+namespace {
+
+using ExplorerTreeTest = ExplorerFixture;
+
+TEST_F(ExplorerTreeTest, InitBrowserBuildsTheFixedSkeleton)
+{
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    const struct {
+        const char* key;
+        const char* parent;
+        int image;
+        const char* tag;
+    } fixed[] = {{"Application", "", 9, ""},
+                 {"Classes", "Application", 15, "Classes"},
+                 {"GUI Objects", "Application", 3, "GUI Objects"},
+                 {"Internal Objects", "Application", 4, "Internal Objects"},
+                 {"Types", "Application", 13, "Types"},
+                 {"Function Libraries", "Application", 11, "Function Libraries"},
+                 {"Specification", "", 10, ""},
+                 {"Use Cases", "Specification", 8, "Use Cases"},
+                 {"Jump Starts", "Specification", 14, "Jump Starts"},
+                 {"Default Assumptions", "Specification", 16, "Default Assumptions"},
+                 {"Scenario Recs", "Specification", 2, "Scenario Recs"}};
+    for (const auto& f : fixed) {
+        QTreeWidgetItem* node = explorer().Node(QLatin1String(f.key));
+        ASSERT_NE(node, nullptr) << f.key;
+        EXPECT_EQ(node->text(0), QLatin1String(f.key));
+        EXPECT_EQ(mgrBrowserMgr::ImageOf(node), f.image) << f.key;
+        EXPECT_EQ(mgrBrowserMgr::TagOf(node), QLatin1String(f.tag)) << f.key;
+        EXPECT_EQ(mgrBrowserMgr::KeyOf(node->parent()), QLatin1String(f.parent)) << f.key;
+    }
+    EXPECT_EQ(children("Application"),
+              (QStringList{"Classes", "GUI Objects", "Internal Objects", "Types", "Function Libraries"}));
+    EXPECT_EQ(children("Specification"),
+              (QStringList{"Use Cases", "Jump Starts", "Default Assumptions", "Scenario Recs"}));
+    for (const char* root : {"Application", "Specification"}) {
+        EXPECT_TRUE(explorer().Node(QLatin1String(root))->isExpanded());
+        EXPECT_TRUE(explorer().Node(QLatin1String(root))->font(0).bold());
+    }
+    EXPECT_EQ(explorer().MenuKey(), 1);
+    EXPECT_EQ(explorer().GetLastNodeID(), 1);
+    EXPECT_EQ(mgrBrowserMgr::ImageKeys().size(), 16);
+    EXPECT_EQ(mgrBrowserMgr::ImageKeys().at(6), QStringLiteral("LSC"));
+}
+
+TEST_F(ExplorerTreeTest, MenuKeyTestsFixedKeysBeforeKinds)
+{
+    const struct {
+        QString key;
+        int code;
+    } cases[] = {{"Internal Objects", 3}, {"Classes", 16},   {"Use Cases", 5},     {"Jump Starts", 7},
+                 {"Default Assumptions", 17}, {"Scenario Recs", 6}, {"Application", 1}, {"Specification", 1},
+                 {"GUI Objects", 1},      {"Function Libraries", 19}, {"Types", 20}, {"ID3001", 15},
+                 {"ID2001", 2},           {"ID1001", 8},      {"ID5001", 4},       {"ID4001", 10},
+                 {"ID11001", 18},         {"ID7001", 12},     {"ID6001", 11},      {"ID8001", 9},
+                 {"ID10001", 13},         {"ID9001", 14},     {"ID0001", 0},       {"nonsense", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mgrBrowserMgr::MenuKeyOf(c.key), c.code) << c.key.toStdString();
+    // Each code with a menu finds it; 0 and 1 open none.
+    for (int code : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+        EXPECT_NE(explorer().PopupMenu(static_cast<qint16>(code)), nullptr) << code;
+    EXPECT_EQ(explorer().PopupMenu(0), nullptr);
+    EXPECT_EQ(explorer().PopupMenu(1), nullptr);
+    EXPECT_EQ(explorer().PopupMenu(4)->objectName(), QStringLiteral("pmnuUseCase"));
+}
+
+TEST_F(ExplorerTreeTest, SubObjectsEndUnderTheirOwnersAndLeaveWithThem)
+{
+    // B owned by A, B listed first.
+    auto b = addObject(QStringLiteral("B"));
+    auto a = addObject(QStringLiteral("A"));
+    ASSERT_TRUE(a->AddIntObject(b, false));
+    auto gui = std::make_shared<repGUIObject>();
+    gui->SetID(QStringLiteral("ID1005"));
+    gui->SetstrName(QStringLiteral("Gauge"));
+    ASSERT_TRUE(app()->AddGUIObject(gui));
+
+    const int before = explorer().GetLastNodeID();
+    explorer().LoadApplication(*app());
+    EXPECT_EQ(explorer().GetLastNodeID(), before + 3); // one per node
+    EXPECT_EQ(children("Internal Objects"), QStringList{a->ID()});
+    EXPECT_EQ(children(a->ID()), QStringList{b->ID()});
+    EXPECT_EQ(children("GUI Objects"), QStringList{"ID1005"});
+    EXPECT_EQ(text(a->ID()), QStringLiteral("A"));
+    EXPECT_EQ(mgrBrowserMgr::TagOf(explorer().Node(b->ID())), QStringLiteral("Internal Object"));
+    EXPECT_EQ(mgrBrowserMgr::ImageOf(explorer().Node("ID1005")), 3);
+    EXPECT_TRUE(explorer().Node("Internal Objects")->isExpanded());
+
+    explorer().ClearApplicationSection(*app());
+    EXPECT_TRUE(children("Internal Objects").isEmpty());
+    EXPECT_TRUE(children("GUI Objects").isEmpty());
+    EXPECT_EQ(explorer().Node(b->ID()), nullptr);
+    EXPECT_FALSE(explorer().Node("Internal Objects")->isExpanded());
+    EXPECT_TRUE(prompts->Records().empty());
+}
+
+TEST_F(ExplorerTreeTest, ADuplicateKeyIsReportedNotReplaced)
+{
+    ASSERT_NE(explorer().AddNode("Use Cases", "ID5003", "First", 8, "Use Case"), nullptr);
+    EXPECT_EQ(explorer().AddNode("Use Cases", "ID5003", "Second", 8, "Use Case"), nullptr);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
+    EXPECT_TRUE(prompts->Last().text.contains(QStringLiteral("ID5003")));
+    EXPECT_EQ(text("ID5003"), QStringLiteral("First"));
+    EXPECT_EQ(children("Use Cases").size(), 1);
+    // A missing parent is refused too.
+    EXPECT_EQ(explorer().AddNode("ID5999", "ID6001", "Lost", 7, "LSC"), nullptr);
+}
+
+TEST_F(ExplorerTreeTest, LoadingASpecificationRaisesButNeverLowersTheCounter)
+{
+    addUseCase(3, {12, 4});
+    explorer().SetLastNodeID(5);
+    explorer().LoadSpecification(*spec());
+    EXPECT_EQ(explorer().GetLastNodeID(), 12);
+    EXPECT_EQ(children("Use Cases"), QStringList{"ID5003"});
+    EXPECT_EQ(children("ID5003"), (QStringList{"ID6012", "ID6004"}));
+    EXPECT_EQ(mgrBrowserMgr::ImageOf(explorer().Node("ID6012")), 7);
+    EXPECT_EQ(explorer().SelectedKey(), QStringLiteral("ID6004"));
+    EXPECT_FALSE(explorer().Node("ID5003")->isExpanded());
+
+    explorer().ClearSpecificationSection(*spec());
+    EXPECT_TRUE(children("Use Cases").isEmpty());
+    explorer().SetLastNodeID(40);
+    explorer().LoadSpecification(*spec());
+    EXPECT_EQ(explorer().GetLastNodeID(), 40);
+}
+
+TEST_F(ExplorerTreeTest, TheLastOpenedChartOpensOnlyWithTheOption)
+{
+    auto useCase = addUseCase(1, {2});
+    spec()->SetLastOpenedLSC(useCase->LSC(1));
+    explorer().LoadSpecification(*spec());
+    EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().CurrentLSC(), nullptr);
+
+    explorer().ClearSpecificationSection(*spec());
+    Singletons::Get<mgrOptionsMgr>().Options().SetOpenLastLSC(true);
+    explorer().LoadSpecification(*spec());
+    ASSERT_NE(Singletons::Get<mgrSequenceMgr>().CurrentLSC(), nullptr);
+    EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().CurrentLSC()->ID(), QStringLiteral("ID6002"));
+    EXPECT_EQ(explorer().SelectedKey(), QStringLiteral("ID6002"));
+    EXPECT_EQ(tree->currentItem(), explorer().Node("ID6002"));
+    EXPECT_TRUE(explorer().Node("ID5001")->isExpanded());
+}
+
+TEST_F(ExplorerTreeTest, SelectedNodeIsNotTheHighlightedNode)
+{
+    select("Use Cases");
+    tree->setCurrentItem(explorer().Node("Classes"));
+    EXPECT_EQ(explorer().MenuKey(), 5);
+    EXPECT_EQ(explorer().SelectedNode(), explorer().Node("Use Cases"));
+}
+
+TEST_F(ExplorerTreeTest, ADroppedKeyMovesItsNode)
+{
+    auto a = addObject(QStringLiteral("A"));
+    auto b = addObject(QStringLiteral("B"));
+    explorer().LoadApplication(*app());
+    tree->resize(300, 600);
+    tree->show();
+    auto drop = [this](const QString& text, const QString& targetKey) {
+        QMimeData data;
+        data.setText(text);
+        tree->doItemsLayout();
+        const QPoint at = tree->visualItemRect(explorer().Node(targetKey)).center();
+        ASSERT_EQ(tree->itemAt(at), explorer().Node(targetKey));
+        auto* events = tree->findChild<ExplorerTreeEvents*>();
+        ASSERT_NE(events, nullptr);
+        events->Drop(at, &data);
+    };
+    drop(b->ID(), a->ID());
+    EXPECT_EQ(children(a->ID()), QStringList{b->ID()});
+    EXPECT_EQ(b->OwnerObject(), a);
+    drop(QStringLiteral("no such key"), a->ID()); // changes nothing
+    drop(b->ID(), QStringLiteral("Internal Objects"));
+    EXPECT_EQ(children("Internal Objects"), (QStringList{a->ID(), b->ID()}));
+    EXPECT_EQ(b->OwnerObject(), nullptr);
+}
+
+TEST_F(ExplorerTreeTest, ARightClickOverEmptySpaceOpensTheMenuOfTheLastClickedNode)
+{
+    tree->resize(300, 600);
+    tree->show();
+    QWidget* viewport = tree->viewport();
+    const QPoint onClasses = tree->visualItemRect(explorer().Node("Classes")).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, onClasses);
+    EXPECT_EQ(explorer().SelectedKey(), QStringLiteral("Classes"));
+
+    const QPoint empty(5, viewport->height() - 5);
+    ASSERT_EQ(tree->itemAt(empty), nullptr);
+    QTest::mouseClick(viewport, Qt::RightButton, {}, empty);
+    QMenu* classes = explorer().PopupMenu(16);
+    EXPECT_TRUE(classes->isVisible());
+    classes->hide();
+    EXPECT_EQ(tree->currentItem(), nullptr); // the press moved only the highlight
+
+    // A right click on another node moves the highlight, not the explorer's node.
+    const QPoint onGui = tree->visualItemRect(explorer().Node("GUI Objects")).center();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, onGui);
+    EXPECT_EQ(tree->currentItem(), explorer().Node("GUI Objects"));
+    EXPECT_EQ(explorer().SelectedKey(), QStringLiteral("Classes"));
+    EXPECT_TRUE(classes->isVisible());
+    classes->hide();
+}
+
+} // namespace
+} // namespace korrin::test
