@@ -54,7 +54,6 @@ struct Call {
     const char* expected;
 };
 
-} // namespace
 
 TEST_F(NumberKitTest, FunctionResultsAndFailures)
 {
@@ -287,3 +286,5 @@ TEST(NumberKitDescriptor, NamesTheLibraryAndEveryFunctionItOffers)
     EXPECT_EQ(ids.size(), functions.size()); // unique numbers
     EXPECT_EQ(names, (std::vector<std::string>{"PowerOf", "+", "-", "*", "/", "Mod", "RandomState1", "RandomState2"}));
 }
+
+} // namespace

@@ -1,6 +1,11 @@
 #include "application/ui/DialogLayout.h"
 
+#include "application/repType.h"
+#include "model/repRepository.h"
+#include "shell/Singletons.h"
+
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFont>
 #include <QFontDatabase>
@@ -10,6 +15,21 @@ namespace korrin::dialog_layout {
 
 namespace {
 constexpr double kDialogPointSize = 8.0;
+}
+
+QString MessageTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+std::shared_ptr<repApplication> CurrentApplication()
+{
+    return Singletons::Get<repRepository>().Application();
+}
+
+QString TypeName(const std::shared_ptr<repType>& type)
+{
+    return type ? type->Name() : QString();
 }
 
 void MakeFixedDialog(QDialog& dialog, const QString& caption, int width, int height)

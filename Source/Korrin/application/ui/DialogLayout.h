@@ -6,10 +6,26 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QDialog;
 class QFont;
 
+namespace korrin {
+class repApplication;
+class repType;
+}
+
 namespace korrin::dialog_layout {
+
+// The title of the editors' message boxes: the program's name.
+QString MessageTitle();
+
+// The application model the editors work on.
+std::shared_ptr<repApplication> CurrentApplication();
+
+// The name of a type, empty for none.
+QString TypeName(const std::shared_ptr<repType>& type);
 
 // Places `w` at left, top with width by height, all in twips.
 inline void Place(QWidget* w, int left, int top, int width, int height)

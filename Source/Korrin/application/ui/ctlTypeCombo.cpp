@@ -1,4 +1,5 @@
 #include "application/ui/ctlTypeCombo.h"
+#include "application/ui/DialogLayout.h"
 
 #include "Twips.h"
 #include "application/repApplication.h"
@@ -8,15 +9,6 @@
 #include <QComboBox>
 
 namespace korrin {
-
-namespace {
-
-std::shared_ptr<repApplication> application()
-{
-    return Singletons::Get<repRepository>().Application();
-}
-
-} // namespace
 
 ctlTypeCombo::ctlTypeCombo(QWidget* parent) : QWidget(parent), m_cmbType(new QComboBox(this))
 {
@@ -31,7 +23,7 @@ ctlTypeCombo::ctlTypeCombo(QWidget* parent) : QWidget(parent), m_cmbType(new QCo
 void ctlTypeCombo::LoadTypes()
 {
     m_cmbType->clear();
-    const auto app = application();
+    const auto app = dialog_layout::CurrentApplication();
     for (int i = 1; i <= app->AppTypes(); ++i) {
         const auto type = app->AppType(i);
         m_cmbType->addItem(type ? type->Name() : QString());
@@ -41,7 +33,7 @@ void ctlTypeCombo::LoadTypes()
 
 void ctlTypeCombo::SetAppType(const std::shared_ptr<repType>& type)
 {
-    const auto app = application();
+    const auto app = dialog_layout::CurrentApplication();
     int position = 0;
     for (int i = 1; i <= app->AppTypes() && type; ++i) {
         if (app->AppType(i) == type) {
@@ -65,7 +57,7 @@ std::shared_ptr<repType> ctlTypeCombo::AppType() const
         index = m_cmbType->findText(m_cmbType->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0)
         return nullptr;
-    return application()->AppType(index + 1);
+    return dialog_layout::CurrentApplication()->AppType(index + 1);
 }
 
 } // namespace korrin

@@ -49,24 +49,14 @@ dlgAppObject::MethodUsage& methodUsage()
     return query;
 }
 
-std::shared_ptr<repApplication> application()
-{
-    return Singletons::Get<repRepository>().Application();
-}
-
-QString title()
-{
-    return QCoreApplication::applicationName();
-}
-
 void warn(const QString& text)
 {
-    Prompts::Warning(text, title());
+    Prompts::Warning(text, dialog_layout::MessageTitle());
 }
 
 bool ask(const QString& text)
 {
-    return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, title()) == MsgResult::Yes;
+    return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, dialog_layout::MessageTitle()) == MsgResult::Yes;
 }
 
 // Left-aligned in a field of `width` blanks; a longer text is kept whole.
@@ -83,11 +73,6 @@ QString boolText(bool value)
 QString syncText(bool synchronous)
 {
     return synchronous ? QStringLiteral("(Sync)") : QStringLiteral("(Async)");
-}
-
-QString typeName(const std::shared_ptr<repType>& type)
-{
-    return type ? type->Name() : QString();
 }
 
 QFont boldFont(QFont font)
@@ -194,7 +179,7 @@ QString dlgAppObject::GetPropertyLine(const repProperty& p)
     QString line = field(QString::number(p.ID()), 3) + field(p.Name(), 12);
     if (p.IsGroup())
         return line + QStringLiteral("Property Group");
-    line += field(typeName(p.AppType()), 14);
+    line += field(dialog_layout::TypeName(p.AppType()), 14);
     line += field(boolText(p.IsDefault()), 7);
     line += field(boolText(p.InOnly()), 7);
     line += field(p.Prefix(), 8);
@@ -207,7 +192,7 @@ QString dlgAppObject::GetMethodLine(const repMethod& m)
 {
     QStringList params;
     for (int i = 1; i <= m.Params(); ++i)
-        params << m.ParamName(i) + QLatin1Char(':') + typeName(m.ParamType(i));
+        params << m.ParamName(i) + QLatin1Char(':') + dialog_layout::TypeName(m.ParamType(i));
     return QString::number(m.ID()) + QStringLiteral("  ") + m.Name() + QLatin1Char('(') +
            params.join(QLatin1Char(',')) + QStringLiteral(") ") + syncText(m.Synchronous());
 }
@@ -237,7 +222,7 @@ void dlgAppObject::SetAppObject(const std::shared_ptr<IAppObject>& object)
     fillLists();
     fillClasses();
 
-    const auto app = application();
+    const auto app = dialog_layout::CurrentApplication();
     int selected = app->Classes() > 0 ? 0 : -1;
     if (const auto cls = m_object->Class()) {
         selected = -1;
@@ -262,7 +247,7 @@ void dlgAppObject::SetAppObject(const std::shared_ptr<IAppObject>& object)
 void dlgAppObject::fillClasses()
 {
     m_cmbClasses->clear();
-    const auto app = application();
+    const auto app = dialog_layout::CurrentApplication();
     for (int i = 1; i <= app->Classes(); ++i)
         m_cmbClasses->addItem(app->Class(i)->strName());
 }
@@ -330,7 +315,7 @@ void dlgAppObject::classClicked(bool checked)
         m_chkClass->setChecked(!checked);
         return;
     }
-    m_object->SetClass(checked ? application()->Class(index + 1) : nullptr);
+    m_object->SetClass(checked ? dialog_layout::CurrentApplication()->Class(index + 1) : nullptr);
     // The object's values follow its new property list.
     if (auto* internal = dynamic_cast<repInternalObject*>(m_object.get()))
         internal->RefreshPropertyValues();
@@ -350,10 +335,10 @@ void dlgAppObject::addPropertyClicked()
     property->SetID(NewMemberID(numbers));
     property->SetInOnly(false);
     property->SetAffects(affects::kSelf);
-    auto type = application()->AppType(1);
+    auto type = dialog_layout::CurrentApplication()->AppType(1);
     // A model without types still gives every property a type.
     if (!type)
-        type = application()->GetAppTypeByName(QStringLiteral("EngineVariant"), false);
+        type = dialog_layout::CurrentApplication()->GetAppTypeByName(QStringLiteral("EngineVariant"), false);
     property->SetAppType(type);
     property->SetCanBeChangedExternally(false);
     property->SetIsDefault(false);

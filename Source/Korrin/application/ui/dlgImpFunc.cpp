@@ -26,11 +26,6 @@ constexpr int kLabelLeft = 120;   // twips
 constexpr int kLabelHeight = 255; // twips
 constexpr int kLabelGap = 20;     // twips between the name and the signature
 
-QString typeName(const std::shared_ptr<repType>& type)
-{
-    return type ? type->Name() : QString();
-}
-
 } // namespace
 
 dlgImpFunc::dlgImpFunc(QWidget* parent) : QDialog(parent)
@@ -79,9 +74,9 @@ QString dlgImpFunc::Signature(const repImpFunc& function)
 {
     QStringList params;
     for (int i = 1; i <= function.Params(); ++i)
-        params << function.ParamName(i) + QLatin1Char(':') + typeName(function.ParamType(i));
+        params << function.ParamName(i) + QLatin1Char(':') + dialog_layout::TypeName(function.ParamType(i));
     return QLatin1Char('(') + params.join(QStringLiteral(", ")) + QLatin1Char(')') + QStringLiteral(" returns ") +
-           typeName(function.ReturnType());
+           dialog_layout::TypeName(function.ReturnType());
 }
 
 void dlgImpFunc::SetFuncLib(const std::shared_ptr<repFuncLib>& library)

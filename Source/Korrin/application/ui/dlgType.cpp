@@ -31,11 +31,6 @@ const QString kTree = QStringLiteral("Tree");
 // A String's length is kept as a 16-bit number; a negative length means nothing.
 constexpr int kMaxLength = 32767;
 
-QString title()
-{
-    return QCoreApplication::applicationName();
-}
-
 } // namespace
 
 dlgType::dlgType(QWidget* parent) : QDialog(parent)
@@ -217,11 +212,11 @@ void dlgType::addClicked()
         // The type holds at most kMaxValues values: refuse before asking.
         if (m_lstValues->count() >= repType::kMaxValues) {
             Prompts::Warning(QStringLiteral("A type cannot hold more than %1 values.").arg(repType::kMaxValues),
-                             title());
+                             dialog_layout::MessageTitle());
             return;
         }
         const std::optional<QString> answer =
-            Prompts::Get().InputBox(QStringLiteral("Enter new value"), title(), QString());
+            Prompts::Get().InputBox(QStringLiteral("Enter new value"), dialog_layout::MessageTitle(), QString());
         if (answer && !answer->isEmpty())
             m_lstValues->addItem(*answer);
     }
@@ -255,7 +250,7 @@ void dlgType::okClicked()
         length = m_txtLength->text().trimmed().toInt(&ok);
         if (!ok || length < 0 || length > kMaxLength) {
             Prompts::Warning(QStringLiteral("The length must be a whole number from 0 to %1.").arg(kMaxLength),
-                             title());
+                             dialog_layout::MessageTitle());
             m_txtLength->setFocus();
             return;
         }

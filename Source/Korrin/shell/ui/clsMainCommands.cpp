@@ -25,7 +25,7 @@ namespace korrin {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Korrin");
+const QString kCommandsTitle = QStringLiteral("Korrin");
 
 // Diagram modes of a chart window.
 constexpr int kNormalMode = 1;
@@ -424,7 +424,7 @@ void clsMainCommands::ButtonClick(const QString& key)
             runMenuHandler(QStringLiteral("mnuViewProperties"));
         else if (key == QLatin1String("Delete"))
             Prompts::Get().MessageBox(QStringLiteral("Add 'Delete' button code."), MsgButtons::Ok, MsgIcon::None,
-                                      kTitle);
+                                      kCommandsTitle);
         else if (key == QLatin1String("PlayIn"))
             TogglePlayMode(mgrEnvironmentMgr::kPlayIn);
         else if (key == QLatin1String("PlayOut"))
@@ -468,7 +468,7 @@ void clsMainCommands::ButtonClick(const QString& key)
 void clsMainCommands::TogglePlayMode(int mode)
 {
     if (mode == mgrEnvironmentMgr::kPlayIn && m_frame.OpenDiagramCount() == 0) {
-        Prompts::Warning(QStringLiteral("An LSC must be open in order to play in ..."), kTitle);
+        Prompts::Warning(QStringLiteral("An LSC must be open in order to play in ..."), kCommandsTitle);
         return;
     }
     Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mode);
@@ -481,7 +481,7 @@ void clsMainCommands::TogglePlayMode(int mode)
             const MsgResult answer = Prompts::Get().MessageBox(
                 QStringLiteral("It is recommended to close all windows before playing out.\r\n"
                                " Would you like to close windows now?"),
-                MsgButtons::YesNo, MsgIcon::None, kTitle);
+                MsgButtons::YesNo, MsgIcon::None, kCommandsTitle);
             if (answer == MsgResult::Yes)
                 m_frame.CloseAllDiagrams();
         }
@@ -609,7 +609,7 @@ void clsMainCommands::ToggleShowCharts()
 {
     utlExecUtils& utils = Singletons::Get<mgrExecutionMgr>().ExecUtils();
     if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut)
-        Prompts::Warning(QStringLiteral("Cannot toggle viewing charts while playing out!"), kTitle);
+        Prompts::Warning(QStringLiteral("Cannot toggle viewing charts while playing out!"), kCommandsTitle);
     else
         utils.SetShowCharts(!utils.ShowCharts());
     reflectShowCharts();
@@ -650,7 +650,7 @@ void clsMainCommands::SatisfyLSC(bool anyConfiguration)
 {
     switch (Singletons::Get<mgrEnvironmentMgr>().PlayMode()) {
     case mgrEnvironmentMgr::kPlayIn:
-        Prompts::Warning(QStringLiteral("This operation cannot be executed in play-in mode!"), kTitle);
+        Prompts::Warning(QStringLiteral("This operation cannot be executed in play-in mode!"), kCommandsTitle);
         return;
     case mgrEnvironmentMgr::kPlayOut:
         Singletons::Get<mgrExecutionMgr>().SatisfyLSC(anyConfiguration);

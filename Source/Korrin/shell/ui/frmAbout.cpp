@@ -19,7 +19,7 @@ namespace korrin {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Korrin");
+const QString kAboutTitle = QStringLiteral("Korrin");
 const QString kRootKey = QStringLiteral("HKEY_LOCAL_MACHINE");
 const QString kViewerKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
 const QString kViewerValue = QStringLiteral("PATH");
@@ -63,7 +63,7 @@ frmAbout::frmAbout(QWidget* parent)
     , m_cmdOK(new QPushButton(QStringLiteral("OK"), this))
     , m_cmdSysInfo(new QPushButton(QStringLiteral("&System Info..."), this))
 {
-    setWindowTitle(QStringLiteral("About ") + kTitle);
+    setWindowTitle(QStringLiteral("About ") + kAboutTitle);
     setObjectName(QStringLiteral("frmAbout"));
 
     auto* picture = new QLabel(this);
@@ -121,7 +121,7 @@ frmAbout::frmAbout(QWidget* parent)
 
     // Loading.
     m_lblVersion->setText(QStringLiteral("Version ") + ProgramVersionText());
-    m_lblTitle->setText(kTitle);
+    m_lblTitle->setText(kAboutTitle);
     fillVersionTable();
     for (const VersionEntry& v : m_versions)
         m_lstVersion->addItem(v.name);
@@ -188,7 +188,7 @@ void frmAbout::StartSysInfo()
     }
     if (!started)
         Prompts::Get().MessageBox(QStringLiteral("System Information Is Unavailable At This Time"), MsgButtons::Ok,
-                                  MsgIcon::None, kTitle);
+                                  MsgIcon::None, kAboutTitle);
 }
 
 } // namespace korrin

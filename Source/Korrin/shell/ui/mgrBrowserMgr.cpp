@@ -1,4 +1,5 @@
 #include "mgrBrowserMgr.h"
+#include "shell/ui/ExplorerNames.h"
 
 #include "ExplorerTreeEvents.h"
 
@@ -33,8 +34,6 @@ namespace korrin {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Korrin");
-const QString kLineBreak = QStringLiteral("\r\n");
 
 const QString kApplication = QStringLiteral("Application");
 const QString kClasses = QStringLiteral("Classes");
@@ -43,30 +42,13 @@ const QString kIntObjects = QStringLiteral("Internal Objects");
 const QString kTypes = QStringLiteral("Types");
 const QString kFuncLibs = QStringLiteral("Function Libraries");
 const QString kSpecification = QStringLiteral("Specification");
-const QString kUseCases = QStringLiteral("Use Cases");
-const QString kJumpStarts = QStringLiteral("Jump Starts");
-const QString kAssumptions = QStringLiteral("Default Assumptions");
-const QString kScenarioRecs = QStringLiteral("Scenario Recs");
 
 const QString kTagClass = QStringLiteral("Class");
 const QString kTagGuiObject = QStringLiteral("GUI Object");
 const QString kTagIntObject = QStringLiteral("Internal Object");
 const QString kTagFuncLib = QStringLiteral("Func Lib");
 const QString kTagType = QStringLiteral("Type");
-const QString kTagUseCase = QStringLiteral("Use Case");
-const QString kTagLSC = QStringLiteral("LSC");
 const QString kTagHLSC = QStringLiteral("HLSC");
-const QString kTagScenarioRec = QStringLiteral("Scenario Rec");
-
-bool confirm(const QString& text)
-{
-    return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, kTitle) == MsgResult::Yes;
-}
-
-void warn(const QString& text)
-{
-    Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Warning, kTitle);
-}
 
 std::shared_ptr<repApplication> application()
 {
@@ -147,10 +129,10 @@ void mgrBrowserMgr::InitBrowser(QTreeWidget* tree)
     addFixed(kApplication, kTypes, imgAppType, true);
     addFixed(kApplication, kFuncLibs, imgImplementedFuncs, true);
     addFixed(QString(), kSpecification, imgSpecification, false);
-    addFixed(kSpecification, kUseCases, imgUseCase, true);
-    addFixed(kSpecification, kJumpStarts, imgJumpStart, true);
-    addFixed(kSpecification, kAssumptions, imgAssumption, true);
-    addFixed(kSpecification, kScenarioRecs, imgScenarioRecording, true);
+    addFixed(kSpecification, explorer::kUseCases, imgUseCase, true);
+    addFixed(kSpecification, explorer::kJumpStarts, imgJumpStart, true);
+    addFixed(kSpecification, explorer::kAssumptions, imgAssumption, true);
+    addFixed(kSpecification, explorer::kScenarioRecs, imgScenarioRecording, true);
 
     m_counter = 1;
     m_selectedKey = kApplication;
@@ -210,7 +192,7 @@ QTreeWidgetItem* mgrBrowserMgr::AddNode(const QString& parentKey, const QString&
     if (!m_tree)
         return nullptr;
     if (m_nodes.contains(key)) {
-        warn(QStringLiteral("The explorer already shows an element with the ID %1; \"%2\" is not shown.")
+        explorer::warn(QStringLiteral("The explorer already shows an element with the ID %1; \"%2\" is not shown.")
                  .arg(key, text));
         return nullptr;
     }
@@ -218,7 +200,7 @@ QTreeWidgetItem* mgrBrowserMgr::AddNode(const QString& parentKey, const QString&
     if (!parentKey.isEmpty()) {
         parent = Node(parentKey);
         if (!parent) {
-            warn(QStringLiteral("The explorer has no node %1 to hold \"%2\".").arg(parentKey, text));
+            explorer::warn(QStringLiteral("The explorer has no node %1 to hold \"%2\".").arg(parentKey, text));
             return nullptr;
         }
     }
@@ -314,7 +296,7 @@ void mgrBrowserMgr::raiseCounterTo(int n)
 namespace {
 void refuseNumber()
 {
-    warn(QStringLiteral("No number is free for a new element: element numbers end at %1.")
+    explorer::warn(QStringLiteral("No number is free for a new element: element numbers end at %1.")
              .arg(mgrBrowserMgr::kMaxNodeNumber));
 }
 } // namespace
@@ -413,13 +395,13 @@ qint16 mgrBrowserMgr::MenuKeyOf(const QString& key)
         return 3;
     if (key == kClasses)
         return 16;
-    if (key == kUseCases)
+    if (key == explorer::kUseCases)
         return 5;
-    if (key == kJumpStarts)
+    if (key == explorer::kJumpStarts)
         return 7;
-    if (key == kAssumptions)
+    if (key == explorer::kAssumptions)
         return 17;
-    if (key == kScenarioRecs)
+    if (key == explorer::kScenarioRecs)
         return 6;
     if (key == kApplication || key == kSpecification || key == kGuiObjects)
         return 1;
@@ -460,17 +442,17 @@ void mgrBrowserMgr::newInternalObject()
     const auto app = application();
     const std::shared_ptr<repInternalObject> owner = selectedIntObject();
     if (owner && owner->OwnerObject()) {
-        warn(QStringLiteral("Sub objects may be added only to high level objects!"));
+        explorer::warn(QStringLiteral("Sub objects may be added only to high level objects!"));
         return;
     }
     // Full lists are refused before the user fills the dialog.
     if (app->IntObjects() >= repApplication::kMaxIntObjects) {
-        warn(QStringLiteral("The application holds %1 internal objects, the most it can hold.")
+        explorer::warn(QStringLiteral("The application holds %1 internal objects, the most it can hold.")
                  .arg(repApplication::kMaxIntObjects));
         return;
     }
     if (owner && owner->IntObjects() >= 10) {
-        warn(QStringLiteral("An object may contain at most 10 sub-objects."));
+        explorer::warn(QStringLiteral("An object may contain at most 10 sub-objects."));
         return;
     }
     auto object = std::make_shared<repInternalObject>();
@@ -511,7 +493,7 @@ void mgrBrowserMgr::newInstancesFromClass()
     bool ok = false;
     const int count = answer->trimmed().toInt(&ok);
     if (!ok || count < -32768 || count > 32767) {
-        warn(QStringLiteral("Please enter a whole number of objects."));
+        explorer::warn(QStringLiteral("Please enter a whole number of objects."));
         return;
     }
     for (int i = 1; i <= count; ++i) {
@@ -617,7 +599,7 @@ void mgrBrowserMgr::UnloadFuncLib()
     const std::shared_ptr<repFuncLib> library = app->GetFuncLibByID(m_selectedKey);
     if (!library)
         return;
-    if (!confirm(QStringLiteral("Are you sure you want to unload this function library?")))
+    if (!explorer::confirm(QStringLiteral("Are you sure you want to unload this function library?")))
         return;
     const QString key = m_selectedKey;
     app->DeleteFuncLib(*library);
@@ -633,7 +615,7 @@ void mgrBrowserMgr::DeleteIntObject()
     const std::shared_ptr<repInternalObject> object = selectedIntObject();
     if (!object)
         return;
-    if (!confirm(QStringLiteral("Are you sure you want to delete this object?")))
+    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this object?")))
         return;
     if (!application()->DeleteIntObj(*object))
         return;
@@ -655,10 +637,10 @@ void mgrBrowserMgr::DeleteType()
     if (!type || type->ID() != m_selectedKey)
         return;
     if (type->IsOriginal()) {
-        warn(QStringLiteral("Types from the GUI application cannot be deleted!"));
+        explorer::warn(QStringLiteral("Types from the GUI application cannot be deleted!"));
         return;
     }
-    if (!confirm(QStringLiteral("Make sure that this type is not used anywhere!") + kLineBreak
+    if (!explorer::confirm(QStringLiteral("Make sure that this type is not used anywhere!") + explorer::kLineBreak
                  + QStringLiteral("Are you sure you want to delete this type?")))
         return;
     const QString key = type->ID();
@@ -676,7 +658,7 @@ void mgrBrowserMgr::DeleteClass()
     const std::shared_ptr<repClass> cls = app->GetClassByID(m_selectedKey);
     if (!cls)
         return;
-    if (!confirm(QStringLiteral("Are you sure you want to delete this class?")))
+    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this class?")))
         return;
     QStringList users;
     auto belongs = [&cls](const IAppObject& object) {
@@ -690,11 +672,11 @@ void mgrBrowserMgr::DeleteClass()
         if (const auto obj = app->GUIObject(i); obj && belongs(*obj))
             users << obj->strName();
     if (!users.isEmpty()) {
-        QString text = QStringLiteral("Class is associated with the following objects:") + kLineBreak;
+        QString text = QStringLiteral("Class is associated with the following objects:") + explorer::kLineBreak;
         for (const QString& name : users)
-            text += name + kLineBreak;
-        text += kLineBreak + QStringLiteral("Class cannot be deleted!");
-        warn(text);
+            text += name + explorer::kLineBreak;
+        text += explorer::kLineBreak + QStringLiteral("Class cannot be deleted!");
+        explorer::warn(text);
         return;
     }
     const QString key = cls->ID();
@@ -763,11 +745,11 @@ void mgrBrowserMgr::newScenarioRec()
     const int n = currentNumber();
     if (n < 0)
         return;
-    if (!AddNode(kScenarioRecs, repRepository::RepIndex(elem_type::kScenarioRecord, n),
-                 QStringLiteral("ScenarioRec") + QString::number(n), imgScenarioRecording, kTagScenarioRec))
+    if (!AddNode(explorer::kScenarioRecs, repRepository::RepIndex(elem_type::kScenarioRecord, n),
+                 QStringLiteral("ScenarioRec") + QString::number(n), imgScenarioRecording, explorer::kTagScenarioRec))
         return;
     bumpCounter();
-    setExpanded(kScenarioRecs, true);
+    setExpanded(explorer::kScenarioRecs, true);
 }
 
 void mgrBrowserMgr::NewHLSC()
@@ -796,9 +778,9 @@ void mgrBrowserMgr::ViewNodeProperties()
     const QString tag = TagOf(SelectedNode());
     if (tag == kTagIntObject)
         ViewObjectProperties();
-    else if (tag == kTagUseCase)
+    else if (tag == explorer::kTagUseCase)
         ViewUseCaseProperties();
-    else if (tag == kTagLSC)
+    else if (tag == explorer::kTagLSC)
         ViewLSCProperties();
 }
 
@@ -822,7 +804,7 @@ bool mgrBrowserMgr::DropNode(const QString& draggedKey, QTreeWidgetItem* target)
         if (!lsc || !from || !to)
             return false;
         if (from != to && to->LSCs() >= repUseCase::kMaxLSCs) {
-            warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
+            explorer::warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
             return false;
         }
         from->DeleteLSC(*lsc, false);

@@ -2,6 +2,7 @@
 // HLSC nodes, jump starts, default assumptions and scenario records, and the
 // commands on them.
 #include "mgrBrowserMgr.h"
+#include "shell/ui/ExplorerNames.h"
 
 #include "MainModule.h"
 #include "dlgLSC.h"
@@ -36,17 +37,6 @@ namespace korrin {
 
 namespace {
 
-const QString kTitle = QStringLiteral("Korrin");
-const QString kLineBreak = QStringLiteral("\r\n");
-const QString kUseCases = QStringLiteral("Use Cases");
-const QString kJumpStarts = QStringLiteral("Jump Starts");
-const QString kAssumptions = QStringLiteral("Default Assumptions");
-const QString kScenarioRecs = QStringLiteral("Scenario Recs");
-const QString kTagUseCase = QStringLiteral("Use Case");
-const QString kTagLSC = QStringLiteral("LSC");
-const QString kTagJumpStart = QStringLiteral("Jump Start");
-const QString kTagAssumption = QStringLiteral("Assumption");
-const QString kTagScenarioRec = QStringLiteral("Scenario Rec");
 
 mgrBrowserMgr::ChartExporter& chartExporter()
 {
@@ -58,16 +48,6 @@ mgrBrowserMgr::AssumptionWindow& assumptionWindow()
 {
     static mgrBrowserMgr::AssumptionWindow window;
     return window;
-}
-
-bool confirm(const QString& text)
-{
-    return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, kTitle) == MsgResult::Yes;
-}
-
-void warn(const QString& text)
-{
-    Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Warning, kTitle);
 }
 
 std::shared_ptr<repSpecification> specification()
@@ -114,7 +94,7 @@ void mgrBrowserMgr::SetAssumptionWindow(AssumptionWindow window)
 
 void mgrBrowserMgr::addLSCNode(const QString& useCaseKey, const repLSC& lsc)
 {
-    if (QTreeWidgetItem* node = AddNode(useCaseKey, lsc.ID(), lsc.Name(), imgLSC, kTagLSC)) {
+    if (QTreeWidgetItem* node = AddNode(useCaseKey, lsc.ID(), lsc.Name(), imgLSC, explorer::kTagLSC)) {
         setSelected(node);
         raiseCounterTo(numberOf(elem_type::kChart, lsc.ID()));
     }
@@ -126,7 +106,7 @@ void mgrBrowserMgr::LoadSpecification(const repSpecification& spec)
         const std::shared_ptr<repUseCase> useCase = spec.UseCase(i);
         if (!useCase)
             continue;
-        QTreeWidgetItem* node = AddNode(kUseCases, useCase->ID(), useCase->Name(), imgUseCase, kTagUseCase);
+        QTreeWidgetItem* node = AddNode(explorer::kUseCases, useCase->ID(), useCase->Name(), imgUseCase, explorer::kTagUseCase);
         if (!node)
             continue;
         setSelected(node);
@@ -138,25 +118,25 @@ void mgrBrowserMgr::LoadSpecification(const repSpecification& spec)
     }
     for (int i = 1; i <= spec.InitConfs(); ++i)
         if (const auto conf = spec.InitConf(i))
-            if (QTreeWidgetItem* node = AddNode(kJumpStarts, conf->ID(), conf->Name(), imgJumpStart, kTagJumpStart)) {
+            if (QTreeWidgetItem* node = AddNode(explorer::kJumpStarts, conf->ID(), conf->Name(), imgJumpStart, explorer::kTagJumpStart)) {
                 setSelected(node);
                 raiseCounterTo(numberOf(elem_type::kJumpStart, conf->ID()));
             }
     for (int i = 1; i <= spec.Assumptions(); ++i)
         if (const auto assumption = spec.Assumption(i))
             if (QTreeWidgetItem* node =
-                    AddNode(kAssumptions, assumption->ID(), assumption->Name(), imgAssumption, kTagAssumption)) {
+                    AddNode(explorer::kAssumptions, assumption->ID(), assumption->Name(), imgAssumption, explorer::kTagAssumption)) {
                 setSelected(node);
                 raiseCounterTo(numberOf(elem_type::kAssumption, assumption->ID()));
             }
     for (int i = 1; i <= spec.ScenarioRecs(); ++i)
         if (const auto record = spec.ScenarioRec(i))
             if (QTreeWidgetItem* node =
-                    AddNode(kScenarioRecs, record->ID(), record->Name(), imgScenarioRecording, kTagScenarioRec)) {
+                    AddNode(explorer::kScenarioRecs, record->ID(), record->Name(), imgScenarioRecording, explorer::kTagScenarioRec)) {
                 setSelected(node);
                 raiseCounterTo(numberOf(elem_type::kScenarioRecord, record->ID()));
             }
-    for (const QString& folder : {kUseCases, kJumpStarts, kAssumptions, kScenarioRecs})
+    for (const QString& folder : {explorer::kUseCases, explorer::kJumpStarts, explorer::kAssumptions, explorer::kScenarioRecs})
         setExpanded(folder, true);
 
     const std::shared_ptr<repLSC> last = spec.LastOpenedLSC();
@@ -194,7 +174,7 @@ void mgrBrowserMgr::RemoveSpecificationNodes(const QStringList& keys)
 {
     for (const QString& key : keys)
         RemoveNode(key);
-    for (const QString& folder : {kUseCases, kJumpStarts, kAssumptions, kScenarioRecs})
+    for (const QString& folder : {explorer::kUseCases, explorer::kJumpStarts, explorer::kAssumptions, explorer::kScenarioRecs})
         setExpanded(folder, false);
     if (!SelectedNode())
         m_selectedKey = QStringLiteral("Application");
@@ -264,7 +244,7 @@ void mgrBrowserMgr::newUseCase()
         return;
     const std::shared_ptr<repSpecification> spec = specification();
     if (spec->UseCases() >= repSpecification::kMaxUseCases) {
-        warn(QStringLiteral("The specification holds %1 use cases, the most it can hold.")
+        explorer::warn(QStringLiteral("The specification holds %1 use cases, the most it can hold.")
                  .arg(repSpecification::kMaxUseCases));
         return;
     }
@@ -277,8 +257,8 @@ void mgrBrowserMgr::newUseCase()
     dlgUseCase::Edit(useCase);
     if (!spec->AddUseCase(useCase))
         return;
-    AddNode(kUseCases, useCase->ID(), useCase->Name(), imgUseCase, kTagUseCase);
-    setExpanded(kUseCases, true);
+    AddNode(explorer::kUseCases, useCase->ID(), useCase->Name(), imgUseCase, explorer::kTagUseCase);
+    setExpanded(explorer::kUseCases, true);
 }
 
 void mgrBrowserMgr::NewInitConf()
@@ -288,7 +268,7 @@ void mgrBrowserMgr::NewInitConf()
         return;
     const std::shared_ptr<repSpecification> spec = specification();
     if (spec->InitConfs() >= repInitConfigurations::kMaxInitConfs) {
-        warn(QStringLiteral("The specification holds %1 jump starts, the most it can hold.")
+        explorer::warn(QStringLiteral("The specification holds %1 jump starts, the most it can hold.")
                  .arg(repInitConfigurations::kMaxInitConfs));
         return;
     }
@@ -300,8 +280,8 @@ void mgrBrowserMgr::NewInitConf()
     conf->SetName(QStringLiteral("JumpStart") + QString::number(n));
     if (!spec->AddInitConf(conf))
         return;
-    AddNode(kJumpStarts, conf->ID(), conf->Name(), imgJumpStart, kTagJumpStart);
-    setExpanded(kJumpStarts, true);
+    AddNode(explorer::kJumpStarts, conf->ID(), conf->Name(), imgJumpStart, explorer::kTagJumpStart);
+    setExpanded(explorer::kJumpStarts, true);
     StartViewInitConfProperties(conf);
 }
 
@@ -312,7 +292,7 @@ void mgrBrowserMgr::NewAssumption()
         return;
     const std::shared_ptr<repSpecification> spec = specification();
     if (spec->Assumptions() >= clsAssumptionList::kMaxAssumptions) {
-        warn(QStringLiteral("The specification holds %1 default assumptions, the most it can hold.")
+        explorer::warn(QStringLiteral("The specification holds %1 default assumptions, the most it can hold.")
                  .arg(clsAssumptionList::kMaxAssumptions));
         return;
     }
@@ -324,8 +304,8 @@ void mgrBrowserMgr::NewAssumption()
     assumption->SetName(QStringLiteral("Assumption") + QString::number(n));
     if (!spec->AddAssumption(assumption))
         return;
-    AddNode(kAssumptions, assumption->ID(), assumption->Name(), imgAssumption, kTagAssumption);
-    setExpanded(kAssumptions, true);
+    AddNode(explorer::kAssumptions, assumption->ID(), assumption->Name(), imgAssumption, explorer::kTagAssumption);
+    setExpanded(explorer::kAssumptions, true);
     StartViewAssumptionProperties(assumption);
 }
 
@@ -338,7 +318,7 @@ std::shared_ptr<repLSC> mgrBrowserMgr::NewLSC()
     if (!useCase)
         return nullptr;
     if (useCase->LSCs() >= repUseCase::kMaxLSCs) {
-        warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
+        explorer::warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
         return nullptr;
     }
     const int n = raiseCounter();
@@ -353,7 +333,7 @@ std::shared_ptr<repLSC> mgrBrowserMgr::NewLSC()
         --m_counter;
         return nullptr;
     }
-    AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, kTagLSC);
+    AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, explorer::kTagLSC);
     if (QTreeWidgetItem* node = Node(useCase->ID()))
         node->setExpanded(true);
     if (lsc->Mode() == repLSC::kUniversal) {
@@ -379,7 +359,7 @@ void mgrBrowserMgr::AddLSCToUC(const std::shared_ptr<repUseCase>& useCase, const
     if (!useCase || !lsc || !m_tree)
         return;
     if (useCase->LSCs() >= repUseCase::kMaxLSCs) {
-        warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
+        explorer::warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
         return;
     }
     const int n = raiseCounter();
@@ -390,7 +370,7 @@ void mgrBrowserMgr::AddLSCToUC(const std::shared_ptr<repUseCase>& useCase, const
     lsc->SetName(name);
     if (!useCase->AddLSC(lsc))
         return;
-    AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, kTagLSC);
+    AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, explorer::kTagLSC);
     if (QTreeWidgetItem* node = Node(useCase->ID()))
         node->setExpanded(true);
 }
@@ -414,7 +394,7 @@ void mgrBrowserMgr::PasteLSC()
     if (!copied || !useCase)
         return;
     if (useCase->LSCs() >= repUseCase::kMaxLSCs) {
-        warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
+        explorer::warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
         return;
     }
     const int n = raiseCounter();
@@ -426,7 +406,7 @@ void mgrBrowserMgr::PasteLSC()
     lsc->SetName(lsc->Name() + QStringLiteral("(copy)"));
     if (!useCase->AddLSC(lsc))
         return;
-    AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, kTagLSC);
+    AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, explorer::kTagLSC);
     if (QTreeWidgetItem* node = Node(useCase->ID()))
         node->setExpanded(true);
 }
@@ -442,20 +422,20 @@ void mgrBrowserMgr::ConvertLSCToBelgian()
     const QString fileName = safeFileName(lsc->Name());
     const QString path = QDir::current().filePath(fileName);
     if (QFileInfo::exists(path)
-        && !confirm(QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(path)) + kLineBreak
+        && !explorer::confirm(QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(path)) + explorer::kLineBreak
                     + QStringLiteral("Do you want to replace it?")))
         return;
     if (!chartExporter()) {
-        warn(QStringLiteral("The LSC cannot be converted: the chart export is not available."));
+        explorer::warn(QStringLiteral("The LSC cannot be converted: the chart export is not available."));
         return;
     }
     const QString error = chartExporter()(*lsc, path);
     if (!error.isEmpty()) {
-        warn(QStringLiteral("The LSC could not be converted to file %1.").arg(fileName) + kLineBreak + error);
+        explorer::warn(QStringLiteral("The LSC could not be converted to file %1.").arg(fileName) + explorer::kLineBreak + error);
         return;
     }
     Prompts::Get().MessageBox(QStringLiteral("Converted LSC to file ") + fileName, MsgButtons::Ok, MsgIcon::None,
-                              kTitle);
+                              explorer::kTitle);
 }
 
 // --- deleting -------------------------------------------------------------------------
@@ -472,7 +452,7 @@ void mgrBrowserMgr::DeleteLSC()
     const std::shared_ptr<repUseCase> useCase = specification()->GetUseCaseByID(KeyOf(node->parent()));
     if (!useCase)
         return;
-    if (!confirm(QStringLiteral("Are you sure you want to delete this LSC?")))
+    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this LSC?")))
         return;
     const QString key = lsc->ID();
     useCase->DeleteLSC(*lsc, true);
@@ -490,7 +470,7 @@ void mgrBrowserMgr::DeleteUseCase()
     const std::shared_ptr<repUseCase> useCase = spec->GetUseCaseByID(m_selectedKey);
     if (!useCase)
         return;
-    if (!confirm(QStringLiteral("Are you sure you want to delete this Use case and all its LSCs?")))
+    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this Use case and all its LSCs?")))
         return;
     QStringList charts;
     for (int i = useCase->LSCs(); i >= 1; --i)
@@ -513,7 +493,7 @@ void mgrBrowserMgr::DeleteInitConf()
     const std::shared_ptr<repConfiguration> conf = specification()->GetInitConfByID(m_selectedKey);
     if (!conf)
         return;
-    if (!confirm(QStringLiteral("Are you sure you want to delete this jump start?")))
+    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this jump start?")))
         return;
     const QString key = conf->ID();
     specification()->DeleteInitConf(*conf);
@@ -530,7 +510,7 @@ void mgrBrowserMgr::DeleteAssumption()
     const std::shared_ptr<repAssumption> assumption = spec->GetAssumptionByID(m_selectedKey);
     if (!assumption)
         return;
-    if (!confirm(QStringLiteral("Are you sure you want to delete this default assumption?")))
+    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this default assumption?")))
         return;
     QStringList users;
     for (const std::shared_ptr<repLSC>& lsc : spec->AllLSCs()) {
@@ -539,11 +519,11 @@ void mgrBrowserMgr::DeleteAssumption()
             users << lsc->Name();
     }
     if (!users.isEmpty()) {
-        QString text = QStringLiteral("Default assumption cannot be deleted!") + kLineBreak
+        QString text = QStringLiteral("Default assumption cannot be deleted!") + explorer::kLineBreak
                        + QStringLiteral("It is used in the following LSCs:");
         for (const QString& name : users)
-            text += kLineBreak + name;
-        warn(text);
+            text += explorer::kLineBreak + name;
+        explorer::warn(text);
         return;
     }
     const QString key = assumption->ID();
