@@ -1,5 +1,5 @@
 #include "shell/Singletons.h"
-#include "shell/clsChartStub.h"
+#include "clsChartStub.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrSequenceMgr.h"

@@ -1,6 +1,6 @@
 #include "shell/FrameLayout.h"
 #include "shell/IChartWindow.h"
-#include "shell/clsChartStub.h"
+#include "clsChartStub.h"
 #include "shell/clsChartWindowRegistry.h"
 #include "SettingsStore.h"
 

@@ -2,7 +2,7 @@
 #include "shell/IChartWindow.h"
 #include "shell/IFileCommands.h"
 #include "shell/Singletons.h"
-#include "shell/clsChartStub.h"
+#include "clsChartStub.h"
 #include "shell/clsPartOrderGraph.h"
 #include "shell/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"

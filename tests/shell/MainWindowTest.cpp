@@ -3,7 +3,7 @@
 #include "Twips.h"
 #include "shell/IChartWindow.h"
 #include "shell/Singletons.h"
-#include "shell/clsChartStub.h"
+#include "clsChartStub.h"
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrClockMgr.h"
 #include "shell/mgrEnvironmentMgr.h"

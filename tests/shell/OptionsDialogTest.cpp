@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "shell/IChartWindow.h"
 #include "shell/Singletons.h"
-#include "shell/clsChartStub.h"
+#include "clsChartStub.h"
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/clsOptions.h"
 #include "shell/mgrEnvironmentMgr.h"

@@ -1,7 +1,7 @@
 // What the main window and the work state need of a chart: its repository
 // ID, its name, whether its cursor stands in the forbidden area, the
-// request to redraw its diagrams, and adding an instance. The chart model implements it; until
-// then clsChartStub stands in.
+// request to redraw its diagrams, and adding an instance. LSCChartSeam
+// adapts a chart of the model to it; tests use a small stand-in.
 #pragma once
 
 #include <QString>

@@ -1,9 +1,8 @@
 // A chart reduced to what the main window needs of it (ID, name, cursor in
-// the forbidden area, update requests, added instances), used until the chart model joins
-// the main window.
+// the forbidden area, update requests, added instances), for the tests.
 #pragma once
 
-#include "IChartSeam.h"
+#include "shell/IChartSeam.h"
 
 #include <QStringList>
 
