@@ -571,8 +571,7 @@ void clsMainCommands::ToggleSymbolicMode()
 void clsMainCommands::reflectSymbolicMode()
 {
     const bool symbolic = Singletons::Get<mgrEnvironmentMgr>().SymbolicMode();
-    setChecked(QStringLiteral("mnuSpecSymbolicMode"), symbolic);
-    setButtonPressed(QStringLiteral("SymbolicMode"), symbolic);
+    reflectSwitch(QStringLiteral("mnuSpecSymbolicMode"), QStringLiteral("SymbolicMode"), symbolic);
 }
 
 void clsMainCommands::ToggleCursor()
@@ -585,8 +584,7 @@ void clsMainCommands::ToggleCursor()
 void clsMainCommands::reflectCursor()
 {
     const bool shown = Singletons::Get<mgrSequenceMgr>().ShowCursor();
-    setChecked(QStringLiteral("mnuViewCursor"), shown);
-    setButtonPressed(QStringLiteral("ShowCursor"), shown);
+    reflectSwitch(QStringLiteral("mnuViewCursor"), QStringLiteral("ShowCursor"), shown);
 }
 
 void clsMainCommands::ToggleLocations()
@@ -601,8 +599,7 @@ void clsMainCommands::ToggleLocations()
 void clsMainCommands::reflectLocations()
 {
     const bool shown = Singletons::Get<mgrEnvironmentMgr>().ShowLocations();
-    setChecked(QStringLiteral("mnuViewLocations"), shown);
-    setButtonPressed(QStringLiteral("ShowLocations"), shown);
+    reflectSwitch(QStringLiteral("mnuViewLocations"), QStringLiteral("ShowLocations"), shown);
 }
 
 void clsMainCommands::ToggleShowCharts()
@@ -618,8 +615,7 @@ void clsMainCommands::ToggleShowCharts()
 void clsMainCommands::reflectShowCharts()
 {
     const bool shown = Singletons::Get<mgrExecutionMgr>().ExecUtils().ShowCharts();
-    setChecked(QStringLiteral("mnuViewCharts"), shown);
-    setButtonPressed(QStringLiteral("ShowCharts"), shown);
+    reflectSwitch(QStringLiteral("mnuViewCharts"), QStringLiteral("ShowCharts"), shown);
 }
 
 void clsMainCommands::ToggleStepMode()
@@ -766,6 +762,12 @@ void clsMainCommands::setButton(const QString& key, bool enabled, bool pressed)
     it->enabled = enabled;
     it->pressed = pressed;
     emit ButtonChanged(key);
+}
+
+void clsMainCommands::reflectSwitch(const QString& menuItem, const QString& buttonKey, bool on)
+{
+    setChecked(menuItem, on);
+    setButtonPressed(buttonKey, on);
 }
 
 void clsMainCommands::setButtonPressed(const QString& key, bool pressed)

@@ -107,6 +107,8 @@ private:
     void setButtonPressed(const QString& key, bool pressed);
     void setButtonEnabled(const QString& key, bool enabled);
     void setChecked(const QString& control, bool checked);
+    // A switch shown both as a checked menu item and as a pressed button.
+    void reflectSwitch(const QString& menuItem, const QString& buttonKey, bool on);
     void setEnabled(const QString& control, bool enabled);
     void setCaption(const QString& control, const QString& caption);
     void flipChecked(const QString& control);

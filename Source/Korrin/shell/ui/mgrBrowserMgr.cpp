@@ -690,12 +690,7 @@ void mgrBrowserMgr::ViewObjectProperties()
     record("ViewObjectProperties");
     if (!m_tree)
         return;
-    const std::shared_ptr<IAppObject> object = application()->GetAppObjectByID(m_selectedKey);
-    if (!object)
-        return;
-    dlgAppObject::Edit(object);
-    if (QTreeWidgetItem* node = Node(object->ID()))
-        node->setText(0, object->strName());
+    editAppObject(application()->GetAppObjectByID(m_selectedKey));
 }
 
 void mgrBrowserMgr::ViewClassProperties()
@@ -703,12 +698,16 @@ void mgrBrowserMgr::ViewClassProperties()
     record("ViewClassProperties");
     if (!m_tree)
         return;
-    const std::shared_ptr<repClass> cls = application()->GetClassByID(m_selectedKey);
-    if (!cls)
+    editAppObject(application()->GetClassByID(m_selectedKey));
+}
+
+void mgrBrowserMgr::editAppObject(const std::shared_ptr<IAppObject>& object)
+{
+    if (!object)
         return;
-    dlgAppObject::Edit(cls);
-    if (QTreeWidgetItem* node = Node(cls->ID()))
-        node->setText(0, cls->strName());
+    dlgAppObject::Edit(object);
+    if (QTreeWidgetItem* node = Node(object->ID()))
+        node->setText(0, object->strName());
 }
 
 void mgrBrowserMgr::ViewTypeProperties()

@@ -215,6 +215,8 @@ private:
     void buildMenus();
     // A pop-up menu item: runs the command and records its name.
     void record(const char* command) { m_lastCommand = QLatin1String(command); }
+    // Opens the object dialog on an object or class and renames its node.
+    void editAppObject(const std::shared_ptr<IAppObject>& object);
     std::shared_ptr<repInternalObject> selectedIntObject() const;
     // Shows the chart's window as the current chart.
     void openChart(const std::shared_ptr<repLSC>& lsc);
