@@ -1,6 +1,6 @@
 #include "PromptService.h"
 #include "QtPrompts.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "shell/ui/MainModule.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "XmlUtil.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 
 #include <gtest/gtest.h>
 

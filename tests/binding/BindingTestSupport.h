@@ -8,7 +8,7 @@
 #include "application/repApplication.h"
 #include "model/ChartHooks.h"
 #include "model/repRepository.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "model/repMessage.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "application/repApplication.h"
 #include "application/utlConfigHandler.h"
 #include "model/repRepository.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "XmlUtil.h"
 
 #include <gtest/gtest.h>

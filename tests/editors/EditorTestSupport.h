@@ -7,7 +7,7 @@
 #include "application/repApplication.h"
 #include "application/repType.h"
 #include "model/repRepository.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "model/repUseCase.h"
 #include "model/utlAddSpecHandler.h"
 #include "application/utlConfigHandler.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "shell/ui/mgrBrowserMgr.h"
 
 #include <QAbstractButton>

@@ -24,7 +24,7 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/repUseCase.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "shell/ui/clsFileCommands.h"

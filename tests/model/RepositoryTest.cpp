@@ -5,7 +5,7 @@
 #include "model/clsClipBoard.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "clsChartStub.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"

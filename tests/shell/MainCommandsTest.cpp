@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "shell/IChartWindow.h"
 #include "shell/IFileCommands.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "clsChartStub.h"
 #include "shell/clsPartOrderGraph.h"
 #include "shell/mgrChartTraceMgr.h"

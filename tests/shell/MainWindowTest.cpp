@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "Twips.h"
 #include "shell/IChartWindow.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "clsChartStub.h"
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrClockMgr.h"

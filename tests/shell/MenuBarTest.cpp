@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 #include "shell/IChartWindow.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "clsChartStub.h"
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrEnvironmentMgr.h"

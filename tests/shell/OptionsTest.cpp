@@ -1,5 +1,5 @@
 #include "XmlUtil.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "shell/clsOptions.h"
 #include "shell/mgrOptionsMgr.h"
 

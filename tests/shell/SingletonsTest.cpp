@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "XmlUtil.h"
 #include "shell/IWorkspaceFileOpener.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "shell/clsWorkSpace.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrWorkspaceMgr.h"

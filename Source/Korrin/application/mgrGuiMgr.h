@@ -16,7 +16,7 @@
 // A global manager: reach it with korrin::Singletons::Get<mgrGuiMgr>().
 #pragma once
 
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 
 #include <QObject>
 #include <QString>

@@ -6,7 +6,7 @@
 // A global manager: reach it with korrin::Singletons::Get<repRepository>().
 #pragma once
 
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // manager unbinds the display and stops the timer.
 #pragma once
 
-#include "Singletons.h"
+#include "core/Singletons.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,7 +5,7 @@
 // nothing by itself; other parts set and read its fields.
 #pragma once
 
-#include "Singletons.h"
+#include "core/Singletons.h"
 #include "model/clsClipBoard.h"
 
 #include <QtGlobal>

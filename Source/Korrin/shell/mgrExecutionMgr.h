@@ -5,7 +5,7 @@
 // until play-out exists.
 #pragma once
 
-#include "Singletons.h"
+#include "core/Singletons.h"
 #include "utlExecUtils.h"
 
 #include <QObject>

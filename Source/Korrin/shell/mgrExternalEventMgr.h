@@ -2,7 +2,7 @@
 // Until that subsystem exists the command is only counted.
 #pragma once
 
-#include "Singletons.h"
+#include "core/Singletons.h"
 
 namespace korrin {
 

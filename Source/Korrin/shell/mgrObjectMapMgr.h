@@ -5,7 +5,7 @@
 // with the object map.
 #pragma once
 
-#include "Singletons.h"
+#include "core/Singletons.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 // set to the defaults when the manager is created.
 #pragma once
 
-#include "Singletons.h"
+#include "core/Singletons.h"
 #include "clsOptions.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 // recording exists.
 #pragma once
 
-#include "Singletons.h"
+#include "core/Singletons.h"
 
 #include <QObject>
 #include <QString>

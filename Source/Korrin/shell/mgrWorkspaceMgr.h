@@ -2,7 +2,7 @@
 // files.
 #pragma once
 
-#include "Singletons.h"
+#include "core/Singletons.h"
 #include "clsWorkSpace.h"
 
 namespace korrin {

@@ -1,6 +1,6 @@
 #include "utlGuiPanel.h"
 
-#include "Singletons.h"
+#include "core/Singletons.h"
 #include "application/mgrGuiMgr.h"
 
 namespace korrin {

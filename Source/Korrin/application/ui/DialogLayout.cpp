@@ -2,7 +2,7 @@
 
 #include "application/repType.h"
 #include "model/repRepository.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
 #include "application/ui/DialogLayout.h"
 #include "application/utlConfigHandler.h"
 #include "model/repRepository.h"
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 #include "shell/mgrObjectMapMgr.h"
 
 #include <QCheckBox>

@@ -13,7 +13,7 @@
 // A global manager: reach it with korrin::Singletons::Get<mgrBrowserMgr>().
 #pragma once
 
-#include "shell/Singletons.h"
+#include "core/Singletons.h"
 
 #include <QHash>
 #include <QIcon>

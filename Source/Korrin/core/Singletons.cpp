@@ -1,4 +1,4 @@
-#include "Singletons.h"
+#include "core/Singletons.h"
 
 #include "InternalError.h"
 
