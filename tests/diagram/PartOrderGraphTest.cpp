@@ -274,6 +274,48 @@ TEST_F(PartOrderGraphTest, TheBranchesOfAnIfThenElseSeeEachOthersConditions)
     }
 }
 
+// The work list takes nodes in display order, so an overwrite on one way
+// through an if-then reaches the merge before the loop's back edge carries
+// the values round: at the loop's start only the then-branch's assignment
+// holds. (Taking nodes first come, first served would let a5 round too.)
+TEST_F(PartOrderGraphTest, TheWorkListTakesNodesInDisplayOrder)
+{
+    auto chart = PlainChart();
+    auto a = Inst(*chart, "ID1001");
+    auto b = Inst(*chart, "ID1002");
+    auto x = Var(*chart, "X");
+    auto loop = Begin(*chart, LSCKind::SubChart);
+    auto a5 = Asg(*chart, x, {a});
+    auto ifThen = Begin(*chart, LSCKind::IfThen);
+    auto c7 = Cnd(*chart, {x}, {a});
+    auto a8 = Asg(*chart, x, {b});
+    End(*chart);
+    End(*chart);
+    ASSERT_EQ(Ids(*chart), (QStringList{"3:3", "12:4", "4:5", "2:6", "12:7", "10:8", "10:9"}));
+
+    clsPartOrderGraph graph;
+    graph.InitFromLSC(*chart);
+    ASSERT_EQ(Describe(graph),
+              (QStringList{"3:0>4:0,6:0", "4:0>6:0", "5:0>8:0,7:0", "6:0>5:0", "7:0>8:0", "8:0>9:0", "9:0>3:0"}));
+    graph.ComputeReferences(*chart, *x);
+    struct Row {
+        std::shared_ptr<ILSCElement> element;
+        QList<int> aff, ovr, conds;
+    };
+    const Row rows[] = {
+        {loop, {5}, {}, {4}},       {a5, {2}, {5}, {4}}, {ifThen, {2}, {5}, {4}},
+        {c7, {2}, {5}, {4}},        {a8, {5}, {2}, {4}}, {ifThen->ChartEnd(), {}, {2, 5}, {4}},
+        {loop->ChartEnd(), {}, {2, 5}, {4}},
+    };
+    for (const Row& row : rows) {
+        const auto* node = graph.GetNodeByElemAndKind(*row.element, clsPartOrderGraphNode::kWhole);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(Items(node->Aff()), row.aff) << "node " << node->ID();
+        EXPECT_EQ(Items(node->Ovr()), row.ovr) << "node " << node->ID();
+        EXPECT_EQ(Items(node->Conds()), row.conds) << "node " << node->ID();
+    }
+}
+
 // A cancelled condition editor leaves an if-then without its condition:
 // edges into it lead to the element right after it, and building goes on.
 TEST_F(PartOrderGraphTest, AnIfThenWithoutItsConditionStillGivesAGraph)
