@@ -20,7 +20,7 @@ namespace korrin {
 
 namespace {
 
-using NodeSet = clsPartOrderGraphNode::NodeSet;
+using PogNodeSet = clsPartOrderGraphNode::NodeSet;
 
 bool pogIsAsyncMessage(const ILSCElement& element)
 {
@@ -39,7 +39,7 @@ bool pogConditionUses(const ILSCElement& element, const repVariable& variable)
 }
 
 // Unites and tells whether the set grew.
-bool pogUnite(NodeSet& into, const NodeSet& from)
+bool pogUnite(PogNodeSet& into, const PogNodeSet& from)
 {
     const int before = into.Count();
     clsPartOrderGraphNode::UnifySets(into, from);
