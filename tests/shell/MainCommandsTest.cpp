@@ -3,7 +3,11 @@
 #include "shell/IFileCommands.h"
 #include "core/Singletons.h"
 #include "clsChartStub.h"
-#include "shell/clsPartOrderGraph.h"
+#include "diagram/clsPartOrderGraph.h"
+#include "diagram/clsPartOrderGraphNode.h"
+#include "model/ILSCElement.h"
+#include "model/repLSC.h"
+#include "shell/LSCChartSeam.h"
 #include "shell/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrExecutionMgr.h"
@@ -603,18 +607,29 @@ TEST_F(MainCommandsTest, CommandsReachTheirManagers)
     commands->MenuClick(QStringLiteral("mnuToolsWordSpec"));
     EXPECT_EQ(utlWordSpecHandler::requests(), words + 1);
 
-    // The chart commands need a current chart.
-    const int graphs = clsPartOrderGraph::builds();
+    // The chart commands need a current chart; the graph is shown for a
+    // chart of the model (here a numbered chart holding its prechart).
+    QStringList graphs;
+    clsMainCommands::SetGraphDialog([&graphs](const clsPartOrderGraph& graph) {
+        for (int n = 1; n <= graph.Nodes(); ++n)
+            graphs << QString::number(graph.Node(n)->Element()->ID());
+    });
     const int translations = utlEnglishTranslator::translations();
     commands->MenuClick(QStringLiteral("mnuToolsEventLog"));
     commands->MenuClick(QStringLiteral("mnuToolsTranslate"));
-    EXPECT_EQ(clsPartOrderGraph::builds(), graphs);
+    EXPECT_TRUE(graphs.isEmpty());
     EXPECT_EQ(utlEnglishTranslator::translations(), translations);
     openChart(1);
     commands->MenuClick(QStringLiteral("mnuToolsEventLog"));
     commands->MenuClick(QStringLiteral("mnuToolsTranslate"));
-    EXPECT_EQ(clsPartOrderGraph::builds(), graphs + 1);
+    EXPECT_TRUE(graphs.isEmpty());
     EXPECT_EQ(utlEnglishTranslator::translations(), translations + 1);
+    auto chart = std::make_shared<repLSC>();
+    chart->InitSelf(1);
+    Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(LSCChartSeam::For(chart));
+    commands->MenuClick(QStringLiteral("mnuToolsEventLog"));
+    clsMainCommands::SetGraphDialog(nullptr);
+    EXPECT_EQ(graphs, (QStringList{"1", "2"}));
 
     // Options open the dialog on the live options.
     clsOptions* shown = nullptr;

@@ -14,9 +14,18 @@
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/mgrBrowserMgr.h"
+#include "shell/ui/clsMainCommands.h"
+#include "shell/LSCChartSeam.h"
+#include "diagram/clsPartOrderGraph.h"
+#include "diagram/clsPartOrderGraphNode.h"
+#include "model/ILSCElement.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -319,4 +328,35 @@ TEST_F(MainWindowTest, SharedRoutinesReportErrorsAndKeepWindowsOnTop)
     EXPECT_EQ(f.geometry(), before);
     MainModule::SetTopMost(&f, false);
     EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(MainWindowTest, EventLogHandsTheGraphOfTheCurrentChartToItsWindow)
+{
+    MainModule::Main();
+    frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    auto lsc = std::make_shared<repLSC>();
+    lsc->SetID(QStringLiteral("ID6001"));
+    auto user = lsc->AddNewInstance(QStringLiteral("ID0001"), 0);
+    auto env = lsc->AddNewInstance(QStringLiteral("ID0002"), 0);
+    auto message = std::make_shared<repMessage>();
+    message->InitSelf(*lsc, repMessage::kLabel, user, env, nullptr, QStringLiteral("go"));
+    ASSERT_TRUE(lsc->AddElement(message, false));
+    Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(LSCChartSeam::For(lsc));
+
+    QStringList shown;
+    clsMainCommands::SetGraphDialog([&shown](const clsPartOrderGraph& graph) {
+        for (int n = 1; n <= graph.Nodes(); ++n) {
+            const clsPartOrderGraphNode* node = graph.Node(n);
+            QStringList targets;
+            for (int e = 1; e <= node->Edges(); ++e)
+                targets << QString::number(node->Edge(e));
+            shown << clsPartOrderGraph::NodeKey(node->Element()->ID(), node->NodeKind()) + QLatin1Char('>')
+                    + targets.join(QLatin1Char(','));
+        }
+    });
+    frame->MenuAction(QStringLiteral("mnuToolsEventLog"))->trigger();
+    clsMainCommands::SetGraphDialog(nullptr);
+    // The send event, then the receive event that it leads to.
+    EXPECT_EQ(shown, (QStringList{"3:1>2", "3:2>"}));
 }

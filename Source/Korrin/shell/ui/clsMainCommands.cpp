@@ -6,7 +6,8 @@
 #include "shell/IChartSeam.h"
 #include "shell/IChartWindow.h"
 #include "shell/IFileCommands.h"
-#include "shell/clsPartOrderGraph.h"
+#include "diagram/clsPartOrderGraph.h"
+#include "shell/LSCChartSeam.h"
 #include "shell/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrExecutionMgr.h"
@@ -688,14 +689,26 @@ void clsMainCommands::viewRefresh()
     Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
 }
 
+clsMainCommands::GraphDialog& clsMainCommands::graphDialog()
+{
+    static GraphDialog dialog;
+    return dialog;
+}
+
+void clsMainCommands::SetGraphDialog(GraphDialog dialog)
+{
+    graphDialog() = std::move(dialog);
+}
+
 void clsMainCommands::toolsEventLog()
 {
-    const std::shared_ptr<IChartSeam> lsc = Singletons::Get<mgrSequenceMgr>().CurrentLSC();
+    const std::shared_ptr<repLSC> lsc = LSCChartSeam::ChartOf(Singletons::Get<mgrSequenceMgr>().CurrentLSC());
     if (!lsc)
         return;
     clsPartOrderGraph graph;
-    graph.InitFromLSC(lsc);
-    // The "Partial Order Graph" dialog comes with play-in's graph.
+    graph.InitFromLSC(*lsc);
+    if (const GraphDialog& dialog = graphDialog())
+        dialog(graph);
 }
 
 void clsMainCommands::toolsTranslate()

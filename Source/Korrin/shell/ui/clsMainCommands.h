@@ -21,6 +21,7 @@ namespace korrin {
 
 class IFileCommands;
 class IMainFrame;
+class clsPartOrderGraph;
 
 struct MenuItemState {
     QString caption;
@@ -70,6 +71,12 @@ public:
 
     // The routines of the File menu; none at start (the items do nothing).
     void SetFileCommands(IFileCommands* commands) { m_fileCommands = commands; }
+
+    // Shows the partial-order graph of the current chart ("Event Log ...")
+    // modally; installed by the window that shows it and kept for the life
+    // of the process. Without one the graph is built and dropped.
+    using GraphDialog = std::function<void(const clsPartOrderGraph&)>;
+    static void SetGraphDialog(GraphDialog dialog);
 
     // Chooses a menu item as the user can: nothing when it or a menu above
     // it is disabled or hidden, or it has no handler.
@@ -125,6 +132,7 @@ private:
     void viewObjectMap();
     void viewRefresh();
     void toolsEventLog();
+    static GraphDialog& graphDialog();
     void toolsTranslate();
     void helpSearch();
     void fileCommand(void (IFileCommands::*command)());
