@@ -1,0 +1,5 @@
+# Play-out primitives: number texts, chart variable utilities, cuts,
+# condition evaluation, variable bindings and the User Call question.
+target_sources(korrin_core PRIVATE
+  PlayoutNumbers.h
+  utlLSCHandler.h utlLSCHandler.cpp)
