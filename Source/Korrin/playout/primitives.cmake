@@ -2,4 +2,5 @@
 # condition evaluation, variable bindings and the User Call question.
 target_sources(korrin_core PRIVATE
   PlayoutNumbers.h
-  utlLSCHandler.h utlLSCHandler.cpp)
+  utlLSCHandler.h utlLSCHandler.cpp
+  utlConditionHandler.h utlConditionHandler.cpp)
