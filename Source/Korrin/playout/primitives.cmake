@@ -3,4 +3,6 @@
 target_sources(korrin_core PRIVATE
   PlayoutNumbers.h
   utlLSCHandler.h utlLSCHandler.cpp
-  utlConditionHandler.h utlConditionHandler.cpp)
+  utlConditionHandler.h utlConditionHandler.cpp
+  clsVarConnection.h clsVarConnection.cpp
+  clsVarBindings.h clsVarBindings.cpp)
