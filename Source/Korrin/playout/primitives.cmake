@@ -5,4 +5,5 @@ target_sources(korrin_core PRIVATE
   utlLSCHandler.h utlLSCHandler.cpp
   utlConditionHandler.h utlConditionHandler.cpp
   clsVarConnection.h clsVarConnection.cpp
-  clsVarBindings.h clsVarBindings.cpp)
+  clsVarBindings.h clsVarBindings.cpp
+  clsLSCCut.h clsLSCCut.cpp)
