@@ -7,3 +7,8 @@ target_sources(korrin_core PRIVATE
   clsVarConnection.h clsVarConnection.cpp
   clsVarBindings.h clsVarBindings.cpp
   clsLSCCut.h clsLSCCut.cpp)
+target_sources(korrin_core PRIVATE
+  clsUserCallQuestion.h clsUserCallQuestion.cpp)
+target_sources(korrin_ui PRIVATE
+  ui/dlgChartTraceQuestion.h ui/dlgChartTraceQuestion.cpp
+  ui/PlayoutPrimitivesUi.h ui/PlayoutPrimitivesUi.cpp)
