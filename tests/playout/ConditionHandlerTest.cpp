@@ -8,6 +8,8 @@
 #include "model/repAssumption.h"
 
 #include "application/clsTree.h"
+#include "application/repClock.h"
+#include "application/utlAppMgrUtils.h"
 #include "application/repFunctionInfo.h"
 
 #include <deque>
@@ -291,6 +293,26 @@ TEST_F(ConditionHandlerTest, TimeSectionsCompareTheModelTimeWithTheBaseAndTheDel
         EXPECT_EQ(H::EvaluateCondition(*condition), row.value);
         EXPECT_EQ(H::IsViolatingTimeConstraint(*condition), row.violating);
     }
+}
+
+TEST_F(ConditionHandlerTest, TheModelTimeIsTheClocksValueByDefault)
+{
+    H::SetTimeSource({});
+    auto clock = Singletons::Get<repRepository>().Clock();
+    auto time = clock->AppProperty(1);
+    ASSERT_TRUE(time);
+    auto base = Var("3", "T");
+    base->SetIsBound(true);
+    auto condition = Cond({TimeSection(base, repCondSection::kOpLessEqual, "5")});
+    utlAppMgrUtils().SetObjValue(*clock, *time, "8");
+    EXPECT_EQ(H::EvaluateCondition(*condition), 2);
+    utlAppMgrUtils().SetObjValue(*clock, *time, "9");
+    EXPECT_EQ(H::EvaluateCondition(*condition), 1);
+    // A Clock property section reads the same time.
+    auto onClock = Section(repCondSection::kProperty, "9");
+    onClock->SetAppObject(clock);
+    onClock->SetAppProperty(time);
+    EXPECT_EQ(H::EvaluateCondExpression(*Expr({onClock})), 2);
 }
 
 TEST_F(ConditionHandlerTest, TimeDelaysComeFromTermsOrVariablesAndTimeBoundAsksEveryTimeVariable)

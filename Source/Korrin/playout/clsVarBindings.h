@@ -72,6 +72,13 @@ public:
     // and binds nothing.
     bool UnifyWithForbidden(const repMessage* msg, const repMessage* fmsg);
 
+    // Whether two instances can stand for the same object: equal object IDs
+    // for two concrete instances; when either is symbolic, equal classes,
+    // where a symbolic instance's class is its own object ID and a concrete
+    // one's is its object's class (the User, the Env and the Clock have
+    // none, so they never match a symbolic instance).
+    static bool UnifyInstances(const repInstance* inst1, const repInstance* inst2);
+
     // What the unifier holds, in order.
     int Bindings() const { return static_cast<int>(m_bindings.size()); }
     int Connections() const { return static_cast<int>(m_connections.size()); }
@@ -94,7 +101,6 @@ private:
     bool UnifyVariableWithFunction(const std::shared_ptr<repVariable>& v, const repFunctionInfo& term, int policy);
     bool UnifyFunctions(const repFunctionInfo& term1, const repFunctionInfo& term2);
     bool UnifyMethodParams(const repMethodInfo& call1, const repMethodInfo& call2, int policy);
-    static bool UnifyInstances(const repInstance* inst1, const repInstance* inst2);
     bool UnifyForbiddenVariables(const std::shared_ptr<repVariable>& v, const std::shared_ptr<repVariable>& fv,
                                  const repMessage& fmsg) const;
     bool UnifyForbiddenFunction(const std::shared_ptr<repVariable>& v, const repFunctionInfo& term,
