@@ -435,6 +435,32 @@ TEST_F(VarBindingsTest, ForbiddenMessagesMatchByLevelAndByTheVariablesTheyIntrod
                                             callFresh.get()));
 }
 
+TEST_F(VarBindingsTest, ForbiddenFunctionTermsCompareTheirValueOrForbidEveryValueTheyIntroduce)
+{
+    m_chart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    auto p = Free("P");
+    auto byTerm = PropMsg(*m_chart, m_lampInst, m_ovenInst, 2, nullptr, true);
+    byTerm->SetFuncInfo(Identity(p));
+    byTerm->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+    auto fresh = Free("F");
+    auto byFresh = PropMsg(*m_chart, m_lampInst, m_ovenInst, 2, fresh, true);
+    byFresh->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+
+    clsVarBindings unifier;
+    auto five = Event(Known("5"));
+    EXPECT_FALSE(unifier.UnifyWithForbidden(five.get(), byTerm.get())); // P is free: no value
+    unifier.AddBinding(p, "5");                                           // known in the unifier
+    EXPECT_TRUE(unifier.UnifyWithForbidden(five.get(), byTerm.get()));
+    EXPECT_FALSE(unifier.UnifyWithForbidden(Event(Known("6")).get(), byTerm.get()));
+    EXPECT_EQ(p->Value(), "0"); // written for the evaluation only
+
+    // An event whose value is a term against a fresh forbidden variable.
+    auto termEvent = PropMsg(*m_played, m_pLamp, m_pOven, 2, nullptr);
+    termEvent->SetFuncInfo(Identity(Known("9")));
+    EXPECT_TRUE(unifier.UnifyWithForbidden(termEvent.get(), byFresh.get()));
+    EXPECT_FALSE(fresh->IsBound());
+}
+
 TEST_F(VarBindingsTest, AMessageWithoutValueIsAnInternalError)
 {
     auto bare = Event(nullptr);
