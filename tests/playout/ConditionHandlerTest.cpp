@@ -336,6 +336,10 @@ TEST_F(ConditionHandlerTest, TimeDelaysComeFromTermsOrVariablesAndTimeBoundAsksE
     EXPECT_EQ(H::EvaluateCondition(*condition), 1);
     EXPECT_TRUE(H::IsViolatingTimeConstraint(*condition));
     EXPECT_TRUE(H::IsTimeBound(*Cond({Section(repCondSection::kFreeText, "TRUE")})));
+    // A time section without its variable is not determined, not violated.
+    auto withoutVariable = Cond({TimeSection(nullptr, repCondSection::kOpLessEqual, "5")});
+    EXPECT_EQ(H::EvaluateCondition(*withoutVariable), 0);
+    EXPECT_FALSE(H::IsViolatingTimeConstraint(*withoutVariable));
 }
 
 TEST_F(ConditionHandlerTest, RandomChoicesDrawOnceEachAndCountAsChoicesBetweenZeroAndHundred)

@@ -230,7 +230,9 @@ int utlConditionHandler::SectionValue(const repCondSection& section)
 int utlConditionHandler::TimeSectionValue(const repCondSection& section)
 {
     const auto variable = section.LHSVariable();
-    if (!variable || !variable->IsBound())
+    if (!variable)
+        return kUndetermined;
+    if (!variable->IsBound())
         return kFalse; // an unbound time variable: no comparison
     const std::optional<int> time = modelTime();
     const std::optional<int> base = playout::Integer16Of(variable->Value());
