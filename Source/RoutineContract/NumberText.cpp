@@ -166,6 +166,13 @@ std::optional<std::int32_t> RoundToInteger32(double value)
     return roundToInteger<std::int32_t>(value);
 }
 
+std::optional<double> RoundToWhole(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return roundHalfEven(value);
+}
+
 std::optional<std::int16_t> ParseInteger16(std::string_view text)
 {
     const std::optional<double> value = ParseNumber(text);

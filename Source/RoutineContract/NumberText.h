@@ -43,6 +43,11 @@ std::optional<double> ParseNumber(std::string_view text);
 std::optional<std::int16_t> RoundToInteger16(double value);
 std::optional<std::int32_t> RoundToInteger32(double value);
 
+// The same rounding without a range: the nearest whole number as a double,
+// halves to the even neighbour (values beyond 2^52 are whole already).
+// Non-finite values fail (nullopt).
+std::optional<double> RoundToWhole(double value);
+
 // ParseNumber followed by RoundToInteger16 / RoundToInteger32: "7.5" reads as
 // 8, "32767.5" fails (it rounds to 32768).
 std::optional<std::int16_t> ParseInteger16(std::string_view text);

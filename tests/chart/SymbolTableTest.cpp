@@ -103,6 +103,31 @@ TEST_F(SymbolTableTest, DeletesKeepTheOrderOfTheRest)
     EXPECT_EQ(m_table.Variables(), 0);
 }
 
+TEST_F(SymbolTableTest, AChartsVariablesAndDeletingByObject)
+{
+    // Two objects under one key: deleting by object removes exactly the one
+    // given, never the other that only shares its key.
+    auto first = Var(1, "ID6001");
+    auto twin = Var(1, "ID6001");
+    auto other = Var(2, "ID6002");
+    auto third = Var(3, "ID6001");
+    for (const auto& v : {first, other, twin, third})
+        m_table.AddVariable(v);
+
+    const auto mine = m_table.LSCVariables("ID6001");
+    ASSERT_EQ(mine.size(), 3u);
+    EXPECT_EQ(mine[0], first);
+    EXPECT_EQ(mine[1], twin);
+    EXPECT_EQ(mine[2], third);
+    EXPECT_TRUE(m_table.LSCVariables("id6001").empty());
+
+    m_table.DeleteVariableObjects({twin, third});
+    EXPECT_EQ(Keys(m_table), (QStringList{"ID6001/1", "ID6002/2"}));
+    EXPECT_EQ(m_table.Variable(1), first);
+    m_table.DeleteVariableObjects({twin});
+    EXPECT_EQ(m_table.Variables(), 2);
+}
+
 TEST_F(SymbolTableTest, CloneFindsOrMakesTheTargetsCounterpart)
 {
     auto source = Chart("ID6001");

@@ -194,6 +194,21 @@ TEST(NumberText, RoundsToWholeNumbersHalvesToEven)
     }
 }
 
+TEST(NumberText, RoundsToWholeDoublesWithoutARange)
+{
+    const struct {
+        double value;
+        double whole;
+    } cases[] = {
+        {2.5, 2.0}, {3.5, 4.0}, {-2.5, -2.0}, {2147483648.5, 2147483648.0},
+        {2147483649.5, 2147483650.0}, {1e300, 1e300}, {-7.4, -7.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundToWhole(c.value), c.whole) << c.value;
+    EXPECT_FALSE(RoundToWhole(kInf));
+    EXPECT_FALSE(RoundToWhole(kNaN));
+}
+
 TEST(NumberText, ParsesWholeNumbers)
 {
     EXPECT_EQ(ParseInteger16("7.5"), 8);

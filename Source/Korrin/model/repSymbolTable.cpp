@@ -49,6 +49,23 @@ void repSymbolTable::DeleteLSCVariables(const repLSC& chart)
     std::erase_if(m_variables, [&id](const auto& v) { return v->LSCID() == id; });
 }
 
+void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<repVariable>>& variables)
+{
+    std::erase_if(m_variables, [&variables](const auto& v) {
+        return std::find(variables.begin(), variables.end(), v) != variables.end();
+    });
+}
+
+std::vector<std::shared_ptr<repVariable>> repSymbolTable::LSCVariables(const QString& chartID) const
+{
+    std::vector<std::shared_ptr<repVariable>> out;
+    for (const auto& v : m_variables) {
+        if (v->LSCID() == chartID)
+            out.push_back(v);
+    }
+    return out;
+}
+
 std::shared_ptr<repVariable> repSymbolTable::Variable(int index) const
 {
     if (index < 1 || index > Variables())

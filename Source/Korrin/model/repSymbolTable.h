@@ -25,9 +25,15 @@ public:
     // Removes the first variable with the same LSCID and ID.
     void DeleteVariable(const repVariable& variable);
     void DeleteLSCVariables(const repLSC& chart);
+    // Removes exactly the given variable objects (compared by identity, not
+    // by key): a temporary chart copy drops its own variables this way
+    // without touching a variable of another chart that shares the key.
+    void DeleteVariableObjects(const std::vector<std::shared_ptr<repVariable>>& variables);
     int Variables() const { return static_cast<int>(m_variables.size()); }
     // 1..Variables(); nullptr outside.
     std::shared_ptr<repVariable> Variable(int index) const;
+    // The variables whose LSCID is exactly `chartID`, in table order.
+    std::vector<std::shared_ptr<repVariable>> LSCVariables(const QString& chartID) const;
     // The last of the chart's variables with the ID.
     std::shared_ptr<repVariable> GetVariableByID(const repLSC& chart, int id) const;
     // The first of the chart's variables with exactly the name.

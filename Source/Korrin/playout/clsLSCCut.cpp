@@ -1,0 +1,304 @@
+#include "clsLSCCut.h"
+
+#include "utlLSCHandler.h"
+
+#include "model/ElementKinds.h"
+#include "model/IContentOwner.h"
+#include "model/ILSCElement.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repSubLSC.h"
+#include "model/repVariable.h"
+
+namespace korrin {
+
+namespace {
+
+// The instances an element spans; a construct answers with its
+// participants (an else with its if-then's).
+std::vector<std::shared_ptr<repInstance>> instancesOf(const ILSCElement& elem)
+{
+    std::vector<std::shared_ptr<repInstance>> out;
+    if (const auto* construct = dynamic_cast<const repSubLSC*>(&elem)) {
+        for (int i = 1; i <= construct->Participants(); ++i)
+            out.push_back(construct->Participant(i));
+    } else {
+        for (int i = 1; i <= elem.Instances(); ++i)
+            out.push_back(elem.Instance(i));
+    }
+    return out;
+}
+
+} // namespace
+
+void clsLSCCut::SetInitialCut(repLSC& lsc)
+{
+    m_chart = &lsc;
+    m_locations.clear();
+    for (int i = 1; i <= lsc.Instances(); ++i) {
+        const auto inst = lsc.Instance(i);
+        m_locations.push_back(inst ? inst->Location(1) : nullptr);
+    }
+}
+
+std::shared_ptr<repInstLocation> clsLSCCut::nextOf(const std::shared_ptr<repInstLocation>& loc)
+{
+    const auto inst = loc ? loc->Instance() : nullptr;
+    return inst ? inst->Location(loc->Order() + 1) : nullptr;
+}
+
+int clsLSCCut::Temperature() const
+{
+    for (const auto& loc : m_locations) {
+        const auto next = nextOf(loc);
+        if (next && next->Temperature() == korrin::Temperature::Hot)
+            return korrin::Temperature::Hot;
+    }
+    return korrin::Temperature::Cold;
+}
+
+std::shared_ptr<repInstLocation> clsLSCCut::Location(int i) const
+{
+    if (i < 1 || i > Locations())
+        return nullptr;
+    return m_locations[static_cast<std::size_t>(i - 1)];
+}
+
+int clsLSCCut::slotOf(const repInstance& inst) const
+{
+    const QString id = inst.IDText();
+    for (std::size_t i = 0; i < m_locations.size(); ++i) {
+        const auto owner = m_locations[i] ? m_locations[i]->Instance() : nullptr;
+        if (owner && owner->IDText() == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstance& inst) const
+{
+    const int slot = slotOf(inst);
+    return slot < 0 ? nullptr : m_locations[static_cast<std::size_t>(slot)];
+}
+
+std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceNextLocation(const repInstance& inst) const
+{
+    const int slot = slotOf(inst);
+    return slot < 0 ? nullptr : nextOf(m_locations[static_cast<std::size_t>(slot)]);
+}
+
+void clsLSCCut::AdvanceInstance(const repInstance& inst)
+{
+    const int slot = slotOf(inst);
+    if (slot < 0)
+        return;
+    auto& loc = m_locations[static_cast<std::size_t>(slot)];
+    // An instance end is only ever a next location: nothing moves past it.
+    if (auto next = nextOf(loc))
+        loc = std::move(next);
+}
+
+void clsLSCCut::SetInstanceLocation(const repInstance& inst, const std::shared_ptr<repInstLocation>& loc)
+{
+    const int slot = slotOf(inst);
+    if (slot >= 0 && loc)
+        m_locations[static_cast<std::size_t>(slot)] = loc;
+}
+
+void clsLSCCut::Advance(const ILSCElement& elem)
+{
+    if (elem.Kind() != LSCKind::Message) {
+        for (const auto& inst : instancesOf(elem)) {
+            if (inst)
+                AdvanceInstance(*inst);
+        }
+        return;
+    }
+    const auto* msg = dynamic_cast<const repMessage*>(&elem);
+    if (!msg)
+        return;
+    if (msg->IsSelfMessage() || !msg->IsSynchronous()) {
+        if (const auto who = IsMessageEnabled(*msg))
+            AdvanceInstance(*who);
+        return;
+    }
+    if (const auto from = msg->FromInst())
+        AdvanceInstance(*from);
+    if (const auto to = msg->ToInst())
+        AdvanceInstance(*to);
+}
+
+void clsLSCCut::AdvanceToMain()
+{
+    for (auto& loc : m_locations) {
+        while (loc && loc->LocationKind() != repInstLocation::kPreChartEnd) {
+            auto next = nextOf(loc);
+            if (!next)
+                break;
+            loc = std::move(next);
+        }
+    }
+}
+
+void clsLSCCut::GoBeforeElem(const ILSCElement& elem)
+{
+    for (const auto& inst : instancesOf(elem)) {
+        const auto at = inst ? inst->GetElementLocation(elem) : nullptr;
+        if (at)
+            SetInstanceLocation(*inst, inst->Location(at->Order() - 1));
+    }
+}
+
+void clsLSCCut::GoAfterElem(const ILSCElement& elem)
+{
+    for (const auto& inst : instancesOf(elem)) {
+        if (inst)
+            SetInstanceLocation(*inst, inst->GetElementLocation(elem));
+    }
+}
+
+bool clsLSCCut::allNextOfKind(int kind) const
+{
+    for (const auto& loc : m_locations) {
+        const auto next = nextOf(loc);
+        if (!next || next->LocationKind() != kind)
+            return false;
+    }
+    return true;
+}
+
+bool clsLSCCut::AtEndOfPrechart() const
+{
+    return allNextOfKind(repInstLocation::kPreChartEnd);
+}
+
+bool clsLSCCut::AtEndOfMainChart() const
+{
+    return allNextOfKind(repInstLocation::kEnd);
+}
+
+bool clsLSCCut::AreInstancesConcrete(const ILSCElement& elem)
+{
+    for (const auto& inst : instancesOf(elem)) {
+        if (inst && inst->Symbolic())
+            return false;
+    }
+    return true;
+}
+
+bool clsLSCCut::IsVariableEnabled(const ILSCElement& elem, const repVariable& var) const
+{
+    if (var.IsBound())
+        return true;
+    if (!m_chart)
+        return false;
+    const auto first = utlLSCHandler::FirstVariableOccurence(*m_chart, var, 1);
+    return first && first->ID() == elem.ID();
+}
+
+bool clsLSCCut::AreElemVariablesEnabled(const ILSCElement& elem) const
+{
+    const auto* owner = dynamic_cast<const IContentOwner*>(&elem);
+    if (!owner)
+        return true;
+    // An assignment's variable 1 is the variable it assigns to.
+    const int start = elem.Kind() == LSCKind::Assignment ? 2 : 1;
+    for (int j = start; j <= owner->Variables(); ++j) {
+        const auto var = owner->Variable(j);
+        if (var && !IsVariableEnabled(elem, *var))
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) const
+{
+    if (!AreInstancesConcrete(msg))
+        return nullptr;
+    const auto from = msg.FromInst();
+    const auto to = msg.ToInst();
+    if (!from || !to)
+        return nullptr;
+    const auto nf = GetInstanceNextLocation(*from);
+    const auto ls = from->GetElementLocation(msg);
+    const auto nt = GetInstanceNextLocation(*to);
+    const auto lr = to->GetElementLocation(msg);
+    if (!nf || !ls || !nt || !lr)
+        return nullptr;
+    std::shared_ptr<repInstance> candidate;
+    if (nf->Order() == ls->Order()) {
+        if (!msg.IsSynchronous() || nt->Order() == lr->Order())
+            candidate = from;
+    } else if (ls->Order() < nf->Order() && nt->Order() == lr->Order()) {
+        candidate = to;
+    }
+    if (!candidate)
+        return nullptr;
+    if (candidate->IDText() != from->IDText())
+        return candidate;
+    return AreElemVariablesEnabled(msg) ? candidate : nullptr;
+}
+
+bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const
+{
+    if (!elem)
+        return false;
+    if (elem->Kind() == LSCKind::IfThen && m_chart) {
+        // The element after an if-then's start is its condition.
+        const auto cond = m_chart->Element(elem->DisplayOrder() + 1);
+        if (cond && !AreInstancesConcrete(*cond))
+            return false;
+    }
+    if (!repLSC::IsSubLSC(elem->Kind()) && elem->Kind() != LSCKind::SubChartEnd && !AreInstancesConcrete(*elem))
+        return false;
+    bool all = true;
+    for (const auto& inst : instancesOf(*elem)) {
+        const auto next = inst ? GetInstanceNextLocation(*inst) : nullptr;
+        const auto element = next ? next->LSCElem() : nullptr;
+        all = all && element && element->ID() == elem->ID();
+    }
+    if (!elem->IsVariableOwner() || !all)
+        return all;
+    return AreElemVariablesEnabled(*elem);
+}
+
+bool clsLSCCut::IsInstanceEnabled(const repInstance& inst) const
+{
+    const auto next = GetInstanceNextLocation(inst);
+    const auto element = next ? next->LSCElem() : nullptr;
+    if (!element)
+        return false;
+    if (element->Kind() != LSCKind::Message)
+        return IsMultiInstanceElementEnabled(element.get());
+    const auto* msg = dynamic_cast<const repMessage*>(element.get());
+    const auto who = msg ? IsMessageEnabled(*msg) : nullptr;
+    return who && who->IDText() == inst.IDText();
+}
+
+std::shared_ptr<clsLSCCut> clsLSCCut::Clone() const
+{
+    auto copy = std::make_shared<clsLSCCut>();
+    copy->m_chart = m_chart;
+    copy->SetLocationCount(Locations());
+    for (int i = 1; i <= Locations(); ++i)
+        copy->SetLocation(i, Location(i));
+    return copy;
+}
+
+void clsLSCCut::SetLocationCount(int count)
+{
+    m_locations.resize(static_cast<std::size_t>(std::max(count, 0)));
+}
+
+void clsLSCCut::SetLocation(int i, const std::shared_ptr<repInstLocation>& loc)
+{
+    if (i < 1)
+        return;
+    if (i > Locations())
+        SetLocationCount(i);
+    m_locations[static_cast<std::size_t>(i - 1)] = loc;
+}
+
+} // namespace korrin

@@ -1,0 +1,98 @@
+// A cut: how far a running chart has progressed. For every instance of its
+// chart it holds the location on that lifeline that the instance passed
+// last (its current location); the location after it on the same lifeline
+// (its next location) is what the instance does next. From these the cut
+// answers which elements are enabled, whether the chart stands at the end
+// of its prechart or main chart, and its temperature; it moves forward when
+// an element is executed.
+//
+// Slots are found by the instance's ID text, first match, so an instance of
+// any chart object sharing the lifelines' IDs (the specification chart, a
+// clone, the copy's chart) may be passed. The next location is always taken
+// on the lifeline of the slot's own location. The table is sized to the
+// chart's instances. The cut holds references only: Clone shares the
+// location objects and the chart, and later moves of either cut leave the
+// other where it was. Nothing of a cut is saved.
+#pragma once
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class ILSCElement;
+class repInstLocation;
+class repInstance;
+class repLSC;
+class repMessage;
+class repVariable;
+
+class clsLSCCut {
+public:
+    repLSC* LSC() const { return m_chart.data(); }
+    void SetLSC(repLSC* chart) { m_chart = chart; }
+
+    // Sets the chart and puts every instance on its start location.
+    void SetInitialCut(repLSC& lsc);
+    // 2 (hot) when the next location of any instance is hot, else 1.
+    int Temperature() const;
+    // The current location of slot i (1..Locations()); nullptr outside.
+    std::shared_ptr<repInstLocation> Location(int i) const;
+    int Locations() const { return static_cast<int>(m_locations.size()); }
+    // nullptr when the instance is not in the cut.
+    std::shared_ptr<repInstLocation> GetInstanceLocation(const repInstance& inst) const;
+    std::shared_ptr<repInstLocation> GetInstanceNextLocation(const repInstance& inst) const;
+
+    // Passes an executed element: each instance of a non-message element
+    // moves one location; an asynchronous or self message moves the
+    // instance it is enabled for (send, then receive); a synchronous message
+    // moves sender and receiver at once. A message enabled for nobody
+    // changes nothing.
+    void Advance(const ILSCElement& elem);
+    // Moves every instance onto its prechart end.
+    void AdvanceToMain();
+    // The element becomes the next location of each of its instances.
+    void GoBeforeElem(const ILSCElement& elem);
+    // The element becomes the current location of each of its instances.
+    void GoAfterElem(const ILSCElement& elem);
+    // Every next location is a prechart end (an instance end); true for a
+    // cut without instances.
+    bool AtEndOfPrechart() const;
+    bool AtEndOfMainChart() const;
+
+    // The instance's next element is enabled for it.
+    bool IsInstanceEnabled(const repInstance& inst) const;
+    // The instance that can act on the message now (the sender when the
+    // send is enabled, the receiver when the receive is), or nullptr.
+    std::shared_ptr<repInstance> IsMessageEnabled(const repMessage& msg) const;
+    // A non-message element is enabled when it is the next location of
+    // every one of its instances, its instances are bound (constructs and
+    // their ends excepted, but not an if-then whose condition spans a
+    // symbolic instance) and its variables are bound or first used here.
+    bool IsMultiInstanceElementEnabled(const ILSCElement* elem) const;
+    // Every variable of the element (an assignment's target excepted) is
+    // bound, or first used in the chart by this element.
+    bool AreElemVariablesEnabled(const ILSCElement& elem) const;
+
+    std::shared_ptr<clsLSCCut> Clone() const;
+    // Puts loc into slot i without any check (the table grows to i).
+    void SetLocation(int i, const std::shared_ptr<repInstLocation>& loc);
+
+private:
+    void SetLocationCount(int count);
+    // The slot (0-based) of the instance, -1 when none.
+    int slotOf(const repInstance& inst) const;
+    static std::shared_ptr<repInstLocation> nextOf(const std::shared_ptr<repInstLocation>& loc);
+    void AdvanceInstance(const repInstance& inst);
+    void SetInstanceLocation(const repInstance& inst, const std::shared_ptr<repInstLocation>& loc);
+    static bool AreInstancesConcrete(const ILSCElement& elem);
+    bool IsVariableEnabled(const ILSCElement& elem, const repVariable& var) const;
+    bool allNextOfKind(int kind) const;
+
+    QPointer<repLSC> m_chart;
+    std::vector<std::shared_ptr<repInstLocation>> m_locations;
+};
+
+} // namespace korrin

@@ -1,0 +1,14 @@
+# Play-out primitives: number texts, chart variable utilities, cuts,
+# condition evaluation, variable bindings and the User Call question.
+target_sources(korrin_core PRIVATE
+  PlayoutNumbers.h
+  utlLSCHandler.h utlLSCHandler.cpp
+  utlConditionHandler.h utlConditionHandler.cpp
+  clsVarConnection.h clsVarConnection.cpp
+  clsVarBindings.h clsVarBindings.cpp
+  clsLSCCut.h clsLSCCut.cpp)
+target_sources(korrin_core PRIVATE
+  clsUserCallQuestion.h clsUserCallQuestion.cpp)
+target_sources(korrin_ui PRIVATE
+  ui/dlgChartTraceQuestion.h ui/dlgChartTraceQuestion.cpp
+  ui/PlayoutPrimitivesUi.h ui/PlayoutPrimitivesUi.cpp)

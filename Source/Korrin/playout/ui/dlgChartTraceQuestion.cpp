@@ -1,0 +1,167 @@
+#include "dlgChartTraceQuestion.h"
+
+#include "playout/clsUserCallQuestion.h"
+
+#include "application/ui/DialogLayout.h"
+#include "application/ui/DialogRunner.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace korrin {
+
+using namespace dialog_layout;
+
+namespace {
+
+// The form's size in twips, and the widest it grows to fit its texts.
+constexpr int kQuestionFormWidth = 3375;
+constexpr int kQuestionFormHeight = 1920;
+constexpr int kQuestionMaxWidthPixels = 900;
+
+} // namespace
+
+dlgChartTraceQuestion::dlgChartTraceQuestion(clsUserCallQuestion& question, QWidget* parent)
+    : QDialog(parent), m_question(question)
+{
+    MakeFixedDialog(*this, QStringLiteral("User Call"), kQuestionFormWidth, kQuestionFormHeight);
+    // A tool window: thin frame, no task-bar entry.
+    setWindowFlag(Qt::Tool, true);
+    m_lblQuestion = Named(new QLabel(this), QStringLiteral("lblQuestion"));
+    Place(m_lblQuestion, 120, 120, 3132, 252);
+    m_txtAnswer = Named(new QLineEdit(this), QStringLiteral("txtAnswer"));
+    Place(m_txtAnswer, 2880, 120, 372, 372);
+    m_cmdYes = Named(new QPushButton(QStringLiteral("Yes"), this), QStringLiteral("cmdYes"));
+    Place(m_cmdYes, 240, 480, 972, 372);
+    m_cmdNo = Named(new QPushButton(QStringLiteral("No"), this), QStringLiteral("cmdNo"));
+    Place(m_cmdNo, 2160, 480, 972, 372);
+    m_frame1 = Named(new QGroupBox(this), QStringLiteral("Frame1"));
+    Place(m_frame1, 240, 480, 3012, 840);
+    m_optLimit = Named(new QRadioButton(QStringLiteral("Stop after specified #iterations"), m_frame1),
+                       QStringLiteral("optLimit"));
+    Place(m_optLimit, 120, 240, 2772, 252);
+    m_optPrompt = Named(new QRadioButton(QStringLiteral("Prompt every specified #iterations"), m_frame1),
+                        QStringLiteral("optPrompt"));
+    Place(m_optPrompt, 120, 480, 2772, 252);
+    m_cmdOK = Named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
+    Place(m_cmdOK, 1200, 1440, 972, 372);
+    FitTexts(*this);
+
+    connect(m_cmdYes, &QPushButton::clicked, this, [this] {
+        m_question.AnswerYes();
+        accept();
+    });
+    connect(m_cmdNo, &QPushButton::clicked, this, [this] {
+        m_question.AnswerNo();
+        accept();
+    });
+    connect(m_cmdOK, &QPushButton::clicked, this, [this] { ok(); });
+    refresh();
+}
+
+void dlgChartTraceQuestion::refresh()
+{
+    const bool boolean = m_question.QuestionKind() == clsUserCallQuestion::Kind::Boolean;
+    m_lblQuestion->setText(m_question.Question());
+    m_cmdYes->setVisible(boolean);
+    m_cmdNo->setVisible(boolean);
+    m_cmdOK->setVisible(!boolean);
+    m_frame1->setVisible(!boolean);
+    m_txtAnswer->setVisible(!boolean);
+    m_txtAnswer->setText(m_question.PresetAnswer());
+    (m_question.PromptChosen() ? m_optPrompt : m_optLimit)->setChecked(true);
+    m_cmdYes->setDefault(boolean);
+    m_cmdYes->setAutoDefault(boolean);
+    m_cmdOK->setDefault(!boolean);
+    m_cmdOK->setAutoDefault(!boolean);
+    m_cmdNo->setAutoDefault(false);
+    fitToTexts();
+    if (m_question.Located())
+        Locate(m_question.Top(), m_question.Left());
+}
+
+void dlgChartTraceQuestion::fitToTexts()
+{
+    // The design's places were measured for a narrower font: the dialog
+    // widens (never narrows) so that the question and the options show whole;
+    // the controls on the right move with its right edge.
+    const bool boolean = m_question.QuestionKind() == clsUserCallQuestion::Kind::Boolean;
+    const int margin = TwipsToPixels(120);
+    const int gap = TwipsToPixels(60);
+    const int baseWidth = TwipsToPixels(kQuestionFormWidth);
+    const int answerWidth = TwipsToPixels(372);
+    const int optionNeed = std::max(m_optLimit->sizeHint().width(), m_optPrompt->sizeHint().width());
+    int need = baseWidth;
+    if (boolean) {
+        need = std::max(need, 2 * margin + m_lblQuestion->sizeHint().width());
+    } else {
+        need = std::max(need, 2 * margin + m_lblQuestion->sizeHint().width() + gap + answerWidth);
+        need = std::max(need, TwipsToPixels(240) + 2 * TwipsToPixels(120) + optionNeed + margin);
+    }
+    need = std::min(need, kQuestionMaxWidthPixels);
+    const int extra = need - baseWidth;
+    setFixedSize(need, TwipsToPixels(kQuestionFormHeight));
+    const int answerLeft = TwipsToPixels(2880) + extra;
+    m_txtAnswer->move(answerLeft, TwipsToPixels(120));
+    m_lblQuestion->resize(boolean ? need - 2 * margin : answerLeft - gap - margin, m_lblQuestion->height());
+    m_cmdNo->move(TwipsToPixels(2160) + extra, m_cmdNo->y());
+    m_frame1->resize(TwipsToPixels(3012) + extra, m_frame1->height());
+    for (QRadioButton* option : {m_optLimit, m_optPrompt})
+        option->resize(m_frame1->width() - 2 * TwipsToPixels(120), option->height());
+    m_cmdOK->move(TwipsToPixels(1200) + extra / 2, m_cmdOK->y());
+}
+
+void dlgChartTraceQuestion::PopupBooleanQuestion(const QString& question)
+{
+    m_question.PopupBooleanQuestion(question);
+    refresh();
+}
+
+void dlgChartTraceQuestion::PopupQuantitiveQuestion(const QString& question)
+{
+    m_question.PopupQuantitiveQuestion(question);
+    refresh();
+}
+
+void dlgChartTraceQuestion::SetLoopInfo(bool askAgain, int iterations)
+{
+    m_question.SetLoopInfo(askAgain, iterations);
+    refresh();
+}
+
+void dlgChartTraceQuestion::Locate(int top, int left)
+{
+    if (!m_question.Located() || m_question.Top() != top || m_question.Left() != left)
+        m_question.Locate(top, left);
+    move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+void dlgChartTraceQuestion::ok()
+{
+    if (m_question.Ok(m_txtAnswer->text(), m_optPrompt->isChecked()))
+        accept();
+}
+
+void dlgChartTraceQuestion::reject()
+{
+    m_question.Close();
+    QDialog::reject();
+}
+
+void dlgChartTraceQuestion::Present(clsUserCallQuestion& question)
+{
+    dlgChartTraceQuestion dialog(question);
+    DialogRunner::Exec(dialog);
+}
+
+void dlgChartTraceQuestion::Install()
+{
+    clsUserCallQuestion::SetPresenter(&dlgChartTraceQuestion::Present);
+}
+
+} // namespace korrin

@@ -1,0 +1,405 @@
+#include "utlConditionHandler.h"
+
+#include "PlayoutNumbers.h"
+
+#include "application/IAppObject.h"
+#include "application/clsTree.h"
+#include "application/repClock.h"
+#include "application/repFunctionInfo.h"
+#include "application/repImpFunc.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+#include "application/utlAppMgrUtils.h"
+#include "model/clsLSCAssumption.h"
+#include "model/repAssumption.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repVariable.h"
+
+#include "PromptService.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+
+namespace korrin {
+
+namespace {
+
+utlConditionHandler::TimeSource& timeSource()
+{
+    static utlConditionHandler::TimeSource source;
+    return source;
+}
+
+utlConditionHandler::DrawSource& drawSource()
+{
+    static utlConditionHandler::DrawSource source;
+    return source;
+}
+
+// The model time as the Clock's property reads it.
+std::optional<int> clockTime()
+{
+    const auto clock = Singletons::Get<repRepository>().Clock();
+    const auto time = clock ? clock->AppProperty(1) : nullptr;
+    if (!time)
+        return std::nullopt;
+    return playout::Integer16Of(utlAppMgrUtils().GetObjValue(*clock, *time));
+}
+
+// A generator seeded once for the process: draws of one moment differ.
+int defaultDraw()
+{
+    static QRandomGenerator generator(QRandomGenerator::system()->generate());
+    return static_cast<int>(generator.bounded(100)) + 1;
+}
+
+std::optional<int> modelTime()
+{
+    return timeSource() ? timeSource()() : clockTime();
+}
+
+int drawPercent()
+{
+    return drawSource() ? drawSource()() : defaultDraw();
+}
+
+std::vector<std::shared_ptr<repCondSection>> sectionsOf(const repCondExpression& expression)
+{
+    std::vector<std::shared_ptr<repCondSection>> out;
+    for (int i = 1; i <= expression.Sections(); ++i) {
+        if (auto section = expression.Section(i))
+            out.push_back(section);
+    }
+    return out;
+}
+
+// The right-hand value of a property or variable section and the type to
+// compare under; `literalType` is the type of a literal right-hand side.
+QString rightValue(const repCondSection& section, const std::shared_ptr<repType>& literalType,
+                   std::shared_ptr<repType>* type)
+{
+    switch (section.RHSKind()) {
+    case repCondSection::kRHSValue:
+        *type = literalType;
+        return section.Value();
+    case repCondSection::kRHSFunction: {
+        const auto term = section.FunctionInfo();
+        const auto function = term ? term->ImpFunc() : nullptr;
+        *type = function ? function->ReturnType() : nullptr;
+        return term ? term->ApplyFunction() : QString();
+    }
+    case repCondSection::kRHSVariable: {
+        const auto variable = section.RHSVariable();
+        *type = variable ? variable->AppType() : nullptr;
+        return variable ? variable->Value() : QString();
+    }
+    default:
+        type->reset();
+        return QString();
+    }
+}
+
+bool isUpperBound(int op)
+{
+    return op == repCondSection::kOpEqual || op == repCondSection::kOpLess || op == repCondSection::kOpLessEqual;
+}
+
+} // namespace
+
+void utlConditionHandler::SetTimeSource(TimeSource source)
+{
+    timeSource() = std::move(source);
+}
+
+void utlConditionHandler::SetDrawSource(DrawSource source)
+{
+    drawSource() = std::move(source);
+}
+
+bool utlConditionHandler::ConditionValue(const repCondition& condition)
+{
+    switch (EvaluateCondition(condition)) {
+    case kTrue:
+        return true;
+    case kFalse:
+        return false;
+    default:
+        return Prompts::Question(QStringLiteral("Does the Condition hold ?"), QCoreApplication::applicationName());
+    }
+}
+
+int utlConditionHandler::EvaluateCondition(const repCondition& condition)
+{
+    const auto expression = condition.Expression();
+    if (!expression)
+        return kTrue; // no sections
+    const repLSC* chart = condition.RootLSC();
+    const auto link = chart ? chart->DefaultAssumption() : nullptr;
+    const auto assumption = link ? link->Assumption() : nullptr;
+    if (condition.UseAssumption() && assumption && assumption->Expression())
+        return Evaluate(MergeWithAssumption(*assumption->Expression(), *expression));
+    return Evaluate(sectionsOf(*expression));
+}
+
+int utlConditionHandler::EvaluateCondExpression(const repCondExpression& expression)
+{
+    return Evaluate(sectionsOf(expression));
+}
+
+int utlConditionHandler::Evaluate(const std::vector<std::shared_ptr<repCondSection>>& sections)
+{
+    int result = kTrue;
+    for (const auto& section : sections) {
+        // Every section is evaluated: each random choice draws and each
+        // function term is applied, whatever came before.
+        const int value = SectionValue(*section);
+        if (value == kUndetermined)
+            result = kUndetermined;
+        else if (value == kFalse && result == kTrue)
+            result = kFalse;
+    }
+    return result;
+}
+
+std::vector<std::shared_ptr<repCondSection>>
+utlConditionHandler::MergeWithAssumption(const repCondExpression& assumption, const repCondExpression& expression)
+{
+    // Only references are gathered: neither expression changes.
+    std::vector<std::shared_ptr<repCondSection>> merged = sectionsOf(assumption);
+    for (const auto& section : sectionsOf(expression)) {
+        if (section->SectionKind() != repCondSection::kProperty)
+            continue;
+        const auto property = section->AppProperty();
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const std::shared_ptr<repCondSection>& s) {
+            return s->SectionKind() == repCondSection::kProperty && s->ObjectID() == section->ObjectID()
+                   && s->AppProperty() && property && s->AppProperty()->ID() == property->ID();
+        });
+        if (same != merged.end())
+            *same = section;
+        else
+            merged.push_back(section);
+    }
+    return merged;
+}
+
+int utlConditionHandler::SectionValue(const repCondSection& section)
+{
+    switch (section.SectionKind()) {
+    case repCondSection::kProperty: {
+        const auto object = section.AppObject();
+        const auto property = section.AppProperty();
+        if (!object || !property)
+            return kUndetermined;
+        const QString left = utlAppMgrUtils().GetObjValue(*object, *property);
+        std::shared_ptr<repType> type;
+        const QString right = rightValue(section, property->AppType(), &type);
+        return CompareValues(left, section.Operator(), right, type.get());
+    }
+    case repCondSection::kVariable: {
+        const auto variable = section.LHSVariable();
+        if (!variable)
+            return kUndetermined;
+        std::shared_ptr<repType> type;
+        const QString right = rightValue(section, variable->AppType(), &type);
+        return CompareValues(variable->Value(), section.Operator(), right, type.get());
+    }
+    case repCondSection::kFreeText: {
+        const QString value = section.Value();
+        if (value == QLatin1String("TRUE") || value == QLatin1String("SYNC"))
+            return kTrue;
+        if (value == QLatin1String("FALSE"))
+            return kFalse;
+        return kUndetermined;
+    }
+    case repCondSection::kSynchronization:
+        return kTrue;
+    case repCondSection::kTime:
+        return TimeSectionValue(section);
+    case repCondSection::kRandomChoice:
+        return drawPercent() <= section.SelectProbability() ? kTrue : kFalse;
+    default:
+        return kUndetermined;
+    }
+}
+
+int utlConditionHandler::TimeSectionValue(const repCondSection& section)
+{
+    const auto variable = section.LHSVariable();
+    if (!variable)
+        return kUndetermined;
+    if (!variable->IsBound())
+        return kFalse; // an unbound time variable: no comparison
+    const std::optional<int> time = modelTime();
+    const std::optional<int> base = playout::Integer16Of(variable->Value());
+    if (!time || !base)
+        return kUndetermined;
+    QString delay;
+    bool hasDelay = true;
+    switch (section.RHSKind()) {
+    case repCondSection::kRHSValue:
+        delay = section.Value();
+        break;
+    case repCondSection::kRHSFunction:
+        delay = section.FunctionInfo() ? section.FunctionInfo()->ApplyFunction() : QString();
+        break;
+    case repCondSection::kRHSVariable:
+        delay = section.RHSVariable() ? section.RHSVariable()->Value() : QString();
+        break;
+    default:
+        hasDelay = false;
+    }
+    int bound = *base;
+    if (hasDelay) {
+        const std::optional<double> added = playout::NumberOf(delay);
+        const std::optional<std::int16_t> sum =
+            added ? contract::RoundToInteger16(*base + *added) : std::nullopt;
+        if (!sum)
+            return kUndetermined;
+        bound = *sum;
+    }
+    return CompareValues(QString::number(*time), section.Operator(), QString::number(bound),
+                         variable->AppType().get());
+}
+
+int utlConditionHandler::CompareValues(const QString& left, int op, const QString& right, const repType* type)
+{
+    if (op <= repCondSection::kOpNone || op > repCondSection::kOpIs)
+        return kUndetermined;
+    if (op == repCondSection::kOpIs)
+        return CompareIs(left, right, type) ? kTrue : kFalse;
+    int order = 0; // <0, 0, >0 as left is less than, equal to, greater than right
+    const std::optional<double> l = playout::WholeNumberOf(left);
+    const std::optional<double> r = playout::WholeNumberOf(right);
+    if (l && r)
+        order = *l < *r ? -1 : (*l > *r ? 1 : 0);
+    else
+        order = left.compare(right, Qt::CaseSensitive);
+    bool holds = false;
+    switch (op) {
+    case repCondSection::kOpEqual:
+        holds = order == 0;
+        break;
+    case repCondSection::kOpGreater:
+        holds = order > 0;
+        break;
+    case repCondSection::kOpGreaterEqual:
+        holds = order >= 0;
+        break;
+    case repCondSection::kOpLess:
+        holds = order < 0;
+        break;
+    case repCondSection::kOpLessEqual:
+        holds = order <= 0;
+        break;
+    default: // kOpNotEqual
+        holds = order != 0;
+        break;
+    }
+    return holds ? kTrue : kFalse;
+}
+
+bool utlConditionHandler::CompareIs(const QString& left, const QString& right, const repType* type)
+{
+    if (left == right)
+        return true;
+    if (!type || type->Kind() != type_kind::kTree || !type->Tree())
+        return false;
+    return type->Tree()->AIsUnderB(left, right);
+}
+
+bool utlConditionHandler::IsBound(const repCondition& condition)
+{
+    for (int i = 1; i <= condition.Variables(); ++i) {
+        const auto variable = condition.Variable(i);
+        if (!variable || !variable->IsBound())
+            return false;
+    }
+    return true;
+}
+
+void utlConditionHandler::ReplaceObject(repCondition& condition, const IAppObject& obj,
+                                        const std::shared_ptr<IAppObject>& withObj)
+{
+    const auto expression = condition.Expression();
+    if (!expression)
+        return;
+    const QString objID = obj.ID();
+    for (int i = 1; i <= condition.Instances(); ++i) {
+        const auto inst = condition.Instance(i);
+        if (!inst || !inst->Symbolic() || inst->AppObjectID() != objID)
+            continue;
+        for (int s = 1; s <= expression->Sections(); ++s) {
+            const auto section = expression->Section(s);
+            if (section && section->AppObject() && section->AppObject()->ID() == objID)
+                section->SetAppObject(withObj);
+        }
+    }
+}
+
+bool utlConditionHandler::EqualsFalse(const repCondition& condition)
+{
+    const auto expression = condition.Expression();
+    for (int s = 1; expression && s <= expression->Sections(); ++s) {
+        const auto section = expression->Section(s);
+        if (section && section->SectionKind() == repCondSection::kFreeText
+            && section->Value() == QLatin1String("FALSE"))
+            return true;
+    }
+    return false;
+}
+
+bool utlConditionHandler::IsViolatingTimeConstraint(const repCondition& condition)
+{
+    bool violated = false;
+    const auto expression = condition.Expression();
+    for (int s = 1; expression && s <= expression->Sections(); ++s) {
+        const auto section = expression->Section(s);
+        if (section && section->SectionKind() == repCondSection::kTime && isUpperBound(section->Operator())
+            && SectionValue(*section) == kFalse)
+            violated = true;
+    }
+    return violated;
+}
+
+bool utlConditionHandler::IsTimeBound(const repCondition& condition)
+{
+    const auto expression = condition.Expression();
+    for (int s = 1; expression && s <= expression->Sections(); ++s) {
+        const auto section = expression->Section(s);
+        if (!section || section->SectionKind() != repCondSection::kTime)
+            continue;
+        for (int v = 1; v <= section->Variables(); ++v) {
+            const auto variable = section->Variable(v);
+            if (!variable || !variable->IsBound())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool utlConditionHandler::IsNonDeterministic(const repCondition& condition)
+{
+    bool choice = false;
+    const auto expression = condition.Expression();
+    for (int s = 1; expression && s <= expression->Sections(); ++s) {
+        const auto section = expression->Section(s);
+        if (!section)
+            continue;
+        if (section->SectionKind() == repCondSection::kRandomChoice) {
+            const int p = section->SelectProbability();
+            if (p > 0 && p < 100)
+                choice = true;
+            continue;
+        }
+        if (SectionValue(*section) != kTrue)
+            return false;
+    }
+    return choice;
+}
+
+} // namespace korrin

@@ -1,0 +1,229 @@
+#include "utlLSCHandler.h"
+
+#include "application/IAppObject.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+#include "application/repFunctionInfo.h"
+#include "model/ChartHooks.h"
+#include "model/ElementKinds.h"
+#include "model/IContentOwner.h"
+#include "model/ILSCElement.h"
+#include "model/clsLSCAssumption.h"
+#include "model/repAssumption.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repMethodInfo.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
+#include "model/repVariable.h"
+
+#include <functional>
+
+namespace korrin {
+
+namespace {
+
+bool ownerUses(const std::shared_ptr<ILSCElement>& element, const repVariable& variable)
+{
+    if (!element || !element->IsVariableOwner())
+        return false;
+    const auto owner = std::dynamic_pointer_cast<IContentOwner>(element);
+    return owner && owner->UsesVariable(variable) != VariableUse::NotUsed;
+}
+
+bool typeIsSymbolic(const std::shared_ptr<repType>& type)
+{
+    return type && type->IsSymbolic();
+}
+
+// The rule of a free message value: the message is symbolic and the type of
+// its target property is symbolic.
+bool valueMayBeFree(const repMessage& message)
+{
+    const auto property = message.ToProperty();
+    return message.Symbolic() && property && typeIsSymbolic(property->AppType());
+}
+
+void bindMessageValues(const repMessage& message)
+{
+    if (const auto variable = message.Variable(); variable && !valueMayBeFree(message))
+        variable->SetIsBound(true);
+    const auto call = message.MethodInfo();
+    const auto method = call ? call->Method() : nullptr;
+    if (!method)
+        return;
+    for (int i = 1; i <= method->Params(); ++i) {
+        if (message.Symbolic() && typeIsSymbolic(method->ParamType(i)))
+            continue;
+        if (const auto param = call->Param(i))
+            param->SetIsBound(true);
+    }
+}
+
+void freeIfIntroduced(const repMessage& message, const std::shared_ptr<repVariable>& variable)
+{
+    if (variable && !variable->IsConstant() && utlLSCHandler::IntroducesVariable(message, *variable))
+        variable->SetIsBound(false);
+}
+
+using MessageTest = std::function<bool(const repMessage&)>;
+
+// The charts of the use cases, once per main-area message that concerns the
+// object and passes the test.
+std::vector<std::shared_ptr<repLSC>> chartsWithMessages(const IAppObject& object, const MessageTest& test)
+{
+    std::vector<std::shared_ptr<repLSC>> out;
+    auto& repository = Singletons::Get<repRepository>();
+    const auto spec = repository.Specification();
+    const QString objectID = object.ID();
+    for (int u = 1; u <= spec->UseCases(); ++u) {
+        const auto useCase = spec->UseCase(u);
+        if (!useCase)
+            continue;
+        for (int c = 1; c <= useCase->LSCs(); ++c) {
+            const auto chart = useCase->LSC(c);
+            if (!chart)
+                continue;
+            for (int d = 1; d <= chart->Elements(); ++d) {
+                const auto element = chart->Element(d);
+                if (!element || element->Kind() != LSCKind::Message)
+                    continue;
+                const auto message = std::dynamic_pointer_cast<repMessage>(element);
+                const auto from = message ? message->FromInst() : nullptr;
+                const auto to = message ? message->ToInst() : nullptr;
+                if (!to)
+                    continue;
+                const bool received = to->AppObjectID() == objectID;
+                const bool sentToOutside =
+                    from && from->AppObjectID() == objectID && repository.IsUserOrEnv(to->AppObjectID());
+                if ((received || sentToOutside) && test(*message))
+                    out.push_back(chart);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::shared_ptr<ILSCElement> utlLSCHandler::FirstVariableOccurence(const repLSC& chart, const repVariable& variable,
+                                                                   int start)
+{
+    for (int d = std::max(start, 1); d <= chart.Elements(); ++d) {
+        const auto element = chart.Element(d);
+        if (ownerUses(element, variable))
+            return element;
+    }
+    for (int d = 1; d <= chart.Forbiddens(); ++d) {
+        const auto element = chart.Forbidden(d);
+        if (ownerUses(element, variable))
+            return element;
+    }
+    return nullptr;
+}
+
+void utlLSCHandler::BindConstants(const repLSC& chart)
+{
+    for (const auto& variable : ChartHooks::Get().SymbolTable().LSCVariables(chart.ID())) {
+        if (variable->IsConstant())
+            variable->SetIsBound(true);
+    }
+    for (int d = 1; d <= chart.Elements(); ++d) {
+        if (const auto message = std::dynamic_pointer_cast<repMessage>(chart.Element(d)))
+            bindMessageValues(*message);
+    }
+    for (int d = 1; d <= chart.Forbiddens(); ++d) {
+        if (const auto message = std::dynamic_pointer_cast<repMessage>(chart.Forbidden(d)))
+            bindMessageValues(*message);
+    }
+}
+
+void utlLSCHandler::FreeLoopVariables(const repSubLSC& loop)
+{
+    const repLSC* chart = loop.RootLSC();
+    const auto end = loop.ChartEnd();
+    if (!chart || !end)
+        return;
+    for (int d = loop.DisplayOrder() + 1; d <= end->DisplayOrder(); ++d) {
+        const auto element = chart->Element(d);
+        if (!element)
+            continue;
+        if (element->Kind() == LSCKind::Message) {
+            if (const auto message = std::dynamic_pointer_cast<repMessage>(element))
+                FreeMessageVariablesIfFirstInLoop(*message);
+        } else if (element->Kind() == LSCKind::SubChart) {
+            if (const auto nested = std::dynamic_pointer_cast<repSubLSC>(element))
+                nested->SetActualIterations(0);
+        }
+    }
+}
+
+void utlLSCHandler::FreeMessageVariablesIfFirstInLoop(const repMessage& message)
+{
+    if (valueMayBeFree(message)) {
+        freeIfIntroduced(message, message.Variable());
+        if (const auto term = message.FuncInfo()) {
+            for (int i = 1; i <= term->Params(); ++i)
+                freeIfIntroduced(message, term->Param(i));
+        }
+    }
+    if (const auto call = message.MethodInfo(); call && message.Symbolic()) {
+        for (int i = 1; i <= call->Params(); ++i)
+            freeIfIntroduced(message, call->Param(i));
+    }
+}
+
+bool utlLSCHandler::IntroducesVariable(const repMessage& message, const repVariable& variable)
+{
+    const repLSC* chart = message.RootLSC();
+    if (!chart)
+        return false;
+    // A message reports the variables of its own value as used, so the
+    // search finds at least the message itself; a message that is not in
+    // its chart introduces nothing.
+    const auto first = FirstVariableOccurence(*chart, variable, 1);
+    return first && first->ID() == message.ID();
+}
+
+std::vector<std::shared_ptr<repLSC>> utlLSCHandler::WhereIsObjectPropertyUsed(const IAppObject& object,
+                                                                              const repProperty& property)
+{
+    return chartsWithMessages(object, [&property](const repMessage& message) {
+        const auto target = message.ToProperty();
+        return target && target->ID() == property.ID();
+    });
+}
+
+std::vector<std::shared_ptr<repLSC>> utlLSCHandler::WhereIsObjectMethodUsed(const IAppObject& object,
+                                                                            const repMethod& method)
+{
+    return chartsWithMessages(object, [&method](const repMessage& message) {
+        const auto call = message.MethodInfo();
+        const auto called = call ? call->Method() : nullptr;
+        return called && called->ID() == method.ID();
+    });
+}
+
+std::vector<std::shared_ptr<repLSC>> utlLSCHandler::WhereIsAssumptionUsed(const repAssumption& assumption)
+{
+    std::vector<std::shared_ptr<repLSC>> out;
+    const auto spec = Singletons::Get<repRepository>().Specification();
+    for (int u = 1; u <= spec->UseCases(); ++u) {
+        const auto useCase = spec->UseCase(u);
+        for (int c = 1; useCase && c <= useCase->LSCs(); ++c) {
+            const auto chart = useCase->LSC(c);
+            const auto link = chart ? chart->DefaultAssumption() : nullptr;
+            if (link && link->Assumption() && link->Assumption()->ID() == assumption.ID())
+                out.push_back(chart);
+        }
+    }
+    return out;
+}
+
+} // namespace korrin

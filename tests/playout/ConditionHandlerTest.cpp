@@ -1,0 +1,439 @@
+// Condition evaluation: comparisons, expressions, the default assumption,
+// time sections, random choices and the questions asked about conditions.
+#include "PlayoutTestSupport.h"
+
+#include "playout/utlConditionHandler.h"
+
+#include "model/clsLSCAssumption.h"
+#include "model/repAssumption.h"
+
+#include "application/clsTree.h"
+#include "application/repClock.h"
+#include "application/utlAppMgrUtils.h"
+#include "application/repFunctionInfo.h"
+
+#include <deque>
+
+namespace korrin::test {
+namespace {
+
+using H = utlConditionHandler;
+
+class ConditionHandlerTest : public PlayoutFixture {
+protected:
+    void SetUp() override
+    {
+        PlayoutFixture::SetUp();
+        H::SetTimeSource([this] { return m_time; });
+        H::SetDrawSource([this] {
+            ++m_drawCount;
+            if (m_draws.empty())
+                return 100;
+            const int r = m_draws.front();
+            m_draws.pop_front();
+            return r;
+        });
+        auto app = Singletons::Get<repRepository>().Application();
+        m_heater->AddProperty(Property(2, "Mode", false));
+        m_h2 = std::make_shared<repInternalObject>();
+        m_h2->SetID("ID2002");
+        m_h2->SetName("H2");
+        m_h2->SetClass(m_heater);
+        app->AddIntObject(m_h2);
+    }
+    void TearDown() override
+    {
+        H::SetTimeSource({});
+        H::SetDrawSource({});
+        PlayoutFixture::TearDown();
+    }
+
+    void SetValue(repInternalObject& object, int propertyID, const QString& value)
+    {
+        object.SetPropertyValue(*object.GetPropertyByID(propertyID), value);
+    }
+
+    std::shared_ptr<repCondSection> VarSection(const std::shared_ptr<repVariable>& left, int op, const QString& right)
+    {
+        auto section = Section(repCondSection::kVariable, right);
+        section->SetLHSVariable(left);
+        section->SetOperator(op);
+        return section;
+    }
+    std::shared_ptr<repCondSection> TimeSection(const std::shared_ptr<repVariable>& base, int op,
+                                                const QString& delay)
+    {
+        auto section = Section(repCondSection::kTime, delay);
+        section->SetLHSVariable(base);
+        section->SetOperator(op);
+        return section;
+    }
+    std::shared_ptr<repCondSection> Select(int percent)
+    {
+        auto section = Section(repCondSection::kRandomChoice);
+        section->SetSelectProbability(percent);
+        return section;
+    }
+    std::shared_ptr<repCondition> Cond(std::initializer_list<std::shared_ptr<repCondSection>> sections)
+    {
+        return CondAt(*m_chart, sections, {m_ovenInst});
+    }
+
+    std::optional<int> m_time = 0;
+    std::deque<int> m_draws;
+    int m_drawCount = 0;
+    std::shared_ptr<repInternalObject> m_h2;
+};
+
+TEST_F(ConditionHandlerTest, ComparesNumbersAfterRoundingAndEverythingElseAsExactText)
+{
+    auto tree = std::make_shared<repType>();
+    tree->SetKind(type_kind::kTree);
+    tree->SetTree(std::make_shared<clsTree>());
+    tree->Tree()->SetTreeName("Food");
+    tree->Tree()->AddNode("Fruit", "Food");
+    tree->Tree()->AddNode("Apple", "Fruit");
+    const repType* none = nullptr;
+
+    struct Row {
+        const char* left;
+        int op;
+        const char* right;
+        const repType* type;
+        int expected;
+    };
+    using S = repCondSection;
+    const Row rows[] = {
+        {"10", S::kOpGreater, "9", none, 2},           // numbers
+        {"10", S::kOpGreater, "9a", none, 1},          // text: '1' sorts before '9'
+        {"abc", S::kOpGreater, "ab", none, 2},         // a proper beginning sorts first
+        {"B", S::kOpLess, "a", none, 2},               // character codes, upper case first
+        {"2.5", S::kOpEqual, "2", none, 2},            // halves to the even neighbour
+        {"3.5", S::kOpEqual, "4", none, 2},
+        {"-2.5", S::kOpEqual, "-2", none, 2},
+        {"007", S::kOpEqual, "7", none, 2},
+        {" 7 ", S::kOpEqual, "7e0", none, 2},          // blanks and exponent read as numbers
+        {"Abc", S::kOpEqual, "abc", none, 1},
+        {"0x10", S::kOpEqual, "16", none, 1},          // no hexadecimal: text
+        {"1,5", S::kOpEqual, "1.5", none, 1},          // no locale separator: text
+        {"", S::kOpEqual, "", none, 2},                // the empty text is text
+        {"10000000000", S::kOpGreater, "9000000000", none, 2}, // beyond 32 bits: still numbers
+        {"4294967296.5", S::kOpEqual, "4294967296", none, 2},
+        {"5", S::kOpGreaterEqual, "5", none, 2},
+        {"5", S::kOpLessEqual, "4", none, 1},
+        {"5", S::kOpNotEqual, "5.4", none, 1},
+        {"5", S::kOpNone, "5", none, 0},
+        {"5", 8, "5", none, 0},
+        {"5", -1, "5", none, 0},
+        {"Apple", S::kOpIs, "Apple", none, 2},          // equal texts, whatever the type
+        {"Apple", S::kOpIs, "Fruit", none, 1},          // no type: no tree
+        {"Apple", S::kOpIs, "Food", tree.get(), 2},     // below in the tree
+        {"Food", S::kOpIs, "Apple", tree.get(), 1},
+        {"Apple", S::kOpIs, "Fruit", m_symType.get(), 1}, // not a tree type
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.left) + " op" + std::to_string(row.op) + " " + row.right);
+        EXPECT_EQ(H::CompareValues(row.left, row.op, row.right, row.type), row.expected);
+    }
+}
+
+TEST_F(ConditionHandlerTest, SectionsTakeTheirValuesFromObjectsVariablesAndTerms)
+{
+    SetValue(*m_h1, 1, "20");
+    auto x = Var("20", "X");
+    auto arg = Var("4", "A");
+    auto identity = std::make_shared<repFunctionInfo>();
+    identity->SetFuncKind(repFunctionInfo::kIdentity);
+    identity->SetParams(1);
+    identity->SetParam(1, arg);
+
+    auto propLiteral = PropSection(m_h1, 1, repCondSection::kOpEqual, "20.4");
+    auto propVariable = PropSection(m_h1, 1, repCondSection::kOpEqual, "");
+    propVariable->SetRHSKind(repCondSection::kRHSVariable);
+    propVariable->SetRHSVariable(x);
+    auto varTerm = VarSection(x, repCondSection::kOpGreater, "");
+    varTerm->SetRHSKind(repCondSection::kRHSFunction);
+    varTerm->SetFunctionInfo(identity);
+    auto otherRHS = VarSection(x, repCondSection::kOpEqual, "20");
+    otherRHS->SetRHSKind(9); // an unknown right-hand side compares with the empty text
+
+    struct Row {
+        std::shared_ptr<repCondSection> section;
+        int expected;
+    };
+    const Row rows[] = {
+        {propLiteral, 2},
+        {propVariable, 2},
+        {varTerm, 1},  // 20 > 40: the term gives its parameter's value
+        {otherRHS, 1},
+        {Section(repCondSection::kFreeText, "TRUE"), 2},
+        {Section(repCondSection::kFreeText, "SYNC"), 2},
+        {Section(repCondSection::kFreeText, "FALSE"), 1},
+        {Section(repCondSection::kFreeText, "false"), 0},
+        {SyncSection(m_h1), 2},
+        {Section(42), 0},
+        {PropSection(nullptr, 1, repCondSection::kOpEqual, "1"), 0},
+    };
+    arg->SetValue("40"); // the term is applied anew at every evaluation
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        auto expression = Expr({rows[i].section});
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), rows[i].expected);
+    }
+    arg->SetValue("4");
+    EXPECT_EQ(H::EvaluateCondExpression(*Expr({varTerm})), 2);
+}
+
+TEST_F(ConditionHandlerTest, EveryExpressionSectionIsEvaluatedAndTheWorstValueWins)
+{
+    using S = repCondSection;
+    auto t = [this] { return Section(S::kFreeText, "TRUE"); };
+    auto f = [this] { return Section(S::kFreeText, "FALSE"); };
+    auto u = [this] { return Section(S::kFreeText, "?"); };
+    struct Row {
+        std::vector<std::shared_ptr<repCondSection>> sections;
+        int expected;
+    };
+    const std::vector<Row> rows = {
+        {{}, 2},
+        {{t(), u(), f()}, 0},
+        {{f(), t()}, 1},
+        {{t(), t()}, 2},
+        {{f(), u()}, 0},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto expression = std::make_shared<repCondExpression>();
+        for (const auto& s : rows[i].sections)
+            expression->AddSection(s);
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), rows[i].expected);
+    }
+    // A false section does not stop the draws of the random choices after it.
+    m_draws = {1, 1};
+    EXPECT_EQ(H::EvaluateCondExpression(*Expr({f(), Select(50), u(), Select(50)})), 0);
+    EXPECT_EQ(m_drawCount, 2);
+}
+
+TEST_F(ConditionHandlerTest, TheDefaultAssumptionIsMergedByObjectAndProperty)
+{
+    // Assumption: H1.Temp = 1 and H2.Mode = 2; the condition: H1.Temp = 5 and
+    // a variable section that would be false.
+    auto assumption = std::make_shared<repAssumption>();
+    assumption->SetID("ID11001");
+    assumption->SetExpression(Expr({PropSection(m_h1, 1, repCondSection::kOpEqual, "1"),
+                                    PropSection(m_h2, 2, repCondSection::kOpEqual, "2")}));
+    auto never = VarSection(Var("1"), repCondSection::kOpEqual, "2");
+    auto condition = Cond({PropSection(m_h1, 1, repCondSection::kOpEqual, "5"), never});
+    condition->SetUseAssumption(true);
+
+    SetValue(*m_h1, 1, "5");
+    SetValue(*m_h2, 2, "2");
+    // No default assumption: the condition alone (its variable section fails).
+    EXPECT_EQ(H::EvaluateCondition(*condition), 1);
+
+    m_chart->SetDefaultAssumption(std::make_shared<clsLSCAssumption>(m_chart.get(), assumption));
+    EXPECT_EQ(H::EvaluateCondition(*condition), 2);
+    SetValue(*m_h2, 2, "3");
+    EXPECT_EQ(H::EvaluateCondition(*condition), 1);  // the assumption's own section
+    SetValue(*m_h2, 2, "2");
+    SetValue(*m_h1, 1, "1");
+    EXPECT_EQ(H::EvaluateCondition(*condition), 1);  // the condition's value replaced the assumption's
+
+    // A property the assumption does not mention is appended.
+    SetValue(*m_h1, 1, "5");
+    condition->Expression()->AddSection(PropSection(m_h2, 1, repCondSection::kOpEqual, "7"));
+    EXPECT_EQ(H::EvaluateCondition(*condition), 1);
+    SetValue(*m_h2, 1, "7");
+    EXPECT_EQ(H::EvaluateCondition(*condition), 2);
+
+    // Neither expression changed.
+    EXPECT_EQ(assumption->Expression()->Sections(), 2);
+    EXPECT_EQ(assumption->Expression()->Section(1)->Value(), "1");
+    EXPECT_EQ(condition->Expression()->Sections(), 3);
+
+    condition->SetUseAssumption(false);
+    EXPECT_EQ(H::EvaluateCondition(*condition), 1);
+    EXPECT_EQ(H::EvaluateCondExpression(*assumption->Expression()), 1);  // H1.Temp is 5, not 1
+}
+
+TEST_F(ConditionHandlerTest, TimeSectionsCompareTheModelTimeWithTheBaseAndTheDelay)
+{
+    using S = repCondSection;
+    struct Row {
+        const char* base;
+        bool bound;
+        int op;
+        const char* delay;
+        std::optional<int> time;
+        int value;
+        bool violating;
+    };
+    const Row rows[] = {
+        {"3", false, S::kOpLessEqual, "5", 0, 1, true},    // unbound: false without comparison
+        {"3", true, S::kOpLessEqual, "5", 8, 2, false},
+        {"3", true, S::kOpLessEqual, "5", 9, 1, true},
+        {"3", true, S::kOpLess, "5", 8, 1, true},
+        {"3", true, S::kOpEqual, "4.5", 8, 2, false},      // 3 + 4.5 rounds half to even: 8
+        {"3", true, S::kOpGreater, "5", 2, 1, false},      // lower bounds never violate
+        {"3", true, S::kOpGreaterEqual, "5", 2, 1, false},
+        {"3", true, S::kOpNotEqual, "5", 8, 1, false},
+        {"2.5", true, S::kOpEqual, "0", 2, 2, false},      // the base rounds half to even
+        {"abc", true, S::kOpLessEqual, "5", 0, 0, false},  // not a number: not determined
+        {"3", true, S::kOpLessEqual, "x", 0, 0, false},
+        {"32767", true, S::kOpLessEqual, "1", 0, 0, false}, // the bound leaves 16 bits
+        {"40000", true, S::kOpLessEqual, "0", 0, 0, false},
+        {"3", true, S::kOpLessEqual, "5", std::nullopt, 0, false}, // no model time
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.base) + " + " + row.delay + " op" + std::to_string(row.op));
+        auto base = Var(row.base, "T");
+        base->SetIsBound(row.bound);
+        m_time = row.time;
+        auto condition = Cond({TimeSection(base, row.op, row.delay)});
+        EXPECT_EQ(H::EvaluateCondition(*condition), row.value);
+        EXPECT_EQ(H::IsViolatingTimeConstraint(*condition), row.violating);
+    }
+}
+
+TEST_F(ConditionHandlerTest, TheModelTimeIsTheClocksValueByDefault)
+{
+    H::SetTimeSource({});
+    auto clock = Singletons::Get<repRepository>().Clock();
+    auto time = clock->AppProperty(1);
+    ASSERT_TRUE(time);
+    auto base = Var("3", "T");
+    base->SetIsBound(true);
+    auto condition = Cond({TimeSection(base, repCondSection::kOpLessEqual, "5")});
+    utlAppMgrUtils().SetObjValue(*clock, *time, "8");
+    EXPECT_EQ(H::EvaluateCondition(*condition), 2);
+    utlAppMgrUtils().SetObjValue(*clock, *time, "9");
+    EXPECT_EQ(H::EvaluateCondition(*condition), 1);
+    // A Clock property section reads the same time.
+    auto onClock = Section(repCondSection::kProperty, "9");
+    onClock->SetAppObject(clock);
+    onClock->SetAppProperty(time);
+    EXPECT_EQ(H::EvaluateCondExpression(*Expr({onClock})), 2);
+}
+
+TEST_F(ConditionHandlerTest, TimeDelaysComeFromTermsOrVariablesAndTimeBoundAsksEveryTimeVariable)
+{
+    auto base = Var("3", "T");
+    base->SetIsBound(true);
+    auto delay = Var("5", "D");
+    auto byVariable = TimeSection(base, repCondSection::kOpLessEqual, "");
+    byVariable->SetRHSKind(repCondSection::kRHSVariable);
+    byVariable->SetRHSVariable(delay);
+    auto withoutDelay = TimeSection(base, repCondSection::kOpEqual, "99");
+    withoutDelay->SetRHSKind(0); // the bound is the base alone
+    m_time = 3;
+    auto condition = Cond({byVariable, withoutDelay, Section(repCondSection::kFreeText, "TRUE")});
+
+    EXPECT_FALSE(H::IsTimeBound(*condition));  // D is not bound
+    delay->SetIsBound(true);
+    EXPECT_TRUE(H::IsTimeBound(*condition));
+    EXPECT_EQ(H::EvaluateCondition(*condition), 2);
+    m_time = 4;
+    EXPECT_EQ(H::EvaluateCondition(*condition), 1);
+    EXPECT_TRUE(H::IsViolatingTimeConstraint(*condition));
+    EXPECT_TRUE(H::IsTimeBound(*Cond({Section(repCondSection::kFreeText, "TRUE")})));
+    // A time section without its variable is not determined, not violated.
+    auto withoutVariable = Cond({TimeSection(nullptr, repCondSection::kOpLessEqual, "5")});
+    EXPECT_EQ(H::EvaluateCondition(*withoutVariable), 0);
+    EXPECT_FALSE(H::IsViolatingTimeConstraint(*withoutVariable));
+}
+
+TEST_F(ConditionHandlerTest, RandomChoicesDrawOnceEachAndCountAsChoicesBetweenZeroAndHundred)
+{
+    // r holds when r <= p.
+    m_draws = {30, 31, 1, 100};
+    auto p30 = Cond({Select(30)});
+    EXPECT_EQ(H::EvaluateCondition(*p30), 2);
+    EXPECT_EQ(H::EvaluateCondition(*p30), 1);
+    EXPECT_EQ(H::EvaluateCondition(*Cond({Select(0)})), 1);
+    EXPECT_EQ(H::EvaluateCondition(*Cond({Select(100)})), 2);
+    EXPECT_EQ(m_drawCount, 4);
+
+    struct Row {
+        std::vector<std::shared_ptr<repCondSection>> sections;
+        bool expected;
+    };
+    const std::vector<Row> rows = {
+        {{Select(1)}, true},
+        {{Select(99), Section(repCondSection::kFreeText, "TRUE")}, true},
+        {{Select(0)}, false},
+        {{Select(100)}, false},
+        {{Select(-5), Select(150)}, false},
+        {{Select(50), Section(repCondSection::kFreeText, "FALSE")}, false},
+        {{Section(repCondSection::kFreeText, "?"), Select(50)}, false},
+        {{Section(repCondSection::kFreeText, "TRUE")}, false},
+    };
+    m_drawCount = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto condition = CondAt(*m_chart, {}, {m_ovenInst});
+        for (const auto& s : rows[i].sections)
+            condition->Expression()->AddSection(s);
+        EXPECT_EQ(H::IsNonDeterministic(*condition), rows[i].expected);
+    }
+    EXPECT_EQ(m_drawCount, 0);
+}
+
+TEST_F(ConditionHandlerTest, TheDefaultDrawIsSeededOnceSoDrawsOfOneMomentDiffer)
+{
+    H::SetDrawSource({});
+    auto condition = Cond({Select(50)});
+    int held = 0;
+    for (int i = 0; i < 64; ++i)
+        held += H::EvaluateCondition(*condition) == 2 ? 1 : 0;
+    EXPECT_GT(held, 0);
+    EXPECT_LT(held, 64);
+}
+
+TEST_F(ConditionHandlerTest, ConditionValueAsksOnlyWhenNotDeterminedAndAtEveryCall)
+{
+    auto open = Cond({Section(repCondSection::kFreeText, "?")});
+    m_prompts->Enqueue(MsgResult::Yes);
+    m_prompts->Enqueue(MsgResult::No);
+    EXPECT_TRUE(H::ConditionValue(*open));
+    EXPECT_FALSE(H::ConditionValue(*open));
+    ASSERT_EQ(m_prompts->Records().size(), 2u);
+    EXPECT_EQ(m_prompts->Last().text, "Does the Condition hold ?");
+    EXPECT_EQ(m_prompts->Last().buttons, MsgButtons::YesNo);
+
+    EXPECT_TRUE(H::ConditionValue(*Cond({Section(repCondSection::kFreeText, "TRUE")})));
+    EXPECT_FALSE(H::ConditionValue(*Cond({Section(repCondSection::kFreeText, "FALSE")})));
+    EXPECT_EQ(m_prompts->Records().size(), 2u);
+}
+
+TEST_F(ConditionHandlerTest, BoundFalseAndObjectReplacement)
+{
+    auto x = Var("1", "X");
+    auto y = Var("2", "Y");
+    auto condition = Cond({VarSection(x, repCondSection::kOpEqual, "1"), VarSection(y, repCondSection::kOpEqual, "2")});
+    EXPECT_FALSE(H::IsBound(*condition));
+    x->SetIsBound(true);
+    EXPECT_FALSE(H::IsBound(*condition));
+    y->SetIsBound(true);
+    EXPECT_TRUE(H::IsBound(*condition));
+    EXPECT_TRUE(H::IsBound(*Cond({Section(repCondSection::kFreeText, "TRUE")})));
+
+    EXPECT_TRUE(H::EqualsFalse(*Cond({Section(repCondSection::kFreeText, "TRUE"),
+                                       Section(repCondSection::kFreeText, "FALSE")})));
+    EXPECT_FALSE(H::EqualsFalse(*Cond({Section(repCondSection::kFreeText, "false")})));
+
+    // A symbolic instance of the class Heater: its sections move to H2; an
+    // exact instance of H1 moves nothing.
+    auto symbolic = Inst(*m_chart, "ID3001");
+    symbolic->SetSymbolic(true);
+    auto onClass = PropSection(m_heater, 1, repCondSection::kOpEqual, "1");
+    auto onH1 = PropSection(m_h1, 1, repCondSection::kOpEqual, "1");
+    auto withSymbolic = CondAt(*m_chart, {onClass, onH1}, {symbolic, m_h1Inst});
+    H::ReplaceObject(*withSymbolic, *m_heater, m_h2);
+    EXPECT_EQ(onClass->AppObject(), m_h2);
+    EXPECT_EQ(onH1->AppObject(), m_h1);
+    H::ReplaceObject(*withSymbolic, *m_h1, m_h2);
+    EXPECT_EQ(onH1->AppObject(), m_h1);
+}
+
+} // namespace
+} // namespace korrin::test

@@ -1,0 +1,306 @@
+// Cuts: initial cut, advancing over messages and other elements, enabling
+// of messages, constructs, conditions and assignments, temperature, the
+// ends of prechart and main chart, repositioning and clones.
+#include "PlayoutTestSupport.h"
+
+#include "playout/clsLSCCut.h"
+
+#include "model/repInstLocation.h"
+
+namespace korrin::test {
+namespace {
+
+class LSCCutTest : public PlayoutFixture {
+protected:
+    // A cut at the start of the chart's main chart.
+    static std::shared_ptr<clsLSCCut> MainCut(repLSC& chart)
+    {
+        auto cut = std::make_shared<clsLSCCut>();
+        cut->SetInitialCut(chart);
+        cut->AdvanceToMain();
+        return cut;
+    }
+    // The display order of the element at the instance's next location; 0
+    // for a location without element, -1 when the instance is not in the cut.
+    static int NextOrder(const clsLSCCut& cut, const repInstance& inst)
+    {
+        const auto next = cut.GetInstanceNextLocation(inst);
+        if (!next)
+            return -1;
+        return next->LSCElem() ? next->LSCElem()->DisplayOrder() : 0;
+    }
+    static QString Who(const clsLSCCut& cut, const repMessage& msg)
+    {
+        const auto who = cut.IsMessageEnabled(msg);
+        return who ? who->AppObjectID() : QStringLiteral("nobody");
+    }
+    std::shared_ptr<repInstance> SymbolicHeater(repLSC& chart)
+    {
+        auto inst = Inst(chart, "ID3001");
+        inst->SetSymbolic(true);
+        return inst;
+    }
+};
+
+TEST_F(LSCCutTest, ACutWithoutInstancesIsColdAndAtBothEnds)
+{
+    auto empty = PlainChart();
+    clsLSCCut cut;
+    EXPECT_EQ(cut.Locations(), 0);
+    EXPECT_TRUE(cut.AtEndOfPrechart());
+    cut.SetInitialCut(*empty);
+    EXPECT_EQ(cut.LSC(), empty.get());
+    EXPECT_EQ(cut.Locations(), 0);
+    EXPECT_EQ(cut.Temperature(), 1);
+    EXPECT_TRUE(cut.AtEndOfPrechart());
+    EXPECT_TRUE(cut.AtEndOfMainChart());
+    EXPECT_EQ(cut.Location(1), nullptr);
+}
+
+TEST_F(LSCCutTest, AnAsynchronousMessageIsSentThenReceived)
+{
+    auto msg = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    clsLSCCut cut;
+    cut.SetInitialCut(*m_chart);
+    ASSERT_EQ(cut.Locations(), 3);
+    EXPECT_EQ(cut.Location(1)->LocationKind(), repInstLocation::kStart);
+    // Without a prechart every next location is the prechart end.
+    EXPECT_TRUE(cut.AtEndOfPrechart());
+    EXPECT_EQ(Who(cut, *msg), "nobody");
+
+    cut.AdvanceToMain();
+    EXPECT_EQ(cut.Location(2)->LocationKind(), repInstLocation::kPreChartEnd);
+    EXPECT_EQ(NextOrder(cut, *m_ovenInst), msg->DisplayOrder());
+    EXPECT_FALSE(cut.AtEndOfMainChart());
+
+    struct Step {
+        const char* who;
+        bool ovenEnabled;
+        bool lampEnabled;
+    };
+    const Step steps[] = {{"ID1001", true, false}, {"ID1002", false, true}, {"nobody", false, false}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.who);
+        EXPECT_EQ(Who(cut, *msg), step.who);
+        EXPECT_EQ(cut.IsInstanceEnabled(*m_ovenInst), step.ovenEnabled);
+        EXPECT_EQ(cut.IsInstanceEnabled(*m_lampInst), step.lampEnabled);
+        cut.Advance(*msg);
+    }
+    EXPECT_TRUE(cut.AtEndOfMainChart());
+    // Nothing moves past an instance end.
+    cut.Advance(*msg);
+    EXPECT_EQ(cut.GetInstanceNextLocation(*m_lampInst)->LocationKind(), repInstLocation::kEnd);
+}
+
+TEST_F(LSCCutTest, APrechartEndsBeforeTheMainChart)
+{
+    auto chart = NumberedChart(5);
+    ASSERT_TRUE(chart->PreChart());
+    auto oven = Inst(*chart, "ID1001");
+    auto lamp = Inst(*chart, "ID1002");
+    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+    auto pre = Msg(*chart, oven, lamp, "pre");
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    auto main = Msg(*chart, lamp, oven, "main");
+    ASSERT_LT(pre->DisplayOrder(), chart->PreChart()->ChartEnd()->DisplayOrder());
+
+    clsLSCCut cut;
+    cut.SetInitialCut(*chart);
+    EXPECT_FALSE(cut.AtEndOfPrechart());
+    EXPECT_EQ(Who(cut, *pre), "nobody"); // the prechart is entered first
+    EXPECT_TRUE(cut.IsMultiInstanceElementEnabled(chart->PreChart().get()));
+    cut.Advance(*chart->PreChart());
+    EXPECT_EQ(Who(cut, *pre), "ID1001");
+    cut.Advance(*pre);
+    cut.Advance(*pre);
+    EXPECT_TRUE(cut.AtEndOfPrechart());
+    EXPECT_EQ(Who(cut, *main), "nobody");
+    cut.AdvanceToMain();
+    EXPECT_EQ(Who(cut, *main), "ID1002");
+
+    auto fresh = MainCut(*chart); // from the start straight into the main chart
+    EXPECT_EQ(Who(*fresh, *main), "ID1002");
+    EXPECT_EQ(Who(*fresh, *pre), "nobody");
+}
+
+TEST_F(LSCCutTest, ASynchronousMessageWaitsForBothSidesAndMovesBoth)
+{
+    m_lamp->GetPropertyByID(1)->SetSynchronous(true);
+    auto first = Msg(*m_chart, m_h1Inst, m_lampInst, "first");
+    auto value = Var("1");
+    value->SetIsBound(true);
+    auto sync = PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, value);
+    ASSERT_TRUE(sync->IsSynchronous());
+    auto cut = MainCut(*m_chart);
+    EXPECT_EQ(Who(*cut, *sync), "nobody");  // the Lamp has another element first
+    EXPECT_FALSE(cut->IsInstanceEnabled(*m_ovenInst));
+    cut->Advance(*first);
+    cut->Advance(*first);
+    EXPECT_EQ(Who(*cut, *sync), "ID1001");
+    cut->Advance(*sync);
+    EXPECT_EQ(cut->GetInstanceNextLocation(*m_ovenInst)->LocationKind(), repInstLocation::kEnd);
+    EXPECT_EQ(cut->GetInstanceNextLocation(*m_lampInst)->LocationKind(), repInstLocation::kEnd);
+
+    // A self message is passed in one event by its instance.
+    auto self = Msg(*m_chart, m_h1Inst, m_h1Inst, "self");
+    auto selfCut = MainCut(*m_chart);
+    selfCut->Advance(*first);
+    EXPECT_EQ(Who(*selfCut, *self), "ID2001");
+    selfCut->Advance(*self);
+    EXPECT_EQ(selfCut->GetInstanceNextLocation(*m_h1Inst)->LocationKind(), repInstLocation::kEnd);
+}
+
+TEST_F(LSCCutTest, SymbolicInstancesBlockMessagesButNotConstructs)
+{
+    auto sym = SymbolicHeater(*m_chart);
+    // A loop over the symbolic instance, then an if-then whose condition
+    // spans it, then one whose condition does not.
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    auto toSym = Msg(*m_chart, m_ovenInst, sym, "x");
+    End(*m_chart);
+    auto ifSym = Begin(*m_chart, LSCKind::IfThen);
+    CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {sym, m_ovenInst});
+    End(*m_chart);
+    auto ifExact = Begin(*m_chart, LSCKind::IfThen);
+    CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst});
+    Msg(*m_chart, m_ovenInst, sym, "y");
+    End(*m_chart);
+
+    auto cut = MainCut(*m_chart);
+    EXPECT_TRUE(cut->IsMultiInstanceElementEnabled(loop.get()));
+    EXPECT_TRUE(cut->IsInstanceEnabled(*sym));
+    cut->Advance(*loop);
+    EXPECT_EQ(Who(*cut, *toSym), "nobody");
+    EXPECT_FALSE(cut->IsInstanceEnabled(*m_ovenInst));
+    sym->SetSymbolic(false); // bound to an object
+    sym->SetAppObjectID("ID2001");
+    EXPECT_EQ(Who(*cut, *toSym), "ID1001");
+    sym->SetSymbolic(true);
+
+    cut->GoBeforeElem(*ifSym);
+    EXPECT_FALSE(cut->IsMultiInstanceElementEnabled(ifSym.get()));
+    cut->GoBeforeElem(*ifExact);
+    EXPECT_EQ(NextOrder(*cut, *m_ovenInst), ifExact->DisplayOrder());
+    EXPECT_TRUE(cut->IsMultiInstanceElementEnabled(ifExact.get()));
+    EXPECT_FALSE(cut->IsMultiInstanceElementEnabled(nullptr));
+}
+
+TEST_F(LSCCutTest, AFreeVariableIsEnabledOnlyAtItsFirstOccurrence)
+{
+    auto x = Var("0", "X");
+    auto y = Var("0", "Y");
+    auto t = Var("0", "T");
+    auto introduce = PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, x, true);
+    auto reuse = PropMsg(*m_chart, m_h1Inst, m_ovenInst, 1, x, true);
+    auto useY = PropMsg(*m_chart, m_lampInst, m_h1Inst, 1, y, true);
+    // Assignments: a free target does not count; a free argument first used
+    // elsewhere does.
+    auto assignFree = AssignAt(*m_chart, t, Term("f", Const("1")), {m_h1Inst});
+    auto assignY = AssignAt(*m_chart, Var("0"), Term("g", y), {m_h1Inst});
+
+    auto cut = MainCut(*m_chart);
+    EXPECT_EQ(Who(*cut, *introduce), "ID1001");
+    EXPECT_EQ(Who(*cut, *reuse), "nobody");
+    EXPECT_FALSE(cut->AreElemVariablesEnabled(*reuse));
+    x->SetIsBound(true);
+    EXPECT_EQ(Who(*cut, *reuse), "ID2001");
+
+    cut->GoBeforeElem(*assignFree);
+    EXPECT_TRUE(cut->IsMultiInstanceElementEnabled(assignFree.get()));
+    cut->Advance(*assignFree);
+    EXPECT_EQ(NextOrder(*cut, *m_h1Inst), assignY->DisplayOrder());
+    EXPECT_FALSE(cut->IsMultiInstanceElementEnabled(assignY.get()));
+    EXPECT_FALSE(cut->IsInstanceEnabled(*m_h1Inst));
+    y->SetIsBound(true);
+    EXPECT_TRUE(cut->IsMultiInstanceElementEnabled(assignY.get()));
+    EXPECT_TRUE(cut->IsInstanceEnabled(*m_h1Inst));
+    (void)useY;
+}
+
+TEST_F(LSCCutTest, AConditionIsEnabledWhenItIsNextOnEveryLifeline)
+{
+    auto before = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto cond = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst, m_h1Inst});
+    auto cut = MainCut(*m_chart);
+    EXPECT_EQ(NextOrder(*cut, *m_h1Inst), cond->DisplayOrder());
+    EXPECT_FALSE(cut->IsMultiInstanceElementEnabled(cond.get()));
+    EXPECT_FALSE(cut->IsInstanceEnabled(*m_h1Inst));
+    cut->Advance(*before);
+    EXPECT_FALSE(cut->IsMultiInstanceElementEnabled(cond.get()));
+    cut->Advance(*before);
+    EXPECT_TRUE(cut->IsMultiInstanceElementEnabled(cond.get()));
+    EXPECT_TRUE(cut->IsInstanceEnabled(*m_h1Inst));
+    cut->Advance(*cond);
+    EXPECT_TRUE(cut->AtEndOfMainChart());
+}
+
+TEST_F(LSCCutTest, TheTemperatureIsThatOfTheNextLocations)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto b = Msg(*m_chart, m_lampInst, m_h1Inst, "b");
+    for (const auto& inst : {m_ovenInst, m_lampInst, m_h1Inst}) {
+        for (int i = 1; i <= inst->Locations(); ++i)
+            inst->Location(i)->SetTemperature(Temperature::Cold);
+    }
+    m_h1Inst->GetElementLocation(*b)->SetTemperature(Temperature::Hot);
+    auto cut = MainCut(*m_chart);
+    EXPECT_EQ(cut->Temperature(), 2); // H1's next location is hot
+    cut->Advance(*a);
+    cut->Advance(*a);
+    cut->Advance(*b);
+    cut->Advance(*b);
+    // The hot location is now current, not next.
+    EXPECT_EQ(cut->GetInstanceLocation(*m_h1Inst)->Temperature(), Temperature::Hot);
+    EXPECT_EQ(cut->Temperature(), 1);
+}
+
+TEST_F(LSCCutTest, ClonesMoveOnTheirOwnAndSlotsAreFoundByInstanceID)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    auto inLoop = Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    End(*m_chart);
+    auto cut = MainCut(*m_chart);
+    auto copy = cut->Clone();
+    EXPECT_EQ(copy->LSC(), m_chart.get());
+    copy->Advance(*a);
+    EXPECT_EQ(Who(*copy, *a), "ID1002");
+    EXPECT_EQ(Who(*cut, *a), "ID1001");
+
+    // The instance objects of a chart copy share the lifelines' IDs.
+    auto clone = m_chart->Clone("ID6701");
+    auto cloneLamp = clone->GetInstanceByAppObjID("ID1002");
+    ASSERT_TRUE(cloneLamp);
+    EXPECT_EQ(cut->GetInstanceNextLocation(*cloneLamp), cut->GetInstanceNextLocation(*m_lampInst));
+    auto stranger = std::make_shared<repInstance>();
+    stranger->SetID("999");
+    EXPECT_EQ(cut->GetInstanceLocation(*stranger), nullptr);
+    EXPECT_EQ(cut->GetInstanceNextLocation(*stranger), nullptr);
+    EXPECT_FALSE(cut->IsInstanceEnabled(*stranger));
+
+    // Through the loop and back to its start, then past its end.
+    cut->Advance(*a);
+    cut->Advance(*a);
+    EXPECT_TRUE(cut->IsMultiInstanceElementEnabled(loop.get()));
+    cut->Advance(*loop);
+    cut->Advance(*inLoop);
+    cut->Advance(*inLoop);
+    EXPECT_TRUE(cut->IsMultiInstanceElementEnabled(loop->ChartEnd().get()));
+    cut->GoBeforeElem(*loop);
+    EXPECT_EQ(NextOrder(*cut, *m_ovenInst), loop->DisplayOrder());
+    EXPECT_EQ(NextOrder(*cut, *m_lampInst), loop->DisplayOrder());
+    cut->GoAfterElem(*loop->ChartEnd());
+    EXPECT_EQ(cut->GetInstanceLocation(*m_ovenInst)->LSCElem(), loop->ChartEnd());
+    EXPECT_TRUE(cut->AtEndOfMainChart());
+
+    // SetLocation fills slots as given.
+    clsLSCCut filled;
+    filled.SetLocation(2, m_lampInst->Location(1));
+    EXPECT_EQ(filled.Locations(), 2);
+    EXPECT_EQ(filled.Location(1), nullptr);
+    EXPECT_EQ(filled.GetInstanceLocation(*m_lampInst), m_lampInst->Location(1));
+}
+
+} // namespace
+} // namespace korrin::test
