@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-using namespace blendstation_test;
+using namespace panel_test;
 using korrin::CallPlugin;
 using korrin::panel::PanelApp;
 using korrin::panel::PanelError;
