@@ -325,9 +325,15 @@ bool PanelForm::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
         || type == QEvent::MouseButtonRelease) {
         auto it = m_watched.constFind(watched);
-        if (it != m_watched.constEnd()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        // An event a watched part leaves unhandled goes on to its parent;
+        // when that is watched for the same object too, it counts once.
+        const bool repeated = it != m_watched.constEnd() && it.value() == m_lastMouse.objId
+            && type == m_lastMouse.type && mouse->timestamp() == m_lastMouse.timestamp;
+        if (it != m_watched.constEnd() && !repeated) {
             const Integer objId = it.value();
-            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            m_lastMouse = {objId, type, mouse->timestamp()};
+            const Qt::MouseButton button = mouse->button();
             BusyScope busy(*this);
             // Nothing may escape into the event loop.
             try {

@@ -20,6 +20,7 @@
 #include "PanelProperty.h"
 #include "PressTimer.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QLine>
 #include <QRect>
@@ -166,6 +167,13 @@ private:
     std::map<Integer, PanelObject> m_objects;
     QHash<const QObject*, Integer> m_watched;
     std::vector<QLine> m_lines;
+    // The mouse event handled last, so that one propagated from a watched
+    // part to a watched parent is handled once.
+    struct LastMouse {
+        Integer objId = 0;
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+    } m_lastMouse;
     PressTimer m_presses;
     bool m_pauseReport = false;
     int m_busy = 0;
