@@ -139,6 +139,30 @@ TEST_F(SpeedKeeperPanel, ButtonsAndTheSpeedBarReportByButtonAndMode)
     EXPECT_TRUE(host.reports.empty());
 }
 
+TEST_F(SpeedKeeperPanel, TheProgramMayAnswerOrUnloadFromInsideAControlsReport)
+{
+    ASSERT_TRUE(Show());
+    // The program answers the toggle by setting the speed: no report back.
+    host.onReport = [&] { EXPECT_TRUE(Set(1, 1, "30")); };
+    Click("ctlSwitch", Qt::LeftButton, "Switch");
+    EXPECT_EQ(host.reports, (Reports{Changed(2, 1, "On")}));
+    EXPECT_EQ(Get(1, 1), "30");
+
+    // Unloaded from inside the switch's report, and from inside its right
+    // click: the panel goes once the control's handling is over.
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        ASSERT_TRUE(Show());
+        host.reports.clear();
+        host.onReport = [&] { EXPECT_TRUE(CallPlugin([&] { return app->TerminateGUI(); })); };
+        Click("ctlSwitch", button, "Switch");
+        EXPECT_EQ(host.reports.size(), 1u);
+        EXPECT_FALSE(Panel());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        host.onReport = nullptr;
+        EXPECT_EQ(Get(2, 1), "Off") << "a fresh panel";
+    }
+}
+
 TEST_F(SpeedKeeperPanel, TheFourArithmeticFunctions)
 {
     struct Case {
