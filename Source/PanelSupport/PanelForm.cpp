@@ -328,11 +328,13 @@ bool PanelForm::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         // An event a watched part leaves unhandled goes on to its parent;
         // when that is watched for the same object too, it counts once.
+        auto* widget = qobject_cast<QWidget*>(watched);
         const bool repeated = it != m_watched.constEnd() && it.value() == m_lastMouse.objId
-            && type == m_lastMouse.type && mouse->timestamp() == m_lastMouse.timestamp;
+            && type == m_lastMouse.type && mouse->timestamp() == m_lastMouse.timestamp && widget
+            && m_lastMouse.source && widget->isAncestorOf(m_lastMouse.source);
         if (it != m_watched.constEnd() && !repeated) {
             const Integer objId = it.value();
-            m_lastMouse = {objId, type, mouse->timestamp()};
+            m_lastMouse = {objId, type, mouse->timestamp(), widget};
             const Qt::MouseButton button = mouse->button();
             BusyScope busy(*this);
             // Nothing may escape into the event loop.

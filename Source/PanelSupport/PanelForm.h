@@ -23,6 +23,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QLine>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -173,6 +174,7 @@ private:
         Integer objId = 0;
         QEvent::Type type = QEvent::None;
         quint64 timestamp = 0;
+        QPointer<QWidget> source;
     } m_lastMouse;
     PressTimer m_presses;
     bool m_pauseReport = false;
