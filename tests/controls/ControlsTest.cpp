@@ -4,14 +4,14 @@
 #include "IPanelControl.h"
 #include "Twips.h"
 
-#include "../../Libraries/Components/EntryBox/UserControl1.h"
-#include "../../Libraries/Components/FaucetGlyph/ctlTap.h"
-#include "../../Libraries/Components/HeatGauge/ctlThermometer.h"
-#include "../../Libraries/Components/LampGlyph/ctlLight.h"
-#include "../../Libraries/Components/ThreeWayToggle/ctlSwitch3.h"
-#include "../../Libraries/Components/TwoWayToggle/ctlSwitch2.h"
-#include "../../Libraries/Components/VesselGauge/ctlTank.h"
-#include "../../Source/LineDialer/HandsetPad/Phone.h"
+#include "UserControl1.h"
+#include "ctlTap.h"
+#include "ctlThermometer.h"
+#include "ctlLight.h"
+#include "ctlSwitch3.h"
+#include "ctlSwitch2.h"
+#include "ctlTank.h"
+#include "Phone.h"
 
 #include <gtest/gtest.h>
 
