@@ -333,7 +333,7 @@ TEST(HandsetPad, PropertiesByDispatchNumber)
         const char* read;
     };
     const Case cases[] = {
-        {0x68030003, "101", true, "101"},   {0x68030002, "<b>555</b>", true, "<b>555</b>"},
+        {0x68030003, "R&D", true, "R&D"},   {0x68030003, "101", true, "101"},   {0x68030002, "<b>555</b>", true, "<b>555</b>"},
         {0x68030000, "Dial", true, "Dial"}, {0x68030001, "7", true, "7"},
         {0x68030001, "2.5", true, "2"},     {0x68030001, "3.5", true, "4"},
         {0x68030001, "-32768", true, "-32768"}, {0x68030001, "32768", false, "-32768"},
@@ -345,6 +345,10 @@ TEST(HandsetPad, PropertiesByDispatchNumber)
     }
     EXPECT_EQ(phone.Number(), "101");
     EXPECT_EQ(static_cast<QGroupBox*>(Part(&phone, "frmNumber"))->title(), "101");
+    phone.SetNumber("R&D");
+    EXPECT_EQ(phone.Number(), "R&D");
+    EXPECT_EQ(static_cast<QGroupBox*>(Part(&phone, "frmNumber"))->title(), "R&&D") << "no mnemonic";
+    phone.SetNumber("101");
     EXPECT_EQ(static_cast<QLabel*>(Part(&phone, "lblDisplay"))->text(), "<b>555</b>");
     EXPECT_FALSE(phone.PropertyByDispatch(0x68030004));
     EXPECT_FALSE(phone.SetPropertyByDispatch(0, "x"));

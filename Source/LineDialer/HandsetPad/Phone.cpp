@@ -16,6 +16,7 @@ using korrin::control::TwipsRect;
 
 Phone::Phone(QWidget* parent)
     : QWidget(parent)
+    , m_number(QStringLiteral("<Number>"))
     , m_operation(QStringLiteral("C"))
 {
     setFixedSize(TwipsRect(0, 0, 2445, 2100).size());
@@ -93,12 +94,15 @@ Phone::Phone(QWidget* parent)
 
 QString Phone::Number() const
 {
-    return m_frame->title();
+    return m_number;
 }
 
 void Phone::SetNumber(const QString& value)
 {
-    m_frame->setTitle(value);
+    m_number = value;
+    // Shown as written: an ampersand is no mnemonic mark here.
+    QString shown = value;
+    m_frame->setTitle(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
 }
 
 QString Phone::Display() const

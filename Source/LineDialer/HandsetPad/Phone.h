@@ -30,7 +30,7 @@ public:
 
     explicit Phone(QWidget* parent = nullptr);
 
-    // The frame's caption.
+    // The frame's caption, shown as written.
     QString Number() const;
     void SetNumber(const QString& value);
     // The display line's caption.
@@ -64,6 +64,7 @@ protected:
 private:
     QGroupBox* m_frame = nullptr;
     QLabel* m_display = nullptr;
+    QString m_number;
     short m_digit = 0;
     QString m_operation;
 };
