@@ -20,7 +20,10 @@ function(korrin_add_plugin)
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${out}
     CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    VISIBILITY_INLINES_HIDDEN ON
+    # Panel controls it links lie in the same folder.
+    BUILD_RPATH "${CMAKE_BUILD_RPATH};$ORIGIN"
+    INSTALL_RPATH "$ORIGIN")
   target_link_libraries(${P_NAME} PRIVATE ${P_LIBS})
   # Data files are copied whenever they change, not only when the library
   # relinks.
@@ -36,6 +39,24 @@ function(korrin_add_plugin)
   if(copies)
     target_sources(${P_NAME} PRIVATE ${copies})
   endif()
+endfunction()
+
+# A panel control: a shared library without the "lib" prefix in the plug-in
+# folder (its file title is its registered name), which panels link directly
+# and which also exports the factory of its control class. Only the classes
+# marked KORRIN_CONTROL_EXPORT are visible outside it.
+#   korrin_add_control(NAME <title> SOURCES ... [LIBS ...])
+function(korrin_add_control)
+  cmake_parse_arguments(C "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${C_NAME} SHARED ${C_SOURCES})
+  korrin_warnings(${C_NAME})
+  set_target_properties(${C_NAME} PROPERTIES
+    PREFIX ""
+    LIBRARY_OUTPUT_DIRECTORY ${KORRIN_PLUGIN_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${C_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${C_NAME} PUBLIC ControlSupport Qt6::Widgets PRIVATE ${C_LIBS})
 endfunction()
 
 # A test executable of one area, registered with CTest.

@@ -32,4 +32,11 @@ QString LibraryFolder(const void* addressInside)
 #endif
 }
 
+std::string FileBesideLibrary(const void* addressInside, const char* name)
+{
+    const QString folder = LibraryFolder(addressInside);
+    const QString file = QString::fromUtf8(name);
+    return (folder.isEmpty() ? file : folder + QLatin1Char('/') + file).toStdString();
+}
+
 } // namespace korrin::panel

@@ -150,6 +150,33 @@ std::string PanelApp::NumberResult(double value)
     return std::move(*text);
 }
 
+bool PanelApp::Arithmetic(const korrin::contract::FuncInfoType& call, std::string& result)
+{
+    const std::string& name = call.FuncName;
+    if (name != "+" && name != "*" && name != "-" && name != "/")
+        return false;
+    const double a = NumberParam(call.Params[1]);
+    const double b = NumberParam(call.Params[2]);
+    double value = 0;
+    switch (name[0]) {
+    case '+':
+        value = a + b;
+        break;
+    case '*':
+        value = a * b;
+        break;
+    case '-':
+        value = a - b;
+        break;
+    default:
+        value = a / b;
+        break;
+    }
+    // A division by zero, 0 / 0 and an overflow give no finite number.
+    result = NumberResult(value);
+    return true;
+}
+
 PanelForm& PanelApp::Form()
 {
     if (!m_form) {

@@ -61,6 +61,11 @@ protected:
     // throws PanelError (a failed call).
     static double NumberParam(const std::string& text);
     static std::string NumberResult(double value);
+    // The four operations "+", "*", "-" and "/" on the first two parameters
+    // as numbers: true with the result text for those names, false for any
+    // other. A parameter that is no number, a division by zero or an
+    // overflow throws PanelError (a failed call).
+    static bool Arithmetic(const korrin::contract::FuncInfoType& call, std::string& result);
 
     // The form, created on first use.
     PanelForm& Form();

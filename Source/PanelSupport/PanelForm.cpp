@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -116,14 +117,20 @@ void PanelForm::MakeButtonObject(Integer objId, Integer propId)
     if (PanelObject* object = Find(objId)) {
         object->isButton = true;
         object->buttonProperty = propId;
-        Watch(objId);
+        Watch(objId, object->control);
     }
 }
 
 void PanelForm::ReportMouseUps(Integer objId)
 {
-    if (Find(objId))
-        Watch(objId);
+    if (const PanelObject* object = Find(objId))
+        Watch(objId, object->control);
+}
+
+void PanelForm::ReportMouseUps(Integer objId, QWidget* source)
+{
+    if (Find(objId) && source)
+        Watch(objId, source);
 }
 
 void PanelForm::AddLine(const QLine& twips)
@@ -232,15 +239,30 @@ void PanelForm::MoveObject(Integer objId, int xOffset, int yOffset)
 
 void PanelForm::ReportChange(Integer objId, Integer propId)
 {
-    if (m_pauseReport)
-        return;
+    if (!m_pauseReport)
+        SendCurrent(objId, propId);
+}
+
+void PanelForm::ReportChangeAlways(Integer objId, Integer propId)
+{
+    SendCurrent(objId, propId);
+}
+
+void PanelForm::SendCurrent(Integer objId, Integer propId)
+{
     const PanelObject* object = Find(objId);
     if (!object)
         return;
     auto property = object->properties.find(propId);
     if (property == object->properties.end() || !property->second.get)
         return;
-    SendChanged(objId, propId, property->second.get());
+    // Called from the controls' signals: nothing may escape into the event
+    // loop.
+    try {
+        SendChanged(objId, propId, property->second.get());
+    } catch (const std::exception& e) {
+        qWarning("Panel: a report failed: %s", e.what());
+    }
 }
 
 void PanelForm::MouseDown(Integer objId, Qt::MouseButton /*button*/)
@@ -263,6 +285,34 @@ void PanelForm::MouseUp(Integer objId, Qt::MouseButton button)
         SendChanged(objId, object->buttonProperty, m_presses.Release());
 }
 
+void PanelForm::ControlMouseUp(Integer objId, short button)
+{
+    const Qt::MouseButton b = button == 1 ? Qt::LeftButton
+        : button == 2                     ? Qt::RightButton
+        : button == 4                     ? Qt::MiddleButton
+                                          : Qt::NoButton;
+    BusyScope busy(*this);
+    try {
+        MouseUp(objId, b);
+    } catch (const std::exception& e) {
+        qWarning("Panel: a mouse report failed: %s", e.what());
+    }
+}
+
+QRect PanelForm::PixelRect(const QRect& twips)
+{
+    return ToPixels(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+void PanelForm::FitCaption(QWidget* label, const QString& caption)
+{
+    QFont font = label->font();
+    const int room = label->width() - 2;
+    while (font.pointSizeF() > 5 && QFontMetrics(font).horizontalAdvance(caption) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+}
+
 QWidget* PanelForm::Control(Integer objId) const
 {
     const PanelObject* object = Find(objId);
@@ -275,9 +325,17 @@ bool PanelForm::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
         || type == QEvent::MouseButtonRelease) {
         auto it = m_watched.constFind(watched);
-        if (it != m_watched.constEnd()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        // An event a watched part leaves unhandled goes on to its parent;
+        // when that is watched for the same object too, it counts once.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const bool repeated = it != m_watched.constEnd() && it.value() == m_lastMouse.objId
+            && type == m_lastMouse.type && mouse->timestamp() == m_lastMouse.timestamp && widget
+            && m_lastMouse.source && widget->isAncestorOf(m_lastMouse.source);
+        if (it != m_watched.constEnd() && !repeated) {
             const Integer objId = it.value();
-            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            m_lastMouse = {objId, type, mouse->timestamp(), widget};
+            const Qt::MouseButton button = mouse->button();
             BusyScope busy(*this);
             // Nothing may escape into the event loop.
             try {
@@ -343,13 +401,11 @@ void PanelForm::PaintFrames(PanelObject& object, const QColor& colour)
     }
 }
 
-void PanelForm::Watch(Integer objId)
+void PanelForm::Watch(Integer objId, QWidget* source)
 {
-    if (QWidget* control = Control(objId)) {
-        if (!m_watched.contains(control))
-            control->installEventFilter(this);
-        m_watched.insert(control, objId);
-    }
+    if (!m_watched.contains(source))
+        source->installEventFilter(this);
+    m_watched.insert(source, objId);
 }
 
 void PanelForm::SendChanged(Integer objId, Integer propId, const QString& value)

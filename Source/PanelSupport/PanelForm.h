@@ -20,8 +20,10 @@
 #include "PanelProperty.h"
 #include "PressTimer.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QLine>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -63,6 +65,9 @@ public:
     // The object's control reports mouse-ups: right clicks, and clicks in
     // info mode.
     void ReportMouseUps(Integer objId);
+    // The same for mouse events that `source`, a part of the object's
+    // control, receives (the viewport of a list).
+    void ReportMouseUps(Integer objId, QWidget* source);
     // A line drawn on the form between two points given in twips.
     void AddLine(const QLine& twips);
 
@@ -98,10 +103,23 @@ public:
     // Reports the current value of a property that the user changed,
     // unless the program is setting a value (PauseReport).
     void ReportChange(Integer objId, Integer propId);
+    // Reports the current value of a property even while the program sets
+    // a value: for a control whose events are the user's by nature.
+    void ReportChangeAlways(Integer objId, Integer propId);
     // The mouse handling of an object (the form calls them for the controls
     // it watches; samples call them for mouse events of their own controls).
     void MouseDown(Integer objId, Qt::MouseButton button);
     void MouseUp(Integer objId, Qt::MouseButton button);
+    // The MouseUp event of a panel control, whose Button argument is 1 for
+    // left, 2 for right and 4 for middle.
+    void ControlMouseUp(Integer objId, short button);
+
+    // A rectangle in twips (relative to the form) as pixels; edges are
+    // converted, so controls that touch in twips touch on the screen.
+    static QRect PixelRect(const QRect& twips);
+    // Makes a fixed caption fit its label's width by a smaller type where
+    // the screen's type is wider than the layout was drawn for.
+    static void FitCaption(QWidget* label, const QString& caption);
 
     // True while SetGUIObject runs.
     bool PauseReport() const { return m_pauseReport; }
@@ -139,7 +157,8 @@ private:
     const PanelObject* Find(Integer objId) const;
     void Place(PanelObject& object);
     void PaintFrames(PanelObject& object, const QColor& colour);
-    void Watch(Integer objId);
+    void Watch(Integer objId, QWidget* source);
+    void SendCurrent(Integer objId, Integer propId);
     void SendChanged(Integer objId, Integer propId, const QString& value);
     void SendClicked(Integer objId, bool right);
 
@@ -149,6 +168,14 @@ private:
     std::map<Integer, PanelObject> m_objects;
     QHash<const QObject*, Integer> m_watched;
     std::vector<QLine> m_lines;
+    // The mouse event handled last, so that one propagated from a watched
+    // part to a watched parent is handled once.
+    struct LastMouse {
+        Integer objId = 0;
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        QPointer<QWidget> source;
+    } m_lastMouse;
     PressTimer m_presses;
     bool m_pauseReport = false;
     int m_busy = 0;

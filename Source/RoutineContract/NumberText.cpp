@@ -44,20 +44,19 @@ std::optional<Int> roundToInteger(double value)
     return static_cast<Int>(rounded);
 }
 
-} // namespace
-
-std::optional<std::string> FormatNumber(double value)
+// The general format with a precision gives exactly the rules of the
+// number texts: fixed notation for decimal exponents -4 to precision - 1,
+// else "e+XX", trailing zeros removed. Only the exponent letter differs.
+template <class Float>
+std::optional<std::string> formatGeneral(Float value, int precision)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    if (value == 0.0)
+    if (value == 0)
         return std::string("0"); // negative zero too
-    // The general format with a precision gives exactly the rules above:
-    // fixed notation for decimal exponents -4 to 14, else "e+XX", trailing
-    // zeros removed. Only the exponent letter differs.
     char buffer[64];
     const std::to_chars_result written =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
     if (written.ec != std::errc())
         return std::nullopt;
     std::string text(buffer, written.ptr);
@@ -66,6 +65,18 @@ std::optional<std::string> FormatNumber(double value)
             c = 'E';
     }
     return text;
+}
+
+} // namespace
+
+std::optional<std::string> FormatNumber(double value)
+{
+    return formatGeneral(value, 15);
+}
+
+std::optional<std::string> FormatSingle(float value)
+{
+    return formatGeneral(value, 7);
 }
 
 std::optional<double> ParseNumber(std::string_view text)

@@ -27,6 +27,12 @@ namespace korrin::contract {
 // as a failed call.
 std::optional<std::string> FormatNumber(double value);
 
+// The general decimal text of a 32-bit (single-precision) floating-point
+// value, by the same rules with at most 7 significant digits: "50", "37.5",
+// "0.3333333", exponent form from a decimal exponent of 7 ("1.234568E+07")
+// and below -4 ("1.5E-07"). Infinities and NaN give nullopt.
+std::optional<std::string> FormatSingle(float value);
+
 // Reads a number text: optional blanks (space, tab, CR, LF), an optional '+'
 // or '-', decimal digits with an optional '.' (at least one digit on either
 // side of it), an optional exponent ('e' or 'E', optional sign, digits), and

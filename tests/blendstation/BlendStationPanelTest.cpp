@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-using namespace blendstation_test;
+using namespace panel_test;
 using korrin::CallPlugin;
 
 namespace {

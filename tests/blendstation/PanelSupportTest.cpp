@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-using namespace blendstation_test;
+using namespace panel_test;
 using korrin::CallPlugin;
 using korrin::panel::PanelApp;
 using korrin::panel::PanelError;
@@ -74,15 +74,24 @@ public:
         AddObject(2, plain, "Plain", QRect(150, 750, 300, 300), false);
         AddProperty(2, 1, PanelProperty::NumberStore(&number, [this](bool direction) {
                         // A control that raises its change event when set.
-                        if (direction)
+                        if (direction && always)
+                            ReportChangeAlways(2, 1);
+                        else if (direction)
                             ReportChange(2, 1);
                     }));
         ReportMouseUps(2);
+        // A part of the control (as a list's viewport) whose mouse events
+        // are the object's too.
+        part = new QWidget(plain);
+        part->setGeometry(2, 2, 10, 10);
+        ReportMouseUps(2, part);
     }
     QPushButton* button;
     QWidget* plain;
+    QWidget* part;
     QString press;
     double number = 0;
+    bool always = false;
 };
 
 class PanelFormTest : public ::testing::Test {
@@ -120,6 +129,37 @@ TEST_F(PanelFormTest, ChangesArePausedWhileTheProgramSetsAValue)
     form.number = 4; // the user changes it
     form.ReportChange(2, 1);
     EXPECT_EQ(host.reports, (std::vector<Report>{Changed(2, 1, "4")}));
+}
+
+TEST_F(PanelFormTest, AChangeReportedAlwaysIsSentEvenWhileTheProgramSetsAValue)
+{
+    form.always = true;
+    form.SetGUIObject(2, 1, "5");
+    EXPECT_EQ(host.reports, (std::vector<Report>{Changed(2, 1, "5")}));
+    EXPECT_FALSE(form.PauseReport());
+}
+
+TEST_F(PanelFormTest, AControlsMouseUpAndAPartsMouseEventsReportAsTheObject)
+{
+    struct Case {
+        short button;
+        bool info;
+        std::vector<Report> expected;
+    };
+    const Case cases[] = {
+        {2, false, {RightClicked(2)}}, {1, false, {}},          {4, false, {}},
+        {2, true, {RightClicked(2)}},  {1, true, {Clicked(2)}}, {4, true, {Clicked(2)}},
+    };
+    for (const Case& c : cases) {
+        shared.InInfoMode = c.info;
+        host.reports.clear();
+        form.ControlMouseUp(2, c.button);
+        EXPECT_EQ(host.reports, c.expected) << c.button << " " << c.info;
+    }
+    shared.InInfoMode = false;
+    host.reports.clear();
+    QTest::mouseClick(form.part, Qt::RightButton);
+    EXPECT_EQ(host.reports, (std::vector<Report>{RightClicked(2)}));
 }
 
 TEST_F(PanelFormTest, ReportsNamingNothingAreNotSent)

@@ -488,5 +488,46 @@ TEST_F(UserSessionTest, AWorkspaceBuiltThroughTheMenusComesBackWhole)
     expectAllBack(built);
 }
 
+// Each sample panel opens as the application through File > Open GUI
+// Application, fills the explorer with its objects, and View > User
+// Application shows its window, on which the user plays.
+TEST_F(UserSessionTest, EachSamplePanelOpensAsTheApplication)
+{
+    struct Sample {
+        const char* file;
+        const char* form;
+        int objects;
+        const char* title;
+    };
+    const Sample samples[] = {
+        {"SpeedKeeper.so", "frmCruiser", 4, "Car Panel"},
+        {"OvenShop.so", "frmBakery", 15, "Bakery Control Panel"},
+        {"LineDialer.so", "frmNet", 9, "Telephone Network"},
+        {"StateToy.so", "frmAutomaton", 3, "General Automaton User Interface"},
+    };
+    for (const Sample& sample : samples) {
+        SCOPED_TRACE(sample.file);
+        const qsizetype dialogsBefore = fileDialogs().size();
+        start();
+        prompts->EnqueueText(QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QLatin1String(sample.file)));
+        menu("mnuFileOpenUserApp");
+        ASSERT_EQ(fileDialogs().size(), dialogsBefore + 1);
+        EXPECT_EQ(fileDialogs().last(), "Open GUI Application");
+        ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(app()->GUIObjects(), sample.objects);
+        EXPECT_EQ(children(QStringLiteral("GUI Objects")).size(), sample.objects);
+        EXPECT_EQ(Singletons::Get<mgrWorkspaceMgr>().Workspace().ApplicationFile(), QLatin1String(sample.file));
+        // View > User Application shows the panel.
+        menu("mnuViewUserApp");
+        QWidget* panel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(sample.form) && w->isVisible())
+                panel = w;
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->windowTitle(), sample.title);
+        shutDown();
+    }
+}
+
 } // namespace
 } // namespace korrin::test

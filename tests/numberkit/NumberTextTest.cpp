@@ -22,6 +22,37 @@ struct CommaPunct : std::numpunct<char> {
 
 } // namespace
 
+TEST(NumberText, FormatsSinglePrecisionTextsWithSevenDigits)
+{
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0f, "0"},
+        {-0.0f, "0"},
+        {50.0f, "50"},
+        {37.5f, "37.5"},
+        {1.0f / 3.0f, "0.3333333"},
+        {33.333333f, "33.33333"},
+        {0.1f, "0.1"},
+        {100.0f, "100"},
+        {-2.25f, "-2.25"},
+        // Fixed notation up to 7 digits before the separator.
+        {9999999.0f, "9999999"},
+        {12345678.0f, "1.234568E+07"},
+        {1e10f, "1E+10"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {1.5e-7f, "1.5E-07"},
+        {std::numeric_limits<float>::max(), "3.402823E+38"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatSingle(c.value), std::optional<std::string>(c.text)) << c.text;
+    EXPECT_EQ(FormatSingle(std::numeric_limits<float>::infinity()), std::nullopt);
+    EXPECT_EQ(FormatSingle(std::numeric_limits<float>::quiet_NaN()), std::nullopt);
+}
+
 TEST(NumberText, FormatsGeneralDecimalTexts)
 {
     struct Case {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace blendstation_test {
+namespace panel_test {
 
 using korrin::contract::Integer;
 using korrin::contract::Status;
@@ -58,4 +58,4 @@ private:
     }
 };
 
-} // namespace blendstation_test
+} // namespace panel_test
