@@ -52,11 +52,9 @@ ctlClock::ctlClock(QWidget* parent)
     font.setBold(true);
     font.setPointSizeF(9.75);
     m_label->setFont(font);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    m_label->setPalette(palette);
     m_label->setAutoFillBackground(true);
-    m_backColor = palette.color(QPalette::Window);
+    m_backColor = m_label->palette().color(QPalette::Window);
+    setBackColor(m_backColor);
     m_label->setMinimumSize(TwipsToPixels(975), TwipsToPixels(330));
     m_label->installEventFilter(this);
     row->addWidget(m_label, 1);
@@ -91,9 +89,13 @@ void ctlClock::Clear()
 
 void ctlClock::setBackColor(const QColor& color)
 {
+    // Pure blue text on the given back colour.
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::Window, color);
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_label->setPalette(palette);
+    m_label->setStyleSheet(QStringLiteral("QLabel#lblClock { color: rgb(0, 0, 255); background-color: %1; border: 1px solid black; }")
+                               .arg(color.name()));
     m_label->update();
 }
 
