@@ -33,7 +33,7 @@ namespace korrin {
 
 namespace {
 
-const QString kFileName = QStringLiteral("mgrExecutionMgr");
+const QString kExecutionMgrFile = QStringLiteral("mgrExecutionMgr");
 const QString kAddInstanceError = QStringLiteral("Error while trying to add an instance");
 
 struct ExecutionHooks {
@@ -272,7 +272,7 @@ void mgrExecutionMgr::objectChanged(const std::shared_ptr<IAppObject>& obj, cons
         return;
     repLSC& played = *m_playedLSC;
     if (!played.AddInstanceIfMissing(*obj)) {
-        ReportInternalError(QStringLiteral("ObjectChanged"), kFileName, kAddInstanceError);
+        ReportInternalError(QStringLiteral("ObjectChanged"), kExecutionMgrFile, kAddInstanceError);
         return; // a message without its receiver cannot be played
     }
 
@@ -342,7 +342,7 @@ void mgrExecutionMgr::mClockMgr_ClockTick()
     const auto clock = Singletons::Get<repRepository>().Clock();
     const auto prop = clock->AppProperty(1);
     if (!played.AddInstanceIfMissing(*clock)) {
-        ReportInternalError(QStringLiteral("mClockMgr_ClockTick"), kFileName, kAddInstanceError);
+        ReportInternalError(QStringLiteral("mClockMgr_ClockTick"), kExecutionMgrFile, kAddInstanceError);
         return;
     }
     const auto instance = played.GetInstanceByAppObjID(clock->ID());

@@ -18,12 +18,12 @@ namespace korrin {
 
 namespace {
 
-constexpr int kLabelLeft = 240;
-constexpr int kLabelTop = 120;
-constexpr int kButtonWidth = 855;
-constexpr int kButtonHeight = 375;
+constexpr int kMsgLabelLeft = 240;
+constexpr int kMsgLabelTop = 120;
+constexpr int kMsgButtonWidth = 855;
+constexpr int kMsgButtonHeight = 375;
 
-QRect twipsRect(int left, int top, int width, int height)
+QRect playoutTwipsRect(int left, int top, int width, int height)
 {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
@@ -43,9 +43,9 @@ frmMsgBox::frmMsgBox(QWidget* parent)
     setWindowFlags((windowFlags() | Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
                    & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     m_lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    m_lblMsg->setGeometry(twipsRect(kLabelLeft, kLabelTop, 4335, 495));
+    m_lblMsg->setGeometry(playoutTwipsRect(kMsgLabelLeft, kMsgLabelTop, 4335, 495));
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(twipsRect(2040, 720, kButtonWidth, kButtonHeight));
+    m_cmdOK->setGeometry(playoutTwipsRect(2040, 720, kMsgButtonWidth, kMsgButtonHeight));
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QPushButton::clicked, this, [this] { finish(); });
     resize(TwipsToPixels(4680), TwipsToPixels(1125));
@@ -60,11 +60,11 @@ void frmMsgBox::ShowMsg(const QString& msg, bool modal)
     const int labelWidth = PixelsToTwips(text.width()) + 100;
     const int labelHeight = PixelsToTwips(text.height()) + 60;
     m_lblMsg->setText(msg);
-    m_lblMsg->setGeometry(twipsRect(kLabelLeft, kLabelTop, labelWidth, labelHeight));
-    const int buttonTop = labelHeight + kLabelTop + 40;
-    const int buttonLeft = kLabelLeft + labelWidth / 2 - kButtonWidth / 2;
-    m_cmdOK->setGeometry(twipsRect(buttonLeft, buttonTop, kButtonWidth, kButtonHeight));
-    setFixedSize(TwipsToPixels(labelWidth + kLabelLeft + 100), TwipsToPixels(buttonTop + kButtonHeight + 440));
+    m_lblMsg->setGeometry(playoutTwipsRect(kMsgLabelLeft, kMsgLabelTop, labelWidth, labelHeight));
+    const int buttonTop = labelHeight + kMsgLabelTop + 40;
+    const int buttonLeft = kMsgLabelLeft + labelWidth / 2 - kMsgButtonWidth / 2;
+    m_cmdOK->setGeometry(playoutTwipsRect(buttonLeft, buttonTop, kMsgButtonWidth, kMsgButtonHeight));
+    setFixedSize(TwipsToPixels(labelWidth + kMsgLabelLeft + 100), TwipsToPixels(buttonTop + kMsgButtonHeight + 440));
 
     m_finished = false;
     setModal(modal);
@@ -108,12 +108,12 @@ dlgLoopQuestion::dlgLoopQuestion(QWidget* parent)
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixels(3375), TwipsToPixels(1920));
     m_lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
-    m_lblQuestion->setGeometry(twipsRect(120, 120, 3132 - 372 - 120, 252));
+    m_lblQuestion->setGeometry(playoutTwipsRect(120, 120, 3132 - 372 - 120, 252));
     m_txtAnswer->setObjectName(QStringLiteral("txtAnswer"));
-    m_txtAnswer->setGeometry(twipsRect(2880, 120, 372, 372));
+    m_txtAnswer->setGeometry(playoutTwipsRect(2880, 120, 372, 372));
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(twipsRect(240, 480, 3012, 840));
+    frame->setGeometry(playoutTwipsRect(240, 480, 3012, 840));
     m_optLimit = new QRadioButton(QStringLiteral("Stop after specified #iterations"), frame);
     m_optLimit->setObjectName(QStringLiteral("optLimit"));
     m_optLimit->move(TwipsToPixels(120), TwipsToPixels(240));
@@ -122,7 +122,7 @@ dlgLoopQuestion::dlgLoopQuestion(QWidget* parent)
     m_optPrompt->move(TwipsToPixels(120), TwipsToPixels(480));
     m_optLimit->setChecked(true);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setGeometry(twipsRect(1200, 1440, 972, 372));
+    m_cmdOK->setGeometry(playoutTwipsRect(1200, 1440, 972, 372));
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QPushButton::clicked, this, [this] { okClicked(); });
 }
