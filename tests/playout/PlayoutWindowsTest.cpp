@@ -56,6 +56,9 @@ TEST_F(PlayoutWindowsTest, ThePlayOutMessageWaitsForOkWhileEventsGoOn)
             sawWindow = box->isVisible() && box->windowTitle() == "Play-In Scenario Message"
                 && box->MessageLabel()->text() == "A step is to be taken";
             sawShowing = environment.ShowingMessage();
+            const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+            if (!shots.isEmpty())
+                box->grab().save(shots + QStringLiteral("/playout-message.png"));
             if (closeBox)
                 box->close();
             else
@@ -78,6 +81,9 @@ TEST_F(PlayoutWindowsTest, TheLoopQuestionTakesOnlyANumber)
         EXPECT_EQ(question.windowTitle(), "User Call");
         EXPECT_EQ(question.AnswerBox()->text(), "4");
         EXPECT_TRUE(question.PromptOption()->isChecked());
+        const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            question.grab().save(shots + QStringLiteral("/playout-loop-question.png"));
         question.AnswerBox()->setText(QStringLiteral("many"));
         QTest::mouseClick(question.OkButton(), Qt::LeftButton);
         EXPECT_TRUE(question.isVisible()); // refused: stays open

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace korrin {
 
 namespace {
@@ -106,7 +108,6 @@ dlgLoopQuestion::dlgLoopQuestion(QWidget* parent)
     setObjectName(QStringLiteral("dlgLoopQuestion"));
     setWindowTitle(PlayoutQuestions::QuestionCaption());
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixels(3375), TwipsToPixels(1920));
     m_lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
     m_lblQuestion->setGeometry(playoutTwipsRect(120, 120, 3132 - 372 - 120, 252));
     m_txtAnswer->setObjectName(QStringLiteral("txtAnswer"));
@@ -121,8 +122,20 @@ dlgLoopQuestion::dlgLoopQuestion(QWidget* parent)
     m_optPrompt->setObjectName(QStringLiteral("optPrompt"));
     m_optPrompt->move(TwipsToPixels(120), TwipsToPixels(480));
     m_optLimit->setChecked(true);
+    // The options keep their whole captions: the frame and the dialog widen
+    // when the font needs more room than the design gives.
+    m_optLimit->adjustSize();
+    m_optPrompt->adjustSize();
+    const int needed = std::max(m_optLimit->geometry().right(), m_optPrompt->geometry().right()) + 8;
+    if (needed > frame->width())
+        frame->resize(needed, frame->height());
+    const int width = std::max(TwipsToPixels(3375), frame->geometry().right() + TwipsToPixels(120));
+    setFixedSize(width, TwipsToPixels(1920));
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdOK->setGeometry(playoutTwipsRect(1200, 1440, 972, 372));
+    m_cmdOK->move((width - m_cmdOK->width()) / 2, m_cmdOK->y());
+    m_txtAnswer->move(width - TwipsToPixels(120) - m_txtAnswer->width(), m_txtAnswer->y());
+    m_lblQuestion->resize(m_txtAnswer->x() - m_lblQuestion->x() - TwipsToPixels(60), m_lblQuestion->height());
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QPushButton::clicked, this, [this] { okClicked(); });
 }
