@@ -3,6 +3,9 @@
 // clock's tick button.
 #include "PlayoutTestSupport.h"
 
+#include "Twips.h"
+#include "application/clsLayout.h"
+#include "application/repClock.h"
 #include "playout/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
 #include "shell/mgrEnvironmentMgr.h"
@@ -58,6 +61,10 @@ TEST_F(PlayOutEndToEndTest, TheUserEntersPlayOutAndAdvancesTheTimeWithTheTickBut
     EXPECT_EQ(played->Elements(), elements);
     EXPECT_NE(played->GetInstanceByAppObjID(QStringLiteral("ID0003")), nullptr);
     EXPECT_TRUE(prompts->Records().empty());
+    // The Clock object took the control's rectangle.
+    const auto layout = Singletons::Get<repRepository>().Clock()->Layout();
+    EXPECT_EQ(layout->Width(), PixelsToTwips(clock->width()));
+    EXPECT_EQ(layout->Height(), PixelsToTwips(clock->height()));
 
     // A look at the main window in play-out (when asked for).
     const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");

@@ -15,6 +15,8 @@
 #include "shell/mgrSequenceMgr.h"
 #include "playout/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
+#include "application/clsLayout.h"
+#include "application/repClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStatusBar>
@@ -330,6 +333,17 @@ void frmMain::load()
 
     Singletons::Get<mgrBrowserMgr>().InitBrowser(m_tree);
     Singletons::Get<mgrClockMgr>().InitClock(m_clock, m_clockTimer);
+    // The Clock object takes the clock control's rectangle (twips, in the
+    // main window) when it is made.
+    repClock::SetLayoutSource([clock = QPointer<ctlClock>(m_clock)](clsLayout& layout) {
+        if (!clock)
+            return;
+        const QRect box(clock->mapTo(clock->window(), QPoint(0, 0)), clock->size());
+        layout.SetLeft(PixelsToTwips(box.left()));
+        layout.SetTop(PixelsToTwips(box.top()));
+        layout.SetWidth(PixelsToTwips(box.width()));
+        layout.SetHeight(PixelsToTwips(box.height()));
+    });
     SizeControls(kSplitterDesignLeft);
 }
 
