@@ -93,6 +93,17 @@ TEST_F(ClockTest, TicksAdvanceTheTimeAndOnlyAnnouncedOnesRaiseTheEvent)
     EXPECT_EQ(control->Caption(), "00.000");
     EXPECT_EQ(ticked.count(), 3);
     EXPECT_EQ(rightClicked.count(), 1);
+
+    // The control gone (its window closed), the clock goes on without it.
+    control.reset();
+    clock().ClockTick(true);
+    clock().HighlightClock();
+    int top = -1;
+    int left = -1;
+    clock().GetClockPosition(top, left);
+    EXPECT_EQ(clock().Time(), 1);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(left, 0);
 }
 
 TEST_F(ClockTest, TheTimerRunsOnlyWithAutomaticAdvance)

@@ -19,6 +19,8 @@ mgrClockMgr::~mgrClockMgr()
 void mgrClockMgr::InitClock(IClockDisplay* display, QTimer* timer)
 {
     m_display = display;
+    m_displayObject = dynamic_cast<QObject*>(display);
+    m_displayIsObject = !m_displayObject.isNull();
     if (m_timer) {
         m_timer->stop();
         QObject::disconnect(m_timerConnection);
@@ -29,19 +31,27 @@ void mgrClockMgr::InitClock(IClockDisplay* display, QTimer* timer)
     SetTime(0);
 }
 
+IClockDisplay* mgrClockMgr::display() const
+{
+    // A control that is a Qt object is used only while it exists.
+    if (m_displayIsObject && m_displayObject.isNull())
+        return nullptr;
+    return m_display;
+}
+
 void mgrClockMgr::SetTime(qint32 time)
 {
     m_time = time;
-    if (m_display)
-        m_display->ShowTime(m_time);
+    if (IClockDisplay* shown = display())
+        shown->ShowTime(m_time);
 }
 
 void mgrClockMgr::ClockTick(bool announce)
 {
     if (m_time < std::numeric_limits<qint32>::max())
         ++m_time;
-    if (m_display)
-        m_display->ShowTime(m_time);
+    if (IClockDisplay* shown = display())
+        shown->ShowTime(m_time);
     if (announce)
         emit ClockTicked();
 }
@@ -75,22 +85,23 @@ void mgrClockMgr::GetClockPosition(int& top, int& left) const
 {
     top = 0;
     left = 0;
-    if (!m_display)
+    IClockDisplay* shown = display();
+    if (!shown)
         return;
-    m_display->GetPosition(top, left);
+    shown->GetPosition(top, left);
     top += 600;
 }
 
 void mgrClockMgr::HighlightClock()
 {
-    if (m_display)
-        m_display->Highlight();
+    if (IClockDisplay* shown = display())
+        shown->Highlight();
 }
 
 void mgrClockMgr::ClearClock()
 {
-    if (m_display)
-        m_display->Clear();
+    if (IClockDisplay* shown = display())
+        shown->Clear();
 }
 
 QString mgrClockMgr::Caption(qint32 time)

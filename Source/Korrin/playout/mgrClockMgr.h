@@ -67,7 +67,11 @@ signals:
     void ClockRightClicked();
 
 private:
+    IClockDisplay* display() const;
+
     IClockDisplay* m_display = nullptr; // not owned; the main window's control
+    QPointer<QObject> m_displayObject;  // the control as an object, to notice when it goes
+    bool m_displayIsObject = false;
     QPointer<QTimer> m_timer;           // not owned; the main window's ClockTimer
     QMetaObject::Connection m_timerConnection;
     qint32 m_time = 0;
