@@ -12,7 +12,9 @@
 namespace korrin {
 
 struct PromptRecord {
-    enum class Kind { MessageBox, InputBox, OpenFile, SaveFile };
+    // ModelessMessage and LoopQuestion are recorded by play-out's scripted
+    // questions.
+    enum class Kind { MessageBox, InputBox, OpenFile, SaveFile, ModelessMessage, LoopQuestion };
     Kind kind = Kind::MessageBox;
     QString text;  // message or prompt text
     QString title;
@@ -39,6 +41,16 @@ public:
         m_records.clear();
         m_answers.clear();
     }
+
+    // Records a prompt that another scripted service put (the icon None,
+    // the buttons Ok).
+    void Record(PromptRecord::Kind kind, const QString& text, const QString& title, const QString& extra = QString())
+    {
+        m_records.push_back({kind, text, title, MsgIcon::None, MsgButtons::Ok, extra});
+    }
+    // The next queued text answer; nullopt when the queue is empty, starts
+    // with a button, or holds a cancel (which is taken).
+    std::optional<QString> TakeText() { return nextText(); }
 
     MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                          const QString& title) override;

@@ -11,7 +11,7 @@
 #include "application/repProperty.h"
 #include "application/repUser.h"
 #include "application/utlAppMgrUtils.h"
-#include "shell/mgrClockMgr.h"
+#include "playout/mgrClockMgr.h"
 #include "shell/mgrObjectMapMgr.h"
 
 #include <QSignalSpy>
@@ -34,7 +34,7 @@ protected:
         return App().GetGuiObjectByID(QStringLiteral("ID%1").arg(1000 + n));
     }
     static std::shared_ptr<repClock> Clock() { return Singletons::Get<repRepository>().Clock(); }
-    static qint16 Time() { return Singletons::Get<mgrClockMgr>().Time(); }
+    static qint32 Time() { return Singletons::Get<mgrClockMgr>().Time(); }
     // What the test plug-in holds for an object's property, whatever the
     // override says.
     static QString InPlugin(int n, int prop)
@@ -53,7 +53,7 @@ protected:
     utlAppMgrUtils router;
 };
 
-TEST_F(RoutingTest, TheClockTakesWholeNumbersOfSixteenBits)
+TEST_F(RoutingTest, TheClockTakesWholeNumbersOfThirtyTwoBits)
 {
     auto time = Clock()->GetPropertyByID(1);
     ASSERT_TRUE(time);
@@ -61,9 +61,21 @@ TEST_F(RoutingTest, TheClockTakesWholeNumbersOfSixteenBits)
         const char* value;
         int time;
     };
-    const Case cases[] = {{"12", 12},     {"soon", 12},   {"", 12},        {"7.5", 8},     {"6.5", 6},
-                          {"-3", -3},     {"32767", 32767}, {"32768", 32767}, {"1e9", 32767}, {"-32768", -32768},
-                          {"-40000", -32768}, {" 20 ", 20}};
+    const Case cases[] = {{"12", 12},
+                          {"soon", 12},
+                          {"", 12},
+                          {"7.5", 8},
+                          {"6.5", 6},
+                          {"-3", -3},
+                          {"32767", 32767},
+                          {"32768", 32768},
+                          {"1e9", 1000000000},
+                          {"2147483647", 2147483647},
+                          {"2147483648", 2147483647},
+                          {"-40000", -40000},
+                          {"-2147483648", -2147483647 - 1},
+                          {"-3e9", -2147483647 - 1},
+                          {" 20 ", 20}};
     for (const Case& c : cases) {
         router.SetObjValue(*Clock(), *time, QString::fromLatin1(c.value));
         EXPECT_EQ(Time(), c.time) << c.value;

@@ -15,7 +15,7 @@
 #include "application/repFunctionInfo.h"
 #include "application/repInternalObject.h"
 #include "application/repProperty.h"
-#include "shell/mgrClockMgr.h"
+#include "playout/mgrClockMgr.h"
 
 #include <QDomDocument>
 

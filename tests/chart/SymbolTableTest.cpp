@@ -190,22 +190,38 @@ TEST_F(SymbolTableTest, PurgeKeepsWhatAnyChartElementUses)
     EXPECT_EQ(table.Variables(), 0);
 }
 
-TEST_F(SymbolTableTest, CapacityAndIDRangeAreRefused)
+TEST_F(SymbolTableTest, NewIDsStayWithinSixteenBitsAndTheTableGrows)
 {
     auto chart = Chart("ID6001");
+
+    // Past the highest ID, the lowest free one is taken again.
     repSymbolTable table;
     table.AddVariable(Var(repSymbolTable::kMaxVariableID, "ID6001"));
-    EXPECT_EQ(table.GetNewVariable(*chart), nullptr);
-    EXPECT_EQ(table.Variables(), 1);
+    table.AddVariable(Var(1, "ID6001"));
+    auto reused = table.GetNewVariable(*chart);
+    ASSERT_NE(reused, nullptr);
+    EXPECT_EQ(reused->ID(), 2);
+    EXPECT_EQ(reused->Name(), "X2");
+    EXPECT_EQ(table.Variables(), 3);
+
+    // Every ID taken: refused with a warning, the table unchanged.
+    repSymbolTable exhausted;
+    for (int i = 1; i <= repSymbolTable::kMaxVariableID; ++i)
+        exhausted.AddVariable(Var(i, "ID6001"));
+    const auto shown = m_prompts->Records().size();
+    EXPECT_EQ(exhausted.GetNewVariable(*chart), nullptr);
+    EXPECT_EQ(exhausted.Variables(), repSymbolTable::kMaxVariableID);
+    ASSERT_EQ(m_prompts->Records().size(), shown + 1);
     EXPECT_TRUE(m_prompts->Last().text.contains("no free variable ID"));
 
-    repSymbolTable full;
-    for (int i = 1; i <= repSymbolTable::kMaxVariables; ++i)
-        ASSERT_TRUE(full.AddVariable(Var(i, "ID6001")));
-    EXPECT_FALSE(full.AddVariable(Var(2000, "ID6001")));
-    EXPECT_EQ(full.GetNewVariable(*chart), nullptr);
-    EXPECT_EQ(full.Variables(), repSymbolTable::kMaxVariables);
-    EXPECT_TRUE(m_prompts->Last().text.contains("1000 variables"));
+    // A thousand variables are no limit: play-out adds one per played value.
+    repSymbolTable large;
+    for (int i = 1; i <= 1000; ++i)
+        ASSERT_TRUE(large.AddVariable(Var(i, "ID6001")));
+    auto next = large.GetNewVariable(*chart);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->ID(), 1001);
+    EXPECT_EQ(large.Variables(), 1001);
 }
 
 TEST_F(SymbolTableTest, TheChartOfAVariableComesFromTheFirstSourceThatHasIt)

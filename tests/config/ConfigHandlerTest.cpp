@@ -17,7 +17,7 @@
 #include "application/repInternalObject.h"
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
-#include "shell/mgrClockMgr.h"
+#include "playout/mgrClockMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrObjectMapMgr.h"
 

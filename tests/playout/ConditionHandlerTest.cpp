@@ -1,6 +1,6 @@
 // Condition evaluation: comparisons, expressions, the default assumption,
 // time sections, random choices and the questions asked about conditions.
-#include "PlayoutTestSupport.h"
+#include "PrimitivesTestSupport.h"
 
 #include "playout/utlConditionHandler.h"
 
@@ -19,11 +19,11 @@ namespace {
 
 using H = utlConditionHandler;
 
-class ConditionHandlerTest : public PlayoutFixture {
+class ConditionHandlerTest : public PrimitivesFixture {
 protected:
     void SetUp() override
     {
-        PlayoutFixture::SetUp();
+        PrimitivesFixture::SetUp();
         H::SetTimeSource([this] { return m_time; });
         H::SetDrawSource([this] {
             ++m_drawCount;
@@ -45,7 +45,7 @@ protected:
     {
         H::SetTimeSource({});
         H::SetDrawSource({});
-        PlayoutFixture::TearDown();
+        PrimitivesFixture::TearDown();
     }
 
     void SetValue(repInternalObject& object, int propertyID, const QString& value)

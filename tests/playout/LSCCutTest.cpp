@@ -1,7 +1,7 @@
 // Cuts: initial cut, advancing over messages and other elements, enabling
 // of messages, constructs, conditions and assignments, temperature, the
 // ends of prechart and main chart, repositioning and clones.
-#include "PlayoutTestSupport.h"
+#include "PrimitivesTestSupport.h"
 
 #include "playout/clsLSCCut.h"
 
@@ -10,7 +10,7 @@
 namespace korrin::test {
 namespace {
 
-class LSCCutTest : public PlayoutFixture {
+class LSCCutTest : public PrimitivesFixture {
 protected:
     // A cut at the start of the chart's main chart.
     static std::shared_ptr<clsLSCCut> MainCut(repLSC& chart)

@@ -1,6 +1,6 @@
 // The chart variable utilities (bound flags, loop iterations, first
 // occurrences) and the where-used queries.
-#include "PlayoutTestSupport.h"
+#include "PrimitivesTestSupport.h"
 
 #include "playout/utlLSCHandler.h"
 
@@ -12,7 +12,7 @@
 namespace korrin::test {
 namespace {
 
-class LSCHandlerTest : public PlayoutFixture {
+class LSCHandlerTest : public PrimitivesFixture {
 protected:
     void ToForbiddenArea(repLSC& chart) { chart.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd); }
 

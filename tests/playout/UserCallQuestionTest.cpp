@@ -1,7 +1,7 @@
 // The User Call question: its logic without a window, the dialog driven
 // through its controls, the prompt fallback and the where-used queries of
 // the object dialog.
-#include "PlayoutTestSupport.h"
+#include "PrimitivesTestSupport.h"
 
 #include "playout/clsUserCallQuestion.h"
 #include "playout/ui/PlayoutPrimitivesUi.h"
@@ -24,13 +24,13 @@
 namespace korrin::test {
 namespace {
 
-class UserCallQuestionTest : public PlayoutFixture {
+class UserCallQuestionTest : public PrimitivesFixture {
 protected:
     void TearDown() override
     {
         clsUserCallQuestion::SetPresenter({});
         dlgAppObject::SetUsageQueries({}, {});
-        PlayoutFixture::TearDown();
+        PrimitivesFixture::TearDown();
     }
 
     template <class W>

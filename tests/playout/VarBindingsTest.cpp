@@ -1,7 +1,7 @@
 // The unifier: policies, bindings and connections, function terms, method
 // parameters, instances, the Clock, forbidden messages and the questions
 // for free variables.
-#include "PlayoutTestSupport.h"
+#include "PrimitivesTestSupport.h"
 
 #include "playout/clsVarBindings.h"
 #include "playout/clsVarConnection.h"
@@ -11,11 +11,11 @@
 namespace korrin::test {
 namespace {
 
-class VarBindingsTest : public PlayoutFixture {
+class VarBindingsTest : public PrimitivesFixture {
 protected:
     void SetUp() override
     {
-        PlayoutFixture::SetUp();
+        PrimitivesFixture::SetUp();
         m_played = PlainChart();
         m_played->SetID("ID6999");
         m_pOven = Inst(*m_played, "ID1001");

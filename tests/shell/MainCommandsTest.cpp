@@ -10,7 +10,6 @@
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrExecutionMgr.h"
 #include "shell/mgrExternalEventMgr.h"
 #include "shell/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
@@ -23,10 +22,17 @@
 #include "shell/ui/IMainFrame.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/mgrBrowserMgr.h"
+#include "model/repLSC.h"
+#include "playout/IModelCheckManager.h"
+#include "playout/mgrClockMgr.h"
+#include "playout/mgrExecutionMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <functional>
+#include <optional>
+#include <QTimer>
 #include <QUrl>
 
 using namespace korrin;
@@ -108,16 +114,49 @@ const QStringList kElementMenus{"mnuSpecPreChart", "mnuSpecMainChart", "mnuSpecF
 const QStringList kElementButtons{"PreChart", "MainChart", "Forbidden", "Assertion", "IfThen",
                                   "Loop",     "Subchart",  "Assignment", "Note"};
 
+// A model checker that notes what the satisfy commands asked of it and in
+// which state play-out was at that moment.
+struct SatisfyCall {
+    bool anyConf = false;
+    int playMode = -1;
+    bool played = false; // a played chart existed
+};
+
+class RecordingChecker : public IModelCheckManager {
+public:
+    explicit RecordingChecker(std::vector<SatisfyCall>& calls) : m_calls(calls) {}
+    void ComputeSuperStep() override {}
+    void SatisfyLSC(bool anyConf) override
+    {
+        m_calls.push_back({anyConf, Singletons::Get<mgrEnvironmentMgr>().PlayMode(),
+                           Singletons::Get<mgrExecutionMgr>().PlayedLSC() != nullptr});
+    }
+    int MCEvents() const override { return 0; }
+
+private:
+    std::vector<SatisfyCall>& m_calls;
+};
+
 class MainCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Singletons::Release();
+        // The clock ticks by itself, so starting and ending an execution
+        // shows on the clock timer.
+        clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
+        options.SetAutoTimeAdvance(true);
+        options.SetTimeUnitDuration(1000);
+        Singletons::Get<mgrClockMgr>().InitClock(nullptr, &clockTimer);
+        ModelCheckers::Install([this] { return std::make_shared<RecordingChecker>(satisfied); });
+        mgrExecutionMgr::SetConfigurationDialog([this](clsRunningCopies&) { ++configurations; });
         commands = std::make_unique<clsMainCommands>(frame);
     }
     void TearDown() override
     {
         commands.reset();
+        ModelCheckers::Install(nullptr);
+        mgrExecutionMgr::SetConfigurationDialog(nullptr);
         utlIExplorerHandler::SetUrlOpener(nullptr);
         mgrOptionsMgr::SetOptionsDialog(nullptr);
         Singletons::Release();
@@ -133,6 +172,9 @@ protected:
 
     int mode() { return Singletons::Get<mgrEnvironmentMgr>().PlayMode(); }
     mgrExecutionMgr& execution() { return Singletons::Get<mgrExecutionMgr>(); }
+    std::shared_ptr<repLSC> played() { return execution().PlayedLSC(); }
+    // Runs the clock timer, so that a later end of the execution shows.
+    void armTimer() { clockTimer.start(100000); }
     MenuItemState item(const char* control) { return commands->MenuItem(QLatin1String(control)); }
     ToolButtonState button(const char* key) { return commands->Button(QLatin1String(key)); }
 
@@ -161,6 +203,9 @@ protected:
         expectElementCommands(false);
     }
 
+    QTimer clockTimer;
+    std::vector<SatisfyCall> satisfied;
+    int configurations = 0;
     FakeFrame frame;
     std::unique_ptr<clsMainCommands> commands;
     test::PromptScope prompts;
@@ -230,7 +275,8 @@ TEST_F(MainCommandsTest, PlayInEnablesTheElementCommandsAndShowsTheCursor)
     EXPECT_TRUE(button("ShowCursor").pressed);
     EXPECT_EQ(frame.recoloured, 1);
     EXPECT_GT(lsc->Updates(), updatesBefore); // the chart redraws in the new mode
-    EXPECT_EQ(execution().InitCount(), 0);
+    EXPECT_EQ(played(), nullptr);             // no execution started
+    armTimer();
 
     // The element commands now reach play-in.
     commands->ButtonClick(QStringLiteral("Loop"));
@@ -244,7 +290,7 @@ TEST_F(MainCommandsTest, PlayInEnablesTheElementCommandsAndShowsTheCursor)
     expectIdleControls();
     EXPECT_FALSE(Singletons::Get<mgrSequenceMgr>().ShowCursor());
     EXPECT_FALSE(item("mnuViewCursor").checked);
-    EXPECT_EQ(execution().EndCount(), 1);
+    EXPECT_FALSE(clockTimer.isActive()); // the execution was ended
     EXPECT_EQ(frame.recoloured, 2);
 }
 
@@ -273,7 +319,7 @@ TEST_F(MainCommandsTest, PlayOutAsksToCloseTheChartWindows)
         openChart(2);
         prompts->Clear();
         prompts->Enqueue(answer);
-        const int inits = execution().InitCount();
+        const auto before = played();
         commands->MenuClick(QStringLiteral("mnuSpecPlayOut"));
         ASSERT_EQ(prompts->Records().size(), 1u);
         EXPECT_EQ(prompts->Last().text, question);
@@ -282,8 +328,9 @@ TEST_F(MainCommandsTest, PlayOutAsksToCloseTheChartWindows)
         EXPECT_EQ(frame.closeAll, answer == MsgResult::Yes ? 1 : 0);
         EXPECT_EQ(frame.OpenDiagramCount(), answer == MsgResult::Yes ? 0 : 2);
         EXPECT_EQ(mode(), 2);
-        EXPECT_EQ(execution().InitCount(), inits + 1);
-        EXPECT_TRUE(execution().Executing());
+        ASSERT_NE(played(), nullptr); // a fresh played chart
+        EXPECT_NE(played(), before);
+        EXPECT_TRUE(clockTimer.isActive());
         EXPECT_EQ(item("mnuSpecPlayOut").caption, QStringLiteral("Stop Play Out"));
         EXPECT_TRUE(item("mnuSpecPlayOut").enabled);
         EXPECT_FALSE(item("mnuSpecPlayIn").enabled);
@@ -306,12 +353,12 @@ TEST_F(MainCommandsTest, PlayOutAsksToCloseTheChartWindows)
     EXPECT_EQ(mode(), 2);
 
     // Stop from play-out: everything idle again, execution ended.
-    const int ends = execution().EndCount();
+    ASSERT_NE(played(), nullptr);
     commands->ButtonClick(QStringLiteral("Stop"));
     EXPECT_EQ(mode(), 0);
     expectIdleControls();
-    EXPECT_EQ(execution().EndCount(), ends + 1);
-    EXPECT_FALSE(execution().Executing());
+    EXPECT_EQ(played(), nullptr);
+    EXPECT_FALSE(clockTimer.isActive());
 }
 
 TEST_F(MainCommandsTest, EveryTransitionOfThePlayModeSwitch)
@@ -336,14 +383,22 @@ TEST_F(MainCommandsTest, EveryTransitionOfThePlayModeSwitch)
         commands->TogglePlayMode(t.from);
         prompts->Clear();
         ASSERT_EQ(mode(), t.from);
-        const int inits = execution().InitCount();
-        const int ends = execution().EndCount();
+        const auto before = played();
+        armTimer();
         prompts->Enqueue(MsgResult::No); // keep the window when asked
         commands->TogglePlayMode(t.to);
         prompts->Clear();
         EXPECT_EQ(mode(), t.to);
-        EXPECT_EQ(execution().InitCount() - inits, t.init ? 1 : 0);
-        EXPECT_EQ(execution().EndCount() - ends, t.end ? 1 : 0);
+        // Started: a fresh played chart and the timer running; ended: no
+        // played chart and the timer stopped; neither: both as they were.
+        EXPECT_EQ(played() != nullptr && played() != before, t.init);
+        EXPECT_EQ(!clockTimer.isActive(), t.end);
+        if (!t.init && !t.end) {
+            EXPECT_EQ(played(), before);
+        }
+        if (t.end) {
+            EXPECT_EQ(played(), nullptr);
+        }
         EXPECT_EQ(button("Stop").enabled, t.to != 0);
         EXPECT_EQ(button("PlayIn").pressed, t.to == 1);
         EXPECT_EQ(button("PlayOut").pressed, t.to == 2);
@@ -355,9 +410,9 @@ TEST_F(MainCommandsTest, EveryTransitionOfThePlayModeSwitch)
 TEST_F(MainCommandsTest, DisabledItemsAndButtonsDoNothing)
 {
     auto lsc = openChart(1);
-    const int ends = execution().EndCount();
+    armTimer();
     commands->ButtonClick(QStringLiteral("Stop")); // disabled when idle
-    EXPECT_EQ(execution().EndCount(), ends);
+    EXPECT_TRUE(clockTimer.isActive());
     commands->MenuClick(QStringLiteral("mnuSpecPreChart"));
     commands->MenuClick(QStringLiteral("mnuSpecCondIfThen")); // its submenu is disabled
     commands->ButtonClick(QStringLiteral("Assignment"));
@@ -497,11 +552,11 @@ TEST_F(MainCommandsTest, SatisfyCommandsPlayOutAroundTheRunAndAreRefusedInPlayIn
 {
     // Idle: play-out, the run, idle again.
     commands->MenuClick(QStringLiteral("mnuToolsSatAnyConf"));
-    EXPECT_EQ(execution().SatisfyCount(), 1);
-    EXPECT_TRUE(execution().LastSatisfyAnyConfiguration());
-    EXPECT_EQ(execution().SatisfyPlayMode(), 2);
-    EXPECT_EQ(execution().InitCount(), 1);
-    EXPECT_EQ(execution().EndCount(), 1);
+    ASSERT_EQ(satisfied.size(), 1u);
+    EXPECT_TRUE(satisfied[0].anyConf);
+    EXPECT_EQ(satisfied[0].playMode, 2); // run inside a started execution
+    EXPECT_TRUE(satisfied[0].played);
+    EXPECT_EQ(played(), nullptr); // and ended again
     EXPECT_EQ(mode(), 0);
     expectIdleControls();
     // The option is back as it was.
@@ -509,10 +564,12 @@ TEST_F(MainCommandsTest, SatisfyCommandsPlayOutAroundTheRunAndAreRefusedInPlayIn
 
     // Play-out: only the run.
     commands->TogglePlayMode(2);
+    const auto current = played();
     commands->MenuClick(QStringLiteral("mnuToolsSatCurConf"));
-    EXPECT_EQ(execution().SatisfyCount(), 2);
-    EXPECT_FALSE(execution().LastSatisfyAnyConfiguration());
+    ASSERT_EQ(satisfied.size(), 2u);
+    EXPECT_FALSE(satisfied[1].anyConf);
     EXPECT_EQ(mode(), 2);
+    EXPECT_EQ(played(), current); // the execution goes on
 
     // Play-in: refused.
     openChart(1);
@@ -522,7 +579,7 @@ TEST_F(MainCommandsTest, SatisfyCommandsPlayOutAroundTheRunAndAreRefusedInPlayIn
     ASSERT_EQ(prompts->Records().size(), 1u);
     EXPECT_EQ(prompts->Last().text, QStringLiteral("This operation cannot be executed in play-in mode!"));
     EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
-    EXPECT_EQ(execution().SatisfyCount(), 2);
+    EXPECT_EQ(satisfied.size(), 2u);
     EXPECT_EQ(mode(), 1);
 }
 
@@ -601,7 +658,7 @@ TEST_F(MainCommandsTest, CommandsReachTheirManagers)
     EXPECT_EQ(Singletons::Get<mgrRunManager>().ShowRunManagerCount(), 1);
     EXPECT_EQ(Singletons::Get<mgrExternalEventMgr>().ShowExternalManagerCount(), 1);
     EXPECT_EQ(Singletons::Get<mgrStatisticsMgr>().ShowStatisticsCount(), 1);
-    EXPECT_EQ(execution().ExecutionConfigurationCount(), 1);
+    EXPECT_EQ(configurations, 1);
 
     const int words = utlWordSpecHandler::requests();
     commands->MenuClick(QStringLiteral("mnuToolsWordSpec"));
@@ -733,3 +790,74 @@ TEST(WebBrowserTest, OnlyWebMailAndDocumentAddressesOpen)
     EXPECT_EQ(prompts->Records().size(), 2u);
     utlIExplorerHandler::SetUrlOpener(nullptr);
 }
+
+namespace korrin::test {
+namespace {
+
+TEST_F(MainCommandsTest, CommandsThatChangeThePlayOutAreRefusedWhileTheEngineIsBusy)
+{
+    const QString warning = QStringLiteral("A message is being shown.\r\nConfirm the message and then proceed !");
+    commands->TogglePlayMode(2);
+    const auto current = played();
+    ASSERT_NE(current, nullptr);
+
+    // A busy engine and a waiting play-out message refuse alike.
+    for (bool busyEngine : {true, false}) {
+        SCOPED_TRACE(busyEngine ? "engine busy" : "message shown");
+        std::optional<mgrExecutionMgr::BusyScope> busy;
+        if (busyEngine)
+            busy.emplace(execution());
+        else
+            Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(true);
+
+        const struct {
+            const char* what;
+            std::function<void()> act;
+        } attempts[] = {
+            {"Stop button", [this] { commands->ButtonClick(QStringLiteral("Stop")); }},
+            {"Play Out menu", [this] { commands->MenuClick(QStringLiteral("mnuSpecPlayOut")); }},
+            {"satisfy", [this] { commands->MenuClick(QStringLiteral("mnuToolsSatAnyConf")); }},
+            {"run manager", [this] { commands->MenuClick(QStringLiteral("mnuToolsRunMgr")); }},
+            {"external manager", [this] { commands->MenuClick(QStringLiteral("mnuToolsExternalMgr")); }},
+            {"execution configuration", [this] { commands->MenuClick(QStringLiteral("mnuToolsExecConf")); }},
+            {"play-mode switch", [this] { commands->TogglePlayMode(0); }},
+        };
+        for (const auto& attempt : attempts) {
+            SCOPED_TRACE(attempt.what);
+            prompts->Clear();
+            attempt.act();
+            ASSERT_EQ(prompts->Records().size(), 1u);
+            EXPECT_EQ(prompts->Last().text, warning);
+            EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
+            EXPECT_EQ(mode(), 2);
+            EXPECT_EQ(played(), current);
+        }
+        EXPECT_TRUE(satisfied.empty());
+        EXPECT_EQ(configurations, 0);
+        EXPECT_EQ(Singletons::Get<mgrRunManager>().ShowRunManagerCount(), 0);
+        EXPECT_EQ(Singletons::Get<mgrExternalEventMgr>().ShowExternalManagerCount(), 0);
+        Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(false);
+    }
+
+    // Trace Chart is enabled only in idle; a busy engine refuses it there too.
+    commands->TogglePlayMode(0);
+    ASSERT_EQ(mode(), 0);
+    {
+        mgrExecutionMgr::BusyScope busy(execution());
+        prompts->Clear();
+        commands->MenuClick(QStringLiteral("mnuToolsTraceChart"));
+        ASSERT_EQ(prompts->Records().size(), 1u);
+        EXPECT_EQ(prompts->Last().text, warning);
+        EXPECT_EQ(Singletons::Get<mgrChartTraceMgr>().TraceChartCount(), 0);
+    }
+
+    // Once the engine is done, the commands work again.
+    commands->MenuClick(QStringLiteral("mnuToolsTraceChart"));
+    EXPECT_EQ(Singletons::Get<mgrChartTraceMgr>().TraceChartCount(), 1);
+    commands->ButtonClick(QStringLiteral("PlayOut"));
+    EXPECT_EQ(mode(), 2);
+    EXPECT_NE(played(), nullptr);
+}
+
+} // namespace
+} // namespace korrin::test

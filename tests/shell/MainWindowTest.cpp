@@ -5,7 +5,8 @@
 #include "core/Singletons.h"
 #include "clsChartStub.h"
 #include "shell/clsChartWindowRegistry.h"
-#include "shell/mgrClockMgr.h"
+#include "playout/mgrClockMgr.h"
+#include "playout/ui/ctlClock.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "application/mgrGuiMgr.h"
 #include "shell/mgrObjectMapMgr.h"
@@ -98,9 +99,10 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultBoundsAndSetsUpExplorerAndClock)
     ASSERT_EQ(f.TreeView()->topLevelItemCount(), 2);
     EXPECT_EQ(f.TreeView()->topLevelItem(0)->text(0), QStringLiteral("Application"));
     EXPECT_EQ(f.TreeView()->topLevelItem(1)->text(0), QStringLiteral("Specification"));
-    auto* clock = f.findChild<QLabel*>(QStringLiteral("ctlClock1"));
+    auto* clock = f.findChild<ctlClock*>(QStringLiteral("ctlClock1"));
     ASSERT_NE(clock, nullptr);
-    EXPECT_EQ(clock->text(), QStringLiteral("0"));
+    EXPECT_EQ(clock, f.Clock());
+    EXPECT_EQ(clock->Caption(), QStringLiteral("00.000"));
     EXPECT_FALSE(f.MCTimer()->isActive());
     EXPECT_EQ(f.MCTimer()->interval(), 500);
     EXPECT_EQ(f.StatusText(), QStringLiteral("Status"));

@@ -4,7 +4,8 @@
 #include "clsChartStub.h"
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrExecutionMgr.h"
+#include "model/repLSC.h"
+#include "playout/mgrExecutionMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/frmMain.h"
@@ -206,7 +207,7 @@ TEST_F(MenuBarTest, ModesSwitchFromMenusAndToolbarAndShowInBoth)
     EXPECT_EQ(frame->OpenDiagrams().Count(), 1);
     EXPECT_EQ(menuAction("mnuSpecPlayOut")->text(), QStringLiteral("Stop Play Out"));
     EXPECT_EQ(window->AreaColor(), RGBColor(195, 195, 255)); // blue board
-    EXPECT_TRUE(Singletons::Get<mgrExecutionMgr>().Executing());
+    EXPECT_NE(Singletons::Get<mgrExecutionMgr>().PlayedLSC(), nullptr);
 
     // A checkable item keeps the commands' mark: executed charts cannot be
     // toggled during play-out.
@@ -219,7 +220,7 @@ TEST_F(MenuBarTest, ModesSwitchFromMenusAndToolbarAndShowInBoth)
     // The other subsystems' entry points.
     frame->TogglePlayMode(0);
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), 0);
-    EXPECT_FALSE(Singletons::Get<mgrExecutionMgr>().Executing());
+    EXPECT_EQ(Singletons::Get<mgrExecutionMgr>().PlayedLSC(), nullptr);
     Singletons::Get<mgrExecutionMgr>().SetManual(true);
     EXPECT_TRUE(tool("Step")->isChecked());
     EXPECT_FALSE(tool("SuperStep")->isChecked());

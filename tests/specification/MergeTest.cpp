@@ -205,26 +205,6 @@ TEST_F(MergeTest, BadFilesChangeNothing)
         EXPECT_TRUE(SameText(Text(*m_spec), before));
         EXPECT_TRUE(m_explorer.isEmpty());
     }
-
-    // A merge that would pass the symbol table's capacity is refused whole.
-    const QString file = FileOf([this](repSpecification& s) {
-        auto u = NewUseCase(1, "U");
-        u->AddLSC(ChartWithVariable(2, "V"));
-        s.AddUseCase(u);
-        s.AddInitConf(NewJumpStart(3, "applied", true));
-    });
-    SetH1Temp("before");
-    for (int i = m_spec->SymbolTable().Variables(); i < repSymbolTable::kMaxVariables; ++i) {
-        auto v = std::make_shared<repVariable>();
-        v->SetID(100 + i);
-        v->SetLSCID("ID6002");
-        ASSERT_TRUE(m_spec->SymbolTable().AddVariable(v));
-    }
-    const QString full = Text(*m_spec);
-    EXPECT_FALSE(utlAddSpecHandler().AddSpecification(Doc(file)));
-    EXPECT_TRUE(SameText(Text(*m_spec), full));
-    EXPECT_EQ(H1Temp(), "before");
-    EXPECT_TRUE(m_explorer.isEmpty());
 }
 
 } // namespace

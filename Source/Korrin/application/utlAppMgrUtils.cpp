@@ -4,9 +4,11 @@
 #include "application/mgrGuiMgr.h"
 #include "application/repInternalObject.h"
 #include "model/repRepository.h"
-#include "shell/mgrClockMgr.h"
+#include "playout/mgrClockMgr.h"
 #include "shell/mgrObjectMapMgr.h"
 #include "NumberText.h"
+
+#include <algorithm>
 
 namespace korrin {
 
@@ -34,7 +36,9 @@ void utlAppMgrUtils::HighlightObject(IAppObject& obj)
         dynamic_cast<repInternalObject&>(obj).SetHighlighted(true);
         Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
         break;
-    case Destination::Clock: // the clock display has no highlight yet
+    case Destination::Clock:
+        Singletons::Get<mgrClockMgr>().HighlightClock();
+        break;
     case Destination::None:
         break;
     }
@@ -51,6 +55,8 @@ void utlAppMgrUtils::ClearObject(IAppObject& obj)
         Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
         break;
     case Destination::Clock:
+        Singletons::Get<mgrClockMgr>().ClearClock();
+        break;
     case Destination::None:
         break;
     }
@@ -60,7 +66,7 @@ void utlAppMgrUtils::SetObjValue(IAppObject& obj, const repProperty& prop, const
 {
     switch (destination(obj)) {
     case Destination::Clock:
-        if (const auto time = contract::ParseInteger16(value.toStdString()))
+        if (const auto time = contract::ParseInteger32(value.toStdString()))
             Singletons::Get<mgrClockMgr>().SetTime(*time);
         break;
     case Destination::Gui:
@@ -94,8 +100,22 @@ void utlAppMgrUtils::GetObjPosition(const IAppObject& obj, qint16& top, qint16& 
 {
     top = 0;
     left = 0;
-    if (destination(obj) == Destination::Gui)
+    switch (destination(obj)) {
+    case Destination::Gui:
         Singletons::Get<mgrGuiMgr>().GetGUIPosition(obj, top, left);
+        break;
+    case Destination::Clock: {
+        int clockTop = 0;
+        int clockLeft = 0;
+        Singletons::Get<mgrClockMgr>().GetClockPosition(clockTop, clockLeft);
+        top = static_cast<qint16>(std::clamp(clockTop, -32768, 32767));
+        left = static_cast<qint16>(std::clamp(clockLeft, -32768, 32767));
+        break;
+    }
+    case Destination::Internal:
+    case Destination::None:
+        break;
+    }
 }
 
 } // namespace korrin

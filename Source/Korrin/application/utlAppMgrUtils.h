@@ -1,5 +1,5 @@
 // Sends the operations on an application object to whoever shows it: the
-// clock manager for the Clock, the GUI manager for GUI objects (addressed by
+// model clock for the Clock (its time, its control's highlight and place), the GUI manager for GUI objects (addressed by
 // their number), and the object map for internal objects. Holds no state;
 // callers make one when they need it.
 //
@@ -20,7 +20,7 @@ public:
     void HighlightObject(IAppObject& obj);
     void ClearObject(IAppObject& obj);
     // For the Clock only a number is taken, rounded to a whole number (halves
-    // to even); a text that is no number, or a number outside the 16-bit
+    // to even); a text that is no number, or a number outside the 32-bit
     // range, leaves the time unchanged. The property is not looked at.
     void SetObjValue(IAppObject& obj, const repProperty& prop, const QString& value);
     QString GetObjValue(const IAppObject& obj, const repProperty& prop);

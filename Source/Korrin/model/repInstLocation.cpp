@@ -1,5 +1,7 @@
 #include "repInstLocation.h"
 
+#include <algorithm>
+
 #include "ElementKinds.h"
 #include "ILSCElement.h"
 #include "repInstance.h"
@@ -26,8 +28,12 @@ int repInstLocation::DisplayOrder() const
     switch (m_LocationKind) {
     case kStart:
         return kStartDisplayOrder;
-    case kEnd:
-        return kEndDisplayOrder;
+    case kEnd: {
+        // After every element the chart can hold: a played chart grows past
+        // a thousand elements.
+        repLSC* lsc = chart();
+        return lsc ? std::max(kEndDisplayOrder, lsc->ElementCapacity() + 1) : kEndDisplayOrder;
+    }
     case kPreChartEnd: {
         repLSC* lsc = chart();
         auto prechart = lsc ? lsc->PreChart() : nullptr;

@@ -25,7 +25,8 @@ public:
     static constexpr int kPreChartEnd = 2;
     static constexpr int kElement = 3;
     static constexpr int kEnd = 4;
-    // Display orders of the start and the end of a line.
+    // Display orders of the start and the end of a line (the end lies past
+    // the chart's element capacity when that is larger).
     static constexpr int kStartDisplayOrder = -1;
     static constexpr int kEndDisplayOrder = 1000;
 
@@ -42,7 +43,7 @@ public:
     int LSCElemID() const { return m_LSCElemID; }
     void SetLSCElemID(int v) { m_LSCElemID = v; }
 
-    // -1 for the start, 1000 for the end, the prechart end marker's display
+    // -1 for the start, 1000 (or the chart's element capacity + 1) for the end, the prechart end marker's display
     // order (1 without prechart) for the prechart end, the element's display
     // order otherwise (-1 while the element is unresolved).
     int DisplayOrder() const override;

@@ -177,8 +177,11 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
             break;
         }
     }
-    if (count >= kMaxLocations) {
-        Prompts::Warning(QStringLiteral("The instance line cannot hold more than %1 locations.").arg(kMaxLocations),
+    // One location per element at most, so a chart whose element order
+    // grows (the played charts) lets its lines grow with it.
+    const int capacity = m_LSC ? std::max(kMaxLocations, m_LSC->ElementCapacity() + 3) : kMaxLocations;
+    if (count >= capacity) {
+        Prompts::Warning(QStringLiteral("The instance line cannot hold more than %1 locations.").arg(capacity),
                          QStringLiteral("Illegal Operation"));
         return false;
     }

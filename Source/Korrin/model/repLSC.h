@@ -187,6 +187,9 @@ public:
     bool IsInPreChart(int displayOrder) const;
 
     void MakeLarge();
+    // Raises the capacity of the main element order (never lowers it): the
+    // played charts grow with every event of a play-out.
+    void RaiseElementCapacity(int capacity) { m_elements.SetCapacity(capacity); }
 
     // Persistence and copying.
     //

@@ -25,11 +25,6 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
 {
     if (!variable)
         return false;
-    if (Variables() >= kMaxVariables) {
-        Prompts::Warning(QStringLiteral("The symbol table cannot hold more than %1 variables.").arg(kMaxVariables),
-                         kTitle);
-        return false;
-    }
     m_variables.push_back(variable);
     return true;
 }
@@ -99,21 +94,30 @@ std::shared_ptr<repVariable> repSymbolTable::GetNewVariable(const repLSC& chart)
     int largest = 0;
     for (const auto& v : m_variables)
         largest = std::max(largest, v->ID());
+    int id = largest + 1;
     if (largest >= kMaxVariableID) {
-        Prompts::Warning(QStringLiteral("The symbol table has no free variable ID left (the largest is %1).")
-                             .arg(kMaxVariableID),
-                         kTitle);
-        return nullptr;
-    }
-    if (Variables() >= kMaxVariables) {
-        Prompts::Warning(QStringLiteral("The symbol table cannot hold more than %1 variables.").arg(kMaxVariables),
-                         kTitle);
-        return nullptr;
+        // IDs stay within 16 bits: reuse the lowest one no variable has.
+        std::vector<bool> taken(static_cast<std::size_t>(kMaxVariableID) + 1, false);
+        for (const auto& v : m_variables) {
+            if (v->ID() >= 1 && v->ID() <= kMaxVariableID)
+                taken[static_cast<std::size_t>(v->ID())] = true;
+        }
+        id = 0;
+        for (int candidate = 1; candidate <= kMaxVariableID && id == 0; ++candidate) {
+            if (!taken[static_cast<std::size_t>(candidate)])
+                id = candidate;
+        }
+        if (id == 0) {
+            Prompts::Warning(QStringLiteral("The symbol table has no free variable ID left (the largest is %1).")
+                                 .arg(kMaxVariableID),
+                             kTitle);
+            return nullptr;
+        }
     }
     auto variable = std::make_shared<repVariable>();
-    variable->SetID(largest + 1);
+    variable->SetID(id);
     variable->SetLSCID(chart.ID());
-    variable->SetName(QStringLiteral("X") + QString::number(largest + 1));
+    variable->SetName(QStringLiteral("X") + QString::number(id));
     variable->SetValue(QStringLiteral("0"));
     variable->SetAppType(
         Singletons::Get<repRepository>().Application()->GetAppTypeByName(QStringLiteral("EngineVariant"), true));
@@ -134,8 +138,6 @@ QString repSymbolTable::LoadXML(const QDomElement& element)
             return error;
         read.push_back(variable);
     }
-    if (Variables() + static_cast<int>(read.size()) > kMaxVariables)
-        return QStringLiteral("The symbol table cannot hold more than %1 variables.").arg(kMaxVariables);
     m_variables.insert(m_variables.end(), read.begin(), read.end());
     return QString();
 }

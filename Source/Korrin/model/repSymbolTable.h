@@ -1,5 +1,6 @@
-// The variables of every chart, in the order of adding (1-based, capacity
-// 1000), keyed by (chart ID, variable ID). Owns its variables.
+// The variables of every chart, in the order of adding (1-based, growable:
+// play-out's played chart adds a variable per played value), keyed by
+// (chart ID, variable ID). Owns its variables.
 #pragma once
 
 #include <QString>
@@ -17,10 +18,9 @@ class repVariable;
 
 class repSymbolTable {
 public:
-    static constexpr int kMaxVariables = 1000;
     static constexpr int kMaxVariableID = 32767;
 
-    // Appends; false (with a warning) when the table is full.
+    // Appends; false for no variable.
     bool AddVariable(const std::shared_ptr<repVariable>& variable);
     // Removes the first variable with the same LSCID and ID.
     void DeleteVariable(const repVariable& variable);
@@ -39,8 +39,9 @@ public:
     // The first of the chart's variables with exactly the name.
     std::shared_ptr<repVariable> GetVariableByName(const repLSC& chart, const QString& name) const;
     // A new variable of the chart, already added: ID 1 + the highest ID in
-    // the table, name "X" and the ID, value "0". Refused with a warning
-    // (nullptr) when the table is full or the ID would pass 32767.
+    // the table, name "X" and the ID, value "0". When the highest ID is
+    // 32767 already, the lowest ID from 1 that no variable has; refused with
+    // a warning (nullptr) when every ID is taken.
     std::shared_ptr<repVariable> GetNewVariable(const repLSC& chart);
     void CleanSymbolTable() { m_variables.clear(); }
 

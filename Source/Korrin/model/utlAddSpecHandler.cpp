@@ -103,9 +103,6 @@ bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc)
     else if (current->InitConfs() + loaded->InitConfs() > repInitConfigurations::kMaxInitConfs)
         refusal = QStringLiteral("The specification cannot hold more than %1 jump starts.")
                       .arg(repInitConfigurations::kMaxInitConfs);
-    else if (current->SymbolTable().Variables() + loaded->SymbolTable().Variables() > repSymbolTable::kMaxVariables)
-        refusal = QStringLiteral("The symbol table cannot hold more than %1 variables.")
-                      .arg(repSymbolTable::kMaxVariables);
     else if (n + needed > repRepository::kMaxNumber)
         refusal = QStringLiteral("The merged items would need numbers beyond %1.").arg(repRepository::kMaxNumber);
     if (!refusal.isEmpty()) {

@@ -18,6 +18,15 @@ public:
     virtual quint32 AreaColor() const = 0;
     virtual void SetAreaColor(quint32 color) = 0;
     virtual void ShowWindow() = 0;
+    // Shows the window without making it the active window (play-out opens
+    // the charts it executes this way); by default as ShowWindow.
+    virtual void ShowWithoutActivating() { ShowWindow(); }
+    // Brings the diagram point (pixels) into view; by default nothing.
+    virtual void CenterOn(int x, int y)
+    {
+        (void)x;
+        (void)y;
+    }
     virtual void MaximizeWindow() = 0;
     // Hides and closes the window.
     virtual void CloseWindow() = 0;

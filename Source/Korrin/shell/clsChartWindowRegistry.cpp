@@ -23,6 +23,22 @@ IChartWindow* clsChartWindowRegistry::Find(const QString& chartId) const
 
 IChartWindow* clsChartWindowRegistry::Show(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor)
 {
+    return show(lsc, areaColor, true);
+}
+
+IChartWindow* clsChartWindowRegistry::ShowInactive(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor)
+{
+    return show(lsc, areaColor, false);
+}
+
+void clsChartWindowRegistry::Center(const QString& chartId, int x, int y)
+{
+    if (IChartWindow* window = Find(chartId))
+        window->CenterOn(x, y);
+}
+
+IChartWindow* clsChartWindowRegistry::show(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor, bool activate)
+{
     if (!lsc)
         return nullptr;
     IChartWindow* window = Find(lsc->ID());
@@ -32,7 +48,10 @@ IChartWindow* clsChartWindowRegistry::Show(const std::shared_ptr<IChartSeam>& ls
             return nullptr;
         m_entries.push_back({lsc->ID(), window});
         window->SetAreaColor(areaColor);
-        window->ShowWindow();
+        if (activate)
+            window->ShowWindow();
+        else
+            window->ShowWithoutActivating();
     }
     window->MaximizeWindow();
     return window;

@@ -32,6 +32,13 @@ public:
     // chart. Returns the window (null when the factory made none).
     IChartWindow* Show(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor);
 
+    // As Show, but a window it creates is shown without becoming the active
+    // window.
+    IChartWindow* ShowInactive(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor);
+    // Brings the point (diagram pixels) of the chart's window into view;
+    // nothing when it has none.
+    void Center(const QString& chartId, int x, int y);
+
     // Hides and closes the chart's window; nothing when it has none.
     void Close(const QString& chartId);
     // Maximises the chart's window; nothing when it has none.
@@ -50,6 +57,8 @@ public:
     std::vector<IChartWindow*> Windows() const;
 
 private:
+    IChartWindow* show(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor, bool activate);
+
     struct Entry {
         QString id;
         IChartWindow* window; // not owned

@@ -1,7 +1,7 @@
 #include "mgrSequenceMgr.h"
 
 #include "IChartSeam.h"
-#include "mgrClockMgr.h"
+#include "playout/mgrClockMgr.h"
 #include "application/mgrGuiMgr.h"
 #include "mgrObjectMapMgr.h"
 

@@ -7,6 +7,12 @@
 #include "clsFileCommands.h"
 #include "model/repSpecification.h"
 #include "shell/mgrSequenceMgr.h"
+#include "playout/IChartWindowService.h"
+#include "playout/IPlayoutQuestions.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playout/ui/QtChartWindowService.h"
+#include "playout/ui/PlayoutPrimitivesUi.h"
+#include "playout/ui/QtPlayoutQuestions.h"
 
 #include <QPointer>
 
@@ -40,6 +46,20 @@ void MainModule::Main()
     window->SetFileCommands(&fileCommands);
     window->show();
     Singletons::Get<mgrSequenceMgr>().Start();
+
+    // Play-out: its questions and chart windows in the main window, and its
+    // run-time charts where the symbol table looks for a variable's chart.
+    PlayoutQuestions::Install(std::make_unique<QtPlayoutQuestions>(window));
+    static QtChartWindowService playoutCharts(window);
+    playoutCharts = QtChartWindowService(window);
+    ChartWindows::Install(&playoutCharts);
+    QObject::connect(window, &QObject::destroyed, [] {
+        PlayoutQuestions::Install(nullptr);
+        ChartWindows::Install(nullptr);
+    });
+    mgrExecutionMgr::InstallChartSources();
+    // The User Call question and the object dialog's where-used queries.
+    PlayoutPrimitivesUi::Install();
 }
 
 void MainModule::SetTopMost(QWidget* window, bool topMost)

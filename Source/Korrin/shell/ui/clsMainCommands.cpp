@@ -10,7 +10,7 @@
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrExecutionMgr.h"
+#include "playout/mgrExecutionMgr.h"
 #include "shell/mgrExternalEventMgr.h"
 #include "shell/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
@@ -27,6 +27,13 @@ namespace korrin {
 namespace {
 
 const QString kCommandsTitle = QStringLiteral("Korrin");
+
+// Commands that change what play-out works on wait until the engine has
+// finished its event: while it is busy they are refused with its warning.
+bool refusedWhileEngineBusy()
+{
+    return Singletons::Get<mgrExecutionMgr>().RefuseWhileBusy();
+}
 
 // Diagram modes of a chart window.
 constexpr int kNormalMode = 1;
@@ -343,15 +350,27 @@ void clsMainCommands::buildHandlers()
 
     // Tools
     on("mnuToolsEventLog", [this] { toolsEventLog(); });
-    on("mnuToolsTraceChart", [] { Singletons::Get<mgrChartTraceMgr>().TraceChart(); });
-    on("mnuToolsRunMgr", [] { Singletons::Get<mgrRunManager>().ShowRunManager(); });
-    on("mnuToolsExternalMgr", [] { Singletons::Get<mgrExternalEventMgr>().ShowExternalManager(); });
+    on("mnuToolsTraceChart", [] {
+        if (!refusedWhileEngineBusy())
+            Singletons::Get<mgrChartTraceMgr>().TraceChart();
+    });
+    on("mnuToolsRunMgr", [] {
+        if (!refusedWhileEngineBusy())
+            Singletons::Get<mgrRunManager>().ShowRunManager();
+    });
+    on("mnuToolsExternalMgr", [] {
+        if (!refusedWhileEngineBusy())
+            Singletons::Get<mgrExternalEventMgr>().ShowExternalManager();
+    });
     on("mnuToolsSatCurConf", [this] { SatisfyLSC(false); });
     on("mnuToolsSatAnyConf", [this] { SatisfyLSC(true); });
     on("mnuToolsTranslate", [this] { toolsTranslate(); });
     on("mnuToolsWordSpec", [] { utlWordSpecHandler().CreateWordSpecification(); });
     on("mnuToolsOptions", [] { Singletons::Get<mgrOptionsMgr>().SetOptions(); });
-    on("mnuToolsExecConf", [] { Singletons::Get<mgrExecutionMgr>().SetExecutionConfiguration(); });
+    on("mnuToolsExecConf", [] {
+        if (!refusedWhileEngineBusy())
+            Singletons::Get<mgrExecutionMgr>().SetExecutionConfiguration();
+    });
 
     // Window
     on("mnuWindowCloseAll", [this] { m_frame.CloseAllDiagrams(); });
@@ -468,6 +487,8 @@ void clsMainCommands::ButtonClick(const QString& key)
 
 void clsMainCommands::TogglePlayMode(int mode)
 {
+    if (refusedWhileEngineBusy())
+        return;
     if (mode == mgrEnvironmentMgr::kPlayIn && m_frame.OpenDiagramCount() == 0) {
         Prompts::Warning(QStringLiteral("An LSC must be open in order to play in ..."), kCommandsTitle);
         return;
@@ -645,6 +666,8 @@ void clsMainCommands::EnterNoteMode()
 
 void clsMainCommands::SatisfyLSC(bool anyConfiguration)
 {
+    if (refusedWhileEngineBusy())
+        return;
     switch (Singletons::Get<mgrEnvironmentMgr>().PlayMode()) {
     case mgrEnvironmentMgr::kPlayIn:
         Prompts::Warning(QStringLiteral("This operation cannot be executed in play-in mode!"), kCommandsTitle);

@@ -8,6 +8,10 @@
 // goes through the prompt service.
 //
 // Items whose subsystem does not exist yet call that subsystem's stand-in.
+// While play-out's engine is busy with an event (or a play-out message
+// waits), the play-mode switches, the satisfy commands, Trace Chart, Run
+// Manager, External Manager and Execution Configuration are refused with
+// the engine's warning.
 #pragma once
 
 #include <QHash>

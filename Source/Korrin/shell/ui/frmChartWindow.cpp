@@ -37,6 +37,13 @@ void frmChartWindow::ShowWindow()
     show();
 }
 
+void frmChartWindow::ShowWithoutActivating()
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
 void frmChartWindow::MaximizeWindow()
 {
     showMaximized();

@@ -24,6 +24,7 @@ public:
     quint32 AreaColor() const override { return m_areaColor; }
     void SetAreaColor(quint32 color) override;
     void ShowWindow() override;
+    void ShowWithoutActivating() override;
     void MaximizeWindow() override;
     void CloseWindow() override;
     int DiagramMode() const override { return m_diagramMode; }

@@ -7,14 +7,16 @@
 #include "frmChartWindow.h"
 #include "mgrBrowserMgr.h"
 #include "shell/IChartSeam.h"
-#include "shell/IClockDisplay.h"
 #include "shell/clsChartWindowRegistry.h"
-#include "shell/mgrClockMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "application/mgrGuiMgr.h"
 #include "shell/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrSequenceMgr.h"
+#include "playout/mgrClockMgr.h"
+#include "playout/ui/ctlClock.h"
+#include "application/clsLayout.h"
+#include "application/repClock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +34,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStatusBar>
@@ -166,21 +169,6 @@ QIcon toolbarIcon(const QString& image, const QStyle* style)
 
 } // namespace
 
-// The clock control on the toolbar: shows the model time.
-class ClockLabel : public QLabel, public IClockDisplay {
-public:
-    explicit ClockLabel(QWidget* parent)
-        : QLabel(parent)
-    {
-        setFrameShape(QFrame::Panel);
-        setFrameShadow(QFrame::Sunken);
-        setAlignment(Qt::AlignCenter);
-        setFixedSize(toPx(2175), toPx(330));
-        setToolTip(QStringLiteral("Clock"));
-    }
-    void ShowTime(int time) override { setText(QString::number(time)); }
-};
-
 // The splitter grip at the right of the explorer pane.
 class SplitterGrip : public QWidget {
 public:
@@ -259,8 +247,9 @@ frmMain::frmMain(QWidget* parent)
     auto* spacer = new QWidget(toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
-    m_clock = new ClockLabel(toolbar);
+    m_clock = new ctlClock(toolbar);
     m_clock->setObjectName(QStringLiteral("ctlClock1"));
+    m_clock->setFixedSize(toPx(2175), toPx(330));
     toolbar->addWidget(m_clock);
 
     // Explorer pane at the left, chart area beside it.
@@ -344,6 +333,17 @@ void frmMain::load()
 
     Singletons::Get<mgrBrowserMgr>().InitBrowser(m_tree);
     Singletons::Get<mgrClockMgr>().InitClock(m_clock, m_clockTimer);
+    // The Clock object takes the clock control's rectangle (twips, in the
+    // main window) when it is made.
+    repClock::SetLayoutSource([clock = QPointer<ctlClock>(m_clock)](clsLayout& layout) {
+        if (!clock)
+            return;
+        const QRect box(clock->mapTo(clock->window(), QPoint(0, 0)), clock->size());
+        layout.SetLeft(PixelsToTwips(box.left()));
+        layout.SetTop(PixelsToTwips(box.top()));
+        layout.SetWidth(PixelsToTwips(box.width()));
+        layout.SetHeight(PixelsToTwips(box.height()));
+    });
     SizeControls(kSplitterDesignLeft);
 }
 
@@ -546,6 +546,17 @@ void frmMain::OpenLSCDiagram(const std::shared_ptr<IChartSeam>& lsc, bool makeCu
     m_openDiagrams->Show(lsc, Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor());
     if (makeCurrent)
         Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(lsc);
+}
+
+void frmMain::ShowLSCDiagramInactive(const std::shared_ptr<IChartSeam>& lsc)
+{
+    if (lsc)
+        m_openDiagrams->ShowInactive(lsc, Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor());
+}
+
+void frmMain::CenterLSCDiagram(const QString& chartId, int x, int y)
+{
+    m_openDiagrams->Center(chartId, x, y);
 }
 
 void frmMain::CloseLSCDiagram(const QString& chartId)

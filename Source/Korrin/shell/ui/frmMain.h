@@ -40,7 +40,7 @@ class IChartWindow;
 class clsChartWindowRegistry;
 class clsMainCommands;
 class IFileCommands;
-class ClockLabel;
+class ctlClock;
 class SplitterGrip;
 class UserImage;
 
@@ -59,6 +59,11 @@ public:
     // Shows the chart's window maximised, creating it when the chart has
     // none; with `makeCurrent` the chart becomes play-in's current chart.
     void OpenLSCDiagram(const std::shared_ptr<IChartSeam>& lsc, bool makeCurrent);
+    // Shows the chart's window maximised without making it the active window
+    // or play-in's chart (play-out's charts); creates it when needed.
+    void ShowLSCDiagramInactive(const std::shared_ptr<IChartSeam>& lsc);
+    // Brings a point (diagram pixels) of the chart's window into view.
+    void CenterLSCDiagram(const QString& chartId, int x, int y);
     // Hides and closes the chart's window; nothing when it has none.
     void CloseLSCDiagram(const QString& chartId);
     // Gives every chart window the board colour of the current mode.
@@ -108,6 +113,8 @@ public:
     QMdiArea* ChartArea() const { return m_area; }
     QTreeWidget* TreeView() const { return m_tree; }
     QTimer* ClockTimer() const { return m_clockTimer; }
+    // The clock control on the toolbar.
+    ctlClock* Clock() const { return m_clock; }
     QTimer* MCTimer() const { return m_mcTimer; }
     QString StatusText() const;
     // The explorer pane's current layout, in twips.
@@ -152,7 +159,7 @@ private:
     QTreeWidget* m_tree;
     SplitterGrip* m_imgSplitter;
     QWidget* m_picSplitter;
-    ClockLabel* m_clock;
+    ctlClock* m_clock;
     QLabel* m_status;
     QLabel* m_date;
     QLabel* m_time;

@@ -1,0 +1,33 @@
+// What smart play-out uses of the model checker: a new manager for each
+// check computes a super-step from the current state, or a run that
+// satisfies a chart the user chooses, and keeps the run it found. Until the
+// checker drivers exist the installed factory makes a manager that yields
+// no run.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace korrin {
+
+class IModelCheckManager {
+public:
+    virtual ~IModelCheckManager() = default;
+    virtual void ComputeSuperStep() = 0;
+    // From any configuration (anyConf) or from the current one.
+    virtual void SatisfyLSC(bool anyConf) = 0;
+    // The number of events of the run found; 0 when there is none.
+    virtual int MCEvents() const = 0;
+};
+
+class ModelCheckers {
+public:
+    using Factory = std::function<std::shared_ptr<IModelCheckManager>()>;
+    // A new manager from the installed factory.
+    static std::shared_ptr<IModelCheckManager> Create();
+    // Installs a factory (null: the one that yields no run) and returns the
+    // one it replaces.
+    static Factory Install(Factory factory);
+};
+
+} // namespace korrin

@@ -1,0 +1,74 @@
+#include "clsLSCCopy.h"
+
+#include "clsLSCCut.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "shell/mgrOptionsMgr.h"
+
+namespace korrin {
+
+namespace {
+
+// Moves instance i of `target` to the location of its own lifeline that has
+// the order of location i of `source`.
+void carryOver(clsLSCCut& target, const clsLSCCut& source, const repLSC& lsc)
+{
+    for (int i = 1; i <= source.Locations(); ++i) {
+        const auto from = source.Location(i);
+        const auto inst = lsc.Instance(i);
+        if (!from || !inst)
+            continue;
+        target.SetLocation(i, inst->Location(from->Order()));
+    }
+}
+
+void appendCopyID(repLSC& lsc)
+{
+    if (Singletons::Get<mgrOptionsMgr>().Options().ShowLSCCopyID())
+        lsc.SetName(lsc.Name() + QStringLiteral("(") + lsc.ID() + QStringLiteral(")"));
+}
+
+} // namespace
+
+void clsLSCCopy::SetCut(const std::shared_ptr<clsLSCCut>& cut)
+{
+    m_cut = cut;
+    if (m_lsc)
+        m_lsc->SetCut(cut);
+}
+
+bool clsLSCCopy::InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCCut* newCut)
+{
+    auto clone = lsc.Clone(lscID);
+    if (!clone)
+        return false;
+    m_lsc = clone;
+    auto cut = std::make_shared<clsLSCCut>();
+    cut->SetInitialCut(*clone);
+    if (newCut)
+        carryOver(*cut, *newCut, *clone);
+    SetCut(cut);
+    appendCopyID(*clone);
+    return true;
+}
+
+std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
+{
+    auto copy = std::make_shared<clsLSCCopy>();
+    copy->m_mode = m_mode;
+    if (!m_lsc)
+        return copy;
+    copy->m_lsc = m_lsc->Clone(lscID);
+    auto cut = m_cut ? m_cut->Clone() : std::make_shared<clsLSCCut>();
+    copy->SetCut(cut);
+    cut->SetInitialCut(*copy->m_lsc);
+    copy->SetCut(cut);
+    appendCopyID(*copy->m_lsc);
+    if (m_cut)
+        carryOver(*cut, *m_cut, *copy->m_lsc);
+    copy->m_visited = false;
+    return copy;
+}
+
+} // namespace korrin

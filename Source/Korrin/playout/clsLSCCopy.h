@@ -1,0 +1,57 @@
+// A live copy: one activation of a chart during play-out. It holds its own
+// clone of the chart (under a copy chart ID whose OrigID names the
+// specification chart), the cut it has reached, its phase (1 in the
+// prechart, 2 in the main chart, 3 a traced copy) and the mark the engine
+// sets on copies the current event has handled. The registry gives it its
+// number.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace korrin {
+
+class clsLSCCut;
+class repLSC;
+
+class clsLSCCopy {
+public:
+    static constexpr int kInPreChart = 1;
+    static constexpr int kInMainChart = 2;
+    static constexpr int kTraced = 3;
+
+    int ID() const { return m_ID; }
+    void SetID(int id) { m_ID = id; }
+    std::shared_ptr<repLSC> LSC() const { return m_lsc; }
+    void SetLSC(const std::shared_ptr<repLSC>& lsc) { m_lsc = lsc; }
+    std::shared_ptr<clsLSCCut> Cut() const { return m_cut; }
+    // Also makes the cut the chart's cut.
+    void SetCut(const std::shared_ptr<clsLSCCut>& cut);
+    int Mode() const { return m_mode; }
+    void SetMode(int mode) { m_mode = mode; }
+    bool Visited() const { return m_visited; }
+    void SetVisited(bool visited) { m_visited = visited; }
+
+    // Makes this copy a clone of `lsc` under `lscID`, on the chart's initial
+    // cut; when `newCut` is given (a cut found on another object of the same
+    // chart), each instance takes the location with the same order as in
+    // that cut. With the option ShowLSCCopyID the chart is renamed
+    // "name(ID)". False when the clone could not be made.
+    bool InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCCut* newCut);
+
+    // A second copy that continues from the same point, on a clone of this
+    // copy's chart under `lscID`; same mode, not visited, no number yet.
+    // With ShowLSCCopyID the clone's name gains "(ID)" after the suffixes it
+    // already carries.
+    std::shared_ptr<clsLSCCopy> Clone(const QString& lscID) const;
+
+private:
+    int m_ID = 0;
+    std::shared_ptr<repLSC> m_lsc;
+    std::shared_ptr<clsLSCCut> m_cut;
+    int m_mode = 0;
+    bool m_visited = false;
+};
+
+} // namespace korrin

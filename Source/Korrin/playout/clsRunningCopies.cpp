@@ -1,0 +1,276 @@
+#include "clsRunningCopies.h"
+
+#include "clsLSCCopy.h"
+#include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSymbolTable.h"
+#include "shell/mgrStatisticsMgr.h"
+
+#include "InternalError.h"
+
+#include <limits>
+#include <set>
+
+namespace korrin {
+
+namespace {
+
+repSymbolTable& runningSymbolTable()
+{
+    return Singletons::Get<repRepository>().Specification()->SymbolTable();
+}
+
+void deleteVariablesOf(const std::shared_ptr<repLSC>& lsc)
+{
+    if (lsc)
+        runningSymbolTable().DeleteLSCVariables(*lsc);
+}
+
+std::shared_ptr<repLSC> findChart(const std::vector<std::shared_ptr<repLSC>>& list, const QString& id)
+{
+    for (const auto& lsc : list) {
+        if (lsc && lsc->ID() == id)
+            return lsc;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<repLSC> findCopyChart(const std::vector<std::shared_ptr<clsLSCCopy>>& list, const QString& id)
+{
+    for (const auto& copy : list) {
+        if (copy && copy->LSC() && copy->LSC()->ID() == id)
+            return copy->LSC();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Running copies
+
+void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
+{
+    if (!copy)
+        return;
+    copy->SetID(NextCopyID());
+    // Walk back from the last copy while the new copy's chart comes before
+    // the copy's chart; insert after the first copy where it does not.
+    std::size_t slot = m_copies.size();
+    while (slot > 0) {
+        const auto& other = m_copies[slot - 1];
+        if (!(copy->LSC() && other && other->LSC() && IsBefore(*copy->LSC(), *other->LSC())))
+            break;
+        --slot;
+    }
+    m_copies.insert(m_copies.begin() + static_cast<std::ptrdiff_t>(slot), copy);
+    Singletons::Get<mgrStatisticsMgr>().AddCopy();
+}
+
+void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
+{
+    const auto chart = copy.LSC();
+    if (!removeByID(m_copies, copy))
+        return;
+    deleteVariablesOf(chart);
+    Singletons::Get<mgrStatisticsMgr>().RemoveCopy();
+}
+
+void clsRunningCopies::OrderCopies()
+{
+    const std::size_t count = m_copies.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const auto& a = m_copies[i];
+            const auto& b = m_copies[j];
+            if (a && b && a->LSC() && b->LSC() && IsBefore(*b->LSC(), *a->LSC()))
+                std::swap(m_copies[i], m_copies[j]);
+        }
+    }
+}
+
+void clsRunningCopies::ClearRunningCopies()
+{
+    dropCopies(m_copies);
+}
+
+// ---------------------------------------------------------------------------
+// Chart lists
+
+void clsRunningCopies::AddOrigLSC(const std::shared_ptr<repLSC>& lsc)
+{
+    if (!lsc)
+        return;
+    m_orig.push_back(lsc);
+    // A chart listed twice keeps its first position.
+    if (!m_ranks.contains(lsc->OrigID()))
+        m_ranks.insert(lsc->OrigID(), static_cast<int>(m_orig.size()));
+}
+
+void clsRunningCopies::ClearOrigLSCs()
+{
+    m_orig.clear();
+    m_ranks.clear();
+}
+
+bool clsRunningCopies::AddUnivLSC(const repLSC& lsc)
+{
+    return addClone(m_univ, lsc);
+}
+
+void clsRunningCopies::ClearUnivLSCs()
+{
+    dropCharts(m_univ);
+}
+
+bool clsRunningCopies::AddRegistLSC(const repLSC& lsc)
+{
+    return addClone(m_regist, lsc);
+}
+
+void clsRunningCopies::ClearRegistLSCs()
+{
+    dropCharts(m_regist);
+}
+
+bool clsRunningCopies::addClone(std::vector<std::shared_ptr<repLSC>>& list, const repLSC& lsc)
+{
+    const QString id = NewCopyLSCID();
+    if (id.isEmpty()) {
+        ReportInternalError(QStringLiteral("NewCopyLSCID"), QStringLiteral("clsRunningCopies"),
+                            QStringLiteral("No chart number is free for a copy of %1.").arg(lsc.Name()));
+        return false;
+    }
+    auto clone = lsc.Clone(id);
+    if (!clone)
+        return false;
+    list.push_back(clone);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Traced copies
+
+void clsRunningCopies::AddTracedCopy(const std::shared_ptr<clsLSCCopy>& copy)
+{
+    if (!copy)
+        return;
+    copy->SetID(NextCopyID());
+    m_traced.push_back(copy);
+}
+
+void clsRunningCopies::RemoveTracedCopy(const clsLSCCopy& copy)
+{
+    const auto chart = copy.LSC();
+    if (removeByID(m_traced, copy))
+        deleteVariablesOf(chart);
+}
+
+void clsRunningCopies::ClearTracedCopies()
+{
+    dropCopies(m_traced);
+}
+
+// ---------------------------------------------------------------------------
+// Numbers and lookups
+
+QString clsRunningCopies::NewCopyLSCID() const
+{
+    std::set<int> held;
+    int highest = kFirstCopyChart - 1;
+    auto note = [&](const std::shared_ptr<repLSC>& lsc) {
+        if (!lsc)
+            return;
+        const int n = repRepository::RevRepIndex(elem_type::kChart, lsc->ID());
+        held.insert(n);
+        highest = std::max(highest, n);
+    };
+    for (const auto& lsc : m_univ)
+        note(lsc);
+    for (const auto& copy : m_copies)
+        note(copy ? copy->LSC() : nullptr);
+    for (const auto& lsc : m_regist)
+        note(lsc);
+    for (const auto& copy : m_traced)
+        note(copy ? copy->LSC() : nullptr);
+    if (highest + 1 < kFirstPlayedChart)
+        return repRepository::RepIndex(elem_type::kChart, highest + 1);
+    // The numbers above are used up while copies overlap: take the lowest
+    // free one instead of running into the played charts.
+    for (int n = kFirstCopyChart; n < kFirstPlayedChart; ++n) {
+        if (!held.count(n))
+            return repRepository::RepIndex(elem_type::kChart, n);
+    }
+    return QString();
+}
+
+std::shared_ptr<repLSC> clsRunningCopies::GetUnivLSCByID(const QString& id) const
+{
+    return findChart(m_univ, id);
+}
+
+std::shared_ptr<repLSC> clsRunningCopies::GetLSCCopyByLSCID(const QString& id) const
+{
+    return findCopyChart(m_copies, id);
+}
+
+std::shared_ptr<repLSC> clsRunningCopies::GetRegistLSCByID(const QString& id) const
+{
+    return findChart(m_regist, id);
+}
+
+std::shared_ptr<repLSC> clsRunningCopies::GetTracedCopyByLSCID(const QString& id) const
+{
+    return findCopyChart(m_traced, id);
+}
+
+bool clsRunningCopies::IsBefore(const repLSC& p, const repLSC& q) const
+{
+    return rank(p) < rank(q);
+}
+
+int clsRunningCopies::NextCopyID() const
+{
+    int highest = 0;
+    for (const auto& copy : m_copies)
+        highest = std::max(highest, copy ? copy->ID() : 0);
+    for (const auto& copy : m_traced)
+        highest = std::max(highest, copy ? copy->ID() : 0);
+    return highest + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+int clsRunningCopies::rank(const repLSC& lsc) const
+{
+    return m_ranks.value(lsc.OrigID(), std::numeric_limits<int>::max());
+}
+
+void clsRunningCopies::dropCharts(std::vector<std::shared_ptr<repLSC>>& list)
+{
+    for (const auto& lsc : list)
+        deleteVariablesOf(lsc);
+    list.clear();
+}
+
+void clsRunningCopies::dropCopies(std::vector<std::shared_ptr<clsLSCCopy>>& list)
+{
+    for (const auto& copy : list)
+        deleteVariablesOf(copy ? copy->LSC() : nullptr);
+    list.clear();
+}
+
+bool clsRunningCopies::removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list, const clsLSCCopy& copy)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (*it && (*it)->ID() == copy.ID()) {
+            list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace korrin

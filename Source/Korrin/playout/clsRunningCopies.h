@@ -1,0 +1,112 @@
+// The registry of play-out: the live copies of universal charts (running
+// copies, kept in search order), the live copies of traced charts, and
+// three chart lists: the search order of the specification's charts, the
+// participating universal charts and the traced charts (both as clones
+// under copy chart IDs). It numbers live copies and hands out the chart IDs
+// of every chart clone that play-out makes.
+//
+// Lists are 1-based and growable. The registry owns the clones and the
+// copies; the charts of the search order belong to the specification.
+// Dropping a clone or a copy deletes its chart's variables from the
+// specification's symbol table.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class clsLSCCopy;
+class repLSC;
+
+class clsRunningCopies {
+public:
+    // The first chart number of a clone, and the numbers of the played
+    // charts (external 997, replay 998, play-out 999), never handed out.
+    static constexpr int kFirstCopyChart = 701;
+    static constexpr int kFirstPlayedChart = 997;
+
+    int Copies() const { return static_cast<int>(m_copies.size()); }
+    std::shared_ptr<clsLSCCopy> Copy(int i) const { return at(m_copies, i); }
+    // Numbers the copy and inserts it after every copy whose chart does not
+    // come after the copy's chart in the search order.
+    void AddCopy(const std::shared_ptr<clsLSCCopy>& copy);
+    // Removes the running copy with the copy's number; nothing when none.
+    void RemoveCopy(const clsLSCCopy& copy);
+    // Sorts the running copies by the search order again (an exchange sort,
+    // not stable: copies of B, B', A become A, B', B).
+    void OrderCopies();
+    void ClearRunningCopies();
+
+    int OrigLSCs() const { return static_cast<int>(m_orig.size()); }
+    std::shared_ptr<repLSC> OrigLSC(int i) const { return at(m_orig, i); }
+    void AddOrigLSC(const std::shared_ptr<repLSC>& lsc);
+    void ClearOrigLSCs();
+
+    int UnivLSCs() const { return static_cast<int>(m_univ.size()); }
+    std::shared_ptr<repLSC> UnivLSC(int i) const { return at(m_univ, i); }
+    // Appends a clone of the chart under NewCopyLSCID; false (reported) when
+    // no copy chart number is free.
+    bool AddUnivLSC(const repLSC& lsc);
+    void ClearUnivLSCs();
+
+    int RegistLSCs() const { return static_cast<int>(m_regist.size()); }
+    std::shared_ptr<repLSC> RegistLSC(int i) const { return at(m_regist, i); }
+    bool AddRegistLSC(const repLSC& lsc);
+    void ClearRegistLSCs();
+
+    int TracedCopies() const { return static_cast<int>(m_traced.size()); }
+    std::shared_ptr<clsLSCCopy> TracedCopy(int i) const { return at(m_traced, i); }
+    void AddTracedCopy(const std::shared_ptr<clsLSCCopy>& copy);
+    void RemoveTracedCopy(const clsLSCCopy& copy);
+    void ClearTracedCopies();
+
+    // A chart ID for a new clone: 1 + the highest chart number held by the
+    // registry's clones and copies (701 when none). Past 996 it wraps to the
+    // lowest number from 701 that no held chart has, so the played charts'
+    // 997 to 999 and numbers beyond 999 are never given. Empty when every
+    // number from 701 to 996 is held.
+    QString NewCopyLSCID() const;
+
+    // The chart with exactly that ID, first match in list order, or null.
+    std::shared_ptr<repLSC> GetUnivLSCByID(const QString& id) const;
+    std::shared_ptr<repLSC> GetLSCCopyByLSCID(const QString& id) const;
+    std::shared_ptr<repLSC> GetRegistLSCByID(const QString& id) const;
+    std::shared_ptr<repLSC> GetTracedCopyByLSCID(const QString& id) const;
+
+    // True when p's specification chart comes before q's in the search
+    // order; false for two charts of the same specification chart and for a
+    // p whose chart is not in the search order.
+    bool IsBefore(const repLSC& p, const repLSC& q) const;
+    // 1 + the highest number among the running and traced copies; 1 when
+    // there is none.
+    int NextCopyID() const;
+
+private:
+    template <class T>
+    static std::shared_ptr<T> at(const std::vector<std::shared_ptr<T>>& list, int i)
+    {
+        if (i < 1 || i > static_cast<int>(list.size()))
+            return nullptr;
+        return list[static_cast<std::size_t>(i - 1)];
+    }
+    bool addClone(std::vector<std::shared_ptr<repLSC>>& list, const repLSC& lsc);
+    int rank(const repLSC& lsc) const;
+    static void dropCharts(std::vector<std::shared_ptr<repLSC>>& list);
+    static void dropCopies(std::vector<std::shared_ptr<clsLSCCopy>>& list);
+    // Removes the copy with the number; true when one was found.
+    static bool removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list, const clsLSCCopy& copy);
+
+    std::vector<std::shared_ptr<clsLSCCopy>> m_copies;
+    std::vector<std::shared_ptr<repLSC>> m_orig;
+    std::vector<std::shared_ptr<repLSC>> m_univ;
+    std::vector<std::shared_ptr<repLSC>> m_regist;
+    std::vector<std::shared_ptr<clsLSCCopy>> m_traced;
+    // OrigID of a chart of the search order -> its first position.
+    QHash<QString, int> m_ranks;
+};
+
+} // namespace korrin

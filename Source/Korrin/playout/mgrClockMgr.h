@@ -1,0 +1,80 @@
+// The model clock: the time of the fixed Clock object, a count of ticks
+// (32-bit, 0 at start), shown on the main window's clock control and
+// advanced by its tick button, by the main window's clock timer, or by the
+// engine. Ticks from the button and the timer are announced (ClockTicked);
+// play-in records them and play-out plays them. A right click on the
+// control is announced as ClockRightClicked; a double click resets the time
+// without any event.
+#pragma once
+
+#include "core/Singletons.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+namespace korrin {
+
+class IClockDisplay;
+
+class mgrClockMgr : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kReleaseOrder = release_order::kClockMgr;
+
+    ~mgrClockMgr() override;
+
+    // Binds the main window's clock control and clock timer (either may be
+    // null), sets the time to 0 and shows it.
+    void InitClock(IClockDisplay* display, QTimer* timer);
+
+    qint32 Time() const { return m_time; }
+    // Stores and shows the time; no event.
+    void SetTime(qint32 time);
+
+    // One tick: the time grows by one and is shown; announced only when
+    // `announce`. The time stays at the largest 32-bit value once there.
+    void ClockTick(bool announce);
+
+    // Runs the timer with the option TimeUnitDuration as interval, only when
+    // the option AutoTimeAdvance is on (and the unit positive); otherwise
+    // the timer stays stopped. Returns whether the timer runs.
+    bool StartTimer();
+    // Stops the timer, whatever the options.
+    void StopTimer();
+    bool TimerRunning() const;
+
+    // Where tips for the Clock object go, in twips: the control's top + 600
+    // and its left; 0, 0 without a control.
+    void GetClockPosition(int& top, int& left) const;
+    void HighlightClock();
+    void ClearClock();
+
+    // The clock caption of a time: the whole thousands padded to at least
+    // two digits, a point, and the rest padded to three ("00.005",
+    // "32.767", "123.456"); a negative time is shown with a leading minus.
+    static QString Caption(qint32 time);
+
+    // The control's events.
+    void mClock_Tick() { ClockTick(true); }
+    void mClock_RightClick() { emit ClockRightClicked(); }
+    void mClock_DoubleClick() { SetTime(0); }
+
+signals:
+    // The time advanced by a tick from the button or the timer.
+    void ClockTicked();
+    void ClockRightClicked();
+
+private:
+    IClockDisplay* display() const;
+
+    IClockDisplay* m_display = nullptr; // not owned; the main window's control
+    QPointer<QObject> m_displayObject;  // the control as an object, to notice when it goes
+    bool m_displayIsObject = false;
+    QPointer<QTimer> m_timer;           // not owned; the main window's ClockTimer
+    QMetaObject::Connection m_timerConnection;
+    qint32 m_time = 0;
+};
+
+} // namespace korrin

@@ -1,0 +1,493 @@
+#include "mgrExecutionMgr.h"
+
+#include "IModelCheckManager.h"
+#include "clsLSCCopy.h"
+#include "mgrClockMgr.h"
+#include "application/IAppObject.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repApplication.h"
+#include "application/repClock.h"
+#include "application/repExtEnv.h"
+#include "application/repUser.h"
+#include "application/repFunctionInfo.h"
+#include "application/repInternalObject.h"
+#include "application/repProperty.h"
+#include "model/ChartHooks.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
+#include "model/repVariable.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrObjectMapMgr.h"
+#include "shell/mgrOptionsMgr.h"
+
+#include "InternalError.h"
+#include "PromptService.h"
+
+#include <QCoreApplication>
+
+namespace korrin {
+
+namespace {
+
+const QString kExecutionMgrFile = QStringLiteral("mgrExecutionMgr");
+const QString kAddInstanceError = QStringLiteral("Error while trying to add an instance");
+
+struct ExecutionHooks {
+    mgrExecutionMgr::PropertyMenuOpener propertyMenu;
+    mgrExecutionMgr::MethodCallStarter methodCall;
+    mgrExecutionMgr::ConfigurationDialog configuration;
+};
+
+ExecutionHooks& executionHooks()
+{
+    static ExecutionHooks hooks;
+    return hooks;
+}
+
+repSymbolTable& playedSymbolTable()
+{
+    return Singletons::Get<repRepository>().Specification()->SymbolTable();
+}
+
+// Change types of ObjectChanged besides the property menu's.
+constexpr int kUserChange = 2;
+
+} // namespace
+
+mgrExecutionMgr::mgrExecutionMgr()
+{
+    m_execUtils.SetShowCharts(true);
+    m_execUtils.SetRunningCopies(&m_runningCopies);
+    m_execHandler.SetExecUtils(&m_execUtils);
+
+    mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
+    connect(&gui, &mgrGuiMgr::ObjectChanged, this, &mgrExecutionMgr::mGUIMgr_ObjectChanged);
+    connect(&gui, &mgrGuiMgr::ObjectRightClicked, this, &mgrExecutionMgr::mGUIMgr_ObjectRightClicked);
+    connect(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::ObjectRightClicked, this,
+            &mgrExecutionMgr::mObjectMapMgr_ObjectRightClicked);
+    connect(&Singletons::Get<mgrClockMgr>(), &mgrClockMgr::ClockTicked, this, &mgrExecutionMgr::mClockMgr_ClockTick);
+
+    m_manual = false;
+    buildLSCLists();
+}
+
+mgrExecutionMgr::~mgrExecutionMgr()
+{
+    // The clones' and the played chart's variables go with the registry.
+    if (Singletons::Exists<repRepository>()) {
+        m_runningCopies.ClearRunningCopies();
+        m_runningCopies.ClearTracedCopies();
+        m_runningCopies.ClearUnivLSCs();
+        m_runningCopies.ClearRegistLSCs();
+        dropPlayedLSC();
+    }
+}
+
+void mgrExecutionMgr::SetManual(bool manual)
+{
+    m_manual = manual;
+    emit ManualChanged(m_manual);
+    if (m_manual)
+        Singletons::Get<mgrClockMgr>().StopTimer();
+    else
+        Singletons::Get<mgrClockMgr>().StartTimer();
+}
+
+// ---------------------------------------------------------------------------
+// Executions
+
+void mgrExecutionMgr::buildLSCLists()
+{
+    m_runningCopies.ClearOrigLSCs();
+    m_runningCopies.ClearUnivLSCs();
+    m_runningCopies.ClearRegistLSCs();
+    const std::shared_ptr<repSpecification> spec = Singletons::Get<repRepository>().Specification();
+    for (int u = 1; u <= spec->UseCases(); ++u) {
+        const auto useCase = spec->UseCase(u);
+        if (!useCase)
+            continue;
+        for (int i = 1; i <= useCase->LSCs(); ++i) {
+            const auto lsc = useCase->LSC(i);
+            if (!lsc)
+                continue;
+            m_runningCopies.AddOrigLSC(lsc);
+            if (lsc->ParticipateInExecution() && lsc->Mode() == repLSC::kUniversal)
+                m_runningCopies.AddUnivLSC(*lsc);
+            if (lsc->IsTraced())
+                m_runningCopies.AddRegistLSC(*lsc);
+        }
+    }
+}
+
+void mgrExecutionMgr::createPlayedLSC()
+{
+    dropPlayedLSC();
+    auto lsc = std::make_shared<repLSC>();
+    lsc->InitSelf(kPlayedChart);
+    lsc->MakeLarge();
+    lsc->SetName(PlayedChartName());
+    repRepository& repository = Singletons::Get<repRepository>();
+    lsc->AddNewInstance(repository.User()->ID(), 0);
+    lsc->AddNewInstance(repository.Env()->ID(), 0);
+    m_playedLSC = lsc;
+}
+
+void mgrExecutionMgr::dropPlayedLSC()
+{
+    if (!m_playedLSC)
+        return;
+    playedSymbolTable().DeleteLSCVariables(*m_playedLSC);
+    m_playedLSC.reset();
+}
+
+void mgrExecutionMgr::InitExecution()
+{
+    buildLSCLists();
+    m_runningCopies.ClearRunningCopies();
+    m_runningCopies.ClearTracedCopies();
+    createPlayedLSC();
+    m_execUtils.ClearApplication();
+    Singletons::Get<mgrClockMgr>().StartTimer();
+}
+
+void mgrExecutionMgr::EndExecution()
+{
+    m_runningCopies.ClearRunningCopies();
+    m_runningCopies.ClearRegistLSCs();
+    m_runningCopies.ClearTracedCopies();
+    m_runningCopies.ClearUnivLSCs();
+    dropPlayedLSC();
+    m_execUtils.ClearApplication();
+    Singletons::Get<mgrClockMgr>().StopTimer();
+}
+
+void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
+{
+    if (!msg)
+        return;
+    BusyScope busy(*this);
+    Singletons::Get<mgrClockMgr>().StopTimer();
+    const bool stepModeOff = false;
+    m_execHandler.Step(msg, utlLSCExecHandler::kSend, stepModeOff);
+    if (Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck()) {
+        if (msg && !msg->IsSynchronous())
+            m_execHandler.Step(msg, utlLSCExecHandler::kReceive, stepModeOff);
+        bool changed = true;
+        while (changed) {
+            const bool advanced = m_execHandler.AdvanceLocalSteps(stepModeOff);
+            const bool propagated = m_execHandler.PropagateConditions(stepModeOff);
+            changed = advanced || propagated;
+        }
+        auto checker = ModelCheckers::Create();
+        checker->ComputeSuperStep();
+        m_execHandler.SetMCManager(checker);
+    }
+    m_execHandler.SuperStep(m_manual);
+}
+
+void mgrExecutionMgr::SatisfyLSC(bool anyConf)
+{
+    BusyScope busy(*this);
+    Singletons::Get<mgrClockMgr>().StopTimer();
+    clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
+    const bool previous = options.PlayOutModelCheck();
+    options.SetPlayOutModelCheck(true);
+    // The option comes back however the super-step ends.
+    struct Restore {
+        clsOptions& options;
+        bool value;
+        ~Restore() { options.SetPlayOutModelCheck(value); }
+    } restore{options, previous};
+    auto checker = ModelCheckers::Create();
+    checker->SatisfyLSC(anyConf);
+    m_execHandler.SetMCManager(checker);
+    m_execHandler.SuperStep(m_manual);
+}
+
+void mgrExecutionMgr::SetExecutionConfiguration()
+{
+    if (const auto& dialog = executionHooks().configuration)
+        dialog(m_runningCopies);
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+bool mgrExecutionMgr::isIgnoringEvents() const
+{
+    const mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+    return environment.PlayMode() != mgrEnvironmentMgr::kPlayOut || environment.MethodCallMode();
+}
+
+bool mgrExecutionMgr::RefusesEvents() const
+{
+    return EngineBusy() || Singletons::Get<mgrEnvironmentMgr>().ShowingMessage();
+}
+
+QString mgrExecutionMgr::BusyWarning()
+{
+    return QStringLiteral("A message is being shown.\r\nConfirm the message and then proceed !");
+}
+
+bool mgrExecutionMgr::RefuseWhileBusy() const
+{
+    if (!RefusesEvents())
+        return false;
+    Prompts::Warning(BusyWarning(), QCoreApplication::applicationName());
+    return true;
+}
+
+bool mgrExecutionMgr::acceptEvent() const
+{
+    if (isIgnoringEvents())
+        return false;
+    return !RefuseWhileBusy();
+}
+
+void mgrExecutionMgr::mGUIMgr_ObjectChanged(const std::shared_ptr<IAppObject>& obj,
+                                            const std::shared_ptr<repProperty>& prop, const QString& value)
+{
+    if (!acceptEvent())
+        return;
+    objectChanged(obj, prop, kValue, value, nullptr, nullptr, kUserChange);
+}
+
+void mgrExecutionMgr::ObjectPropertySet(const std::shared_ptr<IAppObject>& obj,
+                                        const std::shared_ptr<repProperty>& prop, int kind, const QString& value,
+                                        const std::shared_ptr<repVariable>& variable,
+                                        const std::shared_ptr<repFunctionInfo>& funcInfo, int changeType)
+{
+    objectChanged(obj, prop, kind, value, variable, funcInfo, changeType);
+}
+
+void mgrExecutionMgr::objectChanged(const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop,
+                                    int kind, const QString& value, const std::shared_ptr<repVariable>& variable,
+                                    const std::shared_ptr<repFunctionInfo>& funcInfo, int changeType)
+{
+    if (!obj || !m_playedLSC)
+        return;
+    repLSC& played = *m_playedLSC;
+    if (!played.AddInstanceIfMissing(*obj)) {
+        ReportInternalError(QStringLiteral("ObjectChanged"), kExecutionMgrFile, kAddInstanceError);
+        return; // a message without its receiver cannot be played
+    }
+
+    std::shared_ptr<repVariable> messageVariable;
+    QString messageValue;
+    if (kind == kValue) {
+        messageVariable = playedSymbolTable().GetNewVariable(played);
+        if (!messageVariable)
+            return; // the symbol table refused it (already reported)
+        messageVariable->SetValue(value);
+        if (prop)
+            messageVariable->SetAppType(prop->AppType());
+        messageValue = value;
+    } else if (kind == kVariable) {
+        messageVariable = variable;
+        messageValue = variable ? variable->Value() : QString();
+    } else {
+        messageValue = funcInfo ? funcInfo->ApplyFunction() : QString();
+    }
+
+    repRepository& repository = Singletons::Get<repRepository>();
+    std::shared_ptr<repInstance> sender;
+    switch (changeType) {
+    case kExternalChange:
+        sender = played.GetInstanceByAppObjID(repository.Env()->ID());
+        break;
+    case kUserChange:
+        sender = played.GetInstanceByAppObjID(repository.User()->ID());
+        break;
+    case kOwnProperty:
+        sender = played.GetInstanceByAppObjID(obj->ID());
+        break;
+    default:
+        break;
+    }
+    const auto receiver = played.GetInstanceByAppObjID(obj->ID());
+
+    auto msg = std::make_shared<repMessage>();
+    msg->InitSelf(played, repMessage::kPropertyChange, sender, receiver, prop, messageValue);
+    msg->SetVariable(messageVariable);
+    msg->SetFuncInfo(kind == kValue || kind == kVariable ? nullptr : funcInfo);
+    if (!addToPlayedLSC(msg)) {
+        if (kind == kValue)
+            playedSymbolTable().DeleteVariable(*messageVariable);
+        return;
+    }
+    if (messageVariable)
+        messageVariable->SetIsBound(true);
+    ExecuteMessage(msg);
+}
+
+bool mgrExecutionMgr::addToPlayedLSC(const std::shared_ptr<repMessage>& msg)
+{
+    repLSC& played = *m_playedLSC;
+    // The played chart gains an element per event for as long as play-out
+    // lasts: it grows instead of refusing.
+    if (played.Elements() + 1 > played.ElementCapacity())
+        played.RaiseElementCapacity(played.ElementCapacity() * 2);
+    return played.AddElement(msg, true);
+}
+
+void mgrExecutionMgr::mClockMgr_ClockTick()
+{
+    if (!acceptEvent() || !m_playedLSC)
+        return;
+    repLSC& played = *m_playedLSC;
+    const auto clock = Singletons::Get<repRepository>().Clock();
+    const auto prop = clock->AppProperty(1);
+    if (!played.AddInstanceIfMissing(*clock)) {
+        ReportInternalError(QStringLiteral("mClockMgr_ClockTick"), kExecutionMgrFile, kAddInstanceError);
+        return;
+    }
+    const auto instance = played.GetInstanceByAppObjID(clock->ID());
+    auto variable = playedSymbolTable().GetNewVariable(played);
+    if (!variable)
+        return;
+    const QString tick = QStringLiteral("Tick");
+    variable->SetValue(tick);
+    if (prop)
+        variable->SetAppType(prop->AppType());
+    auto msg = std::make_shared<repMessage>();
+    msg->InitSelf(played, repMessage::kPropertyChange, instance, instance, prop, tick);
+    msg->SetVariable(variable);
+    msg->SetFuncInfo(nullptr);
+    if (!addToPlayedLSC(msg)) {
+        playedSymbolTable().DeleteVariable(*variable);
+        return;
+    }
+    variable->SetIsBound(true);
+    const std::shared_ptr<repMessage> added = msg;
+    ExecuteMessage(msg);
+    // Ticks leave no trace in the played chart. Play-out may have ended
+    // while the engine waited for the user.
+    if (m_playedLSC && m_playedLSC->GetElemByID(added->ID()) == added)
+        m_playedLSC->DeleteElement(added);
+    if (m_playedLSC)
+        playedSymbolTable().DeleteVariable(*variable);
+}
+
+void mgrExecutionMgr::mGUIMgr_ObjectRightClicked(const std::shared_ptr<IAppObject>& obj)
+{
+    if (!acceptEvent() || !obj)
+        return;
+    openPropertyMenu(obj, false);
+}
+
+void mgrExecutionMgr::mObjectMapMgr_ObjectRightClicked(const QString& objectId)
+{
+    if (!acceptEvent())
+        return;
+    const auto obj = Singletons::Get<repRepository>().Application()->GetIntObjectByID(objectId);
+    if (!obj)
+        return;
+    openPropertyMenu(obj, true);
+}
+
+PropertyMenuRequest mgrExecutionMgr::PropertyMenuSettings(const IAppObject& obj, bool internalObject)
+{
+    PropertyMenuRequest request;
+    request.WithValue = true;
+    request.EnableProps = obj.IsExternal();
+    request.EnableMethods = false;
+    request.EnableRef = false;
+    request.EnableStore = false;
+    request.EnableSync = false;
+    request.EnableEnv = true;
+    request.EnableCall = internalObject && obj.IsExternal();
+    return request;
+}
+
+void mgrExecutionMgr::openPropertyMenu(const std::shared_ptr<IAppObject>& obj, bool internalObject)
+{
+    if (const auto& opener = executionHooks().propertyMenu)
+        opener(*this, obj, PropertyMenuSettings(*obj, internalObject));
+}
+
+// ---------------------------------------------------------------------------
+// Method calls
+
+void mgrExecutionMgr::ObjectCalls(const std::shared_ptr<IAppObject>& obj)
+{
+    if (!obj || !m_playedLSC)
+        return;
+    const auto& starter = executionHooks().methodCall;
+    if (!starter)
+        return;
+    m_methodCall = true;
+    starter(obj, *m_playedLSC);
+}
+
+void mgrExecutionMgr::ObjectMethodCalled(const std::shared_ptr<IAppObject>&, const std::shared_ptr<repMethod>&) {}
+
+void mgrExecutionMgr::AddRelevantInstances(const IAppObject& obj)
+{
+    if (!m_playedLSC || !m_playedLSC->AddInstanceIfMissing(obj))
+        Prompts::Warning(QStringLiteral("Program Error in adding an instance!"), QCoreApplication::applicationName());
+}
+
+void mgrExecutionMgr::EndMethodMessage(std::shared_ptr<repMessage> msg)
+{
+    m_methodCall = false;
+    if (!msg || !m_playedLSC)
+        return;
+    if (!addToPlayedLSC(msg))
+        return;
+    ExecuteMessage(msg);
+}
+
+// ---------------------------------------------------------------------------
+// Installed hooks
+
+void mgrExecutionMgr::SetPropertyMenuOpener(PropertyMenuOpener opener)
+{
+    executionHooks().propertyMenu = std::move(opener);
+}
+
+void mgrExecutionMgr::SetMethodCallStarter(MethodCallStarter starter)
+{
+    executionHooks().methodCall = std::move(starter);
+}
+
+void mgrExecutionMgr::SetConfigurationDialog(ConfigurationDialog dialog)
+{
+    executionHooks().configuration = std::move(dialog);
+}
+
+void mgrExecutionMgr::InstallChartSources()
+{
+    using Lookup = std::shared_ptr<repLSC> (*)(mgrExecutionMgr&, const QString&);
+    struct Source {
+        const char* suffix;
+        Lookup lookup;
+    };
+    static const Source sources[] = {
+        {"(u)", [](mgrExecutionMgr& m, const QString& id) { return m.RunningCopies().GetUnivLSCByID(id); }},
+        {"(c)", [](mgrExecutionMgr& m, const QString& id) { return m.RunningCopies().GetLSCCopyByLSCID(id); }},
+        {"(r)", [](mgrExecutionMgr& m, const QString& id) { return m.RunningCopies().GetRegistLSCByID(id); }},
+        {"(t)", [](mgrExecutionMgr& m, const QString& id) { return m.RunningCopies().GetTracedCopyByLSCID(id); }},
+        // Whatever the ID, the played chart.
+        {"(p)", [](mgrExecutionMgr& m, const QString&) { return m.PlayedLSC(); }},
+    };
+    auto& installed = ChartHooks::Get().ChartSources;
+    for (const Source& source : sources) {
+        const QString suffix = QString::fromLatin1(source.suffix);
+        std::erase_if(installed, [&suffix](const ChartHooks::ChartSource& s) { return s.suffix == suffix; });
+        const Lookup lookup = source.lookup;
+        installed.push_back({suffix, [lookup](const QString& id) -> std::shared_ptr<repLSC> {
+                                 // Asking creates no manager: before play-out
+                                 // was ever reached there is no run-time chart.
+                                 if (!Singletons::Exists<mgrExecutionMgr>())
+                                     return nullptr;
+                                 return lookup(Singletons::Get<mgrExecutionMgr>(), id);
+                             }});
+    }
+}
+
+} // namespace korrin

@@ -1,0 +1,168 @@
+// The play-out manager. It owns the registry of live copies and chart lists,
+// the engine and the execution utilities for its whole life, and the played
+// chart (number 999, "Played ...") from InitExecution to EndExecution.
+// While play-out runs it turns every accepted user change of a GUI object,
+// property-menu choice, method call and clock tick into a message of the
+// played chart and executes it: one step as a send event, then a
+// super-step.
+//
+// The engine-busy guard: from the start of ExecuteMessage and SatisfyLSC
+// until their super-step has ended (questions and pauses included) the
+// manager is busy. While it is busy, or a play-out message waits for the
+// user, events are refused with the warning "A message is being shown." /
+// "Confirm the message and then proceed !", and so are the main window's
+// commands that would change what the engine works on (RefuseWhileBusy).
+#pragma once
+
+#include "application/ui/IPropertyMenuClient.h"
+#include "clsRunningCopies.h"
+#include "core/Singletons.h"
+#include "utlExecUtils.h"
+#include "utlLSCExecHandler.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace korrin {
+
+class IAppObject;
+class repLSC;
+class repMessage;
+class repProperty;
+
+class mgrExecutionMgr : public QObject, public IPropertyMenuClient {
+    Q_OBJECT
+public:
+    static constexpr int kReleaseOrder = release_order::kExecutionMgr;
+    // The played chart's number and name.
+    static constexpr int kPlayedChart = 999;
+    static QString PlayedChartName() { return QStringLiteral("Played ..."); }
+
+    // Subscribes to the GUI, object-map and clock managers and builds the
+    // chart lists from the specification loaded now.
+    mgrExecutionMgr();
+    ~mgrExecutionMgr() override;
+
+    // Step mode. Setting it announces the change (ManualChanged), then stops
+    // the clock timer when True and starts it when False.
+    bool Manual() const { return m_manual; }
+    void SetManual(bool manual);
+
+    utlLSCExecHandler& ExecHandler() { return m_execHandler; }
+    utlExecUtils& ExecUtils() { return m_execUtils; }
+    clsRunningCopies& RunningCopies() { return m_runningCopies; }
+    std::shared_ptr<repLSC> PlayedLSC() const { return m_playedLSC; }
+
+    // Starts (or restarts) an execution: rebuilds the chart lists, empties
+    // the live copies, makes a fresh played chart (dropping the old one's
+    // variables), clears the application's highlights, starts the clock
+    // timer.
+    void InitExecution();
+    // Ends it: empties the copies and the universal and traced lists, drops
+    // the played chart with its variables, clears the highlights, stops the
+    // timer. The search order stays.
+    void EndExecution();
+
+    // Executes a message that stands in a chart; `msg` may be replaced.
+    void ExecuteMessage(std::shared_ptr<repMessage>& msg);
+    // A super-step whose events the model checker computes so that a chart
+    // is satisfied; leaves the option PlayOutModelCheck as it found it.
+    void SatisfyLSC(bool anyConf);
+
+    // The execution configuration dialog on the registry.
+    void SetExecutionConfiguration();
+    // Makes sure the played chart has an instance of the object; warns
+    // "Program Error in adding an instance!" when it cannot.
+    void AddRelevantInstances(const IAppObject& obj);
+    // Ends a method call started from the property menu; with a message,
+    // adds it to the played chart and executes it.
+    void EndMethodMessage(std::shared_ptr<repMessage> msg);
+    bool BuildingMethodCall() const { return m_methodCall; }
+
+    // The event handlers.
+    void mClockMgr_ClockTick();
+    void mGUIMgr_ObjectChanged(const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop,
+                               const QString& value);
+    void mGUIMgr_ObjectRightClicked(const std::shared_ptr<IAppObject>& obj);
+    void mObjectMapMgr_ObjectRightClicked(const QString& objectId);
+
+    // IPropertyMenuClient
+    void ObjectPropertySet(const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop, int kind,
+                           const QString& value, const std::shared_ptr<repVariable>& variable,
+                           const std::shared_ptr<repFunctionInfo>& funcInfo, int changeType) override;
+    void ObjectMethodCalled(const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repMethod>& method) override;
+    void ObjectCalls(const std::shared_ptr<IAppObject>& obj) override;
+
+    // The engine-busy guard.
+    bool EngineBusy() const { return m_busy > 0; }
+    // Busy, or a play-out message waits for the user.
+    bool RefusesEvents() const;
+    // When events are refused, shows the warning and returns true.
+    bool RefuseWhileBusy() const;
+    static QString BusyWarning();
+    // Holds the guard for its life.
+    class BusyScope {
+    public:
+        explicit BusyScope(mgrExecutionMgr& manager) : m_manager(manager) { ++m_manager.m_busy; }
+        ~BusyScope() { --m_manager.m_busy; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        mgrExecutionMgr& m_manager;
+    };
+
+    // The property menu's settings for a right click on an object during
+    // play-out: a GUI object, or an internal object of the object map.
+    static PropertyMenuRequest PropertyMenuSettings(const IAppObject& obj, bool internalObject);
+
+    // Windows and handlers of other subsystems, installed when they exist;
+    // until then a right click opens no menu, a call to another object
+    // starts nothing and the configuration dialog does not open.
+    using PropertyMenuOpener = std::function<void(IPropertyMenuClient& caller, const std::shared_ptr<IAppObject>& obj,
+                                                  const PropertyMenuRequest& request)>;
+    static void SetPropertyMenuOpener(PropertyMenuOpener opener);
+    // Starts building a method call from the object into the chart; it ends
+    // with EndMethodMessage.
+    using MethodCallStarter = std::function<void(const std::shared_ptr<IAppObject>& caller, repLSC& lsc)>;
+    static void SetMethodCallStarter(MethodCallStarter starter);
+    using ConfigurationDialog = std::function<void(clsRunningCopies& registry)>;
+    static void SetConfigurationDialog(ConfigurationDialog dialog);
+
+    // Adds play-out's charts to the places where the symbol table looks for
+    // the chart of a variable: the universal clones "(u)", the running
+    // copies "(c)", the traced clones "(r)", the traced copies "(t)" and
+    // the played chart "(p)". Called once at start-up (tests: per case).
+    static void InstallChartSources();
+
+signals:
+    void ManualChanged(bool manual);
+
+private:
+    void buildLSCLists();
+    void createPlayedLSC();
+    void dropPlayedLSC();
+    bool isIgnoringEvents() const;
+    // Refused events: the warning when refused; true when the handler goes
+    // on.
+    bool acceptEvent() const;
+    void objectChanged(const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop, int kind,
+                       const QString& value, const std::shared_ptr<repVariable>& variable,
+                       const std::shared_ptr<repFunctionInfo>& funcInfo, int changeType);
+    // Adds an element to the played chart, raising its capacity when full.
+    bool addToPlayedLSC(const std::shared_ptr<repMessage>& msg);
+    void openPropertyMenu(const std::shared_ptr<IAppObject>& obj, bool internalObject);
+
+    clsRunningCopies m_runningCopies;
+    utlLSCExecHandler m_execHandler;
+    utlExecUtils m_execUtils;
+    std::shared_ptr<repLSC> m_playedLSC;
+    bool m_manual = false;
+    bool m_methodCall = false;
+    int m_busy = 0;
+};
+
+} // namespace korrin

@@ -1,0 +1,315 @@
+// The registry of play-out: copy numbers, copy chart IDs, the order of the
+// running copies, lookups, and the live copies themselves.
+#include "PlayoutTestSupport.h"
+
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "playout/clsLSCCopy.h"
+#include "playout/clsLSCCut.h"
+#include "playout/clsRunningCopies.h"
+#include "shell/mgrOptionsMgr.h"
+#include "shell/mgrStatisticsMgr.h"
+
+namespace korrin::test {
+namespace {
+
+class RegistryTest : public PlayoutFixture {
+protected:
+    // A live copy whose chart has the given chart number and, as its
+    // specification chart, `origin` (by default the chart itself).
+    static std::shared_ptr<clsLSCCopy> CopyOf(int number, const QString& origin = QString())
+    {
+        auto lsc = std::make_shared<repLSC>();
+        lsc->InitSelf(number);
+        if (!origin.isEmpty())
+            lsc->SetOrigID(origin);
+        auto copy = std::make_shared<clsLSCCopy>();
+        copy->SetLSC(lsc);
+        return copy;
+    }
+    static QStringList Order(const clsRunningCopies& registry)
+    {
+        QStringList names;
+        for (int i = 1; i <= registry.Copies(); ++i)
+            names << registry.Copy(i)->LSC()->Name();
+        return names;
+    }
+
+    clsRunningCopies registry;
+};
+
+TEST_F(RegistryTest, CopyChartIDsRiseFrom701AndWrapBeforeThePlayedCharts)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> held; // chart numbers of the copies held
+        const char* expected;
+    };
+    std::vector<int> all;
+    std::vector<int> allButOne;
+    for (int n = 701; n <= 996; ++n) {
+        all.push_back(n);
+        if (n != 750)
+            allButOne.push_back(n);
+    }
+    const Case cases[] = {
+        {"none held", {}, "ID6701"},
+        {"one held", {701}, "ID6702"},
+        {"a hole below the highest stays free", {701, 703}, "ID6704"},
+        {"the last before the played charts", {995}, "ID6996"},
+        {"past 996 the lowest free number", {996}, "ID6701"},
+        {"past 996 the hole", allButOne, "ID6750"},
+        {"every number held", all, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsRunningCopies r;
+        bool traced = false;
+        for (int n : c.held) {
+            // Running and traced copies both count.
+            if ((traced = !traced))
+                r.AddTracedCopy(CopyOf(n));
+            else
+                r.AddCopy(CopyOf(n));
+        }
+        EXPECT_EQ(r.NewCopyLSCID(), QLatin1String(c.expected));
+        EXPECT_EQ(r.NewCopyLSCID(), QLatin1String(c.expected)); // asking reserves nothing
+    }
+
+    // The chart lists' clones count too, in the order the IDs are given.
+    auto a = Chart(1, "A");
+    ASSERT_TRUE(registry.AddUnivLSC(*a));
+    ASSERT_TRUE(registry.AddRegistLSC(*a));
+    EXPECT_EQ(registry.UnivLSC(1)->ID(), "ID6701");
+    EXPECT_EQ(registry.RegistLSC(1)->ID(), "ID6702");
+    EXPECT_EQ(registry.UnivLSC(1)->OrigID(), a->ID());
+    EXPECT_EQ(registry.NewCopyLSCID(), "ID6703");
+
+    // With every number held a clone is refused with a report.
+    clsRunningCopies full;
+    for (int n : all)
+        full.AddCopy(CopyOf(n));
+    prompts->Clear();
+    EXPECT_FALSE(full.AddUnivLSC(*a));
+    EXPECT_EQ(full.UnivLSCs(), 0);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Last().title, "Program Internal Error");
+}
+
+TEST_F(RegistryTest, CopyNumbersFollowTheHighestHeldAndUnknownCopiesAreNotRemoved)
+{
+    EXPECT_EQ(registry.NextCopyID(), 1);
+    auto first = CopyOf(701);
+    auto second = CopyOf(702);
+    auto traced = CopyOf(703);
+    registry.AddCopy(first);
+    registry.AddCopy(second);
+    registry.AddTracedCopy(traced);
+    EXPECT_EQ(first->ID(), 1);
+    EXPECT_EQ(second->ID(), 2);
+    EXPECT_EQ(traced->ID(), 3);
+    mgrStatisticsMgr& stats = Singletons::Get<mgrStatisticsMgr>();
+    EXPECT_EQ(stats.CopiesAdded(), 2); // traced copies are not counted
+
+    // A copy whose number is not held: nothing changes.
+    auto stranger = CopyOf(704);
+    stranger->SetID(9);
+    registry.RemoveCopy(*stranger);
+    registry.RemoveTracedCopy(*stranger);
+    EXPECT_EQ(registry.Copies(), 2);
+    EXPECT_EQ(registry.TracedCopies(), 1);
+    EXPECT_EQ(stats.CopiesRemoved(), 0);
+
+    // The highest number removed is given again.
+    registry.RemoveTracedCopy(*traced);
+    EXPECT_EQ(registry.TracedCopies(), 0);
+    EXPECT_EQ(stats.CopiesRemoved(), 0);
+    EXPECT_EQ(registry.NextCopyID(), 3);
+    registry.RemoveCopy(*first);
+    EXPECT_EQ(registry.Copies(), 1);
+    EXPECT_EQ(registry.Copy(1), second);
+    EXPECT_EQ(stats.CopiesRemoved(), 1);
+    EXPECT_EQ(registry.NextCopyID(), 3);
+}
+
+TEST_F(RegistryTest, RunningCopiesKeepTheSearchOrder)
+{
+    auto a = Chart(1, "A");
+    auto b = Chart(2, "B");
+    auto c = Chart(3, "C");
+    auto x = Chart(4, "X"); // not in the search order
+    auto named = [](int number, const std::shared_ptr<repLSC>& origin, const char* name) {
+        auto copy = CopyOf(number, origin->ID());
+        copy->LSC()->SetName(QLatin1String(name));
+        return copy;
+    };
+
+    // IsBefore compares the specification charts' places.
+    registry.AddOrigLSC(a);
+    registry.AddOrigLSC(b);
+    registry.AddOrigLSC(c);
+    registry.AddOrigLSC(a); // listed twice: its first place counts
+    const struct {
+        std::shared_ptr<repLSC> p;
+        std::shared_ptr<repLSC> q;
+        bool before;
+    } pairs[] = {{a, b, true}, {b, a, false}, {a, a, false}, {c, b, false},
+                 {x, a, false}, {a, x, true}, {x, x, false}};
+    for (const auto& t : pairs)
+        EXPECT_EQ(registry.IsBefore(*t.p, *t.q), t.before) << t.p->Name().toStdString() << t.q->Name().toStdString();
+
+    // A new copy goes after every copy of its own chart and of charts that
+    // come before it, before copies of later charts; charts outside the
+    // order go last.
+    registry.AddCopy(named(701, c, "C"));
+    registry.AddCopy(named(702, b, "B"));
+    registry.AddCopy(named(703, x, "X"));
+    registry.AddCopy(named(704, b, "B'"));
+    registry.AddCopy(named(705, a, "A"));
+    EXPECT_EQ(Order(registry), (QStringList{"A", "B", "B'", "C", "X"}));
+
+    // Re-sorting after the order changed is the exchange sort: copies of B,
+    // B', A become A, B', B.
+    clsRunningCopies unordered;
+    unordered.AddCopy(named(711, b, "B"));
+    unordered.AddCopy(named(712, b, "B'"));
+    unordered.AddCopy(named(713, a, "A"));
+    EXPECT_EQ(Order(unordered), (QStringList{"B", "B'", "A"})); // no order yet: as added
+    unordered.AddOrigLSC(a);
+    unordered.AddOrigLSC(b);
+    unordered.OrderCopies();
+    EXPECT_EQ(Order(unordered), (QStringList{"A", "B'", "B"}));
+
+    // Emptying the search order makes every copy equal again.
+    unordered.ClearOrigLSCs();
+    EXPECT_EQ(unordered.OrigLSCs(), 0);
+    EXPECT_FALSE(unordered.IsBefore(*a, *b));
+}
+
+TEST_F(RegistryTest, LookupsFindEachListsOwnChartsAndTheSymbolTableNamesTheirSource)
+{
+    auto spec = Chart(1, "Spec");
+    UseCase(1, {spec});
+    mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+    clsRunningCopies& r = execution.RunningCopies();
+    ASSERT_EQ(r.UnivLSCs(), 1); // built when the manager was made
+    execution.InitExecution();
+    ASSERT_EQ(r.UnivLSCs(), 1);
+    ASSERT_TRUE(r.AddRegistLSC(*spec));
+    auto running = std::make_shared<clsLSCCopy>();
+    ASSERT_TRUE(running->InitSelf(*spec, r.NewCopyLSCID(), nullptr));
+    r.AddCopy(running);
+    auto traced = std::make_shared<clsLSCCopy>();
+    ASSERT_TRUE(traced->InitSelf(*spec, r.NewCopyLSCID(), nullptr));
+    r.AddTracedCopy(traced);
+
+    const QString univ = r.UnivLSC(1)->ID();
+    const QString copy = running->LSC()->ID();
+    const QString regist = r.RegistLSC(1)->ID();
+    const QString tracedID = traced->LSC()->ID();
+    QStringList ids{univ, copy, regist, tracedID};
+    EXPECT_EQ(ids.removeDuplicates(), 0);
+
+    const struct {
+        QString id;
+        std::shared_ptr<repLSC> univ, copy, regist, traced;
+        const char* suffix;
+    } rows[] = {
+        {univ, r.UnivLSC(1), nullptr, nullptr, nullptr, "(u)"},
+        {copy, nullptr, running->LSC(), nullptr, nullptr, "(c)"},
+        {regist, nullptr, nullptr, r.RegistLSC(1), nullptr, "(r)"},
+        {tracedID, nullptr, nullptr, nullptr, traced->LSC(), "(t)"},
+        {spec->ID(), nullptr, nullptr, nullptr, nullptr, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id.toStdString());
+        EXPECT_EQ(r.GetUnivLSCByID(row.id), row.univ);
+        EXPECT_EQ(r.GetLSCCopyByLSCID(row.id), row.copy);
+        EXPECT_EQ(r.GetRegistLSCByID(row.id), row.regist);
+        EXPECT_EQ(r.GetTracedCopyByLSCID(row.id), row.traced);
+        QString suffix;
+        const auto found = repSymbolTable::GetLSCByID(row.id, &suffix);
+        EXPECT_EQ(suffix, QLatin1String(row.suffix));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->ID(), row.id);
+    }
+    // Any other ID names the played chart.
+    QString suffix;
+    EXPECT_EQ(repSymbolTable::GetLSCByID(QStringLiteral("ID6990"), &suffix), execution.PlayedLSC());
+    EXPECT_EQ(suffix, "(p)");
+}
+
+TEST_F(RegistryTest, DroppedCopiesAndClonesTakeTheirVariablesAlong)
+{
+    auto spec = Chart(1, "Spec");
+    auto running = std::make_shared<clsLSCCopy>();
+    ASSERT_TRUE(running->InitSelf(*spec, registry.NewCopyLSCID(), nullptr));
+    registry.AddCopy(running);
+    auto traced = std::make_shared<clsLSCCopy>();
+    ASSERT_TRUE(traced->InitSelf(*spec, registry.NewCopyLSCID(), nullptr));
+    registry.AddTracedCopy(traced);
+    ASSERT_TRUE(registry.AddUnivLSC(*spec));
+    ASSERT_TRUE(registry.AddRegistLSC(*spec));
+    const QString ids[] = {running->LSC()->ID(), traced->LSC()->ID(), registry.UnivLSC(1)->ID(),
+                           registry.RegistLSC(1)->ID()};
+    for (const QString& id : ids)
+        EXPECT_EQ(VariablesOf(id), 1) << id.toStdString();
+
+    registry.RemoveCopy(*running);
+    registry.RemoveTracedCopy(*traced);
+    EXPECT_EQ(VariablesOf(ids[0]), 0);
+    EXPECT_EQ(VariablesOf(ids[1]), 0);
+    registry.ClearUnivLSCs();
+    registry.ClearRegistLSCs();
+    EXPECT_EQ(VariablesOf(ids[2]), 0);
+    EXPECT_EQ(VariablesOf(ids[3]), 0);
+    // The specification chart keeps its own.
+    EXPECT_EQ(VariablesOf(spec->ID()), 1);
+}
+
+TEST_F(RegistryTest, LiveCopiesCarryTheirCutAndAreNamedWithTheirIDs)
+{
+    auto cruise = Chart(1, "Cruise"); // the User and the Env
+
+    for (bool showIDs : {false, true}) {
+        SCOPED_TRACE(showIDs ? "IDs shown" : "IDs not shown");
+        Singletons::Get<mgrOptionsMgr>().Options().SetShowLSCCopyID(showIDs);
+        // A cut found on another object of the chart: the User past its
+        // prechart end, the Env at its start.
+        clsLSCCut found;
+        found.SetInitialCut(*cruise);
+        found.SetLocation(1, cruise->Instance(1)->Location(2));
+
+        clsLSCCopy copy;
+        ASSERT_TRUE(copy.InitSelf(*cruise, QStringLiteral("ID6705"), &found));
+        copy.SetMode(clsLSCCopy::kInMainChart);
+        EXPECT_EQ(copy.LSC()->ID(), "ID6705");
+        EXPECT_EQ(copy.LSC()->OrigID(), cruise->ID());
+        EXPECT_EQ(copy.LSC()->Name(), showIDs ? "Cruise(ID6705)" : "Cruise");
+        EXPECT_FALSE(copy.Visited());
+        ASSERT_EQ(copy.Cut()->Locations(), 2);
+        EXPECT_EQ(copy.LSC()->Cut(), copy.Cut());
+        EXPECT_EQ(copy.Cut()->LSC(), copy.LSC().get());
+        // The locations are the copy's own, at the orders of the found cut.
+        EXPECT_EQ(copy.Cut()->Location(1), copy.LSC()->Instance(1)->Location(2));
+        EXPECT_EQ(copy.Cut()->Location(2), copy.LSC()->Instance(2)->Location(1));
+
+        copy.SetVisited(true);
+        auto clone = copy.Clone(QStringLiteral("ID6706"));
+        EXPECT_EQ(clone->LSC()->Name(), showIDs ? "Cruise(ID6705)(ID6706)" : "Cruise");
+        EXPECT_EQ(clone->Mode(), clsLSCCopy::kInMainChart);
+        EXPECT_FALSE(clone->Visited());
+        EXPECT_EQ(clone->ID(), 0); // numbered by the registry
+        EXPECT_EQ(clone->LSC()->Cut(), clone->Cut());
+        EXPECT_EQ(clone->Cut()->Location(1), clone->LSC()->Instance(1)->Location(2));
+        EXPECT_EQ(clone->Cut()->Location(2), clone->LSC()->Instance(2)->Location(1));
+        // The two cuts are independent.
+        clone->Cut()->SetLocation(2, clone->LSC()->Instance(2)->Location(3));
+        EXPECT_EQ(copy.Cut()->Location(2), copy.LSC()->Instance(2)->Location(1));
+        Table().DeleteLSCVariables(*copy.LSC());
+        Table().DeleteLSCVariables(*clone->LSC());
+    }
+}
+
+} // namespace
+} // namespace korrin::test
