@@ -5,9 +5,13 @@
 #include "application/ui/frmConfiguration.h"
 #include "frmMain.h"
 #include "clsFileCommands.h"
+#include "diagram/ui/frmDiagram.h"
+#include "model/ChartHooks.h"
 #include "model/repSpecification.h"
+#include "shell/mgrOptionsMgr.h"
 #include "shell/mgrSequenceMgr.h"
 
+#include <QMdiArea>
 #include <QPointer>
 
 namespace korrin {
@@ -18,6 +22,29 @@ QPointer<frmMain>& mainWindow()
 {
     static QPointer<frmMain> window;
     return window;
+}
+
+// Chart windows: each opened chart is drawn in a chart diagram window; the
+// drawn labels follow the message-prefix option, and a cursor moving
+// between the main and the forbidden area recolours the boards.
+void installChartDiagrams(frmMain* window)
+{
+    QPointer<frmMain> frame(window);
+    window->SetChartWindowFactory([frame](const std::shared_ptr<IChartSeam>& lsc, QMdiArea* area) -> IChartWindow* {
+        auto* diagram = new frmDiagram([frame](const QString& id) {
+            if (frame)
+                frame->RemoveLSCDiagram(id);
+        });
+        area->addSubWindow(diagram);
+        diagram->SetLSC(lsc);
+        return diagram;
+    });
+    auto& hooks = ChartHooks::Get();
+    hooks.ShowMsgPrefix = [] { return Singletons::Get<mgrOptionsMgr>().Options().ShowMsgPrefix(); };
+    hooks.UpdateDiagramsColor = [frame] {
+        if (frame)
+            frame->UpdateDiagramsColor();
+    };
 }
 
 } // namespace
@@ -35,6 +62,7 @@ void MainModule::Main()
     frmConfiguration::Install(window);
     // The chart model follows the repository's current specification.
     repSpecification::InstallChartHooks();
+    installChartDiagrams(window);
     // The File menu's routines live as long as the program.
     static clsFileCommands fileCommands;
     window->SetFileCommands(&fileCommands);
