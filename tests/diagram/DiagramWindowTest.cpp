@@ -3,6 +3,7 @@
 // as the assembled program opens it.
 #include "DiagramTestSupport.h"
 
+#include "diagram/mgrHighlightMgr.h"
 #include "diagram/mgrMultiSelectMgr.h"
 #include "diagram/ui/QtBoard.h"
 #include "diagram/ui/frmDiagram.h"
@@ -202,6 +203,7 @@ TEST_F(DiagramWindowTest, ActivatingAWindowMakesItsChartPlayInsChart)
     EXPECT_FALSE(second->IsActive());
     ASSERT_NE(Singletons::Get<mgrSequenceMgr>().CurrentLSC(), nullptr);
     EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().CurrentLSC()->ID(), QStringLiteral("ID6003"));
+    EXPECT_EQ(Singletons::Get<mgrHighlightMgr>().LSC(), chart);
     EXPECT_EQ(updated.count(), 1);
     area.setActiveSubWindow(second);
     EXPECT_FALSE(first->IsActive());
@@ -211,25 +213,22 @@ TEST_F(DiagramWindowTest, ActivatingAWindowMakesItsChartPlayInsChart)
 
 TEST_F(DiagramWindowTest, HoverFollowsTheMouseWithoutRedrawingTheChart)
 {
-    chart = PlainChart();
-    Inst(*chart, Obj(1));
-    Inst(*chart, Obj(2));
+    Inst(*chart, Obj(3)); // at x 240; no message touches its line
     frmDiagram* window = Open(chart);
     SizeViewport(*window, 600, 400);
     window->RefreshPicture();
     const QImage before = window->Board().Image().copy(0, 0, 400, 300);
     QSignalSpy redraws(chart.get(), &repLSC::LSCUpdated);
-    // Scrolled by 20 pixels: the viewport point (62, 140) is the board
-    // point (82, 140), on instance A's line.
+    // Scrolled by 20 pixels: the viewport point (222, 140) is the board
+    // point (242, 140), on the line of the instance in column 3.
     window->HScroll()->setValue(20);
-    window->ViewportMouseMove(QPoint(62, 140));
+    window->ViewportMouseMove(QPoint(222, 140));
     ASSERT_NE(window->Drawer().HoveredElement(), nullptr);
     EXPECT_EQ(window->Drawer().HoveredElement()->GrpKind(), GrpKind::Instance);
     EXPECT_NE(window->Board().Image().copy(0, 0, 400, 300), before);
-    const QImage hovered = window->Board().Image().copy(0, 0, 400, 300);
     window->ViewportMouseMove(QPoint(500, 350));
     EXPECT_EQ(window->Drawer().HoveredElement(), nullptr);
-    EXPECT_NE(window->Board().Image().copy(0, 0, 400, 300), hovered);
+    EXPECT_EQ(window->Board().Image().copy(0, 0, 400, 300), before);
     EXPECT_EQ(redraws.count(), 0);
 }
 
@@ -282,9 +281,10 @@ TEST_F(DiagramWindowTest, TheProgramOpensAChartInADiagramWindow)
     EXPECT_FALSE(ChartHooks::Get().ShowMsgPrefix());
     Singletons::Get<mgrOptionsMgr>().Options().SetShowMsgPrefix(true);
     EXPECT_TRUE(ChartHooks::Get().ShowMsgPrefix());
-    // Play-out recolours the board.
+    // Play-out recolours the board, through the hook the chart model calls
+    // when its cursor changes area.
     Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mgrEnvironmentMgr::kPlayOut);
-    frame->UpdateDiagramsColor();
+    ChartHooks::Get().UpdateDiagramsColor();
     EXPECT_EQ(window->Board().Image().pixelColor(1990, 1990),
               QtBoard::ToQColor(Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor()));
     // Closing the window removes it from the registry.

@@ -25,7 +25,7 @@ protected:
     {
         ChartFixture::SetUp();
         auto app = Singletons::Get<repRepository>().Application();
-        for (int i = 1; i <= 3; ++i) {
+        for (int i = 1; i <= 4; ++i) {
             auto object = std::make_shared<repInternalObject>();
             object->SetID(QStringLiteral("ID200%1").arg(i));
             object->SetName(QStringLiteral("Obj%1").arg(i));
@@ -37,6 +37,7 @@ protected:
         a = Inst(*chart, QStringLiteral("ID2001"));
         b = Inst(*chart, QStringLiteral("ID2002"));
         c = Inst(*chart, QStringLiteral("ID2003"));
+        d = Inst(*chart, QStringLiteral("ID2004")); // no message touches its line
         Msg(*chart, a, b, QStringLiteral("ping"));
         Msg(*chart, c, b, QStringLiteral("pong"));
     }
@@ -45,7 +46,7 @@ protected:
     QtBoard board{400, 400};
     GrpLSC drawer;
     std::shared_ptr<repLSC> chart;
-    std::shared_ptr<repInstance> a, b, c;
+    std::shared_ptr<repInstance> a, b, c, d;
 };
 
 TEST_F(QtBoardTest, FiguresLandOnTheirPixels)
@@ -74,59 +75,66 @@ TEST_F(QtBoardTest, FiguresLandOnTheirPixels)
     EXPECT_EQ(board.Image().pixelColor(30, 30), QColor(215, 255, 215));
 }
 
-// The pixels in which two images differ.
-QList<QPoint> Differences(const QImage& a, const QImage& b)
-{
-    QList<QPoint> out;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            if (a.pixel(x, y) != b.pixel(x, y))
-                out << QPoint(x, y);
-        }
-    }
-    return out;
-}
-
 TEST_F(QtBoardTest, HoveringAndLeavingLeaveThePictureAsItWas)
 {
-    // The emphasis is drawn wide over the picture and taken off by drawing
-    // it again in not-xor, which turns its pixels to the background; then the
-    // element is drawn again narrow. Where nothing else lies under the wide
-    // strokes the picture is exactly as before; a figure that crosses a wide
-    // stroke loses the crossing pixels (here the frame's edges where an
-    // instance line crosses them), the price of never redrawing the chart on
-    // a mouse move.
-    auto lone = PlainChart();
-    lone->SetName(QStringLiteral("Lone"));
-    auto x = Inst(*lone, QStringLiteral("ID2001"));
-    Inst(*lone, QStringLiteral("ID2003"));
-    x->Location(1)->SetTemperature(Temperature::Hot);
-    drawer.DrawLSC(board, *lone);
+    // The emphasis is drawn wide over the finished picture and taken off by
+    // drawing it again wide in not-xor, then narrow: every pixel is as
+    // before, also where other figures cross the wide strokes (the frame's
+    // edges, instance lines under a message or the cursor). An instance is
+    // drawn again whole when its emphasis goes, so a message that starts or
+    // ends on its line would lose that one pixel: the instance here has none.
+    Singletons::Get<mgrSequenceMgr>().SetShowCursor(true);
+    drawer.DrawLSC(board, *chart);
+    board.PictureComplete();
     const QImage before = Snapshot();
     struct Case {
         const char* what;
         float x, y;
         int kind;
-        int lineX; // the instance line's x; 0 for no crossing
     };
-    for (const Case& c : {Case{"instance on its line", 82, 140, GrpKind::Instance, 80},
-                          Case{"instance, other column", 161, 150, GrpKind::Instance, 160},
-                          Case{"forbidden header", 100, 180, GrpKind::ForbiddenHeader, 0}}) {
-        drawer.DrawLSC(board, *lone);
-        drawer.MouseMove(board, c.x, c.y, *lone);
+    const Case cases[] = {
+        {"instance across the frame and the cursor", 322, 215, GrpKind::Instance},
+        {"message across two instance lines", 120, 160, GrpKind::Message},
+        {"cursor across three instance lines", 120, 198, GrpKind::Cursor},
+        {"forbidden header", 150, 255, GrpKind::ForbiddenHeader},
+    };
+    for (const Case& c : cases) {
+        drawer.MouseMove(board, c.x, c.y, *chart);
         ASSERT_NE(drawer.HoveredElement(), nullptr) << c.what;
         EXPECT_EQ(drawer.HoveredElement()->GrpKind(), c.kind) << c.what;
         EXPECT_NE(Snapshot(), before) << c.what << ": the emphasis shows";
-        drawer.MouseMove(board, 390, 390, *lone);
+        drawer.MouseMove(board, 395, 395, *chart);
         EXPECT_EQ(drawer.HoveredElement(), nullptr);
-        const QList<QPoint> changed = Differences(Snapshot(), before);
-        for (const QPoint& p : changed) {
-            const bool frameEdge = p.y() == 134 || p.y() == 135 || p.y() == 154 || p.y() == 155;
-            EXPECT_TRUE(c.lineX != 0 && frameEdge && std::abs(p.x() - c.lineX) <= 1)
-                << c.what << ": pixel " << p.x() << "," << p.y();
-        }
-        EXPECT_LE(changed.size(), c.lineX != 0 ? 6 : 0) << c.what;
+        EXPECT_EQ(Snapshot(), before) << c.what;
     }
+    // Straight from one element to the next, then off.
+    for (const Case& c : cases)
+        drawer.MouseMove(board, c.x, c.y, *chart);
+    drawer.MouseMove(board, 395, 395, *chart);
+    EXPECT_EQ(Snapshot(), before);
+    // A location (its instance is drawn again whole, so without the cursor
+    // across it).
+    Singletons::Get<mgrSequenceMgr>().SetShowCursor(false);
+    drawer.DrawLSC(board, *chart);
+    board.PictureComplete();
+    const QImage withoutCursor = Snapshot();
+    drawer.MouseMove(board, 320, 115, *chart);
+    ASSERT_NE(drawer.HoveredElement(), nullptr);
+    EXPECT_EQ(drawer.HoveredElement()->GrpKind(), GrpKind::InstanceLocation);
+    EXPECT_NE(Snapshot(), withoutCursor);
+    drawer.MouseMove(board, 395, 395, *chart);
+    EXPECT_EQ(Snapshot(), withoutCursor);
+    // Without the finished picture marked, wide not-xor turns the covered
+    // pixels to the background: the emphasis still comes off, and the
+    // element stands as before.
+    auto lone = PlainChart();
+    Inst(*lone, QStringLiteral("ID2001"));
+    drawer.DrawLSC(board, *lone);
+    const QImage plain = Snapshot();
+    drawer.MouseMove(board, 82, 145, *lone);
+    drawer.MouseMove(board, 395, 395, *lone);
+    EXPECT_EQ(Snapshot().pixel(80, 100), plain.pixel(80, 100));
+    EXPECT_EQ(Snapshot().pixel(50, 95), plain.pixel(50, 95));
 }
 
 TEST_F(QtBoardTest, RubberBandsComeOffWithoutATrace)

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QSet>
 
 #include <cmath>
 #include <numbers>
@@ -22,6 +23,8 @@ QtBoard::~QtBoard()
         if (entry.second.painter)
             entry.second.painter->end();
     }
+    if (m_saveMask.painter)
+        m_saveMask.painter->end();
     endPainting();
 }
 
@@ -52,9 +55,9 @@ void QtBoard::SetRasterMode(int mode)
     BoardBase::SetRasterMode(mode);
 }
 
-QPainter& QtBoard::maskPainter(quint32 color, const QRectF& bounds)
+QPainter& QtBoard::maskPainter(Mask* target, const QRectF& bounds)
 {
-    Mask& mask = m_masks[color];
+    Mask& mask = *target;
     if (mask.image.isNull()) {
         mask.image = QImage(m_image.size(), QImage::Format_ARGB32_Premultiplied);
         mask.image.fill(Qt::transparent);
@@ -64,7 +67,8 @@ QPainter& QtBoard::maskPainter(quint32 color, const QRectF& bounds)
         mask.painter->setRenderHint(QPainter::Antialiasing, false);
         mask.painter->setRenderHint(QPainter::TextAntialiasing, false);
     }
-    m_pending = true;
+    if (target != &m_saveMask)
+        m_pending = true;
     const int margin = PenWidth() + 2;
     mask.dirty |= bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin);
     QPen pen(Qt::black, PenWidth(), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -80,6 +84,9 @@ void QtBoard::flush()
         return;
     m_pending = false;
     endPainting();
+    // A pixel that an emphasis covered gets back the value it had under it;
+    // any other covered pixel becomes NOT(pen XOR pixel) once per colour.
+    QSet<quint32> restored;
     for (auto& [color, mask] : m_masks) {
         if (mask.painter) {
             mask.painter->end();
@@ -93,15 +100,39 @@ void QtBoard::flush()
             const auto* covered = reinterpret_cast<const QRgb*>(mask.image.constScanLine(y));
             auto* pixel = reinterpret_cast<QRgb*>(m_image.scanLine(y));
             for (int x = area.left(); x <= area.right(); ++x) {
-                if (qAlpha(covered[x]) != 0)
-                    pixel[x] = 0xFF000000u | (~(pixel[x] ^ pen) & 0xFFFFFFu);
+                if (qAlpha(covered[x]) == 0)
+                    continue;
+                const quint32 key = pixelKey(x, y);
+                if (restored.contains(key))
+                    continue;
+                if (const auto saved = m_saved.constFind(key); saved != m_saved.cend()) {
+                    pixel[x] = *saved;
+                    m_saved.erase(saved);
+                    restored.insert(key);
+                    continue;
+                }
+                pixel[x] = 0xFF000000u | (~(pixel[x] ^ pen) & 0xFFFFFFu);
             }
         }
+        clearMask(mask, area);
+    }
+}
+
+void QtBoard::clearMask(Mask& mask, const QRect& area)
+{
+    if (!area.isEmpty()) {
         QPainter clear(&mask.image);
         clear.setCompositionMode(QPainter::CompositionMode_Source);
         clear.fillRect(area, Qt::transparent);
-        mask.dirty = QRect();
     }
+    mask.dirty = QRect();
+}
+
+void QtBoard::PictureComplete()
+{
+    flush();
+    m_saved.clear();
+    m_saving = true;
 }
 
 void QtBoard::endPainting()
@@ -140,26 +171,99 @@ void QtBoard::Clear()
 {
     flush();
     endPainting();
+    m_saving = false;
+    m_saved.clear();
     m_image.fill(ToQColor(BackColor()));
+}
+
+void QtBoard::paint(quint32 color, const QRectF& bounds, const std::function<void(QPainter&, bool)>& figure)
+{
+    if (gathering()) {
+        figure(maskPainter(&m_masks[color], bounds), true);
+        return;
+    }
+    if (m_saving && PenWidth() > 1 && RasterMode() == RasterMode::Copy) {
+        // An emphasis over the finished picture: keep what it covers.
+        figure(maskPainter(&m_saveMask, bounds), true);
+        saveCovered();
+        figure(painter(color), false);
+        return;
+    }
+    if (!m_saved.isEmpty()) {
+        // A thin figure drawn while an emphasis is on belongs to the picture
+        // beneath it too, so the emphasis does not take it off again.
+        figure(maskPainter(&m_saveMask, bounds), true);
+        figure(painter(color), false);
+        writeThrough(color);
+        return;
+    }
+    figure(painter(color), false);
+}
+
+void QtBoard::writeThrough(quint32 color)
+{
+    endPainting();
+    Mask& mask = m_saveMask;
+    if (mask.painter) {
+        mask.painter->end();
+        mask.painter.reset();
+    }
+    const QRect area = mask.dirty.intersected(m_image.rect());
+    const bool notXor = RasterMode() == RasterMode::NotXor;
+    const QRgb pen = ToQColor(color).rgb() & 0xFFFFFF;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* covered = reinterpret_cast<const QRgb*>(mask.image.constScanLine(y));
+        const auto* pixel = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qAlpha(covered[x]) == 0)
+                continue;
+            const auto saved = m_saved.find(pixelKey(x, y));
+            if (saved == m_saved.end())
+                continue;
+            *saved = notXor ? 0xFF000000u | (~(*saved ^ pen) & 0xFFFFFFu) : pixel[x];
+        }
+    }
+    clearMask(mask, area);
+}
+
+void QtBoard::saveCovered()
+{
+    endPainting();
+    Mask& mask = m_saveMask;
+    if (mask.painter) {
+        mask.painter->end();
+        mask.painter.reset();
+    }
+    const QRect area = mask.dirty.intersected(m_image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* covered = reinterpret_cast<const QRgb*>(mask.image.constScanLine(y));
+        const auto* pixel = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qAlpha(covered[x]) != 0 && !m_saved.contains(pixelKey(x, y)))
+                m_saved.insert(pixelKey(x, y), pixel[x]);
+        }
+    }
+    clearMask(mask, area);
 }
 
 void QtBoard::Line(double x1, double y1, double x2, double y2, quint32 color)
 {
-    QPainter& p = gathering() ? maskPainter(Resolve(color), QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized())
-                              : painter(color);
-    if (x1 == x2 && y1 == y2)
-        p.drawPoint(QPointF(x1, y1));
-    else
-        p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    paint(Resolve(color), QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized(), [&](QPainter& p, bool) {
+        if (x1 == x2 && y1 == y2)
+            p.drawPoint(QPointF(x1, y1));
+        else
+            p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    });
 }
 
 void QtBoard::Box(double x1, double y1, double x2, double y2, quint32 color, bool filled)
 {
     const QRectF rect = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
-    QPainter& p = gathering() ? maskPainter(Resolve(color), rect) : painter(color);
-    if (filled)
-        p.setBrush(gathering() ? QColor(Qt::black) : ToQColor(Resolve(color)));
-    p.drawRect(rect);
+    paint(Resolve(color), rect, [&](QPainter& p, bool onMask) {
+        if (filled)
+            p.setBrush(onMask ? QColor(Qt::black) : ToQColor(Resolve(color)));
+        p.drawRect(rect);
+    });
 }
 
 void QtBoard::Circle(double x, double y, double radius, quint32 color, double aspect)
@@ -169,10 +273,11 @@ void QtBoard::Circle(double x, double y, double radius, quint32 color, double as
     const double halfWidth = aspect <= 1 ? radius : radius / aspect;
     const double halfHeight = aspect <= 1 ? radius * aspect : radius;
     const QRectF bounds(x - halfWidth, y - halfHeight, 2 * halfWidth, 2 * halfHeight);
-    QPainter& p = gathering() ? maskPainter(Resolve(color), bounds) : painter(color);
-    if (FillSolid())
-        p.setBrush(gathering() ? QColor(Qt::black) : ToQColor(FillColor()));
-    p.drawEllipse(QPointF(x, y), halfWidth, halfHeight);
+    paint(Resolve(color), bounds, [&](QPainter& p, bool onMask) {
+        if (FillSolid())
+            p.setBrush(onMask ? QColor(Qt::black) : ToQColor(FillColor()));
+        p.drawEllipse(QPointF(x, y), halfWidth, halfHeight);
+    });
 }
 
 void QtBoard::Arc(double x, double y, double radius, quint32 color, double startAngle, double endAngle)
@@ -184,9 +289,10 @@ void QtBoard::Arc(double x, double y, double radius, quint32 color, double start
         span += 2 * std::numbers::pi;
     constexpr double toSixteenths = 180.0 / std::numbers::pi * 16.0;
     const QRectF bounds(x - radius, y - radius, 2 * radius, 2 * radius);
-    QPainter& p = gathering() ? maskPainter(Resolve(color), bounds) : painter(color);
-    p.drawArc(QRectF(x - radius, y - radius, 2 * radius, 2 * radius), static_cast<int>(std::lround(startAngle * toSixteenths)),
-              static_cast<int>(std::lround(span * toSixteenths)));
+    paint(Resolve(color), bounds, [&](QPainter& p, bool) {
+        p.drawArc(bounds, static_cast<int>(std::lround(startAngle * toSixteenths)),
+                  static_cast<int>(std::lround(span * toSixteenths)));
+    });
 }
 
 void QtBoard::PrintText(double x, double y, const QString& text)
@@ -194,10 +300,12 @@ void QtBoard::PrintText(double x, double y, const QString& text)
     if (text.isEmpty())
         return;
     const QFont font = BoardText::Font(FontBold(), FontSize(), FontUnderline());
-    const QRectF bounds(x, y, QFontMetricsF(font).horizontalAdvance(text) + 4, QFontMetricsF(font).height() + 4);
-    QPainter& p = gathering() ? maskPainter(ForeColor(), bounds) : painter(kForeColor);
-    p.setFont(font);
-    p.drawText(QRectF(x, y, 4000, 400), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
+    const QFontMetricsF metrics(font);
+    const QRectF bounds(x, y, metrics.horizontalAdvance(text) + 4, metrics.height() + 4);
+    paint(ForeColor(), bounds, [&](QPainter& p, bool) {
+        p.setFont(font);
+        p.drawText(QRectF(x, y, 4000, 400), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, text);
+    });
 }
 
 double QtBoard::TextWidth(const QString& text) const

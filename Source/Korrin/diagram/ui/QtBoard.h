@@ -5,13 +5,23 @@
 // those pixels must change once, not twice, or a removed emphasis would leave
 // dots behind. So wide not-xor figures are gathered per colour and applied
 // together when the board leaves that state; thin ones (the rubber bands)
-// apply at once. The window copies the image at its scroll offset.
+// apply at once.
+//
+// Once the picture is complete (PictureComplete, after each full drawing),
+// a wide figure drawn over it is an emphasis: the board keeps the pixels it
+// covers, and taking the emphasis off by the same figures in wide not-xor
+// gives those pixels back instead of turning them to the background. So
+// figures crossing an emphasis (an instance line across the frame, a message
+// across instance lines) come back whole. The window copies the image at its
+// scroll offset.
 #pragma once
 
 #include "diagram/IBoard.h"
 
+#include <QHash>
 #include <QImage>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -43,26 +53,42 @@ public:
     void SetPenWidth(int width) override;
     void SetRasterMode(int mode) override;
 
+    // The full picture is drawn: wide figures from now on until the next
+    // Clear are emphasis, whose covered pixels are kept.
+    void PictureComplete();
+
 private:
+    struct Mask {
+        QImage image;
+        QRect dirty;
+        std::unique_ptr<QPainter> painter;
+    };
     bool gathering() const { return RasterMode() == RasterMode::NotXor && PenWidth() > 1; }
-    // The painter for a wide not-xor figure: on the colour's mask, the area
-    // `bounds` marked for the next flush.
-    QPainter& maskPainter(quint32 color, const QRectF& bounds);
+    // Draws one figure: gathered on its colour's mask (wide not-xor), or on
+    // the image, first noting what it covers when it is an emphasis.
+    void paint(quint32 color, const QRectF& bounds, const std::function<void(QPainter&, bool onMask)>& figure);
+    // The painter of a mask, the area `bounds` marked as touched.
+    QPainter& maskPainter(Mask* mask, const QRectF& bounds);
+    // Keeps the pixels under the save mask (first value wins).
+    void saveCovered();
+    // Passes what a thin figure drew under the save mask on to the kept
+    // pixels.
+    void writeThrough(quint32 color);
     // Applies the gathered figures to the image and empties the masks.
     void flush();
+    static void clearMask(Mask& mask, const QRect& area);
+    static quint32 pixelKey(int x, int y) { return (static_cast<quint32>(y) << 16) | static_cast<quint32>(x); }
     // The painter, begun on the image with the current pen and mode.
     QPainter& painter(quint32 color);
     void endPainting();
 
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
-    struct Mask {
-        QImage image;
-        QRect dirty;
-        std::unique_ptr<QPainter> painter;
-    };
     std::map<quint32, Mask> m_masks;
     bool m_pending = false;
+    Mask m_saveMask;
+    bool m_saving = false;
+    QHash<quint32, QRgb> m_saved;
 };
 
 } // namespace korrin

@@ -2,6 +2,7 @@
 
 #include "QtBoard.h"
 #include "diagram/GrpLSC.h"
+#include "diagram/mgrHighlightMgr.h"
 #include "diagram/mgrMultiSelectMgr.h"
 #include "model/repLSC.h"
 #include "shell/IChartSeam.h"
@@ -159,6 +160,7 @@ void frmDiagram::RefreshPicture()
     if (!m_chart)
         return;
     m_grpLSC->DrawLSC(*m_board, *m_chart);
+    m_board->PictureComplete();
     m_viewport->update();
 }
 
@@ -229,7 +231,10 @@ void frmDiagram::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowState
         return;
     m_isActive = active;
     if (active && m_lsc) {
+        // The highlight manager repaints the chart that play-in works on.
         Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(m_lsc);
+        if (m_chart)
+            Singletons::Get<mgrHighlightMgr>().SetLSC(m_chart);
         m_lsc->NotifyLSCUpdated();
     }
 }
