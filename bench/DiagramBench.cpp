@@ -62,7 +62,13 @@ struct Scene {
     {
         Singletons::Get<mgrOptionsMgr>().Options().SetMouseSensitivity(6);
         Singletons::Get<mgrSequenceMgr>().SetShowCursor(true);
+        redraw();
+    }
+    // As the chart window redraws.
+    void redraw()
+    {
         drawer.DrawLSC(board, *chart);
+        board.PictureComplete();
     }
     std::shared_ptr<repLSC> chart;
     QtBoard board;
@@ -79,7 +85,7 @@ void BM_DrawLSC(benchmark::State& state)
 {
     Scene& s = scene();
     for (auto _ : state) {
-        s.drawer.DrawLSC(s.board, *s.chart);
+        s.redraw();
         benchmark::DoNotOptimize(s.board.Image().constBits());
     }
 }
@@ -90,7 +96,7 @@ BENCHMARK(BM_DrawLSC)->Unit(benchmark::kMillisecond);
 void BM_MouseMoveHoverChange(benchmark::State& state)
 {
     Scene& s = scene();
-    s.drawer.DrawLSC(s.board, *s.chart);
+    s.redraw();
     bool on = false;
     for (auto _ : state) {
         on = !on;
@@ -104,7 +110,7 @@ BENCHMARK(BM_MouseMoveHoverChange)->Unit(benchmark::kMicrosecond);
 void BM_MouseMoveEmpty(benchmark::State& state)
 {
     Scene& s = scene();
-    s.drawer.DrawLSC(s.board, *s.chart);
+    s.redraw();
     s.drawer.MouseMove(s.board, 1990, 1990, *s.chart);
     for (auto _ : state)
         s.drawer.MouseMove(s.board, 1990, 1990, *s.chart);
