@@ -245,6 +245,13 @@ TEST_F(MarksTest, TheForbiddenHeaderSpansTheFrameOnHalfPixels)
     Msg(*chart, a, a);
     chart->SetShowForbidden(false);
     drawer.DrawLSC(board, *chart);
+    // The forbidden message (a self message in row 8, its loop from y 300) is not drawn.
+    EXPECT_FALSE(board.Has(QStringLiteral("L 80,300 107,300")));
+    chart->SetShowForbidden(true);
+    drawer.DrawLSC(board, *chart);
+    EXPECT_TRUE(board.Has(QStringLiteral("L 80,300 107,300")));
+    chart->SetShowForbidden(false);
+    drawer.DrawLSC(board, *chart);
     renderer.ComputeHeaderArea(*header, r);
     EXPECT_EQ(r.Top(), 272.5);
     EXPECT_EQ(r.Bottom(), 292.5);

@@ -184,6 +184,10 @@ TEST_F(MessageRendererTest, ForbiddenMessagesGetTheirBoxScopeAndReference)
     renderer().DrawForbiddenReferences(board, *first, true); // not forbidden: nothing
     EXPECT_TRUE(board.figures.isEmpty());
 
+    // Level 2: the label ("*", 6 wide and 12 high) starts half-way between
+    // the two lines, three quarters of its height above the arrow.
+    forbidden->SetForbiddenLevel(ForbiddenLevel::BetweenObjects);
+    EXPECT_TRUE(Drawn(*forbidden).contains(QStringLiteral("T 120,276 \"*\" #000000")));
     // Level 3 spans the frame; its label starts at the frame's middle; its
     // emphasis shows no heads and no tool tip.
     forbidden->SetForbiddenLevel(ForbiddenLevel::AllMessages);
