@@ -393,7 +393,12 @@ std::shared_ptr<IgrpElem> GrpLSC::MouseOverElem(float x, float y, const repLSC& 
         const auto inst = lsc.Instance(i);
         if (!inst)
             continue;
-        for (int j = 1; j <= inst->Locations(); ++j) {
+        // A location's square spans 5 to either side of the area's left
+        // edge: elsewhere no location of this instance can be hit.
+        clsRectangle area;
+        InstanceRenderer().ComputeArea(*inst, area);
+        const bool nearLocations = area.Left() - 5 < x && x < area.Left() + 5;
+        for (int j = 1; nearLocations && j <= inst->Locations(); ++j) {
             const auto loc = inst->Location(j);
             if (loc && LocationRenderer().InArea(x, y, *loc)) {
                 found = loc;
