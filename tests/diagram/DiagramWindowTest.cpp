@@ -12,7 +12,10 @@
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrSequenceMgr.h"
+#include "model/repSpecification.h"
+#include "model/repUseCase.h"
 #include "shell/ui/MainModule.h"
+#include "shell/ui/mgrBrowserMgr.h"
 #include "shell/ui/frmMain.h"
 
 #include <QCoreApplication>
@@ -243,8 +246,9 @@ TEST_F(DiagramWindowTest, ClosingTellsTheMainWindow)
 }
 
 // The assembled program: start-up makes chart windows through the main
-// window's factory; an opened chart is drawn, scrolls, shows hover
-// emphasis, recolours with the play mode and leaves the registry on close.
+// window's factory; a chart opened from the explorer is drawn, scrolls,
+// shows hover emphasis, recolours with the play mode and leaves the
+// registry on close.
 TEST_F(DiagramWindowTest, TheProgramOpensAChartInADiagramWindow)
 {
     for (QMdiSubWindow* w : area.subWindowList())
@@ -253,7 +257,18 @@ TEST_F(DiagramWindowTest, TheProgramOpensAChartInADiagramWindow)
     QPointer<frmMain> frame = MainModule::MainWindow();
     ASSERT_FALSE(frame.isNull());
     frame->resize(1000, 700);
-    frame->OpenLSCDiagram(LSCChartSeam::For(chart), true);
+    // The chart stands in a use case of the specification; a double click
+    // on its node in the explorer opens it.
+    auto useCase = std::make_shared<repUseCase>();
+    useCase->SetID(QStringLiteral("ID5001"));
+    useCase->SetName(QStringLiteral("Cases"));
+    useCase->AddLSC(chart);
+    auto specification = Singletons::Get<repRepository>().Specification();
+    ASSERT_TRUE(specification->AddUseCase(useCase));
+    mgrBrowserMgr& explorer = Singletons::Get<mgrBrowserMgr>();
+    explorer.LoadSpecification(*specification);
+    ASSERT_NE(explorer.Node(QStringLiteral("ID6003")), nullptr);
+    explorer.DoubleClick(explorer.Node(QStringLiteral("ID6003")));
     ASSERT_EQ(frame->OpenDiagrams().Count(), 1);
     auto* window = dynamic_cast<frmDiagram*>(frame->OpenDiagrams().Find(QStringLiteral("ID6003")));
     ASSERT_NE(window, nullptr);
