@@ -1,21 +1,10 @@
 #include "mgrEnvironmentMgr.h"
 
 #include "IChartSeam.h"
-#include "mgrOptionsMgr.h"
+#include "diagram/grpConstants.h"
 #include "mgrSequenceMgr.h"
 
-#include <algorithm>
-
 namespace korrin {
-
-namespace {
-
-int colourChannel(int value)
-{
-    return std::clamp(value, 0, 255);
-}
-
-} // namespace
 
 void mgrEnvironmentMgr::SetPlayMode(qint32 mode)
 {
@@ -26,19 +15,17 @@ void mgrEnvironmentMgr::SetPlayMode(qint32 mode)
 
 quint32 mgrEnvironmentMgr::CurrentAreaColor() const
 {
-    const int i = Singletons::Get<mgrOptionsMgr>().Options().AreaColorIntensity();
-    const int tint = colourChannel(255 - i);
     switch (m_playMode) {
     case kPlayIn: {
         const std::shared_ptr<IChartSeam> lsc = Singletons::Get<mgrSequenceMgr>().CurrentLSC();
         if (lsc && lsc->CursorIsForbidden())
-            return RGBColor(255, tint, tint);
-        return RGBColor(tint, 255, tint);
+            return grpConstants::ForbiddenAreaColor();
+        return grpConstants::PlayInAreaColor();
     }
     case kPlayOut:
-        return RGBColor(tint, tint, 255);
+        return grpConstants::PlayOutAreaColor();
     default:
-        return RGBColor(255, 255, 255);
+        return grpConstants::IdleAreaColor();
     }
 }
 

@@ -5,7 +5,10 @@
 #include "application/ui/frmConfiguration.h"
 #include "frmMain.h"
 #include "clsFileCommands.h"
+#include "diagram/ui/frmDiagram.h"
+#include "model/ChartHooks.h"
 #include "model/repSpecification.h"
+#include "shell/mgrOptionsMgr.h"
 #include "shell/mgrSequenceMgr.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
@@ -14,6 +17,7 @@
 #include "playout/ui/PlayoutPrimitivesUi.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 
+#include <QMdiArea>
 #include <QPointer>
 
 namespace korrin {
@@ -24,6 +28,29 @@ QPointer<frmMain>& mainWindow()
 {
     static QPointer<frmMain> window;
     return window;
+}
+
+// Chart windows: each opened chart is drawn in a chart diagram window; the
+// drawn labels follow the message-prefix option, and a cursor moving
+// between the main and the forbidden area recolours the boards.
+void installChartDiagrams(frmMain* window)
+{
+    QPointer<frmMain> frame(window);
+    window->SetChartWindowFactory([frame](const std::shared_ptr<IChartSeam>& lsc, QMdiArea* area) -> IChartWindow* {
+        auto* diagram = new frmDiagram([frame](const QString& id) {
+            if (frame)
+                frame->RemoveLSCDiagram(id);
+        });
+        area->addSubWindow(diagram);
+        diagram->SetLSC(lsc);
+        return diagram;
+    });
+    auto& hooks = ChartHooks::Get();
+    hooks.ShowMsgPrefix = [] { return Singletons::Get<mgrOptionsMgr>().Options().ShowMsgPrefix(); };
+    hooks.UpdateDiagramsColor = [frame] {
+        if (frame)
+            frame->UpdateDiagramsColor();
+    };
 }
 
 } // namespace
@@ -41,6 +68,7 @@ void MainModule::Main()
     frmConfiguration::Install(window);
     // The chart model follows the repository's current specification.
     repSpecification::InstallChartHooks();
+    installChartDiagrams(window);
     // The File menu's routines live as long as the program.
     static clsFileCommands fileCommands;
     window->SetFileCommands(&fileCommands);

@@ -1,0 +1,266 @@
+#include "frmDiagram.h"
+
+#include "QtBoard.h"
+#include "diagram/GrpLSC.h"
+#include "diagram/mgrHighlightMgr.h"
+#include "diagram/mgrMultiSelectMgr.h"
+#include "model/repLSC.h"
+#include "shell/IChartSeam.h"
+#include "shell/LSCChartSeam.h"
+#include "shell/mgrSequenceMgr.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korrin {
+
+namespace {
+
+// The viewport: copies the board's image at the scroll offset.
+class BoardViewport : public QWidget {
+public:
+    BoardViewport(frmDiagram& window, QWidget* parent)
+        : QWidget(parent)
+        , m_window(window)
+    {
+        setObjectName(QStringLiteral("Picture1"));
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QtBoard::ToQColor(m_window.AreaColor()));
+        p.drawImage(QPoint(-m_window.HScroll()->value(), -m_window.VScroll()->value()), m_window.Board().Image());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { m_window.ViewportMouseMove(event->position().toPoint()); }
+
+private:
+    frmDiagram& m_window;
+};
+
+Qt::CursorShape cursorShape(int pointer)
+{
+    switch (pointer) {
+    case PointerShape::Cross: return Qt::CrossCursor;
+    case PointerShape::SizeAll: return Qt::SizeAllCursor;
+    case PointerShape::SizeNWSE: return Qt::SizeFDiagCursor;
+    case PointerShape::ArrowQuestion: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+frmDiagram::frmDiagram(std::function<void(const QString&)> onClosed, QWidget* parent)
+    : QMdiSubWindow(parent)
+    , m_onClosed(std::move(onClosed))
+    , m_grpLSC(std::make_unique<GrpLSC>())
+    , m_board(std::make_unique<QtBoard>(kBoardSize, kBoardSize))
+    , m_client(new QWidget(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmDiagram"));
+    setWindowTitle(QStringLiteral("LSC Editor"));
+    setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
+    m_viewport = new BoardViewport(*this, m_client);
+    m_hScroll = new QScrollBar(Qt::Horizontal, m_client);
+    m_hScroll->setObjectName(QStringLiteral("HScroll1"));
+    m_vScroll = new QScrollBar(Qt::Vertical, m_client);
+    m_vScroll->setObjectName(QStringLiteral("VScroll1"));
+    for (QScrollBar* bar : {m_hScroll, m_vScroll}) {
+        bar->setMinimum(0);
+        bar->setSingleStep(5);
+        bar->setPageStep(10);
+        connect(bar, &QScrollBar::valueChanged, this, [this] { RefreshPicture(); });
+    }
+    m_client->installEventFilter(this);
+    setWidget(m_client);
+    m_grpLSC->SetPointerBoard(m_board.get());
+    m_grpLSC->SetDiagramModeSource([this] { return m_diagramMode; });
+    connect(&Singletons::Get<mgrMultiSelectMgr>(), &mgrMultiSelectMgr::SelectionUpdated, this,
+            [this] { RefreshPicture(); });
+    connect(this, &QMdiSubWindow::windowStateChanged, this, &frmDiagram::onWindowStateChanged);
+    m_board->SetBackColor(m_areaColor);
+    LayoutClient();
+    m_diagramMode = 1;
+}
+
+frmDiagram::~frmDiagram()
+{
+    // The base class and the children outlive this part of the object: no
+    // signal may reach it any more.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+    m_hScroll->disconnect(this);
+    m_vScroll->disconnect(this);
+    for (const auto& c : m_chartConnections)
+        disconnect(c);
+}
+
+void frmDiagram::SetLSC(const std::shared_ptr<IChartSeam>& lsc)
+{
+    for (const auto& c : m_chartConnections)
+        disconnect(c);
+    m_chartConnections.clear();
+    m_lsc = lsc;
+    m_chart = LSCChartSeam::ChartOf(lsc);
+    if (!m_lsc)
+        return;
+    setWindowTitle(m_lsc->Name() + QLatin1Char('(') + m_lsc->ID() + QLatin1Char(')'));
+    if (m_chart) {
+        m_chartConnections << connect(m_chart.get(), &repLSC::LSCUpdated, this, [this] { RefreshPicture(); });
+        m_chartConnections << connect(m_chart.get(), &repLSC::LSCCentered, this,
+                                      [this](int x, int y) { CenterPoint(x, y); });
+    }
+}
+
+void frmDiagram::SetAreaColor(quint32 color)
+{
+    m_areaColor = color;
+    m_board->SetBackColor(color);
+    RefreshPicture();
+    m_viewport->update();
+}
+
+void frmDiagram::ShowWindow()
+{
+    show();
+}
+
+void frmDiagram::ShowWithoutActivating()
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void frmDiagram::MaximizeWindow()
+{
+    showMaximized();
+}
+
+void frmDiagram::CloseWindow()
+{
+    hide();
+    close();
+}
+
+void frmDiagram::SetDiagramMode(int mode)
+{
+    m_diagramMode = mode;
+    if (mode == 8)
+        m_board->SetMousePointer(PointerShape::Cross);
+    else if (mode == 11)
+        m_board->SetMousePointer(PointerShape::SizeAll);
+    applyPointer();
+}
+
+void frmDiagram::RefreshPicture()
+{
+    if (!m_chart)
+        return;
+    m_grpLSC->DrawLSC(*m_board, *m_chart);
+    m_board->PictureComplete();
+    m_viewport->update();
+}
+
+void frmDiagram::LayoutClient()
+{
+    const int clientWidth = m_client->width();
+    const int clientHeight = m_client->height();
+    const int barWidth = m_vScroll->sizeHint().width();
+    const int barHeight = m_hScroll->sizeHint().height();
+    // A client area smaller than the bars leaves a viewport of size 0.
+    const int w = std::max(0, clientWidth - barWidth);
+    const int h = std::max(0, clientHeight - barHeight);
+    m_viewport->setGeometry(0, 0, w, h);
+    m_hScroll->setGeometry(0, h, w, barHeight);
+    m_vScroll->setGeometry(w, 0, barWidth, h);
+    m_hScroll->setMaximum(std::max(0, kBoardSize - w));
+    m_vScroll->setMaximum(std::max(0, kBoardSize - h));
+    m_hScroll->setVisible(w < kBoardSize);
+    m_vScroll->setVisible(h < kBoardSize);
+    m_viewport->update();
+}
+
+void frmDiagram::CenterPoint(int x, int y)
+{
+    // The limits are single-precision values; a new value is rounded half to
+    // even and kept within the bar's range.
+    auto centre = [](QScrollBar* bar, int point, int extent) {
+        const float value = static_cast<float>(bar->value());
+        const float size = static_cast<float>(extent);
+        const float p = static_cast<float>(point);
+        if (p < value + size / 10.0f || p > value + 9.0f * size / 10.0f) {
+            float wanted = p - size / 2.0f;
+            if (wanted < 0)
+                wanted = 0;
+            const int rounded = static_cast<int>(std::nearbyint(static_cast<double>(wanted)));
+            bar->setValue(std::clamp(rounded, 0, bar->maximum()));
+        }
+    };
+    const QSignalBlocker hBlock(m_hScroll);
+    const QSignalBlocker vBlock(m_vScroll);
+    centre(m_hScroll, x, m_viewport->width());
+    centre(m_vScroll, y, m_viewport->height());
+    RefreshPicture();
+}
+
+void frmDiagram::ViewportMouseMove(const QPoint& pos)
+{
+    if (!m_chart)
+        return;
+    const float x = static_cast<float>(pos.x() + m_hScroll->value());
+    const float y = static_cast<float>(pos.y() + m_vScroll->value());
+    m_grpLSC->MouseMove(*m_board, x, y, *m_chart);
+    m_viewport->setToolTip(m_board->ToolTipText());
+    applyPointer();
+    m_viewport->update();
+}
+
+void frmDiagram::applyPointer()
+{
+    m_viewport->setCursor(cursorShape(m_board->MousePointer()));
+}
+
+void frmDiagram::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
+{
+    const bool wasActive = oldState.testFlag(Qt::WindowActive);
+    const bool active = newState.testFlag(Qt::WindowActive);
+    if (active == wasActive)
+        return;
+    m_isActive = active;
+    if (active && m_lsc) {
+        // The highlight manager repaints the chart that play-in works on.
+        Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(m_lsc);
+        if (m_chart)
+            Singletons::Get<mgrHighlightMgr>().SetLSC(m_chart);
+        m_lsc->NotifyLSCUpdated();
+    }
+}
+
+bool frmDiagram::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        LayoutClient();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void frmDiagram::closeEvent(QCloseEvent* event)
+{
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted() && !m_closed) {
+        m_closed = true;
+        if (m_onClosed && m_lsc)
+            m_onClosed(m_lsc->ID());
+    }
+}
+
+} // namespace korrin

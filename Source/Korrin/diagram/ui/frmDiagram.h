@@ -1,0 +1,95 @@
+// The chart window: a child window of the main window that shows one chart
+// on a 2000 x 2000 board through a viewport with two scroll bars. It owns
+// the chart's drawer, redraws the board whenever the chart announces a
+// change, the selection changes, a bar scrolls or the area colour is set,
+// scrolls a point into view when the chart asks to be centred, makes its
+// chart play-in's chart when it becomes active, and keeps the mode in which
+// presses on the board are read. Mouse moves over the board show the hover
+// emphasis without redrawing the chart. Closing tells the main window.
+#pragma once
+
+#include "shell/IChartWindow.h"
+
+#include <QMdiSubWindow>
+
+#include <functional>
+#include <memory>
+
+class QScrollBar;
+
+namespace korrin {
+
+class GrpLSC;
+class QtBoard;
+class repLSC;
+
+class frmDiagram : public QMdiSubWindow, public IChartWindow {
+    Q_OBJECT
+public:
+    static constexpr int kBoardSize = 2000;
+
+    // `onClosed` runs with the chart's ID when the window closes.
+    explicit frmDiagram(std::function<void(const QString&)> onClosed = {}, QWidget* parent = nullptr);
+    ~frmDiagram() override;
+
+    // Sets the chart shown: subscribes to its updates and centring, and
+    // captions the window "<name>(<ID>)". A seam that is no chart of the
+    // model is held but not drawn.
+    void SetLSC(const std::shared_ptr<IChartSeam>& lsc);
+    std::shared_ptr<IChartSeam> LSC() const override { return m_lsc; }
+    std::shared_ptr<repLSC> Chart() const { return m_chart; }
+
+    quint32 AreaColor() const override { return m_areaColor; }
+    void SetAreaColor(quint32 color) override;
+    void ShowWindow() override;
+    void ShowWithoutActivating() override;
+    void CenterOn(int x, int y) override { CenterPoint(x, y); }
+    void MaximizeWindow() override;
+    void CloseWindow() override;
+    int DiagramMode() const override { return m_diagramMode; }
+    void SetDiagramMode(int mode) override;
+    bool IsActive() const { return m_isActive; }
+
+    // Draws the chart on the board (nothing without a chart).
+    void RefreshPicture();
+    // Scrolls so that the board point (x, y) lies in the middle 80 % of the
+    // viewport.
+    void CenterPoint(int x, int y);
+
+    GrpLSC& Drawer() { return *m_grpLSC; }
+    QtBoard& Board() { return *m_board; }
+    QWidget* Viewport() const { return m_viewport; }
+    QScrollBar* HScroll() const { return m_hScroll; }
+    QScrollBar* VScroll() const { return m_vScroll; }
+    // Lays out viewport and bars for the client area's size.
+    void LayoutClient();
+
+    // A mouse move over the viewport at a viewport point.
+    void ViewportMouseMove(const QPoint& pos);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    void applyPointer();
+
+    std::function<void(const QString&)> m_onClosed;
+    std::shared_ptr<IChartSeam> m_lsc;
+    std::shared_ptr<repLSC> m_chart;
+    std::unique_ptr<GrpLSC> m_grpLSC;
+    std::unique_ptr<QtBoard> m_board;
+    QWidget* m_client;
+    QWidget* m_viewport;
+    QScrollBar* m_hScroll;
+    QScrollBar* m_vScroll;
+    quint32 m_areaColor = 0xFFFFFF;
+    int m_diagramMode = 1;
+    int m_prevDiagramMode = 1;
+    bool m_isActive = false;
+    bool m_closed = false;
+    QList<QMetaObject::Connection> m_chartConnections;
+};
+
+} // namespace korrin

@@ -1,0 +1,53 @@
+// A fixture for the diagram tests: the chart fixture (fresh managers and
+// chart hooks, a recorder of messages and constructs), fixed text metrics,
+// and an application with a class Lamp and internal objects A, B, C and D
+// (IDs ID2001 to ID2004), besides the fixed User, ENV and Clock.
+#pragma once
+
+#include "ChartTestSupport.h"
+#include "RecordingBoard.h"
+
+#include "application/repApplication.h"
+#include "application/repClass.h"
+#include "application/repInternalObject.h"
+#include "diagram/DiagramMath.h"
+#include "diagram/GrpLSC.h"
+#include "model/repRepository.h"
+
+#include <QPoint>
+
+namespace korrin::test {
+
+inline const QString kClockID = QStringLiteral("ID0003");
+
+class DiagramFixture : public ChartFixture {
+protected:
+    void SetUp() override
+    {
+        ChartFixture::SetUp();
+        auto app = Singletons::Get<repRepository>().Application();
+        lamp = std::make_shared<repClass>();
+        lamp->SetID(QStringLiteral("ID3001"));
+        lamp->SetName(QStringLiteral("Lamp"));
+        app->AddClass(lamp);
+        const char* names[] = {"A", "B", "C", "D"};
+        for (int i = 0; i < 4; ++i) {
+            auto object = std::make_shared<repInternalObject>();
+            object->SetID(QStringLiteral("ID200%1").arg(i + 1));
+            object->SetName(QString::fromLatin1(names[i]));
+            object->SetClass(lamp);
+            app->AddIntObject(object);
+            objects.push_back(object);
+        }
+    }
+
+    static QString Obj(int i) { return QStringLiteral("ID200%1").arg(i); }
+
+    FixedMetricsScope metrics;
+    std::shared_ptr<repClass> lamp;
+    std::vector<std::shared_ptr<repInternalObject>> objects;
+    RecordingBoard board;
+    GrpLSC drawer;
+};
+
+} // namespace korrin::test

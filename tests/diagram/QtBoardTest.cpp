@@ -1,0 +1,180 @@
+// The image board: figures in pixels, and the not-xor drawing by which hover
+// emphasis and rubber bands come off without a redraw: after hovering and
+// leaving an element, or drawing and taking off a band, the image is as it
+// was.
+#include "DiagramTestSupport.h"
+
+#include "diagram/IBoard.h"
+#include "diagram/ui/QtBoard.h"
+#include "model/clsCursor.h"
+#include "model/repInstLocation.h"
+#include "model/repNote.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
+#include "shell/mgrSequenceMgr.h"
+
+#include <QImage>
+
+namespace korrin::test {
+namespace {
+
+// A real board with the board font's own metrics.
+class QtBoardTest : public ChartFixture {
+protected:
+    void SetUp() override
+    {
+        ChartFixture::SetUp();
+        auto app = Singletons::Get<repRepository>().Application();
+        for (int i = 1; i <= 4; ++i) {
+            auto object = std::make_shared<repInternalObject>();
+            object->SetID(QStringLiteral("ID200%1").arg(i));
+            object->SetName(QStringLiteral("Obj%1").arg(i));
+            app->AddIntObject(object);
+        }
+        Singletons::Get<mgrOptionsMgr>().Options().SetMouseSensitivity(6);
+        chart = PlainChart();
+        chart->SetName(QStringLiteral("Pixels"));
+        a = Inst(*chart, QStringLiteral("ID2001"));
+        b = Inst(*chart, QStringLiteral("ID2002"));
+        c = Inst(*chart, QStringLiteral("ID2003"));
+        d = Inst(*chart, QStringLiteral("ID2004")); // no message touches its line
+        Msg(*chart, a, b, QStringLiteral("ping"));
+        Msg(*chart, c, b, QStringLiteral("pong"));
+    }
+    QImage Snapshot() { return board.Image().copy(0, 0, 400, 400); }
+
+    QtBoard board{400, 400};
+    GrpLSC drawer;
+    std::shared_ptr<repLSC> chart;
+    std::shared_ptr<repInstance> a, b, c, d;
+};
+
+TEST_F(QtBoardTest, FiguresLandOnTheirPixels)
+{
+    board.Clear();
+    board.Line(10, 10, 50, 10, RGBColor(255, 0, 0));
+    board.Box(20, 20, 40, 40, RGBColor(0, 0, 255), true);
+    board.SetFillSolid(true);
+    board.SetFillColor(RGBColor(0, 200, 0));
+    board.Circle(100, 100, 5, RGBColor(0, 200, 0));
+    board.SetFillSolid(false);
+    const QImage image = board.Image();
+    EXPECT_EQ(image.pixelColor(30, 10), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(30, 30), QColor(0, 0, 255));
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(0, 200, 0));
+    EXPECT_EQ(image.pixelColor(200, 200), QColor(255, 255, 255));
+    // Not-xor: the same figure twice restores the pixels; once over its own
+    // colour turns them white.
+    board.SetRasterMode(RasterMode::NotXor);
+    board.Line(10, 10, 50, 10, RGBColor(255, 0, 0));
+    EXPECT_EQ(board.Image().pixelColor(30, 10), QColor(255, 255, 255));
+    board.SetRasterMode(RasterMode::Copy);
+    // A new background clears to it.
+    board.SetBackColor(RGBColor(215, 255, 215));
+    board.Clear();
+    EXPECT_EQ(board.Image().pixelColor(30, 30), QColor(215, 255, 215));
+}
+
+TEST_F(QtBoardTest, HoveringAndLeavingLeaveThePictureAsItWas)
+{
+    // The emphasis is drawn wide over the finished picture and taken off by
+    // drawing it again wide in not-xor, then narrow: every pixel is as
+    // before, also where other figures cross the wide strokes (the frame's
+    // edges, instance lines under a message or the cursor). An instance is
+    // drawn again whole when its emphasis goes, so a message that starts or
+    // ends on its line would lose that one pixel: the instance here has none.
+    Singletons::Get<mgrSequenceMgr>().SetShowCursor(true);
+    drawer.DrawLSC(board, *chart);
+    board.PictureComplete();
+    const QImage before = Snapshot();
+    struct Case {
+        const char* what;
+        float x, y;
+        int kind;
+    };
+    const Case cases[] = {
+        {"instance across the frame and the cursor", 322, 215, GrpKind::Instance},
+        {"message across two instance lines", 120, 160, GrpKind::Message},
+        {"cursor across three instance lines", 120, 198, GrpKind::Cursor},
+        {"forbidden header", 150, 255, GrpKind::ForbiddenHeader},
+    };
+    for (const Case& c : cases) {
+        drawer.MouseMove(board, c.x, c.y, *chart);
+        ASSERT_NE(drawer.HoveredElement(), nullptr) << c.what;
+        EXPECT_EQ(drawer.HoveredElement()->GrpKind(), c.kind) << c.what;
+        EXPECT_NE(Snapshot(), before) << c.what << ": the emphasis shows";
+        drawer.MouseMove(board, 395, 395, *chart);
+        EXPECT_EQ(drawer.HoveredElement(), nullptr);
+        EXPECT_EQ(Snapshot(), before) << c.what;
+    }
+    // Straight from one element to the next, then off.
+    for (const Case& c : cases)
+        drawer.MouseMove(board, c.x, c.y, *chart);
+    drawer.MouseMove(board, 395, 395, *chart);
+    EXPECT_EQ(Snapshot(), before);
+    // A location (its instance is drawn again whole, so without the cursor
+    // across it).
+    Singletons::Get<mgrSequenceMgr>().SetShowCursor(false);
+    drawer.DrawLSC(board, *chart);
+    board.PictureComplete();
+    const QImage withoutCursor = Snapshot();
+    drawer.MouseMove(board, 320, 115, *chart);
+    ASSERT_NE(drawer.HoveredElement(), nullptr);
+    EXPECT_EQ(drawer.HoveredElement()->GrpKind(), GrpKind::InstanceLocation);
+    EXPECT_NE(Snapshot(), withoutCursor);
+    drawer.MouseMove(board, 395, 395, *chart);
+    EXPECT_EQ(Snapshot(), withoutCursor);
+    // Without the finished picture marked, wide not-xor turns the covered
+    // pixels to the background: the emphasis still comes off, and the
+    // element stands as before.
+    auto lone = PlainChart();
+    Inst(*lone, QStringLiteral("ID2001"));
+    drawer.DrawLSC(board, *lone);
+    const QImage plain = Snapshot();
+    drawer.MouseMove(board, 82, 145, *lone);
+    drawer.MouseMove(board, 395, 395, *lone);
+    EXPECT_EQ(Snapshot().pixel(80, 100), plain.pixel(80, 100));
+    EXPECT_EQ(Snapshot().pixel(50, 95), plain.pixel(50, 95));
+}
+
+TEST_F(QtBoardTest, RubberBandsComeOffWithoutATrace)
+{
+    drawer.DrawLSC(board, *chart);
+    auto note = std::make_shared<repNote>();
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        QPointF first;
+        QPointF second;
+    };
+    // Each band crosses drawn figures at both places; the mouse points lie
+    // on empty board.
+    const Case cases[] = {
+        {"cursor", [&] { drawer.StartCursorDrag(10, 300, 100); }, {350, 150}, {350, 175}},
+        {"instance", [&] { drawer.StartInstanceDrag(160, 80, 205); }, {120, 330}, {200, 330}},
+        {"note line", [&] { drawer.StartNoteLineDrag(330, 20); }, {100, 300}, {390, 390}},
+    };
+    for (const Case& c : cases) {
+        drawer.DrawLSC(board, *chart);
+        c.start();
+        drawer.MouseMove(board, c.first.x(), c.first.y(), *chart);
+        const QImage atFirst = Snapshot();
+        drawer.MouseMove(board, c.second.x(), c.second.y(), *chart);
+        EXPECT_NE(Snapshot(), atFirst) << c.what;
+        drawer.MouseMove(board, c.first.x(), c.first.y(), *chart);
+        EXPECT_EQ(Snapshot(), atFirst) << c.what;
+    }
+    // A redraw during a drag keeps the band, so the next move takes it off
+    // exactly.
+    drawer.StartCursorDrag(10, 300, 100);
+    drawer.MouseMove(board, 350, 150, *chart);
+    drawer.DrawLSC(board, *chart);
+    const QImage banded = Snapshot();
+    drawer.MouseMove(board, 350, 175, *chart);
+    drawer.MouseMove(board, 350, 150, *chart);
+    EXPECT_EQ(Snapshot(), banded);
+    drawer.StopCursorDrag();
+}
+
+} // namespace
+} // namespace korrin::test
