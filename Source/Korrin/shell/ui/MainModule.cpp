@@ -1,14 +1,15 @@
 #include "MainModule.h"
 
 #include "InternalError.h"
+#include "ProgramWiring.h"
 #include "TopMost.h"
-#include "application/ui/frmConfiguration.h"
-#include "frmMain.h"
 #include "clsFileCommands.h"
-#include "model/repSpecification.h"
+#include "frmMain.h"
 #include "shell/mgrSequenceMgr.h"
 
 #include <QPointer>
+
+#include <memory>
 
 namespace korrin {
 
@@ -20,6 +21,13 @@ QPointer<frmMain>& mainWindow()
     return window;
 }
 
+// The File menu's routines live as long as their main window.
+std::unique_ptr<clsFileCommands>& fileCommands()
+{
+    static std::unique_ptr<clsFileCommands> commands;
+    return commands;
+}
+
 } // namespace
 
 frmMain* MainModule::MainWindow()
@@ -29,15 +37,15 @@ frmMain* MainModule::MainWindow()
 
 void MainModule::Main()
 {
+    // A window left from an earlier start (a test's) goes first, with the
+    // routines its menus call.
+    delete mainWindow().data();
+    fileCommands() = std::make_unique<clsFileCommands>();
+
     auto* window = new frmMain();
     window->setAttribute(Qt::WA_DeleteOnClose);
     mainWindow() = window;
-    frmConfiguration::Install(window);
-    // The chart model follows the repository's current specification.
-    repSpecification::InstallChartHooks();
-    // The File menu's routines live as long as the program.
-    static clsFileCommands fileCommands;
-    window->SetFileCommands(&fileCommands);
+    ProgramWiring::Connect(*window, *fileCommands());
     window->show();
     Singletons::Get<mgrSequenceMgr>().Start();
 }

@@ -2,7 +2,6 @@
 
 #include "Twips.h"
 #include "clsMainCommands.h"
-#include "dlgOptions.h"
 #include "frmAbout.h"
 #include "frmChartWindow.h"
 #include "mgrBrowserMgr.h"
@@ -318,7 +317,6 @@ frmMain::frmMain(QWidget* parent)
     m_mcTimer->setObjectName(QStringLiteral("MCTimer"));
     m_mcTimer->setInterval(500);
 
-    mgrOptionsMgr::SetOptionsDialog(&dlgOptions::Run);
     load();
 }
 

@@ -1,0 +1,129 @@
+#include "ProgramWiring.h"
+
+#include "MainModule.h"
+#include "PropertyValueMenu.h"
+#include "clsFileCommands.h"
+#include "dlgOptions.h"
+#include "frmMain.h"
+
+#include "application/ui/dlgAppObject.h"
+#include "application/ui/frmConfiguration.h"
+#include "application/utlConfigHandler.h"
+#include "core/Singletons.h"
+#include "model/ChartHooks.h"
+#include "model/ElementKinds.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/utlLSCUsage.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
+
+namespace korrin {
+
+namespace {
+
+clsOptions& options()
+{
+    return Singletons::Get<mgrOptionsMgr>().Options();
+}
+
+mgrEnvironmentMgr& environment()
+{
+    return Singletons::Get<mgrEnvironmentMgr>();
+}
+
+std::shared_ptr<repSpecification> specification()
+{
+    return Singletons::Get<repRepository>().Specification();
+}
+
+// What the chart model asks of the editing state, the options and the
+// main window.
+void connectChartHooks()
+{
+    ChartHooks& hooks = ChartHooks::Get();
+    // The Hot/Cold switch of the toolbar and the Specification menu.
+    hooks.EditingTemperature = [] {
+        return environment().GetTemp() == Temperature::Hot ? Temperature::Hot : Temperature::Cold;
+    };
+    // The Symbolic Mode switch.
+    hooks.SymbolicMode = [] { return environment().SymbolicMode(); };
+    hooks.AskBeforeAddInstance = [] { return options().AskBeforeAddInstance(); };
+    hooks.ShowMsgPrefix = [] { return options().ShowMsgPrefix(); };
+    // The cursor moved between the main and the forbidden area.
+    hooks.UpdateDiagramsColor = [] {
+        if (frmMain* window = MainModule::MainWindow())
+            window->UpdateDiagramsColor();
+    };
+    // The symbol table and the charts of the repository's specification.
+    repSpecification::InstallChartHooks();
+}
+
+// The object dialog refuses to delete what a chart uses.
+void connectObjectDialog()
+{
+    dlgAppObject::SetUsageQueries(
+        [](const IAppObject& obj, const repProperty& property) {
+            return WhereIsObjectPropertyUsed(*specification(), obj, property);
+        },
+        [](const IAppObject& obj, const repMethod& method) {
+            return WhereIsObjectMethodUsed(*specification(), obj, method);
+        });
+}
+
+} // namespace
+
+void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
+{
+    connectChartHooks();
+    connectObjectDialog();
+
+    // The jump-start window: owned by the main window, values typed through
+    // the property menu on a right-clicked object.
+    frmConfiguration::Install(&window);
+    frmConfiguration::SetPropertyMenuOpener(&PropertyValueMenu::Open);
+
+    // Options > Options... edits the live options.
+    mgrOptionsMgr::SetOptionsDialog(&dlgOptions::Run);
+
+    // The File menu and the toolbar's Open and Save.
+    window.SetFileCommands(&files);
+}
+
+void ProgramWiring::Disconnect()
+{
+    ChartHooks::Reset();
+    dlgAppObject::SetUsageQueries({}, {});
+    frmConfiguration::SetPropertyMenuOpener({});
+    utlConfigHandler::ResetHooks();
+    mgrOptionsMgr::SetOptionsDialog(nullptr);
+}
+
+const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
+{
+    static const std::vector<BuiltInAnswer> answers = {
+        {QStringLiteral("ChartHooks::CurrentSubLSC"),
+         QStringLiteral("play-in's stack of constructs being recorded is not built: new elements go to the top level")},
+        {QStringLiteral("ChartHooks::IsSubLSCActive"),
+         QStringLiteral("play-in's stack of constructs being recorded is not built: no construct is being recorded")},
+        {QStringLiteral("ChartHooks::SymbolizeInstance"),
+         QStringLiteral("the symbolic-instance wizard is not built: an instance stays exact")},
+        {QStringLiteral("ChartHooks::ForbiddenLabel"),
+         QStringLiteral("play-out's forbidden handler is not built: the model composes the label")},
+        {QStringLiteral("ChartHooks::ChartSources (running, traced and played charts)"),
+         QStringLiteral("play-out is not built: variables are found in the specification's charts only")},
+        {QStringLiteral("frmMain::SetChartWindowFactory"),
+         QStringLiteral("the diagram subsystem is not built: a chart window shows the chart's name")},
+        {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
+         QStringLiteral("chart export is not built: exporting a chart does nothing")},
+        {QStringLiteral("mgrBrowserMgr::SetAssumptionWindow"),
+         QStringLiteral("the assumption window is not built: opening an assumption shows nothing")},
+        {QStringLiteral("utlConfigHandler::SetTipFactory, SetTipLayout"),
+         QStringLiteral("the tips over the application's objects are not built: showing a jump start shows no tips")},
+        {QStringLiteral("repInternalObject::SetTextAreaMeasure"),
+         QStringLiteral("the object map is not built: an object's text area is empty")},
+    };
+    return answers;
+}
+
+} // namespace korrin
