@@ -1,6 +1,7 @@
 // What start-up connects, seen in the assembled program: the chart model
 // follows the toolbar, the options and the main window; the object dialog
-// knows what charts use; the jump-start window takes typed values.
+// knows what charts use; the jump-start window takes typed values; and
+// specification charts keep out of the numbers of live copies.
 #include "ProgramTestSupport.h"
 
 #include "application/IAppObject.h"
@@ -285,6 +286,56 @@ TEST_F(StartupWiringTest, AJumpStartTakesAValueTypedForARightClickedObject)
     ASSERT_EQ(jump->ObjConfig(1)->PropConfigs(), 1);
     EXPECT_EQ(jump->ObjConfig(1)->PropConfig(1)->Value(), QStringLiteral("7"));
     delete menu;
+}
+
+TEST_F(StartupWiringTest, SpecificationChartsNeverTakeTheNumbersOfLiveCopies)
+{
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    const std::shared_ptr<repUseCase> useCase = spec()->UseCase(1);
+    popup(chart->ID(), "pmnuLSCCopy");
+    // A specification to merge: one use case with one chart.
+    prompts->EnqueueText(path(QStringLiteral("other.xml")));
+    menu("mnuFileSaveSpecAs");
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("other.xml"))));
+
+    struct Case {
+        const char* command;
+        int counter;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Add LSC", 700, [&] { answerOK(); popup(useCase->ID(), "pmnuAddLSC"); }},
+        {"Paste LSC", 700, [&] { popup(useCase->ID(), "pmnuUseCasePasteLSC"); }},
+        {"AddLSCToUC", 700,
+         [&] {
+             auto made = std::make_shared<repLSC>();
+             made->SetName(QStringLiteral("Run"));
+             explorer().AddLSCToUC(useCase, made);
+         }},
+        {"Add Specification", 699,
+         [&] {
+             prompts->EnqueueText(path(QStringLiteral("other.xml")));
+             menu("mnuFileAddSpec");
+         }},
+    };
+    for (const Case& c : cases) {
+        explorer().SetLastNodeID(static_cast<qint16>(c.counter));
+        prompts->Clear();
+        c.run();
+        EXPECT_EQ(spec()->UseCases(), 1) << c.command;
+        EXPECT_EQ(useCase->LSCs(), 1) << c.command;
+        EXPECT_EQ(explorer().GetLastNodeID(), c.counter) << c.command;
+        ASSERT_FALSE(messages().isEmpty()) << c.command;
+        EXPECT_TRUE(messages().last().contains(QStringLiteral("700"))) << c.command << ": "
+                                                                       << messages().last().toStdString();
+    }
+    // Below the limit the same commands work: 700 is the last number.
+    explorer().SetLastNodeID(699);
+    answerOK();
+    popup(useCase->ID(), "pmnuAddLSC");
+    ASSERT_EQ(useCase->LSCs(), 2);
+    EXPECT_EQ(useCase->LSC(2)->ID(), QStringLiteral("ID6700"));
 }
 
 } // namespace

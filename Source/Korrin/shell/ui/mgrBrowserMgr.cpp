@@ -310,6 +310,20 @@ int mgrBrowserMgr::raiseCounter()
     return ++m_counter;
 }
 
+int mgrBrowserMgr::raiseChartCounter()
+{
+    // Play-out numbers its live copies of charts from 701 on.
+    const int last = repSpecification::kFirstRunTimeChart - 1;
+    if (m_counter + 1 > last) {
+        explorer::warn(QStringLiteral("The LSC cannot be added: LSC numbers above %1 are kept for the copies that "
+                                      "play-out makes, and the next number would be %2.")
+                           .arg(last)
+                           .arg(m_counter + 1));
+        return -1;
+    }
+    return raiseCounter();
+}
+
 int mgrBrowserMgr::currentNumber()
 {
     if (m_counter > kMaxNodeNumber || m_counter < 0) {
