@@ -14,12 +14,14 @@
 #include "shell/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrSequenceMgr.h"
+#include "shell/mgrWorkspaceMgr.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDrag>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
@@ -373,10 +376,14 @@ void frmMain::buildMenus()
                     action->setShortcut(QKeySequence(e.shortcut));
                 const QString control = e.control;
                 connect(action, &QAction::triggered, this, [this, control] {
+                    QPointer<frmMain> self(this);
                     m_commands->MenuClick(control);
+                    if (!self || m_shutDown)
+                        return; // File > Exit closed the window
                     // A checkable item shows the commands' check mark, not
                     // the one the click flipped.
                     syncMenuItem(control);
+                    RefreshCaption();
                 });
             }
         }
@@ -401,6 +408,7 @@ void frmMain::buildToolbar()
         connect(action, &QAction::triggered, this, [this, key] {
             m_commands->ButtonClick(key);
             syncButton(key);
+            RefreshCaption();
         });
         m_toolbarActions.insert(e.key, action);
         syncButton(e.key);
@@ -470,7 +478,37 @@ QAction* frmMain::ToolbarAction(const QString& key) const
 
 void frmMain::SetFileCommands(IFileCommands* commands)
 {
+    m_fileCommands = commands;
     m_commands->SetFileCommands(commands);
+    RefreshCaption();
+}
+
+void frmMain::RefreshCaption()
+{
+    if (m_shutDown)
+        return;
+    mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
+    const clsWorkSpace& workspace = manager.Workspace();
+    QString name;
+    if (!workspace.WorkspaceFile().isEmpty())
+        name = QFileInfo(workspace.WorkspaceFile()).fileName();
+    else if (!workspace.SpecificationFile().isEmpty())
+        name = workspace.SpecificationFile();
+    const bool modified = manager.AnyModified();
+    if (name.isEmpty() && modified)
+        name = QStringLiteral("Untitled");
+    const QString title = name.isEmpty() ? QStringLiteral("Korrin")
+                                         : name + (modified ? QStringLiteral("*") : QString()) + QStringLiteral(" - Korrin");
+    if (title != windowTitle())
+        setWindowTitle(title);
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Back from a dialog or another window: what it changed shows.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RefreshCaption();
 }
 
 void frmMain::TogglePlayMode(int mode)
@@ -681,6 +719,12 @@ void frmMain::refreshClockPanels()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!m_shutDown) {
+        // Unsaved work: the user saves it, drops it or stays.
+        if (m_fileCommands && !m_fileCommands->QueryUnload()) {
+            event->ignore();
+            RefreshCaption();
+            return;
+        }
         CloseAllDiagrams();
         unload();
         shutDown();

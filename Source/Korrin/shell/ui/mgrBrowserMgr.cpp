@@ -25,6 +25,7 @@
 #include "shell/mgrSequenceMgr.h"
 #include "shell/IChartSeam.h"
 #include "MainModule.h"
+#include "frmMain.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -912,7 +913,12 @@ void mgrBrowserMgr::buildMenus()
             action->setObjectName(QLatin1String(item.control));
             if (item.action) {
                 auto run = item.action;
-                QObject::connect(action, &QAction::triggered, m, [this, run] { (this->*run)(); });
+                QObject::connect(action, &QAction::triggered, m, [this, run] {
+                    (this->*run)();
+                    // What the command changed shows in the title.
+                    if (frmMain* window = MainModule::MainWindow())
+                        window->RefreshCaption();
+                });
             }
         }
         m_menus.insert(code, m);
