@@ -1,11 +1,16 @@
 // What start-up connects, seen in the assembled program: the chart model
 // follows the toolbar, the options and the main window; the object dialog
-// knows what charts use; the jump-start window takes typed values; and
+// knows what charts use; the jump-start window takes typed values; the Clock
+// and internal objects are highlighted and place their tips; and
 // specification charts keep out of the numbers of live copies.
 #include "ProgramTestSupport.h"
 
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
+#include "Twips.h"
+#include "application/clsLayout.h"
+#include "application/repClock.h"
+#include "application/utlAppMgrUtils.h"
 #include "application/repConfigObject.h"
 #include "application/repConfigProperty.h"
 #include "application/repConfiguration.h"
@@ -286,6 +291,38 @@ TEST_F(StartupWiringTest, AJumpStartTakesAValueTypedForARightClickedObject)
     ASSERT_EQ(jump->ObjConfig(1)->PropConfigs(), 1);
     EXPECT_EQ(jump->ObjConfig(1)->PropConfig(1)->Value(), QStringLiteral("7"));
     delete menu;
+}
+
+TEST_F(StartupWiringTest, TheClockAndInternalObjectsAreHighlightedAndPlaceTheirTips)
+{
+    const std::shared_ptr<repClock> clock = Singletons::Get<repRepository>().Clock();
+    auto* display = window()->findChild<QWidget*>(QStringLiteral("ctlClock1"));
+    ASSERT_NE(display, nullptr);
+    utlAppMgrUtils router;
+    router.HighlightObject(*clock);
+    EXPECT_TRUE(display->property("highlighted").toBool());
+    EXPECT_EQ(display->palette().color(QPalette::Window), QColor(255, 0, 0));
+    router.ClearObject(*clock);
+    EXPECT_FALSE(display->property("highlighted").toBool());
+
+    qint16 top = 0, left = 0;
+    router.GetObjPosition(*clock, top, left);
+    const QPoint corner = display->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(top, PixelsToTwips(corner.y()) + 600);
+    EXPECT_EQ(left, PixelsToTwips(corner.x()));
+
+    // An internal object's tip sits by its box in the object map.
+    onDialog = [](QDialog& d) { press(d, "OKButton"); };
+    menu("mnuNewIntObject");
+    ASSERT_EQ(app()->IntObjects(), 1);
+    const std::shared_ptr<repInternalObject> object = app()->IntObject(1);
+    auto box = std::make_shared<clsLayout>();
+    box->SetTop(10);
+    box->SetLeft(20);
+    object->SetLayout(box);
+    router.GetObjPosition(*object, top, left);
+    EXPECT_EQ(top, 405 + PixelsToTwips(10));
+    EXPECT_EQ(left, PixelsToTwips(20));
 }
 
 TEST_F(StartupWiringTest, SpecificationChartsNeverTakeTheNumbersOfLiveCopies)

@@ -34,7 +34,9 @@ void utlAppMgrUtils::HighlightObject(IAppObject& obj)
         dynamic_cast<repInternalObject&>(obj).SetHighlighted(true);
         Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
         break;
-    case Destination::Clock: // the clock display has no highlight yet
+    case Destination::Clock:
+        Singletons::Get<mgrClockMgr>().HighlightClock();
+        break;
     case Destination::None:
         break;
     }
@@ -51,6 +53,8 @@ void utlAppMgrUtils::ClearObject(IAppObject& obj)
         Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
         break;
     case Destination::Clock:
+        Singletons::Get<mgrClockMgr>().ClearClock();
+        break;
     case Destination::None:
         break;
     }
@@ -94,8 +98,19 @@ void utlAppMgrUtils::GetObjPosition(const IAppObject& obj, qint16& top, qint16& 
 {
     top = 0;
     left = 0;
-    if (destination(obj) == Destination::Gui)
+    switch (destination(obj)) {
+    case Destination::Clock:
+        Singletons::Get<mgrClockMgr>().GetClockPosition(top, left);
+        break;
+    case Destination::Gui:
         Singletons::Get<mgrGuiMgr>().GetGUIPosition(obj, top, left);
+        break;
+    case Destination::Internal:
+        Singletons::Get<mgrObjectMapMgr>().GetObjPosition(dynamic_cast<const repInternalObject&>(obj), top, left);
+        break;
+    case Destination::None:
+        break;
+    }
 }
 
 } // namespace korrin

@@ -3,6 +3,8 @@
 #include "IClockDisplay.h"
 #include "mgrOptionsMgr.h"
 
+#include <algorithm>
+
 namespace korrin {
 
 mgrClockMgr::~mgrClockMgr()
@@ -30,6 +32,31 @@ void mgrClockMgr::SetTime(qint16 time)
     m_time = time;
     if (m_display)
         m_display->ShowTime(m_time);
+}
+
+void mgrClockMgr::HighlightClock()
+{
+    if (m_display)
+        m_display->SetHighlighted(true);
+}
+
+void mgrClockMgr::ClearClock()
+{
+    if (m_display)
+        m_display->SetHighlighted(false);
+}
+
+void mgrClockMgr::GetClockPosition(qint16& top, qint16& left) const
+{
+    top = 0;
+    left = 0;
+    if (!m_display)
+        return;
+    int displayTop = 0;
+    int displayLeft = 0;
+    m_display->ScreenTopLeft(displayTop, displayLeft);
+    top = static_cast<qint16>(std::clamp(displayTop + 600, -32768, 32767));
+    left = static_cast<qint16>(std::clamp(displayLeft, -32768, 32767));
 }
 
 bool mgrClockMgr::StartTimer()

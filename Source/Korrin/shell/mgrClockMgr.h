@@ -25,6 +25,14 @@ public:
     void InitClock(IClockDisplay* display, QTimer* timer);
 
     qint16 Time() const { return m_time; }
+
+    // The Clock object highlighted like any application object: the clock
+    // display is marked, or the mark removed.
+    void HighlightClock();
+    void ClearClock();
+    // Where tips for the Clock are shown, in twips: 600 below the top of the
+    // clock display, at its left; 0, 0 without a display.
+    void GetClockPosition(qint16& top, qint16& left) const;
     void SetTime(qint16 time);
 
     // Starts the bound timer with the option TimeUnitDuration as interval

@@ -181,6 +181,20 @@ public:
         setToolTip(QStringLiteral("Clock"));
     }
     void ShowTime(int time) override { setText(QString::number(time)); }
+    void SetHighlighted(bool on) override
+    {
+        setAutoFillBackground(on);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, on ? QColor(255, 0, 0) : QApplication::palette(this).color(QPalette::Window));
+        setPalette(colours);
+        setProperty("highlighted", on);
+    }
+    void ScreenTopLeft(int& top, int& left) const override
+    {
+        const QPoint corner = mapToGlobal(QPoint(0, 0));
+        top = PixelsToTwips(corner.y());
+        left = PixelsToTwips(corner.x());
+    }
 };
 
 // The splitter grip at the right of the explorer pane.
