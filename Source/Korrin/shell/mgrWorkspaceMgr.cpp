@@ -60,6 +60,7 @@ QString mgrWorkspaceMgr::content(WorkFile file) const
 void mgrWorkspaceMgr::MarkSaved(WorkFile file)
 {
     m_saved[static_cast<int>(file)] = content(file);
+    m_changed[static_cast<int>(file)] = false;
     if (file == WorkFile::Workspace)
         m_savedOptions = optionsText();
 }
@@ -73,9 +74,13 @@ void mgrWorkspaceMgr::MarkAllSaved()
 
 bool mgrWorkspaceMgr::IsModified(WorkFile file) const
 {
+    bool& changed = m_changed[static_cast<int>(file)];
+    if (changed)
+        return true;
     if (file == WorkFile::Workspace && m_workspace.WorkspaceFile().isEmpty())
-        return optionsText() != m_savedOptions;
-    return content(file) != m_saved[static_cast<int>(file)];
+        return optionsText() != m_savedOptions; // not kept: naming the workspace changes the test
+    changed = content(file) != m_saved[static_cast<int>(file)];
+    return changed;
 }
 
 bool mgrWorkspaceMgr::AnyModified() const

@@ -45,6 +45,8 @@ public:
     // The content differs from what was last marked saved. A workspace
     // without a file of its own counts as changed only when its options
     // changed: the names of the files it would hold are kept by the files.
+    // Once found changed, a file counts as changed until it is marked saved
+    // again, without comparing (the comparison writes the whole file out).
     bool IsModified(WorkFile file) const;
     bool AnyModified() const;
 
@@ -53,6 +55,7 @@ private:
 
     clsWorkSpace m_workspace;
     QString m_saved[3];
+    mutable bool m_changed[3] = {false, false, false};
     QString m_savedOptions;
 };
 
