@@ -205,6 +205,21 @@ TEST_F(WorkFilesTest, UnsavedChangesAreOfferedBeforeTheyAreLost)
         }
     }
 
+    // A GUI application replaces the extension's part of the model: its
+    // unsaved changes are offered first.
+    start();
+    onDialog = [](QDialog& d) { press(d, "OKButton"); };
+    menu("mnuNewIntObject");
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Cancel);
+    menu("mnuFileOpenUserApp");
+    EXPECT_EQ(messages(), QStringList{"Save changes to the application extension?"});
+    EXPECT_TRUE(fileDialogs().isEmpty());
+    EXPECT_EQ(app()->IntObjects(), 1);
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    quit();
+
     // Nothing unsaved: no question.
     start();
     prompts->Clear();

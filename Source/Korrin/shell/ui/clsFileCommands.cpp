@@ -173,7 +173,7 @@ bool clsFileCommands::refusedName(FileKind kind, const QString& path) const
     return false;
 }
 
-bool clsFileCommands::SaveChangesFirst(bool specificationOnly)
+bool clsFileCommands::SaveChangesFirst(int files)
 {
     using WorkFile = mgrWorkspaceMgr::WorkFile;
     mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
@@ -182,9 +182,9 @@ bool clsFileCommands::SaveChangesFirst(bool specificationOnly)
         return path.isEmpty() ? QLatin1String(what) : QLatin1String(what) + QLatin1Char(' ') + QFileInfo(path).fileName();
     };
     QStringList changed;
-    const bool specification = manager.IsModified(WorkFile::Specification);
-    const bool extension = !specificationOnly && manager.IsModified(WorkFile::Extension);
-    const bool workspaceFile = !specificationOnly && manager.IsModified(WorkFile::Workspace);
+    const bool specification = (files & kSpecificationChanges) && manager.IsModified(WorkFile::Specification);
+    const bool extension = (files & kExtensionChanges) && manager.IsModified(WorkFile::Extension);
+    const bool workspaceFile = (files & kWorkspaceChanges) && manager.IsModified(WorkFile::Workspace);
     if (extension)
         changed << named("the application extension", work.ExtensionPath());
     if (specification)
@@ -355,6 +355,10 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path)
 
 void clsFileCommands::OpenUserApp()
 {
+    // A GUI application replaces the whole application model, the
+    // extension's classes, objects, types and libraries included.
+    if (!SaveChangesFirst(kExtensionChanges))
+        return;
     const QString path = GetFileNameToOpen(FileKind::GuiApplication, QStringLiteral("Open GUI Application"), GuiApplicationFilter());
     if (!path.isEmpty())
         OpenGUIApplication(path);
@@ -369,7 +373,7 @@ void clsFileCommands::OpenAppExt()
 
 void clsFileCommands::OpenUserSpec()
 {
-    if (!SaveChangesFirst(true))
+    if (!SaveChangesFirst(kSpecificationChanges))
         return;
     const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
     if (!path.isEmpty())

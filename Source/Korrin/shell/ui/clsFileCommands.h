@@ -45,10 +45,14 @@ public:
     QString GetFileNameToOpen(FileKind kind, const QString& title, const QString& filter);
     QString GetFileNameToSave(FileKind kind, const QString& title, const QString& filter);
 
-    // Offers to save the unsaved changes of the work: all of them, or only
-    // the specification's. False when the command that asked must not go on
-    // (Cancel, or a save that did not happen).
-    bool SaveChangesFirst(bool specificationOnly = false);
+    // Offers to save the unsaved changes of the files a command is about to
+    // replace (a mask of the values below). False when the command must not
+    // go on (Cancel, or a save that did not happen).
+    static constexpr int kExtensionChanges = 1;
+    static constexpr int kSpecificationChanges = 2;
+    static constexpr int kWorkspaceChanges = 4;
+    static constexpr int kAllChanges = 7;
+    bool SaveChangesFirst(int files = kAllChanges);
 
     // The routines; each reports its own failure and answers whether it
     // succeeded.
