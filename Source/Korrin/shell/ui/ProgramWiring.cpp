@@ -75,6 +75,9 @@ void connectObjectDialog()
 
 void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 {
+    // Already connected by the main window's load: the explorer has its
+    // tree (and with it answers the merge of a second specification and the
+    // end of a jump-start window), the clock manager its display and timer.
     connectChartHooks();
     connectObjectDialog();
 
