@@ -26,7 +26,7 @@ void reportLoadError(const QString& reason)
     Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::None, kWorkspaceMsgTitle);
 }
 
-QString optionsText()
+QString savedOptionsText()
 {
     QDomDocument doc;
     doc.appendChild(Singletons::Get<mgrOptionsMgr>().Options().SaveXML(doc));
@@ -62,7 +62,7 @@ void mgrWorkspaceMgr::MarkSaved(WorkFile file)
     m_saved[static_cast<int>(file)] = content(file);
     m_changed[static_cast<int>(file)] = false;
     if (file == WorkFile::Workspace)
-        m_savedOptions = optionsText();
+        m_savedOptions = savedOptionsText();
 }
 
 void mgrWorkspaceMgr::MarkAllSaved()
@@ -78,7 +78,7 @@ bool mgrWorkspaceMgr::IsModified(WorkFile file) const
     if (changed)
         return true;
     if (file == WorkFile::Workspace && m_workspace.WorkspaceFile().isEmpty())
-        return optionsText() != m_savedOptions; // not kept: naming the workspace changes the test
+        return savedOptionsText() != m_savedOptions; // not kept: naming the workspace changes the test
     changed = content(file) != m_saved[static_cast<int>(file)];
     return changed;
 }

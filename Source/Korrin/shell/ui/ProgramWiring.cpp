@@ -22,17 +22,17 @@ namespace korrin {
 
 namespace {
 
-clsOptions& options()
+clsOptions& wiredOptions()
 {
     return Singletons::Get<mgrOptionsMgr>().Options();
 }
 
-mgrEnvironmentMgr& environment()
+mgrEnvironmentMgr& wiredEnvironment()
 {
     return Singletons::Get<mgrEnvironmentMgr>();
 }
 
-std::shared_ptr<repSpecification> specification()
+std::shared_ptr<repSpecification> wiredSpecification()
 {
     return Singletons::Get<repRepository>().Specification();
 }
@@ -44,12 +44,12 @@ void connectChartHooks()
     ChartHooks& hooks = ChartHooks::Get();
     // The Hot/Cold switch of the toolbar and the Specification menu.
     hooks.EditingTemperature = [] {
-        return environment().GetTemp() == Temperature::Hot ? Temperature::Hot : Temperature::Cold;
+        return wiredEnvironment().GetTemp() == Temperature::Hot ? Temperature::Hot : Temperature::Cold;
     };
     // The Symbolic Mode switch.
-    hooks.SymbolicMode = [] { return environment().SymbolicMode(); };
-    hooks.AskBeforeAddInstance = [] { return options().AskBeforeAddInstance(); };
-    hooks.ShowMsgPrefix = [] { return options().ShowMsgPrefix(); };
+    hooks.SymbolicMode = [] { return wiredEnvironment().SymbolicMode(); };
+    hooks.AskBeforeAddInstance = [] { return wiredOptions().AskBeforeAddInstance(); };
+    hooks.ShowMsgPrefix = [] { return wiredOptions().ShowMsgPrefix(); };
     // The cursor moved between the main and the forbidden area.
     hooks.UpdateDiagramsColor = [] {
         if (frmMain* window = MainModule::MainWindow())
@@ -64,10 +64,10 @@ void connectObjectDialog()
 {
     dlgAppObject::SetUsageQueries(
         [](const IAppObject& obj, const repProperty& property) {
-            return WhereIsObjectPropertyUsed(*specification(), obj, property);
+            return WhereIsObjectPropertyUsed(*wiredSpecification(), obj, property);
         },
         [](const IAppObject& obj, const repMethod& method) {
-            return WhereIsObjectMethodUsed(*specification(), obj, method);
+            return WhereIsObjectMethodUsed(*wiredSpecification(), obj, method);
         });
 }
 
