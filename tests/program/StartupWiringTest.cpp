@@ -305,6 +305,11 @@ TEST_F(StartupWiringTest, TheClockAndInternalObjectsAreHighlightedAndPlaceTheirT
     router.ClearObject(*clock);
     EXPECT_FALSE(display->property("highlighted").toBool());
 
+    // The Clock object took the control's size when it was made.
+    ASSERT_NE(clock->Layout(), nullptr);
+    EXPECT_EQ(clock->Layout()->Width(), PixelsToTwips(display->width()));
+    EXPECT_EQ(clock->Layout()->Height(), PixelsToTwips(display->height()));
+
     qint16 top = 0, left = 0;
     router.GetObjPosition(*clock, top, left);
     const QPoint corner = display->mapToGlobal(QPoint(0, 0));

@@ -6,6 +6,11 @@
 #include "dlgOptions.h"
 #include "frmMain.h"
 
+#include <QWidget>
+
+#include "Twips.h"
+#include "application/clsLayout.h"
+#include "application/repClock.h"
 #include "application/ui/dlgAppObject.h"
 #include "application/ui/frmConfiguration.h"
 #include "application/utlConfigHandler.h"
@@ -71,6 +76,23 @@ void connectObjectDialog()
         });
 }
 
+// The Clock object takes the clock control's place and size when it is
+// made.
+void connectClockLayout()
+{
+    repClock::SetLayoutSource([](clsLayout& layout) {
+        frmMain* window = MainModule::MainWindow();
+        QWidget* clock = window ? window->findChild<QWidget*>(QStringLiteral("ctlClock1")) : nullptr;
+        if (!clock)
+            return;
+        const QPoint corner = clock->mapTo(window, QPoint(0, 0));
+        layout.SetTop(PixelsToTwips(corner.y()));
+        layout.SetLeft(PixelsToTwips(corner.x()));
+        layout.SetHeight(PixelsToTwips(clock->height()));
+        layout.SetWidth(PixelsToTwips(clock->width()));
+    });
+}
+
 } // namespace
 
 void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
@@ -80,6 +102,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // end of a jump-start window), the clock manager its display and timer.
     connectChartHooks();
     connectObjectDialog();
+    connectClockLayout();
 
     // The jump-start window: owned by the main window, values typed through
     // the property menu on a right-clicked object.
@@ -97,6 +120,7 @@ void ProgramWiring::Disconnect()
 {
     ChartHooks::Reset();
     dlgAppObject::SetUsageQueries({}, {});
+    repClock::SetLayoutSource(nullptr);
     frmConfiguration::SetPropertyMenuOpener({});
     utlConfigHandler::ResetHooks();
     mgrOptionsMgr::SetOptionsDialog(nullptr);
