@@ -568,7 +568,7 @@ TEST_F(ChartTest, UpdateEventsExactlyWhenAsked)
     EXPECT_EQ(updated.count(), 3);
 }
 
-TEST_F(ChartTest, AddInstanceIfMissingAsksWhenTheOptionIsOn)
+TEST_F(ChartTest, AddInstanceIfMissingAsksWhenTheOptionIsOnUnderATestHook)
 {
     auto chart = PlainChart();
     Inst(*chart, "ID0001");

@@ -57,7 +57,7 @@ protected:
     std::shared_ptr<repInstance> m_b;
 };
 
-TEST_F(MessageTest, LabelsComposePrefixPropertyAndValue)
+TEST_F(MessageTest, LabelsComposePrefixPropertyAndValueUnderATestHook)
 {
     struct Row {
         int kind;
@@ -144,7 +144,7 @@ TEST_F(MessageTest, MethodCallsLabelTheirArguments)
     EXPECT_EQ(message->Variable(3), nullptr);
 }
 
-TEST_F(MessageTest, InitSelfTakesTheCursorAndTheEditingState)
+TEST_F(MessageTest, InitSelfTakesTheCursorAndTheEditingStateUnderATestHook)
 {
     auto& hooks = ChartHooks::Get();
     hooks.EditingTemperature = [] { return Temperature::Hot; };

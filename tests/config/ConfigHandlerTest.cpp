@@ -270,9 +270,10 @@ TEST_F(ConfigHandlerTest, TipsShowEachObjectsValuesAboveTheObject)
     handler.UpdatePropertyValue(c, Object(QStringLiteral("ID0001")), Gui(1)->GetPropertyByID(1), QStringLiteral("u"));
     handler.UpdatePropertyValue(c, Int(1), Int(1)->GetPropertyByID(1), QStringLiteral("4"));
     handler.ShowConfigurationTips(c);
-    // Object 2 stands at left 300, top 600; the internal object's place is unknown (0, 0).
+    // Object 2 stands at left 300, top 600; the internal object's box at the
+    // top left of the object map, whose drawing starts 405 twips down.
     EXPECT_EQ(log.events, QStringList({"label Obj2:\r\n--Value>=30;\r\n--Other is On", "label Int1:\r\n--Level4",
-                                       "show 300,400", "show 0,-200"}));
+                                       "show 300,400", "show 0,205"}));
 
     log.events.clear();
     handler.HideConfigurationTips();

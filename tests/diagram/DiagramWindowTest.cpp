@@ -2,6 +2,7 @@
 // colour, activation, redrawing on chart updates and hover; and the window
 // as the assembled program opens it.
 #include "DiagramTestSupport.h"
+#include "TestSupport.h"
 
 #include "diagram/mgrHighlightMgr.h"
 #include "diagram/mgrMultiSelectMgr.h"
@@ -255,6 +256,7 @@ TEST_F(DiagramWindowTest, ClosingTellsTheMainWindow)
 // registry on close.
 TEST_F(DiagramWindowTest, TheProgramOpensAChartInADiagramWindow)
 {
+    PromptScope prompts;
     for (QMdiSubWindow* w : area.subWindowList())
         delete w;
     MainModule::Main();
@@ -310,6 +312,8 @@ TEST_F(DiagramWindowTest, TheProgramOpensAChartInADiagramWindow)
     window->CloseWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame->OpenDiagrams().Count(), 0);
+    // The specification changed: its changes are not kept.
+    prompts->Enqueue(MsgResult::No);
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());

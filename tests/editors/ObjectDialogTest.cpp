@@ -394,7 +394,7 @@ TEST_F(ObjectDialogTest, EditAndDeleteDoNothingWithoutSelection)
     EXPECT_EQ(object->AppMethods(), 1);
 }
 
-TEST_F(ObjectDialogTest, DeleteAsksAndRefusesWhatChartsUse)
+TEST_F(ObjectDialogTest, DeleteAsksAndRefusesWhatATestUsageQueryReports)
 {
     object->AddProperty(MakeProperty(1, "Level", number));
     object->AddProperty(MakeProperty(2, "Used", number));

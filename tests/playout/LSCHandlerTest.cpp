@@ -178,7 +178,7 @@ TEST_F(LSCHandlerTest, WhereUsedListsAChartOncePerMatchingMessage)
     PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, Var("4"));  // Lamp's property: not the Oven's
     CallMsg(*m_chart, m_ovenInst, m_lampInst, 1, {Var("a"), Var("b")});
     ToForbiddenArea(*m_chart);
-    PropMsg(*m_chart, m_lampInst, m_ovenInst, 1, Var("5"));  // forbidden: not searched
+    PropMsg(*m_chart, m_lampInst, m_ovenInst, 1, Var("5"));  // forbidden: searched too
 
     auto second = PlainChart();
     second->SetID("ID6002");
@@ -201,7 +201,7 @@ TEST_F(LSCHandlerTest, WhereUsedListsAChartOncePerMatchingMessage)
 
     using Charts = std::vector<std::shared_ptr<repLSC>>;
     EXPECT_EQ(utlLSCHandler::WhereIsObjectPropertyUsed(*m_oven, *m_oven->GetPropertyByID(1)),
-              (Charts{m_chart, m_chart, m_chart}));
+              (Charts{m_chart, m_chart, m_chart, m_chart}));
     EXPECT_TRUE(utlLSCHandler::WhereIsObjectPropertyUsed(*m_oven, *m_oven->GetPropertyByID(2)).empty());
     EXPECT_EQ(utlLSCHandler::WhereIsObjectPropertyUsed(*m_lamp, *m_lamp->GetPropertyByID(1)),
               (Charts{m_chart, second}));

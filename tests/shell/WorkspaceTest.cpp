@@ -235,3 +235,31 @@ TEST_F(WorkspaceTest, AFailedSaveWarnsWithTheFileNameAndRecordsNothing)
     EXPECT_TRUE(prompts->Last().text.contains(target));
     EXPECT_FALSE(QFile::exists(target));
 }
+
+TEST_F(WorkspaceTest, ChangesCountFromTheLastOpenOrSaveOfEachFile)
+{
+    using WorkFile = mgrWorkspaceMgr::WorkFile;
+    mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
+    // The work as it stood when the manager came counts as saved.
+    EXPECT_FALSE(manager.AnyModified());
+
+    // Without a file of its own, only the options make the workspace changed.
+    ws().SetSpecificationFile(dir.filePath(QStringLiteral("s.xml")));
+    EXPECT_FALSE(manager.IsModified(WorkFile::Workspace));
+    options().SetShowMsgPrefix(!options().ShowMsgPrefix());
+    EXPECT_TRUE(manager.IsModified(WorkFile::Workspace));
+    options().SetShowMsgPrefix(!options().ShowMsgPrefix());
+    EXPECT_FALSE(manager.IsModified(WorkFile::Workspace));
+
+    // Saved, it has a file: a new name of one of its files is a change, and
+    // stays one until the next save, even when the name goes back.
+    ASSERT_TRUE(manager.SaveWorkspaceFile(dir.filePath(QStringLiteral("w.ews"))));
+    EXPECT_FALSE(manager.AnyModified());
+    ws().SetSpecificationFile(dir.filePath(QStringLiteral("t.xml")));
+    EXPECT_TRUE(manager.IsModified(WorkFile::Workspace));
+    ws().SetSpecificationFile(dir.filePath(QStringLiteral("s.xml")));
+    EXPECT_TRUE(manager.IsModified(WorkFile::Workspace));
+    EXPECT_FALSE(manager.IsModified(WorkFile::Specification));
+    manager.MarkSaved(WorkFile::Workspace);
+    EXPECT_FALSE(manager.AnyModified());
+}

@@ -113,6 +113,8 @@ void utlAppMgrUtils::GetObjPosition(const IAppObject& obj, qint16& top, qint16& 
         break;
     }
     case Destination::Internal:
+        Singletons::Get<mgrObjectMapMgr>().GetObjPosition(dynamic_cast<const repInternalObject&>(obj), top, left);
+        break;
     case Destination::None:
         break;
     }

@@ -96,6 +96,14 @@ bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc)
     const ExplorerHooks& h = hooks();
     int n = h.GetLastNodeID ? h.GetLastNodeID() : HighestNodeNumber(*current);
     const int needed = loaded->UseCases() + charts + loaded->InitConfs();
+    // The number the last merged chart would take: use cases and their
+    // charts are numbered in file order.
+    int lastChart = 0;
+    for (int i = 1, next = n; i <= loaded->UseCases(); ++i) {
+        next += 1 + loaded->UseCase(i)->LSCs();
+        if (loaded->UseCase(i)->LSCs() > 0)
+            lastChart = next;
+    }
     QString refusal;
     if (current->UseCases() + loaded->UseCases() > repSpecification::kMaxUseCases)
         refusal = QStringLiteral("The specification cannot hold more than %1 use cases.")
@@ -103,6 +111,10 @@ bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc)
     else if (current->InitConfs() + loaded->InitConfs() > repInitConfigurations::kMaxInitConfs)
         refusal = QStringLiteral("The specification cannot hold more than %1 jump starts.")
                       .arg(repInitConfigurations::kMaxInitConfs);
+    else if (lastChart >= repSpecification::kFirstRunTimeChart)
+        refusal = QStringLiteral("The merged LSCs would need numbers above %1, which are kept for the copies that "
+                                 "play-out makes.")
+                      .arg(repSpecification::kFirstRunTimeChart - 1);
     else if (n + needed > repRepository::kMaxNumber)
         refusal = QStringLiteral("The merged items would need numbers beyond %1.").arg(repRepository::kMaxNumber);
     if (!refusal.isEmpty()) {

@@ -74,14 +74,29 @@ void freeIfIntroduced(const repMessage& message, const std::shared_ptr<repVariab
 
 using MessageTest = std::function<bool(const repMessage&)>;
 
-// The charts of the use cases, once per main-area message that concerns the
-// object and passes the test.
+// The charts of the use cases, once per message of the main or the
+// forbidden area that concerns the object and passes the test. Forbidden
+// messages count too: the object dialog refuses to delete what any message
+// still refers to.
 std::vector<std::shared_ptr<repLSC>> chartsWithMessages(const IAppObject& object, const MessageTest& test)
 {
     std::vector<std::shared_ptr<repLSC>> out;
     auto& repository = Singletons::Get<repRepository>();
     const auto spec = repository.Specification();
     const QString objectID = object.ID();
+    const auto concerns = [&](const std::shared_ptr<ILSCElement>& element) {
+        if (!element || element->Kind() != LSCKind::Message)
+            return false;
+        const auto message = std::dynamic_pointer_cast<repMessage>(element);
+        const auto from = message ? message->FromInst() : nullptr;
+        const auto to = message ? message->ToInst() : nullptr;
+        if (!to)
+            return false;
+        const bool received = to->AppObjectID() == objectID;
+        const bool sentToOutside =
+            from && from->AppObjectID() == objectID && repository.IsUserOrEnv(to->AppObjectID());
+        return (received || sentToOutside) && test(*message);
+    };
     for (int u = 1; u <= spec->UseCases(); ++u) {
         const auto useCase = spec->UseCase(u);
         if (!useCase)
@@ -91,18 +106,11 @@ std::vector<std::shared_ptr<repLSC>> chartsWithMessages(const IAppObject& object
             if (!chart)
                 continue;
             for (int d = 1; d <= chart->Elements(); ++d) {
-                const auto element = chart->Element(d);
-                if (!element || element->Kind() != LSCKind::Message)
-                    continue;
-                const auto message = std::dynamic_pointer_cast<repMessage>(element);
-                const auto from = message ? message->FromInst() : nullptr;
-                const auto to = message ? message->ToInst() : nullptr;
-                if (!to)
-                    continue;
-                const bool received = to->AppObjectID() == objectID;
-                const bool sentToOutside =
-                    from && from->AppObjectID() == objectID && repository.IsUserOrEnv(to->AppObjectID());
-                if ((received || sentToOutside) && test(*message))
+                if (concerns(chart->Element(d)))
+                    out.push_back(chart);
+            }
+            for (int d = 1; d <= chart->Forbiddens(); ++d) {
+                if (concerns(chart->Forbidden(d)))
                     out.push_back(chart);
             }
         }

@@ -58,7 +58,8 @@ public:
     // property type is symbolic; the parameters of its method call).
     static void FreeMessageVariablesIfFirstInLoop(const repMessage& message);
 
-    // The charts of the specification's use cases whose main-area messages
+    // The charts of the specification's use cases whose messages (main and
+    // forbidden)
     // set this property of this object (received by it, or sent by it to the
     // User or the Env), once per matching message.
     static std::vector<std::shared_ptr<repLSC>> WhereIsObjectPropertyUsed(const IAppObject& object,

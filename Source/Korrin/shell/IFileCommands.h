@@ -20,6 +20,11 @@ public:
     virtual void SaveAppExtAs() = 0;
     virtual void SaveWorkspace() = 0;
     virtual void SaveWorkspaceAs() = 0;
+
+    // Before the program quits: asks whether to save unsaved changes and
+    // saves them on Yes. False when the program must stay (Cancel, or a save
+    // that was cancelled or failed).
+    virtual bool QueryUnload() { return true; }
 };
 
 } // namespace korrin

@@ -11,6 +11,8 @@
 
 namespace korrin {
 
+class repInternalObject;
+
 class mgrObjectMapMgr : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,18 @@ public:
     // options.
     void NotifyMapUpdated() { emit ObjectMapChanged(); }
 
+    // Where tips for an internal object are shown, in twips: the map
+    // window's top + 405 + the object's box top in pixels, and the window's
+    // left + the box left, both converted at the screen's twips per pixel.
+    // The map window places itself with SetWindowOrigin (this stand-in has
+    // none, so the origin stays 0, 0).
+    void GetObjPosition(const repInternalObject& obj, qint16& top, qint16& left) const;
+    void SetWindowOrigin(int topTwips, int leftTwips)
+    {
+        m_windowTop = topTwips;
+        m_windowLeft = leftTwips;
+    }
+
 signals:
     void ObjectClicked(const QString& objectId);
     void ObjectRightClicked(const QString& objectId);
@@ -37,6 +51,8 @@ signals:
 
 private:
     int m_closed = 0;
+    int m_windowTop = 0;
+    int m_windowLeft = 0;
     bool m_shown = false;
 };
 

@@ -3,6 +3,10 @@
 #include "IWorkspaceFileOpener.h"
 #include "PromptService.h"
 #include "XmlUtil.h"
+#include "application/utlExtensionHandler.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "shell/mgrOptionsMgr.h"
 
 #include <QDomDocument>
 #include <QFileInfo>
@@ -22,7 +26,67 @@ void reportLoadError(const QString& reason)
     Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::None, kWorkspaceMsgTitle);
 }
 
+QString savedOptionsText()
+{
+    QDomDocument doc;
+    doc.appendChild(Singletons::Get<mgrOptionsMgr>().Options().SaveXML(doc));
+    return doc.toString(-1);
+}
+
 } // namespace
+
+mgrWorkspaceMgr::mgrWorkspaceMgr()
+{
+    MarkAllSaved();
+}
+
+QString mgrWorkspaceMgr::content(WorkFile file) const
+{
+    QDomDocument doc;
+    switch (file) {
+    case WorkFile::Extension:
+        doc.appendChild(utlExtensionHandler().SaveXML(doc));
+        break;
+    case WorkFile::Specification:
+        doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc));
+        break;
+    case WorkFile::Workspace:
+        doc.appendChild(m_workspace.SaveXML(doc));
+        break;
+    }
+    return doc.toString(-1);
+}
+
+void mgrWorkspaceMgr::MarkSaved(WorkFile file)
+{
+    m_saved[static_cast<int>(file)] = content(file);
+    m_changed[static_cast<int>(file)] = false;
+    if (file == WorkFile::Workspace)
+        m_savedOptions = savedOptionsText();
+}
+
+void mgrWorkspaceMgr::MarkAllSaved()
+{
+    MarkSaved(WorkFile::Extension);
+    MarkSaved(WorkFile::Specification);
+    MarkSaved(WorkFile::Workspace);
+}
+
+bool mgrWorkspaceMgr::IsModified(WorkFile file) const
+{
+    bool& changed = m_changed[static_cast<int>(file)];
+    if (changed)
+        return true;
+    if (file == WorkFile::Workspace && m_workspace.WorkspaceFile().isEmpty())
+        return savedOptionsText() != m_savedOptions; // not kept: naming the workspace changes the test
+    changed = content(file) != m_saved[static_cast<int>(file)];
+    return changed;
+}
+
+bool mgrWorkspaceMgr::AnyModified() const
+{
+    return IsModified(WorkFile::Extension) || IsModified(WorkFile::Specification) || IsModified(WorkFile::Workspace);
+}
 
 bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* opener)
 {
@@ -49,6 +113,8 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
             m_workspace.SetSpecificationFile(specification);
     }
     m_workspace.SetWorkspaceFile(path);
+    // What the workspace opened is the work as saved.
+    MarkAllSaved();
     return true;
 }
 
@@ -64,6 +130,7 @@ bool mgrWorkspaceMgr::SaveWorkspaceFile(const QString& path)
         return false;
     }
     m_workspace.SetWorkspaceFile(path);
+    MarkSaved(WorkFile::Workspace);
     return true;
 }
 

@@ -1,5 +1,6 @@
-// Owner of the one workspace, and the reading and writing of workspace
-// files.
+// Owner of the one workspace, the reading and writing of workspace files,
+// and what the user changed since the files of the work were last opened
+// or saved.
 #pragma once
 
 #include "core/Singletons.h"
@@ -12,6 +13,12 @@ class IWorkspaceFileOpener;
 class mgrWorkspaceMgr {
 public:
     static constexpr int kReleaseOrder = release_order::kWorkspaceMgr;
+
+    // The files of the work whose changes are followed.
+    enum class WorkFile { Extension, Specification, Workspace };
+
+    // The work as it stands counts as saved.
+    mgrWorkspaceMgr();
 
     // Always the same object.
     clsWorkSpace& Workspace() { return m_workspace; }
@@ -31,8 +38,25 @@ public:
     // recorded. Returns whether the file was written.
     bool SaveWorkspaceFile(const QString& path);
 
+    // Takes the current content of `file` as what its file holds: after it
+    // was opened or saved (or the work started).
+    void MarkSaved(WorkFile file);
+    void MarkAllSaved();
+    // The content differs from what was last marked saved. A workspace
+    // without a file of its own counts as changed only when its options
+    // changed: the names of the files it would hold are kept by the files.
+    // Once found changed, a file counts as changed until it is marked saved
+    // again, without comparing (the comparison writes the whole file out).
+    bool IsModified(WorkFile file) const;
+    bool AnyModified() const;
+
 private:
+    QString content(WorkFile file) const;
+
     clsWorkSpace m_workspace;
+    QString m_saved[3];
+    mutable bool m_changed[3] = {false, false, false};
+    QString m_savedOptions;
 };
 
 } // namespace korrin

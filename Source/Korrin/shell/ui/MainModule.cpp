@@ -1,24 +1,15 @@
 #include "MainModule.h"
 
 #include "InternalError.h"
+#include "ProgramWiring.h"
 #include "TopMost.h"
-#include "application/ui/frmConfiguration.h"
-#include "frmMain.h"
 #include "clsFileCommands.h"
-#include "diagram/ui/frmDiagram.h"
-#include "model/ChartHooks.h"
-#include "model/repSpecification.h"
-#include "shell/mgrOptionsMgr.h"
+#include "frmMain.h"
 #include "shell/mgrSequenceMgr.h"
-#include "playout/IChartWindowService.h"
-#include "playout/IPlayoutQuestions.h"
-#include "playout/mgrExecutionMgr.h"
-#include "playout/ui/QtChartWindowService.h"
-#include "playout/ui/PlayoutPrimitivesUi.h"
-#include "playout/ui/QtPlayoutQuestions.h"
 
-#include <QMdiArea>
 #include <QPointer>
+
+#include <memory>
 
 namespace korrin {
 
@@ -30,27 +21,11 @@ QPointer<frmMain>& mainWindow()
     return window;
 }
 
-// Chart windows: each opened chart is drawn in a chart diagram window; the
-// drawn labels follow the message-prefix option, and a cursor moving
-// between the main and the forbidden area recolours the boards.
-void installChartDiagrams(frmMain* window)
+// The File menu's routines live as long as their main window.
+std::unique_ptr<clsFileCommands>& fileCommands()
 {
-    QPointer<frmMain> frame(window);
-    window->SetChartWindowFactory([frame](const std::shared_ptr<IChartSeam>& lsc, QMdiArea* area) -> IChartWindow* {
-        auto* diagram = new frmDiagram([frame](const QString& id) {
-            if (frame)
-                frame->RemoveLSCDiagram(id);
-        });
-        area->addSubWindow(diagram);
-        diagram->SetLSC(lsc);
-        return diagram;
-    });
-    auto& hooks = ChartHooks::Get();
-    hooks.ShowMsgPrefix = [] { return Singletons::Get<mgrOptionsMgr>().Options().ShowMsgPrefix(); };
-    hooks.UpdateDiagramsColor = [frame] {
-        if (frame)
-            frame->UpdateDiagramsColor();
-    };
+    static std::unique_ptr<clsFileCommands> commands;
+    return commands;
 }
 
 } // namespace
@@ -62,32 +37,17 @@ frmMain* MainModule::MainWindow()
 
 void MainModule::Main()
 {
+    // A window left from an earlier start (a test's) goes first, with the
+    // routines its menus call.
+    delete mainWindow().data();
+    fileCommands() = std::make_unique<clsFileCommands>();
+
     auto* window = new frmMain();
     window->setAttribute(Qt::WA_DeleteOnClose);
     mainWindow() = window;
-    frmConfiguration::Install(window);
-    // The chart model follows the repository's current specification.
-    repSpecification::InstallChartHooks();
-    installChartDiagrams(window);
-    // The File menu's routines live as long as the program.
-    static clsFileCommands fileCommands;
-    window->SetFileCommands(&fileCommands);
+    ProgramWiring::Connect(*window, *fileCommands());
     window->show();
     Singletons::Get<mgrSequenceMgr>().Start();
-
-    // Play-out: its questions and chart windows in the main window, and its
-    // run-time charts where the symbol table looks for a variable's chart.
-    PlayoutQuestions::Install(std::make_unique<QtPlayoutQuestions>(window));
-    static QtChartWindowService playoutCharts(window);
-    playoutCharts = QtChartWindowService(window);
-    ChartWindows::Install(&playoutCharts);
-    QObject::connect(window, &QObject::destroyed, [] {
-        PlayoutQuestions::Install(nullptr);
-        ChartWindows::Install(nullptr);
-    });
-    mgrExecutionMgr::InstallChartSources();
-    // The User Call question and the object dialog's where-used queries.
-    PlayoutPrimitivesUi::Install();
 }
 
 void MainModule::SetTopMost(QWidget* window, bool topMost)

@@ -63,24 +63,158 @@ QString clsFileCommands::GuiApplicationFilter()
     return QStringLiteral("GUI Application Files (*.so)|*.so");
 }
 
-QString clsFileCommands::chosen(const QString& path)
+QString clsFileCommands::Suffix(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::GuiApplication:
+        return QStringLiteral("so");
+    case FileKind::Extension:
+        return QStringLiteral("ext");
+    case FileKind::Specification:
+        return QStringLiteral("xml");
+    case FileKind::Workspace:
+        return QStringLiteral("ews");
+    }
+    return QString();
+}
+
+QString clsFileCommands::chosen(FileKind kind, const QString& path)
 {
     if (path.isEmpty())
         return path;
-    m_lastName = path;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    m_last[static_cast<int>(kind)] = full;
     // The chosen file's folder becomes the current folder.
-    QDir::setCurrent(QFileInfo(path).absolutePath());
-    return QFileInfo(path).absoluteFilePath();
+    QDir::setCurrent(QFileInfo(full).absolutePath());
+    return full;
 }
 
-QString clsFileCommands::GetFileNameToOpen(const QString& title, const QString& filter)
+// The name a dialog of `kind` starts with: the one last chosen in it, else
+// the work's file of that kind; a save dialog without either proposes the
+// workspace's (or the specification's) name with the kind's suffix, or
+// "Untitled" with it.
+QString clsFileCommands::proposal(FileKind kind, bool forSave) const
 {
-    return chosen(Prompts::Get().OpenFileName(title, filter, m_lastName));
+    const QString& last = m_last[static_cast<int>(kind)];
+    if (!last.isEmpty())
+        return last;
+    const clsWorkSpace& work = workspace();
+    QString known;
+    switch (kind) {
+    case FileKind::GuiApplication:
+        known = work.ApplicationPath();
+        break;
+    case FileKind::Extension:
+        known = work.ExtensionPath();
+        break;
+    case FileKind::Specification:
+        known = work.SpecificationPath();
+        break;
+    case FileKind::Workspace:
+        known = work.WorkspaceFile();
+        break;
+    }
+    if (!known.isEmpty() || !forSave)
+        return known;
+    QString base = !m_pendingWorkspace.isEmpty() ? m_pendingWorkspace : work.WorkspaceFile();
+    if (base.isEmpty())
+        base = work.SpecificationPath();
+    if (base.isEmpty())
+        return QDir::current().filePath(QStringLiteral("Untitled.") + Suffix(kind));
+    const QFileInfo info(base);
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + Suffix(kind));
 }
 
-QString clsFileCommands::GetFileNameToSave(const QString& title, const QString& filter)
+QString clsFileCommands::GetFileNameToOpen(FileKind kind, const QString& title, const QString& filter)
 {
-    return chosen(Prompts::Get().SaveFileName(title, filter, m_lastName));
+    return chosen(kind, Prompts::Get().OpenFileName(title, filter, proposal(kind, false)));
+}
+
+QString clsFileCommands::GetFileNameToSave(FileKind kind, const QString& title, const QString& filter)
+{
+    QString path = Prompts::Get().SaveFileName(title, filter, proposal(kind, true));
+    if (path.isEmpty())
+        return path;
+    // A name typed without a suffix gets the kind's, so the open dialog's
+    // filter shows the file again.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        while (path.endsWith(QLatin1Char('.')))
+            path.chop(1);
+        path += QLatin1Char('.') + Suffix(kind);
+    }
+    return chosen(kind, path);
+}
+
+// A save of `kind` to `path` would write over another file of the work.
+bool clsFileCommands::refusedName(FileKind kind, const QString& path) const
+{
+    const clsWorkSpace& work = workspace();
+    const struct {
+        FileKind kind;
+        QString path;
+        const char* name;
+    } others[] = {
+        {FileKind::GuiApplication, work.ApplicationPath(), "the GUI application"},
+        {FileKind::Extension, work.ExtensionPath(), "the application extension"},
+        {FileKind::Specification, work.SpecificationPath(), "the specification"},
+        {FileKind::Workspace, m_pendingWorkspace.isEmpty() ? work.WorkspaceFile() : m_pendingWorkspace,
+         "the workspace"},
+    };
+    const QString target = QFileInfo(path).absoluteFilePath();
+    for (const auto& other : others) {
+        if (other.kind == kind || other.path.isEmpty() || QFileInfo(other.path).absoluteFilePath() != target)
+            continue;
+        Prompts::Warning(QStringLiteral("The file %1 was not saved: it is the file of %2.")
+                                 .arg(QDir::toNativeSeparators(target), QLatin1String(other.name))
+                             + kLineBreak + QStringLiteral("Save it under another name."),
+                         kTitle);
+        return true;
+    }
+    return false;
+}
+
+bool clsFileCommands::SaveChangesFirst(int files)
+{
+    using WorkFile = mgrWorkspaceMgr::WorkFile;
+    mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
+    const clsWorkSpace& work = manager.Workspace();
+    const auto named = [](const char* what, const QString& path) {
+        return path.isEmpty() ? QLatin1String(what) : QLatin1String(what) + QLatin1Char(' ') + QFileInfo(path).fileName();
+    };
+    QStringList changed;
+    const bool specification = (files & kSpecificationChanges) && manager.IsModified(WorkFile::Specification);
+    const bool extension = (files & kExtensionChanges) && manager.IsModified(WorkFile::Extension);
+    const bool workspaceFile = (files & kWorkspaceChanges) && manager.IsModified(WorkFile::Workspace);
+    if (extension)
+        changed << named("the application extension", work.ExtensionPath());
+    if (specification)
+        changed << named("the specification", work.SpecificationPath());
+    if (workspaceFile)
+        changed << named("the workspace", work.WorkspaceFile());
+    if (changed.isEmpty())
+        return true;
+    QString list = changed.join(QStringLiteral(", "));
+    if (changed.size() > 1)
+        list = changed.mid(0, changed.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + changed.last();
+    const MsgResult answer = Prompts::Get().MessageBox(QStringLiteral("Save changes to %1?").arg(list),
+                                                       MsgButtons::YesNoCancel, MsgIcon::Question, kTitle);
+    if (answer == MsgResult::No)
+        return true;
+    if (answer != MsgResult::Yes)
+        return false;
+    if (workspaceFile) {
+        SaveWorkspace(); // the extension and the specification with it
+    } else {
+        if (extension)
+            SaveAppExt();
+        if (specification)
+            SaveSpec();
+    }
+    // Whatever was not saved (a dialog cancelled, a failed write) keeps the
+    // command from going on.
+    return !(specification && manager.IsModified(WorkFile::Specification))
+        && !(extension && manager.IsModified(WorkFile::Extension))
+        && !(workspaceFile && manager.IsModified(WorkFile::Workspace));
 }
 
 // --- opening ------------------------------------------------------------------
@@ -113,6 +247,9 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
     else if (frmMain* main = MainModule::MainWindow())
         main->Commands().MenuClick(QStringLiteral("mnuViewUserApp"));
     workspace().SetApplicationFile(path);
+    // The application model was replaced whole, extension included: nothing
+    // in it is the user's unsaved change.
+    Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
     return true;
 }
 
@@ -134,6 +271,7 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
         return false;
     }
     workspace().SetExtensionFile(path);
+    Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
     return true;
 }
 
@@ -153,6 +291,7 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     explorer().RemoveSpecificationNodes(before);
     explorer().LoadSpecification(*spec);
     workspace().SetSpecificationFile(path);
+    Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
     return true;
 }
 
@@ -165,6 +304,8 @@ bool clsFileCommands::OpenWorkspaceFile(const QString& path)
 
 bool clsFileCommands::SaveExtensionFile(const QString& path)
 {
+    if (refusedName(FileKind::Extension, path))
+        return false;
     QDomDocument doc;
     doc.appendChild(utlExtensionHandler().SaveXML(doc));
     const QString error = xml::SaveDocument(path, doc);
@@ -173,11 +314,14 @@ bool clsFileCommands::SaveExtensionFile(const QString& path)
         return false;
     }
     workspace().SetExtensionFile(path);
+    Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
     return true;
 }
 
 bool clsFileCommands::SaveSpecificationFile(const QString& path)
 {
+    if (refusedName(FileKind::Specification, path))
+        return false;
     QString openLSC;
     if (const std::shared_ptr<IChartSeam> current = Singletons::Get<mgrSequenceMgr>().CurrentLSC())
         openLSC = current->ID();
@@ -189,14 +333,21 @@ bool clsFileCommands::SaveSpecificationFile(const QString& path)
         return false;
     }
     workspace().SetSpecificationFile(path);
+    Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
     return true;
 }
 
 bool clsFileCommands::SaveWorkspaceFile(const QString& path)
 {
-    workspace().SetWorkspaceFile(path);
+    if (refusedName(FileKind::Workspace, path))
+        return false;
+    // The workspace's name counts from here for the dialogs and checks of
+    // its extension and specification, but is recorded only once the
+    // workspace file is written.
+    m_pendingWorkspace = QFileInfo(path).absoluteFilePath();
     SaveAppExt();
     SaveSpec();
+    m_pendingWorkspace.clear();
     return Singletons::Get<mgrWorkspaceMgr>().SaveWorkspaceFile(path);
 }
 
@@ -204,35 +355,43 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path)
 
 void clsFileCommands::OpenUserApp()
 {
-    const QString path = GetFileNameToOpen(QStringLiteral("Open GUI Application"), GuiApplicationFilter());
+    // A GUI application replaces the whole application model, the
+    // extension's classes, objects, types and libraries included.
+    if (!SaveChangesFirst(kExtensionChanges))
+        return;
+    const QString path = GetFileNameToOpen(FileKind::GuiApplication, QStringLiteral("Open GUI Application"), GuiApplicationFilter());
     if (!path.isEmpty())
         OpenGUIApplication(path);
 }
 
 void clsFileCommands::OpenAppExt()
 {
-    const QString path = GetFileNameToOpen(QStringLiteral("Open Application Extensions"), kExtFilter);
+    const QString path = GetFileNameToOpen(FileKind::Extension, QStringLiteral("Open Application Extensions"), kExtFilter);
     if (!path.isEmpty())
         OpenExtensionFile(path);
 }
 
 void clsFileCommands::OpenUserSpec()
 {
-    const QString path = GetFileNameToOpen(QStringLiteral("Open Specification"), kSpecFilter);
+    if (!SaveChangesFirst(kSpecificationChanges))
+        return;
+    const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
     if (!path.isEmpty())
         OpenSpecificationFile(path);
 }
 
 void clsFileCommands::AddSpec()
 {
-    const QString path = GetFileNameToOpen(QStringLiteral("Open Specification"), kSpecFilter);
+    const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
     if (!path.isEmpty())
         utlAddSpecHandler().AddSpecification(path);
 }
 
 void clsFileCommands::OpenWorkspace()
 {
-    const QString path = GetFileNameToOpen(QStringLiteral("Open Korrin Workspace"), kWorkspaceFilter);
+    if (!SaveChangesFirst())
+        return;
+    const QString path = GetFileNameToOpen(FileKind::Workspace, QStringLiteral("Open Korrin Workspace"), kWorkspaceFilter);
     if (!path.isEmpty())
         OpenWorkspaceFile(path);
 }
@@ -248,7 +407,7 @@ void clsFileCommands::SaveSpec()
 
 void clsFileCommands::SaveSpecAs()
 {
-    const QString path = GetFileNameToSave(QStringLiteral("Save Specification"), kSpecFilter);
+    const QString path = GetFileNameToSave(FileKind::Specification, QStringLiteral("Save Specification"), kSpecFilter);
     if (!path.isEmpty())
         SaveSpecificationFile(path);
 }
@@ -264,7 +423,7 @@ void clsFileCommands::SaveAppExt()
 
 void clsFileCommands::SaveAppExtAs()
 {
-    const QString path = GetFileNameToSave(QStringLiteral("Save Application Extensions"),
+    const QString path = GetFileNameToSave(FileKind::Extension, QStringLiteral("Save Application Extensions"),
                                            QStringLiteral("Enigne Extension (XML) Files (*.ext)|*.ext"));
     if (!path.isEmpty())
         SaveExtensionFile(path);
@@ -280,7 +439,7 @@ void clsFileCommands::SaveWorkspace()
 
 void clsFileCommands::SaveWorkspaceAs()
 {
-    const QString path = GetFileNameToSave(QStringLiteral("Save Korrin Workspace"), kWorkspaceFilter);
+    const QString path = GetFileNameToSave(FileKind::Workspace, QStringLiteral("Save Korrin Workspace"), kWorkspaceFilter);
     if (!path.isEmpty())
         SaveWorkspaceFile(path);
 }

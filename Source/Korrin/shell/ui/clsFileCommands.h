@@ -3,9 +3,18 @@
 // second specification. The current workspace (mgrWorkspaceMgr) keeps the
 // names of the open files; the explorer shows what was opened.
 //
-// Every file dialog goes through the prompt service. Choosing a file in one
-// of these dialogs makes its folder the current folder; the names the
-// workspace keeps are used with the full paths it remembers.
+// Every file dialog goes through the prompt service. Each kind of file keeps
+// its own last name and folder: a dialog of one kind never offers a file of
+// another. A save dialog proposes a name with the kind's suffix and adds the
+// suffix to a name typed without one. No save writes over another file of
+// the work (the GUI application, extension, specification or workspace),
+// and a failed save records nothing. Choosing a file in one of these dialogs
+// makes its folder the current folder; the names the workspace keeps are
+// used with the full paths it remembers.
+//
+// Unsaved changes (mgrWorkspaceMgr) are offered for saving ("Save changes
+// to ...?", Yes / No / Cancel) before the program quits and before another
+// specification or workspace is opened over them.
 #pragma once
 
 #include "shell/IFileCommands.h"
@@ -27,9 +36,23 @@ public:
     // the default runs the main window's menu item when there is one.
     void SetViewUserApplication(std::function<void()> view) { m_viewUserApp = std::move(view); }
 
-    // The dialogs; empty when cancelled.
-    QString GetFileNameToOpen(const QString& title, const QString& filter);
-    QString GetFileNameToSave(const QString& title, const QString& filter);
+    // The kinds of files, each with its own remembered name and suffix.
+    enum class FileKind { GuiApplication, Extension, Specification, Workspace };
+    static QString Suffix(FileKind kind);
+
+    // The dialogs; empty when cancelled. The save dialog's answer carries
+    // the kind's suffix.
+    QString GetFileNameToOpen(FileKind kind, const QString& title, const QString& filter);
+    QString GetFileNameToSave(FileKind kind, const QString& title, const QString& filter);
+
+    // Offers to save the unsaved changes of the files a command is about to
+    // replace (a mask of the values below). False when the command must not
+    // go on (Cancel, or a save that did not happen).
+    static constexpr int kExtensionChanges = 1;
+    static constexpr int kSpecificationChanges = 2;
+    static constexpr int kWorkspaceChanges = 4;
+    static constexpr int kAllChanges = 7;
+    bool SaveChangesFirst(int files = kAllChanges);
 
     // The routines; each reports its own failure and answers whether it
     // succeeded.
@@ -53,6 +76,7 @@ public:
     void SaveAppExtAs() override;
     void SaveWorkspace() override;
     void SaveWorkspaceAs() override;
+    bool QueryUnload() override { return SaveChangesFirst(); }
 
     // IWorkspaceFileOpener
     bool OpenApplication(const QString& path) override { return OpenGUIApplication(path); }
@@ -60,10 +84,13 @@ public:
     bool OpenSpecification(const QString& path) override { return OpenSpecificationFile(path); }
 
 private:
-    QString chosen(const QString& path);
+    QString chosen(FileKind kind, const QString& path);
+    QString proposal(FileKind kind, bool forSave) const;
+    bool refusedName(FileKind kind, const QString& path) const;
 
     std::function<void()> m_viewUserApp;
-    QString m_lastName; // the dialog's file-name box keeps the last choice
+    QString m_last[4];          // per kind, the name last chosen in its dialog
+    QString m_pendingWorkspace; // the workspace file being saved
 };
 
 } // namespace korrin

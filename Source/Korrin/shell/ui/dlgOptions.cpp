@@ -1,5 +1,7 @@
 #include "dlgOptions.h"
 
+#include "application/ui/DialogRunner.h"
+
 #include "MainModule.h"
 #include "PromptService.h"
 #include "UpDownControl.h"
@@ -366,7 +368,7 @@ void dlgOptions::Run(clsOptions& options)
 {
     dlgOptions dialog(MainModule::MainWindow());
     dialog.SetOptions(&options);
-    dialog.exec();
+    DialogRunner::Exec(dialog);
 }
 
 } // namespace korrin

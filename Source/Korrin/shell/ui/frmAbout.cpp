@@ -1,5 +1,7 @@
 #include "frmAbout.h"
 
+#include "application/ui/DialogRunner.h"
+
 #include "PromptService.h"
 #include "shell/SystemSettingsStore.h"
 
@@ -150,7 +152,7 @@ void frmAbout::showVersionNotes()
 void frmAbout::ShowModal(QWidget* owner)
 {
     frmAbout box(owner);
-    box.exec();
+    DialogRunner::Exec(box);
 }
 
 bool frmAbout::GetKeyValue(const QString& rootKey, const QString& keyName, const QString& valueName,

@@ -2,7 +2,6 @@
 
 #include "Twips.h"
 #include "clsMainCommands.h"
-#include "dlgOptions.h"
 #include "frmAbout.h"
 #include "frmChartWindow.h"
 #include "mgrBrowserMgr.h"
@@ -15,14 +14,14 @@
 #include "shell/mgrSequenceMgr.h"
 #include "playout/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
-#include "application/clsLayout.h"
-#include "application/repClock.h"
+#include "shell/mgrWorkspaceMgr.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDrag>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -307,7 +306,6 @@ frmMain::frmMain(QWidget* parent)
     m_mcTimer->setObjectName(QStringLiteral("MCTimer"));
     m_mcTimer->setInterval(500);
 
-    mgrOptionsMgr::SetOptionsDialog(&dlgOptions::Run);
     load();
 }
 
@@ -333,17 +331,6 @@ void frmMain::load()
 
     Singletons::Get<mgrBrowserMgr>().InitBrowser(m_tree);
     Singletons::Get<mgrClockMgr>().InitClock(m_clock, m_clockTimer);
-    // The Clock object takes the clock control's rectangle (twips, in the
-    // main window) when it is made.
-    repClock::SetLayoutSource([clock = QPointer<ctlClock>(m_clock)](clsLayout& layout) {
-        if (!clock)
-            return;
-        const QRect box(clock->mapTo(clock->window(), QPoint(0, 0)), clock->size());
-        layout.SetLeft(PixelsToTwips(box.left()));
-        layout.SetTop(PixelsToTwips(box.top()));
-        layout.SetWidth(PixelsToTwips(box.width()));
-        layout.SetHeight(PixelsToTwips(box.height()));
-    });
     SizeControls(kSplitterDesignLeft);
 }
 
@@ -375,10 +362,14 @@ void frmMain::buildMenus()
                     action->setShortcut(QKeySequence(e.shortcut));
                 const QString control = e.control;
                 connect(action, &QAction::triggered, this, [this, control] {
+                    QPointer<frmMain> self(this);
                     m_commands->MenuClick(control);
+                    if (!self || m_shutDown)
+                        return; // File > Exit closed the window
                     // A checkable item shows the commands' check mark, not
                     // the one the click flipped.
                     syncMenuItem(control);
+                    RefreshCaption();
                 });
             }
         }
@@ -403,6 +394,7 @@ void frmMain::buildToolbar()
         connect(action, &QAction::triggered, this, [this, key] {
             m_commands->ButtonClick(key);
             syncButton(key);
+            RefreshCaption();
         });
         m_toolbarActions.insert(e.key, action);
         syncButton(e.key);
@@ -472,7 +464,37 @@ QAction* frmMain::ToolbarAction(const QString& key) const
 
 void frmMain::SetFileCommands(IFileCommands* commands)
 {
+    m_fileCommands = commands;
     m_commands->SetFileCommands(commands);
+    RefreshCaption();
+}
+
+void frmMain::RefreshCaption()
+{
+    if (m_shutDown)
+        return;
+    mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
+    const clsWorkSpace& workspace = manager.Workspace();
+    QString name;
+    if (!workspace.WorkspaceFile().isEmpty())
+        name = QFileInfo(workspace.WorkspaceFile()).fileName();
+    else if (!workspace.SpecificationFile().isEmpty())
+        name = workspace.SpecificationFile();
+    const bool modified = manager.AnyModified();
+    if (name.isEmpty() && modified)
+        name = QStringLiteral("Untitled");
+    const QString title = name.isEmpty() ? QStringLiteral("Korrin")
+                                         : name + (modified ? QStringLiteral("*") : QString()) + QStringLiteral(" - Korrin");
+    if (title != windowTitle())
+        setWindowTitle(title);
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Back from a dialog or another window: what it changed shows.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RefreshCaption();
 }
 
 void frmMain::TogglePlayMode(int mode)
@@ -694,6 +716,12 @@ void frmMain::refreshClockPanels()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!m_shutDown) {
+        // Unsaved work: the user saves it, drops it or stays.
+        if (m_fileCommands && !m_fileCommands->QueryUnload()) {
+            event->ignore();
+            RefreshCaption();
+            return;
+        }
         CloseAllDiagrams();
         unload();
         shutDown();

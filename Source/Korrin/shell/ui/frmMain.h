@@ -91,6 +91,11 @@ public:
     clsMainCommands& Commands() const { return *m_commands; }
     // The routines of the File menu (not owned; null: the items do nothing).
     void SetFileCommands(IFileCommands* commands);
+    // Shows the open workspace (or, without one, the specification) in the
+    // title, with "*" after the name while something is unsaved. Runs after
+    // every menu command and toolbar button and whenever the window becomes
+    // active again (after a dialog).
+    void RefreshCaption();
     // The menu item with that control name, or the toolbar button with that
     // key; null when there is none.
     QAction* MenuAction(const QString& control) const;
@@ -123,6 +128,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class SplitterGrip;
@@ -145,6 +151,7 @@ private:
 
     std::unique_ptr<clsChartWindowRegistry> m_openDiagrams;
     clsMainCommands* m_commands = nullptr; // a child object
+    IFileCommands* m_fileCommands = nullptr;
     QHash<QString, QAction*> m_menuActions;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, QAction*> m_toolbarActions;

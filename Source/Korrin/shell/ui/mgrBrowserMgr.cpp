@@ -25,6 +25,7 @@
 #include "shell/mgrSequenceMgr.h"
 #include "shell/IChartSeam.h"
 #include "MainModule.h"
+#include "frmMain.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -308,6 +309,20 @@ int mgrBrowserMgr::raiseCounter()
         return -1;
     }
     return ++m_counter;
+}
+
+int mgrBrowserMgr::raiseChartCounter()
+{
+    // Play-out numbers its live copies of charts from 701 on.
+    const int last = repSpecification::kFirstRunTimeChart - 1;
+    if (m_counter + 1 > last) {
+        explorer::warn(QStringLiteral("The LSC cannot be added: LSC numbers above %1 are kept for the copies that "
+                                      "play-out makes, and the next number would be %2.")
+                           .arg(last)
+                           .arg(m_counter + 1));
+        return -1;
+    }
+    return raiseCounter();
 }
 
 int mgrBrowserMgr::currentNumber()
@@ -898,7 +913,12 @@ void mgrBrowserMgr::buildMenus()
             action->setObjectName(QLatin1String(item.control));
             if (item.action) {
                 auto run = item.action;
-                QObject::connect(action, &QAction::triggered, m, [this, run] { (this->*run)(); });
+                QObject::connect(action, &QAction::triggered, m, [this, run] {
+                    (this->*run)();
+                    // What the command changed shows in the title.
+                    if (frmMain* window = MainModule::MainWindow())
+                        window->RefreshCaption();
+                });
             }
         }
         m_menus.insert(code, m);

@@ -206,6 +206,10 @@ private:
     // The counter raised by one and its new value; refuses with a warning
     // (answering -1, the counter unchanged) when that passes 999.
     int raiseCounter();
+    // raiseCounter for a chart of the specification, refused with a warning
+    // (the counter unchanged) when the number would pass the last one that
+    // specification charts may take.
+    int raiseChartCounter();
     // The counter as it is, for elements numbered before the raise; -1 with
     // a warning when it passes 999.
     int currentNumber();

@@ -321,7 +321,7 @@ std::shared_ptr<repLSC> mgrBrowserMgr::NewLSC()
         explorer::warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
         return nullptr;
     }
-    const int n = raiseCounter();
+    const int n = raiseChartCounter();
     if (n < 0)
         return nullptr;
     auto lsc = std::make_shared<repLSC>();
@@ -362,7 +362,7 @@ void mgrBrowserMgr::AddLSCToUC(const std::shared_ptr<repUseCase>& useCase, const
         explorer::warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
         return;
     }
-    const int n = raiseCounter();
+    const int n = raiseChartCounter();
     if (n < 0)
         return;
     const QString name = lsc->Name();
@@ -397,7 +397,7 @@ void mgrBrowserMgr::PasteLSC()
         explorer::warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
         return;
     }
-    const int n = raiseCounter();
+    const int n = raiseChartCounter();
     if (n < 0)
         return;
     const std::shared_ptr<repLSC> lsc = copied->Clone(repRepository::RepIndex(elem_type::kChart, n));

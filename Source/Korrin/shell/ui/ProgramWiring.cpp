@@ -1,0 +1,176 @@
+#include "ProgramWiring.h"
+
+#include "MainModule.h"
+#include "PropertyValueMenu.h"
+#include "clsFileCommands.h"
+#include "dlgOptions.h"
+#include "frmMain.h"
+
+#include <QMdiArea>
+#include <QPointer>
+#include <QWidget>
+
+#include "Twips.h"
+#include "application/clsLayout.h"
+#include "application/repClock.h"
+#include "application/ui/dlgAppObject.h"
+#include "application/ui/frmConfiguration.h"
+#include "application/utlConfigHandler.h"
+#include "core/Singletons.h"
+#include "diagram/ui/frmDiagram.h"
+#include "model/ChartHooks.h"
+#include "model/ElementKinds.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "playout/IChartWindowService.h"
+#include "playout/IPlayoutQuestions.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playout/ui/PlayoutPrimitivesUi.h"
+#include "playout/ui/QtChartWindowService.h"
+#include "playout/ui/QtPlayoutQuestions.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
+
+namespace korrin {
+
+namespace {
+
+clsOptions& wiredOptions()
+{
+    return Singletons::Get<mgrOptionsMgr>().Options();
+}
+
+mgrEnvironmentMgr& wiredEnvironment()
+{
+    return Singletons::Get<mgrEnvironmentMgr>();
+}
+
+// What the chart model asks of the editing state, the options and the
+// main window.
+void connectChartHooks()
+{
+    ChartHooks& hooks = ChartHooks::Get();
+    // The Hot/Cold switch of the toolbar and the Specification menu.
+    hooks.EditingTemperature = [] {
+        return wiredEnvironment().GetTemp() == Temperature::Hot ? Temperature::Hot : Temperature::Cold;
+    };
+    // The Symbolic Mode switch.
+    hooks.SymbolicMode = [] { return wiredEnvironment().SymbolicMode(); };
+    hooks.AskBeforeAddInstance = [] { return wiredOptions().AskBeforeAddInstance(); };
+    hooks.ShowMsgPrefix = [] { return wiredOptions().ShowMsgPrefix(); };
+    // The cursor moved between the main and the forbidden area.
+    hooks.UpdateDiagramsColor = [] {
+        if (frmMain* window = MainModule::MainWindow())
+            window->UpdateDiagramsColor();
+    };
+    // The symbol table and the charts of the repository's specification.
+    repSpecification::InstallChartHooks();
+}
+
+// Each opened chart is drawn in a chart diagram window that reports its
+// closing to the main window.
+void connectChartWindows(frmMain& window)
+{
+    QPointer<frmMain> frame(&window);
+    window.SetChartWindowFactory([frame](const std::shared_ptr<IChartSeam>& lsc, QMdiArea* area) -> IChartWindow* {
+        auto* diagram = new frmDiagram([frame](const QString& id) {
+            if (frame)
+                frame->RemoveLSCDiagram(id);
+        });
+        area->addSubWindow(diagram);
+        diagram->SetLSC(lsc);
+        return diagram;
+    });
+}
+
+// Play-out: its questions and chart windows in the main window, its
+// run-time charts where the symbol table looks for a variable's chart, the
+// User Call question, and the object dialog's where-used queries (a
+// property or method that a chart uses is not deleted).
+void connectPlayout(frmMain& window)
+{
+    PlayoutQuestions::Install(std::make_unique<QtPlayoutQuestions>(&window));
+    static std::unique_ptr<QtChartWindowService> charts;
+    charts = std::make_unique<QtChartWindowService>(&window);
+    ChartWindows::Install(charts.get());
+    mgrExecutionMgr::InstallChartSources();
+    PlayoutPrimitivesUi::Install();
+}
+
+// The Clock object takes the clock control's place and size when it is
+// made.
+void connectClockLayout()
+{
+    repClock::SetLayoutSource([](clsLayout& layout) {
+        frmMain* window = MainModule::MainWindow();
+        QWidget* clock = window ? window->findChild<QWidget*>(QStringLiteral("ctlClock1")) : nullptr;
+        if (!clock)
+            return;
+        const QPoint corner = clock->mapTo(window, QPoint(0, 0));
+        layout.SetTop(PixelsToTwips(corner.y()));
+        layout.SetLeft(PixelsToTwips(corner.x()));
+        layout.SetHeight(PixelsToTwips(clock->height()));
+        layout.SetWidth(PixelsToTwips(clock->width()));
+    });
+}
+
+} // namespace
+
+void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
+{
+    // Already connected by the main window's load: the explorer has its
+    // tree (and with it answers the merge of a second specification and the
+    // end of a jump-start window), the clock manager its display and timer.
+    connectChartHooks();
+    connectClockLayout();
+    connectChartWindows(window);
+    connectPlayout(window);
+
+    // The jump-start window: owned by the main window, values typed through
+    // the property menu on a right-clicked object.
+    frmConfiguration::Install(&window);
+    frmConfiguration::SetPropertyMenuOpener(&PropertyValueMenu::Open);
+
+    // Options > Options... edits the live options.
+    mgrOptionsMgr::SetOptionsDialog(&dlgOptions::Run);
+
+    // The File menu and the toolbar's Open and Save.
+    window.SetFileCommands(&files);
+}
+
+void ProgramWiring::Disconnect()
+{
+    ChartHooks::Reset();
+    dlgAppObject::SetUsageQueries({}, {});
+    PlayoutQuestions::Install(nullptr);
+    ChartWindows::Install(nullptr);
+    repClock::SetLayoutSource(nullptr);
+    frmConfiguration::SetPropertyMenuOpener({});
+    utlConfigHandler::ResetHooks();
+    mgrOptionsMgr::SetOptionsDialog(nullptr);
+}
+
+const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
+{
+    static const std::vector<BuiltInAnswer> answers = {
+        {QStringLiteral("ChartHooks::CurrentSubLSC"),
+         QStringLiteral("play-in's stack of constructs being recorded is not built: new elements go to the top level")},
+        {QStringLiteral("ChartHooks::IsSubLSCActive"),
+         QStringLiteral("play-in's stack of constructs being recorded is not built: no construct is being recorded")},
+        {QStringLiteral("ChartHooks::SymbolizeInstance"),
+         QStringLiteral("the symbolic-instance wizard is not built: an instance stays exact")},
+        {QStringLiteral("ChartHooks::ForbiddenLabel"),
+         QStringLiteral("play-out's forbidden handler is not built: the model composes the label")},
+        {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
+         QStringLiteral("chart export is not built: exporting a chart does nothing")},
+        {QStringLiteral("mgrBrowserMgr::SetAssumptionWindow"),
+         QStringLiteral("the assumption window is not built: opening an assumption shows nothing")},
+        {QStringLiteral("utlConfigHandler::SetTipFactory, SetTipLayout"),
+         QStringLiteral("the tips over the application's objects are not built: showing a jump start shows no tips")},
+        {QStringLiteral("repInternalObject::SetTextAreaMeasure"),
+         QStringLiteral("the object map is not built: an object's text area is empty")},
+    };
+    return answers;
+}
+
+} // namespace korrin

@@ -1,0 +1,233 @@
+// Explorer commands driven through the assembled program's pop-up menus:
+// function libraries, jump starts applied, charts added by other subsystems
+// and high-level chart nodes.
+#include "ProgramTestSupport.h"
+
+#include "application/IAppObject.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repConfiguration.h"
+#include "application/repFuncLib.h"
+#include "model/repAssumption.h"
+#include "application/repProperty.h"
+#include "application/ui/frmConfiguration.h"
+#include "application/utlAppMgrUtils.h"
+#include "shell/clsChartWindowRegistry.h"
+#include "shell/ui/PropertyValueMenu.h"
+
+#include <QApplication>
+#include <QTreeWidgetItem>
+#include <QMenu>
+
+namespace korrin::test {
+namespace {
+
+class ExplorerThroughTheProgramTest : public ProgramTest {};
+
+TEST_F(ExplorerThroughTheProgramTest, FunctionLibrariesLoadShowTheirFunctionsAndUnload)
+{
+    prompts->EnqueueText(pluginPath(QStringLiteral("NumberKit.xml")));
+    popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+    EXPECT_EQ(fileDialogs(), QStringList{"Open Function Library"});
+    ASSERT_EQ(app()->FuncLibs(), 1);
+    const std::shared_ptr<repFuncLib> library = app()->FuncLib(1);
+    EXPECT_EQ(library->Name(), QStringLiteral("NumberKit"));
+    ASSERT_NE(explorer().Node(library->ID()), nullptr);
+    EXPECT_EQ(explorer().Node(library->ID())->text(0), QStringLiteral("NumberKit"));
+
+    // Properties shows the library's functions.
+    popup(library->ID(), "pmnuImpFuncProperties");
+    EXPECT_EQ(dialogs.size(), 1);
+
+    // Unload asks first; No keeps it, Yes drops model entry and node.
+    prompts->Enqueue(MsgResult::No);
+    popup(library->ID(), "pmnuImpFuncUnload");
+    EXPECT_EQ(app()->FuncLibs(), 1);
+    prompts->Enqueue(MsgResult::Yes);
+    popup(library->ID(), "pmnuImpFuncUnload");
+    EXPECT_EQ(app()->FuncLibs(), 0);
+    EXPECT_EQ(explorer().Node(library->ID()), nullptr);
+}
+
+TEST_F(ExplorerThroughTheProgramTest, ApplyingAJumpStartSetsTheApplicationsValues)
+{
+    openSamplePanel();
+    const std::shared_ptr<IAppObject> object = app()->GUIObject(1);
+    const std::shared_ptr<repProperty> property = object->AppProperty(1);
+    const QString before = utlAppMgrUtils().GetObjValue(*object, *property);
+    const QString recorded = before == QStringLiteral("3") ? QStringLiteral("4") : QStringLiteral("3");
+
+    // A jump start recording one typed value, closed.
+    popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
+    ASSERT_EQ(spec()->InitConfs(), 1);
+    const std::shared_ptr<repConfiguration> jump = spec()->InitConf(1);
+    emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(object);
+    ASSERT_NE(PropertyValueMenu::Shown(), nullptr);
+    prompts->EnqueueText(recorded);
+    PropertyValueMenu::Shown()->findChild<QAction*>(QStringLiteral("prop%1").arg(property->ID()))->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<frmConfiguration*>(w); shown && shown->isVisible())
+            if (auto* close = shown->findChild<QAbstractButton*>(QStringLiteral("cmdClose")))
+                close->click();
+    ASSERT_EQ(jump->ObjConfigs(), 1);
+
+    // The panel moves on; applying the jump start brings the value back.
+    utlAppMgrUtils().SetObjValue(*object, *property, before);
+    popup(jump->ID(), "pmnuJumpStartApply");
+    EXPECT_EQ(utlAppMgrUtils().GetObjValue(*object, *property), recorded);
+}
+
+TEST_F(ExplorerThroughTheProgramTest, AChartAddedByAnotherSubsystemJoinsTheUseCase)
+{
+    answerOK();
+    menu("mnuNewUseCase");
+    ASSERT_EQ(spec()->UseCases(), 1);
+    const std::shared_ptr<repUseCase> useCase = spec()->UseCase(1);
+    auto run = std::make_shared<repLSC>();
+    run->SetName(QStringLiteral("Recorded run"));
+    explorer().AddLSCToUC(useCase, run);
+    ASSERT_EQ(useCase->LSCs(), 1);
+    EXPECT_EQ(useCase->LSC(1), run);
+    EXPECT_EQ(run->Name(), QStringLiteral("Recorded run"));
+    EXPECT_EQ(run->ID(), repRepository::RepIndex(elem_type::kChart, explorer().GetLastNodeID()));
+    ASSERT_NE(explorer().Node(run->ID()), nullptr);
+    EXPECT_EQ(explorer().Node(run->ID())->text(0), QStringLiteral("Recorded run"));
+    // It opens like any chart.
+    popup(run->ID(), "pmnuLSCDiagram");
+    EXPECT_EQ(window()->OpenDiagrams().Keys(), QStringList{run->ID()});
+}
+
+TEST_F(ExplorerThroughTheProgramTest, AHighLevelChartNodeOpensNoWindow)
+{
+    answerOK();
+    menu("mnuNewUseCase");
+    const std::shared_ptr<repUseCase> useCase = spec()->UseCase(1);
+    const int counter = explorer().GetLastNodeID();
+    popup(useCase->ID(), "pmnuAddHLSC");
+    const QString key = repRepository::RepIndex(elem_type::kHlscNode, counter);
+    ASSERT_NE(explorer().Node(key), nullptr);
+    EXPECT_EQ(explorer().Node(key)->text(0), QStringLiteral("HLSC%1").arg(counter));
+    // No chart stands behind the node: opening its diagram opens nothing.
+    popup(key, "pmnuHLSCDiagram");
+    EXPECT_EQ(window()->OpenDiagrams().Count(), 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// Every item of the explorer's pop-up menus, once, in the assembled
+// program: what it adds, shows or removes.
+TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
+{
+    openSamplePanel();
+    answerOK();
+    const auto lastKey = [](const QString& parent) {
+        QTreeWidgetItem* node = explorer().Node(parent);
+        return node && node->childCount() ? mgrBrowserMgr::KeyOf(node->child(node->childCount() - 1)) : QString();
+    };
+    const auto closeJumpStartWindows = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<frmConfiguration*>(w); shown && shown->isVisible())
+                if (auto* close = shown->findChild<QAbstractButton*>(QStringLiteral("cmdClose")))
+                    close->click();
+    };
+    struct Step {
+        std::function<QString()> node;
+        const char* item;
+        std::function<void()> before; // answers queued
+        std::function<bool()> done;
+    };
+    int count = 0; // what the check compares with, taken before each step
+    const auto fixed = [](const char* key) { return [key] { return QString::fromLatin1(key); }; };
+    const auto yes = [&] { prompts->Enqueue(MsgResult::Yes); };
+    const auto none = [] {};
+    const auto shownDialog = [&] { return dialogs.size() == count + 1; };
+    const Step steps[] = {
+        // Application section.
+        {fixed("Types"), "pmnuTypesAdd", none, [&] { return app()->AppTypes() == count + 1; }},
+        {[&] { return lastKey(QStringLiteral("Types")); }, "pmnuTypeProperties", none, shownDialog},
+        {fixed("Internal Objects"), "pmnuAddIntObject", none, [&] { return app()->IntObjects() == count + 1; }},
+        {[&] { return lastKey(QStringLiteral("Internal Objects")); }, "pmnuObjectProperties", none, shownDialog},
+        {[&] { return lastKey(QStringLiteral("Internal Objects")); }, "pmnuObjectAddSubObj", none,
+         [&] { return app()->IntObjects() == count + 1; }},
+        {[&] { return lastKey(QStringLiteral("Internal Objects")); }, "pmnuObjectCreateClass", none,
+         [&] { return app()->Classes() == count + 1; }},
+        {fixed("Classes"), "pmnuAddClass", none, [&] { return app()->Classes() == count + 1; }},
+        {[&] { return lastKey(QStringLiteral("Classes")); }, "pmnuClassProperties", none, shownDialog},
+        {[&] { return lastKey(QStringLiteral("Classes")); }, "pmnuClassInstances",
+         [&] { prompts->EnqueueText(QStringLiteral("2")); }, [&] { return app()->IntObjects() == count + 2; }},
+        {[&] { return app()->GUIObject(1)->ID(); }, "pmnuGUIObjectProperties", none, shownDialog},
+        {[&] { return app()->GUIObject(1)->ID(); }, "pmnuGUIObjectClass", none,
+         [&] { return app()->Classes() == count + 1; }},
+        // Specification section.
+        {fixed("Use Cases"), "pmnuAddUseCase", none, [&] { return spec()->UseCases() == count + 1; }},
+        {[&] { return spec()->UseCase(1)->ID(); }, "pmnuUseCaseProperties", none, shownDialog},
+        {[&] { return spec()->UseCase(1)->ID(); }, "pmnuAddLSC", none, [&] { return spec()->UseCase(1)->LSCs() == 1; }},
+        {[&] { return spec()->UseCase(1)->LSC(1)->ID(); }, "pmnuLSCProperties", none, shownDialog},
+        {[&] { return spec()->UseCase(1)->LSC(1)->ID(); }, "pmnuLSCDiagram", none,
+         [&] { return window()->OpenDiagrams().Count() == 1; }},
+        {[&] { return spec()->UseCase(1)->LSC(1)->ID(); }, "pmnuLSCCopy", none, [] { return true; }},
+        {[&] { return spec()->UseCase(1)->ID(); }, "pmnuUseCasePasteLSC", none,
+         [&] { return spec()->UseCase(1)->LSCs() == 2; }},
+        {[&] { return spec()->UseCase(1)->LSC(2)->ID(); }, "pmnuLSCBelgian", none,
+         [&] { return messages().last().contains(QStringLiteral("chart export is not available")); }},
+        {[&] { return spec()->UseCase(1)->ID(); }, "pmnuAddHLSC", none,
+         [&] { return explorer().Node(spec()->UseCase(1)->ID())->childCount() == 3; }},
+        {[&] { return lastKey(spec()->UseCase(1)->ID()); }, "pmnuHLSCDiagram", none,
+         [&] { return window()->OpenDiagrams().Count() == 1; }},
+        {[&] { return spec()->UseCase(1)->LSC(2)->ID(); }, "pmnuLSCDelete", yes,
+         [&] { return spec()->UseCase(1)->LSCs() == 1; }},
+        {fixed("Jump Starts"), "pmnuAddJumpStart", none, [&] { return spec()->InitConfs() == count + 1; }},
+        {[&] { closeJumpStartWindows(); return spec()->InitConf(1)->ID(); }, "pmnuJumpStartProperties", none,
+         [&] {
+             bool open = false;
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 open = open || (qobject_cast<frmConfiguration*>(w) && w->isVisible());
+             closeJumpStartWindows();
+             return open;
+         }},
+        {[&] { return spec()->InitConf(1)->ID(); }, "pmnuJumpStartApply", none, [] { return true; }},
+        {[&] { return spec()->InitConf(1)->ID(); }, "pmnuJumpStartDelete", yes,
+         [&] { return spec()->InitConfs() == count - 1; }},
+        {fixed("Default Assumptions"), "pmnuAddAssumption", none, [&] { return spec()->Assumptions() == count + 1; }},
+        {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionProperties", none, [] { return true; }},
+        {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionDelete", yes,
+         [&] { return spec()->Assumptions() == count - 1; }},
+        {fixed("Scenario Recs"), "pmnuAddScenarioRec", none,
+         [&] { return explorer().Node(QStringLiteral("Scenario Recs"))->childCount() == 1; }},
+        // Removals.
+        {[&] { return lastKey(QStringLiteral("Classes")); }, "pmnuClassDelete", yes,
+         [&] { return app()->Classes() == count - 1; }},
+        {[&] { return lastKey(QStringLiteral("Internal Objects")); }, "pmnuObjectDelete", yes,
+         [&] { return app()->IntObjects() < count; }},
+        {[&] { return lastKey(QStringLiteral("Types")); }, "pmnuTypeDelete", yes,
+         [&] { return app()->AppTypes() == count - 1; }},
+        {[&] { return spec()->UseCase(1)->ID(); }, "pmnuUseCaseDelete", yes, [&] { return spec()->UseCases() == 0; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.item);
+        const QString key = step.node();
+        ASSERT_FALSE(key.isEmpty());
+        const std::string item = step.item;
+        if (item.find("Type") != std::string::npos)
+            count = app()->AppTypes();
+        else if (item == "pmnuClassInstances")
+            count = app()->IntObjects();
+        else if (item.find("Class") != std::string::npos)
+            count = app()->Classes();
+        else if (item.find("Object") != std::string::npos)
+            count = app()->IntObjects();
+        else if (item.find("UseCase") != std::string::npos)
+            count = spec()->UseCases();
+        else if (item.find("JumpStart") != std::string::npos)
+            count = spec()->InitConfs();
+        else if (item.find("Assumption") != std::string::npos)
+            count = spec()->Assumptions();
+        if (item.find("Properties") != std::string::npos)
+            count = dialogs.size();
+        prompts->Clear();
+        step.before();
+        popup(key, step.item);
+        EXPECT_TRUE(step.done()) << messages().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+} // namespace
+} // namespace korrin::test

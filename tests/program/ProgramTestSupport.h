@@ -1,0 +1,63 @@
+// What the end-to-end tests of this area share: the assembled program with
+// the sample GUI application and a use case with one chart built through
+// the menus.
+#pragma once
+
+#include "AssembledProgram.h"
+
+#include "application/repApplication.h"
+#include "application/repGUIObject.h"
+#include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repUseCase.h"
+
+#include <QDir>
+
+namespace korrin::test {
+
+class ProgramTest : public AssembledProgram {
+protected:
+    static std::shared_ptr<repApplication> app() { return Singletons::Get<repRepository>().Application(); }
+    static std::shared_ptr<repSpecification> spec() { return Singletons::Get<repRepository>().Specification(); }
+
+    static QString pluginPath(const QString& file) { return QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(file); }
+
+    // Every dialog is answered with its OK button.
+    void answerOK()
+    {
+        onDialog = [](QDialog& d) {
+            for (const char* name : {"cmdOK", "OKButton"})
+                if (auto* b = d.findChild<QAbstractButton*>(QLatin1String(name))) {
+                    b->click();
+                    return;
+                }
+        };
+    }
+
+    // File > Open GUI Application on the sample panel.
+    void openSamplePanel()
+    {
+        prompts->EnqueueText(pluginPath(QStringLiteral("BlendStation.so")));
+        menu("mnuFileOpenUserApp");
+        ASSERT_GT(app()->GUIObjects(), 1);
+    }
+
+    // Edit > New > Use Case, then the use case's "Add LSC"; returns the chart.
+    std::shared_ptr<repLSC> newChart()
+    {
+        answerOK();
+        menu("mnuNewUseCase");
+        EXPECT_GE(spec()->UseCases(), 1);
+        if (spec()->UseCases() < 1)
+            return nullptr;
+        const std::shared_ptr<repUseCase> useCase = spec()->UseCase(spec()->UseCases());
+        const int before = useCase->LSCs();
+        popup(useCase->ID(), "pmnuAddLSC");
+        onDialog = nullptr;
+        EXPECT_EQ(useCase->LSCs(), before + 1);
+        return useCase->LSCs() > before ? useCase->LSC(useCase->LSCs()) : nullptr;
+    }
+};
+
+} // namespace korrin::test

@@ -1,0 +1,387 @@
+// What start-up connects, seen in the assembled program: the chart model
+// follows the toolbar, the options and the main window; the object dialog
+// knows what charts use; the jump-start window takes typed values; the Clock
+// and internal objects are highlighted and place their tips; and
+// specification charts keep out of the numbers of live copies.
+#include "ProgramTestSupport.h"
+
+#include "application/IAppObject.h"
+#include "application/mgrGuiMgr.h"
+#include "Twips.h"
+#include "application/clsLayout.h"
+#include "application/repClock.h"
+#include "application/utlAppMgrUtils.h"
+#include "application/repConfigObject.h"
+#include "application/repConfigProperty.h"
+#include "application/repConfiguration.h"
+#include "application/repInternalObject.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+#include "application/ui/frmConfiguration.h"
+#include "model/ChartHooks.h"
+#include "model/ElementKinds.h"
+#include "model/clsCursor.h"
+#include "model/repInstance.h"
+#include "model/repMessage.h"
+#include "model/repSymbolTable.h"
+#include "shell/IChartWindow.h"
+#include "shell/clsChartWindowRegistry.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
+#include "shell/ui/PropertyValueMenu.h"
+
+#include <QLabel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace korrin::test {
+namespace {
+
+class StartupWiringTest : public ProgramTest {
+protected:
+    static clsOptions& options() { return Singletons::Get<mgrOptionsMgr>().Options(); }
+    static mgrEnvironmentMgr& environment() { return Singletons::Get<mgrEnvironmentMgr>(); }
+
+    // Options > Options..., ticking or clearing check boxes, then OK.
+    void setOptions(std::initializer_list<std::pair<const char*, bool>> boxes)
+    {
+        std::vector<std::pair<const char*, bool>> wanted(boxes);
+        onDialog = [wanted](QDialog& d) {
+            for (const auto& [name, on] : wanted) {
+                auto* box = d.findChild<QCheckBox*>(QLatin1String(name));
+                ASSERT_NE(box, nullptr) << name;
+                box->setChecked(on);
+            }
+            press(d, "cmdOK");
+        };
+        menu("mnuToolsOptions");
+        onDialog = nullptr;
+    }
+};
+
+TEST_F(StartupWiringTest, NewElementsAndLabelsFollowTheToolbarAndTheOptions)
+{
+    openSamplePanel();
+    const std::shared_ptr<IAppObject> panel = app()->GUIObject(1);
+    const std::shared_ptr<repProperty> property = panel->AppProperty(1);
+    ASSERT_NE(property, nullptr);
+    property->SetPrefix(QStringLiteral("P"));
+    property->SetIsDefault(true);
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    const std::shared_ptr<repInstance> user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+    const std::shared_ptr<repInstance> target = chart->AddNewInstance(panel->ID(), 0);
+    ASSERT_TRUE(user && target);
+    // Into the main chart: the prechart's elements are always cold.
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    const auto newMessage = [&] {
+        auto message = std::make_shared<repMessage>();
+        message->InitSelf(*chart, repMessage::kPropertyChange, user, target, property, QStringLiteral("5"));
+        return message;
+    };
+
+    // Start values: cold, exact, prefixes shown.
+    auto first = newMessage();
+    EXPECT_EQ(first->Temperature(), Temperature::Cold);
+    EXPECT_FALSE(first->Symbolic());
+    EXPECT_EQ(first->Label(), QStringLiteral("P(5)"));
+
+    // The toolbar's Hot and Symbolic Mode switches.
+    button("Hot");
+    button("SymbolicMode");
+    auto second = newMessage();
+    EXPECT_EQ(second->Temperature(), Temperature::Hot);
+    EXPECT_TRUE(second->Symbolic());
+    button("Cold");
+    EXPECT_EQ(newMessage()->Temperature(), Temperature::Cold);
+
+    // Options: no prefix, and ask before adding an instance.
+    setOptions({{"chkShowMsgPrefix", false}, {"chkAddInstance", true}});
+    EXPECT_FALSE(options().ShowMsgPrefix());
+    EXPECT_EQ(first->Label(), QStringLiteral("5"));
+    const std::shared_ptr<IAppObject> other = app()->GUIObject(2);
+    prompts->Enqueue(MsgResult::No);
+    EXPECT_FALSE(chart->AddInstanceIfMissing(*other));
+    EXPECT_EQ(prompts->Last().text, QStringLiteral("Instance %1 does not exist in the LSC. Would you like to add it ?")
+                                        .arg(other->strName()));
+    EXPECT_EQ(chart->GetInstanceByAppObjID(other->ID()), nullptr);
+    prompts->Enqueue(MsgResult::Yes);
+    EXPECT_TRUE(chart->AddInstanceIfMissing(*other));
+    EXPECT_NE(chart->GetInstanceByAppObjID(other->ID()), nullptr);
+}
+
+TEST_F(StartupWiringTest, TheCursorEnteringTheForbiddenAreaRecoloursTheChartWindows)
+{
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(window()->OpenDiagrams().Count(), 1);
+    IChartWindow* shown = window()->OpenDiagrams().Windows().front();
+    options().SetAreaColorIntensity(60);
+    button("PlayIn");
+    ASSERT_EQ(environment().PlayMode(), mgrEnvironmentMgr::kPlayIn);
+    const quint32 mainColour = shown->AreaColor();
+    EXPECT_EQ(mainColour, environment().CurrentAreaColor());
+
+    chart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    EXPECT_NE(shown->AreaColor(), mainColour);
+    EXPECT_EQ(shown->AreaColor(), environment().CurrentAreaColor());
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    EXPECT_EQ(shown->AreaColor(), mainColour);
+}
+
+TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
+{
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    ChartHooks& hooks = ChartHooks::Get();
+    struct Check {
+        const char* hook;
+        std::function<bool()> followsTheProgram;
+    };
+    const Check checks[] = {
+        {"EditingTemperature",
+         [&] {
+             environment().SetTemp(Temperature::Hot);
+             const bool hot = hooks.EditingTemperature() == Temperature::Hot;
+             environment().SetTemp(Temperature::Cold);
+             return hot && hooks.EditingTemperature() == Temperature::Cold;
+         }},
+        {"SymbolicMode",
+         [&] {
+             environment().SetSymbolicMode(true);
+             const bool on = hooks.SymbolicMode();
+             environment().SetSymbolicMode(false);
+             return on && !hooks.SymbolicMode();
+         }},
+        {"AskBeforeAddInstance",
+         [&] {
+             options().SetAskBeforeAddInstance(true);
+             const bool on = hooks.AskBeforeAddInstance();
+             options().SetAskBeforeAddInstance(false);
+             return on && !hooks.AskBeforeAddInstance();
+         }},
+        {"ShowMsgPrefix",
+         [&] {
+             options().SetShowMsgPrefix(false);
+             const bool off = !hooks.ShowMsgPrefix();
+             options().SetShowMsgPrefix(true);
+             return off && hooks.ShowMsgPrefix();
+         }},
+        {"UpdateDiagramsColor",
+         [&] {
+             IChartWindow* shown = window()->OpenDiagrams().Windows().front();
+             shown->SetAreaColor(0x123456);
+             hooks.UpdateDiagramsColor();
+             return shown->AreaColor() == environment().CurrentAreaColor();
+         }},
+        {"SymbolTable", [&] { return &hooks.SymbolTable() == &spec()->SymbolTable(); }},
+        {"ChartSources",
+         [&] {
+             return !hooks.ChartSources.empty() && hooks.ChartSources.front().suffix.isEmpty()
+                 && hooks.ChartSources.front().find(chart->ID()) == chart;
+         }},
+        {"the options dialog",
+         [&] {
+             dialogs.clear();
+             Singletons::Get<mgrOptionsMgr>().SetOptions();
+             return dialogs.size() == 1;
+         }},
+        {"the File menu",
+         [&] {
+             prompts->Clear();
+             menu("mnuFileSaveSpecAs");
+             return fileDialogs() == QStringList{"Save Specification"};
+         }},
+    };
+    for (const Check& check : checks)
+        EXPECT_TRUE(check.followsTheProgram()) << check.hook;
+
+    // What keeps its built-in answer says why.
+    const auto& builtIn = ProgramWiring::BuiltInAnswers();
+    ASSERT_FALSE(builtIn.empty());
+    for (const auto& answer : builtIn) {
+        EXPECT_FALSE(answer.hook.isEmpty());
+        EXPECT_FALSE(answer.reason.isEmpty()) << answer.hook.toStdString();
+        for (const Check& check : checks)
+            EXPECT_FALSE(answer.hook.endsWith(QLatin1String(check.hook))) << check.hook << " is installed";
+    }
+}
+
+TEST_F(StartupWiringTest, TheObjectDialogRefusesToDeleteAPropertyAChartUses)
+{
+    // Edit > New > Internal Object, named in its dialog.
+    onDialog = [](QDialog& d) {
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("Grinder"));
+        press(d, "OKButton");
+    };
+    menu("mnuNewIntObject");
+    ASSERT_EQ(app()->IntObjects(), 1);
+    const std::shared_ptr<repInternalObject> grinder = app()->IntObject(1);
+    for (int id : {1, 2}) {
+        auto property = std::make_shared<repProperty>();
+        property->SetID(id);
+        property->SetName(id == 1 ? QStringLiteral("Fineness") : QStringLiteral("Unused"));
+        property->SetAppType(repType::BuiltInEngineVariant());
+        ASSERT_TRUE(grinder->AddProperty(property));
+    }
+    // A message of a chart sets Fineness.
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+    const auto target = chart->AddNewInstance(grinder->ID(), 0);
+    auto message = std::make_shared<repMessage>();
+    message->InitSelf(*chart, repMessage::kPropertyChange, user, target, grinder->AppProperty(1), QStringLiteral("3"));
+    ASSERT_TRUE(chart->AddElement(message, true));
+
+    // The object's Properties: Delete on Fineness is refused, naming the
+    // chart; Unused goes after the question.
+    const auto deleteRow = [&](int row) {
+        onDialog = [row](QDialog& d) {
+            auto* list = d.findChild<QListWidget*>(QStringLiteral("lstProps"));
+            ASSERT_NE(list, nullptr);
+            list->setCurrentRow(row);
+            press(d, "cmdDelProperty");
+            press(d, "OKButton");
+        };
+        popup(grinder->ID(), "pmnuObjectProperties");
+    };
+    prompts->Clear();
+    deleteRow(0);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Property cannot be deleted!\r\nIt is used in the following LSCs:\r\n")
+                                      + chart->Name()});
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Yes);
+    deleteRow(1);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Are you sure you want to delete this property?")});
+    ASSERT_EQ(grinder->AppProperties(), 1);
+    EXPECT_EQ(grinder->AppProperty(1)->Name(), QStringLiteral("Fineness"));
+    EXPECT_EQ(message->ToProperty(), grinder->AppProperty(1));
+}
+
+TEST_F(StartupWiringTest, AJumpStartTakesAValueTypedForARightClickedObject)
+{
+    openSamplePanel();
+    // Jump Starts > Add Jump Start opens the jump-start window.
+    popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
+    ASSERT_EQ(spec()->InitConfs(), 1);
+    const std::shared_ptr<repConfiguration> jump = spec()->InitConf(1);
+    frmConfiguration* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<frmConfiguration*>(w); candidate && candidate->isVisible())
+            shown = candidate;
+    ASSERT_NE(shown, nullptr);
+
+    // The user right-clicks an object on the panel and picks a property.
+    const std::shared_ptr<IAppObject> object = app()->GUIObject(1);
+    const std::shared_ptr<repProperty> property = object->AppProperty(1);
+    emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(object);
+    QMenu* menu = PropertyValueMenu::Shown();
+    ASSERT_NE(menu, nullptr);
+    auto* pick = menu->findChild<QAction*>(QStringLiteral("prop%1").arg(property->ID()));
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->text(), property->Name());
+    prompts->EnqueueText(QStringLiteral("7"));
+    pick->trigger();
+
+    ASSERT_EQ(jump->ObjConfigs(), 1);
+    EXPECT_EQ(jump->ObjConfig(1)->ObjID(), object->ID());
+    ASSERT_EQ(jump->ObjConfig(1)->PropConfigs(), 1);
+    EXPECT_EQ(jump->ObjConfig(1)->PropConfig(1)->Value(), QStringLiteral("7"));
+    delete menu;
+}
+
+TEST_F(StartupWiringTest, TheClockAndInternalObjectsAreHighlightedAndPlaceTheirTips)
+{
+    const std::shared_ptr<repClock> clock = Singletons::Get<repRepository>().Clock();
+    auto* display = window()->findChild<QWidget*>(QStringLiteral("ctlClock1"));
+    ASSERT_NE(display, nullptr);
+    utlAppMgrUtils router;
+    auto* caption = display->findChild<QLabel*>(QStringLiteral("lblClock"));
+    ASSERT_NE(caption, nullptr);
+    const QColor unmarked = caption->palette().color(QPalette::Window);
+    router.HighlightObject(*clock);
+    EXPECT_EQ(caption->palette().color(QPalette::Window), QColor(255, 0, 0));
+    router.ClearObject(*clock);
+    EXPECT_EQ(caption->palette().color(QPalette::Window), unmarked);
+
+    // The Clock object took the control's size when it was made.
+    ASSERT_NE(clock->Layout(), nullptr);
+    EXPECT_EQ(clock->Layout()->Width(), PixelsToTwips(display->width()));
+    EXPECT_EQ(clock->Layout()->Height(), PixelsToTwips(display->height()));
+
+    qint16 top = 0, left = 0;
+    router.GetObjPosition(*clock, top, left);
+    const QPoint corner = display->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(top, PixelsToTwips(corner.y()) + 600);
+    EXPECT_EQ(left, PixelsToTwips(corner.x()));
+
+    // An internal object's tip sits by its box in the object map.
+    onDialog = [](QDialog& d) { press(d, "OKButton"); };
+    menu("mnuNewIntObject");
+    ASSERT_EQ(app()->IntObjects(), 1);
+    const std::shared_ptr<repInternalObject> object = app()->IntObject(1);
+    auto box = std::make_shared<clsLayout>();
+    box->SetTop(10);
+    box->SetLeft(20);
+    object->SetLayout(box);
+    router.GetObjPosition(*object, top, left);
+    EXPECT_EQ(top, 405 + PixelsToTwips(10));
+    EXPECT_EQ(left, PixelsToTwips(20));
+}
+
+TEST_F(StartupWiringTest, SpecificationChartsNeverTakeTheNumbersOfLiveCopies)
+{
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    const std::shared_ptr<repUseCase> useCase = spec()->UseCase(1);
+    popup(chart->ID(), "pmnuLSCCopy");
+    // A specification to merge: one use case with one chart.
+    prompts->EnqueueText(path(QStringLiteral("other.xml")));
+    menu("mnuFileSaveSpecAs");
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("other.xml"))));
+
+    struct Case {
+        const char* command;
+        int counter;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Add LSC", 700, [&] { answerOK(); popup(useCase->ID(), "pmnuAddLSC"); }},
+        {"Paste LSC", 700, [&] { popup(useCase->ID(), "pmnuUseCasePasteLSC"); }},
+        {"AddLSCToUC", 700,
+         [&] {
+             auto made = std::make_shared<repLSC>();
+             made->SetName(QStringLiteral("Run"));
+             explorer().AddLSCToUC(useCase, made);
+         }},
+        {"Add Specification", 699,
+         [&] {
+             prompts->EnqueueText(path(QStringLiteral("other.xml")));
+             menu("mnuFileAddSpec");
+         }},
+    };
+    for (const Case& c : cases) {
+        explorer().SetLastNodeID(static_cast<qint16>(c.counter));
+        prompts->Clear();
+        c.run();
+        EXPECT_EQ(spec()->UseCases(), 1) << c.command;
+        EXPECT_EQ(useCase->LSCs(), 1) << c.command;
+        EXPECT_EQ(explorer().GetLastNodeID(), c.counter) << c.command;
+        ASSERT_FALSE(messages().isEmpty()) << c.command;
+        EXPECT_TRUE(messages().last().contains(QStringLiteral("700"))) << c.command << ": "
+                                                                       << messages().last().toStdString();
+    }
+    // Below the limit the same commands work: 700 is the last number.
+    explorer().SetLastNodeID(699);
+    answerOK();
+    popup(useCase->ID(), "pmnuAddLSC");
+    ASSERT_EQ(useCase->LSCs(), 2);
+    EXPECT_EQ(useCase->LSC(2)->ID(), QStringLiteral("ID6700"));
+}
+
+} // namespace
+} // namespace korrin::test

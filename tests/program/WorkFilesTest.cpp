@@ -1,0 +1,319 @@
+// The files of the work in the assembled program: each kind keeps its own
+// name and suffix, no save writes over another file of the work, a failed
+// save records nothing, unsaved changes are offered for saving before they
+// would be lost, and the title shows the work and whether it is saved.
+#include "ProgramTestSupport.h"
+
+#include "XmlUtil.h"
+#include "shell/mgrOptionsMgr.h"
+#include "shell/mgrWorkspaceMgr.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+namespace korrin::test {
+namespace {
+
+class WorkFilesTest : public ProgramTest {
+protected:
+    static clsWorkSpace& workspace() { return Singletons::Get<mgrWorkspaceMgr>().Workspace(); }
+
+    // The sample panel copied into `folder` of the test's folder, so nothing
+    // can harm the build's own.
+    QString copiedPanel(const QString& folder)
+    {
+        QDir(path(QString())).mkpath(folder);
+        for (const char* file : {"BlendStation.so", "appBlendStation.xml"}) {
+            const QString target = path(folder + QLatin1Char('/') + QLatin1String(file));
+            EXPECT_TRUE(QFile::copy(pluginPath(QLatin1String(file)), target)) << file;
+        }
+        return path(folder + QStringLiteral("/BlendStation.so"));
+    }
+
+    static QByteArray digest(const QString& file)
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    static QString rootOf(const QString& file)
+    {
+        const xml::LoadResult loaded = xml::LoadFile(file);
+        return loaded.ok() ? loaded.document.documentElement().tagName() : QString();
+    }
+
+    // Edit > New > Use Case, accepted as offered.
+    void addUseCase()
+    {
+        answerOK();
+        menu("mnuNewUseCase");
+        onDialog = nullptr;
+    }
+
+    // The name the last file dialog offered.
+    QString offered()
+    {
+        for (auto it = prompts->Records().rbegin(); it != prompts->Records().rend(); ++it)
+            if (it->kind == PromptRecord::Kind::OpenFile || it->kind == PromptRecord::Kind::SaveFile)
+                return it->text;
+        return QStringLiteral("<no dialog>");
+    }
+};
+
+TEST_F(WorkFilesTest, EachKindOfFileKeepsItsOwnNameAndNothingWritesOverTheApplication)
+{
+    const QString panel = copiedPanel(QStringLiteral("plugins"));
+    const QByteArray panelBytes = digest(panel);
+    struct Step {
+        const char* command;
+        QString answer; // empty: Cancel
+        QString offeredName; // the file name the dialog offers; "*.x": any name with that suffix
+    };
+    const Step steps[] = {
+        {"mnuFileOpenUserApp", panel, QString()},
+        {"mnuFileSaveSpecAs", QString(), QStringLiteral("*.xml")},
+        {"mnuFileSaveSpecAs", path(QStringLiteral("coffee.xml")), QStringLiteral("*.xml")},
+        {"mnuFileSaveAppExtAs", QString(), QStringLiteral("*.ext")},
+        {"mnuFileSaveAppExtAs", path(QStringLiteral("coffee.ext")), QStringLiteral("*.ext")},
+        {"mnuFileSaveWorkspaceAs", path(QStringLiteral("ws.ews")), QStringLiteral("*.ews")},
+        {"mnuFileOpenUserSpec", QString(), QStringLiteral("coffee.xml")},
+        {"mnuFileOpenAppExt", QString(), QStringLiteral("coffee.ext")},
+        {"mnuFileOpenWorkspace", QString(), QStringLiteral("ws.ews")},
+        {"mnuFileOpenUserApp", QString(), QStringLiteral("BlendStation.so")},
+        {"mnuFileSaveSpecAs", QString(), QStringLiteral("coffee.xml")},
+    };
+    for (const Step& step : steps) {
+        prompts->Clear();
+        if (step.answer.isEmpty())
+            prompts->EnqueueCancel();
+        else
+            prompts->EnqueueText(step.answer);
+        menu(step.command);
+        if (step.offeredName.isEmpty())
+            continue;
+        const QString name = QFileInfo(offered()).fileName();
+        if (step.offeredName.startsWith(QLatin1Char('*')))
+            EXPECT_TRUE(name.endsWith(step.offeredName.mid(1))) << step.command << " offered " << name.toStdString();
+        else
+            EXPECT_EQ(name, step.offeredName) << step.command;
+    }
+    EXPECT_EQ(rootOf(path(QStringLiteral("coffee.xml"))), QStringLiteral("Specification"));
+    EXPECT_EQ(rootOf(path(QStringLiteral("ws.ews"))), QStringLiteral("Workspace"));
+
+    // Saving the specification onto the application's file is refused.
+    prompts->Clear();
+    prompts->EnqueueText(panel);
+    menu("mnuFileSaveSpecAs");
+    EXPECT_EQ(digest(panel), panelBytes);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("the GUI application"))) << messages().front().toStdString();
+    EXPECT_EQ(workspace().SpecificationFile(), QStringLiteral("coffee.xml"));
+}
+
+TEST_F(WorkFilesTest, TheFirstWorkspaceSaveNeverPutsTwoFilesUnderOneName)
+{
+    addUseCase();
+    ASSERT_EQ(spec()->UseCases(), 1);
+    // Save Workspace: the workspace is named; the extension's dialog is
+    // cancelled; the specification's dialog gets the workspace's name.
+    prompts->EnqueueText(path(QStringLiteral("ws.ews")));
+    prompts->EnqueueCancel();
+    prompts->EnqueueText(path(QStringLiteral("ws.ews")));
+    button("Save");
+    EXPECT_EQ(fileDialogs(),
+              (QStringList{"Save Korrin Workspace", "Save Application Extensions", "Save Specification"}));
+    // The specification's dialog offered a specification's name.
+    EXPECT_EQ(QFileInfo(prompts->Records().at(2).text).fileName(), QStringLiteral("ws.xml"));
+    // The workspace file is a workspace and does not name itself.
+    EXPECT_EQ(rootOf(path(QStringLiteral("ws.ews"))), QStringLiteral("Workspace"));
+    EXPECT_TRUE(workspace().SpecificationFile().isEmpty());
+    EXPECT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("ws.ews")));
+    EXPECT_EQ(spec()->UseCases(), 1);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("the workspace"))) << messages().front().toStdString();
+    // The specification is still unsaved, and says so.
+    EXPECT_TRUE(Singletons::Get<mgrWorkspaceMgr>().IsModified(mgrWorkspaceMgr::WorkFile::Specification));
+}
+
+TEST_F(WorkFilesTest, UnsavedChangesAreOfferedBeforeTheyAreLost)
+{
+    const QString coffee = path(QStringLiteral("coffee.xml"));
+    const QString question = QStringLiteral("Save changes to the specification coffee.xml?");
+    // Each case starts the program afresh with a saved specification and
+    // one unsaved use case.
+    const auto prepare = [&] {
+        prompts->EnqueueText(coffee);
+        menu("mnuFileSaveSpecAs");
+        addUseCase();
+        ASSERT_EQ(spec()->UseCases(), 1);
+        prompts->Clear();
+    };
+    struct Case {
+        const char* how;
+        MsgResult answer;
+        bool ends;     // the program ended (or the other file's dialog came)
+        bool saved;    // coffee.xml holds the use case
+    };
+    const Case cases[] = {
+        {"exit", MsgResult::Cancel, false, false},
+        {"exit", MsgResult::No, true, false},
+        {"exit", MsgResult::Yes, true, true},
+        {"close box", MsgResult::Cancel, false, false},
+        {"close box", MsgResult::Yes, true, true},
+        {"open specification", MsgResult::Cancel, false, false},
+        {"open specification", MsgResult::No, true, false},
+        {"open workspace", MsgResult::Yes, true, true},
+        {"open workspace", MsgResult::Cancel, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " answered " + std::to_string(static_cast<int>(c.answer)));
+        if (!window())
+            start();
+        QFile::remove(coffee);
+        prompts->Clear();
+        prepare();
+        prompts->Enqueue(c.answer);
+        prompts->EnqueueCancel(); // the open dialog, when it comes
+        const std::string how = c.how;
+        bool ended = false;
+        if (how == "exit") {
+            ended = quit();
+        } else if (how == "close box") {
+            window()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ended = window() == nullptr;
+        } else {
+            menu(how == "open workspace" ? "mnuFileOpenWorkspace" : "mnuFileOpenUserSpec");
+            ended = !fileDialogs().isEmpty();
+        }
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_EQ(messages().front().toStdString(), question.toStdString()) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompts->Records().front().buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(ended, c.ends);
+        const xml::LoadResult file = xml::LoadFile(coffee);
+        ASSERT_TRUE(file.ok());
+        const bool saved = !xml::FirstDescendant(file.document.documentElement(), QStringLiteral("UseCase")).isNull();
+        EXPECT_EQ(saved, c.saved);
+        if (window()) {
+            // Back to a clean state for the next case.
+            prompts->Clear();
+            prompts->Enqueue(MsgResult::No);
+            quit();
+        }
+    }
+
+    // A GUI application replaces the extension's part of the model: its
+    // unsaved changes are offered first.
+    start();
+    onDialog = [](QDialog& d) { press(d, "OKButton"); };
+    menu("mnuNewIntObject");
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Cancel);
+    menu("mnuFileOpenUserApp");
+    EXPECT_EQ(messages(), QStringList{"Save changes to the application extension?"});
+    EXPECT_TRUE(fileDialogs().isEmpty());
+    EXPECT_EQ(app()->IntObjects(), 1);
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    quit();
+
+    // Nothing unsaved: no question.
+    start();
+    prompts->Clear();
+    EXPECT_TRUE(quit());
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(WorkFilesTest, SaveAsAddsTheKindsSuffixToANameTypedWithoutOne)
+{
+    addUseCase();
+    struct Case {
+        const char* command;
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"mnuFileSaveSpecAs", "coffee", "coffee.xml"},
+        {"mnuFileSaveSpecAs", "latte.", "latte.xml"},
+        {"mnuFileSaveSpecAs", "mocha.v2", "mocha.v2"},
+        {"mnuFileSaveAppExtAs", "tools", "tools.ext"},
+        {"mnuFileSaveWorkspaceAs", "work", "work.ews"},
+    };
+    for (const Case& c : cases) {
+        prompts->Clear();
+        prompts->EnqueueText(path(QLatin1String(c.typed)));
+        menu(c.command);
+        EXPECT_TRUE(QFileInfo::exists(path(QLatin1String(c.written)))) << c.typed;
+        EXPECT_FALSE(QFileInfo::exists(path(QLatin1String(c.typed))) && QLatin1String(c.typed) != QLatin1String(c.written))
+            << c.typed;
+    }
+    EXPECT_EQ(workspace().SpecificationFile(), QStringLiteral("mocha.v2"));
+    EXPECT_EQ(workspace().ExtensionFile(), QStringLiteral("tools.ext"));
+    EXPECT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("work.ews")));
+}
+
+TEST_F(WorkFilesTest, AFailedSaveRecordsNothing)
+{
+    addUseCase();
+    prompts->EnqueueText(path(QStringLiteral("coffee.xml")));
+    prompts->EnqueueText(path(QStringLiteral("coffee.ext")));
+    prompts->EnqueueText(path(QStringLiteral("ws.ews")));
+    menu("mnuFileSaveSpecAs");
+    menu("mnuFileSaveAppExtAs");
+    menu("mnuFileSaveWorkspaceAs");
+    const QString title = window()->windowTitle();
+    struct Case {
+        const char* command;
+        QString typed;
+    };
+    const QString missing = path(QStringLiteral("no/such/folder/"));
+    const Case cases[] = {
+        {"mnuFileSaveSpecAs", missing + QStringLiteral("s.xml")},
+        {"mnuFileSaveAppExtAs", missing + QStringLiteral("e.ext")},
+        {"mnuFileSaveWorkspaceAs", missing + QStringLiteral("w.ews")},
+    };
+    for (const Case& c : cases) {
+        prompts->Clear();
+        prompts->EnqueueText(c.typed);
+        menu(c.command);
+        ASSERT_FALSE(messages().isEmpty()) << c.command;
+        EXPECT_TRUE(messages().last().contains(QStringLiteral("could not be saved"))) << messages().last().toStdString();
+        EXPECT_EQ(workspace().SpecificationFile(), QStringLiteral("coffee.xml")) << c.command;
+        EXPECT_EQ(workspace().ExtensionFile(), QStringLiteral("coffee.ext")) << c.command;
+        EXPECT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("ws.ews"))) << c.command;
+        EXPECT_EQ(window()->windowTitle(), title) << c.command;
+    }
+}
+
+TEST_F(WorkFilesTest, TheTitleShowsTheWorkAndWhetherItIsSaved)
+{
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Korrin"));
+    addUseCase();
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Untitled* - Korrin"));
+    prompts->EnqueueText(path(QStringLiteral("coffee.xml")));
+    menu("mnuFileSaveSpecAs");
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("coffee.xml - Korrin"));
+    addUseCase();
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("coffee.xml* - Korrin"));
+    prompts->EnqueueText(path(QStringLiteral("ws.ews")));
+    prompts->EnqueueText(path(QStringLiteral("ws.ext")));
+    menu("mnuFileSaveWorkspace");
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("ws.ews - Korrin"));
+    // An option changed is a change of the workspace.
+    onDialog = [](QDialog& d) {
+        auto* box = d.findChild<QCheckBox*>(QStringLiteral("chkShowMsgPrefix"));
+        ASSERT_NE(box, nullptr);
+        box->setChecked(!box->isChecked());
+        press(d, "cmdOK");
+    };
+    menu("mnuToolsOptions");
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("ws.ews* - Korrin"));
+    button("Save");
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("ws.ews - Korrin"));
+}
+
+} // namespace
+} // namespace korrin::test
