@@ -640,8 +640,19 @@ void mgrBrowserMgr::DeleteType()
         explorer::warn(QStringLiteral("Types from the GUI application cannot be deleted!"));
         return;
     }
+    // Deleting a type still in use would leave its users naming a type the
+    // model no longer holds.
+    if (const QStringList users = app->TypeUsers(*type); !users.isEmpty()) {
+        QString text = QStringLiteral("Type %1 is used by the following:").arg(type->Name()) + explorer::kLineBreak;
+        for (const QString& user : users)
+            text += user + explorer::kLineBreak;
+        text += explorer::kLineBreak + QStringLiteral("Type cannot be deleted!");
+        explorer::warn(text);
+        return;
+    }
     if (!explorer::confirm(QStringLiteral("Make sure that this type is not used anywhere!") + explorer::kLineBreak
-                 + QStringLiteral("Are you sure you want to delete this type?")))
+                 + QStringLiteral("Are you sure you want to delete this type?") + explorer::kLineBreak
+                 + explorer::kLineBreak + QStringLiteral("Type: ") + type->Name()))
         return;
     const QString key = type->ID();
     app->DeleteType(*type);
