@@ -32,7 +32,7 @@ dlgUseCase::dlgUseCase(QWidget* parent) : QDialog(parent)
     cmdOK->setDefault(true);
     auto* cmdCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
     Place(cmdCancel, 5160, 600, 1215, 375);
-    FitTexts(*this);
+    LayOut(*this);
     connect(cmdOK, &QPushButton::clicked, this, &dlgUseCase::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,0 +1,182 @@
+// Every dialog and window, shown as the user sees it: no label or check box
+// narrower than its text, no two controls over one another, the keyboard
+// focus in the first field.
+#include "LayoutCheck.h"
+#include "TestSupport.h"
+
+#include "application/clsTree.h"
+#include "application/repApplication.h"
+#include "application/repConfiguration.h"
+#include "application/repFuncLib.h"
+#include "application/repInternalObject.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+#include "application/ui/dlgAppObject.h"
+#include "application/ui/dlgImpFunc.h"
+#include "application/ui/dlgMethod.h"
+#include "application/ui/dlgProperty.h"
+#include "application/ui/dlgType.h"
+#include "application/ui/frmConfiguration.h"
+#include "core/Singletons.h"
+#include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repUseCase.h"
+#include "shell/clsOptions.h"
+#include "shell/ui/dlgLSC.h"
+#include "shell/ui/dlgOptions.h"
+#include "shell/ui/dlgUseCase.h"
+#include "shell/ui/frmAbout.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korrin::test {
+namespace {
+
+class WindowLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { Singletons::Release(); }
+    void TearDown() override { Singletons::Release(); }
+
+    static std::shared_ptr<repApplication> app() { return Singletons::Get<repRepository>().Application(); }
+
+    // Fails with the window's layout faults.
+    static void expectSound(QWidget& window, const QString& name)
+    {
+        const QStringList faults = LayoutFaults(window, name);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+    }
+
+    std::shared_ptr<repType> type(const QString& name, int kind)
+    {
+        auto t = std::make_shared<repType>();
+        t->SetName(name);
+        t->SetID(QStringLiteral("ID%1").arg(10001 + app()->AppTypes()));
+        t->SetKind(kind);
+        EXPECT_TRUE(app()->AddAppType(t));
+        return t;
+    }
+
+    std::shared_ptr<repInternalObject> object()
+    {
+        auto o = std::make_shared<repInternalObject>();
+        EXPECT_TRUE(o->InitSelf(*app()));
+        o->SetstrName(QStringLiteral("Barista"));
+        auto property = std::make_shared<repProperty>();
+        property->SetID(1);
+        property->SetName(QStringLiteral("Favourite"));
+        property->SetAppType(type(QStringLiteral("Drink"), type_kind::kEnum));
+        EXPECT_TRUE(o->AddProperty(property));
+        EXPECT_TRUE(app()->AddIntObject(o));
+        return o;
+    }
+
+    PromptScope prompts;
+};
+
+TEST_F(WindowLayoutTest, TheTypeDialogFitsEveryKind)
+{
+    const struct {
+        const char* name;
+        int kind;
+    } kinds[] = {{"String", type_kind::kString},
+                 {"Range", type_kind::kRange},
+                 {"Enum", type_kind::kEnum},
+                 {"Tree", type_kind::kTree}};
+    for (const auto& k : kinds) {
+        auto t = type(QStringLiteral("Type%1").arg(QLatin1String(k.name)), k.kind);
+        if (k.kind == type_kind::kTree)
+            t->SetTree(std::make_shared<clsTree>());
+        dlgType dialog;
+        dialog.SetAppType(t);
+        expectSound(dialog, QStringLiteral("type-") + QLatin1String(k.name));
+    }
+}
+
+TEST_F(WindowLayoutTest, TheObjectPropertyAndMethodDialogsFit)
+{
+    const auto barista = object();
+    {
+        dlgAppObject dialog;
+        dialog.SetAppObject(barista);
+        expectSound(dialog, QStringLiteral("object"));
+    }
+    {
+        dlgProperty dialog;
+        dialog.SetAppObject(barista);
+        dialog.SetAppProperty(barista->AppProperty(1));
+        expectSound(dialog, QStringLiteral("property"));
+    }
+    {
+        auto method = std::make_shared<repMethod>();
+        method->SetName(QStringLiteral("Brew"));
+        method->SetParams(2);
+        method->SetParamName(1, QStringLiteral("cups"));
+        method->SetParamName(2, QStringLiteral("strength"));
+        dlgMethod dialog;
+        dialog.SetMethod(method);
+        expectSound(dialog, QStringLiteral("method"));
+    }
+    {
+        dlgImpFunc dialog;
+        dialog.SetFuncLib(std::make_shared<repFuncLib>());
+        expectSound(dialog, QStringLiteral("implemented-functions"));
+    }
+}
+
+TEST_F(WindowLayoutTest, TheChartUseCaseAndJumpStartDialogsFit)
+{
+    {
+        auto lsc = std::make_shared<repLSC>();
+        ASSERT_TRUE(lsc->InitSelf(1));
+        dlgLSC dialog;
+        dialog.SetLSC(lsc);
+        expectSound(dialog, QStringLiteral("lsc"));
+        const int collapsed = dialog.height();
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdTranslate"))->click();
+        expectSound(dialog, QStringLiteral("lsc-translation"));
+        EXPECT_GT(dialog.height(), collapsed);
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdTranslate"))->click();
+        expectSound(dialog, QStringLiteral("lsc-collapsed"));
+    }
+    {
+        auto useCase = std::make_shared<repUseCase>();
+        useCase->SetName(QStringLiteral("Brewing"));
+        dlgUseCase dialog;
+        dialog.SetUseCase(useCase);
+        expectSound(dialog, QStringLiteral("use-case"));
+    }
+    {
+        frmConfiguration window;
+        auto jump = std::make_shared<repConfiguration>();
+        jump->SetName(QStringLiteral("Start"));
+        window.SetConfiguration(jump);
+        expectSound(window, QStringLiteral("jump-start"));
+    }
+}
+
+TEST_F(WindowLayoutTest, TheOptionsAndAboutDialogsFit)
+{
+    {
+        clsOptions options;
+        dlgOptions dialog;
+        dialog.SetOptions(&options);
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            expectSound(dialog, QStringLiteral("options-%1").arg(i));
+        }
+    }
+    {
+        frmAbout dialog;
+        expectSound(dialog, QStringLiteral("about"));
+    }
+}
+
+} // namespace
+} // namespace korrin::test
