@@ -43,7 +43,7 @@ TEST_F(FileCommandsTest, TheFirstSaveWorkspaceAsksInAFixedOrder)
     files.SaveWorkspace();
     EXPECT_EQ(dialogTitles(),
               (QStringList{"Save Korrin Workspace", "Save Application Extensions", "Save Specification"}));
-    EXPECT_EQ(prompts->Records().at(1).extra, QStringLiteral("Enigne Extension (XML) Files (*.ext)|*.ext"));
+    EXPECT_EQ(prompts->Records().at(1).extra, QStringLiteral("Engine Extension (XML) Files (*.ext)|*.ext"));
     ASSERT_TRUE(QFileInfo::exists(path("work.ews")));
     const xml::LoadResult saved = xml::LoadFile(path("work.ews"));
     ASSERT_TRUE(saved.ok());

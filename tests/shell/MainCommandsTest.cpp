@@ -376,7 +376,8 @@ TEST_F(MainCommandsTest, DisabledItemsAndButtonsDoNothing)
 TEST_F(MainCommandsTest, TheSwitchesFlipTheirValueAndShowIt)
 {
     mgrEnvironmentMgr& env = Singletons::Get<mgrEnvironmentMgr>();
-    // Both members of a pair flip the temperature.
+    // Cold and Hot are an exclusive pair: each sets its temperature, and
+    // choosing the one already set keeps it.
     commands->ButtonClick(QStringLiteral("Hot"));
     EXPECT_EQ(env.GetTemp(), 2);
     EXPECT_TRUE(item("mnuSpecHot").checked);
@@ -384,8 +385,13 @@ TEST_F(MainCommandsTest, TheSwitchesFlipTheirValueAndShowIt)
     EXPECT_TRUE(button("Hot").pressed);
     EXPECT_FALSE(button("Cold").pressed);
     commands->ButtonClick(QStringLiteral("Hot"));
+    EXPECT_EQ(env.GetTemp(), 2);
+    commands->MenuClick(QStringLiteral("mnuSpecCold"));
     EXPECT_EQ(env.GetTemp(), 1);
-    commands->MenuClick(QStringLiteral("mnuSpecCold")); // cold while cold: hot
+    commands->MenuClick(QStringLiteral("mnuSpecCold"));
+    EXPECT_EQ(env.GetTemp(), 1);
+    EXPECT_TRUE(item("mnuSpecCold").checked);
+    commands->MenuClick(QStringLiteral("mnuSpecHot"));
     EXPECT_EQ(env.GetTemp(), 2);
     EXPECT_TRUE(item("mnuSpecHot").checked);
 
@@ -472,11 +478,15 @@ TEST_F(MainCommandsTest, MessageAndNoteModesActOnTheActiveChartWindow)
 
 TEST_F(MainCommandsTest, TheToolbarsOwnButtons)
 {
+    // New is not built: the button is disabled and does nothing.
+    EXPECT_FALSE(button("New").enabled);
     commands->ButtonClick(QStringLiteral("New"));
     EXPECT_TRUE(prompts->Records().empty());
+    // Delete runs the Delete item of the explorer node's menu; a node without
+    // one is refused with a word on what can be deleted.
     commands->ButtonClick(QStringLiteral("Delete"));
     ASSERT_EQ(prompts->Records().size(), 1u);
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Add 'Delete' button code."));
+    EXPECT_TRUE(prompts->Last().text.startsWith(QStringLiteral("The selected explorer item cannot be deleted.")));
     EXPECT_EQ(prompts->Last().buttons, MsgButtons::Ok);
     commands->ButtonClick(QStringLiteral("Properties"));
     EXPECT_EQ(Singletons::Get<mgrBrowserMgr>().LastCommand(), QStringLiteral("ViewNodeProperties"));

@@ -27,8 +27,21 @@
 #include "shell/ui/dlgOptions.h"
 #include "shell/ui/dlgUseCase.h"
 #include "shell/ui/frmAbout.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/MainModule.h"
+#include "shell/ui/mgrBrowserMgr.h"
+#include "shell/LSCChartSeam.h"
+#include "SettingsStore.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -176,6 +189,67 @@ TEST_F(WindowLayoutTest, TheOptionsAndAboutDialogsFit)
         frmAbout dialog;
         expectSound(dialog, QStringLiteral("about"));
     }
+}
+
+// The program as it starts: the main window takes a good share of the
+// screen with its whole toolbar, shows the play mode, carries the program's
+// icon, gives each kind of explorer node its own picture, and cascades chart
+// windows at a usable size.
+TEST_F(WindowLayoutTest, TheMainWindowAtFirstStart)
+{
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight", "ExplorerWidth"})
+        SettingsStore::Delete(QStringLiteral("Korrin"), QStringLiteral("Settings"), QLatin1String(key));
+    MainModule::Main();
+    QPointer<frmMain> frame = MainModule::MainWindow();
+    ASSERT_NE(frame, nullptr);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(frame->width(), available.width() / 2);
+    EXPECT_GE(frame->height(), available.height() / 2);
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+    ASSERT_NE(toolbar, nullptr);
+    settle(*frame);
+    // On a screen wide enough for it, the whole toolbar shows.
+    if (toolbar->sizeHint().width() + 16 <= available.width()) {
+        for (QToolButton* b : toolbar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(b->isVisible()) << "the toolbar is folded";
+    }
+    expectSound(*frame, QStringLiteral("main-window"));
+
+    EXPECT_FALSE(frame->windowIcon().isNull());
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    auto* mode = frame->findChild<QLabel*>(QStringLiteral("lblPlayMode"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->text(), QStringLiteral("Design"));
+
+    // One picture per kind of node, no two alike.
+    mgrBrowserMgr& explorer = Singletons::Get<mgrBrowserMgr>();
+    QList<QImage> seen;
+    for (int i = 1; i <= mgrBrowserMgr::ImageKeys().size(); ++i) {
+        const QImage image = explorer.Image(i).pixmap(16, 16).toImage();
+        ASSERT_FALSE(image.isNull()) << mgrBrowserMgr::ImageKeys().at(i - 1).toStdString();
+        EXPECT_FALSE(seen.contains(image)) << mgrBrowserMgr::ImageKeys().at(i - 1).toStdString();
+        seen << image;
+    }
+
+    // Chart windows carry their own icon and cascade at a usable size.
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (int n = 1; n <= 4; ++n) {
+        auto lsc = std::make_shared<repLSC>();
+        ASSERT_TRUE(lsc->InitSelf(n));
+        lsc->SetName(QStringLiteral("Brew <Coffee> & more %1").arg(n));
+        charts.push_back(lsc);
+        frame->OpenLSCDiagram(LSCChartSeam::For(lsc), true);
+    }
+    frame->Arrange(0);
+    const QList<QMdiSubWindow*> windows = frame->ChartArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 4);
+    for (QMdiSubWindow* w : windows) {
+        EXPECT_FALSE(w->windowIcon().isNull());
+        EXPECT_GE(w->width(), std::min(480, frame->ChartArea()->viewport()->width()));
+        EXPECT_GE(w->height(), std::min(320, frame->ChartArea()->viewport()->height()));
+    }
+    expectSound(*frame, QStringLiteral("main-window-charts"));
+    frame->close();
 }
 
 } // namespace

@@ -265,7 +265,7 @@ void clsFileCommands::SaveAppExt()
 void clsFileCommands::SaveAppExtAs()
 {
     const QString path = GetFileNameToSave(QStringLiteral("Save Application Extensions"),
-                                           QStringLiteral("Enigne Extension (XML) Files (*.ext)|*.ext"));
+                                           QStringLiteral("Engine Extension (XML) Files (*.ext)|*.ext"));
     if (!path.isEmpty())
         SaveExtensionFile(path);
 }

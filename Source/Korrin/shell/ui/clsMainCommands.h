@@ -84,6 +84,8 @@ public:
     void ReflectStepMode();
 
     void ToggleTemperature();
+    // Cold (1) and Hot (2) are an exclusive pair: choosing one sets it.
+    void SetTemperature(int temperature);
     void ToggleSymbolicMode();
     void ToggleCursor();
     void ToggleLocations();
@@ -95,11 +97,27 @@ public:
     // "Satisfy LSC from CURRENT/ANY Configuration".
     void SatisfyLSC(bool anyConfiguration);
 
+    // The access key of every menu and item, by control: the letter its
+    // caption marks with an ampersand, else a letter chosen so that no two
+    // entries of one menu share one (word starts first).
+    static const QHash<QString, QChar>& AccessKeys();
+    // `caption` with its access key moved to `key` (the first word start
+    // holding it, else its first occurrence); unchanged when it already
+    // marks that key or does not hold the letter.
+    static QString WithAccessKey(const QString& caption, QChar key);
+
+    // The play mode in words, for the status bar ("Design", "Play-In",
+    // "Play-Out").
+    QString PlayModeText() const { return m_playModeText; }
+
 signals:
+    void PlayModeChanged(const QString& text);
     void MenuItemChanged(const QString& control);
     void ButtonChanged(const QString& key);
 
 private:
+    void deleteExplorerNode();
+    QString m_playModeText;
     void buildHandlers();
     void runMenuHandler(const QString& control);
     void setItem(const QString& control, const std::function<void(MenuItemState&)>& change);

@@ -154,6 +154,7 @@ private:
     QWidget* m_picSplitter;
     ClockLabel* m_clock;
     QLabel* m_status;
+    QLabel* m_mode = nullptr;
     QLabel* m_date;
     QLabel* m_time;
     QTimer* m_clockTimer;

@@ -25,10 +25,9 @@
 #include "shell/mgrSequenceMgr.h"
 #include "shell/IChartSeam.h"
 #include "MainModule.h"
+#include "KorrinIcons.h"
 
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 
 namespace korrin {
 
@@ -89,23 +88,9 @@ const QList<QString>& mgrBrowserMgr::ImageKeys()
 
 QIcon mgrBrowserMgr::Image(int index) const
 {
-    if (m_images.isEmpty()) {
-        // Small drawn badges: a coloured square with the image key's first
-        // letter, one hue per image.
-        const QList<QString>& keys = ImageKeys();
-        for (int i = 0; i < keys.size(); ++i) {
-            QPixmap pixmap(16, 16);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            painter.setBrush(QColor::fromHsv((i * 360) / keys.size(), 140, 220));
-            painter.setPen(Qt::darkGray);
-            painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-            painter.setPen(Qt::black);
-            painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, keys.at(i).left(1));
-            painter.end();
-            m_images.append(QIcon(pixmap));
-        }
-    }
+    if (m_images.isEmpty())
+        for (const QString& key : ImageKeys())
+            m_images.append(icons::Node(key));
     return index >= 1 && index <= m_images.size() ? m_images.at(index - 1) : QIcon();
 }
 
