@@ -20,6 +20,8 @@
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/mgrBrowserMgr.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -666,11 +668,13 @@ TEST_F(MainCommandsTest, HelpCommands)
     commands->MenuClick(QStringLiteral("mnuHelpUserGuide"));
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.at(0).isLocalFile());
-    EXPECT_TRUE(opened.at(0).toLocalFile().endsWith(QStringLiteral("/User Guide/UserGuide.pdf")));
+    EXPECT_TRUE(opened.at(0).toLocalFile().endsWith(QStringLiteral("/User Guide/UserGuide.html")));
+    // The guide ships beside the program.
+    EXPECT_TRUE(QFileInfo::exists(opened.at(0).toLocalFile())) << opened.at(0).toLocalFile().toStdString();
+    // There is no web site yet: Korrin Online is disabled and opens nothing.
+    EXPECT_FALSE(item("mnuHelpOnline").enabled);
     commands->MenuClick(QStringLiteral("mnuHelpOnline"));
-    ASSERT_EQ(opened.size(), 3);
-    EXPECT_EQ(opened.at(2).scheme(), QStringLiteral("https"));
-    EXPECT_EQ(opened.at(2).toString(), utlIExplorerHandler::WebSiteAddress());
+    EXPECT_EQ(opened.size(), 2);
     commands->MenuClick(QStringLiteral("mnuHelpAbout"));
     EXPECT_EQ(frame.about, 1);
     EXPECT_EQ(prompts->Records().size(), 2u);

@@ -118,11 +118,11 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
         item("mnuFile", "mnuFileSaveWorkspace", "Save Workspace", "Ctrl+S"),
         item("mnuFile", "mnuFileSaveWorkspaceAs", "Save Workspace As..."),
         separator("mnuFile"),
-        item("mnuFile", "mnuFileProperties", "Propert&ies"),
+        disabled(item("mnuFile", "mnuFileProperties", "Propert&ies")), // not built yet: see the README
         separator("mnuFile"),
-        item("mnuFile", "mnuFilePageSetup", "Page Set&up..."),
-        item("mnuFile", "mnuFilePrintPreview", "Print Pre&view"),
-        item("mnuFile", "mnuFilePrint", "&Print..."),
+        disabled(item("mnuFile", "mnuFilePageSetup", "Page Set&up...")),
+        disabled(item("mnuFile", "mnuFilePrintPreview", "Print Pre&view")),
+        disabled(item("mnuFile", "mnuFilePrint", "&Print...")),
         separator("mnuFile"),
         hidden(item("mnuFile", "mnuFileMRU1", "")),
         hidden(item("mnuFile", "mnuFileMRU2", "")),
@@ -139,9 +139,9 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
         separator("mnuEditNew"),
         item("mnuEditNew", "mnuNewUseCase", "Use Case"),
         item("mnuEditNew", "mnuNewScenarioRec", "Scenario Recording"),
-        item("mnuEdit", "mnuEditCut", "Cu&t", "Ctrl+X"),
-        item("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C"),
-        item("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V"),
+        disabled(item("mnuEdit", "mnuEditCut", "Cu&t", "Ctrl+X")),
+        disabled(item("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C")),
+        disabled(item("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V")),
 
         menu("", "mnuView", "&View"),
         check("mnuView", "mnuViewUserApp", "&User Application", false),
@@ -208,7 +208,7 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
         menu("", "mnuHelp", "&Help"),
         item("mnuHelp", "mnuHelpSearchForHelpOn", "&Search For Help On..."),
         item("mnuHelp", "mnuHelpUserGuide", "Korrin User Guide...", "F1"),
-        item("mnuHelp", "mnuHelpOnline", "Korrin Online..."),
+        disabled(item("mnuHelp", "mnuHelpOnline", "Korrin Online...")), // no web site yet
         separator("mnuHelp"),
         item("mnuHelp", "mnuHelpAbout", "&About Korrin..."),
     };
@@ -406,9 +406,9 @@ void clsMainCommands::buildHandlers()
     on("mnuFileSaveWorkspace", [this] { fileCommand(&IFileCommands::SaveWorkspace); });
     on("mnuFileSaveWorkspaceAs", [this] { fileCommand(&IFileCommands::SaveWorkspaceAs); });
     on("mnuFileExit", [this] { m_frame.CloseMainWindow(); });
-    // "Page Set&up...", "&Print...", "Cu&t", "&Copy" and "&Paste" act on a
-    // rich-text box that no child window of the program has: they change
-    // nothing and have no handler.
+    // "Page Set&up...", "Print Pre&view", "&Print...", "Propert&ies", "Cu&t",
+    // "&Copy" and "&Paste" act on a rich-text box or a document view that no
+    // window of the program has yet: they are disabled and have no handler.
 
     // Edit > New
     on("mnuNewMessageMode", [this] { ToggleMessageMode(); });
