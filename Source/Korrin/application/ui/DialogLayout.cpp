@@ -1,5 +1,6 @@
 #include "application/ui/DialogLayout.h"
 
+#include "PromptService.h"
 #include "application/repType.h"
 #include "model/repRepository.h"
 #include "core/Singletons.h"
@@ -199,6 +200,18 @@ void LayOut(QWidget& top)
         layout->activate();
         top.resize(top.sizeHint().expandedTo(top.minimumSizeHint()));
     }
+}
+
+bool NameGiven(QLineEdit& box, const QString& what)
+{
+    if (!box.text().trimmed().isEmpty())
+        return true;
+    Prompts::Warning(QStringLiteral("The %1 needs a name.").arg(what) + QLatin1Char('\n')
+                         + QStringLiteral("Names are shown in the explorer and the charts and become identifiers in "
+                                          "generated models; type one and press OK again."),
+                     MessageTitle());
+    box.setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void FocusFirstField(QDialog& dialog)

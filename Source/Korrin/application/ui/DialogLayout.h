@@ -15,6 +15,7 @@
 
 class QDialog;
 class QFont;
+class QLineEdit;
 
 namespace korrin {
 class repApplication;
@@ -62,6 +63,12 @@ void MakeFixedDialog(QDialog& dialog, const QString& caption, int width, int hei
 // of their text. Controls shown one kind at a time may share cells.
 // The window can grow but not shrink below what its layout needs.
 void LayOut(QWidget& top);
+
+// Whether the name box holds a name; when it is empty (or only blanks),
+// says so in a warning naming `what` ("use case", "LSC", ...), puts the
+// focus back in the box and answers false: names become labels in the
+// charts and identifiers in generated models.
+bool NameGiven(QLineEdit& box, const QString& what);
 
 // Gives the keyboard focus to the first enabled, editable text field of
 // `dialog` in tab order, unless a control already holds it.

@@ -468,6 +468,9 @@ void dlgAppObject::deleteMethodClicked()
 
 void dlgAppObject::okClicked()
 {
+    const bool isClass = std::dynamic_pointer_cast<repClass>(m_object) != nullptr;
+    if (m_object && !dialog_layout::NameGiven(*m_txtName, isClass ? QStringLiteral("class") : QStringLiteral("object")))
+        return;
     if (m_object) {
         m_object->SetstrName(m_txtName->text());
         m_object->SetIsExternal(m_chkExternal->isChecked());

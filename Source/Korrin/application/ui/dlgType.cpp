@@ -251,6 +251,8 @@ void dlgType::okClicked()
         accept();
         return;
     }
+    if (!dialog_layout::NameGiven(*m_txtName, QStringLiteral("type")))
+        return;
     const QString kind = m_cmbKind->currentText();
     // The length is checked before anything is written, so a refused OK
     // leaves the type as it was and the dialog open.

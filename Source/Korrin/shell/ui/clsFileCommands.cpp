@@ -121,7 +121,7 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
     const QString message = QStringLiteral("Error Loading the XML application extension file");
     const xml::LoadResult loaded = xml::LoadFile(path);
     if (!loaded.ok()) {
-        loadFailed(message);
+        loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
         return false;
     }
     const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
@@ -141,7 +141,8 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
 {
     const xml::LoadResult loaded = xml::LoadFile(path);
     if (!loaded.ok()) {
-        loadFailed(QStringLiteral("Error Loading the XML specification File"));
+        loadFailed(QStringLiteral("Error Loading the XML specification File") + kLineBreak
+                   + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
         return false;
     }
     const std::shared_ptr<repSpecification> spec = Singletons::Get<repRepository>().Specification();

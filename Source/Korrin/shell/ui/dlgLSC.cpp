@@ -156,6 +156,8 @@ void dlgLSC::toggleTranslation()
 
 void dlgLSC::ok()
 {
+    if (!NameGiven(*m_txtName, QStringLiteral("LSC")))
+        return;
     if (m_lsc) {
         m_lsc->SetName(m_txtName->text());
         m_lsc->SetDescription(m_rtbDesc->toPlainText());

@@ -547,7 +547,14 @@ void mgrBrowserMgr::NewType()
     if (!node)
         return;
     setSelected(node);
-    ViewTypeProperties();
+    // Cancel of the new type's dialog creates nothing.
+    if (!dlgType::Edit(type)) {
+        app->DeleteType(*type);
+        selectAfterRemoval(type->ID());
+        RemoveNode(type->ID());
+        return;
+    }
+    node->setText(0, type->Name());
 }
 
 void mgrBrowserMgr::NewFuncLib()
@@ -584,7 +591,7 @@ void mgrBrowserMgr::UnloadFuncLib()
     const std::shared_ptr<repFuncLib> library = app->GetFuncLibByID(m_selectedKey);
     if (!library)
         return;
-    if (!explorer::confirm(QStringLiteral("Are you sure you want to unload this function library?")))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to unload this function library?"), QStringLiteral("Function library"), library->Name())))
         return;
     const QString key = m_selectedKey;
     app->DeleteFuncLib(*library);
@@ -600,7 +607,7 @@ void mgrBrowserMgr::DeleteIntObject()
     const std::shared_ptr<repInternalObject> object = selectedIntObject();
     if (!object)
         return;
-    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this object?")))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this object?"), QStringLiteral("Object"), object->strName())))
         return;
     if (!application()->DeleteIntObj(*object))
         return;
@@ -635,9 +642,10 @@ void mgrBrowserMgr::DeleteType()
         explorer::warn(text);
         return;
     }
-    if (!explorer::confirm(QStringLiteral("Make sure that this type is not used anywhere!") + explorer::kLineBreak
-                 + QStringLiteral("Are you sure you want to delete this type?") + explorer::kLineBreak
-                 + explorer::kLineBreak + QStringLiteral("Type: ") + type->Name()))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Make sure that this type is not used anywhere!")
+                                               + explorer::kLineBreak
+                                               + QStringLiteral("Are you sure you want to delete this type?"),
+                                           QStringLiteral("Type"), type->Name())))
         return;
     const QString key = type->ID();
     app->DeleteType(*type);
@@ -654,7 +662,7 @@ void mgrBrowserMgr::DeleteClass()
     const std::shared_ptr<repClass> cls = app->GetClassByID(m_selectedKey);
     if (!cls)
         return;
-    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this class?")))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this class?"), QStringLiteral("Class"), cls->strName())))
         return;
     QStringList users;
     auto belongs = [&cls](const IAppObject& object) {
