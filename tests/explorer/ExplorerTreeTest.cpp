@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSet>
 #include <QMimeData>
 #include <QTest>
 
@@ -214,6 +215,27 @@ TEST_F(ExplorerTreeTest, ARightClickOverEmptySpaceOpensTheMenuOfTheLastClickedNo
     classes->hide();
     // The highlight stays on the node the menu belongs to.
     EXPECT_EQ(tree->currentItem(), explorer().Node("Classes"));
+}
+
+TEST_F(ExplorerTreeTest, EveryPopupItemHasItsOwnAccessKeyAndACapitalisedCaption)
+{
+    for (int code = 2; code <= 20; ++code) {
+        QMenu* menu = explorer().PopupMenu(static_cast<qint16>(code));
+        ASSERT_NE(menu, nullptr) << code;
+        QSet<QChar> keys;
+        for (const QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString text = a->text();
+            const int at = text.indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << text.toStdString();
+            ASSERT_LT(at + 1, text.size());
+            const QChar key = text.at(at + 1).toLower();
+            EXPECT_FALSE(keys.contains(key)) << menu->objectName().toStdString() << ": " << text.toStdString();
+            keys.insert(key);
+            EXPECT_TRUE(QString(text).remove(QLatin1Char('&')).at(0).isUpper()) << text.toStdString();
+        }
+    }
 }
 
 // A type used by an internal object's property, for the right-click and

@@ -263,6 +263,49 @@ QChar markedKey(const QString& caption)
 
 } // namespace
 
+QList<QChar> clsMainCommands::AssignAccessKeys(const QStringList& captions)
+{
+    QList<QChar> keys(captions.size());
+    QSet<QChar> used;
+    // A key the caption marks stays, unless an earlier caption marks it too.
+    for (int i = 0; i < captions.size(); ++i)
+        if (const QChar k = markedKey(captions.at(i)); !k.isNull() && !used.contains(k)) {
+            keys[i] = k;
+            used.insert(k);
+        }
+    // The others in turn, the caption with the fewest free letters first,
+    // each taking a free word start where it has one.
+    const auto freeLetters = [&used](const QString& marked) {
+        QList<QChar> starts;
+        QList<QChar> others;
+        const QString c = QString(marked).remove(QLatin1Char('&'));
+        for (int i = 0; i < c.size(); ++i) {
+            const QChar k = c.at(i).toLower();
+            if (!k.isLetterOrNumber() || used.contains(k) || starts.contains(k) || others.contains(k))
+                continue;
+            (i == 0 || !c.at(i - 1).isLetterOrNumber() ? starts : others) << k;
+        }
+        return starts + others;
+    };
+    QList<int> open;
+    for (int i = 0; i < captions.size(); ++i)
+        if (keys.at(i).isNull())
+            open << i;
+    while (!open.isEmpty()) {
+        int best = 0;
+        for (int i = 1; i < open.size(); ++i)
+            if (freeLetters(captions.at(open.at(i))).size() < freeLetters(captions.at(open.at(best))).size())
+                best = i;
+        const int index = open.takeAt(best);
+        const QList<QChar> letters = freeLetters(captions.at(index));
+        if (letters.isEmpty())
+            continue;
+        keys[index] = letters.first();
+        used.insert(letters.first());
+    }
+    return keys;
+}
+
 const QHash<QString, QChar>& clsMainCommands::AccessKeys()
 {
     static const QHash<QString, QChar> keys = [] {
@@ -272,44 +315,13 @@ const QHash<QString, QChar>& clsMainCommands::AccessKeys()
             if (!e.control.isEmpty() && e.visible && !e.caption.isEmpty() && e.caption != QLatin1String("-"))
                 byMenu[e.parent] << &e;
         for (const QList<const MenuEntry*>& entries : std::as_const(byMenu)) {
-            QSet<QChar> used;
-            // A key the caption marks stays, unless an earlier entry of the
-            // menu marks it too.
+            QStringList captions;
             for (const MenuEntry* e : entries)
-                if (const QChar k = markedKey(e->caption); !k.isNull() && !used.contains(k)) {
-                    chosen.insert(e->control, k);
-                    used.insert(k);
-                }
-            // The others in turn, the entry with the fewest free letters
-            // first, each taking a free word start where it has one.
-            QList<const MenuEntry*> open;
-            for (const MenuEntry* e : entries)
-                if (!chosen.contains(e->control))
-                    open << e;
-            const auto freeLetters = [&used](const MenuEntry* e) {
-                QList<QChar> starts;
-                QList<QChar> others;
-                const QString c = QString(e->caption).remove(QLatin1Char('&'));
-                for (int i = 0; i < c.size(); ++i) {
-                    const QChar k = c.at(i).toLower();
-                    if (!k.isLetterOrNumber() || used.contains(k) || starts.contains(k) || others.contains(k))
-                        continue;
-                    (i == 0 || !c.at(i - 1).isLetterOrNumber() ? starts : others) << k;
-                }
-                return starts + others;
-            };
-            while (!open.isEmpty()) {
-                int best = 0;
-                for (int i = 1; i < open.size(); ++i)
-                    if (freeLetters(open.at(i)).size() < freeLetters(open.at(best)).size())
-                        best = i;
-                const MenuEntry* e = open.takeAt(best);
-                const QList<QChar> letters = freeLetters(e);
-                if (letters.isEmpty())
-                    continue;
-                chosen.insert(e->control, letters.first());
-                used.insert(letters.first());
-            }
+                captions << e->caption;
+            const QList<QChar> assigned = AssignAccessKeys(captions);
+            for (int i = 0; i < entries.size(); ++i)
+                if (!assigned.at(i).isNull())
+                    chosen.insert(entries.at(i)->control, assigned.at(i));
         }
         return chosen;
     }();

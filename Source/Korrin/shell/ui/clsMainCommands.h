@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -101,6 +102,9 @@ public:
     // caption marks with an ampersand, else a letter chosen so that no two
     // entries of one menu share one (word starts first).
     static const QHash<QString, QChar>& AccessKeys();
+    // The access keys for the captions of one menu, in order: a null
+    // character where a caption has no free letter.
+    static QList<QChar> AssignAccessKeys(const QStringList& captions);
     // `caption` with its access key moved to `key` (the first word start
     // holding it, else its first occurrence); unchanged when it already
     // marks that key or does not hold the letter.

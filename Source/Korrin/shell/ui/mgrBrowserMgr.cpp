@@ -26,6 +26,7 @@
 #include "shell/IChartSeam.h"
 #include "MainModule.h"
 #include "KorrinIcons.h"
+#include "clsMainCommands.h"
 
 #include <QMenu>
 
@@ -905,6 +906,17 @@ void mgrBrowserMgr::buildMenus()
                 QObject::connect(action, &QAction::triggered, m, [this, run] { (this->*run)(); });
             }
         }
+        // Every item gets an access key of its own within the menu.
+        QList<QAction*> actions;
+        QStringList captions;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) {
+                actions << a;
+                captions << a->text();
+            }
+        const QList<QChar> keys = clsMainCommands::AssignAccessKeys(captions);
+        for (int i = 0; i < actions.size(); ++i)
+            actions.at(i)->setText(clsMainCommands::WithAccessKey(captions.at(i), keys.at(i)));
         m_menus.insert(code, m);
     };
     using B = mgrBrowserMgr;
@@ -922,7 +934,7 @@ void mgrBrowserMgr::buildMenus()
           {"pmnuObjectAddSubObj", "Add Sub-Object", &B::newInternalObject},
           {"pmnuObjectDelete", "Delete", &B::DeleteIntObject},
           {nullptr, nullptr, nullptr},
-          {"pmnuObjectProperties", "properties", &B::ViewObjectProperties}});
+          {"pmnuObjectProperties", "Properties", &B::ViewObjectProperties}});
     menu(16, "pmnuClasses", "ClassesMenu", {{"pmnuAddClass", "Add Class", nullptr}});
     {
         QAction* add = m_menus.value(16)->actions().value(0);
