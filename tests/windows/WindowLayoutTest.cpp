@@ -27,12 +27,15 @@
 #include "shell/ui/dlgOptions.h"
 #include "shell/ui/dlgUseCase.h"
 #include "shell/ui/frmAbout.h"
+#include "shell/ui/clsMainCommands.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "shell/LSCChartSeam.h"
 #include "SettingsStore.h"
 
+#include <QAction>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -249,6 +252,40 @@ TEST_F(WindowLayoutTest, TheMainWindowAtFirstStart)
         EXPECT_GE(w->height(), std::min(320, frame->ChartArea()->viewport()->height()));
     }
     expectSound(*frame, QStringLiteral("main-window-charts"));
+    frame->close();
+}
+
+// The GUI application's panel, opened through File > Open GUI Application,
+// is laid out soundly, and its close box unticks View > User Application.
+TEST_F(WindowLayoutTest, ThePanelsCloseBoxUnticksItsMenuItem)
+{
+    MainModule::Main();
+    QPointer<frmMain> frame = MainModule::MainWindow();
+    ASSERT_NE(frame, nullptr);
+    prompts->EnqueueText(QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QStringLiteral("BlendStation.so")));
+    frame->Commands().MenuClick(QStringLiteral("mnuFileOpenUserApp"));
+    QAction* view = frame->MenuAction(QStringLiteral("mnuViewUserApp"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isChecked());
+    QWidget* panel = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QLatin1String("BlendStation"))
+            panel = w;
+    ASSERT_NE(panel, nullptr) << "the panel is not shown";
+    EXPECT_FALSE(panel->windowIcon().isNull());
+    if (const QByteArray dir = qgetenv("KORRIN_SHOT_DIR"); !dir.isEmpty())
+        panel->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("panel.png")));
+
+    panel->close(); // as its close box does
+    EXPECT_FALSE(view->isChecked());
+    // The menu shows it again.
+    frame->Commands().MenuClick(QStringLiteral("mnuViewUserApp"));
+    EXPECT_TRUE(view->isChecked());
+    EXPECT_TRUE(panel->isVisible());
+    // Hidden from the menu, it stays unticked without a second word.
+    frame->Commands().MenuClick(QStringLiteral("mnuViewUserApp"));
+    EXPECT_FALSE(view->isChecked());
+    EXPECT_FALSE(panel->isVisible());
     frame->close();
 }
 

@@ -383,12 +383,18 @@ clsMainCommands::clsMainCommands(IMainFrame& frame, QObject* parent)
     reflectShowCharts();
     ReflectStepMode();
 
+    // Closing the panel with its own close box unticks View > User Application.
+    utlGuiPanel::SetClosedHandler([this] { setChecked(QStringLiteral("mnuViewUserApp"), false); });
+
     // The step mode may change from play-out too; the buttons follow it.
     connect(&Singletons::Get<mgrExecutionMgr>(), &mgrExecutionMgr::ManualChanged, this,
             &clsMainCommands::ReflectStepMode);
 }
 
-clsMainCommands::~clsMainCommands() = default;
+clsMainCommands::~clsMainCommands()
+{
+    utlGuiPanel::SetClosedHandler(nullptr);
+}
 
 MenuItemState clsMainCommands::MenuItem(const QString& control) const
 {
