@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QDrag>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -49,7 +50,6 @@ namespace korrin {
 namespace {
 
 constexpr int kSplitterDesignLeft = 2400; // twips
-constexpr int kSplitterDesignTop = 720;
 constexpr int kSplitterGripWidth = 100; // the pane is 100 twips wider than the tree
 constexpr int kFirstExplorerWidth = 4200; // twips: wide enough for the nodes' names
 constexpr int kCascadeStep = 24;          // pixels between cascaded windows
@@ -205,11 +205,16 @@ frmMain::frmMain(QWidget* parent)
     setCentralWidget(central);
     m_area->setBackground(QColor(0x80, 0x80, 0x80));
 
+    // The explorer pane: the title strip above the tree, the splitter grip
+    // at the tree's right; the pane's width is the splitter's position.
     m_picTitles = new QWidget(m_picBrowser);
-    m_picTitles->setGeometry(0, 0, toPx(2640), toPx(kTitleStripHeightTwips));
+    m_picTitles->setObjectName(QStringLiteral("picTitles"));
     m_lblTitle = new QLabel(QStringLiteral(" Project Explorer"), m_picTitles);
     m_lblTitle->setFrameShape(QFrame::Box);
-    m_lblTitle->setGeometry(0, 0, toPx(2400), toPx(kTitleLabelHeight));
+    m_lblTitle->setMinimumHeight(std::max(toPx(kTitleLabelHeight), m_lblTitle->sizeHint().height()));
+    auto* titleStrip = new QHBoxLayout(m_picTitles);
+    titleStrip->setContentsMargins(0, 0, 0, 0);
+    titleStrip->addWidget(m_lblTitle, 1);
     // The User picture sits at the right end of the title, inside its box.
     m_userImage = new UserImage(this, m_lblTitle);
     m_userImage->setObjectName(QStringLiteral("UserImage"));
@@ -222,7 +227,15 @@ frmMain::frmMain(QWidget* parent)
     m_tree->setHeaderHidden(true);
     m_imgSplitter = new SplitterGrip(this, m_picBrowser);
     m_imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
-    m_imgSplitter->setGeometry(toPx(kSplitterDesignLeft), toPx(kSplitterDesignTop), toPx(kSplitterGripWidth), toPx(1000));
+    m_imgSplitter->setFixedWidth(toPx(kSplitterGripWidth));
+    auto* pane = new QGridLayout(m_picBrowser);
+    pane->setContentsMargins(0, 0, 0, 0);
+    pane->setSpacing(0);
+    pane->addWidget(m_picTitles, 0, 0);
+    pane->addWidget(m_tree, 1, 0);
+    pane->addWidget(m_imgSplitter, 1, 1);
+    pane->setRowStretch(1, 1);
+    pane->setColumnStretch(0, 1);
     m_picSplitter = new QWidget(central);
     m_picSplitter->setObjectName(QStringLiteral("picSplitter"));
     m_picSplitter->setAutoFillBackground(true);
@@ -594,12 +607,12 @@ void frmMain::SizeControls(int x)
     // Each control is laid out on its own; one not yet sized does not stop
     // the others.
     m_picBrowser->setFixedWidth(toPx(m_layout.paneWidth));
-    m_picTitles->setGeometry(0, 0, toPx(m_layout.titleStripWidth), toPx(kTitleStripHeightTwips));
-    m_lblTitle->setGeometry(0, 0, toPx(m_layout.titleLabelWidth), toPx(kTitleLabelHeight));
-    m_tree->setGeometry(0, toPx(m_layout.treeTop), toPx(m_layout.treeWidth), std::max(0, toPx(m_layout.treeHeight)));
-    m_imgSplitter->setGeometry(toPx(m_layout.gripLeft), toPx(m_layout.gripTop), toPx(kSplitterGripWidth),
-                               std::max(0, toPx(m_layout.gripHeight)));
-    m_imgSplitter->raise();
+    m_imgSplitter->setFixedWidth(toPx(m_layout.paneWidth - m_layout.gripLeft));
+    // The grid places tree and grip now, so their places can be read at once.
+    if (QLayout* pane = m_picBrowser->layout()) {
+        pane->invalidate();
+        pane->activate();
+    }
 }
 
 void frmMain::resizeEvent(QResizeEvent* event)
