@@ -116,6 +116,22 @@ TEST_F(ExplorerCommandsTest, CancelOfAnAddCreatesNothing)
     EXPECT_EQ(dialogs.size(), 5);
 }
 
+TEST_F(ExplorerCommandsTest, EveryAddDialogOpensWithTheFocusInItsNameBox)
+{
+    auto useCase = addUseCase(1);
+    explorer().LoadSpecification(*spec());
+    for (const Creator& c : creators(useCase)) {
+        QString focused;
+        onDialog = [&focused](QDialog& d) {
+            focused = d.focusWidget() ? d.focusWidget()->objectName() : QStringLiteral("<none>");
+            press(d, "cmdCancel");
+        };
+        select(QLatin1String(c.folder));
+        c.add();
+        EXPECT_EQ(focused, QStringLiteral("txtName")) << c.what;
+    }
+}
+
 TEST_F(ExplorerCommandsTest, AnEmptyNameIsRefusedAndTheDialogStaysOpen)
 {
     auto useCase = addUseCase(1);

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -262,8 +263,12 @@ TEST_F(MenuBarTest, ModesSwitchFromMenusAndToolbarAndShowInBoth)
     IChartWindow* window = frame->OpenDiagrams().Find(QStringLiteral("ID6001"));
     ASSERT_NE(window, nullptr);
 
+    auto* playMode = frame->findChild<QLabel*>(QStringLiteral("lblPlayMode"));
+    ASSERT_NE(playMode, nullptr);
+    EXPECT_EQ(playMode->text(), QStringLiteral("Design"));
     menuAction("mnuSpecPlayIn")->trigger();
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), 1);
+    EXPECT_EQ(playMode->text(), QStringLiteral("Play-In")); // the status bar shows the mode
     EXPECT_EQ(plain(menuAction("mnuSpecPlayIn")->text()), QStringLiteral("Stop Play In"));
     EXPECT_FALSE(menuAction("mnuSpecPlayOut")->isEnabled());
     EXPECT_TRUE(menuAction("mnuSpecNote")->isEnabled());
@@ -278,6 +283,7 @@ TEST_F(MenuBarTest, ModesSwitchFromMenusAndToolbarAndShowInBoth)
 
     tool("Stop")->trigger();
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), 0);
+    EXPECT_EQ(playMode->text(), QStringLiteral("Design"));
     EXPECT_EQ(plain(menuAction("mnuSpecPlayIn")->text()), QStringLiteral("Play In"));
     EXPECT_TRUE(tool("Stop")->isChecked());
     EXPECT_FALSE(tool("Stop")->isEnabled());
@@ -286,6 +292,7 @@ TEST_F(MenuBarTest, ModesSwitchFromMenusAndToolbarAndShowInBoth)
     prompts->Enqueue(MsgResult::No);
     tool("PlayOut")->trigger();
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), 2);
+    EXPECT_EQ(playMode->text(), QStringLiteral("Play-Out"));
     EXPECT_EQ(frame->OpenDiagrams().Count(), 1);
     EXPECT_EQ(plain(menuAction("mnuSpecPlayOut")->text()), QStringLiteral("Stop Play Out"));
     EXPECT_EQ(window->AreaColor(), RGBColor(195, 195, 255)); // blue board

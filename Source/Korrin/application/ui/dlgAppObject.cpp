@@ -398,7 +398,8 @@ void dlgAppObject::deletePropertyClicked()
              QStringLiteral("It is used in the following LSCs:") + kLineBreak + charts.join(kLineBreak));
         return;
     }
-    if (ask(QStringLiteral("Are you sure you want to delete this property?"))) {
+    if (ask(QStringLiteral("Are you sure you want to delete this property?") + kLineBreak + kLineBreak
+            + QStringLiteral("Property: ") + m_object->strName() + QLatin1Char('.') + property->Name())) {
         m_object->DeleteProperty(*property);
         fillLists();
     }
@@ -460,7 +461,8 @@ void dlgAppObject::deleteMethodClicked()
              QStringLiteral("It is used in the following LSCs:") + kLineBreak + charts.join(kLineBreak));
         return;
     }
-    if (ask(QStringLiteral("Are you sure you want to delete this method?"))) {
+    if (ask(QStringLiteral("Are you sure you want to delete this method?") + kLineBreak + kLineBreak
+            + QStringLiteral("Method: ") + m_object->strName() + QLatin1Char('.') + method->Name())) {
         m_object->DeleteMethod(*method);
         fillLists();
     }
