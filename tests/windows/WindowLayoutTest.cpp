@@ -36,6 +36,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -173,6 +174,41 @@ TEST_F(WindowLayoutTest, TheChartUseCaseAndJumpStartDialogsFit)
         window.SetConfiguration(jump);
         expectSound(window, QStringLiteral("jump-start"));
     }
+}
+
+// With a large system font the dialogs grow with their texts instead of
+// cutting them.
+TEST_F(WindowLayoutTest, TheDialogsFitALargeFont)
+{
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() > 0 ? before.pointSizeF() * 1.6 : 16);
+    QApplication::setFont(large);
+    const auto barista = object();
+    {
+        dlgAppObject dialog;
+        dialog.SetAppObject(barista);
+        expectSound(dialog, QStringLiteral("large-object"));
+    }
+    {
+        dlgProperty dialog;
+        dialog.SetAppObject(barista);
+        dialog.SetAppProperty(barista->AppProperty(1));
+        expectSound(dialog, QStringLiteral("large-property"));
+    }
+    {
+        dlgType dialog;
+        dialog.SetAppType(type(QStringLiteral("Strength"), type_kind::kRange));
+        expectSound(dialog, QStringLiteral("large-type"));
+    }
+    {
+        auto lsc = std::make_shared<repLSC>();
+        ASSERT_TRUE(lsc->InitSelf(1));
+        dlgLSC dialog;
+        dialog.SetLSC(lsc);
+        expectSound(dialog, QStringLiteral("large-lsc"));
+    }
+    QApplication::setFont(before);
 }
 
 TEST_F(WindowLayoutTest, TheOptionsAndAboutDialogsFit)
