@@ -311,7 +311,9 @@ TEST_F(ExplorerCommandsTest, InternalObjectCommandsAndTheirRefusals)
 
     explorer().newInternalObject(); // under a sub-object: refused
     EXPECT_EQ(app()->IntObjects(), 2);
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Sub objects may be added only to high level objects!"));
+    EXPECT_TRUE(prompts->Last().text.startsWith(
+        QStringLiteral("Sub objects may be added only to high level objects!\r\n\r\nObject: ")))
+        << prompts->Last().text.toStdString();
     EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
 
     // Edit > New > "Internal Object" with a chart selected: top level.
@@ -435,7 +437,8 @@ TEST_F(ExplorerCommandsTest, TypesOfTheApplicationAreNotDeleted)
     select(type->ID());
     explorer().DeleteType();
     ASSERT_EQ(prompts->Records().size(), 1u); // no confirmation first
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Types from the GUI application cannot be deleted!"));
+    EXPECT_EQ(prompts->Last().text,
+              QStringLiteral("Types from the GUI application cannot be deleted!\r\n\r\nType: ") + type->Name());
     type->SetIsOriginal(false);
     prompts->Enqueue(MsgResult::Yes);
     explorer().DeleteType();

@@ -428,7 +428,10 @@ void mgrBrowserMgr::newInternalObject()
     const auto app = application();
     const std::shared_ptr<repInternalObject> owner = selectedIntObject();
     if (owner && owner->OwnerObject()) {
-        explorer::warn(QStringLiteral("Sub objects may be added only to high level objects!"));
+        explorer::warn(explorer::about(QStringLiteral("Sub objects may be added only to high level objects!"),
+                                       QStringLiteral("Object"),
+                                       owner->strName() + QStringLiteral(" (a sub-object of ")
+                                           + owner->OwnerObject()->strName() + QLatin1Char(')')));
         return;
     }
     // Full lists are refused before the user fills the dialog.
@@ -438,7 +441,8 @@ void mgrBrowserMgr::newInternalObject()
         return;
     }
     if (owner && owner->IntObjects() >= 10) {
-        explorer::warn(QStringLiteral("An object may contain at most 10 sub-objects."));
+        explorer::warn(explorer::about(QStringLiteral("An object may contain at most 10 sub-objects."),
+                                       QStringLiteral("Object"), owner->strName()));
         return;
     }
     auto object = std::make_shared<repInternalObject>();
@@ -630,7 +634,8 @@ void mgrBrowserMgr::DeleteType()
     if (!type || type->ID() != m_selectedKey)
         return;
     if (type->IsOriginal()) {
-        explorer::warn(QStringLiteral("Types from the GUI application cannot be deleted!"));
+        explorer::warn(explorer::about(QStringLiteral("Types from the GUI application cannot be deleted!"),
+                                       QStringLiteral("Type"), type->Name()));
         return;
     }
     // Deleting a type still in use would leave its users naming a type the
