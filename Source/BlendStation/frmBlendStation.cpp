@@ -25,7 +25,7 @@ constexpr int kSquareRows[3] = {600, 1200, 1800};
 } // namespace
 
 frmBlendStation::frmBlendStation(korrin::panel::PanelShared& shared)
-    : PanelForm(shared, QStringLiteral("Form1"), kClientWidth, kClientHeight)
+    : PanelForm(shared, QStringLiteral("BlendStation"), kClientWidth, kClientHeight)
 {
     setObjectName(QStringLiteral("frmBlendStation"));
 

@@ -302,7 +302,7 @@ TEST_F(BlendStationPanel, LayoutsAndPositionsAreTheTwipsOfTheBoard)
 {
     QWidget* panel = Show();
     ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->windowTitle(), "Form1");
+    EXPECT_EQ(panel->windowTitle(), "BlendStation");
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(panel->size(), QSize(1935 / 15, 2325 / 15));
 

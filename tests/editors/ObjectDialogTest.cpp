@@ -421,7 +421,10 @@ TEST_F(ObjectDialogTest, DeleteAsksAndRefusesWhatATestUsageQueryReports)
     Select(*dialog, "lstProps", 0);
     prompts->Enqueue(MsgResult::No);
     Click(*dialog, "cmdDelProperty");
-    EXPECT_EQ(prompts->Last().text, "Are you sure you want to delete this property?");
+    // The design's question first, then the property it is about.
+    EXPECT_TRUE(prompts->Last().text.startsWith("Are you sure you want to delete this property?\r\n\r\nProperty: "
+                                                + object->strName() + "."))
+        << prompts->Last().text.toStdString();
     EXPECT_EQ(prompts->Last().buttons, MsgButtons::YesNo);
     EXPECT_EQ(prompts->Last().icon, MsgIcon::None);
     EXPECT_EQ(object->AppProperties(), 2);
@@ -434,7 +437,8 @@ TEST_F(ObjectDialogTest, DeleteAsksAndRefusesWhatATestUsageQueryReports)
     Select(*dialog, "lstMethods", 0);
     prompts->Enqueue(MsgResult::Yes);
     Click(*dialog, "cmdDelMethod");
-    EXPECT_EQ(prompts->Last().text, "Are you sure you want to delete this method?");
+    EXPECT_TRUE(prompts->Last().text.startsWith("Are you sure you want to delete this method?\r\n\r\nMethod: "
+                                                + object->strName() + "."));
     EXPECT_EQ(object->AppMethods(), 1);
     EXPECT_EQ(Rows(*dialog, "lstMethods"), QStringList({"2  Used() (Async)"}));
 }

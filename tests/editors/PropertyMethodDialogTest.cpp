@@ -86,7 +86,7 @@ TEST_F(PropertyDialogTest, LoadsEveryFieldAndOkWritesThem)
     EXPECT_TRUE(Child<QCheckBox>(*dialog, "chkDefault")->isChecked());
     EXPECT_TRUE(Child<QCheckBox>(*dialog, "chkSync")->isChecked());
     EXPECT_FALSE(Child<QCheckBox>(*dialog, "chkExtChange")->isChecked());
-    EXPECT_EQ(Child<QCheckBox>(*dialog, "chkExtChange")->text(), "Can be changed by the environmet");
+    EXPECT_EQ(Child<QCheckBox>(*dialog, "chkExtChange")->text(), "Can be changed by the environment");
 
     TypeInto(*dialog, "txtName", "Height");
     Choose(*dialog, "cmbType", "Colour");

@@ -17,6 +17,11 @@
 #include "shell/ui/dlgLSC.h"
 
 #include <QFile>
+#include <QAbstractButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <vector>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -68,6 +73,93 @@ TEST_F(ExplorerCommandsTest, NoNumberAbove999IsHandedOut)
     explorer().newScenarioRec(); // 1000: refused
     EXPECT_EQ(children("Scenario Recs"), QStringList{"ID8999"});
     EXPECT_EQ(prompts->Records().size(), 2u);
+}
+
+// The "Add ..." commands of the explorer, with what each creates, for the
+// tests of Cancel and of empty names.
+struct Creator {
+    const char* what;
+    const char* folder; // the node selected first
+    std::function<void()> add;
+    std::function<int()> count;
+};
+
+std::vector<Creator> creators(const std::shared_ptr<repUseCase>& useCase)
+{
+    auto& e = Singletons::Get<mgrBrowserMgr>();
+    auto app = [] { return Singletons::Get<repRepository>().Application(); };
+    return {
+        {"type", "Types", [&e] { e.NewType(); }, [app] { return app()->AppTypes(); }},
+        {"use case", "Use Cases", [&e] { e.newUseCase(); },
+         [] { return Singletons::Get<repRepository>().Specification()->UseCases(); }},
+        {"object", "Internal Objects", [&e] { e.newInternalObject(); }, [app] { return app()->IntObjects(); }},
+        {"class", "Classes", [&e] { e.newClass(); }, [app] { return app()->Classes(); }},
+        {"LSC", "ID5001", [&e] { e.NewLSC(); }, [useCase] { return useCase->LSCs(); }},
+    };
+}
+
+TEST_F(ExplorerCommandsTest, CancelOfAnAddCreatesNothing)
+{
+    auto useCase = addUseCase(1);
+    explorer().LoadSpecification(*spec());
+    answerCancel();
+    for (const Creator& c : creators(useCase)) {
+        select(QLatin1String(c.folder));
+        const int before = c.count();
+        const int nodes = explorer().TreeView()->topLevelItemCount();
+        const QStringList under = children(QLatin1String(c.folder));
+        c.add();
+        EXPECT_EQ(c.count(), before) << c.what;
+        EXPECT_EQ(children(QLatin1String(c.folder)), under) << c.what;
+        EXPECT_EQ(explorer().TreeView()->topLevelItemCount(), nodes) << c.what;
+    }
+    EXPECT_EQ(dialogs.size(), 5);
+}
+
+TEST_F(ExplorerCommandsTest, EveryAddDialogOpensWithTheFocusInItsNameBox)
+{
+    auto useCase = addUseCase(1);
+    explorer().LoadSpecification(*spec());
+    for (const Creator& c : creators(useCase)) {
+        QString focused;
+        onDialog = [&focused](QDialog& d) {
+            focused = d.focusWidget() ? d.focusWidget()->objectName() : QStringLiteral("<none>");
+            press(d, "cmdCancel");
+        };
+        select(QLatin1String(c.folder));
+        c.add();
+        EXPECT_EQ(focused, QStringLiteral("txtName")) << c.what;
+    }
+}
+
+TEST_F(ExplorerCommandsTest, AnEmptyNameIsRefusedAndTheDialogStaysOpen)
+{
+    auto useCase = addUseCase(1);
+    explorer().LoadSpecification(*spec());
+    for (const Creator& c : creators(useCase)) {
+        bool stayedOpen = false;
+        onDialog = [&stayedOpen](QDialog& d) {
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QStringLiteral("   "));
+            auto* ok = d.findChild<QAbstractButton*>(QStringLiteral("cmdOK"));
+            if (!ok)
+                ok = d.findChild<QAbstractButton*>(QStringLiteral("OKButton"));
+            ASSERT_NE(ok, nullptr);
+            ok->click();
+            stayedOpen = d.isVisible();
+            EXPECT_EQ(d.focusWidget(), name);
+        };
+        select(QLatin1String(c.folder));
+        const int before = c.count();
+        prompts->Clear();
+        c.add();
+        EXPECT_TRUE(stayedOpen) << c.what;
+        ASSERT_EQ(prompts->Records().size(), 1u) << c.what;
+        EXPECT_TRUE(prompts->Last().text.startsWith(QStringLiteral("The %1 needs a name.").arg(QLatin1String(c.what))))
+            << prompts->Last().text.toStdString();
+        EXPECT_EQ(c.count(), before) << c.what; // closed without OK: nothing made
+    }
 }
 
 TEST_F(ExplorerCommandsTest, ACancelledAddLSCGivesItsNumberBack)
@@ -180,9 +272,12 @@ TEST_F(ExplorerCommandsTest, DeletingChartsClosesThemAndSelectsTheParent)
     EXPECT_EQ(useCase->LSCs(), 3);
 
     select("ID6003");
+    spec()->GetLSCByID(QStringLiteral("ID6003"))->SetName(QStringLiteral("Brew & serve"));
     prompts->Enqueue(MsgResult::Yes);
     explorer().DeleteLSC();
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Are you sure you want to delete this LSC?"));
+    // The design's question comes first, then the chart it is about.
+    EXPECT_EQ(prompts->Last().text,
+              QStringLiteral("Are you sure you want to delete this LSC?\r\n\r\nLSC: Brew & serve"));
     EXPECT_EQ(useCase->LSCs(), 2);
     EXPECT_EQ(children("ID5001"), (QStringList{"ID6002", "ID6004"}));
     EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().CurrentLSC(), nullptr);
@@ -216,7 +311,9 @@ TEST_F(ExplorerCommandsTest, InternalObjectCommandsAndTheirRefusals)
 
     explorer().newInternalObject(); // under a sub-object: refused
     EXPECT_EQ(app()->IntObjects(), 2);
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Sub objects may be added only to high level objects!"));
+    EXPECT_TRUE(prompts->Last().text.startsWith(
+        QStringLiteral("Sub objects may be added only to high level objects!\r\n\r\nObject: ")))
+        << prompts->Last().text.toStdString();
     EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
 
     // Edit > New > "Internal Object" with a chart selected: top level.
@@ -340,7 +437,8 @@ TEST_F(ExplorerCommandsTest, TypesOfTheApplicationAreNotDeleted)
     select(type->ID());
     explorer().DeleteType();
     ASSERT_EQ(prompts->Records().size(), 1u); // no confirmation first
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Types from the GUI application cannot be deleted!"));
+    EXPECT_EQ(prompts->Last().text,
+              QStringLiteral("Types from the GUI application cannot be deleted!\r\n\r\nType: ") + type->Name());
     type->SetIsOriginal(false);
     prompts->Enqueue(MsgResult::Yes);
     explorer().DeleteType();

@@ -5,12 +5,16 @@
 #include "application/repClass.h"
 #include "application/repGUIObject.h"
 #include "application/repType.h"
+#include "application/repProperty.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrSequenceMgr.h"
 #include "shell/IChartSeam.h"
 #include "shell/ui/ExplorerTreeEvents.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QSet>
 #include <QMimeData>
 #include <QTest>
 
@@ -209,15 +213,129 @@ TEST_F(ExplorerTreeTest, ARightClickOverEmptySpaceOpensTheMenuOfTheLastClickedNo
     QMenu* classes = explorer().PopupMenu(16);
     EXPECT_TRUE(classes->isVisible());
     classes->hide();
-    EXPECT_EQ(tree->currentItem(), nullptr); // the press moved only the highlight
+    // The highlight stays on the node the menu belongs to.
+    EXPECT_EQ(tree->currentItem(), explorer().Node("Classes"));
+}
 
-    // A right click on another node moves the highlight, not the explorer's node.
-    const QPoint onGui = tree->visualItemRect(explorer().Node("GUI Objects")).center();
-    QTest::mouseClick(viewport, Qt::RightButton, {}, onGui);
-    EXPECT_EQ(tree->currentItem(), explorer().Node("GUI Objects"));
-    EXPECT_EQ(explorer().SelectedKey(), QStringLiteral("Classes"));
-    EXPECT_TRUE(classes->isVisible());
-    classes->hide();
+TEST_F(ExplorerTreeTest, EveryPopupItemHasItsOwnAccessKeyAndACapitalisedCaption)
+{
+    for (int code = 2; code <= 20; ++code) {
+        QMenu* menu = explorer().PopupMenu(static_cast<qint16>(code));
+        ASSERT_NE(menu, nullptr) << code;
+        QSet<QChar> keys;
+        for (const QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            const QString text = a->text();
+            const int at = text.indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << text.toStdString();
+            ASSERT_LT(at + 1, text.size());
+            const QChar key = text.at(at + 1).toLower();
+            EXPECT_FALSE(keys.contains(key)) << menu->objectName().toStdString() << ": " << text.toStdString();
+            keys.insert(key);
+            EXPECT_TRUE(QString(text).remove(QLatin1Char('&')).at(0).isUpper()) << text.toStdString();
+        }
+    }
+}
+
+// A type used by an internal object's property, for the right-click and
+// deletion tests: the fault was that the menu acted on the node clicked
+// last, so Delete removed the type while the object was highlighted.
+class ExplorerRightClickTest : public ExplorerFixture {
+protected:
+    void SetUp() override
+    {
+        ExplorerFixture::SetUp();
+        drink = std::make_shared<repType>();
+        drink->SetName(QStringLiteral("Drink"));
+        drink->SetID(QStringLiteral("ID10001"));
+        ASSERT_TRUE(app()->AddAppType(drink));
+        barista = addObject(QStringLiteral("Barista"));
+        auto favourite = std::make_shared<repProperty>();
+        favourite->SetID(1);
+        favourite->SetName(QStringLiteral("Favourite"));
+        favourite->SetAppType(drink);
+        ASSERT_TRUE(barista->AddProperty(favourite));
+        explorer().LoadApplication(*app());
+        tree->resize(300, 600);
+        tree->expandAll();
+        tree->show();
+    }
+    QPoint at(const QString& key) const { return tree->visualItemRect(explorer().Node(key)).center(); }
+    // Runs the Delete item of the menu that is open, as the user would.
+    void deleteFromOpenMenu(const char* item)
+    {
+        QMenu* menu = explorer().PopupMenu(explorer().MenuKey());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->isVisible());
+        menu->hide();
+        auto* action = menu->findChild<QAction*>(QLatin1String(item));
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    }
+
+    std::shared_ptr<repType> drink;
+    std::shared_ptr<repInternalObject> barista;
+};
+
+TEST_F(ExplorerRightClickTest, ARightClickActsOnTheNodeUnderThePointer)
+{
+    QWidget* viewport = tree->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(drink->ID()));
+    ASSERT_EQ(explorer().SelectedKey(), drink->ID());
+
+    QTest::mouseClick(viewport, Qt::RightButton, {}, at(barista->ID()));
+    EXPECT_EQ(explorer().SelectedKey(), barista->ID());
+    EXPECT_EQ(tree->currentItem(), explorer().Node(barista->ID()));
+    EXPECT_EQ(explorer().PopupMenu(explorer().MenuKey())->objectName(), QStringLiteral("pmnuObject"));
+    prompts->Enqueue(MsgResult::Yes);
+    deleteFromOpenMenu("pmnuObjectDelete");
+    EXPECT_EQ(app()->IntObjects(), 0);
+    EXPECT_EQ(app()->AppTypes(), 1); // the type the user clicked before stays
+}
+
+TEST_F(ExplorerRightClickTest, ATypeStillUsedByAPropertyIsNotDeleted)
+{
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, at(drink->ID()));
+    deleteFromOpenMenu("pmnuTypeDelete");
+    ASSERT_EQ(prompts->Records().size(), 1u); // refused before any confirmation
+    EXPECT_TRUE(prompts->Last().text.contains(QStringLiteral("Barista.Favourite"))) << prompts->Last().text.toStdString();
+    EXPECT_TRUE(prompts->Last().text.contains(QStringLiteral("Drink")));
+    EXPECT_EQ(app()->AppTypes(), 1);
+    EXPECT_NE(explorer().Node(drink->ID()), nullptr);
+
+    // Once nothing uses it, the type goes after the confirmation.
+    barista->DeleteProperty(*barista->AppProperty(1));
+    prompts->Enqueue(MsgResult::Yes);
+    explorer().DeleteType();
+    EXPECT_TRUE(prompts->Last().text.contains(QStringLiteral("Type: Drink")));
+    EXPECT_EQ(app()->AppTypes(), 0);
+    EXPECT_EQ(explorer().Node(drink->ID()), nullptr);
+}
+
+TEST_F(ExplorerRightClickTest, TheKeyboardOpensTheMenuOfTheHighlightedNode)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } requests[] = {{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& r : requests) {
+        select(QStringLiteral("Classes"));
+        tree->setFocus();
+        tree->setCurrentItem(explorer().Node(barista->ID()));
+        QTest::keyClick(tree.get(), r.key, r.modifiers);
+        EXPECT_EQ(explorer().SelectedKey(), barista->ID()) << r.key;
+        QMenu* menu = explorer().PopupMenu(2);
+        EXPECT_TRUE(menu->isVisible()) << r.key;
+        menu->hide();
+    }
+    // A context-menu request the platform sends for the keyboard does the same.
+    tree->setCurrentItem(explorer().Node(drink->ID()));
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), tree->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(tree.get(), &request);
+    EXPECT_EQ(explorer().SelectedKey(), drink->ID());
+    EXPECT_TRUE(explorer().PopupMenu(13)->isVisible());
+    explorer().PopupMenu(13)->hide();
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST_F(FileCommandsTest, TheFirstSaveWorkspaceAsksInAFixedOrder)
     files.SaveWorkspace();
     EXPECT_EQ(dialogTitles(),
               (QStringList{"Save Korrin Workspace", "Save Application Extensions", "Save Specification"}));
-    EXPECT_EQ(prompts->Records().at(1).extra, QStringLiteral("Enigne Extension (XML) Files (*.ext)|*.ext"));
+    EXPECT_EQ(prompts->Records().at(1).extra, QStringLiteral("Engine Extension (XML) Files (*.ext)|*.ext"));
     ASSERT_TRUE(QFileInfo::exists(path("work.ews")));
     const xml::LoadResult saved = xml::LoadFile(path("work.ews"));
     ASSERT_TRUE(saved.ok());
@@ -95,7 +95,12 @@ TEST_F(FileCommandsTest, AFileOfAnotherKindLeavesTheSpecificationAsItWas)
     writeText(path("broken.xml"), "<Specification>");
 
     EXPECT_FALSE(files.OpenSpecificationFile(path("broken.xml")));
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Error Loading the XML specification File"));
+    // The design's text first, then the file and the reason.
+    const QStringList lines = prompts->Last().text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.at(0), QStringLiteral("Error Loading the XML specification File"));
+    EXPECT_EQ(lines.at(1), QDir::toNativeSeparators(path("broken.xml")));
+    EXPECT_FALSE(lines.at(2).isEmpty());
     EXPECT_FALSE(files.OpenSpecificationFile(path("other.xml")));
     EXPECT_TRUE(prompts->Last().text.startsWith(QStringLiteral("Error Loading the XML specification File")));
     EXPECT_EQ(spec()->UseCases(), 1);
@@ -114,7 +119,8 @@ TEST_F(FileCommandsTest, AMissingExtensionDoesNotStopTheSpecification)
 
     ASSERT_TRUE(files.OpenWorkspaceFile(path("work.ews")));
     ASSERT_EQ(prompts->Records().size(), 1u);
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Error Loading the XML application extension file"));
+    EXPECT_TRUE(prompts->Last().text.startsWith(QStringLiteral("Error Loading the XML application extension file\r\n")
+                                                + QDir::toNativeSeparators(path("missing.ext"))));
     EXPECT_EQ(prompts->Last().icon, MsgIcon::None);
     EXPECT_EQ(children("Use Cases"), QStringList{"ID5004"});
 }
@@ -195,7 +201,8 @@ TEST_F(FileCommandsTest, ExtensionsAddToTheApplicationSection)
 
     writeText(path("bad.ext"), "not xml");
     EXPECT_FALSE(files.OpenExtensionFile(path("bad.ext")));
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Error Loading the XML application extension file"));
+    EXPECT_TRUE(prompts->Last().text.startsWith(QStringLiteral("Error Loading the XML application extension file\r\n")
+                                                + QDir::toNativeSeparators(path("bad.ext"))));
     EXPECT_EQ(children("Internal Objects"), QStringList{obj->ID()});
 }
 

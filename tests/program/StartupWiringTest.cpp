@@ -256,7 +256,8 @@ TEST_F(StartupWiringTest, TheObjectDialogRefusesToDeleteAPropertyAChartUses)
     prompts->Clear();
     prompts->Enqueue(MsgResult::Yes);
     deleteRow(1);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Are you sure you want to delete this property?")});
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Are you sure you want to delete this property?")));
     ASSERT_EQ(grinder->AppProperties(), 1);
     EXPECT_EQ(grinder->AppProperty(1)->Name(), QStringLiteral("Fineness"));
     EXPECT_EQ(message->ToProperty(), grinder->AppProperty(1));

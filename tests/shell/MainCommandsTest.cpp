@@ -27,6 +27,8 @@
 #include "playout/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -435,7 +437,8 @@ TEST_F(MainCommandsTest, DisabledItemsAndButtonsDoNothing)
 TEST_F(MainCommandsTest, TheSwitchesFlipTheirValueAndShowIt)
 {
     mgrEnvironmentMgr& env = Singletons::Get<mgrEnvironmentMgr>();
-    // Both members of a pair flip the temperature.
+    // Cold and Hot are an exclusive pair: each sets its temperature, and
+    // choosing the one already set keeps it.
     commands->ButtonClick(QStringLiteral("Hot"));
     EXPECT_EQ(env.GetTemp(), 2);
     EXPECT_TRUE(item("mnuSpecHot").checked);
@@ -443,8 +446,13 @@ TEST_F(MainCommandsTest, TheSwitchesFlipTheirValueAndShowIt)
     EXPECT_TRUE(button("Hot").pressed);
     EXPECT_FALSE(button("Cold").pressed);
     commands->ButtonClick(QStringLiteral("Hot"));
+    EXPECT_EQ(env.GetTemp(), 2);
+    commands->MenuClick(QStringLiteral("mnuSpecCold"));
     EXPECT_EQ(env.GetTemp(), 1);
-    commands->MenuClick(QStringLiteral("mnuSpecCold")); // cold while cold: hot
+    commands->MenuClick(QStringLiteral("mnuSpecCold"));
+    EXPECT_EQ(env.GetTemp(), 1);
+    EXPECT_TRUE(item("mnuSpecCold").checked);
+    commands->MenuClick(QStringLiteral("mnuSpecHot"));
     EXPECT_EQ(env.GetTemp(), 2);
     EXPECT_TRUE(item("mnuSpecHot").checked);
 
@@ -531,11 +539,15 @@ TEST_F(MainCommandsTest, MessageAndNoteModesActOnTheActiveChartWindow)
 
 TEST_F(MainCommandsTest, TheToolbarsOwnButtons)
 {
+    // New is not built: the button is disabled and does nothing.
+    EXPECT_FALSE(button("New").enabled);
     commands->ButtonClick(QStringLiteral("New"));
     EXPECT_TRUE(prompts->Records().empty());
+    // Delete runs the Delete item of the explorer node's menu; a node without
+    // one is refused with a word on what can be deleted.
     commands->ButtonClick(QStringLiteral("Delete"));
     ASSERT_EQ(prompts->Records().size(), 1u);
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Add 'Delete' button code."));
+    EXPECT_TRUE(prompts->Last().text.startsWith(QStringLiteral("The selected explorer item cannot be deleted.")));
     EXPECT_EQ(prompts->Last().buttons, MsgButtons::Ok);
     commands->ButtonClick(QStringLiteral("Properties"));
     EXPECT_EQ(Singletons::Get<mgrBrowserMgr>().LastCommand(), QStringLiteral("ViewNodeProperties"));
@@ -728,11 +740,13 @@ TEST_F(MainCommandsTest, HelpCommands)
     commands->MenuClick(QStringLiteral("mnuHelpUserGuide"));
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened.at(0).isLocalFile());
-    EXPECT_TRUE(opened.at(0).toLocalFile().endsWith(QStringLiteral("/User Guide/UserGuide.pdf")));
+    EXPECT_TRUE(opened.at(0).toLocalFile().endsWith(QStringLiteral("/User Guide/UserGuide.html")));
+    // The guide ships beside the program.
+    EXPECT_TRUE(QFileInfo::exists(opened.at(0).toLocalFile())) << opened.at(0).toLocalFile().toStdString();
+    // There is no web site yet: Korrin Online is disabled and opens nothing.
+    EXPECT_FALSE(item("mnuHelpOnline").enabled);
     commands->MenuClick(QStringLiteral("mnuHelpOnline"));
-    ASSERT_EQ(opened.size(), 3);
-    EXPECT_EQ(opened.at(2).scheme(), QStringLiteral("https"));
-    EXPECT_EQ(opened.at(2).toString(), utlIExplorerHandler::WebSiteAddress());
+    EXPECT_EQ(opened.size(), 2);
     commands->MenuClick(QStringLiteral("mnuHelpAbout"));
     EXPECT_EQ(frame.about, 1);
     EXPECT_EQ(prompts->Records().size(), 2u);

@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 #include "TestSupport.h"
 #include "Twips.h"
+#include "shell/FrameLayout.h"
 #include "shell/IChartWindow.h"
 #include "core/Singletons.h"
 #include "clsChartStub.h"
@@ -28,6 +29,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -46,7 +49,7 @@ const QString kSection = QStringLiteral("Settings");
 
 void clearGeometry()
 {
-    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight", "ExplorerWidth"})
         SettingsStore::Delete(kApp, kSection, QLatin1String(key));
 }
 
@@ -87,12 +90,14 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, FirstStartUsesTheDefaultBoundsAndSetsUpExplorerAndClock)
+TEST_F(MainWindowTest, FirstStartTakesAShareOfTheScreenAndSetsUpExplorerAndClock)
 {
     frmMain& f = open();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Korrin"));
-    EXPECT_EQ(f.pos(), QPoint(TwipsToPixels(1000), TwipsToPixels(1000)));
-    EXPECT_EQ(f.size(), QSize(TwipsToPixels(6500), TwipsToPixels(6500)));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(f.width(), FirstStartFrame(available).width());
+    EXPECT_EQ(f.height(), FirstStartFrame(available).height());
+    EXPECT_TRUE(available.contains(f.geometry()));
     // The explorer got the tree with its fixed top; the clock shows time 0.
     ASSERT_TRUE(Singletons::Exists<mgrBrowserMgr>());
     EXPECT_EQ(Singletons::Get<mgrBrowserMgr>().TreeView(), f.TreeView());
@@ -105,11 +110,41 @@ TEST_F(MainWindowTest, FirstStartUsesTheDefaultBoundsAndSetsUpExplorerAndClock)
     EXPECT_EQ(clock->Caption(), QStringLiteral("00.000"));
     EXPECT_FALSE(f.MCTimer()->isActive());
     EXPECT_EQ(f.MCTimer()->interval(), 500);
-    EXPECT_EQ(f.StatusText(), QStringLiteral("Status"));
+    EXPECT_NE(f.StatusText(), QStringLiteral("Status")); // no placeholder
     f.DisplayStatus(QStringLiteral("Drawing"));
     EXPECT_EQ(f.StatusText(), QStringLiteral("Drawing"));
-    // The first layout puts the splitter at its design place.
-    EXPECT_EQ(f.CurrentExplorerLayout().gripLeft, 2400);
+    // The first layout gives the explorer room for its nodes' names.
+    EXPECT_EQ(f.CurrentExplorerLayout().gripLeft, 4200);
+}
+
+TEST_F(MainWindowTest, TheExplorerKeepsItsWidthFromOneStartToTheNext)
+{
+    {
+        frmMain& f = open();
+        f.resize(900, 600);
+        f.SizeControls(3000);
+        f.close();
+        delete frame.data();
+    }
+    Singletons::Release();
+    frmMain& again = open();
+    EXPECT_EQ(again.CurrentExplorerLayout().treeWidth, 3000);
+    EXPECT_EQ(again.size(), QSize(900, 600));
+}
+
+TEST(CascadeTest, WindowsKeepAUsableSizeAndStayInTheArea)
+{
+    const QSize area(1000, 600);
+    const QSize least(480, 320);
+    for (int i = 0; i < 40; ++i) {
+        const QRect r = CascadeRect(i, area, 24, least);
+        EXPECT_GE(r.width(), 480) << i;
+        EXPECT_GE(r.height(), 320) << i;
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(r)) << i;
+    }
+    EXPECT_EQ(CascadeRect(1, area, 24, least).topLeft(), QPoint(24, 24));
+    // An area smaller than the least size: windows keep the least size.
+    EXPECT_EQ(CascadeRect(0, QSize(200, 100), 24, least).size(), least);
 }
 
 TEST_F(MainWindowTest, ClosingStoresTheBoundsAndReleasesEveryManager)
@@ -284,7 +319,7 @@ TEST_F(MainWindowTest, DraggingTheSplitterNearTheLeftEdgeStopsTheBarAndTheLayout
     auto* bar = f.findChild<QWidget*>(QStringLiteral("picSplitter"));
     ASSERT_NE(grip, nullptr);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(grip->x(), TwipsToPixels(2400));
+    EXPECT_EQ(grip->x(), TwipsToPixels(f.CurrentExplorerLayout().gripLeft));
     QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(1, 5));
     EXPECT_TRUE(bar->isVisible());
     // 100 twips from the frame's left edge.

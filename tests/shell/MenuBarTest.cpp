@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -35,15 +36,45 @@ std::shared_ptr<clsChartStub> chart(int n)
     return std::make_shared<clsChartStub>(QStringLiteral("ID%1").arg(6000 + n), QStringLiteral("LSC%1").arg(n));
 }
 
+// A caption without its access-key marks: the words the user reads.
+QString plain(QString caption)
+{
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return caption;
+}
+QStringList plain(const QStringList& captions)
+{
+    QStringList out;
+    for (const QString& c : captions)
+        out << plain(c);
+    return out;
+}
+
+// The access key an ampersand marks in a caption, lower case; none when the
+// caption marks none.
+QChar accessKey(const QString& caption)
+{
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (caption.at(i + 1) != QLatin1Char('&'))
+            return caption.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
 // The captions of a menu's items in order, "-" for a separator, skipping
-// hidden items.
+// hidden items; access-key marks removed.
 QStringList captions(const QMenu* menu)
 {
     QStringList out;
     for (const QAction* a : menu->actions()) {
         if (!a->isVisible())
             continue;
-        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        out << (a->isSeparator() ? QStringLiteral("-") : plain(a->text()));
     }
     return out;
 }
@@ -86,8 +117,8 @@ TEST_F(MenuBarTest, TheMenuBarHoldsEveryItemWithItsCaption)
 {
     QStringList bar;
     for (const QAction* a : frame->menuBar()->actions())
-        bar << a->text();
-    EXPECT_EQ(bar, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Window", "Specification", "&Help"}));
+        bar << plain(a->text());
+    EXPECT_EQ(bar, (QStringList{"File", "Edit", "View", "Tools", "Window", "Specification", "Help"}));
 
     const struct {
         const char* menu;
@@ -121,7 +152,7 @@ TEST_F(MenuBarTest, TheMenuBarHoldsEveryItemWithItsCaption)
     for (const auto& m : menus) {
         const QMenu* found = menu(m.menu);
         ASSERT_NE(found, nullptr) << m.menu;
-        EXPECT_EQ(captions(found), m.items) << m.menu;
+        EXPECT_EQ(captions(found), plain(m.items)) << m.menu;
     }
     EXPECT_EQ(menuAction("mnuEditCut")->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
     EXPECT_EQ(menuAction("mnuEditCopy")->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
@@ -135,6 +166,59 @@ TEST_F(MenuBarTest, TheMenuBarHoldsEveryItemWithItsCaption)
     EXPECT_TRUE(menuAction("mnuViewCharts")->isChecked());
     EXPECT_TRUE(menuAction("mnuViewBrowser")->isChecked());
     EXPECT_FALSE(menuAction("mnuViewCursor")->isChecked());
+}
+
+TEST_F(MenuBarTest, EveryMenuAndItemHasItsOwnAccessKeyAndTheStandardShortcuts)
+{
+    QStringList problems;
+    const auto check = [&problems](const QString& where, const QList<QAction*>& actions) {
+        QHash<QChar, QString> taken;
+        for (const QAction* a : actions) {
+            if (!a->isVisible() || a->isSeparator() || a->objectName().isEmpty())
+                continue;
+            const QChar key = accessKey(a->text());
+            if (key.isNull())
+                problems << where + QStringLiteral(": no access key in ") + a->text();
+            else if (taken.contains(key))
+                problems << where + QStringLiteral(": ") + a->text() + QStringLiteral(" shares its key with ") + taken.value(key);
+            else
+                taken.insert(key, a->text());
+        }
+    };
+    check(QStringLiteral("menu bar"), frame->menuBar()->actions());
+    for (const QMenu* m : frame->findChildren<QMenu*>())
+        if (!m->objectName().isEmpty())
+            check(m->objectName(), m->actions());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+
+    // Play In keeps an access key when its caption changes.
+    frame->OpenLSCDiagram(chart(1), true);
+    menuAction("mnuSpecPlayIn")->trigger();
+    ASSERT_EQ(plain(menuAction("mnuSpecPlayIn")->text()), QStringLiteral("Stop Play In"));
+    EXPECT_FALSE(accessKey(menuAction("mnuSpecPlayIn")->text()).isNull());
+
+    const struct {
+        const char* control;
+        QKeySequence keys;
+    } shortcuts[] = {{"mnuFileOpenWorkspace", QKeySequence(QKeySequence::Open)},
+                     {"mnuFileSaveWorkspace", QKeySequence(QKeySequence::Save)},
+                     {"mnuHelpUserGuide", QKeySequence(Qt::Key_F1)},
+                     {"mnuFileExit", QKeySequence(QStringLiteral("Ctrl+Q"))}};
+    for (const auto& s : shortcuts)
+        EXPECT_EQ(menuAction(s.control)->shortcut(), s.keys) << s.control;
+}
+
+TEST_F(MenuBarTest, AChartNameKeepsItsAmpersandInTheWindowMenu)
+{
+    frame->OpenLSCDiagram(std::make_shared<clsChartStub>(QStringLiteral("ID6001"),
+                                                         QString::fromUtf8("Brew <Coffee> & \u00e4\u00f6\u00fc")),
+                          true);
+    QMenu* window = menu("mnuWindow");
+    ASSERT_NE(window, nullptr);
+    emit window->aboutToShow();
+    const QStringList items = captions(window);
+    EXPECT_TRUE(items.contains(QString::fromUtf8("1 Brew <Coffee> & \u00e4\u00f6\u00fc")))
+        << items.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MenuBarTest, TheToolbarHasItsButtonsInOrderWithTheirTips)
@@ -180,9 +264,13 @@ TEST_F(MenuBarTest, ModesSwitchFromMenusAndToolbarAndShowInBoth)
     IChartWindow* window = frame->OpenDiagrams().Find(QStringLiteral("ID6001"));
     ASSERT_NE(window, nullptr);
 
+    auto* playMode = frame->findChild<QLabel*>(QStringLiteral("lblPlayMode"));
+    ASSERT_NE(playMode, nullptr);
+    EXPECT_EQ(playMode->text(), QStringLiteral("Design"));
     menuAction("mnuSpecPlayIn")->trigger();
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), 1);
-    EXPECT_EQ(menuAction("mnuSpecPlayIn")->text(), QStringLiteral("Stop Play In"));
+    EXPECT_EQ(playMode->text(), QStringLiteral("Play-In")); // the status bar shows the mode
+    EXPECT_EQ(plain(menuAction("mnuSpecPlayIn")->text()), QStringLiteral("Stop Play In"));
     EXPECT_FALSE(menuAction("mnuSpecPlayOut")->isEnabled());
     EXPECT_TRUE(menuAction("mnuSpecNote")->isEnabled());
     EXPECT_FALSE(menuAction("mnuToolsTraceChart")->isEnabled());
@@ -196,7 +284,8 @@ TEST_F(MenuBarTest, ModesSwitchFromMenusAndToolbarAndShowInBoth)
 
     tool("Stop")->trigger();
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), 0);
-    EXPECT_EQ(menuAction("mnuSpecPlayIn")->text(), QStringLiteral("Play In"));
+    EXPECT_EQ(playMode->text(), QStringLiteral("Design"));
+    EXPECT_EQ(plain(menuAction("mnuSpecPlayIn")->text()), QStringLiteral("Play In"));
     EXPECT_TRUE(tool("Stop")->isChecked());
     EXPECT_FALSE(tool("Stop")->isEnabled());
     EXPECT_EQ(window->AreaColor(), RGBColor(255, 255, 255));
@@ -204,8 +293,9 @@ TEST_F(MenuBarTest, ModesSwitchFromMenusAndToolbarAndShowInBoth)
     prompts->Enqueue(MsgResult::No);
     tool("PlayOut")->trigger();
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), 2);
+    EXPECT_EQ(playMode->text(), QStringLiteral("Play-Out"));
     EXPECT_EQ(frame->OpenDiagrams().Count(), 1);
-    EXPECT_EQ(menuAction("mnuSpecPlayOut")->text(), QStringLiteral("Stop Play Out"));
+    EXPECT_EQ(plain(menuAction("mnuSpecPlayOut")->text()), QStringLiteral("Stop Play Out"));
     EXPECT_EQ(window->AreaColor(), RGBColor(195, 195, 255)); // blue board
     EXPECT_NE(Singletons::Get<mgrExecutionMgr>().PlayedLSC(), nullptr);
 
@@ -267,7 +357,8 @@ TEST_F(MenuBarTest, TheWindowMenuListsTheChartWindowsAndExitCloses)
     emit window->aboutToShow();
     QStringList items = captions(window);
     ASSERT_EQ(items.size(), 8);
-    EXPECT_EQ(items.mid(5), (QStringList{"-", "&1 LSC1", "&2 LSC2"}));
+    EXPECT_EQ(items.mid(5), (QStringList{"-", "1 LSC1", "2 LSC2"}));
+    EXPECT_EQ(window->actions().at(6)->text(), QStringLiteral("&1 LSC1")); // the number is the access key
     // Choosing one activates it.
     window->actions().at(6)->trigger();
     EXPECT_EQ(frame->ChartArea()->activeSubWindow()->windowTitle(), QStringLiteral("LSC1"));

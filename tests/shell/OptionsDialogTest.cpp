@@ -84,7 +84,8 @@ TEST_F(OptionsDialogTest, OpensOnTheLiveOptionsWithTheirValuesAndTheCheckerChoic
     EXPECT_TRUE(check("chkPauseAtChartEnd")->isChecked());
     EXPECT_FALSE(check("chkPauseAtConditions")->isEnabled());
     EXPECT_FALSE(check("chkPauseAtAssignments")->isEnabled());
-    EXPECT_EQ(box("txtCMUUnix")->text(), QStringLiteral("I:\\TOOLS\\SMV\\"));
+    // The checker's place is where PATH has it, never a path of another platform.
+    EXPECT_EQ(box("txtCMUUnix")->text(), clsOptions::CheckerFolderOnPath({QStringLiteral("smv")}));
     EXPECT_TRUE(option("optCMUUnix")->isChecked());
     for (const char* name : {"optCMUPC", "optTLVPC", "optTLVUnix", "optNuSMVPC"})
         EXPECT_FALSE(option(name)->isChecked()) << name;

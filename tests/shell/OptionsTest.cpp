@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace korrin;
 
@@ -23,9 +26,19 @@ const QString kDefaultsText = QStringLiteral(
     "<MCCmuUnix>True</MCCmuUnix><MCCmuPC>False</MCCmuPC><MCTLVUnix>False</MCTLVUnix>"
     "<MCTLVPC>False</MCTLVPC><MCNuSMVPC>False</MCNuSMVPC><PlayOutModelCheck>False</PlayOutModelCheck>"
     "<TimeUnitDuration>1000</TimeUnitDuration><AutoTimeAdvance>False</AutoTimeAdvance>"
-    "<CMUUnixLocation>I:\\TOOLS\\SMV\\</CMUUnixLocation><CMUPCLocation>.\\TOOLS\\SMV\\</CMUPCLocation>"
-    "<TLVUnixLocation>I:\\TOOLS\\TLV\\</TLVUnixLocation><TLVPCLocation>.\\TOOLS\\TLV\\</TLVPCLocation>"
-    "<NuSMVPCLocation>.\\TOOLS\\NuSMV\\</NuSMVPCLocation></Options>");
+    "<CMUUnixLocation/><CMUPCLocation/><TLVUnixLocation/><TLVPCLocation/><NuSMVPCLocation/></Options>");
+
+// Points PATH at a folder of its own for its life.
+class PathScope {
+public:
+    explicit PathScope(const QString& folder) : m_old(qgetenv("PATH")) { qputenv("PATH", folder.toLocal8Bit()); }
+    ~PathScope() { qputenv("PATH", m_old); }
+    PathScope(const PathScope&) = delete;
+    PathScope& operator=(const PathScope&) = delete;
+
+private:
+    QByteArray m_old;
+};
 
 // The 15 elements that reading needs, with the given overrides.
 QString requiredOnly(const QString& extra = QString())
@@ -71,13 +84,42 @@ protected:
 
 TEST_F(OptionsTest, DefaultsAreWrittenInFileOrderWithoutWhitespace)
 {
-    EXPECT_EQ(saved(Singletons::Get<mgrOptionsMgr>().Options()), kDefaultsText);
+    QTemporaryDir empty;
+    PathScope path(empty.path()); // no model checker on this PATH
+    clsOptions defaults;
+    defaults.SetDefaults();
+    EXPECT_EQ(saved(defaults), kDefaultsText);
     EXPECT_EQ(Singletons::Get<mgrOptionsMgr>().CurrentTab(), 0);
     // Before the defaults are set every value is empty.
     clsOptions bare;
     EXPECT_FALSE(bare.ShowLoopInfo());
     EXPECT_EQ(bare.MouseSensitivity(), 0);
     EXPECT_TRUE(bare.CMUUnixLocation().isEmpty());
+}
+
+TEST_F(OptionsTest, ModelCheckersDefaultToWherePathHasThem)
+{
+    const struct {
+        const char* program;
+        bool smv, tlv, nusmv;
+    } cases[] = {{"smv", true, false, false}, {"tlv", false, true, false}, {"NuSMV", false, false, true}};
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        QFile program(QDir(folder.path()).filePath(QLatin1String(c.program)));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+        program.close();
+        program.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        PathScope path(folder.path());
+        clsOptions o;
+        o.SetDefaults();
+        const QString where = QDir::toNativeSeparators(QDir(folder.path()).absolutePath() + QLatin1Char('/'));
+        EXPECT_EQ(o.CMUUnixLocation(), c.smv ? where : QString()) << c.program;
+        EXPECT_EQ(o.CMUPCLocation(), c.smv ? where : QString()) << c.program;
+        EXPECT_EQ(o.TLVUnixLocation(), c.tlv ? where : QString()) << c.program;
+        EXPECT_EQ(o.NuSMVPCLocation(), c.nusmv ? where : QString()) << c.program;
+        EXPECT_FALSE(o.CMUUnixLocation().contains(QLatin1Char('\\')));
+    }
 }
 
 TEST_F(OptionsTest, EveryValueSurvivesARoundTrip)

@@ -8,6 +8,8 @@
 #include "application/repGUIObject.h"
 #include "application/repImpFunc.h"
 #include "application/repInternalObject.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
 #include "application/repType.h"
 #include "application/repUser.h"
 #include "model/repRepository.h"
@@ -188,6 +190,32 @@ std::shared_ptr<repType> repApplication::GetAppTypeByName(const QString& name, b
 void repApplication::DeleteType(const repType& type)
 {
     m_types.RemoveAt(idIndex(m_types, type.ID()));
+}
+
+QStringList repApplication::TypeUsers(const repType& type) const
+{
+    QStringList users;
+    const auto uses = [&type](const std::shared_ptr<repType>& used) { return used && used->ID() == type.ID(); };
+    const auto scan = [&](const IAppObject& owner) {
+        for (int p = 1; p <= owner.AppProperties(); ++p)
+            if (const auto property = owner.AppProperty(p); property && uses(property->AppType()))
+                users << owner.strName() + QLatin1Char('.') + property->Name();
+        for (int m = 1; m <= owner.AppMethods(); ++m) {
+            const auto method = owner.AppMethod(m);
+            if (!method)
+                continue;
+            for (int i = 1; i <= method->Params(); ++i)
+                if (uses(method->ParamType(i)))
+                    users << QStringLiteral("%1.%2(%3)").arg(owner.strName(), method->Name(), method->ParamName(i));
+        }
+    };
+    for (const auto& cls : m_classes)
+        scan(*cls);
+    for (const auto& object : m_guiObjects)
+        scan(*object);
+    for (const auto& object : m_intObjects)
+        scan(*object);
+    return users;
 }
 
 int repApplication::GetNewTypeID() const

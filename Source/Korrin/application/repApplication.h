@@ -11,6 +11,7 @@
 #include "application/AppItemList.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -77,6 +78,10 @@ public:
     // "EngineVariant" itself. Never nullptr.
     std::shared_ptr<repType> GetAppTypeByName(const QString& name, bool warn) const;
     void DeleteType(const repType& type);
+    // Where the type is still used, as "Owner.Property" for properties and
+    // "Owner.Method(parameter)" for method parameters of classes, GUI
+    // objects and internal objects; empty when nothing uses it.
+    QStringList TypeUsers(const repType& type) const;
 
     int Classes() const { return m_classes.Count(); }
     int IntObjects() const { return m_intObjects.Count(); }

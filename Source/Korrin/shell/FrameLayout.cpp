@@ -3,6 +3,9 @@
 #include "SettingsStore.h"
 #include "XmlUtil.h"
 
+#include "Twips.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace korrin {
@@ -71,6 +74,44 @@ std::vector<QRect> TileRects(int count, const QSize& area, ArrangeKind kind)
         rects.push_back(stacked ? QRect(0, start, area.width(), extent) : QRect(start, 0, extent, area.height()));
     }
     return rects;
+}
+
+bool HasMainBounds()
+{
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+        if (!SettingsStore::Get(kGeometryAppTitle, kGeometrySection, QLatin1String(key)).isEmpty())
+            return true;
+    return false;
+}
+
+QRect FirstStartFrame(const QRect& available)
+{
+    const int width = std::max(available.width() * 2 / 3, TwipsToPixels(kMinFrameWidthTwips));
+    const int height = available.height() * 4 / 5;
+    return QRect(available.left() + (available.width() - width) / 2,
+                 available.top() + (available.height() - height) / 2, width, height);
+}
+
+int ReadExplorerWidth(int fallback)
+{
+    bool ok = false;
+    const int twips = SettingsStore::Get(kGeometryAppTitle, kGeometrySection, QStringLiteral("ExplorerWidth")).toInt(&ok);
+    return ok && twips > 0 ? twips : fallback;
+}
+
+void SaveExplorerWidth(int twips)
+{
+    SettingsStore::Save(kGeometryAppTitle, kGeometrySection, QStringLiteral("ExplorerWidth"), QString::number(twips));
+}
+
+QRect CascadeRect(int index, const QSize& area, int step, const QSize& least)
+{
+    const QSize size = QSize(area.width() * 3 / 4, area.height() * 3 / 4).expandedTo(least);
+    const int roomX = std::max(0, area.width() - size.width());
+    const int roomY = std::max(0, area.height() - size.height());
+    const int perRound = std::max(1, std::min(roomX, roomY) / std::max(1, step) + 1);
+    const int offset = (index % perRound) * step;
+    return QRect(QPoint(offset, offset), size);
 }
 
 TwipsBounds ReadMainBounds()

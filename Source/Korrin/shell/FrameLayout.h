@@ -63,5 +63,24 @@ struct TwipsBounds {
 TwipsBounds ReadMainBounds();
 // Writes the four values, as decimal text of single-precision numbers.
 void SaveMainBounds(const TwipsBounds& bounds);
+// Whether any of the bounds was saved before (false on the first start).
+bool HasMainBounds();
+
+// The frame's first-start rectangle on a screen whose available area is
+// `available`: two thirds of its width and four fifths of its height,
+// centred, never below the least frame width.
+QRect FirstStartFrame(const QRect& available);
+
+// The explorer's width (the splitter position, twips) saved at the last
+// close, else `fallback`; and its writer.
+int ReadExplorerWidth(int fallback);
+void SaveExplorerWidth(int twips);
+
+// Where Cascade puts the `index`-th (0-based) of `count` chart windows in an
+// area of `area` pixels: each window keeps at least `least` pixels and
+// three quarters of the area's size, each offset by `step` pixels from the
+// one before, restarting at the top-left when the offsets would push a
+// window out of the area.
+QRect CascadeRect(int index, const QSize& area, int step, const QSize& least);
 
 } // namespace korrin

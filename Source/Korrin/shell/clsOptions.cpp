@@ -2,8 +2,12 @@
 
 #include "XmlUtil.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
 
 #include <array>
 #include <cmath>
@@ -148,6 +152,16 @@ bool clsOptions::Fields::Read(clsOptions& target, const QDomElement& options, QS
     return true;
 }
 
+QString clsOptions::CheckerFolderOnPath(const QStringList& programs)
+{
+    for (const QString& program : programs) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (!found.isEmpty())
+            return QDir::toNativeSeparators(QFileInfo(found).absolutePath() + QLatin1Char('/'));
+    }
+    return {};
+}
+
 void clsOptions::SetDefaults()
 {
     SetAskBeforeAddInstance(false);
@@ -175,11 +189,15 @@ void clsOptions::SetDefaults()
     SetPlayOutModelCheck(false);
     SetTimeUnitDuration(1000);
     SetAutoTimeAdvance(false);
-    SetCMUUnixLocation(QStringLiteral("I:\\TOOLS\\SMV\\"));
-    SetCMUPCLocation(QStringLiteral(".\\TOOLS\\SMV\\"));
-    SetTLVUnixLocation(QStringLiteral("I:\\TOOLS\\TLV\\"));
-    SetTLVPCLocation(QStringLiteral(".\\TOOLS\\TLV\\"));
-    SetNuSMVPCLocation(QStringLiteral(".\\TOOLS\\NuSMV\\"));
+    // The model checkers where this machine has them: the folder of the
+    // program found on PATH, else nothing to edit away.
+    const QString smv = CheckerFolderOnPath({QStringLiteral("smv")});
+    const QString tlv = CheckerFolderOnPath({QStringLiteral("tlv")});
+    SetCMUUnixLocation(smv);
+    SetCMUPCLocation(smv);
+    SetTLVUnixLocation(tlv);
+    SetTLVPCLocation(tlv);
+    SetNuSMVPCLocation(CheckerFolderOnPath({QStringLiteral("NuSMV"), QStringLiteral("nusmv")}));
 }
 
 bool clsOptions::Validate(const QDomElement& options, QString* error) const

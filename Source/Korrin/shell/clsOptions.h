@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -21,6 +22,9 @@ public:
 
     // Sets every option to its default value.
     void SetDefaults();
+    // The folder (native separators, with a trailing one) of the first of
+    // `programs` found on PATH; empty when none is.
+    static QString CheckerFolderOnPath(const QStringList& programs);
 
     bool AskBeforeAddInstance() const { return m_AskBeforeAddInstance; }
     void SetAskBeforeAddInstance(bool v) { m_AskBeforeAddInstance = v; }

@@ -9,6 +9,7 @@
 #include "shell/mgrOptionsMgr.h"
 
 #include <QDomDocument>
+#include <QDir>
 #include <QFileInfo>
 
 namespace korrin {
@@ -91,13 +92,15 @@ bool mgrWorkspaceMgr::AnyModified() const
 bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* opener)
 {
     const xml::LoadResult loaded = xml::LoadFile(path);
+    // The file's name comes first in the reason, so the user knows which one.
+    const QString file = QDir::toNativeSeparators(path);
     if (!loaded.ok()) {
-        reportLoadError(loaded.error);
+        reportLoadError(file + kWorkspaceLineBreak + loaded.error);
         return false;
     }
     QString error;
     if (!m_workspace.LoadXML(loaded.document, &error, QFileInfo(path).absolutePath())) {
-        reportLoadError(error);
+        reportLoadError(error.isEmpty() ? file : file + kWorkspaceLineBreak + error);
         return false;
     }
     if (opener) {

@@ -3,7 +3,38 @@
 #include "core/Singletons.h"
 #include "application/mgrGuiMgr.h"
 
+#include <QGuiApplication>
+#include <QSet>
+#include <QWindow>
+
 namespace korrin {
+
+namespace {
+
+struct PanelWatch {
+    std::function<void()> closed;
+    bool hiding = false; // the program hides the panel itself
+};
+
+PanelWatch& panelWatch()
+{
+    static PanelWatch watch;
+    return watch;
+}
+
+const char* const kWatched = "korrinPanelWatched";
+
+QSet<QWindow*> visibleWindows()
+{
+    QSet<QWindow*> shown;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->isVisible())
+                shown.insert(w);
+    return shown;
+}
+
+} // namespace
 
 bool utlGuiPanel::IsLoaded()
 {
@@ -12,12 +43,32 @@ bool utlGuiPanel::IsLoaded()
 
 void utlGuiPanel::Show()
 {
+    // The panel is a window of the plug-in: it is found as the windows that
+    // its showing brought up.
+    const QSet<QWindow*> before = visibleWindows();
     Singletons::Get<mgrGuiMgr>().ShowGUI();
+    for (QWindow* w : visibleWindows()) {
+        if (before.contains(w) || w->property(kWatched).toBool())
+            continue;
+        w->setProperty(kWatched, true);
+        QObject::connect(w, &QWindow::visibleChanged, w, [](bool visible) {
+            const PanelWatch& watch = panelWatch();
+            if (!visible && !watch.hiding && watch.closed)
+                watch.closed();
+        });
+    }
 }
 
 void utlGuiPanel::Hide()
 {
+    panelWatch().hiding = true;
     Singletons::Get<mgrGuiMgr>().HideGUI();
+    panelWatch().hiding = false;
+}
+
+void utlGuiPanel::SetClosedHandler(std::function<void()> handler)
+{
+    panelWatch().closed = std::move(handler);
 }
 
 } // namespace korrin

@@ -3,13 +3,19 @@
 // menus depend on the GUI manager at this one place.
 #pragma once
 
+#include <functional>
+
 namespace korrin {
 
 class utlGuiPanel {
 public:
     static bool IsLoaded();
+    // Shows the panel. The windows the panel shows are watched: when the
+    // user closes one (its close box), the closed handler runs.
     static void Show();
     static void Hide();
+    // What runs when the user closes the panel's window; empty for nothing.
+    static void SetClosedHandler(std::function<void()> handler);
 };
 
 } // namespace korrin

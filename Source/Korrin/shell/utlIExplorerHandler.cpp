@@ -44,12 +44,13 @@ QUrl localDocument(const QString& path)
 
 QString utlIExplorerHandler::WebSiteAddress()
 {
-    return QStringLiteral("https://korrin.example.org/");
+    // Korrin has no web site yet: Help > Korrin Online is disabled.
+    return {};
 }
 
 QString utlIExplorerHandler::UserGuideAddress()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("User Guide/UserGuide.pdf"));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("User Guide/UserGuide.html"));
 }
 
 QUrl utlIExplorerHandler::ToSafeUrl(const QString& address)

@@ -1,5 +1,10 @@
-// Small helpers shared by the model editors: naming controls, placing them
-// at their design positions given in twips, and the fixed dialog style.
+// Small helpers shared by the dialogs: naming controls, recording their
+// design positions (twips), and laying them out with Qt layouts.
+//
+// A dialog records each control's design rectangle with Place() and, once
+// every control exists, calls LayOut(): the rectangles give the order,
+// grouping and relative sizes of a grid layout per container, never pixel
+// geometry, so texts are never cut whatever the font.
 #pragma once
 
 #include "Twips.h"
@@ -10,6 +15,7 @@
 
 class QDialog;
 class QFont;
+class QLineEdit;
 
 namespace korrin {
 class repApplication;
@@ -27,11 +33,9 @@ std::shared_ptr<repApplication> CurrentApplication();
 // The name of a type, empty for none.
 QString TypeName(const std::shared_ptr<repType>& type);
 
-// Places `w` at left, top with width by height, all in twips.
-inline void Place(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
-}
+// Records `w`'s design rectangle (left, top, width, height in twips); LayOut
+// turns the rectangles of a container's controls into its grid.
+void Place(QWidget* w, int left, int top, int width, int height);
 
 // Names a control after its design name, so callers and tests find it.
 template <class W>
@@ -41,14 +45,34 @@ W* Named(W* widget, const QString& name)
     return widget;
 }
 
-// A fixed-size dialog of width by height twips with a title and a close
-// box but no minimise or maximise button.
+// Marks `w` as one of a set of controls shown one set at a time in one
+// place (the fields of a type's kinds): controls of different sets
+// (numbers above 0) may share grid cells.
+void MarkAlternative(QWidget* w, int set);
+
+// A dialog with a title, the program's icon and a close box but no minimise
+// or maximise button. Its size comes from its layout (LayOut); width and
+// height (twips) are the design's and only bound the first size from below.
 void MakeFixedDialog(QDialog& dialog, const QString& caption, int width, int height);
 
-// Widens every label and check box of `dialog` that is narrower than its
-// text, keeping its place: the design's widths were measured for a
-// narrower font. Called once the controls are placed.
-void FitTexts(QDialog& dialog);
+// Lays out every container under `top` whose controls were placed with
+// Place(): each container gets a grid whose rows and columns follow the
+// edges of its controls' design rectangles (edges closer than a small
+// tolerance are one line). Text fields, lists and buttons keep their
+// design width as their least width; labels and check boxes take the width
+// of their text. Controls shown one kind at a time may share cells.
+// The window can grow but not shrink below what its layout needs.
+void LayOut(QWidget& top);
+
+// Whether the name box holds a name; when it is empty (or only blanks),
+// says so in a warning naming `what` ("use case", "LSC", ...), puts the
+// focus back in the box and answers false: names become labels in the
+// charts and identifiers in generated models.
+bool NameGiven(QLineEdit& box, const QString& what);
+
+// Gives the keyboard focus to the first enabled, editable text field of
+// `dialog` in tab order, unless a control already holds it.
+void FocusFirstField(QDialog& dialog);
 
 // The system's fixed-pitch font at `points`.
 QFont FixedFont(int points);

@@ -1,4 +1,5 @@
 #include "application/ui/DialogRunner.h"
+#include "application/ui/DialogLayout.h"
 
 #include <QDialog>
 
@@ -18,6 +19,8 @@ DialogRunner::Handler& handler()
 
 void DialogRunner::Exec(QDialog& dialog)
 {
+    // Typing goes to the first field unless the dialog chose a control.
+    dialog_layout::FocusFirstField(dialog);
     if (!handler()) {
         dialog.exec();
         return;

@@ -7,6 +7,7 @@
 #include "model/repRepository.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 
 namespace korrin {
 
@@ -16,7 +17,9 @@ ctlTypeCombo::ctlTypeCombo(QWidget* parent) : QWidget(parent), m_cmbType(new QCo
     m_cmbType->setObjectName(QStringLiteral("cmbType"));
     m_cmbType->setEditable(true);
     m_cmbType->setInsertPolicy(QComboBox::NoInsert);
-    m_cmbType->setGeometry(0, 0, TwipsToPixels(1695), TwipsToPixels(315));
+    auto* fill = new QHBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_cmbType);
     connect(m_cmbType, &QComboBox::editTextChanged, this, [this] { emit TypeChanged(); });
 }
 

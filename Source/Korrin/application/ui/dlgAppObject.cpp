@@ -137,23 +137,29 @@ void dlgAppObject::buildControls()
     m_lstMethods->setFont(listFont);
     Place(m_lstMethods, 120, 240, 7455, 900);
 
-    m_cmdAddProperty = Named(new QPushButton(QStringLiteral("Add ..."), this), "cmdAddProperty");
-    Place(m_cmdAddProperty, 4200, 1920, 975, 375);
-    m_cmdDelProperty = Named(new QPushButton(QStringLiteral("Delete"), this), "cmdDelProperty");
-    Place(m_cmdDelProperty, 6360, 1920, 975, 375);
-    m_cmdAddMethod = Named(new QPushButton(QStringLiteral("Add ..."), this), "cmdAddMethod");
-    Place(m_cmdAddMethod, 4200, 3600, 975, 375);
-    m_cmdEditMethod = Named(new QPushButton(QStringLiteral("Edit ..."), this), "cmdEditMethod");
-    Place(m_cmdEditMethod, 5280, 3600, 975, 375);
-    m_cmdDelMethod = Named(new QPushButton(QStringLiteral("Delete"), this), "cmdDelMethod");
-    Place(m_cmdDelMethod, 6360, 3600, 975, 375);
+    // The list buttons stand inside their frame, beside its Edit button.
+    m_cmdAddProperty = Named(new QPushButton(QStringLiteral("Add ..."), frame2), "cmdAddProperty");
+    m_cmdAddProperty->setFont(font());
+    Place(m_cmdAddProperty, 4080, 1440, 975, 375);
+    m_cmdDelProperty = Named(new QPushButton(QStringLiteral("Delete"), frame2), "cmdDelProperty");
+    m_cmdDelProperty->setFont(font());
+    Place(m_cmdDelProperty, 6240, 1440, 975, 375);
+    m_cmdAddMethod = Named(new QPushButton(QStringLiteral("Add ..."), frame4), "cmdAddMethod");
+    m_cmdAddMethod->setFont(font());
+    Place(m_cmdAddMethod, 4080, 1200, 975, 375);
+    m_cmdEditMethod = Named(new QPushButton(QStringLiteral("Edit ..."), frame4), "cmdEditMethod");
+    m_cmdEditMethod->setFont(font());
+    Place(m_cmdEditMethod, 5160, 1200, 975, 375);
+    m_cmdDelMethod = Named(new QPushButton(QStringLiteral("Delete"), frame4), "cmdDelMethod");
+    m_cmdDelMethod->setFont(font());
+    Place(m_cmdDelMethod, 6240, 1200, 975, 375);
     m_cmdCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
     Place(m_cmdCancel, 4920, 4200, 1215, 375);
     m_OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
     m_OKButton->setDefault(true);
     Place(m_OKButton, 6480, 4200, 1215, 375);
 
-    dialog_layout::FitTexts(*this);
+    dialog_layout::LayOut(*this);
 
     connect(m_chkClass, &QCheckBox::clicked, this, [this](bool checked) { classClicked(checked); });
     connect(m_cmdAddProperty, &QPushButton::clicked, this, [this] { addPropertyClicked(); });
@@ -392,7 +398,8 @@ void dlgAppObject::deletePropertyClicked()
              QStringLiteral("It is used in the following LSCs:") + kLineBreak + charts.join(kLineBreak));
         return;
     }
-    if (ask(QStringLiteral("Are you sure you want to delete this property?"))) {
+    if (ask(QStringLiteral("Are you sure you want to delete this property?") + kLineBreak + kLineBreak
+            + QStringLiteral("Property: ") + m_object->strName() + QLatin1Char('.') + property->Name())) {
         m_object->DeleteProperty(*property);
         fillLists();
     }
@@ -454,7 +461,8 @@ void dlgAppObject::deleteMethodClicked()
              QStringLiteral("It is used in the following LSCs:") + kLineBreak + charts.join(kLineBreak));
         return;
     }
-    if (ask(QStringLiteral("Are you sure you want to delete this method?"))) {
+    if (ask(QStringLiteral("Are you sure you want to delete this method?") + kLineBreak + kLineBreak
+            + QStringLiteral("Method: ") + m_object->strName() + QLatin1Char('.') + method->Name())) {
         m_object->DeleteMethod(*method);
         fillLists();
     }
@@ -462,6 +470,9 @@ void dlgAppObject::deleteMethodClicked()
 
 void dlgAppObject::okClicked()
 {
+    const bool isClass = std::dynamic_pointer_cast<repClass>(m_object) != nullptr;
+    if (m_object && !dialog_layout::NameGiven(*m_txtName, isClass ? QStringLiteral("class") : QStringLiteral("object")))
+        return;
     if (m_object) {
         m_object->SetstrName(m_txtName->text());
         m_object->SetIsExternal(m_chkExternal->isChecked());

@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,12 +41,19 @@ void dlgImpFunc::buildControls()
 {
     QFont bold = font();
     bold.setBold(true);
-    m_lblFnc = Named(new QLabel(this), "lblFnc");
+    // The name and the signature share a line, the signature directly after.
+    auto* heading = new QWidget(this);
+    Place(heading, kLabelLeft, kLabelTop, 6960, kLabelHeight);
+    auto* headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->setSpacing(TwipsToPixels(kLabelGap));
+    m_lblFnc = Named(new QLabel(heading), "lblFnc");
     m_lblFnc->setFont(bold);
-    Place(m_lblFnc, kLabelLeft, kLabelTop, 0, kLabelHeight);
-    m_lblParams = Named(new QLabel(this), "lblParams");
+    m_lblParams = Named(new QLabel(heading), "lblParams");
     m_lblParams->setFont(bold);
-    Place(m_lblParams, kLabelLeft + kLabelGap, kLabelTop, 0, kLabelHeight);
+    headingRow->addWidget(m_lblFnc);
+    headingRow->addWidget(m_lblParams);
+    headingRow->addStretch(1);
 
     m_lstFunc = Named(new QListWidget(this), "lstFunc");
     m_lstFunc->setToolTip(QStringLiteral("Click a function to view its information"));
@@ -65,6 +73,8 @@ void dlgImpFunc::buildControls()
     m_cmdOK = Named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
     m_cmdOK->setDefault(true);
     Place(m_cmdOK, 5865, 3420, 1215, 375);
+
+    dialog_layout::LayOut(*this);
 
     connect(m_lstFunc, &QListWidget::currentRowChanged, this, [this](int row) { showFunction(row); });
     connect(m_cmdOK, &QPushButton::clicked, this, [this] { okClicked(); });
@@ -98,13 +108,8 @@ void dlgImpFunc::showFunction(int row)
     const auto function = m_library ? m_library->ImpFunc(row + 1) : nullptr;
     const QString name = function ? function->Name() : QString();
     const QString signature = function ? Signature(*function) : QString();
-    const QFontMetrics metrics(m_lblFnc->font());
     m_lblFnc->setText(name);
-    m_lblFnc->resize(metrics.horizontalAdvance(name), m_lblFnc->height());
-    // The signature follows the name directly.
     m_lblParams->setText(signature);
-    m_lblParams->setGeometry(m_lblFnc->geometry().right() + 1 + TwipsToPixels(kLabelGap), m_lblFnc->y(),
-                             metrics.horizontalAdvance(signature) + TwipsToPixels(kLabelGap), m_lblFnc->height());
     m_rtbDesc->setPlainText(function ? function->Description() : QString());
     m_txtID->setText(function ? QString::number(function->ID()) : QString());
 }

@@ -56,7 +56,8 @@ void dlgMethod::buildControls()
     Place(m_txtParams, 960, 570, 735, 315);
 
     auto* frame = Named(new QGroupBox(QStringLiteral("Method Parameters"), this), QStringLiteral("Frame1"));
-    Place(frame, 120, 960, 4995, kRowTop + kRows * kRowSpacing + 60);
+    const int frameHeight = kRowTop + kRows * kRowSpacing + 60;
+    Place(frame, 120, 960, 4995, frameHeight);
     for (int r = 0; r < kRows; ++r) {
         const int top = kRowTop + r * kRowSpacing;
         m_txtParName[static_cast<std::size_t>(r)] =
@@ -67,11 +68,13 @@ void dlgMethod::buildControls()
     }
 
     m_cmdCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
-    Place(m_cmdCancel, 2520, 3000, 1215, 375);
+    // The buttons stand below the frame, whatever its number of rows.
+    const int buttonsTop = 960 + frameHeight + 120;
+    Place(m_cmdCancel, 2520, buttonsTop, 1215, 375);
     m_cmdOK = Named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
-    Place(m_cmdOK, 3900, 3000, 1215, 375);
+    Place(m_cmdOK, 3900, buttonsTop, 1215, 375);
 
-    dialog_layout::FitTexts(*this);
+    dialog_layout::LayOut(*this);
 
     connect(m_txtParams, &QSpinBox::valueChanged, this, [this] { countChanged(); });
     connect(m_cmdOK, &QPushButton::clicked, this, [this] { okClicked(); });

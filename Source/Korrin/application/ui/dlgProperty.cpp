@@ -50,7 +50,7 @@ void dlgProperty::buildControls()
     Place(m_txtPrefix, 6360, 600, 1215, 285);
     m_chkDefault = Named(new QCheckBox(QStringLiteral("Default property"), this), "chkDefault");
     Place(m_chkDefault, 240, 600, 1455, 375);
-    m_chkExtChange = Named(new QCheckBox(QStringLiteral("Can be changed by the environmet"), this), "chkExtChange");
+    m_chkExtChange = Named(new QCheckBox(QStringLiteral("Can be changed by the environment"), this), "chkExtChange");
     Place(m_chkExtChange, 240, 960, 2895, 375);
     m_lblAffects = Named(new QLabel(QStringLiteral("Property change affects"), this), "lblAffects");
     Place(m_lblAffects, 4080, 1110, 1815, 255);
@@ -68,7 +68,7 @@ void dlgProperty::buildControls()
     m_OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
     Place(m_OKButton, 6480, 1680, 1215, 375);
 
-    dialog_layout::FitTexts(*this);
+    dialog_layout::LayOut(*this);
 
     connect(m_chkGroup, &QCheckBox::toggled, this, [this] { groupToggled(); });
     connect(m_OKButton, &QPushButton::clicked, this, [this] { okClicked(); });

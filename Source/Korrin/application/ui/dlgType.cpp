@@ -101,12 +101,22 @@ void dlgType::buildControls()
     m_cmdDelete = Named(new QPushButton(QStringLiteral("Delete Value"), this), "cmdDelete");
     Place(m_cmdDelete, 4320, 3240, 1095, 375);
 
+    // The kinds' fields share one place: one kind's are shown at a time.
+    for (QWidget* w : {static_cast<QWidget*>(m_lblLength), static_cast<QWidget*>(m_txtLength)})
+        dialog_layout::MarkAlternative(w, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lblMinVal, m_txtMinVal, m_lblMaxVal, m_txtMaxVal, m_lblDelta,
+                                                      m_txtDelta})
+        dialog_layout::MarkAlternative(w, 2);
+    for (QWidget* w : {static_cast<QWidget*>(m_lblValues), static_cast<QWidget*>(m_lstValues)})
+        dialog_layout::MarkAlternative(w, 3);
+    dialog_layout::MarkAlternative(m_ctlHType1, 4);
+
     // Only the fields of the kind shown are visible; none until a type is set.
     setKindFieldsVisible(false, false, false, false);
     m_cmdAdd->setVisible(false);
     m_cmdDelete->setVisible(false);
 
-    dialog_layout::FitTexts(*this);
+    dialog_layout::LayOut(*this);
 
     connect(m_cmbKind, &QComboBox::activated, this, [this](int) { showKindFields(); });
     connect(m_txtName, &QLineEdit::textChanged, this, [this] { nameChanged(); });
@@ -241,6 +251,8 @@ void dlgType::okClicked()
         accept();
         return;
     }
+    if (!dialog_layout::NameGiven(*m_txtName, QStringLiteral("type")))
+        return;
     const QString kind = m_cmbKind->currentText();
     // The length is checked before anything is written, so a refused OK
     // leaves the type as it was and the dialog open.

@@ -134,7 +134,7 @@ void frmConfiguration::buildControls()
         button->setDefault(false);
     }
 
-    dialog_layout::FitTexts(*this);
+    dialog_layout::LayOut(*this);
 
     connect(m_cmdClose, &QPushButton::clicked, this, [this] { closeClicked(); });
     connect(m_cmdDelLine, &QPushButton::clicked, this, [this] { delLineClicked(); });

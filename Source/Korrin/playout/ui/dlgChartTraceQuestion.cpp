@@ -22,7 +22,8 @@ namespace {
 // The form's size in twips, and the widest it grows to fit its texts.
 constexpr int kQuestionFormWidth = 3375;
 constexpr int kQuestionFormHeight = 1920;
-constexpr int kQuestionMaxWidthPixels = 900;
+// A long question wraps beyond this width.
+constexpr int kQuestionMaxTextPixels = 760;
 
 } // namespace
 
@@ -50,7 +51,15 @@ dlgChartTraceQuestion::dlgChartTraceQuestion(clsUserCallQuestion& question, QWid
     Place(m_optPrompt, 120, 480, 2772, 252);
     m_cmdOK = Named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
     Place(m_cmdOK, 1200, 1440, 972, 372);
-    FitTexts(*this);
+    // Yes/No answer a yes/no question; the count, its options and OK a
+    // number question: the two sets share the dialog's lower part.
+    for (QWidget* w : {static_cast<QWidget*>(m_cmdYes), static_cast<QWidget*>(m_cmdNo)})
+        MarkAlternative(w, 1);
+    for (QWidget* w : {static_cast<QWidget*>(m_txtAnswer), static_cast<QWidget*>(m_frame1), static_cast<QWidget*>(m_cmdOK)})
+        MarkAlternative(w, 2);
+    m_lblQuestion->setWordWrap(true);
+    m_lblQuestion->setMaximumWidth(kQuestionMaxTextPixels);
+    LayOut(*this);
 
     connect(m_cmdYes, &QPushButton::clicked, this, [this] {
         m_question.AnswerYes();
@@ -87,33 +96,11 @@ void dlgChartTraceQuestion::refresh()
 
 void dlgChartTraceQuestion::fitToTexts()
 {
-    // The design's places were measured for a narrower font: the dialog
-    // widens (never narrows) so that the question and the options show whole;
-    // the controls on the right move with its right edge.
-    const bool boolean = m_question.QuestionKind() == clsUserCallQuestion::Kind::Boolean;
-    const int margin = TwipsToPixels(120);
-    const int gap = TwipsToPixels(60);
-    const int baseWidth = TwipsToPixels(kQuestionFormWidth);
-    const int answerWidth = TwipsToPixels(372);
-    const int optionNeed = std::max(m_optLimit->sizeHint().width(), m_optPrompt->sizeHint().width());
-    int need = baseWidth;
-    if (boolean) {
-        need = std::max(need, 2 * margin + m_lblQuestion->sizeHint().width());
-    } else {
-        need = std::max(need, 2 * margin + m_lblQuestion->sizeHint().width() + gap + answerWidth);
-        need = std::max(need, TwipsToPixels(240) + 2 * TwipsToPixels(120) + optionNeed + margin);
-    }
-    need = std::min(need, kQuestionMaxWidthPixels);
-    const int extra = need - baseWidth;
-    setFixedSize(need, TwipsToPixels(kQuestionFormHeight));
-    const int answerLeft = TwipsToPixels(2880) + extra;
-    m_txtAnswer->move(answerLeft, TwipsToPixels(120));
-    m_lblQuestion->resize(boolean ? need - 2 * margin : answerLeft - gap - margin, m_lblQuestion->height());
-    m_cmdNo->move(TwipsToPixels(2160) + extra, m_cmdNo->y());
-    m_frame1->resize(TwipsToPixels(3012) + extra, m_frame1->height());
-    for (QRadioButton* option : {m_optLimit, m_optPrompt})
-        option->resize(m_frame1->width() - 2 * TwipsToPixels(120), option->height());
-    m_cmdOK->move(TwipsToPixels(1200) + extra / 2, m_cmdOK->y());
+    // The set of controls shown changed: the dialog takes its layout's
+    // size, never less than the design's.
+    const QSize need = sizeHint().expandedTo(minimumSizeHint());
+    resize(std::max(need.width(), TwipsToPixels(kQuestionFormWidth)),
+           std::max(need.height(), TwipsToPixels(kQuestionFormHeight)));
 }
 
 void dlgChartTraceQuestion::PopupBooleanQuestion(const QString& question)

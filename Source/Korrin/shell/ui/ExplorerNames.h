@@ -22,6 +22,13 @@ inline const QString kTagAssumption = QStringLiteral("Assumption");
 inline const QString kTagScenarioRec = QStringLiteral("Scenario Rec");
 
 // A Yes/No question; true for Yes.
+// A design question followed by the item it is about ("LSC: Brew"), so the
+// user sees what the answer acts on.
+inline QString about(const QString& question, const QString& kind, const QString& name)
+{
+    return question + kLineBreak + kLineBreak + kind + QStringLiteral(": ") + name;
+}
+
 inline bool confirm(const QString& text)
 {
     return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, kTitle) == MsgResult::Yes;

@@ -3,6 +3,8 @@
 #include "mgrBrowserMgr.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -22,8 +24,11 @@ ExplorerTreeEvents::ExplorerTreeEvents(QTreeWidget* tree, mgrBrowserMgr* explore
     m_tree->setAcceptDrops(true);
     m_tree->viewport()->setAcceptDrops(true);
     m_tree->setDropIndicatorShown(true);
+    // The mouse's menu opens on the right button's release (below); the
+    // tree itself answers the keyboard's menu requests.
     m_tree->setContextMenuPolicy(Qt::NoContextMenu);
     m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);
     connect(m_tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { m_explorer->TreeNodeClick(item); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
@@ -32,6 +37,8 @@ ExplorerTreeEvents::ExplorerTreeEvents(QTreeWidget* tree, mgrBrowserMgr* explore
 
 bool ExplorerTreeEvents::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_tree)
+        return treeEvent(event);
     if (watched != m_tree->viewport())
         return false;
     switch (event->type()) {
@@ -39,10 +46,25 @@ bool ExplorerTreeEvents::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         m_pressPos = mouse->position().toPoint();
         m_leftDown = mouse->button() == Qt::LeftButton;
-        // Any button moves the tree's highlight, never the explorer's node.
-        m_tree->setCurrentItem(m_tree->itemAt(m_pressPos));
+        QTreeWidgetItem* under = m_tree->itemAt(m_pressPos);
+        if (mouse->button() == Qt::RightButton) {
+            // A right press on a node makes it the node the menu acts on;
+            // over empty space the highlight stays with the explorer's node.
+            if (under) {
+                m_tree->setCurrentItem(under);
+                m_explorer->TreeNodeClick(under);
+            }
+            return true;
+        }
+        m_tree->setCurrentItem(under);
         return false;
     }
+    case QEvent::ContextMenu:
+        // The mouse's menu is opened on release; a keyboard request that
+        // reaches the viewport is answered like one sent to the tree.
+        if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+            OpenMenuAtSelection();
+        return true;
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (m_leftDown && (mouse->buttons() & Qt::LeftButton)
@@ -83,6 +105,48 @@ bool ExplorerTreeEvents::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+bool ExplorerTreeEvents::treeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool menuKey = key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier;
+        const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
+        if (!menuKey && !shiftF10)
+            return false;
+        OpenMenuAtSelection();
+        return true;
+    }
+    case QEvent::ContextMenu:
+        if (static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard)
+            return false;
+        OpenMenuAtSelection();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QMenu* ExplorerTreeEvents::OpenMenuAtSelection()
+{
+    // The keyboard acts on the highlighted node: it becomes the explorer's
+    // node, and its menu opens beside it.
+    QTreeWidgetItem* current = m_tree->currentItem();
+    if (current)
+        m_explorer->TreeNodeClick(current);
+    QMenu* menu = m_explorer->PopupMenu(m_explorer->MenuKey());
+    if (!menu || menu->isVisible())
+        return menu;
+    QPoint at(0, 0);
+    if (current) {
+        m_tree->scrollToItem(current);
+        const QRect rect = m_tree->visualItemRect(current);
+        at = QPoint(rect.left() + rect.height(), rect.bottom());
+    }
+    menu->popup(m_tree->viewport()->mapToGlobal(at));
+    return menu;
 }
 
 bool ExplorerTreeEvents::Drop(const QPoint& pos, const QMimeData* data)

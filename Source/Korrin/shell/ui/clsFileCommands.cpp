@@ -258,7 +258,7 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
     const QString message = QStringLiteral("Error Loading the XML application extension file");
     const xml::LoadResult loaded = xml::LoadFile(path);
     if (!loaded.ok()) {
-        loadFailed(message);
+        loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
         return false;
     }
     const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
@@ -279,7 +279,8 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
 {
     const xml::LoadResult loaded = xml::LoadFile(path);
     if (!loaded.ok()) {
-        loadFailed(QStringLiteral("Error Loading the XML specification File"));
+        loadFailed(QStringLiteral("Error Loading the XML specification File") + kLineBreak
+                   + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
         return false;
     }
     const std::shared_ptr<repSpecification> spec = Singletons::Get<repRepository>().Specification();
@@ -424,7 +425,7 @@ void clsFileCommands::SaveAppExt()
 void clsFileCommands::SaveAppExtAs()
 {
     const QString path = GetFileNameToSave(FileKind::Extension, QStringLiteral("Save Application Extensions"),
-                                           QStringLiteral("Enigne Extension (XML) Files (*.ext)|*.ext"));
+                                           QStringLiteral("Engine Extension (XML) Files (*.ext)|*.ext"));
     if (!path.isEmpty())
         SaveExtensionFile(path);
 }

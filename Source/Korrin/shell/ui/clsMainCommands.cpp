@@ -3,6 +3,9 @@
 #include "IMainFrame.h"
 #include "PromptService.h"
 #include "mgrBrowserMgr.h"
+
+#include <QAction>
+#include <QMenu>
 #include "shell/IChartSeam.h"
 #include "shell/IChartWindow.h"
 #include "shell/IFileCommands.h"
@@ -21,6 +24,8 @@
 #include "shell/utlGuiPanel.h"
 #include "shell/utlIExplorerHandler.h"
 #include "shell/utlWordSpecHandler.h"
+
+#include <QSet>
 
 namespace korrin {
 
@@ -110,7 +115,7 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
         item("mnuFile", "mnuFileOpenUserSpec", "Open Specification..."),
         item("mnuFile", "mnuFileAddSpec", "Add Specification..."),
         separator("mnuFile"),
-        item("mnuFile", "mnuFileOpenWorkspace", "Open Workspace..."),
+        item("mnuFile", "mnuFileOpenWorkspace", "Open Workspace...", "Ctrl+O"),
         separator("mnuFile"),
         item("mnuFile", "mnuFileSaveSpec", "&Save Specification"),
         item("mnuFile", "mnuFileSaveSpecAs", "Save Specification &As..."),
@@ -118,20 +123,20 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
         item("mnuFile", "mnuFileSaveAppExt", "Save Application Extension"),
         item("mnuFile", "mnuFileSaveAppExtAs", "Save Application Extension As..."),
         separator("mnuFile"),
-        item("mnuFile", "mnuFileSaveWorkspace", "Save Workspace"),
+        item("mnuFile", "mnuFileSaveWorkspace", "Save Workspace", "Ctrl+S"),
         item("mnuFile", "mnuFileSaveWorkspaceAs", "Save Workspace As..."),
         separator("mnuFile"),
-        item("mnuFile", "mnuFileProperties", "Propert&ies"),
+        disabled(item("mnuFile", "mnuFileProperties", "Propert&ies")), // not built yet: see the README
         separator("mnuFile"),
-        item("mnuFile", "mnuFilePageSetup", "Page Set&up..."),
-        item("mnuFile", "mnuFilePrintPreview", "Print Pre&view"),
-        item("mnuFile", "mnuFilePrint", "&Print..."),
+        disabled(item("mnuFile", "mnuFilePageSetup", "Page Set&up...")),
+        disabled(item("mnuFile", "mnuFilePrintPreview", "Print Pre&view")),
+        disabled(item("mnuFile", "mnuFilePrint", "&Print...")),
         separator("mnuFile"),
         hidden(item("mnuFile", "mnuFileMRU1", "")),
         hidden(item("mnuFile", "mnuFileMRU2", "")),
         hidden(item("mnuFile", "mnuFileMRU3", "")),
         hidden(item("mnuFile", "mnuFileBarMRU", "-")),
-        item("mnuFile", "mnuFileExit", "E&xit"),
+        item("mnuFile", "mnuFileExit", "E&xit", "Ctrl+Q"),
 
         menu("", "mnuEdit", "&Edit"),
         menu("mnuEdit", "mnuEditNew", "New"),
@@ -142,9 +147,9 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
         separator("mnuEditNew"),
         item("mnuEditNew", "mnuNewUseCase", "Use Case"),
         item("mnuEditNew", "mnuNewScenarioRec", "Scenario Recording"),
-        item("mnuEdit", "mnuEditCut", "Cu&t", "Ctrl+X"),
-        item("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C"),
-        item("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V"),
+        disabled(item("mnuEdit", "mnuEditCut", "Cu&t", "Ctrl+X")),
+        disabled(item("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C")),
+        disabled(item("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V")),
 
         menu("", "mnuView", "&View"),
         check("mnuView", "mnuViewUserApp", "&User Application", false),
@@ -210,8 +215,8 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
 
         menu("", "mnuHelp", "&Help"),
         item("mnuHelp", "mnuHelpSearchForHelpOn", "&Search For Help On..."),
-        item("mnuHelp", "mnuHelpUserGuide", "Korrin User Guide..."),
-        item("mnuHelp", "mnuHelpOnline", "Korrin Online..."),
+        item("mnuHelp", "mnuHelpUserGuide", "Korrin User Guide...", "F1"),
+        disabled(item("mnuHelp", "mnuHelpOnline", "Korrin Online...")), // no web site yet
         separator("mnuHelp"),
         item("mnuHelp", "mnuHelpAbout", "&About Korrin..."),
     };
@@ -221,11 +226,11 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
 const std::vector<ToolbarEntry>& clsMainCommands::ToolbarLayout()
 {
     static const std::vector<ToolbarEntry> layout{
-        {"New", "New", "New"},
+        {"New", "New (not available yet)", "New"},
         {"Open", "Open Workspace", "Open"},
         {"Save", "Save Workspace", "Save"},
         {"Properties", "Properties", "Properties"},
-        {"Delete", "Delete", "Delete"},
+        {"Delete", "Delete the item selected in the explorer", "Delete"},
         {"PlayIn", "Play In", "Record"},
         {"PlayOut", "Play Out", "Play"},
         {"Stop", "Stop", "Stop"},
@@ -250,6 +255,110 @@ const std::vector<ToolbarEntry>& clsMainCommands::ToolbarLayout()
     return layout;
 }
 
+namespace {
+
+QChar markedKey(const QString& caption)
+{
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (caption.at(i + 1) != QLatin1Char('&'))
+            return caption.at(i + 1).toLower();
+        ++i;
+    }
+    return {};
+}
+
+} // namespace
+
+QList<QChar> clsMainCommands::AssignAccessKeys(const QStringList& captions)
+{
+    QList<QChar> keys(captions.size());
+    QSet<QChar> used;
+    // A key the caption marks stays, unless an earlier caption marks it too.
+    for (int i = 0; i < captions.size(); ++i)
+        if (const QChar k = markedKey(captions.at(i)); !k.isNull() && !used.contains(k)) {
+            keys[i] = k;
+            used.insert(k);
+        }
+    // The others in turn, the caption with the fewest free letters first,
+    // each taking a free word start where it has one.
+    const auto freeLetters = [&used](const QString& marked) {
+        QList<QChar> starts;
+        QList<QChar> others;
+        const QString c = QString(marked).remove(QLatin1Char('&'));
+        for (int i = 0; i < c.size(); ++i) {
+            const QChar k = c.at(i).toLower();
+            if (!k.isLetterOrNumber() || used.contains(k) || starts.contains(k) || others.contains(k))
+                continue;
+            (i == 0 || !c.at(i - 1).isLetterOrNumber() ? starts : others) << k;
+        }
+        return starts + others;
+    };
+    QList<int> open;
+    for (int i = 0; i < captions.size(); ++i)
+        if (keys.at(i).isNull())
+            open << i;
+    while (!open.isEmpty()) {
+        int best = 0;
+        for (int i = 1; i < open.size(); ++i)
+            if (freeLetters(captions.at(open.at(i))).size() < freeLetters(captions.at(open.at(best))).size())
+                best = i;
+        const int index = open.takeAt(best);
+        const QList<QChar> letters = freeLetters(captions.at(index));
+        if (letters.isEmpty())
+            continue;
+        keys[index] = letters.first();
+        used.insert(letters.first());
+    }
+    return keys;
+}
+
+const QHash<QString, QChar>& clsMainCommands::AccessKeys()
+{
+    static const QHash<QString, QChar> keys = [] {
+        QHash<QString, QChar> chosen;
+        QHash<QString, QList<const MenuEntry*>> byMenu;
+        for (const MenuEntry& e : MenuLayout())
+            if (!e.control.isEmpty() && e.visible && !e.caption.isEmpty() && e.caption != QLatin1String("-"))
+                byMenu[e.parent] << &e;
+        for (const QList<const MenuEntry*>& entries : std::as_const(byMenu)) {
+            QStringList captions;
+            for (const MenuEntry* e : entries)
+                captions << e->caption;
+            const QList<QChar> assigned = AssignAccessKeys(captions);
+            for (int i = 0; i < entries.size(); ++i)
+                if (!assigned.at(i).isNull())
+                    chosen.insert(entries.at(i)->control, assigned.at(i));
+        }
+        return chosen;
+    }();
+    return keys;
+}
+
+QString clsMainCommands::WithAccessKey(const QString& marked, QChar key)
+{
+    if (key.isNull() || markedKey(marked) == key)
+        return marked;
+    const QString caption = QString(marked).remove(QLatin1Char('&'));
+    int at = -1;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption.at(i).toLower() != key)
+            continue;
+        if (i == 0 || !caption.at(i - 1).isLetterOrNumber()) {
+            at = i;
+            break;
+        }
+        if (at < 0)
+            at = i;
+    }
+    if (at < 0)
+        return marked;
+    QString result = caption;
+    result.insert(at, QLatin1Char('&'));
+    return result;
+}
+
 clsMainCommands::clsMainCommands(IMainFrame& frame, QObject* parent)
     : QObject(parent)
     , m_frame(frame)
@@ -267,6 +376,8 @@ clsMainCommands::clsMainCommands(IMainFrame& frame, QObject* parent)
     }
     for (const ToolbarEntry& e : ToolbarLayout())
         m_buttons.insert(e.key, ToolButtonState{});
+    // A new, empty workspace is not built yet: the button stays disabled.
+    m_buttons[QStringLiteral("New")].enabled = false;
     buildHandlers();
 
     // The toolbar and the menus start in step with the work state (idle,
@@ -280,12 +391,18 @@ clsMainCommands::clsMainCommands(IMainFrame& frame, QObject* parent)
     reflectShowCharts();
     ReflectStepMode();
 
+    // Closing the panel with its own close box unticks View > User Application.
+    utlGuiPanel::SetClosedHandler([this] { setChecked(QStringLiteral("mnuViewUserApp"), false); });
+
     // The step mode may change from play-out too; the buttons follow it.
     connect(&Singletons::Get<mgrExecutionMgr>(), &mgrExecutionMgr::ManualChanged, this,
             &clsMainCommands::ReflectStepMode);
 }
 
-clsMainCommands::~clsMainCommands() = default;
+clsMainCommands::~clsMainCommands()
+{
+    utlGuiPanel::SetClosedHandler(nullptr);
+}
 
 MenuItemState clsMainCommands::MenuItem(const QString& control) const
 {
@@ -315,9 +432,9 @@ void clsMainCommands::buildHandlers()
     on("mnuFileSaveWorkspace", [this] { fileCommand(&IFileCommands::SaveWorkspace); });
     on("mnuFileSaveWorkspaceAs", [this] { fileCommand(&IFileCommands::SaveWorkspaceAs); });
     on("mnuFileExit", [this] { m_frame.CloseMainWindow(); });
-    // "Page Set&up...", "&Print...", "Cu&t", "&Copy" and "&Paste" act on a
-    // rich-text box that no child window of the program has: they change
-    // nothing and have no handler.
+    // "Page Set&up...", "Print Pre&view", "&Print...", "Propert&ies", "Cu&t",
+    // "&Copy" and "&Paste" act on a rich-text box or a document view that no
+    // window of the program has yet: they are disabled and have no handler.
 
     // Edit > New
     on("mnuNewMessageMode", [this] { ToggleMessageMode(); });
@@ -398,8 +515,8 @@ void clsMainCommands::buildHandlers()
     on("mnuSpecLoop", [] { Singletons::Get<mgrSequenceMgr>().InsertLoop(false); });
     on("mnuSpecAssignment", [] { Singletons::Get<mgrSequenceMgr>().InsertAssignment(); });
     on("mnuSpecNote", [this] { EnterNoteMode(); });
-    on("mnuSpecCold", [this] { ToggleTemperature(); });
-    on("mnuSpecHot", [this] { ToggleTemperature(); });
+    on("mnuSpecCold", [this] { SetTemperature(1); });
+    on("mnuSpecHot", [this] { SetTemperature(2); });
     on("mnuSpecSymbolicMode", [this] { ToggleSymbolicMode(); });
 
     // Help
@@ -443,8 +560,7 @@ void clsMainCommands::ButtonClick(const QString& key)
         else if (key == QLatin1String("Properties"))
             runMenuHandler(QStringLiteral("mnuViewProperties"));
         else if (key == QLatin1String("Delete"))
-            Prompts::Get().MessageBox(QStringLiteral("Add 'Delete' button code."), MsgButtons::Ok, MsgIcon::None,
-                                      kCommandsTitle);
+            deleteExplorerNode();
         else if (key == QLatin1String("PlayIn"))
             TogglePlayMode(mgrEnvironmentMgr::kPlayIn);
         else if (key == QLatin1String("PlayOut"))
@@ -453,8 +569,10 @@ void clsMainCommands::ButtonClick(const QString& key)
             TogglePlayMode(mgrEnvironmentMgr::kIdle);
         else if (key == QLatin1String("Step") || key == QLatin1String("SuperStep"))
             ToggleStepMode();
-        else if (key == QLatin1String("Cold") || key == QLatin1String("Hot"))
-            ToggleTemperature();
+        else if (key == QLatin1String("Cold"))
+            SetTemperature(1);
+        else if (key == QLatin1String("Hot"))
+            SetTemperature(2);
         else if (key == QLatin1String("SymbolicMode"))
             ToggleSymbolicMode();
         else if (key == QLatin1String("PreChart"))
@@ -483,6 +601,23 @@ void clsMainCommands::ButtonClick(const QString& key)
             ToggleShowCharts();
     } catch (...) {
     }
+}
+
+void clsMainCommands::deleteExplorerNode()
+{
+    // The button runs the Delete item of the explorer node's own menu, so
+    // its question and refusals are the same as from the menu.
+    mgrBrowserMgr& explorer = Singletons::Get<mgrBrowserMgr>();
+    if (QMenu* menu = explorer.PopupMenu(explorer.MenuKey()))
+        for (QAction* action : menu->actions())
+            if (action->objectName().endsWith(QLatin1String("Delete")) && action->isEnabled()) {
+                action->trigger();
+                return;
+            }
+    Prompts::Get().MessageBox(QStringLiteral("The selected explorer item cannot be deleted.") + QLatin1Char('\n')
+                                  + QStringLiteral("Select a class, object, type, jump start, assumption, use case "
+                                                   "or LSC in the explorer first."),
+                              MsgButtons::Ok, MsgIcon::Information, kCommandsTitle);
 }
 
 void clsMainCommands::TogglePlayMode(int mode)
@@ -550,6 +685,13 @@ void clsMainCommands::reflectPlayMode(int mode)
         setEnabled(trace, true);
         enableElementCommands(false);
     }
+    const QString text = mode == mgrEnvironmentMgr::kPlayIn    ? QStringLiteral("Play-In")
+                         : mode == mgrEnvironmentMgr::kPlayOut ? QStringLiteral("Play-Out")
+                                                               : QStringLiteral("Design");
+    if (text != m_playModeText) {
+        m_playModeText = text;
+        emit PlayModeChanged(text);
+    }
 }
 
 void clsMainCommands::enableElementCommands(bool enabled)
@@ -565,6 +707,12 @@ void clsMainCommands::ReflectStepMode()
     const bool manual = Singletons::Get<mgrExecutionMgr>().Manual();
     setButtonPressed(QStringLiteral("Step"), manual);
     setButtonPressed(QStringLiteral("SuperStep"), !manual);
+}
+
+void clsMainCommands::SetTemperature(int temperature)
+{
+    Singletons::Get<mgrEnvironmentMgr>().SetTemp(temperature);
+    reflectTemperature();
 }
 
 void clsMainCommands::ToggleTemperature()

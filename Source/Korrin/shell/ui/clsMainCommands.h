@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -95,6 +96,8 @@ public:
     void ReflectStepMode();
 
     void ToggleTemperature();
+    // Cold (1) and Hot (2) are an exclusive pair: choosing one sets it.
+    void SetTemperature(int temperature);
     void ToggleSymbolicMode();
     void ToggleCursor();
     void ToggleLocations();
@@ -106,11 +109,30 @@ public:
     // "Satisfy LSC from CURRENT/ANY Configuration".
     void SatisfyLSC(bool anyConfiguration);
 
+    // The access key of every menu and item, by control: the letter its
+    // caption marks with an ampersand, else a letter chosen so that no two
+    // entries of one menu share one (word starts first).
+    static const QHash<QString, QChar>& AccessKeys();
+    // The access keys for the captions of one menu, in order: a null
+    // character where a caption has no free letter.
+    static QList<QChar> AssignAccessKeys(const QStringList& captions);
+    // `caption` with its access key moved to `key` (the first word start
+    // holding it, else its first occurrence); unchanged when it already
+    // marks that key or does not hold the letter.
+    static QString WithAccessKey(const QString& caption, QChar key);
+
+    // The play mode in words, for the status bar ("Design", "Play-In",
+    // "Play-Out").
+    QString PlayModeText() const { return m_playModeText; }
+
 signals:
+    void PlayModeChanged(const QString& text);
     void MenuItemChanged(const QString& control);
     void ButtonChanged(const QString& key);
 
 private:
+    void deleteExplorerNode();
+    QString m_playModeText;
     void buildHandlers();
     void runMenuHandler(const QString& control);
     void setItem(const QString& control, const std::function<void(MenuItemState&)>& change);

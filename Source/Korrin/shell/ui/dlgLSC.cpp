@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -99,12 +100,12 @@ dlgLSC::dlgLSC(QWidget* parent) : QDialog(parent)
     m_cmdTranslate = Named(new QPushButton(QStringLiteral("Translate to Natural Language >>"), this),
                            QStringLiteral("cmdTranslate"));
     Place(m_cmdTranslate, 3600, 3160, 2775, 375);
-    horizontalLine(this, 3600);
+    m_lineAbove = horizontalLine(this, 3600);
     m_rtbTranslation = Named(new QTextEdit(this), QStringLiteral("rtbTranslation"));
     m_rtbTranslation->setReadOnly(true);
     Place(m_rtbTranslation, 120, 3720, 6255, 4200);
-    horizontalLine(this, 8040);
-    FitTexts(*this);
+    m_lineBelow = horizontalLine(this, 8040);
+    LayOut(*this);
 
     connect(cmdOK, &QPushButton::clicked, this, &dlgLSC::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &dlgLSC::reject);
@@ -119,7 +120,14 @@ int dlgLSC::HeightTwips() const
 
 void dlgLSC::applyHeight()
 {
-    setFixedHeight(TwipsToPixels(HeightTwips()));
+    // The translation part is shown or hidden whole; the dialog takes the
+    // height its layout needs for what is shown.
+    for (QWidget* w : {static_cast<QWidget*>(m_lineAbove), static_cast<QWidget*>(m_rtbTranslation),
+                       static_cast<QWidget*>(m_lineBelow)})
+        w->setVisible(m_translationShown);
+    if (QLayout* grid = layout())
+        grid->activate();
+    resize(width(), sizeHint().height());
 }
 
 void dlgLSC::SetLSC(const std::shared_ptr<repLSC>& lsc)
@@ -148,6 +156,8 @@ void dlgLSC::toggleTranslation()
 
 void dlgLSC::ok()
 {
+    if (!NameGiven(*m_txtName, QStringLiteral("LSC")))
+        return;
     if (m_lsc) {
         m_lsc->SetName(m_txtName->text());
         m_lsc->SetDescription(m_rtbDesc->toPlainText());

@@ -55,6 +55,8 @@ private:
     QTextEdit* m_rtbDesc;
     QPushButton* m_cmdTranslate;
     QTextEdit* m_rtbTranslation;
+    QFrame* m_lineAbove = nullptr;
+    QFrame* m_lineBelow = nullptr;
 };
 
 } // namespace korrin

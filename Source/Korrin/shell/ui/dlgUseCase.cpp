@@ -32,7 +32,7 @@ dlgUseCase::dlgUseCase(QWidget* parent) : QDialog(parent)
     cmdOK->setDefault(true);
     auto* cmdCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
     Place(cmdCancel, 5160, 600, 1215, 375);
-    FitTexts(*this);
+    LayOut(*this);
     connect(cmdOK, &QPushButton::clicked, this, &dlgUseCase::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -49,19 +49,23 @@ void dlgUseCase::SetUseCase(const std::shared_ptr<repUseCase>& useCase)
 
 void dlgUseCase::ok()
 {
+    if (!dialog_layout::NameGiven(*m_txtName, QStringLiteral("use case")))
+        return;
     if (m_useCase) {
         m_useCase->SetName(m_txtName->text());
         m_useCase->SetDescription(m_rtbDesc->toPlainText());
         m_useCase->SetID(m_txtID->text());
     }
+    m_accepted = true;
     hide();
 }
 
-void dlgUseCase::Edit(const std::shared_ptr<repUseCase>& useCase, QWidget* parent)
+bool dlgUseCase::Edit(const std::shared_ptr<repUseCase>& useCase, QWidget* parent)
 {
     dlgUseCase dialog(parent);
     dialog.SetUseCase(useCase);
     DialogRunner::Exec(dialog);
+    return dialog.m_accepted;
 }
 
 } // namespace korrin

@@ -22,12 +22,14 @@ public:
     std::shared_ptr<repUseCase> UseCase() const { return m_useCase; }
     void SetUseCase(const std::shared_ptr<repUseCase>& useCase);
 
-    // Shows the dialog modally on the use case.
-    static void Edit(const std::shared_ptr<repUseCase>& useCase, QWidget* parent = nullptr);
+    // Shows the dialog modally on the use case; answers whether OK took
+    // its fields (false for Cancel and the close box).
+    static bool Edit(const std::shared_ptr<repUseCase>& useCase, QWidget* parent = nullptr);
 
 private:
     void ok();
 
+    bool m_accepted = false;
     std::shared_ptr<repUseCase> m_useCase;
     QLineEdit* m_txtName;
     QLineEdit* m_txtID;

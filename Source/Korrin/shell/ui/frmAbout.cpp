@@ -1,4 +1,5 @@
 #include "frmAbout.h"
+#include "KorrinIcons.h"
 
 #include "application/ui/DialogRunner.h"
 
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -35,25 +35,6 @@ frmAbout::ProgramStarter& programStarter()
     return starter;
 }
 
-QPixmap programIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.5));
-    p.setBrush(QColor(255, 255, 230));
-    p.drawRect(2, 2, 28, 28);
-    // Two instance lines and a message between them.
-    p.drawLine(10, 8, 10, 27);
-    p.drawLine(22, 8, 22, 27);
-    p.setPen(QPen(Qt::blue, 1.5));
-    p.drawLine(10, 16, 22, 16);
-    p.drawLine(22, 16, 19, 13);
-    p.drawLine(22, 16, 19, 19);
-    return pixmap;
-}
-
 } // namespace
 
 frmAbout::frmAbout(QWidget* parent)
@@ -69,7 +50,7 @@ frmAbout::frmAbout(QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(programIcon());
+    picture->setPixmap(icons::Program().pixmap(32, 32));
     m_lblTitle->setObjectName(QStringLiteral("lblTitle"));
     m_lblVersion->setObjectName(QStringLiteral("lblVersion"));
     QFont titleFont = m_lblTitle->font();
@@ -87,7 +68,10 @@ frmAbout::frmAbout(QWidget* parent)
     auto* grey = new QFrame(this);
     grey->setFrameShape(QFrame::HLine);
     grey->setFrameShadow(QFrame::Sunken);
-    auto* lblDisclaimer = new QLabel(QStringLiteral("Warning: ..."), this);
+    auto* lblDisclaimer = new QLabel(
+        QStringLiteral("Korrin is still being built: the README beside the program lists what does not work yet. "
+                       "Keep copies of the specifications and workspaces you rely on."),
+        this);
     lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
     lblDisclaimer->setWordWrap(true);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));

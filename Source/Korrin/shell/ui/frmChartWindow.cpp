@@ -1,5 +1,6 @@
 #include "frmChartWindow.h"
 
+#include "KorrinIcons.h"
 #include "shell/IChartSeam.h"
 
 #include <QCloseEvent>
@@ -16,6 +17,7 @@ frmChartWindow::frmChartWindow(std::shared_ptr<IChartSeam> lsc, std::function<vo
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(m_lsc->Name());
+    setWindowIcon(icons::Node(QStringLiteral("LSC")));
     m_board->setText(m_lsc->Name());
     m_board->setAlignment(Qt::AlignCenter);
     m_board->setAutoFillBackground(true);

@@ -4,6 +4,7 @@
 #include "clsMainCommands.h"
 #include "frmAbout.h"
 #include "frmChartWindow.h"
+#include "KorrinIcons.h"
 #include "mgrBrowserMgr.h"
 #include "shell/IChartSeam.h"
 #include "shell/clsChartWindowRegistry.h"
@@ -16,13 +17,17 @@
 #include "playout/ui/ctlClock.h"
 #include "shell/mgrWorkspaceMgr.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDrag>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -47,9 +52,11 @@ namespace korrin {
 namespace {
 
 constexpr int kSplitterDesignLeft = 2400; // twips
-constexpr int kSplitterDesignTop = 720;
-constexpr int kSplitterGripWidth = 150;
-constexpr int kUserImageLeft = 1680;
+constexpr int kSplitterGripWidth = 100; // the pane is 100 twips wider than the tree
+constexpr int kFirstExplorerWidth = 4200; // twips: wide enough for the nodes' names
+constexpr int kCascadeStep = 24;          // pixels between cascaded windows
+constexpr int kCascadeLeastWidth = 480;   // pixels
+constexpr int kCascadeLeastHeight = 320;
 constexpr int kUserImageSize = 240;
 constexpr int kTitleLabelHeight = 276;
 const QString kUserObjectId = QStringLiteral("ID0001");
@@ -74,96 +81,6 @@ QPixmap userPicture()
     p.drawLine(QPointF(c, size * 0.7), QPointF(size * 0.25, size * 0.95));
     p.drawLine(QPointF(c, size * 0.7), QPointF(size * 0.75, size * 0.95));
     return pixmap;
-}
-
-// A small picture for a toolbar image key: a standard picture of the style
-// where one fits, else a drawn mark.
-QIcon toolbarIcon(const QString& image, const QStyle* style)
-{
-    static const QHash<QString, QStyle::StandardPixmap> standard{
-        {QStringLiteral("New"), QStyle::SP_FileIcon},
-        {QStringLiteral("Open"), QStyle::SP_DialogOpenButton},
-        {QStringLiteral("Save"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("Properties"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("Delete"), QStyle::SP_TrashIcon},
-        {QStringLiteral("Play"), QStyle::SP_MediaPlay},
-        {QStringLiteral("Stop"), QStyle::SP_MediaStop},
-        {QStringLiteral("Step"), QStyle::SP_MediaSeekForward},
-        {QStringLiteral("SuperStep"), QStyle::SP_MediaSkipForward},
-    };
-    const auto it = standard.constFind(image);
-    if (it != standard.constEnd() && style)
-        return style->standardIcon(*it);
-
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(1.5, 1.5, 13, 13);
-    auto mark = [&](const QString& text, const QColor& colour) {
-        QFont font = p.font();
-        font.setPixelSize(text.size() > 1 ? 8 : 11);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(colour);
-        p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, text);
-    };
-    if (image == QLatin1String("Record")) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(200, 0, 0));
-        p.drawEllipse(QPointF(8, 8), 5.5, 5.5);
-    } else if (image == QLatin1String("Cold")) {
-        mark(QStringLiteral("C"), QColor(0, 0, 200));
-    } else if (image == QLatin1String("Hot")) {
-        mark(QStringLiteral("H"), QColor(200, 0, 0));
-    } else if (image == QLatin1String("SymbolicMode")) {
-        mark(QStringLiteral("x"), QColor(0, 110, 0));
-    } else if (image == QLatin1String("PreChart") || image == QLatin1String("Assertion")
-               || image == QLatin1String("IfThen")) {
-        // A hexagon, the shape of precharts and conditions.
-        p.setPen(QPen(image == QLatin1String("Assertion") ? QColor(200, 0, 0) : QColor(0, 0, 160), 1.2));
-        const QPointF points[6] = {{1.5, 8}, {4.5, 3}, {11.5, 3}, {14.5, 8}, {11.5, 13}, {4.5, 13}};
-        p.drawPolygon(points, 6);
-        if (image == QLatin1String("IfThen"))
-            mark(QStringLiteral("?"), QColor(0, 0, 160));
-    } else if (image == QLatin1String("MainChart") || image == QLatin1String("Subchart")
-               || image == QLatin1String("Loop")) {
-        p.setPen(QPen(QColor(0, 0, 160), 1.2));
-        p.drawRect(box.adjusted(1, 2, -1, -2));
-        if (image == QLatin1String("Loop"))
-            mark(QStringLiteral("*"), QColor(0, 0, 160));
-        else if (image == QLatin1String("Subchart"))
-            mark(QStringLiteral("1"), QColor(0, 0, 160));
-    } else if (image == QLatin1String("Forbidden")) {
-        p.setPen(QPen(QColor(200, 0, 0), 2));
-        p.drawEllipse(box.adjusted(1, 1, -1, -1));
-        p.drawLine(QPointF(4, 12), QPointF(12, 4));
-    } else if (image == QLatin1String("Assignment")) {
-        mark(QStringLiteral(":="), QColor(0, 0, 0));
-    } else if (image == QLatin1String("Note")) {
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(QColor(255, 255, 180));
-        p.drawRect(box.adjusted(1, 0, -1, 0));
-        p.drawLine(QPointF(5, 6), QPointF(11, 6));
-        p.drawLine(QPointF(5, 9), QPointF(11, 9));
-    } else if (image == QLatin1String("ShowCursor")) {
-        p.setPen(QPen(QColor(0, 0, 200), 2));
-        p.drawLine(QPointF(2, 8), QPointF(14, 8));
-    } else if (image == QLatin1String("ShowLocations")) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 200));
-        p.drawEllipse(QPointF(8, 5), 2.5, 2.5);
-        p.setBrush(QColor(200, 0, 0));
-        p.drawEllipse(QPointF(8, 11), 2.5, 2.5);
-    } else if (image == QLatin1String("ShowCharts")) {
-        p.setPen(QPen(Qt::black, 1));
-        p.drawRect(box.adjusted(0, 1, 0, -1));
-        p.drawLine(QPointF(5, 3), QPointF(5, 13));
-        p.drawLine(QPointF(11, 3), QPointF(11, 13));
-    } else {
-        mark(image.left(1), Qt::black);
-    }
-    return QIcon(pixmap);
 }
 
 } // namespace
@@ -232,6 +149,9 @@ frmMain::frmMain(QWidget* parent)
     SetChartWindowFactory(nullptr);
 
     setWindowTitle(QStringLiteral("Korrin"));
+    // Every window of the program shows its icon.
+    QApplication::setWindowIcon(icons::Program());
+    setWindowIcon(icons::Program());
     setMinimumWidth(toPx(kMinFrameWidthTwips));
 
     // Toolbar with the clock display at its right.
@@ -246,10 +166,19 @@ frmMain::frmMain(QWidget* parent)
     auto* spacer = new QWidget(toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
+    auto* clockCaption = new QLabel(QStringLiteral("Time: "), toolbar);
+    clockCaption->setObjectName(QStringLiteral("lblClockCaption"));
+    toolbar->addWidget(clockCaption);
     m_clock = new ctlClock(toolbar);
     m_clock->setObjectName(QStringLiteral("ctlClock1"));
     m_clock->setFixedSize(toPx(2175), toPx(330));
+    m_clock->setToolTip(QStringLiteral("Model time: the clock's ticks since play-out started"));
+    clockCaption->setToolTip(m_clock->toolTip());
     toolbar->addWidget(m_clock);
+    // A little room after the clock so its frame is never cut by the edge.
+    auto* edge = new QWidget(toolbar);
+    edge->setFixedWidth(6);
+    toolbar->addWidget(edge);
 
     // Explorer pane at the left, chart area beside it.
     auto* central = new QWidget(this);
@@ -264,21 +193,37 @@ frmMain::frmMain(QWidget* parent)
     setCentralWidget(central);
     m_area->setBackground(QColor(0x80, 0x80, 0x80));
 
+    // The explorer pane: the title strip above the tree, the splitter grip
+    // at the tree's right; the pane's width is the splitter's position.
     m_picTitles = new QWidget(m_picBrowser);
-    m_picTitles->setGeometry(0, 0, toPx(2640), toPx(kTitleStripHeightTwips));
+    m_picTitles->setObjectName(QStringLiteral("picTitles"));
     m_lblTitle = new QLabel(QStringLiteral(" Project Explorer"), m_picTitles);
     m_lblTitle->setFrameShape(QFrame::Box);
-    m_lblTitle->setGeometry(0, 0, toPx(2400), toPx(kTitleLabelHeight));
-    m_userImage = new UserImage(this, m_picTitles);
+    m_lblTitle->setMinimumHeight(std::max(toPx(kTitleLabelHeight), m_lblTitle->sizeHint().height()));
+    auto* titleStrip = new QHBoxLayout(m_picTitles);
+    titleStrip->setContentsMargins(0, 0, 0, 0);
+    titleStrip->addWidget(m_lblTitle, 1);
+    // The User picture sits at the right end of the title, inside its box.
+    m_userImage = new UserImage(this, m_lblTitle);
     m_userImage->setObjectName(QStringLiteral("UserImage"));
-    m_userImage->setGeometry(toPx(kUserImageLeft), 0, toPx(kUserImageSize), toPx(kUserImageSize));
-    m_userImage->raise();
+    auto* titleRow = new QHBoxLayout(m_lblTitle);
+    titleRow->setContentsMargins(0, 0, 1, 0);
+    titleRow->addStretch(1);
+    titleRow->addWidget(m_userImage);
     m_tree = new QTreeWidget(m_picBrowser);
     m_tree->setObjectName(QStringLiteral("tvTreeView"));
     m_tree->setHeaderHidden(true);
     m_imgSplitter = new SplitterGrip(this, m_picBrowser);
     m_imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
-    m_imgSplitter->setGeometry(toPx(kSplitterDesignLeft), toPx(kSplitterDesignTop), toPx(kSplitterGripWidth), toPx(1000));
+    m_imgSplitter->setFixedWidth(toPx(kSplitterGripWidth));
+    auto* pane = new QGridLayout(m_picBrowser);
+    pane->setContentsMargins(0, 0, 0, 0);
+    pane->setSpacing(0);
+    pane->addWidget(m_picTitles, 0, 0);
+    pane->addWidget(m_tree, 1, 0);
+    pane->addWidget(m_imgSplitter, 1, 1);
+    pane->setRowStretch(1, 1);
+    pane->setColumnStretch(0, 1);
     m_picSplitter = new QWidget(central);
     m_picSplitter->setObjectName(QStringLiteral("picSplitter"));
     m_picSplitter->setAutoFillBackground(true);
@@ -287,11 +232,17 @@ frmMain::frmMain(QWidget* parent)
     m_picSplitter->setPalette(grey);
     m_picSplitter->hide();
 
-    // Status bar: status text, date, time.
-    m_status = new QLabel(QStringLiteral("Status"));
+    // Status bar: status text, play mode, date, time.
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_mode = new QLabel(m_commands->PlayModeText());
+    m_mode->setObjectName(QStringLiteral("lblPlayMode"));
+    m_mode->setToolTip(QStringLiteral("Play mode"));
     m_date = new QLabel;
     m_time = new QLabel;
     statusBar()->addWidget(m_status, 1);
+    statusBar()->addPermanentWidget(m_mode);
+    connect(m_commands, &clsMainCommands::PlayModeChanged, m_mode, &QLabel::setText);
     statusBar()->addPermanentWidget(m_date);
     statusBar()->addPermanentWidget(m_time);
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
@@ -326,12 +277,22 @@ void frmMain::load()
         if (!visible)
             frame.moveTopLeft(QPoint(toPx(static_cast<int>(TwipsBounds().left)), toPx(static_cast<int>(TwipsBounds().top))));
     }
+    // The first start takes a good share of the screen the window opens on.
+    if (!HasMainBounds())
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            frame = FirstStartFrame(available);
+            // Wide enough for the whole toolbar where the screen allows.
+            const int wanted = std::min(available.width() * 19 / 20, m_toolbar->sizeHint().width() + 16);
+            if (frame.width() < wanted)
+                frame = QRect(available.left() + (available.width() - wanted) / 2, frame.top(), wanted, frame.height());
+        }
     move(frame.topLeft());
     resize(frame.size());
 
     Singletons::Get<mgrBrowserMgr>().InitBrowser(m_tree);
     Singletons::Get<mgrClockMgr>().InitClock(m_clock, m_clockTimer);
-    SizeControls(kSplitterDesignLeft);
+    SizeControls(ReadExplorerWidth(kFirstExplorerWidth));
 }
 
 void frmMain::buildMenus()
@@ -346,7 +307,7 @@ void frmMain::buildMenus()
         }
         QAction* action = nullptr;
         if (e.submenu) {
-            auto* menu = new QMenu(e.caption, this);
+            auto* menu = new QMenu(clsMainCommands::WithAccessKey(e.caption, clsMainCommands::AccessKeys().value(e.control)), this);
             menu->setObjectName(e.control);
             m_menus.insert(e.control, menu);
             action = parent ? parent->addMenu(menu) : menuBar()->addMenu(menu);
@@ -377,6 +338,12 @@ void frmMain::buildMenus()
         m_menuActions.insert(e.control, action);
         syncMenuItem(e.control);
     }
+    // Cold and Hot are an exclusive pair.
+    auto* temperature = new QActionGroup(this);
+    temperature->setExclusive(true);
+    for (const char* control : {"mnuSpecCold", "mnuSpecHot"})
+        if (QAction* a = m_menuActions.value(QLatin1String(control)))
+            temperature->addAction(a);
     // The Window menu lists the open chart windows below its own items.
     if (QMenu* window = m_menus.value(QStringLiteral("mnuWindow")))
         connect(window, &QMenu::aboutToShow, this, &frmMain::fillWindowList);
@@ -386,7 +353,7 @@ void frmMain::buildMenus()
 void frmMain::buildToolbar()
 {
     for (const ToolbarEntry& e : clsMainCommands::ToolbarLayout()) {
-        QAction* action = m_toolbar->addAction(toolbarIcon(e.image, style()), e.toolTip);
+        QAction* action = m_toolbar->addAction(icons::Tool(e.image, style()), e.toolTip);
         action->setObjectName(e.key);
         action->setToolTip(e.toolTip);
         action->setCheckable(true);
@@ -399,6 +366,11 @@ void frmMain::buildToolbar()
         m_toolbarActions.insert(e.key, action);
         syncButton(e.key);
     }
+    auto* temperature = new QActionGroup(this);
+    temperature->setExclusive(true);
+    for (const char* key : {"Cold", "Hot"})
+        if (QAction* a = m_toolbarActions.value(QLatin1String(key)))
+            temperature->addAction(a);
     connect(m_commands, &clsMainCommands::ButtonChanged, this, &frmMain::syncButton);
 }
 
@@ -409,7 +381,7 @@ void frmMain::syncMenuItem(const QString& control)
         return;
     const MenuItemState state = m_commands->MenuItem(control);
     if (control != QLatin1String("mnuFileBarMRU"))
-        action->setText(state.caption);
+        action->setText(clsMainCommands::WithAccessKey(state.caption, clsMainCommands::AccessKeys().value(control)));
     action->setEnabled(state.enabled);
     action->setVisible(state.visible);
     if (action->isCheckable())
@@ -440,7 +412,10 @@ void frmMain::fillWindowList()
     m_windowListActions << menu->addSeparator();
     int n = 0;
     for (QMdiSubWindow* sub : windows) {
-        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
+        // A chart's name is shown as typed: its ampersands are no access keys.
+        QString title = sub->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(title));
         a->setCheckable(true);
         a->setChecked(sub == m_area->activeSubWindow());
         QPointer<QMdiSubWindow> target(sub);
@@ -609,7 +584,17 @@ void frmMain::CloseAllDiagrams()
 void frmMain::Arrange(int kind)
 {
     if (kind == static_cast<int>(ArrangeKind::Cascade)) {
-        m_area->cascadeSubWindows();
+        // Qt's own cascade shrinks windows to their least size; each keeps
+        // a usable size instead, offset from the one before.
+        int index = 0;
+        for (QMdiSubWindow* sub : m_area->subWindowList()) {
+            if (sub->isMinimized() || sub->isHidden())
+                continue;
+            sub->showNormal();
+            sub->setGeometry(CascadeRect(index++, m_area->viewport()->size(), kCascadeStep,
+                                         QSize(kCascadeLeastWidth, kCascadeLeastHeight)));
+            sub->raise();
+        }
         return;
     }
     if (kind != static_cast<int>(ArrangeKind::TileHorizontal) && kind != static_cast<int>(ArrangeKind::TileVertical))
@@ -655,12 +640,12 @@ void frmMain::SizeControls(int x)
     // Each control is laid out on its own; one not yet sized does not stop
     // the others.
     m_picBrowser->setFixedWidth(toPx(m_layout.paneWidth));
-    m_picTitles->setGeometry(0, 0, toPx(m_layout.titleStripWidth), toPx(kTitleStripHeightTwips));
-    m_lblTitle->setGeometry(0, 0, toPx(m_layout.titleLabelWidth), toPx(kTitleLabelHeight));
-    m_tree->setGeometry(0, toPx(m_layout.treeTop), toPx(m_layout.treeWidth), std::max(0, toPx(m_layout.treeHeight)));
-    m_imgSplitter->setGeometry(toPx(m_layout.gripLeft), toPx(m_layout.gripTop), toPx(kSplitterGripWidth),
-                               std::max(0, toPx(m_layout.gripHeight)));
-    m_imgSplitter->raise();
+    m_imgSplitter->setFixedWidth(toPx(m_layout.paneWidth - m_layout.gripLeft));
+    // The grid places tree and grip now, so their places can be read at once.
+    if (QLayout* pane = m_picBrowser->layout()) {
+        pane->invalidate();
+        pane->activate();
+    }
 }
 
 void frmMain::resizeEvent(QResizeEvent* event)
@@ -734,6 +719,7 @@ void frmMain::unload()
     // A minimised window keeps the bounds of the previous save.
     if (isMinimized())
         return;
+    SaveExplorerWidth(m_layout.treeWidth);
     SaveMainBounds({static_cast<double>(PixelsToTwips(x())), static_cast<double>(PixelsToTwips(y())),
                     static_cast<double>(PixelsToTwips(width())), static_cast<double>(PixelsToTwips(height()))});
 }

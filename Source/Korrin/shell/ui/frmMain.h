@@ -168,6 +168,7 @@ private:
     QWidget* m_picSplitter;
     ctlClock* m_clock;
     QLabel* m_status;
+    QLabel* m_mode = nullptr;
     QLabel* m_date;
     QLabel* m_time;
     QTimer* m_clockTimer;

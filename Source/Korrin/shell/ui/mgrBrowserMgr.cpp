@@ -26,10 +26,10 @@
 #include "shell/IChartSeam.h"
 #include "MainModule.h"
 #include "frmMain.h"
+#include "KorrinIcons.h"
+#include "clsMainCommands.h"
 
 #include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 
 namespace korrin {
 
@@ -90,23 +90,9 @@ const QList<QString>& mgrBrowserMgr::ImageKeys()
 
 QIcon mgrBrowserMgr::Image(int index) const
 {
-    if (m_images.isEmpty()) {
-        // Small drawn badges: a coloured square with the image key's first
-        // letter, one hue per image.
-        const QList<QString>& keys = ImageKeys();
-        for (int i = 0; i < keys.size(); ++i) {
-            QPixmap pixmap(16, 16);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            painter.setBrush(QColor::fromHsv((i * 360) / keys.size(), 140, 220));
-            painter.setPen(Qt::darkGray);
-            painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-            painter.setPen(Qt::black);
-            painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, keys.at(i).left(1));
-            painter.end();
-            m_images.append(QIcon(pixmap));
-        }
-    }
+    if (m_images.isEmpty())
+        for (const QString& key : ImageKeys())
+            m_images.append(icons::Node(key));
     return index >= 1 && index <= m_images.size() ? m_images.at(index - 1) : QIcon();
 }
 
@@ -457,7 +443,10 @@ void mgrBrowserMgr::newInternalObject()
     const auto app = application();
     const std::shared_ptr<repInternalObject> owner = selectedIntObject();
     if (owner && owner->OwnerObject()) {
-        explorer::warn(QStringLiteral("Sub objects may be added only to high level objects!"));
+        explorer::warn(explorer::about(QStringLiteral("Sub objects may be added only to high level objects!"),
+                                       QStringLiteral("Object"),
+                                       owner->strName() + QStringLiteral(" (a sub-object of ")
+                                           + owner->OwnerObject()->strName() + QLatin1Char(')')));
         return;
     }
     // Full lists are refused before the user fills the dialog.
@@ -467,7 +456,8 @@ void mgrBrowserMgr::newInternalObject()
         return;
     }
     if (owner && owner->IntObjects() >= 10) {
-        explorer::warn(QStringLiteral("An object may contain at most 10 sub-objects."));
+        explorer::warn(explorer::about(QStringLiteral("An object may contain at most 10 sub-objects."),
+                                       QStringLiteral("Object"), owner->strName()));
         return;
     }
     auto object = std::make_shared<repInternalObject>();
@@ -577,7 +567,14 @@ void mgrBrowserMgr::NewType()
     if (!node)
         return;
     setSelected(node);
-    ViewTypeProperties();
+    // Cancel of the new type's dialog creates nothing.
+    if (!dlgType::Edit(type)) {
+        app->DeleteType(*type);
+        selectAfterRemoval(type->ID());
+        RemoveNode(type->ID());
+        return;
+    }
+    node->setText(0, type->Name());
 }
 
 void mgrBrowserMgr::NewFuncLib()
@@ -614,7 +611,7 @@ void mgrBrowserMgr::UnloadFuncLib()
     const std::shared_ptr<repFuncLib> library = app->GetFuncLibByID(m_selectedKey);
     if (!library)
         return;
-    if (!explorer::confirm(QStringLiteral("Are you sure you want to unload this function library?")))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to unload this function library?"), QStringLiteral("Function library"), library->Name())))
         return;
     const QString key = m_selectedKey;
     app->DeleteFuncLib(*library);
@@ -630,7 +627,7 @@ void mgrBrowserMgr::DeleteIntObject()
     const std::shared_ptr<repInternalObject> object = selectedIntObject();
     if (!object)
         return;
-    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this object?")))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this object?"), QStringLiteral("Object"), object->strName())))
         return;
     if (!application()->DeleteIntObj(*object))
         return;
@@ -652,11 +649,24 @@ void mgrBrowserMgr::DeleteType()
     if (!type || type->ID() != m_selectedKey)
         return;
     if (type->IsOriginal()) {
-        explorer::warn(QStringLiteral("Types from the GUI application cannot be deleted!"));
+        explorer::warn(explorer::about(QStringLiteral("Types from the GUI application cannot be deleted!"),
+                                       QStringLiteral("Type"), type->Name()));
         return;
     }
-    if (!explorer::confirm(QStringLiteral("Make sure that this type is not used anywhere!") + explorer::kLineBreak
-                 + QStringLiteral("Are you sure you want to delete this type?")))
+    // Deleting a type still in use would leave its users naming a type the
+    // model no longer holds.
+    if (const QStringList users = app->TypeUsers(*type); !users.isEmpty()) {
+        QString text = QStringLiteral("Type %1 is used by the following:").arg(type->Name()) + explorer::kLineBreak;
+        for (const QString& user : users)
+            text += user + explorer::kLineBreak;
+        text += explorer::kLineBreak + QStringLiteral("Type cannot be deleted!");
+        explorer::warn(text);
+        return;
+    }
+    if (!explorer::confirm(explorer::about(QStringLiteral("Make sure that this type is not used anywhere!")
+                                               + explorer::kLineBreak
+                                               + QStringLiteral("Are you sure you want to delete this type?"),
+                                           QStringLiteral("Type"), type->Name())))
         return;
     const QString key = type->ID();
     app->DeleteType(*type);
@@ -673,7 +683,7 @@ void mgrBrowserMgr::DeleteClass()
     const std::shared_ptr<repClass> cls = app->GetClassByID(m_selectedKey);
     if (!cls)
         return;
-    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this class?")))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this class?"), QStringLiteral("Class"), cls->strName())))
         return;
     QStringList users;
     auto belongs = [&cls](const IAppObject& object) {
@@ -921,6 +931,17 @@ void mgrBrowserMgr::buildMenus()
                 });
             }
         }
+        // Every item gets an access key of its own within the menu.
+        QList<QAction*> actions;
+        QStringList captions;
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) {
+                actions << a;
+                captions << a->text();
+            }
+        const QList<QChar> keys = clsMainCommands::AssignAccessKeys(captions);
+        for (int i = 0; i < actions.size(); ++i)
+            actions.at(i)->setText(clsMainCommands::WithAccessKey(captions.at(i), keys.at(i)));
         m_menus.insert(code, m);
     };
     using B = mgrBrowserMgr;
@@ -938,7 +959,7 @@ void mgrBrowserMgr::buildMenus()
           {"pmnuObjectAddSubObj", "Add Sub-Object", &B::newInternalObject},
           {"pmnuObjectDelete", "Delete", &B::DeleteIntObject},
           {nullptr, nullptr, nullptr},
-          {"pmnuObjectProperties", "properties", &B::ViewObjectProperties}});
+          {"pmnuObjectProperties", "Properties", &B::ViewObjectProperties}});
     menu(16, "pmnuClasses", "ClassesMenu", {{"pmnuAddClass", "Add Class", nullptr}});
     {
         QAction* add = m_menus.value(16)->actions().value(0);

@@ -254,9 +254,11 @@ void mgrBrowserMgr::newUseCase()
     auto useCase = std::make_shared<repUseCase>();
     useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, n));
     useCase->SetName(QStringLiteral("UseCase") + QString::number(n));
-    dlgUseCase::Edit(useCase);
-    if (!spec->AddUseCase(useCase))
+    // Cancel creates nothing and gives the number back.
+    if (!dlgUseCase::Edit(useCase) || !spec->AddUseCase(useCase)) {
+        --m_counter;
         return;
+    }
     AddNode(explorer::kUseCases, useCase->ID(), useCase->Name(), imgUseCase, explorer::kTagUseCase);
     setExpanded(explorer::kUseCases, true);
 }
@@ -452,7 +454,7 @@ void mgrBrowserMgr::DeleteLSC()
     const std::shared_ptr<repUseCase> useCase = specification()->GetUseCaseByID(KeyOf(node->parent()));
     if (!useCase)
         return;
-    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this LSC?")))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this LSC?"), QStringLiteral("LSC"), lsc->Name())))
         return;
     const QString key = lsc->ID();
     useCase->DeleteLSC(*lsc, true);
@@ -470,7 +472,7 @@ void mgrBrowserMgr::DeleteUseCase()
     const std::shared_ptr<repUseCase> useCase = spec->GetUseCaseByID(m_selectedKey);
     if (!useCase)
         return;
-    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this Use case and all its LSCs?")))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this Use case and all its LSCs?"), QStringLiteral("Use case"), useCase->Name())))
         return;
     QStringList charts;
     for (int i = useCase->LSCs(); i >= 1; --i)
@@ -493,7 +495,7 @@ void mgrBrowserMgr::DeleteInitConf()
     const std::shared_ptr<repConfiguration> conf = specification()->GetInitConfByID(m_selectedKey);
     if (!conf)
         return;
-    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this jump start?")))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this jump start?"), QStringLiteral("Jump start"), conf->Name())))
         return;
     const QString key = conf->ID();
     specification()->DeleteInitConf(*conf);
@@ -510,7 +512,7 @@ void mgrBrowserMgr::DeleteAssumption()
     const std::shared_ptr<repAssumption> assumption = spec->GetAssumptionByID(m_selectedKey);
     if (!assumption)
         return;
-    if (!explorer::confirm(QStringLiteral("Are you sure you want to delete this default assumption?")))
+    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this default assumption?"), QStringLiteral("Default assumption"), assumption->Name())))
         return;
     QStringList users;
     for (const std::shared_ptr<repLSC>& lsc : spec->AllLSCs()) {

@@ -1,0 +1,329 @@
+// Every dialog and window, shown as the user sees it: no label or check box
+// narrower than its text, no two controls over one another, the keyboard
+// focus in the first field.
+#include "LayoutCheck.h"
+#include "TestSupport.h"
+
+#include "application/clsTree.h"
+#include "application/repApplication.h"
+#include "application/repConfiguration.h"
+#include "application/repFuncLib.h"
+#include "application/repInternalObject.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+#include "application/ui/dlgAppObject.h"
+#include "application/ui/dlgImpFunc.h"
+#include "application/ui/dlgMethod.h"
+#include "application/ui/dlgProperty.h"
+#include "application/ui/dlgType.h"
+#include "application/ui/frmConfiguration.h"
+#include "core/Singletons.h"
+#include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repUseCase.h"
+#include "shell/clsOptions.h"
+#include "shell/ui/dlgLSC.h"
+#include "shell/ui/dlgOptions.h"
+#include "shell/ui/dlgUseCase.h"
+#include "shell/ui/frmAbout.h"
+#include "shell/ui/clsMainCommands.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/MainModule.h"
+#include "shell/ui/mgrBrowserMgr.h"
+#include "shell/LSCChartSeam.h"
+#include "SettingsStore.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace korrin::test {
+namespace {
+
+class WindowLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { Singletons::Release(); }
+    void TearDown() override { Singletons::Release(); }
+
+    static std::shared_ptr<repApplication> app() { return Singletons::Get<repRepository>().Application(); }
+
+    // Fails with the window's layout faults.
+    static void expectSound(QWidget& window, const QString& name)
+    {
+        const QStringList faults = LayoutFaults(window, name);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
+    }
+
+    std::shared_ptr<repType> type(const QString& name, int kind)
+    {
+        auto t = std::make_shared<repType>();
+        t->SetName(name);
+        t->SetID(QStringLiteral("ID%1").arg(10001 + app()->AppTypes()));
+        t->SetKind(kind);
+        EXPECT_TRUE(app()->AddAppType(t));
+        return t;
+    }
+
+    std::shared_ptr<repInternalObject> object()
+    {
+        auto o = std::make_shared<repInternalObject>();
+        EXPECT_TRUE(o->InitSelf(*app()));
+        o->SetstrName(QStringLiteral("Barista"));
+        auto property = std::make_shared<repProperty>();
+        property->SetID(1);
+        property->SetName(QStringLiteral("Favourite"));
+        property->SetAppType(type(QStringLiteral("Drink"), type_kind::kEnum));
+        EXPECT_TRUE(o->AddProperty(property));
+        EXPECT_TRUE(app()->AddIntObject(o));
+        return o;
+    }
+
+    PromptScope prompts;
+};
+
+TEST_F(WindowLayoutTest, TheTypeDialogFitsEveryKind)
+{
+    const struct {
+        const char* name;
+        int kind;
+    } kinds[] = {{"String", type_kind::kString},
+                 {"Range", type_kind::kRange},
+                 {"Enum", type_kind::kEnum},
+                 {"Tree", type_kind::kTree}};
+    for (const auto& k : kinds) {
+        auto t = type(QStringLiteral("Type%1").arg(QLatin1String(k.name)), k.kind);
+        if (k.kind == type_kind::kTree)
+            t->SetTree(std::make_shared<clsTree>());
+        dlgType dialog;
+        dialog.SetAppType(t);
+        expectSound(dialog, QStringLiteral("type-") + QLatin1String(k.name));
+    }
+}
+
+TEST_F(WindowLayoutTest, TheObjectPropertyAndMethodDialogsFit)
+{
+    const auto barista = object();
+    {
+        dlgAppObject dialog;
+        dialog.SetAppObject(barista);
+        expectSound(dialog, QStringLiteral("object"));
+    }
+    {
+        dlgProperty dialog;
+        dialog.SetAppObject(barista);
+        dialog.SetAppProperty(barista->AppProperty(1));
+        expectSound(dialog, QStringLiteral("property"));
+    }
+    {
+        auto method = std::make_shared<repMethod>();
+        method->SetName(QStringLiteral("Brew"));
+        method->SetParams(2);
+        method->SetParamName(1, QStringLiteral("cups"));
+        method->SetParamName(2, QStringLiteral("strength"));
+        dlgMethod dialog;
+        dialog.SetMethod(method);
+        expectSound(dialog, QStringLiteral("method"));
+    }
+    {
+        dlgImpFunc dialog;
+        dialog.SetFuncLib(std::make_shared<repFuncLib>());
+        expectSound(dialog, QStringLiteral("implemented-functions"));
+    }
+}
+
+TEST_F(WindowLayoutTest, TheChartUseCaseAndJumpStartDialogsFit)
+{
+    {
+        auto lsc = std::make_shared<repLSC>();
+        ASSERT_TRUE(lsc->InitSelf(1));
+        dlgLSC dialog;
+        dialog.SetLSC(lsc);
+        expectSound(dialog, QStringLiteral("lsc"));
+        const int collapsed = dialog.height();
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdTranslate"))->click();
+        expectSound(dialog, QStringLiteral("lsc-translation"));
+        EXPECT_GT(dialog.height(), collapsed);
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdTranslate"))->click();
+        expectSound(dialog, QStringLiteral("lsc-collapsed"));
+    }
+    {
+        auto useCase = std::make_shared<repUseCase>();
+        useCase->SetName(QStringLiteral("Brewing"));
+        dlgUseCase dialog;
+        dialog.SetUseCase(useCase);
+        expectSound(dialog, QStringLiteral("use-case"));
+    }
+    {
+        frmConfiguration window;
+        auto jump = std::make_shared<repConfiguration>();
+        jump->SetName(QStringLiteral("Start"));
+        window.SetConfiguration(jump);
+        expectSound(window, QStringLiteral("jump-start"));
+    }
+}
+
+// With a large system font the dialogs grow with their texts instead of
+// cutting them.
+TEST_F(WindowLayoutTest, TheDialogsFitALargeFont)
+{
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(before.pointSizeF() > 0 ? before.pointSizeF() * 1.6 : 16);
+    QApplication::setFont(large);
+    const auto barista = object();
+    {
+        dlgAppObject dialog;
+        dialog.SetAppObject(barista);
+        expectSound(dialog, QStringLiteral("large-object"));
+    }
+    {
+        dlgProperty dialog;
+        dialog.SetAppObject(barista);
+        dialog.SetAppProperty(barista->AppProperty(1));
+        expectSound(dialog, QStringLiteral("large-property"));
+    }
+    {
+        dlgType dialog;
+        dialog.SetAppType(type(QStringLiteral("Strength"), type_kind::kRange));
+        expectSound(dialog, QStringLiteral("large-type"));
+    }
+    {
+        auto lsc = std::make_shared<repLSC>();
+        ASSERT_TRUE(lsc->InitSelf(1));
+        dlgLSC dialog;
+        dialog.SetLSC(lsc);
+        expectSound(dialog, QStringLiteral("large-lsc"));
+    }
+    QApplication::setFont(before);
+}
+
+TEST_F(WindowLayoutTest, TheOptionsAndAboutDialogsFit)
+{
+    {
+        clsOptions options;
+        dlgOptions dialog;
+        dialog.SetOptions(&options);
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            expectSound(dialog, QStringLiteral("options-%1").arg(i));
+        }
+    }
+    {
+        frmAbout dialog;
+        expectSound(dialog, QStringLiteral("about"));
+    }
+}
+
+// The program as it starts: the main window takes a good share of the
+// screen with its whole toolbar, shows the play mode, carries the program's
+// icon, gives each kind of explorer node its own picture, and cascades chart
+// windows at a usable size.
+TEST_F(WindowLayoutTest, TheMainWindowAtFirstStart)
+{
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight", "ExplorerWidth"})
+        SettingsStore::Delete(QStringLiteral("Korrin"), QStringLiteral("Settings"), QLatin1String(key));
+    MainModule::Main();
+    QPointer<frmMain> frame = MainModule::MainWindow();
+    ASSERT_NE(frame, nullptr);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(frame->width(), available.width() / 2);
+    EXPECT_GE(frame->height(), available.height() / 2);
+    auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+    ASSERT_NE(toolbar, nullptr);
+    settle(*frame);
+    // On a screen wide enough for it, the whole toolbar shows.
+    if (toolbar->sizeHint().width() + 16 <= available.width()) {
+        for (QToolButton* b : toolbar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            EXPECT_FALSE(b->isVisible()) << "the toolbar is folded";
+    }
+    expectSound(*frame, QStringLiteral("main-window"));
+
+    EXPECT_FALSE(frame->windowIcon().isNull());
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    auto* mode = frame->findChild<QLabel*>(QStringLiteral("lblPlayMode"));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->text(), QStringLiteral("Design"));
+
+    // One picture per kind of node, no two alike.
+    mgrBrowserMgr& explorer = Singletons::Get<mgrBrowserMgr>();
+    QList<QImage> seen;
+    for (int i = 1; i <= mgrBrowserMgr::ImageKeys().size(); ++i) {
+        const QImage image = explorer.Image(i).pixmap(16, 16).toImage();
+        ASSERT_FALSE(image.isNull()) << mgrBrowserMgr::ImageKeys().at(i - 1).toStdString();
+        EXPECT_FALSE(seen.contains(image)) << mgrBrowserMgr::ImageKeys().at(i - 1).toStdString();
+        seen << image;
+    }
+
+    // Chart windows carry their own icon and cascade at a usable size.
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (int n = 1; n <= 4; ++n) {
+        auto lsc = std::make_shared<repLSC>();
+        ASSERT_TRUE(lsc->InitSelf(n));
+        lsc->SetName(QStringLiteral("Brew <Coffee> & more %1").arg(n));
+        charts.push_back(lsc);
+        frame->OpenLSCDiagram(LSCChartSeam::For(lsc), true);
+    }
+    frame->Arrange(0);
+    const QList<QMdiSubWindow*> windows = frame->ChartArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 4);
+    for (QMdiSubWindow* w : windows) {
+        EXPECT_FALSE(w->windowIcon().isNull());
+        EXPECT_GE(w->width(), std::min(480, frame->ChartArea()->viewport()->width()));
+        EXPECT_GE(w->height(), std::min(320, frame->ChartArea()->viewport()->height()));
+    }
+    expectSound(*frame, QStringLiteral("main-window-charts"));
+    frame->close();
+}
+
+// The GUI application's panel, opened through File > Open GUI Application,
+// is laid out soundly, and its close box unticks View > User Application.
+TEST_F(WindowLayoutTest, ThePanelsCloseBoxUnticksItsMenuItem)
+{
+    MainModule::Main();
+    QPointer<frmMain> frame = MainModule::MainWindow();
+    ASSERT_NE(frame, nullptr);
+    prompts->EnqueueText(QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QStringLiteral("BlendStation.so")));
+    frame->Commands().MenuClick(QStringLiteral("mnuFileOpenUserApp"));
+    QAction* view = frame->MenuAction(QStringLiteral("mnuViewUserApp"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isChecked());
+    QWidget* panel = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QLatin1String("BlendStation"))
+            panel = w;
+    ASSERT_NE(panel, nullptr) << "the panel is not shown";
+    EXPECT_FALSE(panel->windowIcon().isNull());
+    if (const QByteArray dir = qgetenv("KORRIN_SHOT_DIR"); !dir.isEmpty())
+        panel->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("panel.png")));
+
+    panel->close(); // as its close box does
+    EXPECT_FALSE(view->isChecked());
+    // The menu shows it again.
+    frame->Commands().MenuClick(QStringLiteral("mnuViewUserApp"));
+    EXPECT_TRUE(view->isChecked());
+    EXPECT_TRUE(panel->isVisible());
+    // Hidden from the menu, it stays unticked without a second word.
+    frame->Commands().MenuClick(QStringLiteral("mnuViewUserApp"));
+    EXPECT_FALSE(view->isChecked());
+    EXPECT_FALSE(panel->isVisible());
+    frame->close();
+}
+
+} // namespace
+} // namespace korrin::test
