@@ -196,14 +196,16 @@ TEST_F(MainWindowTest, AChartHasOneWindowThatLeavesTheRegistryWhenClosed)
     frmMain& f = open();
     auto lsc = chart(1);
     f.OpenLSCDiagram(lsc, false);
-    EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().CurrentLSC(), nullptr);
+    // The chart window that becomes active makes its chart play-in's.
+    ASSERT_NE(Singletons::Get<mgrSequenceMgr>().CurrentLSC(), nullptr);
+    EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().CurrentLSC()->ID(), QStringLiteral("ID6001"));
     f.OpenLSCDiagram(chart(1), true); // same ID: no second window
     EXPECT_EQ(subWindows(), 1);
     EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().CurrentLSC()->ID(), QStringLiteral("ID6001"));
     auto* window = dynamic_cast<QMdiSubWindow*>(f.OpenDiagrams().Find(QStringLiteral("ID6001")));
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isMaximized());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("LSC1"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("LSC1(ID6001)"));
 
     // Its close box removes the entry; opening again makes a new window.
     QPointer<QMdiSubWindow> guard(window);

@@ -217,7 +217,7 @@ TEST_F(MenuBarTest, AChartNameKeepsItsAmpersandInTheWindowMenu)
     ASSERT_NE(window, nullptr);
     emit window->aboutToShow();
     const QStringList items = captions(window);
-    EXPECT_TRUE(items.contains(QString::fromUtf8("1 Brew <Coffee> & \u00e4\u00f6\u00fc")))
+    EXPECT_TRUE(items.contains(QString::fromUtf8("1 Brew <Coffee> & \u00e4\u00f6\u00fc(ID6001)")))
         << items.join(QLatin1Char('|')).toStdString();
 }
 
@@ -357,11 +357,11 @@ TEST_F(MenuBarTest, TheWindowMenuListsTheChartWindowsAndExitCloses)
     emit window->aboutToShow();
     QStringList items = captions(window);
     ASSERT_EQ(items.size(), 8);
-    EXPECT_EQ(items.mid(5), (QStringList{"-", "1 LSC1", "2 LSC2"}));
-    EXPECT_EQ(window->actions().at(6)->text(), QStringLiteral("&1 LSC1")); // the number is the access key
+    EXPECT_EQ(items.mid(5), (QStringList{"-", "1 LSC1(ID6001)", "2 LSC2(ID6002)"}));
+    EXPECT_EQ(window->actions().at(6)->text(), QStringLiteral("&1 LSC1(ID6001)")); // the number is the access key
     // Choosing one activates it.
     window->actions().at(6)->trigger();
-    EXPECT_EQ(frame->ChartArea()->activeSubWindow()->windowTitle(), QStringLiteral("LSC1"));
+    EXPECT_EQ(frame->ChartArea()->activeSubWindow()->windowTitle(), QStringLiteral("LSC1(ID6001)"));
     // Shown again, the list is rebuilt, not doubled.
     emit window->aboutToShow();
     EXPECT_EQ(captions(window).size(), 8);

@@ -9,6 +9,7 @@
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrSequenceMgr.h"
 
+#include <QMdiArea>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -132,13 +133,50 @@ void frmDiagram::SetAreaColor(quint32 color)
 void frmDiagram::ShowWindow()
 {
     show();
+    takeUp();
 }
 
 void frmDiagram::ShowWithoutActivating()
 {
+    // The chart area activates a sub-window it shows; play-out opens the
+    // charts it executes beside the user's work, so the window that was
+    // active stays active and this chart does not become play-in's chart.
+    // Until the user turns to it (a press on it, or showing it as the
+    // user's window) its activation leaves play-in's chart as it is.
+    QMdiArea* area = mdiArea();
+    QMdiSubWindow* previous = area ? area->activeSubWindow() : nullptr;
+    m_passive = true;
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (area && previous && area->activeSubWindow() == this)
+        area->setActiveSubWindow(previous);
+}
+
+void frmDiagram::mousePressEvent(QMouseEvent* event)
+{
+    takeUp();
+    QMdiSubWindow::mousePressEvent(event);
+}
+
+void frmDiagram::takeUp()
+{
+    if (!m_passive)
+        return;
+    m_passive = false;
+    if (m_isActive)
+        becomeCurrent();
+}
+
+void frmDiagram::becomeCurrent()
+{
+    if (!m_lsc)
+        return;
+    // The highlight manager repaints the chart that play-in works on.
+    Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(m_lsc);
+    if (m_chart)
+        Singletons::Get<mgrHighlightMgr>().SetLSC(m_chart);
+    m_lsc->NotifyLSCUpdated();
 }
 
 void frmDiagram::MaximizeWindow()
@@ -237,13 +275,8 @@ void frmDiagram::onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowState
     if (active == wasActive)
         return;
     m_isActive = active;
-    if (active && m_lsc) {
-        // The highlight manager repaints the chart that play-in works on.
-        Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(m_lsc);
-        if (m_chart)
-            Singletons::Get<mgrHighlightMgr>().SetLSC(m_chart);
-        m_lsc->NotifyLSCUpdated();
-    }
+    if (active && !m_passive)
+        becomeCurrent();
 }
 
 bool frmDiagram::eventFilter(QObject* watched, QEvent* event)

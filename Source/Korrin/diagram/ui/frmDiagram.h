@@ -70,10 +70,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void onWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
     void applyPointer();
+    // Play-in's chart becomes this window's.
+    void becomeCurrent();
+    // The user turned to a window play-out showed.
+    void takeUp();
 
     std::function<void(const QString&)> m_onClosed;
     std::shared_ptr<IChartSeam> m_lsc;
@@ -88,6 +93,7 @@ private:
     int m_diagramMode = 1;
     int m_prevDiagramMode = 1;
     bool m_isActive = false;
+    bool m_passive = false; // shown by play-out; the user has not turned to it yet
     bool m_closed = false;
     QList<QMetaObject::Connection> m_chartConnections;
 };

@@ -6,8 +6,6 @@
 #include "dlgOptions.h"
 #include "frmMain.h"
 
-#include <QMdiArea>
-#include <QPointer>
 #include <QWidget>
 
 #include "Twips.h"
@@ -17,7 +15,6 @@
 #include "application/ui/frmConfiguration.h"
 #include "application/utlConfigHandler.h"
 #include "core/Singletons.h"
-#include "diagram/ui/frmDiagram.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/repRepository.h"
@@ -67,22 +64,6 @@ void connectChartHooks()
     repSpecification::InstallChartHooks();
 }
 
-// Each opened chart is drawn in a chart diagram window that reports its
-// closing to the main window.
-void connectChartWindows(frmMain& window)
-{
-    QPointer<frmMain> frame(&window);
-    window.SetChartWindowFactory([frame](const std::shared_ptr<IChartSeam>& lsc, QMdiArea* area) -> IChartWindow* {
-        auto* diagram = new frmDiagram([frame](const QString& id) {
-            if (frame)
-                frame->RemoveLSCDiagram(id);
-        });
-        area->addSubWindow(diagram);
-        diagram->SetLSC(lsc);
-        return diagram;
-    });
-}
-
 // Play-out: its questions and chart windows in the main window, its
 // run-time charts where the symbol table looks for a variable's chart, the
 // User Call question, and the object dialog's where-used queries (a
@@ -123,7 +104,6 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // end of a jump-start window), the clock manager its display and timer.
     connectChartHooks();
     connectClockLayout();
-    connectChartWindows(window);
     connectPlayout(window);
 
     // The jump-start window: owned by the main window, values typed through

@@ -3,7 +3,7 @@
 #include "Twips.h"
 #include "clsMainCommands.h"
 #include "frmAbout.h"
-#include "frmChartWindow.h"
+#include "diagram/ui/frmDiagram.h"
 #include "KorrinIcons.h"
 #include "mgrBrowserMgr.h"
 #include "shell/IChartSeam.h"
@@ -527,11 +527,12 @@ void frmMain::SetChartWindowFactory(ChartWindowFactory factory)
     }
     m_factory = [this](const std::shared_ptr<IChartSeam>& lsc, QMdiArea* area) -> IChartWindow* {
         QPointer<frmMain> self(this);
-        auto* window = new frmChartWindow(lsc, [self](const QString& id) {
+        auto* window = new frmDiagram([self](const QString& id) {
             if (self)
                 self->RemoveLSCDiagram(id);
         });
         area->addSubWindow(window);
+        window->SetLSC(lsc);
         return window;
     };
 }

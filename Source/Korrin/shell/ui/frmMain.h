@@ -50,7 +50,7 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Creates a chart window; the default shows the chart's name. The
+    // Creates a chart window; the default draws the chart in a diagram window (tests install others). The
     // created window must call RemoveLSCDiagram with its chart's ID when it
     // closes.
     using ChartWindowFactory = std::function<IChartWindow*(const std::shared_ptr<IChartSeam>&, QMdiArea*)>;
