@@ -1,4 +1,4 @@
-// The sample panels SpeedKeeper, OvenShop, LineDialer, StateToy and Reckoner loaded
+// The sample panels SpeedKeeper, OvenShop, LineDialer, StateToy, Reckoner and Handset loaded
 // through the GUI-application manager: each description fills the model
 // with the panel's numbering, and a user's action on the panel arrives as
 // an event naming the model's object and property.
@@ -48,6 +48,8 @@ const SamplePanel kPanels[] = {
     {"Reckoner", "frmCalculator", 12,
      {"ComputeDisplay", "PowerOf", "+", "-", "*", "/", "Mod", "RandomState1", "RandomState2"}, 11, "Cross", 4,
      "Switch", nullptr, 10, 1, "On"},
+    {"Handset", "frmPhone", 12, {"AddDigit", "ClrDigit", "PowerOf", "+"}, 2, "Display", 6, "picAntene", nullptr, 4, 1,
+     "Open"},
 };
 
 class SamplePanelsBinding : public BindingFixture {
