@@ -1,0 +1,109 @@
+// The sample workspaces that come with the program: each opens headless
+// through the File menu's own workspace routine with no message, and every
+// chart's objects, properties and functions resolve in the application the
+// workspace names.
+#include "ExplorerFixture.h"
+
+#include "application/IAppObject.h"
+#include "application/repFunctionInfo.h"
+#include "application/repProperty.h"
+#include "model/repInstance.h"
+#include "model/repMessage.h"
+#include "model/repVariable.h"
+#include "shell/mgrWorkspaceMgr.h"
+#include "shell/ui/clsFileCommands.h"
+
+#include <QDirIterator>
+
+namespace korrin::test {
+namespace {
+
+const char* const kSamples[] = {"SpeedKeeper", "OvenShop", "LineDialer", "BlendStation",
+                                "StateToy",    "Reckoner", "Handset"};
+
+class SampleWorkspaces : public ExplorerFixture {
+protected:
+    static QString SamplesDir() { return QStringLiteral(KORRIN_TEST_SAMPLES_DIR); }
+};
+
+TEST_F(SampleWorkspaces, EverySamplePanelHasAWorkspaceBesideTheProgram)
+{
+    QStringList folders = QDir(SamplesDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList expected;
+    for (const char* s : kSamples)
+        expected << QString::fromLatin1(s);
+    expected.sort();
+    EXPECT_EQ(folders, expected);
+    for (const QString& s : expected) {
+        EXPECT_TRUE(QFileInfo::exists(QDir(SamplesDir()).filePath(s + "/" + s + ".ews"))) << s.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(QDir(SamplesDir()).filePath(s + "/" + s + ".xml"))) << s.toStdString();
+    }
+}
+
+TEST_F(SampleWorkspaces, EachOpensWithoutAMessageAndEveryChartResolves)
+{
+    for (const char* title : kSamples) {
+        SCOPED_TRACE(title);
+        Singletons::Release();
+        tree = std::make_unique<QTreeWidget>();
+        explorer().InitBrowser(tree.get());
+        prompts->Clear();
+        const QString folder = QDir(SamplesDir()).filePath(QString::fromLatin1(title));
+        // The open dialog makes the chosen file's folder the current one.
+        ASSERT_TRUE(QDir::setCurrent(folder));
+        clsFileCommands files;
+        files.SetViewUserApplication([] {});
+        ASSERT_TRUE(files.OpenWorkspaceFile(QDir(folder).filePath(QString::fromLatin1(title) + ".ews")));
+        for (const PromptRecord& r : prompts->Records())
+            ADD_FAILURE() << r.title.toStdString() << ": " << r.text.toStdString();
+
+        const clsWorkSpace& workspace = Singletons::Get<mgrWorkspaceMgr>().Workspace();
+        EXPECT_EQ(workspace.ApplicationFile(), QString::fromLatin1(title) + ".so");
+        EXPECT_EQ(workspace.SpecificationFile(), QString::fromLatin1(title) + ".xml");
+        ASSERT_GT(app()->GUIObjects(), 0);
+        ASSERT_GE(spec()->UseCases(), 1);
+
+        int universal = 0;
+        int existential = 0;
+        int messages = 0;
+        for (int u = 1; u <= spec()->UseCases(); ++u) {
+            const auto useCase = spec()->UseCase(u);
+            for (int c = 1; c <= useCase->LSCs(); ++c) {
+                const auto chart = useCase->LSC(c);
+                SCOPED_TRACE(chart->Name().toStdString());
+                (chart->Mode() == repLSC::kExistential ? existential : universal) += 1;
+                for (int i = 1; i <= chart->Instances(); ++i) {
+                    const auto instance = chart->Instance(i);
+                    EXPECT_TRUE(instance->AppObject()) << instance->AppObjectID().toStdString();
+                }
+                for (int e = 1; e <= chart->Elements(); ++e) {
+                    const auto message = std::dynamic_pointer_cast<repMessage>(chart->Element(e));
+                    if (!message)
+                        continue;
+                    ++messages;
+                    if (message->MessageKind() == repMessage::kPropertyChange) {
+                        const auto property = message->ToProperty();
+                        ASSERT_TRUE(property) << message->MessageValue().toStdString();
+                        // The property is one of its object's: the receiver's when the user
+                        // acts, else the sender's.
+                        const auto from = message->FromInst();
+                        ASSERT_TRUE(from && message->ToInst());
+                        const auto owner = Singletons::Get<repRepository>().IsUserOrEnv(from->AppObjectID())
+                                               ? message->ToInst()
+                                               : from;
+                        ASSERT_TRUE(owner->AppObject());
+                        EXPECT_EQ(owner->AppObject()->GetPropertyByID(property->ID()), property);
+                    }
+                    if (const auto term = message->FuncInfo())
+                        EXPECT_TRUE(term->FuncKind() != repFunctionInfo::kImpFunc || term->ImpFunc());
+                }
+            }
+        }
+        EXPECT_GE(universal, 2);
+        EXPECT_GE(existential, 1);
+        EXPECT_GE(messages, 2 * (universal + existential));
+    }
+}
+
+} // namespace
+} // namespace korrin::test
