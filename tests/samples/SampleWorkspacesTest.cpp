@@ -13,7 +13,19 @@
 #include "shell/mgrWorkspaceMgr.h"
 #include "shell/ui/clsFileCommands.h"
 
-#include <QDirIterator>
+#include "application/mgrGuiMgr.h"
+#include "application/repGUIObject.h"
+#include "model/ChartHooks.h"
+#include "playout/mgrExecutionMgr.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/ui/MainModule.h"
+#include "shell/ui/clsMainCommands.h"
+#include "shell/ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
 
 namespace korrin::test {
 namespace {
@@ -103,6 +115,79 @@ TEST_F(SampleWorkspaces, EachOpensWithoutAMessageAndEveryChartResolves)
         EXPECT_GE(existential, 1);
         EXPECT_GE(messages, 2 * (universal + existential));
     }
+}
+
+} // namespace
+} // namespace korrin::test
+
+namespace korrin::test {
+namespace {
+
+// A user starts the program, opens the Reckoner sample with File > Open
+// Workspace, enters play-out and turns the calculator's switch on. (Play-out
+// does not yet advance live copies of the charts, so the light that the
+// chart turns on is not checked.)
+class SamplePlayOut : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previous = QDir::currentPath();
+        Singletons::Release();
+        ChartHooks::Reset();
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Singletons::Release();
+        ChartHooks::Reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDir::setCurrent(previous);
+    }
+
+    QString previous;
+    QPointer<frmMain> frame;
+    PromptScope prompts;
+};
+
+TEST_F(SamplePlayOut, TheSwitchPowersTheCalculator)
+{
+    MainModule::Main();
+    frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    const QString workspace = QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/Reckoner/Reckoner.ews");
+    prompts->EnqueueText(workspace);
+    frame->Commands().MenuClick(QStringLiteral("mnuFileOpenWorkspace"));
+    for (const PromptRecord& r : prompts->Records())
+        if (r.kind != PromptRecord::Kind::OpenFile)
+            ADD_FAILURE() << r.title.toStdString() << ": " << r.text.toStdString();
+    ASSERT_EQ(Singletons::Get<mgrWorkspaceMgr>().Workspace().WorkspaceFile(), workspace);
+    ASSERT_EQ(Singletons::Get<repRepository>().Specification()->UseCases(), 1);
+
+    frame->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
+    gui.ShowGUI();
+    QWidget* panel = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmCalculator") && w->isVisible())
+            panel = w;
+    ASSERT_NE(panel, nullptr);
+    QWidget* power = panel->findChild<QWidget*>(QStringLiteral("Switch"));
+    ASSERT_NE(power, nullptr);
+    QTest::mouseClick(power, Qt::LeftButton);
+    // The user's change reaches play-out as a message of the switch: the
+    // prechart of "The switch powers the calculator".
+    const auto& steps = Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps();
+    ASSERT_FALSE(steps.empty());
+    const auto message = steps.back().msg;
+    ASSERT_TRUE(message && message->ToProperty());
+    EXPECT_EQ(message->MessageValue(), "On");
+    const auto sw = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(QStringLiteral("ID1010"));
+    ASSERT_TRUE(sw);
+    EXPECT_EQ(sw->GetPropertyByID(1), message->ToProperty());
+    EXPECT_EQ(gui.GetGUIValue(*sw, *sw->GetPropertyByID(1)), "On");
 }
 
 } // namespace
