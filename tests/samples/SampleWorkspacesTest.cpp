@@ -7,6 +7,9 @@
 #include "application/IAppObject.h"
 #include "application/repFunctionInfo.h"
 #include "application/repProperty.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
 #include "model/repVariable.h"
@@ -78,6 +81,7 @@ TEST_F(SampleWorkspaces, EachOpensWithoutAMessageAndEveryChartResolves)
         int universal = 0;
         int existential = 0;
         int messages = 0;
+        int conditions = 0;
         for (int u = 1; u <= spec()->UseCases(); ++u) {
             const auto useCase = spec()->UseCase(u);
             for (int c = 1; c <= useCase->LSCs(); ++c) {
@@ -89,6 +93,19 @@ TEST_F(SampleWorkspaces, EachOpensWithoutAMessageAndEveryChartResolves)
                     EXPECT_TRUE(instance->AppObject()) << instance->AppObjectID().toStdString();
                 }
                 for (int e = 1; e <= chart->Elements(); ++e) {
+                    if (const auto condition = std::dynamic_pointer_cast<repCondition>(chart->Element(e))) {
+                        ++conditions;
+                        const auto expression = condition->Expression();
+                        ASSERT_TRUE(expression);
+                        for (int k = 1; k <= expression->Sections(); ++k) {
+                            const auto section = expression->Section(k);
+                            if (section->SectionKind() != repCondSection::kProperty)
+                                continue;
+                            ASSERT_TRUE(section->AppObject() && section->AppProperty());
+                            EXPECT_EQ(section->AppObject()->GetPropertyByID(section->AppProperty()->ID()),
+                                      section->AppProperty());
+                        }
+                    }
                     const auto message = std::dynamic_pointer_cast<repMessage>(chart->Element(e));
                     if (!message)
                         continue;
@@ -113,7 +130,12 @@ TEST_F(SampleWorkspaces, EachOpensWithoutAMessageAndEveryChartResolves)
         }
         EXPECT_GE(universal, 2);
         EXPECT_GE(existential, 1);
-        EXPECT_GE(messages, 2 * (universal + existential));
+        EXPECT_GE(messages, 2 * (universal + existential) - conditions);
+        // OvenShop holds the super-step that smart play-out orders: a hot
+        // condition that a naive order violates.
+        if (QLatin1String(title) == QLatin1String("OvenShop")) {
+            EXPECT_EQ(conditions, 1);
+        }
     }
 }
 
