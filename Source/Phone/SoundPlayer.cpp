@@ -5,8 +5,11 @@
 
 namespace handset {
 
-QtSoundPlayer::QtSoundPlayer()
+QtSoundPlayer::QtSoundPlayer(const QString& program)
+    : m_program(program)
 {
+    if (!m_program.isEmpty())
+        return;
     for (const char* name : {"paplay", "aplay"}) {
         m_program = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!m_program.isEmpty())

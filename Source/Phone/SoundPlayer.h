@@ -25,11 +25,16 @@ public:
 // ends, for the loop. Without a player the sound is silence.
 class QtSoundPlayer : public QObject, public ISoundPlayer {
 public:
-    QtSoundPlayer();
+    // `program` plays one file given as its one argument; empty looks for
+    // paplay, then aplay.
+    explicit QtSoundPlayer(const QString& program = QString());
     ~QtSoundPlayer() override;
 
     void PlayLoop(const QString& path) override;
     void Stop() override;
+
+    // True while a sound is meant to loop and its player runs.
+    bool Playing() const { return m_process != nullptr; }
 
 private:
     void StartOnce();

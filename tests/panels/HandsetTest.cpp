@@ -482,3 +482,46 @@ TEST_F(HandsetForm, MarkingTheSpeakerFillsItRed)
 
 } // namespace
 } // namespace panel_test
+
+namespace panel_test {
+namespace {
+
+// The system player: a stand-in program that notes each start, so the loop
+// and its end can be seen.
+TEST(HandsetSoundPlayer, ThePlayerIsStartedAgainUntilStopped)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString log = QDir(folder.path()).filePath("starts.log");
+    const QString program = QDir(folder.path()).filePath("player.sh");
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(log).toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    auto lines = [&] {
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    };
+    {
+        handset::QtSoundPlayer player(program);
+        player.PlayLoop(QStringLiteral("/sounds/ring in.wav"));
+        QTRY_VERIFY_WITH_TIMEOUT(lines().size() >= 3, 5000);
+        EXPECT_EQ(lines().first(), "/sounds/ring in.wav"); // one argument, blanks and all
+        EXPECT_TRUE(player.Playing());
+        player.Stop();
+        EXPECT_FALSE(player.Playing()); // killed and not started again
+
+        // A player that cannot start ends the loop instead of starting again.
+        handset::QtSoundPlayer missing(QDir(folder.path()).filePath("none"));
+        missing.PlayLoop(QStringLiteral("x.wav"));
+        QTRY_VERIFY_WITH_TIMEOUT(!missing.Playing(), 5000);
+    }
+}
+
+} // namespace
+} // namespace panel_test
