@@ -1,10 +1,11 @@
 // The sample workspaces that come with the program: each opens headless
 // through the File menu's own workspace routine with no message, and every
-// chart's objects, properties and functions resolve in the application the
-// workspace names.
+// chart's objects, properties and functions resolve in the application (and
+// extension) the workspace names.
 #include "ExplorerFixture.h"
 
 #include "application/IAppObject.h"
+#include "application/repFuncLib.h"
 #include "application/repFunctionInfo.h"
 #include "application/repProperty.h"
 #include "model/repCondExpression.h"
@@ -82,6 +83,7 @@ TEST_F(SampleWorkspaces, EachOpensWithoutAMessageAndEveryChartResolves)
         int existential = 0;
         int messages = 0;
         int conditions = 0;
+        int functions = 0;
         for (int u = 1; u <= spec()->UseCases(); ++u) {
             const auto useCase = spec()->UseCase(u);
             for (int c = 1; c <= useCase->LSCs(); ++c) {
@@ -123,8 +125,14 @@ TEST_F(SampleWorkspaces, EachOpensWithoutAMessageAndEveryChartResolves)
                         ASSERT_TRUE(owner->AppObject());
                         EXPECT_EQ(owner->AppObject()->GetPropertyByID(property->ID()), property);
                     }
-                    if (const auto term = message->FuncInfo())
-                        EXPECT_TRUE(term->FuncKind() != repFunctionInfo::kImpFunc || term->ImpFunc());
+                    if (const auto term = message->FuncInfo()) {
+                        // An implemented function is bound and computes the
+                        // value the message shows.
+                        ++functions;
+                        ASSERT_EQ(term->FuncKind(), repFunctionInfo::kImpFunc);
+                        ASSERT_TRUE(term->ImpFunc());
+                        EXPECT_EQ(term->ApplyFunction(), message->Variable()->Value());
+                    }
                 }
             }
         }
@@ -135,6 +143,14 @@ TEST_F(SampleWorkspaces, EachOpensWithoutAMessageAndEveryChartResolves)
         // condition that a naive order violates.
         if (QLatin1String(title) == QLatin1String("OvenShop")) {
             EXPECT_EQ(conditions, 1);
+        }
+        // Reckoner calls its own ComputeDisplay and, through its extension,
+        // ShapeKit's Dist and AngleKit's Cos.
+        if (QLatin1String(title) == QLatin1String("Reckoner")) {
+            EXPECT_EQ(functions, 3);
+            EXPECT_EQ(workspace.ExtensionFile(), "Reckoner.ext");
+            EXPECT_TRUE(app()->GetFuncLibByName("ShapeKit"));
+            EXPECT_TRUE(app()->GetFuncLibByName("AngleKit"));
         }
     }
 }

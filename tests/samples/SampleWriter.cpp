@@ -3,10 +3,15 @@
 // objects, and the specification and the workspace are saved. Run once,
 // when the samples change, with KORRIN_SAMPLES_OUT naming the source tree's
 // samples/ folder:
-//   KORRIN_SAMPLES_OUT=$PWD/samples build/bin/samples_tests --gtest_filter=SampleWriter.*
-// Without it the test is skipped.
+//   KORRIN_SAMPLES_OUT=$PWD/build/samples build/bin/samples_tests --gtest_filter=SampleWriter.*
+// Without it the test is skipped. A sample with function libraries names
+// their descriptors relative to its folder (../../plugins/), so write into
+// build/samples/ and copy the result back to samples/.
 #include "ExplorerFixture.h"
 
+#include "application/repFuncLib.h"
+#include "application/repFunctionInfo.h"
+#include "application/repImpFunc.h"
 #include "application/repProperty.h"
 #include "model/ElementKinds.h"
 #include "model/clsCursor.h"
@@ -29,9 +34,13 @@ namespace {
 // A property message: from the user (from = 0) to object `to`, or the system
 // changing object `to`, shown to the user (from > 0) or to the Env (from =
 // -1). Objects are numbered as in the panel's description file.
+// With `function`, the value is that implemented function ("Library.Name",
+// "GUIApp" for the panel's own) of the constant arguments.
 struct M {
     int from, to, prop;
     const char* value;
+    const char* function = nullptr;
+    std::vector<const char*> arguments = {};
 };
 // A hot condition: object's property equals the value.
 struct K {
@@ -46,10 +55,13 @@ struct C {
     std::vector<K> conditions = {};
 };
 // A sample: its panel and its use case.
+// A sample: its panel, its use case and the function libraries its
+// extension loads (descriptors relative to the sample's folder).
 struct S {
     const char* title;
     const char* useCase;
     std::vector<C> charts;
+    std::vector<const char*> libraries = {};
 };
 
 class SampleWriter : public ExplorerFixture {};
@@ -99,9 +111,33 @@ void AddMsg(repLSC& lsc, const M& m)
     ASSERT_TRUE(property) << m.to << "/" << m.prop;
     auto message = std::make_shared<repMessage>();
     message->InitSelf(lsc, repMessage::kPropertyChange, from, to, property, QString::fromLatin1(m.value));
-    auto var = Singletons::Get<repRepository>().Specification()->SymbolTable().GetNewVariable(lsc);
+    repSymbolTable& table = Singletons::Get<repRepository>().Specification()->SymbolTable();
+    auto var = table.GetNewVariable(lsc);
     var->SetValue(QString::fromLatin1(m.value));
     message->SetVariable(var);
+    if (m.function) {
+        const QStringList name = QString::fromLatin1(m.function).split(QLatin1Char('.'));
+        const auto app = Singletons::Get<repRepository>().Application();
+        const auto library = name[0] == QLatin1String("GUIApp") ? app->GUIFuncLib() : app->GetFuncLibByName(name[0]);
+        ASSERT_TRUE(library) << m.function;
+        std::shared_ptr<repImpFunc> function;
+        for (int i = 1; i <= library->ImpFuncs(); ++i)
+            if (library->ImpFunc(i)->Name() == name[1])
+                function = library->ImpFunc(i);
+        ASSERT_TRUE(function) << m.function;
+        auto term = std::make_shared<repFunctionInfo>();
+        term->SetFuncKind(repFunctionInfo::kImpFunc);
+        term->SetImpFunc(function);
+        term->SetWithParams(!m.arguments.empty());
+        int slot = 0;
+        for (const char* argument : m.arguments) {
+            auto parameter = table.GetNewVariable(lsc);
+            parameter->SetValue(QString::fromLatin1(argument));
+            parameter->SetIsConstant(true);
+            term->SetParam(++slot, parameter);
+        }
+        message->SetFuncInfo(term);
+    }
     lsc.AddElement(message, true);
 }
 
@@ -141,7 +177,13 @@ TEST_F(SampleWriter, WritesEverySample)
             {"The switch powers the calculator", false, {{0, 10, 1, "On"}}, {{10, 9, 1, "On"}, {10, 2, 3, "On"}}},
             {"Switching off darkens it", false, {{0, 10, 1, "Off"}}, {{10, 9, 1, "Off"}, {10, 2, 3, "Off"}}},
             {"Clear shows zero", false, {{0, 3, 1, "Click"}}, {{3, 2, 1, "0"}}},
-            {"Typing a seven", true, {}, {{0, 10, 1, "On"}, {10, 2, 3, "On"}, {0, 1, 1, "7"}, {1, 2, 1, "7"}}}}},
+            {"A key appends its digit", false, {{0, 1, 1, "3"}},
+             {{1, 2, 1, "123", "GUIApp.ComputeDisplay", {"12", "3"}}}},
+            {"The slider places the circle", false, {{0, 12, 1, "50"}},
+             {{12, 11, 1, "50", "ShapeKit.Dist", {"0", "0", "30", "40"}},
+              {12, 11, 3, "1", "AngleKit.Cos", {"0"}}}},
+            {"Typing a seven", true, {}, {{0, 10, 1, "On"}, {10, 2, 3, "On"}, {0, 1, 1, "7"}, {1, 2, 1, "7"}}}},
+         {"../../plugins/ShapeKit.xml", "../../plugins/AngleKit.xml"}},
         {"Handset", "Mobile telephone", {
             {"Power shows the time", false, {{0, 8, 1, "Click"}}, {{8, 2, 6, "Time"}}},
             {"Send rings out", false, {{0, 6, 1, "Click"}}, {{6, 5, 1, "Out"}, {6, 2, 6, "Number"}}},
@@ -159,6 +201,13 @@ TEST_F(SampleWriter, WritesEverySample)
         clsFileCommands files;
         files.SetViewUserApplication([] {});
         ASSERT_TRUE(files.OpenGUIApplication(QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QString(s.title) + ".so")));
+        for (const char* descriptor : s.libraries) {
+            auto library = std::make_shared<repFuncLib>();
+            bool loaded = false;
+            library->LoadLibFromFile(QString::fromLatin1(descriptor), loaded);
+            ASSERT_TRUE(loaded) << descriptor;
+            app()->AddFuncLib(library);
+        }
         auto useCase = std::make_shared<repUseCase>();
         useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 100));
         useCase->SetName(QString::fromLatin1(s.useCase));
@@ -184,6 +233,9 @@ TEST_F(SampleWriter, WritesEverySample)
                 AddCond(*lsc, k);
         }
         explorer().SetLastNodeID(200);
+        if (!s.libraries.empty()) {
+            ASSERT_TRUE(files.SaveExtensionFile(dir + "/" + s.title + ".ext"));
+        }
         ASSERT_TRUE(files.SaveSpecificationFile(dir + "/" + s.title + ".xml"));
         ASSERT_TRUE(Singletons::Get<mgrWorkspaceMgr>().SaveWorkspaceFile(dir + "/" + s.title + ".ews"));
         EXPECT_TRUE(prompts->Records().empty());
