@@ -1,4 +1,4 @@
-// The sample panels SpeedKeeper, OvenShop, LineDialer and StateToy loaded
+// The sample panels SpeedKeeper, OvenShop, LineDialer, StateToy, Reckoner and Handset loaded
 // through the GUI-application manager: each description fills the model
 // with the panel's numbering, and a user's action on the panel arrives as
 // an event naming the model's object and property.
@@ -45,6 +45,11 @@ const SamplePanel kPanels[] = {
      "Call", 2, 3, "Call"},
     {"StateToy", "frmAutomaton", 3, {"+", "*", "-", "/", "Concat"}, 2, "UserControl11", 1, "UserControl11",
      "cmdInput_1", 2, 1, "1"},
+    {"Reckoner", "frmCalculator", 12,
+     {"ComputeDisplay", "PowerOf", "+", "-", "*", "/", "Mod", "RandomState1", "RandomState2"}, 11, "Cross", 4,
+     "Switch", nullptr, 10, 1, "On"},
+    {"Handset", "frmPhone", 12, {"AddDigit", "ClrDigit", "PowerOf", "+"}, 2, "Display", 6, "picAntene", nullptr, 4, 1,
+     "Open"},
 };
 
 class SamplePanelsBinding : public BindingFixture {

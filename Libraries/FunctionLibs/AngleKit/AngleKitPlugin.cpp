@@ -1,0 +1,12 @@
+// The factory of the AngleKit library: one creatable class, clsFuncs, as
+// IFunctionLib (registered name AngleKit.clsFuncs).
+#include "PluginFactory.h"
+#include "clsFuncs.h"
+
+extern "C" KORRIN_PLUGIN_EXPORT void* KorrinCreateObject(const char* className,
+                                                         const char* interfaceId, int* result)
+{
+    using korrin::contract::Creatable;
+    return korrin::contract::CreateObject(className, interfaceId, result,
+                                          Creatable<anglekit::clsFuncs, IFunctionLib>{"clsFuncs"});
+}
