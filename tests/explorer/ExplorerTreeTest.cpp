@@ -6,7 +6,7 @@
 #include "application/repGUIObject.h"
 #include "application/repType.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "shell/IChartSeam.h"
 #include "shell/ui/ExplorerTreeEvents.h"
 

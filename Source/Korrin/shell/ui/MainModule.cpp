@@ -9,7 +9,8 @@
 #include "model/ChartHooks.h"
 #include "model/repSpecification.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
+#include "playin/ui/PlayInUi.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
@@ -73,6 +74,11 @@ void MainModule::Main()
     static clsFileCommands fileCommands;
     window->SetFileCommands(&fileCommands);
     window->show();
+
+    // Play-in: the recorder with what the chart model asks of it, and the
+    // assistant windows of constructs under construction.
+    mgrSequenceMgr::InstallChartHooks();
+    PlayInUi::Install(window);
     Singletons::Get<mgrSequenceMgr>().Start();
 
     // Play-out: its questions and chart windows in the main window, and its
