@@ -39,9 +39,7 @@ protected:
         if (auto* dialog = Dialog())
             dialog->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        mgrPropertyMenuMgr::SetPresenter(nullptr);
-        mgrPropertyMenuMgr::SetValueAsker(nullptr);
-        utlAssignmentHandler::SetDialogOpener(nullptr);
+        PlayInUi::Uninstall();
         PlayInFixture::TearDown();
     }
     static dlgAssignment* Dialog()

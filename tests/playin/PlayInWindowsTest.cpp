@@ -66,8 +66,7 @@ protected:
     void TearDown() override
     {
         PlayInFixture::TearDown();
-        mgrPropertyMenuMgr::SetPresenter(nullptr);
-        mgrPropertyMenuMgr::SetValueAsker(nullptr);
+        PlayInUi::Uninstall();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };

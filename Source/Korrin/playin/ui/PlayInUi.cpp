@@ -11,7 +11,9 @@
 #include "application/repProperty.h"
 #include "application/ui/frmConfiguration.h"
 #include "playin/mgrPropertyMenuMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
+#include "playout/mgrExecutionMgr.h"
 #include "playin/utlAssignmentHandler.h"
 
 #include <QPointer>
@@ -19,9 +21,23 @@
 
 namespace korrin {
 
+void PlayInUi::Uninstall()
+{
+    mgrSubLSCMgr::SetAssistantFactory(nullptr);
+    mgrPropertyMenuMgr::SetPresenter(nullptr);
+    mgrPropertyMenuMgr::SetValueAsker(nullptr);
+    mgrSequenceMgr::SetPropertyMenuOpener(nullptr);
+    mgrExecutionMgr::SetPropertyMenuOpener(nullptr);
+    frmConfiguration::SetPropertyMenuOpener(nullptr);
+    utlAssignmentHandler::SetDialogOpener(nullptr);
+}
+
 void PlayInUi::Install(QWidget* owner)
 {
     QPointer<QWidget> parent(owner);
+    // The windows go with their owner.
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, [] { Uninstall(); });
     mgrSubLSCMgr::SetAssistantFactory([parent](int kind) -> ISubLSCAssistant* {
         if (kind == LSCKind::SubChart)
             return new frmLoopAssistant(parent);

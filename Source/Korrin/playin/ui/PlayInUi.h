@@ -15,6 +15,8 @@ struct NewValueResult;
 class PlayInUi {
 public:
     static void Install(QWidget* owner);
+    // Back to no play-in windows (done when the owner goes).
+    static void Uninstall();
 
     // Opens the New Value dialog for the property without blocking; `done`
     // gets the confirmed result or nothing. The returned function cancels
