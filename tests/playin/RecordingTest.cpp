@@ -8,6 +8,7 @@
 #include "model/ElementKinds.h"
 #include "model/clsCursor.h"
 #include "model/repAssignment.h"
+#include "model/repCondition.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
 #include "model/repVariable.h"
@@ -239,6 +240,41 @@ TEST_F(RecordingTest, StoreRecordsAnAssignmentInTheOpenConstructAndIsRefusedInTh
     EXPECT_EQ(lsc->Elements(), 5);
     ASSERT_EQ(prompts->Records().size(), 2u);
     EXPECT_EQ(prompts->Last().text, QStringLiteral("Assignments are not allowed in the forbidden area!"));
+}
+
+TEST_F(RecordingTest, ATimeConstraintPlacesTheConditionItsCreatorMakes)
+{
+    const auto choose = [this] {
+        Recorder().ObjectPropertySet(lamp, nullptr, IPropertyMenuClient::kTimeConstraint, QString(), nullptr, nullptr,
+                                     0);
+    };
+    choose(); // no creator: nothing
+    int asked = 0;
+    mgrSequenceMgr::SetTimedConditionCreator(
+        [&asked](const std::shared_ptr<IAppObject>&, repLSC&) -> std::shared_ptr<repCondition> {
+            ++asked;
+            return nullptr;
+        });
+    choose(); // none made: nothing
+    EXPECT_EQ(asked, 1);
+    mgrSequenceMgr::SetTimedConditionCreator([](const std::shared_ptr<IAppObject>&, repLSC& chart) {
+        auto condition = std::make_shared<repCondition>();
+        condition->SetRootLSC(&chart);
+        condition->SetID(chart.GetNewElemID());
+        condition->SetDisplayOrder(chart.GetNextDisplayOrder());
+        condition->SetPosition(chart.GetNextPosition(LSCKind::Condition));
+        condition->SetForbidden(chart.Cursor()->IsForbidden());
+        return condition;
+    });
+    Recorder().InsertLoop(false);
+    choose();
+    EXPECT_EQ(Rows(), (QStringList{"9@1", "10@2", "3@3", "2@4"}));
+    EXPECT_EQ(lsc->Element(4)->OwnerSubLSC(), Stack().CurrentSubLSC());
+    Recorder().EndLoop();
+    Recorder().MoveToForbidden();
+    choose();
+    EXPECT_EQ(lsc->Forbiddens(), 1);
+    mgrSequenceMgr::SetTimedConditionCreator(nullptr);
 }
 
 TEST_F(RecordingTest, AMessageInANestedLoopGrowsBothConstructsAndGivesThemItsInstances)

@@ -48,6 +48,7 @@ struct SequenceHooks {
     mgrSequenceMgr::ConditionCreator conditionCreator;
     mgrSequenceMgr::ConditionModeQuery conditionMode;
     mgrSequenceMgr::MethodCallStarter methodCall;
+    mgrSequenceMgr::TimedConditionCreator timedCondition;
 };
 
 SequenceHooks& sequenceHooks()
@@ -108,6 +109,11 @@ void mgrSequenceMgr::SetConditionModeQuery(ConditionModeQuery query)
 void mgrSequenceMgr::SetMethodCallStarter(MethodCallStarter starter)
 {
     sequenceHooks().methodCall = std::move(starter);
+}
+
+void mgrSequenceMgr::SetTimedConditionCreator(TimedConditionCreator creator)
+{
+    sequenceHooks().timedCondition = std::move(creator);
 }
 
 // ---------------------------------------------------------------------------
@@ -355,9 +361,13 @@ void mgrSequenceMgr::ObjectPropertySet(const std::shared_ptr<IAppObject>& obj,
         PlaceRecordedElement(assignment, false);
         return;
     }
-    case kTimeConstraint:
-        // Timed conditions come with the time-constraint recording.
+    case kTimeConstraint: {
+        const auto& creator = sequenceHooks().timedCondition;
+        const auto condition = creator ? creator(obj, *lsc) : nullptr;
+        if (condition)
+            PlaceRecordedElement(condition, condition->Forbidden());
         return;
+    }
     case kValue:
     case kFunction:
     case kVariable:

@@ -106,8 +106,8 @@ public:
     // Services of other parts, installed when they exist: the property menu,
     // the condition editor (which starts a new condition and ends with
     // SetCreatedCondition), condition mode and the method-call recording
-    // (which ends with EndMethodMessage). Kept across releases of the
-    // managers.
+    // (which ends with EndMethodMessage) and timed conditions. Kept across
+    // releases of the managers.
     using PropertyMenuOpener = std::function<void(IPropertyMenuClient& caller, const std::shared_ptr<IAppObject>& obj,
                                                   const PropertyMenuRequest& request)>;
     static void SetPropertyMenuOpener(PropertyMenuOpener opener);
@@ -117,6 +117,11 @@ public:
     static void SetConditionModeQuery(ConditionModeQuery query);
     using MethodCallStarter = std::function<void(const std::shared_ptr<IAppObject>& caller, repLSC& lsc)>;
     static void SetMethodCallStarter(MethodCallStarter starter);
+    // Makes the timed condition of "Time Constraint..." on the object, or
+    // none; the recorder places it.
+    using TimedConditionCreator =
+        std::function<std::shared_ptr<repCondition>(const std::shared_ptr<IAppObject>& obj, repLSC& lsc)>;
+    static void SetTimedConditionCreator(TimedConditionCreator creator);
 
     // Places a recorded element at the cursor: the innermost construct under
     // construction takes its instances and grows by one row; then the
