@@ -3,6 +3,7 @@
 #include "model/ElementKinds.h"
 #include "model/clsCursor.h"
 #include "model/repCondition.h"
+#include "model/repMessage.h"
 #include "model/repSubChartEnd.h"
 #include "model/repVariable.h"
 #include "playin/LoopCount.h"
@@ -147,6 +148,34 @@ TEST_F(ConstructTest, ALoopInsertedInTheMiddleMovesLaterElementsDown)
     EXPECT_EQ(lsc->Cursor()->DisplayOrder(), 3);
     Recorder().EndLoop();
     EXPECT_EQ(Rows(), (QStringList{"9@1", "3@2", "10@3", "10@4"}));
+}
+
+TEST_F(ConstructTest, AConstructInsertedInsideAClosedOneBelongsToIt)
+{
+    Recorder().InsertLoop(false);
+    const auto loop = Stack().CurrentSubLSC();
+    Recorder().EndLoop();
+    // The cursor before the loop's end marker: inside the closed loop.
+    lsc->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    lsc->Cursor()->SetDisplayOrder(loop->ChartEnd()->DisplayOrder());
+    Recorder().InsertIfThen();
+    EXPECT_EQ(Stack().SubLSCLevel(), 1);
+    EXPECT_EQ(Stack().CurrentSubLSC()->OwnerSubLSC(), loop);
+    // A closed construct is not on the stack: it does not grow any more.
+    EXPECT_FALSE(Stack().IsActive(*loop));
+}
+
+TEST_F(ConstructTest, AMethodCallEndsWithItsMessagePlacedOrNothing)
+{
+    Recorder().EndMethodMessage(nullptr);
+    EXPECT_EQ(lsc->Elements(), 2);
+    Recorder().InsertLoop(false);
+    auto call = std::make_shared<repMessage>();
+    call->InitSelf(*lsc, repMessage::kMethodCall, nullptr, nullptr, nullptr, QString());
+    Recorder().EndMethodMessage(call);
+    EXPECT_EQ(Rows(), (QStringList{"9@1", "10@2", "3@3", "1@4"}));
+    EXPECT_EQ(call->OwnerSubLSC(), Stack().CurrentSubLSC());
+    EXPECT_EQ(Stack().CurrentSubLSC()->ChartEnd()->Position(), 5);
 }
 
 TEST_F(ConstructTest, LoopCountsAreNumbersOrNameAVariable)
