@@ -15,7 +15,7 @@
 #include "model/repMessage.h"
 #include "model/repRepository.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -8,7 +8,11 @@
 #include "application/mgrGuiMgr.h"
 #include "application/repGUIObject.h"
 #include "application/repProperty.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
+#include "model/repLSC.h"
+#include "shell/LSCChartSeam.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "application/IPropertyMenuClient.h"
 #include "CallText.h"
 
 #include <QApplication>
@@ -419,12 +423,24 @@ TEST_F(GuiMgrTest, TheApplicationsOwnFunctionsAnswerThroughTheManager)
 TEST_F(GuiMgrTest, TheRecorderReceivesThePanelsEvents)
 {
     mgrSequenceMgr& recorder = Singletons::Get<mgrSequenceMgr>();
+    auto lsc = std::make_shared<repLSC>();
+    lsc->SetID(QStringLiteral("ID6001"));
+    recorder.SetCurrentLSC(LSCChartSeam::For(lsc));
+    Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mgrEnvironmentMgr::kPlayIn);
+    int menus = 0;
+    mgrSequenceMgr::SetPropertyMenuOpener(
+        [&menus](IPropertyMenuClient&, const std::shared_ptr<IAppObject>&, const PropertyMenuRequest&) { ++menus; });
     LoadBoard();
     Click("Square_4");
     Click("Display", Qt::RightButton);
     Gui().SetInfoMode(true);
     Click("Start");
-    EXPECT_EQ(recorder.EventsReceived(), 3);
+    mgrSequenceMgr::SetPropertyMenuOpener(nullptr);
+    // The change became a message of the chart, the right click opened the
+    // property menu, and the click in info mode recorded nothing.
+    EXPECT_EQ(lsc->Elements(), 1);
+    EXPECT_EQ(lsc->Instances(), 2);
+    EXPECT_EQ(menus, 1);
     EXPECT_EQ(events, (std::vector<Event>{Changed(7, 1, "Click"), RightClicked(2), Clicked(1)}));
 }
 

@@ -104,7 +104,11 @@ protected:
             construct->SetOwnerSubLSC(m_recording.back());
         else if (ifThen)
             construct->SetOwnerSubLSC(ifThen->OwnerSubLSC());
-        construct->ChartEnd()->SetPosition(construct->Position() + construct->VerticalSpace() - 1);
+        // As play-in records them: an if-then's end starts on its own row
+        // (its condition moves it down), an else's and a loop's one row
+        // below their top.
+        const bool ownRow = kind == LSCKind::IfThen || kind == LSCKind::PreChart;
+        construct->ChartEnd()->SetPosition(construct->Position() + (ownRow ? 0 : 1));
         chart.AddElement(construct, true);
         m_recording.push_back(construct);
         return construct;

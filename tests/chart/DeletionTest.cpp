@@ -158,15 +158,33 @@ TEST_F(DeletionTest, ElseKeepsItsIfThen)
     // and H.
     EXPECT_EQ(Participants(*ifThen), (QStringList{"ID1001", "ID1002", "ID2001"}));
 
-    // The else's last message goes: the else keeps its if-then, which
-    // prunes the instances only the else used.
+    // The else's last message goes: the else, left empty, goes with it;
+    // its if-then stays and prunes the instances only the else used.
     m_c->DeleteGraphicElem(inElse, true);
-    EXPECT_EQ(m_c->GetElseSubLSC(*ifThen), elseConstruct);
+    EXPECT_EQ(m_c->GetElseSubLSC(*ifThen), nullptr);
+    EXPECT_EQ(m_c->GetSubLSCByID(ifThen->ID()), ifThen);
     EXPECT_EQ(Participants(*ifThen), (QStringList{"ID1001"}));
 
     // The if-then goes with its else.
     m_c->DeleteGraphicElem(ifThen, true);
     EXPECT_EQ(m_c->Elements(), 0);
+}
+
+TEST_F(DeletionTest, OneOfTwoMessagesInAnElseLeavesTheElse)
+{
+    auto ifThen = Begin(*m_c, LSCKind::IfThen);
+    Cond(*m_c, {m_a});
+    End(*m_c);
+    auto elseConstruct = Begin(*m_c, LSCKind::Else, ifThen);
+    auto first = Msg(*m_c, m_a, m_b);
+    auto second = Msg(*m_c, m_b, m_h);
+    End(*m_c);
+
+    m_c->DeleteGraphicElem(first, true);
+
+    EXPECT_EQ(m_c->GetElseSubLSC(*ifThen), elseConstruct);
+    EXPECT_EQ(m_c->GetElemByID(second->ID()), second);
+    EXPECT_EQ(elseConstruct->ChartEnd()->Position(), second->Position() + 1);
 }
 
 TEST_F(DeletionTest, ConstructTakesItsScopedForbiddenElements)

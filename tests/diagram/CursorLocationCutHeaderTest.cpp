@@ -14,7 +14,7 @@
 #include "model/repInstLocation.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 namespace korrin::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "model/repInstLocation.h"
 #include "model/repNote.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 namespace korrin::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "model/repNote.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 #include <QImage>
 

@@ -13,7 +13,7 @@
 #include "shell/IChartSeam.h"
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "shell/ui/dlgLSC.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "application/repType.h"
 #include "application/repProperty.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "shell/IChartSeam.h"
 #include "shell/ui/ExplorerTreeEvents.h"
 

@@ -4,7 +4,7 @@
 
 #include "shell/IChartSeam.h"
 #include "shell/clsChartWindowRegistry.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/frmMain.h"
 

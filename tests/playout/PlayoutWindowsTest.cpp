@@ -12,7 +12,7 @@
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "shell/ui/frmMain.h"
 
 #include <QLabel>

@@ -12,7 +12,6 @@
 #include "application/ui/frmConfiguration.h"
 #include "application/utlAppMgrUtils.h"
 #include "shell/clsChartWindowRegistry.h"
-#include "shell/ui/PropertyValueMenu.h"
 
 #include <QApplication>
 #include <QTreeWidgetItem>
@@ -60,10 +59,7 @@ TEST_F(ExplorerThroughTheProgramTest, ApplyingAJumpStartSetsTheApplicationsValue
     popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
     ASSERT_EQ(spec()->InitConfs(), 1);
     const std::shared_ptr<repConfiguration> jump = spec()->InitConf(1);
-    emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(object);
-    ASSERT_NE(PropertyValueMenu::Shown(), nullptr);
-    prompts->EnqueueText(recorded);
-    PropertyValueMenu::Shown()->findChild<QAction*>(QStringLiteral("prop%1").arg(property->ID()))->trigger();
+    typeValueFor(object, *property, recorded);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* shown = qobject_cast<frmConfiguration*>(w); shown && shown->isVisible())
             if (auto* close = shown->findChild<QAbstractButton*>(QStringLiteral("cmdClose")))

@@ -11,6 +11,14 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/repUseCase.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repProperty.h"
+#include "playin/mgrPropertyMenuMgr.h"
+#include "playin/ui/dlgSetNewVal.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QDir>
 
@@ -57,6 +65,26 @@ protected:
         onDialog = nullptr;
         EXPECT_EQ(useCase->LSCs(), before + 1);
         return useCase->LSCs() > before ? useCase->LSC(useCase->LSCs()) : nullptr;
+    }
+
+    // The user right-clicks the panel's `object`, chooses `property` in its
+    // property menu and types `value` into the New Value dialog that opens.
+    // The menu's choice is made through its presenter (a pop-up menu cannot
+    // be clicked headless); the dialog is the program's own.
+    void typeValueFor(const std::shared_ptr<IAppObject>& object, const repProperty& property, const QString& value)
+    {
+        const QString name = property.Name();
+        mgrPropertyMenuMgr::SetPresenter([name](const PropertyMenu& model) { return model.Find(name); });
+        emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(object);
+        mgrPropertyMenuMgr::SetPresenter(nullptr);
+        dlgSetNewVal* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<dlgSetNewVal*>(w); shown && shown->isVisible())
+                dialog = shown;
+        ASSERT_NE(dialog, nullptr);
+        dialog->ValueBox()->setText(value);
+        dialog->OkButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

@@ -28,7 +28,6 @@
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/ui/PropertyValueMenu.h"
 
 #include <QLabel>
 #include <QApplication>
@@ -279,20 +278,12 @@ TEST_F(StartupWiringTest, AJumpStartTakesAValueTypedForARightClickedObject)
     // The user right-clicks an object on the panel and picks a property.
     const std::shared_ptr<IAppObject> object = app()->GUIObject(1);
     const std::shared_ptr<repProperty> property = object->AppProperty(1);
-    emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(object);
-    QMenu* menu = PropertyValueMenu::Shown();
-    ASSERT_NE(menu, nullptr);
-    auto* pick = menu->findChild<QAction*>(QStringLiteral("prop%1").arg(property->ID()));
-    ASSERT_NE(pick, nullptr);
-    EXPECT_EQ(pick->text(), property->Name());
-    prompts->EnqueueText(QStringLiteral("7"));
-    pick->trigger();
+    typeValueFor(object, *property, QStringLiteral("7"));
 
     ASSERT_EQ(jump->ObjConfigs(), 1);
     EXPECT_EQ(jump->ObjConfig(1)->ObjID(), object->ID());
     ASSERT_EQ(jump->ObjConfig(1)->PropConfigs(), 1);
     EXPECT_EQ(jump->ObjConfig(1)->PropConfig(1)->Value(), QStringLiteral("7"));
-    delete menu;
 }
 
 TEST_F(StartupWiringTest, TheClockAndInternalObjectsAreHighlightedAndPlaceTheirTips)

@@ -2,7 +2,7 @@
 #include "clsChartStub.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,9 @@
 #include "shell/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrRunManager.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
+#include "playin/mgrSubLSCMgr.h"
+#include "model/ElementKinds.h"
 #include "shell/mgrStatisticsMgr.h"
 #include "shell/utlEnglishTranslator.h"
 #include "shell/utlIExplorerHandler.h"
@@ -280,11 +282,22 @@ TEST_F(MainCommandsTest, PlayInEnablesTheElementCommandsAndShowsTheCursor)
     EXPECT_EQ(played(), nullptr);             // no execution started
     armTimer();
 
-    // The element commands now reach play-in.
+    // The element commands now reach play-in: a loop enters the current
+    // chart, and an assertion starts the condition editor.
+    auto recorded = std::make_shared<repLSC>();
+    recorded->SetID(QStringLiteral("ID6009"));
+    Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(LSCChartSeam::For(recorded));
+    int conditionsStarted = 0;
+    mgrSequenceMgr::SetConditionCreator([&conditionsStarted] { ++conditionsStarted; });
     commands->ButtonClick(QStringLiteral("Loop"));
-    EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().LastCommand(), QStringLiteral("InsertLoop(False)"));
+    ASSERT_EQ(recorded->Elements(), 1);
+    EXPECT_EQ(recorded->Element(1)->Kind(), LSCKind::SubChart);
+    EXPECT_EQ(Singletons::Get<mgrSubLSCMgr>().SubLSCLevel(), 1);
     commands->MenuClick(QStringLiteral("mnuSpecCondAssertion"));
-    EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().LastCommand(), QStringLiteral("InsertAssertion"));
+    EXPECT_EQ(conditionsStarted, 1);
+    mgrSequenceMgr::SetConditionCreator(nullptr);
+    Singletons::Get<mgrSequenceMgr>().EndLoop();
+    Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(lsc);
 
     // Stop hides the cursor and ends the execution.
     commands->MenuClick(QStringLiteral("mnuSpecPlayIn"));
@@ -411,14 +424,17 @@ TEST_F(MainCommandsTest, EveryTransitionOfThePlayModeSwitch)
 
 TEST_F(MainCommandsTest, DisabledItemsAndButtonsDoNothing)
 {
-    auto lsc = openChart(1);
+    openChart(1);
+    auto recorded = std::make_shared<repLSC>();
+    recorded->SetMode(repLSC::kUniversal);
+    Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(LSCChartSeam::For(recorded));
     armTimer();
     commands->ButtonClick(QStringLiteral("Stop")); // disabled when idle
     EXPECT_TRUE(clockTimer.isActive());
     commands->MenuClick(QStringLiteral("mnuSpecPreChart"));
     commands->MenuClick(QStringLiteral("mnuSpecCondIfThen")); // its submenu is disabled
     commands->ButtonClick(QStringLiteral("Assignment"));
-    EXPECT_TRUE(Singletons::Get<mgrSequenceMgr>().LastCommand().isEmpty());
+    EXPECT_EQ(recorded->Elements(), 0); // no prechart, no construct, no assignment
     // Play Out is disabled during play-in.
     commands->TogglePlayMode(1);
     commands->MenuClick(QStringLiteral("mnuSpecPlayOut"));

@@ -12,7 +12,7 @@
 #include "application/mgrGuiMgr.h"
 #include "shell/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/mgrBrowserMgr.h"
@@ -291,12 +291,11 @@ TEST_F(MainWindowTest, StartUpBringsUpTheSubscriptionsAndTheUserGoesToTheCurrent
                         Singletons::Exists<mgrObjectMapMgr>(), Singletons::Exists<mgrClockMgr>(),
                         Singletons::Exists<mgrBrowserMgr>()})
         EXPECT_TRUE(exists);
-    // A clock tick reaches the sequence manager.
+    // The clock ticks (the recorder records ticks only in play-in).
     QSignalSpy ticked(&Singletons::Get<mgrClockMgr>(), &mgrClockMgr::ClockTicked);
     frame->ClockTimer()->setSingleShot(true);
     frame->ClockTimer()->start(0);
     ASSERT_TRUE(ticked.wait(5000));
-    EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().EventsReceived(), 1);
     EXPECT_EQ(Singletons::Get<mgrClockMgr>().Time(), 1);
 
     auto lsc = chart(1);

@@ -24,7 +24,7 @@
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include "model/clsCursor.h"
 #include "model/repLSC.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 namespace korrin {
 

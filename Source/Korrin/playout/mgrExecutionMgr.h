@@ -14,7 +14,7 @@
 // commands that would change what the engine works on (RefuseWhileBusy).
 #pragma once
 
-#include "application/ui/IPropertyMenuClient.h"
+#include "application/IPropertyMenuClient.h"
 #include "clsRunningCopies.h"
 #include "core/Singletons.h"
 #include "utlExecUtils.h"

@@ -2,7 +2,7 @@
 
 #include "IChartSeam.h"
 #include "diagram/grpConstants.h"
-#include "mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 namespace korrin {
 

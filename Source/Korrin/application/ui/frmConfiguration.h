@@ -16,7 +16,7 @@
 // deletes the window later (deleteLater), never at once.
 #pragma once
 
-#include "application/ui/IPropertyMenuClient.h"
+#include "application/IPropertyMenuClient.h"
 
 #include <QDialog>
 

@@ -11,5 +11,4 @@ target_sources(korrin_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dlgMethod.h ${CMAKE_CURRENT_LIST_DIR}/dlgMethod.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dlgAppObject.h ${CMAKE_CURRENT_LIST_DIR}/dlgAppObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dlgImpFunc.h ${CMAKE_CURRENT_LIST_DIR}/dlgImpFunc.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/IPropertyMenuClient.h
   ${CMAKE_CURRENT_LIST_DIR}/frmConfiguration.h ${CMAKE_CURRENT_LIST_DIR}/frmConfiguration.cpp)

@@ -7,7 +7,7 @@
 #include "model/repLSC.h"
 #include "shell/IChartSeam.h"
 #include "shell/LSCChartSeam.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 #include <QMdiArea>
 #include <QCloseEvent>

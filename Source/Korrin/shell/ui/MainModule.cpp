@@ -5,7 +5,7 @@
 #include "TopMost.h"
 #include "clsFileCommands.h"
 #include "frmMain.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 #include <QPointer>
 

@@ -1,7 +1,6 @@
 #include "ProgramWiring.h"
 
 #include "MainModule.h"
-#include "PropertyValueMenu.h"
 #include "clsFileCommands.h"
 #include "dlgOptions.h"
 #include "frmMain.h"
@@ -25,6 +24,8 @@
 #include "playout/ui/PlayoutPrimitivesUi.h"
 #include "playout/ui/QtChartWindowService.h"
 #include "playout/ui/QtPlayoutQuestions.h"
+#include "playin/mgrSequenceMgr.h"
+#include "playin/ui/PlayInUi.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
@@ -37,23 +38,14 @@ clsOptions& wiredOptions()
     return Singletons::Get<mgrOptionsMgr>().Options();
 }
 
-mgrEnvironmentMgr& wiredEnvironment()
-{
-    return Singletons::Get<mgrEnvironmentMgr>();
-}
-
 // What the chart model asks of the editing state, the options and the
 // main window.
 void connectChartHooks()
 {
+    // Play-in: the constructs being recorded, the Hot/Cold and Symbolic
+    // switches, and whether to ask before adding an instance.
+    mgrSequenceMgr::InstallChartHooks();
     ChartHooks& hooks = ChartHooks::Get();
-    // The Hot/Cold switch of the toolbar and the Specification menu.
-    hooks.EditingTemperature = [] {
-        return wiredEnvironment().GetTemp() == Temperature::Hot ? Temperature::Hot : Temperature::Cold;
-    };
-    // The Symbolic Mode switch.
-    hooks.SymbolicMode = [] { return wiredEnvironment().SymbolicMode(); };
-    hooks.AskBeforeAddInstance = [] { return wiredOptions().AskBeforeAddInstance(); };
     hooks.ShowMsgPrefix = [] { return wiredOptions().ShowMsgPrefix(); };
     // The cursor moved between the main and the forbidden area.
     hooks.UpdateDiagramsColor = [] {
@@ -105,11 +97,14 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     connectChartHooks();
     connectClockLayout();
     connectPlayout(window);
+    // Play-in's assistants, property menu, value dialog and assignment
+    // dialog; the property menu also serves play-out and the jump-start
+    // window.
+    PlayInUi::Install(&window);
 
     // The jump-start window: owned by the main window, values typed through
     // the property menu on a right-clicked object.
     frmConfiguration::Install(&window);
-    frmConfiguration::SetPropertyMenuOpener(&PropertyValueMenu::Open);
 
     // Options > Options... edits the live options.
     mgrOptionsMgr::SetOptionsDialog(&dlgOptions::Run);
@@ -125,7 +120,7 @@ void ProgramWiring::Disconnect()
     PlayoutQuestions::Install(nullptr);
     ChartWindows::Install(nullptr);
     repClock::SetLayoutSource(nullptr);
-    frmConfiguration::SetPropertyMenuOpener({});
+    PlayInUi::Uninstall();
     utlConfigHandler::ResetHooks();
     mgrOptionsMgr::SetOptionsDialog(nullptr);
 }
@@ -133,10 +128,6 @@ void ProgramWiring::Disconnect()
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
 {
     static const std::vector<BuiltInAnswer> answers = {
-        {QStringLiteral("ChartHooks::CurrentSubLSC"),
-         QStringLiteral("play-in's stack of constructs being recorded is not built: new elements go to the top level")},
-        {QStringLiteral("ChartHooks::IsSubLSCActive"),
-         QStringLiteral("play-in's stack of constructs being recorded is not built: no construct is being recorded")},
         {QStringLiteral("ChartHooks::SymbolizeInstance"),
          QStringLiteral("the symbolic-instance wizard is not built: an instance stays exact")},
         {QStringLiteral("ChartHooks::ForbiddenLabel"),

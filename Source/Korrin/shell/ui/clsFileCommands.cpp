@@ -14,7 +14,7 @@
 #include "model/repSpecification.h"
 #include "model/utlAddSpecHandler.h"
 #include "shell/IChartSeam.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 
 #include <QDir>

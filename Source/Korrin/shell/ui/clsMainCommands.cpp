@@ -18,7 +18,7 @@
 #include "shell/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrRunManager.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "shell/mgrStatisticsMgr.h"
 #include "shell/utlEnglishTranslator.h"
 #include "shell/utlGuiPanel.h"

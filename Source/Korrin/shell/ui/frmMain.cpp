@@ -12,7 +12,7 @@
 #include "application/mgrGuiMgr.h"
 #include "shell/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "playout/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
 #include "shell/mgrWorkspaceMgr.h"

@@ -22,7 +22,7 @@
 #include "application/utlConfigHandler.h"
 #include "application/repConfiguration.h"
 #include "shell/mgrObjectMapMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 #include "shell/IChartSeam.h"
 #include "MainModule.h"
 #include "frmMain.h"

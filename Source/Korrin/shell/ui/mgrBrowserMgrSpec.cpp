@@ -28,7 +28,7 @@
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrSequenceMgr.h"
+#include "playin/mgrSequenceMgr.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,144 @@
+#include "mgrSubLSCMgr.h"
+
+#include "diagram/mgrHighlightMgr.h"
+#include "model/ElementKinds.h"
+#include "model/clsCursor.h"
+#include "model/repLSC.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+
+#include "PromptService.h"
+
+#include <QCoreApplication>
+
+namespace korrin {
+
+namespace {
+
+mgrSubLSCMgr::AssistantFactory& assistantFactory()
+{
+    static mgrSubLSCMgr::AssistantFactory factory;
+    return factory;
+}
+
+} // namespace
+
+mgrSubLSCMgr::~mgrSubLSCMgr()
+{
+    for (ISubLSCAssistant*& assistant : m_assistants) {
+        if (assistant)
+            assistant->Unload();
+        assistant = nullptr;
+    }
+}
+
+void mgrSubLSCMgr::SetAssistantFactory(AssistantFactory factory)
+{
+    assistantFactory() = std::move(factory);
+}
+
+bool mgrSubLSCMgr::PushSubLSC(const std::shared_ptr<repSubLSC>& construct)
+{
+    if (!construct)
+        return false;
+    if (m_level >= kMaxLevels) {
+        Prompts::Warning(QStringLiteral("Only %1 levels of sub charts allowed").arg(kMaxLevels),
+                         QCoreApplication::applicationName());
+        return false;
+    }
+    ++m_level;
+    m_stack[m_level - 1] = construct;
+
+    if (m_level == 1) {
+        // A construct inserted inside one that was closed before belongs to
+        // it.
+        repLSC* chart = construct->RootLSC();
+        if (chart && chart->Cursor())
+            if (auto owner = chart->Cursor()->OwnerSubLSC())
+                construct->SetOwnerSubLSC(owner);
+    } else {
+        const auto& outer = m_stack[m_level - 2];
+        construct->SetOwnerSubLSC(outer);
+        outer->EnlargeSubLSC(construct->VerticalSpace());
+        if (ISubLSCAssistant* outerWindow = m_assistants[m_level - 2])
+            outerWindow->HideAssistant();
+    }
+
+    ISubLSCAssistant* assistant = nullptr;
+    if (const AssistantFactory& factory = assistantFactory())
+        assistant = factory(construct->Kind());
+    m_assistants[m_level - 1] = assistant;
+    if (assistant) {
+        assistant->UpdateDisplay(construct, m_level);
+        assistant->ShowOnTop();
+    }
+    highlight(construct);
+    return true;
+}
+
+std::shared_ptr<repSubLSC> mgrSubLSCMgr::CurrentSubLSC() const
+{
+    return m_level > 0 ? m_stack[m_level - 1] : nullptr;
+}
+
+std::shared_ptr<repSubLSC> mgrSubLSCMgr::SubLSCAt(int level) const
+{
+    return level >= 1 && level <= m_level ? m_stack[level - 1] : nullptr;
+}
+
+ISubLSCAssistant* mgrSubLSCMgr::AssistantAt(int level) const
+{
+    return level >= 1 && level <= m_level ? m_assistants[level - 1] : nullptr;
+}
+
+void mgrSubLSCMgr::PopSubLSC()
+{
+    if (m_level == 0)
+        return;
+    Singletons::Get<mgrHighlightMgr>().ClearAllElements(true);
+
+    const std::shared_ptr<repSubLSC> construct = m_stack[m_level - 1];
+    ISubLSCAssistant* assistant = m_assistants[m_level - 1];
+    m_stack[m_level - 1].reset();
+    m_assistants[m_level - 1] = nullptr;
+    --m_level;
+
+    if (repLSC* chart = construct->RootLSC()) {
+        // The end marker keeps the row the construct grew to; it takes no
+        // rows itself. Its locations are put again once it has its place in
+        // the order, so they sort among the participants' locations.
+        const auto end = construct->ChartEnd();
+        end->SetID(chart->GetNewElemID());
+        end->SetDisplayOrder(chart->GetNextDisplayOrder());
+        construct->RemoveElemLocations();
+        chart->AddElement(end, true);
+        construct->AddElemLocations();
+    }
+    if (assistant)
+        assistant->Unload();
+
+    if (const auto outer = CurrentSubLSC()) {
+        highlight(outer);
+        if (ISubLSCAssistant* outerWindow = m_assistants[m_level - 1])
+            outerWindow->ShowOnTop();
+    }
+}
+
+bool mgrSubLSCMgr::IsActive(const repSubLSC& construct) const
+{
+    for (int i = 0; i < m_level; ++i) {
+        const auto& open = m_stack[i];
+        if (open && open->ID() == construct.ID() && open->RootLSC() == construct.RootLSC())
+            return true;
+    }
+    return false;
+}
+
+void mgrSubLSCMgr::highlight(const std::shared_ptr<repSubLSC>& construct) const
+{
+    mgrHighlightMgr& highlights = Singletons::Get<mgrHighlightMgr>();
+    highlights.ClearAllElements(true);
+    highlights.HighlightElement(construct, 1);
+}
+
+} // namespace korrin

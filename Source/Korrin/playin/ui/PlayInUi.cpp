@@ -1,0 +1,93 @@
+#include "PlayInUi.h"
+
+#include "frmCondAssistant.h"
+#include "dlgAssignment.h"
+#include "dlgSetNewVal.h"
+#include "frmPopMenu.h"
+#include "frmLoopAssistant.h"
+
+#include "model/ElementKinds.h"
+#include "TopMost.h"
+#include "application/repProperty.h"
+#include "application/ui/frmConfiguration.h"
+#include "playin/mgrPropertyMenuMgr.h"
+#include "playin/mgrSequenceMgr.h"
+#include "playin/mgrSubLSCMgr.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playin/utlAssignmentHandler.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace korrin {
+
+void PlayInUi::Uninstall()
+{
+    mgrSubLSCMgr::SetAssistantFactory(nullptr);
+    mgrPropertyMenuMgr::SetPresenter(nullptr);
+    mgrPropertyMenuMgr::SetValueAsker(nullptr);
+    mgrSequenceMgr::SetPropertyMenuOpener(nullptr);
+    mgrExecutionMgr::SetPropertyMenuOpener(nullptr);
+    frmConfiguration::SetPropertyMenuOpener(nullptr);
+    utlAssignmentHandler::SetDialogOpener(nullptr);
+}
+
+void PlayInUi::Install(QWidget* owner)
+{
+    QPointer<QWidget> parent(owner);
+    // The windows go with their owner.
+    if (owner)
+        QObject::connect(owner, &QObject::destroyed, [] { Uninstall(); });
+    mgrSubLSCMgr::SetAssistantFactory([parent](int kind) -> ISubLSCAssistant* {
+        if (kind == LSCKind::SubChart)
+            return new frmLoopAssistant(parent);
+        return new frmCondAssistant(parent);
+    });
+    // The property menu, for every opener that takes one.
+    mgrPropertyMenuMgr::SetPresenter(
+        [parent](const PropertyMenu& menu) { return frmPopMenu::ShowPopup(menu, parent); });
+    mgrPropertyMenuMgr::SetValueAsker([parent](const repProperty& prop, bool enableRef,
+                                               std::function<void(const NewValueResult*)> done) {
+        return AskNewValue(prop, enableRef, std::move(done), parent);
+    });
+    mgrPropertyMenuMgr::InstallOpeners();
+    utlAssignmentHandler::SetDialogOpener([parent](const std::shared_ptr<utlAssignmentHandler>& handler,
+                                                   const std::shared_ptr<repLSC>& lsc,
+                                                   const std::shared_ptr<repAssignment>& assignment, bool editMode) {
+        dlgAssignment::Open(handler, lsc, assignment, editMode, parent);
+    });
+    frmConfiguration::SetPropertyMenuOpener(
+        [](IPropertyMenuClient& caller, const std::shared_ptr<IAppObject>& obj, const PropertyMenuRequest& request) {
+            Singletons::Get<mgrPropertyMenuMgr>().GetPropertyValue(caller, obj, request);
+        });
+}
+
+std::function<void()> PlayInUi::AskNewValue(const repProperty& prop, bool enableRef,
+                                            std::function<void(const NewValueResult*)> done, QWidget* parent)
+{
+    auto* dialog = new dlgSetNewVal(parent);
+    dialog->SetType(prop.AppType());
+    dialog->EnableReference(enableRef);
+    QObject::connect(dialog, &dlgSetNewVal::Finished, dialog, [dialog, done = std::move(done)] {
+        if (dialog->Canceled()) {
+            done(nullptr);
+        } else {
+            NewValueResult result;
+            result.kind = dialog->ReturnedValue();
+            result.value = dialog->NewVal();
+            result.variable = dialog->Variable();
+            result.funcInfo = dialog->FuncInfo();
+            done(&result);
+        }
+        dialog->deleteLater();
+    });
+    dialog->show();
+    SetTopMost(dialog, true);
+    QPointer<dlgSetNewVal> guard(dialog);
+    return [guard] {
+        if (guard)
+            guard->close(); // the close box means Cancel
+    };
+}
+
+} // namespace korrin

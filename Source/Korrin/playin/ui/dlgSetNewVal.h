@@ -1,0 +1,86 @@
+// The New Value dialog: asks for one value of a type. An Enum type offers
+// its values in a list (the first one picked), a Tree type its tree, other
+// types free text. A variable or a function term can be preset by the
+// caller; the function-reference control that lets the user choose them in
+// the dialog is not part of it yet, so the user gives a value.
+//
+// Shown modally or modelessly; it ends with Finished after hiding itself
+// (OK, Cancel, or its close box, which means Cancel). The caller then reads
+// Canceled and the result and drops the dialog.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace korrin {
+
+class ctlHType;
+class repFunctionInfo;
+class repType;
+class repVariable;
+
+class dlgSetNewVal : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgSetNewVal(QWidget* parent = nullptr);
+    ~dlgSetNewVal() override;
+
+    // False: no references (the dialog offers values only in any case).
+    void EnableReference(bool enable) { m_enableReference = enable; }
+    void SetType(const std::shared_ptr<repType>& type);
+    bool Canceled() const { return m_canceled; }
+    QString NewVal() const;
+    void SetNewVal(const QString& value);
+    std::shared_ptr<repVariable> Variable() const { return m_variable; }
+    void SetVariable(const std::shared_ptr<repVariable>& variable);
+    std::shared_ptr<repFunctionInfo> FuncInfo() const { return m_funcInfo; }
+    void SetFuncInfo(const std::shared_ptr<repFunctionInfo>& term);
+    // 1 value, 2 function, 3 variable.
+    int ReturnedValue() const { return m_returned; }
+
+    QListWidget* ValueList() const { return m_list; }
+    ctlHType* TreeControl() const { return m_tree; }
+    QLineEdit* ValueBox() const { return m_value; }
+    QRadioButton* ValueOption() const { return m_valueOption; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QLabel* Header() const { return m_header; }
+
+signals:
+    void Finished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Escape means Cancel too.
+    void reject() override;
+
+private:
+    void pick(const QString& value);
+    void chooseValue();
+    void ok();
+    void cancel();
+
+    QLabel* m_header = nullptr;
+    QListWidget* m_list = nullptr;
+    ctlHType* m_tree = nullptr;
+    QRadioButton* m_valueOption = nullptr;
+    QLineEdit* m_value = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+    std::shared_ptr<repType> m_type;
+    std::shared_ptr<repVariable> m_variable;
+    std::shared_ptr<repFunctionInfo> m_funcInfo;
+    int m_returned = 1;
+    bool m_canceled = false;
+    bool m_enableReference = true;
+    bool m_ending = false;
+};
+
+} // namespace korrin

@@ -1,0 +1,175 @@
+// Play-in in the assembled program: started as the program starts, the test
+// plug-in bound as the GUI application, the user opens a chart, enters
+// play-in from the toolbar and acts on the panel; loops and if-then-else
+// constructs are inserted from the toolbar and closed in their assistants,
+// and a property is stored from the property menu.
+#include "PlayInTestSupport.h"
+
+#include "CallText.h"
+#include "model/repInstance.h"
+#include "shell/clsChartWindowRegistry.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repGUIObject.h"
+#include "diagram/ui/frmDiagram.h"
+#include "model/ElementKinds.h"
+#include "model/repMessage.h"
+#include "model/repUseCase.h"
+#include "playin/mgrPropertyMenuMgr.h"
+#include "playin/ui/frmCondAssistant.h"
+#include "playin/ui/frmLoopAssistant.h"
+#include "shell/ui/MainModule.h"
+#include "shell/ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace korrin::test {
+namespace {
+
+// Two GUI objects with the property Value (1).
+const char* const kApplication =
+    "<Application><Types><Type><ID>1</ID><Name>Text</Name><Description>t</Description>"
+    "<Symbolic>True</Symbolic><Kind>String</Kind><Length>256</Length></Type></Types><GUI_Objects>"
+    "<GUI_Object><Name>Lamp</Name><ID>1</ID><Kind>GUI_InOut</Kind><Properties>"
+    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
+    "<GUI_Object><Name>Door</Name><ID>2</ID><Kind>GUI_InOut</Kind><Properties>"
+    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
+    "</GUI_Objects><Implemented_Functions>"
+    "<Implemented_Function><ID>1</ID><Name>Report</Name><Description>r</Description>"
+    "<ReturnType>Text</ReturnType><Params>"
+    "<Param><ParamName>obj</ParamName><ParamType>Text</ParamType></Param>"
+    "<Param><ParamName>prop</ParamName><ParamType>Text</ParamType></Param>"
+    "<Param><ParamName>value</ParamName><ParamType>Text</ParamType></Param></Params>"
+    "</Implemented_Function></Implemented_Functions></Application>";
+
+template <class W>
+W* OpenWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+class PlayInEndToEndTest : public PlayInFixture {
+protected:
+    void SetUp() override
+    {
+        PlayInFixture::SetUp();
+        ASSERT_TRUE(temp.isValid());
+        previousCurrent = QDir::currentPath();
+        QDir::setCurrent(temp.path());
+        QFile description(temp.filePath(QStringLiteral("TestPlugin.xml")));
+        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+        description.write(kApplication);
+        description.close();
+        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        mgrPropertyMenuMgr::SetPresenter(nullptr);
+        mgrPropertyMenuMgr::SetValueAsker(nullptr);
+        PlayInFixture::TearDown();
+        QDir::setCurrent(previousCurrent);
+    }
+    // The GUI application reports that the user changed object n's Value.
+    static void UserChanges(int n, const QString& value)
+    {
+        Singletons::Get<mgrGuiMgr>().ApplyImpFunction(QString::fromStdString(
+            contract::WriteFunctionInfo("Report", {std::to_string(n), "1", value.toStdString()})));
+    }
+    void Press(const char* key) { frame->ToolbarAction(QLatin1String(key))->trigger(); }
+    void Shot(QWidget& w, const char* name)
+    {
+        const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
+
+    QTemporaryDir temp;
+    QString previousCurrent;
+    QPointer<frmMain> frame;
+};
+
+TEST_F(PlayInEndToEndTest, TheUserPlaysInOnThePanelAndInsertsALoopAndAnIfThenElse)
+{
+    MainModule::Main();
+    frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    frame->resize(1200, 800);
+    auto useCase = std::make_shared<repUseCase>();
+    useCase->SetID(QStringLiteral("ID5001"));
+    useCase->SetName(QStringLiteral("Cases"));
+    lsc->SetName(QStringLiteral("Switching"));
+    useCase->AddLSC(lsc);
+    ASSERT_TRUE(Singletons::Get<repRepository>().Specification()->AddUseCase(useCase));
+    frame->OpenLSCDiagram(LSCChartSeam::For(lsc), true);
+    auto* window = dynamic_cast<frmDiagram*>(frame->OpenDiagrams().Find(lsc->ID()));
+    ASSERT_NE(window, nullptr);
+
+    Press("PlayIn");
+    ASSERT_EQ(Env().PlayMode(), mgrEnvironmentMgr::kPlayIn);
+    QSignalSpy redraws(lsc.get(), &repLSC::LSCUpdated);
+    UserChanges(1, QStringLiteral("On"));
+    EXPECT_EQ(Rows(), (QStringList{"9@1", "10@2", "1@3"}));
+    EXPECT_GT(redraws.count(), 0);
+    const auto first = std::dynamic_pointer_cast<repMessage>(lsc->Element(3));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->StoredValue(), QStringLiteral("On"));
+    EXPECT_EQ(first->ToInst()->AppObjectID(), QStringLiteral("ID1001"));
+
+    // A loop around the next change, closed in its assistant.
+    Press("Loop");
+    auto* loopWindow = OpenWindow<frmLoopAssistant>();
+    ASSERT_NE(loopWindow, nullptr);
+    UserChanges(2, QStringLiteral("Open"));
+    Shot(*frame, "playin-main-window-loop");
+    Shot(*loopWindow, "playin-e2e-loop-assistant");
+    QTest::mouseClick(loopWindow->EndButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Rows(), (QStringList{"9@1", "10@2", "1@3", "3@4", "1@5", "10@6"}));
+
+    // An if-then (no condition editor yet) with an else part.
+    Press("IfThen");
+    auto* ifWindow = OpenWindow<frmCondAssistant>();
+    ASSERT_NE(ifWindow, nullptr);
+    UserChanges(1, QStringLiteral("Off"));
+    QTest::mouseClick(ifWindow->ElseButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* elseWindow = OpenWindow<frmCondAssistant>();
+    ASSERT_NE(elseWindow, nullptr);
+    UserChanges(2, QStringLiteral("Closed"));
+    QTest::mouseClick(elseWindow->EndIfButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Stack().SubLSCLevel(), 0);
+    EXPECT_EQ(Rows().mid(6), (QStringList{"4@7", "1@8", "10@8", "5@8", "1@9", "10@10"}));
+
+    // "Store" from the property menu of the lamp.
+    mgrPropertyMenuMgr::SetPresenter(
+        [](const PropertyMenu& menu) { return menu.Find(QStringLiteral("Store/Value")); });
+    prompts->EnqueueText(QStringLiteral("Light"));
+    const auto lampObject = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(QStringLiteral("ID1001"));
+    emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(lampObject);
+    EXPECT_EQ(lsc->Element(lsc->Elements())->Kind(), LSCKind::Assignment);
+    EXPECT_NE(Table().GetVariableByName(*lsc, QStringLiteral("Light")), nullptr);
+
+    window->resize(900, 700);
+    Shot(*frame, "playin-main-window");
+    Press("Stop");
+    EXPECT_EQ(Env().PlayMode(), mgrEnvironmentMgr::kIdle);
+}
+
+} // namespace
+} // namespace korrin::test
