@@ -1,0 +1,5 @@
+# Play-out searches: the next-cut search, loop iterations and forbidden
+# elements.
+target_sources(korrin_core PRIVATE
+  utlCutHandler.h utlCutHandler.cpp
+  utlLoopExecHandler.h utlLoopExecHandler.cpp)
