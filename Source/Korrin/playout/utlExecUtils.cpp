@@ -81,7 +81,18 @@ std::vector<std::shared_ptr<repInstance>> instancesFor(const repLSC& lsc, const 
     const auto cls = object ? object->Class() : nullptr;
     if (!cls)
         return {};
-    return lsc.GetInstancesByClassID(cls->ID());
+    // A symbolic instance names its class by its object's class or, as the
+    // unifier reads it, by its own object ID.
+    std::vector<std::shared_ptr<repInstance>> found;
+    for (int i = 1; i <= lsc.Instances(); ++i) {
+        auto inst = lsc.Instance(i);
+        if (!inst || !inst->Symbolic())
+            continue;
+        const auto instClass = inst->ObjectClass();
+        if (inst->AppObjectID() == cls->ID() || (instClass && instClass->ID() == cls->ID()))
+            found.push_back(inst);
+    }
+    return found;
 }
 
 // The location of the lifeline numbered `order`, or null.
@@ -225,15 +236,20 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
                 owned.push_back(variable);
         }
         utlLSCHandler::BindConstants(*clone);
+        // The clones of one search, and the live copy later made from one of
+        // them, take the same chart ID, and a clone reuses the table's
+        // variables of its ID. So the temporary chart's variables leave the
+        // table at once: its elements keep them, the next clone and the
+        // live copy get their own, and no stale value can shadow the live
+        // copy's.
+        table.DeleteVariableObjects(owned);
         const auto cloneMessage = std::dynamic_pointer_cast<repMessage>(clone->GetElemByID(candidate->ID()));
         std::shared_ptr<clsLSCCut> found;
         bool success = false;
         if (cloneMessage)
             m_cutHandler->GetNextCut(context, startCut(*clone), *cloneMessage, evnt, found, success);
-        if (!success || !found) {
-            table.DeleteVariableObjects(owned);
+        if (!success || !found)
             continue;
-        }
         auto record = std::make_unique<clsMinMessageData>();
         record->SetCut(found);
         record->SetLSC(clone);

@@ -27,9 +27,12 @@ class utlCutHandler;
 
 // One message with which a chart can start on an event: a temporary clone
 // of the chart, the cut that reaches the message in it, and the clone's
-// message. The record owns the clone's own variable objects in the symbol
-// table: dropping the record (or ReleaseVariables) deletes exactly those,
-// never a variable of another chart that happens to share the chart ID.
+// message. The record owns the clone's own variable objects: they are kept
+// out of the symbol table (the clones of a search and the live copy made
+// from one share a chart ID, and a clone would take over the table's
+// variables of its ID), and dropping the record (or ReleaseVariables)
+// removes exactly those objects from the table should any be there, never
+// a variable of another chart that shares the key.
 class clsMinMessageData {
 public:
     clsMinMessageData() = default;
