@@ -3,3 +3,5 @@
 target_sources(korrin_core PRIVATE
   utlCutHandler.h utlCutHandler.cpp
   utlLoopExecHandler.h utlLoopExecHandler.cpp)
+target_sources(korrin_core PRIVATE
+  utlForbiddenHandler.h utlForbiddenHandler.cpp)

@@ -13,6 +13,7 @@
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
+#include "playout/utlForbiddenHandler.h"
 #include "playout/ui/QtChartWindowService.h"
 #include "playout/ui/PlayoutPrimitivesUi.h"
 #include "playout/ui/QtPlayoutQuestions.h"
@@ -88,6 +89,8 @@ void MainModule::Main()
     mgrExecutionMgr::InstallChartSources();
     // The User Call question and the object dialog's where-used queries.
     PlayoutPrimitivesUi::Install();
+    // Forbidden messages are drawn with play-out's forbidden label.
+    utlForbiddenHandler::InstallLabel();
 }
 
 void MainModule::SetTopMost(QWidget* window, bool topMost)
