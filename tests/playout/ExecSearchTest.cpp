@@ -252,6 +252,47 @@ TEST_F(ExecSearchTest, AChartStartsInsideItsPrechartOrAtItsMainChart)
     }
 }
 
+TEST_F(ExecSearchTest, APlayedMessageSetsTheObjectItConcerns)
+{
+    auto h2 = std::make_shared<repInternalObject>();
+    h2->SetID("ID2002");
+    h2->SetName("H2");
+    h2->SetClass(m_heater);
+    Singletons::Get<repRepository>().Application()->AddIntObject(h2);
+    auto user = Inst(*m_events, kUserID);
+    auto h1 = m_evH1;
+    auto h2Inst = Inst(*m_events, "ID2002");
+    auto temp = m_heater->GetPropertyByID(1);
+    ASSERT_TRUE(temp);
+
+    struct Row {
+        const char* name;
+        std::shared_ptr<repInstance> from;
+        std::shared_ptr<repInstance> to;
+        int evnt;
+        const char* h1Value;
+        const char* h2Value;
+    };
+    const std::vector<Row> rows = {
+        {"from the User, send", user, h1, 1, "9", ""},
+        {"from the User, receive", user, h1, 2, "", ""},
+        {"to the User, send", h2Inst, user, 1, "", "9"},
+        {"between objects, send", h1, h2Inst, 1, "9", ""},
+        {"between objects, receive", h1, h2Inst, 2, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_h1->SetPropertyValue(*temp, "");
+        h2->SetPropertyValue(*temp, "");
+        auto value = Var("9", QString(), m_events.get());
+        auto msg = PropMsg(*m_events, row.from, row.to, 1, value);
+        ASSERT_TRUE(msg->ToProperty());
+        m_utils.ReflectMsgInApp(*msg, row.evnt, false);
+        EXPECT_EQ(m_h1->GetPropertyValue(*temp), row.h1Value);
+        EXPECT_EQ(h2->GetPropertyValue(*temp), row.h2Value);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Passing elements in a live copy
 
@@ -409,6 +450,9 @@ TEST_F(ExecSearchTest, TheMessageWindowFitsItsTextAndCentresOk)
         Shown shown;
         QTimer::singleShot(0, &box, [&] {
             shown = {box.size(), box.MessageLabel()->geometry(), box.OkButton()->geometry()};
+            const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+            if (!shots.isEmpty())
+                box.grab().save(shots + QStringLiteral("/playout-message-%1.png").arg(text.count('\n') + 1));
             box.OkButton()->click();
         });
         box.ShowMsg(text, false);
