@@ -274,6 +274,18 @@ TEST_F(ForbiddenTest, TheForbiddenLabel)
              msg->SetForbiddenLevel(ForbiddenLevel::ThisElement);
              return msg;
          }, " Temp( * )"},
+        {"symbolic method call", [&] {
+             ToForbiddenArea(*m_chart);
+             auto msg = CallMsg(*m_chart, m_ovenInst, m_lampInst, 1, {Var("2", "a"), Const("1")}, true);
+             msg->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+             return msg;
+         }, "Switch( * ,1)"},
+        {"exact method call", [&] {
+             ToForbiddenArea(*m_chart);
+             auto msg = CallMsg(*m_chart, m_ovenInst, m_lampInst, 1, {Var("2", "a"), Const("1")}, false);
+             msg->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+             return msg;
+         }, "Switch(2,1)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -338,6 +350,13 @@ TEST_F(ForbiddenTest, OnlyASubChartOfTheEditedChartEndsThePick)
             EXPECT_EQ(m_prompts->Last().icon, MsgIcon::Warning);
         }
     }
+
+    // The chart going away (its window closed with it) ends the wait.
+    auto doomed = NumberedChart(7);
+    utlForbiddenHandler handler;
+    QTimer::singleShot(0, &handler, [&] { doomed.reset(); });
+    EXPECT_EQ(handler.GetForbiddenSubchart(*doomed), nullptr);
+    EXPECT_FALSE(handler.Waiting());
 }
 
 } // namespace
