@@ -23,14 +23,14 @@ namespace {
 
 const QString kDynamicLoop = QStringLiteral("?");
 
-std::shared_ptr<clsLSCCut> advancedOver(const clsLSCCut& cut, const ILSCElement& elem)
+std::shared_ptr<clsLSCCut> cutAdvancedOver(const clsLSCCut& cut, const ILSCElement& elem)
 {
     auto c = cut.Clone();
     c->Advance(elem);
     return c;
 }
 
-std::shared_ptr<clsLSCCut> passedOver(const clsLSCCut& cut, const ILSCElement& elem)
+std::shared_ptr<clsLSCCut> cutPassedOver(const clsLSCCut& cut, const ILSCElement& elem)
 {
     auto c = cut.Clone();
     c->GoAfterElem(elem);
@@ -92,7 +92,7 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
         assignment->ReComputeValue();
         variable->SetValue(assignment->Value());
         variable->SetIsBound(true);
-        Found found = Search(advancedOver(*cut, *e), msg, evnt);
+        Found found = Search(cutAdvancedOver(*cut, *e), msg, evnt);
         if (!found.success && !wasBound)
             variable->SetIsBound(false); // the assigned value stays
         return found.success ? found : notFound;
@@ -105,11 +105,11 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
             return notFound;
         const bool hot = condition->Temperature() == Temperature::Hot;
         if (utlConditionHandler::IsNonDeterministic(*condition)) {
-            Found found = Search(advancedOver(*cut, *e), msg, evnt);
+            Found found = Search(cutAdvancedOver(*cut, *e), msg, evnt);
             if (found.success || hot)
                 return found;
         } else if (utlConditionHandler::ConditionValue(*condition)) {
-            return Search(advancedOver(*cut, *e), msg, evnt);
+            return Search(cutAdvancedOver(*cut, *e), msg, evnt);
         } else if (hot) {
             return notFound;
         }
@@ -120,7 +120,7 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
         const auto constructEnd = owner->GetConstructEnd();
         if (!constructEnd)
             return notFound;
-        return Search(passedOver(*cut, *constructEnd), msg, evnt);
+        return Search(cutPassedOver(*cut, *constructEnd), msg, evnt);
     }
     case LSCKind::IfThen: {
         if (!cut->IsMultiInstanceElementEnabled(e.get()))
@@ -130,14 +130,14 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
         if (!ifThen || !ifThen->ChartEnd() || !condition)
             return notFound;
         if (utlConditionHandler::IsNonDeterministic(*condition)) {
-            Found found = Search(advancedOver(*cut, *e), msg, evnt);
+            Found found = Search(cutAdvancedOver(*cut, *e), msg, evnt);
             if (found.success)
                 return found;
-            return Search(passedOver(*cut, *ifThen->ChartEnd()), msg, evnt);
+            return Search(cutPassedOver(*cut, *ifThen->ChartEnd()), msg, evnt);
         }
         if (utlConditionHandler::ConditionValue(*condition))
-            return Search(advancedOver(*cut, *e), msg, evnt);
-        return Search(passedOver(*cut, *ifThen->ChartEnd()), msg, evnt);
+            return Search(cutAdvancedOver(*cut, *e), msg, evnt);
+        return Search(cutPassedOver(*cut, *ifThen->ChartEnd()), msg, evnt);
     }
     case LSCKind::SubChart: {
         if (!cut->IsMultiInstanceElementEnabled(e.get()))
@@ -146,13 +146,13 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
         if (!loop || !loop->ChartEnd())
             return notFound;
         if (loop->LoopTimes() != kDynamicLoop)
-            return Search(advancedOver(*cut, *e), msg, evnt);
+            return Search(cutAdvancedOver(*cut, *e), msg, evnt);
         if (!m_loopsGoneBack.contains(loop->ID())) {
-            Found found = Search(advancedOver(*cut, *e), msg, evnt);
+            Found found = Search(cutAdvancedOver(*cut, *e), msg, evnt);
             if (found.success)
                 return found;
         }
-        return Search(passedOver(*cut, *loop->ChartEnd()), msg, evnt);
+        return Search(cutPassedOver(*cut, *loop->ChartEnd()), msg, evnt);
     }
     case LSCKind::SubChartEnd: {
         if (!cut->IsMultiInstanceElementEnabled(e.get()))

@@ -67,7 +67,7 @@ void letEventsRun()
 
 // The chart's instances that stand for the event's object on one side: its
 // concrete instance, else the symbolic instances of the object's class.
-std::vector<std::shared_ptr<repInstance>> instancesFor(const repLSC& lsc, const repInstance* eventInst,
+std::vector<std::shared_ptr<repInstance>> eventLifelines(const repLSC& lsc, const repInstance* eventInst,
                                                        std::shared_ptr<repInstance>* concrete)
 {
     if (!eventInst)
@@ -96,7 +96,7 @@ std::vector<std::shared_ptr<repInstance>> instancesFor(const repLSC& lsc, const 
 }
 
 // The location of the lifeline numbered `order`, or null.
-std::shared_ptr<repInstLocation> locationByOrder(const repInstance& inst, int order)
+std::shared_ptr<repInstLocation> lifelineLocationByOrder(const repInstance& inst, int order)
 {
     for (int i = 1; i <= inst.Locations(); ++i) {
         auto loc = inst.Location(i);
@@ -108,7 +108,7 @@ std::shared_ptr<repInstLocation> locationByOrder(const repInstance& inst, int or
 
 // The cut a search for a chart's start begins from: inside the prechart,
 // or at the main chart's start when there is none.
-std::shared_ptr<clsLSCCut> startCut(repLSC& lsc)
+std::shared_ptr<clsLSCCut> chartStartCut(repLSC& lsc)
 {
     auto cut = std::make_shared<clsLSCCut>();
     cut->SetInitialCut(lsc);
@@ -168,9 +168,9 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
                                                                          int unificationPolicy)
 {
     std::vector<std::shared_ptr<ILSCElement>> result;
-    const auto senders = instancesFor(lsc, msg.FromInst().get(), nullptr);
+    const auto senders = eventLifelines(lsc, msg.FromInst().get(), nullptr);
     std::shared_ptr<repInstance> requiredReceiver;
-    const auto receivers = instancesFor(lsc, msg.ToInst().get(), &requiredReceiver);
+    const auto receivers = eventLifelines(lsc, msg.ToInst().get(), &requiredReceiver);
     if (senders.empty() || receivers.empty())
         return result;
     const auto& searched = evnt == 1 ? senders : receivers;
@@ -187,7 +187,7 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
         if (!last)
             continue;
         while (loc && loc->Order() < last->Order()) {
-            loc = locationByOrder(*inst, loc->Order() + 1);
+            loc = lifelineLocationByOrder(*inst, loc->Order() + 1);
             if (!loc)
                 break;
             const auto elem = loc->LSCElem();
@@ -219,7 +219,7 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
 {
     std::vector<std::unique_ptr<clsMinMessageData>> result;
     auto& chart = const_cast<repLSC&>(lsc);
-    const auto cut = startCut(chart);
+    const auto cut = chartStartCut(chart);
     const auto candidates = FindUnifiableMsg(lsc, msg, evnt, context, *cut, false, 1);
     repSymbolTable& table = execSymbolTable();
     for (const auto& candidate : candidates) {
@@ -247,7 +247,7 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
         std::shared_ptr<clsLSCCut> found;
         bool success = false;
         if (cloneMessage)
-            m_cutHandler->GetNextCut(context, startCut(*clone), *cloneMessage, evnt, found, success);
+            m_cutHandler->GetNextCut(context, chartStartCut(*clone), *cloneMessage, evnt, found, success);
         if (!success || !found)
             continue;
         auto record = std::make_unique<clsMinMessageData>();

@@ -38,7 +38,7 @@ namespace korrin {
 namespace {
 
 // The first location of kind prechart end on the instance's lifeline.
-std::shared_ptr<repInstLocation> prechartEndLocation(const repInstance& inst)
+std::shared_ptr<repInstLocation> forbiddenPrechartEnd(const repInstance& inst)
 {
     for (int i = 1; i <= inst.Locations(); ++i) {
         auto loc = inst.Location(i);
@@ -48,42 +48,42 @@ std::shared_ptr<repInstLocation> prechartEndLocation(const repInstance& inst)
     return nullptr;
 }
 
-int temperatureOf(const ILSCElement& elem)
+int forbiddenTemperature(const ILSCElement& elem)
 {
     const auto* thermal = dynamic_cast<const IThermal*>(&elem);
     return thermal ? thermal->Temperature() : 0;
 }
 
-int scopeOf(const ILSCElement& elem)
+int forbiddenScopeOf(const ILSCElement& elem)
 {
     const auto* forbidden = dynamic_cast<const IForbidden*>(&elem);
     return forbidden ? forbidden->ForbiddenScope() : 0;
 }
 
-// Whether `candidate` replaces `current` as the strongest hit.
-bool isStronger(const ILSCElement& current, const ILSCElement& candidate)
+// Whether `candidate` replaces `current` as the strongestForbidden hit.
+bool isStrongerForbidden(const ILSCElement& current, const ILSCElement& candidate)
 {
-    const int t1 = temperatureOf(current);
-    const int t2 = temperatureOf(candidate);
+    const int t1 = forbiddenTemperature(current);
+    const int t2 = forbiddenTemperature(candidate);
     if (t1 == Temperature::Hot && t2 == Temperature::Cold)
         return false;
     if (t1 == Temperature::Cold && t2 == Temperature::Hot)
         return true;
-    return scopeOf(candidate) < scopeOf(current);
+    return forbiddenScopeOf(candidate) < forbiddenScopeOf(current);
 }
 
 template <class T>
-std::shared_ptr<T> strongest(const std::vector<std::shared_ptr<T>>& hits)
+std::shared_ptr<T> strongestForbidden(const std::vector<std::shared_ptr<T>>& hits)
 {
     std::shared_ptr<T> result;
     for (const auto& hit : hits) {
-        if (!result || isStronger(*result, *hit))
+        if (!result || isStrongerForbidden(*result, *hit))
             result = hit;
     }
     return result;
 }
 
-bool isFullyBound(const repCondition& condition)
+bool isForbiddenCondBound(const repCondition& condition)
 {
     for (int i = 1; i <= condition.Variables(); ++i) {
         const auto variable = condition.Variable(i);
@@ -100,7 +100,7 @@ bool isFullyBound(const repCondition& condition)
 
 // " * " where the message introduces the variable into its chart, else its
 // name.
-QString variableLabel(const repMessage& msg, const repVariable* variable)
+QString forbiddenVariableLabel(const repMessage& msg, const repVariable* variable)
 {
     if (!variable)
         return QString();
@@ -112,13 +112,13 @@ QString variableLabel(const repMessage& msg, const repVariable* variable)
     return variable->Name();
 }
 
-QString functionLabel(const repMessage& msg, const repFunctionInfo& term)
+QString forbiddenFunctionLabel(const repMessage& msg, const repFunctionInfo& term)
 {
     auto argument = [&](int i) {
         const auto param = term.Param(i);
         if (!param)
             return QString();
-        return msg.Symbolic() ? variableLabel(msg, param.get()) : param->Value();
+        return msg.Symbolic() ? forbiddenVariableLabel(msg, param.get()) : param->Value();
     };
     QString name;
     switch (term.FuncKind()) {
@@ -146,7 +146,7 @@ QString functionLabel(const repMessage& msg, const repFunctionInfo& term)
     return name + QLatin1Char('(') + arguments.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-QString methodLabel(const repMessage& msg, const repMethodInfo& call)
+QString forbiddenMethodLabel(const repMessage& msg, const repMethodInfo& call)
 {
     const auto method = call.Method();
     if (!method)
@@ -157,7 +157,7 @@ QString methodLabel(const repMessage& msg, const repMethodInfo& call)
         if (!param)
             arguments << QString();
         else if (msg.Symbolic() && !param->IsConstant())
-            arguments << variableLabel(msg, param.get());
+            arguments << forbiddenVariableLabel(msg, param.get());
         else
             arguments << param->Value();
     }
@@ -181,14 +181,14 @@ QString utlForbiddenHandler::PrechartScopeWarning()
 
 bool utlForbiddenHandler::IsInForbiddenScope(const clsLSCCut& cut, const ILSCElement& elem)
 {
-    const int scope = scopeOf(elem);
+    const int scope = forbiddenScopeOf(elem);
     if (scope == ForbiddenScope::Chart)
         return true;
     if (scope == ForbiddenScope::PreChart || scope == ForbiddenScope::MainChart) {
         const repLSC* chart = cut.LSC();
         const auto first = chart ? chart->Instance(1) : nullptr;
         const auto loc = first ? cut.GetInstanceLocation(*first) : nullptr;
-        const auto preEnd = first ? prechartEndLocation(*first) : nullptr;
+        const auto preEnd = first ? forbiddenPrechartEnd(*first) : nullptr;
         if (!loc || !preEnd)
             return false;
         return scope == ForbiddenScope::PreChart ? loc->Order() < preEnd->Order() : loc->Order() >= preEnd->Order();
@@ -242,7 +242,7 @@ std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& 
         if (context.UnifyWithForbidden(&msg, forbidden.get()))
             hits.push_back(forbidden);
     }
-    return strongest(hits);
+    return strongestForbidden(hits);
 }
 
 std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut)
@@ -253,12 +253,12 @@ std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLS
         if (!elem || elem->Kind() != LSCKind::Condition)
             continue;
         const auto condition = std::dynamic_pointer_cast<repCondition>(elem);
-        if (!condition || !IsInForbiddenScope(cut, *condition) || !isFullyBound(*condition))
+        if (!condition || !IsInForbiddenScope(cut, *condition) || !isForbiddenCondBound(*condition))
             continue;
         if (utlConditionHandler::ConditionValue(*condition))
             hits.push_back(condition);
     }
-    return strongest(hits);
+    return strongestForbidden(hits);
 }
 
 bool utlForbiddenHandler::HasForbiddenConds(const repLSC& lsc)
@@ -286,13 +286,13 @@ QString utlForbiddenHandler::ForbiddenLabel(const repMessage& msg)
         QString value;
         const auto type = property ? property->AppType() : nullptr;
         if (msg.SymbolicLabel() && type && type->IsSymbolic())
-            value = msg.FuncInfo() ? functionLabel(msg, *msg.FuncInfo()) : variableLabel(msg, msg.Variable().get());
+            value = msg.FuncInfo() ? forbiddenFunctionLabel(msg, *msg.FuncInfo()) : forbiddenVariableLabel(msg, msg.Variable().get());
         else
             value = msg.MessageValue();
         return prefix.isEmpty() ? value : prefix + QLatin1Char('(') + value + QLatin1Char(')');
     }
     case repMessage::kMethodCall:
-        return prefix + (msg.MethodInfo() ? methodLabel(msg, *msg.MethodInfo()) : QString());
+        return prefix + (msg.MethodInfo() ? forbiddenMethodLabel(msg, *msg.MethodInfo()) : QString());
     case repMessage::kLabel:
         return msg.MessageValue();
     default:
