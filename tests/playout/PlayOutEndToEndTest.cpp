@@ -7,6 +7,7 @@
 #include "application/clsLayout.h"
 #include "application/repClock.h"
 #include "playout/mgrClockMgr.h"
+#include "playout/utlForbiddenHandler.h"
 #include "playout/ui/ctlClock.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/ui/MainModule.h"
@@ -81,6 +82,17 @@ TEST_F(PlayOutEndToEndTest, TheUserEntersPlayOutAndAdvancesTheTimeWithTheTickBut
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
     EXPECT_EQ(execution.PlayedLSC(), nullptr);
     EXPECT_EQ(clock->Caption(), "00.003");
+}
+
+TEST_F(PlayOutEndToEndTest, StartUpDrawsForbiddenMessagesWithPlayOutsLabel)
+{
+    using Label = QString (*)(const repMessage&);
+    MainModule::Main();
+    frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    const Label* installed = ChartHooks::Get().ForbiddenLabel.target<Label>();
+    ASSERT_NE(installed, nullptr);
+    EXPECT_EQ(*installed, &utlForbiddenHandler::ForbiddenLabel);
 }
 
 } // namespace

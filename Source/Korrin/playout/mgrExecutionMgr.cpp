@@ -63,6 +63,7 @@ mgrExecutionMgr::mgrExecutionMgr()
 {
     m_execUtils.SetShowCharts(true);
     m_execUtils.SetRunningCopies(&m_runningCopies);
+    m_execUtils.SetStepModeSwitch([this] { SetManual(true); });
     m_execHandler.SetExecUtils(&m_execUtils);
 
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();

@@ -2,11 +2,30 @@
 
 #include "IChartWindowService.h"
 #include "IPlayoutQuestions.h"
+#include "clsLSCCopy.h"
+#include "clsLSCCut.h"
+#include "clsRunningCopies.h"
+#include "clsVarBindings.h"
+#include "utlCutHandler.h"
+#include "utlLSCHandler.h"
+#include "diagram/GrpLSC.h"
+#include "diagram/IgrpMgr.h"
+#include "diagram/grpMessage.h"
+#include "model/ChartHooks.h"
+#include "model/ElementKinds.h"
+#include "model/IBreakPoint.h"
+#include "model/ILSCElement.h"
+#include "model/IgrpElem.h"
+#include "model/repInstLocation.h"
+#include "model/repSymbolTable.h"
+#include "model/repVariable.h"
 #include "application/IAppObject.h"
+#include "application/repClass.h"
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
 #include "application/repInternalObject.h"
 #include "application/utlAppMgrUtils.h"
+#include "model/repCondition.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
@@ -15,6 +34,9 @@
 #include "shell/mgrOptionsMgr.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+
+#include <algorithm>
 
 namespace korrin {
 
@@ -36,14 +58,308 @@ std::shared_ptr<IAppObject> reflectedObject(const repMessage& msg, int evnt)
 }
 
 // Lets pending window events run, so the application and the diagrams
-// repaint.
+// repaint; user input waits, so no click re-enters the engine.
 void letEventsRun()
 {
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// The chart's instances that stand for the event's object on one side: its
+// concrete instance, else the symbolic instances of the object's class.
+std::vector<std::shared_ptr<repInstance>> eventLifelines(const repLSC& lsc, const repInstance* eventInst,
+                                                       std::shared_ptr<repInstance>* concrete)
+{
+    if (!eventInst)
+        return {};
+    if (auto inst = lsc.GetInstanceByAppObjID(eventInst->AppObjectID())) {
+        if (concrete)
+            *concrete = inst;
+        return {inst};
+    }
+    const auto object = eventInst->AppObject();
+    const auto cls = object ? object->Class() : nullptr;
+    if (!cls)
+        return {};
+    // A symbolic instance names its class by its object's class or, as the
+    // unifier reads it, by its own object ID.
+    std::vector<std::shared_ptr<repInstance>> found;
+    for (int i = 1; i <= lsc.Instances(); ++i) {
+        auto inst = lsc.Instance(i);
+        if (!inst || !inst->Symbolic())
+            continue;
+        const auto instClass = inst->ObjectClass();
+        if (inst->AppObjectID() == cls->ID() || (instClass && instClass->ID() == cls->ID()))
+            found.push_back(inst);
+    }
+    return found;
+}
+
+// The location of the lifeline numbered `order`, or null.
+std::shared_ptr<repInstLocation> lifelineLocationByOrder(const repInstance& inst, int order)
+{
+    for (int i = 1; i <= inst.Locations(); ++i) {
+        auto loc = inst.Location(i);
+        if (loc && loc->Order() == order)
+            return loc;
+    }
+    return nullptr;
+}
+
+// The cut a search for a chart's start begins from: inside the prechart,
+// or at the main chart's start when there is none.
+std::shared_ptr<clsLSCCut> chartStartCut(repLSC& lsc)
+{
+    auto cut = std::make_shared<clsLSCCut>();
+    cut->SetInitialCut(lsc);
+    if (const auto pre = lsc.PreChart())
+        cut->Advance(*pre);
+    else
+        cut->AdvanceToMain();
+    return cut;
+}
+
+repSymbolTable& execSymbolTable()
+{
+    return ChartHooks::Get().SymbolTable();
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// clsMinMessageData
+
+clsMinMessageData::~clsMinMessageData()
+{
+    ReleaseVariables();
+}
+
+void clsMinMessageData::ReleaseVariables()
+{
+    if (m_variables.empty())
+        return;
+    execSymbolTable().DeleteVariableObjects(m_variables);
+    m_variables.clear();
+}
+
+// ---------------------------------------------------------------------------
+// utlExecUtils
+
+utlExecUtils::utlExecUtils()
+    : m_cutHandler(std::make_unique<utlCutHandler>())
+{
+}
+
+utlExecUtils::~utlExecUtils() = default;
+
+QString utlExecUtils::TemporaryChartID() const
+{
+    if (m_runningCopies) {
+        const QString id = m_runningCopies->NewCopyLSCID();
+        if (!id.isEmpty())
+            return id;
+    }
+    return repRepository::RepIndex(elem_type::kChart, clsRunningCopies::kFirstCopyChart);
+}
+
+std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg,
+                                                                         int evnt, const clsVarBindings* context,
+                                                                         const clsLSCCut& cut, bool cutOnly,
+                                                                         int unificationPolicy)
+{
+    std::vector<std::shared_ptr<ILSCElement>> result;
+    const auto senders = eventLifelines(lsc, msg.FromInst().get(), nullptr);
+    std::shared_ptr<repInstance> requiredReceiver;
+    const auto receivers = eventLifelines(lsc, msg.ToInst().get(), &requiredReceiver);
+    if (senders.empty() || receivers.empty())
+        return result;
+    const auto& searched = evnt == 1 ? senders : receivers;
+    for (const auto& inst : searched) {
+        auto loc = cut.GetInstanceLocation(*inst);
+        if (!loc)
+            continue;
+        std::unique_ptr<clsVarBindings> bindings = context ? context->Clone() : std::make_unique<clsVarBindings>();
+        std::shared_ptr<repInstLocation> last;
+        if (cutOnly)
+            last = cut.GetInstanceNextLocation(*inst);
+        else if (inst->Locations() > 0)
+            last = inst->Location(inst->Locations());
+        if (!last)
+            continue;
+        while (loc && loc->Order() < last->Order()) {
+            loc = lifelineLocationByOrder(*inst, loc->Order() + 1);
+            if (!loc)
+                break;
+            const auto elem = loc->LSCElem();
+            if (!elem || elem->Kind() != LSCKind::Message)
+                continue;
+            const auto chartMsg = std::dynamic_pointer_cast<repMessage>(elem);
+            if (!chartMsg)
+                continue;
+            const auto receiver = chartMsg->ToInst();
+            if (requiredReceiver && (!receiver || receiver->ID() != requiredReceiver->ID()))
+                continue;
+            if (!bindings->UnifyMessages(&msg, chartMsg.get(), unificationPolicy))
+                continue;
+            if (cutOnly && msg.IsSynchronous()) {
+                const auto receiverNext = receiver ? cut.GetInstanceNextLocation(*receiver) : nullptr;
+                const auto receiverLoc = receiver ? receiver->GetElementLocation(*chartMsg) : nullptr;
+                if (!receiverNext || !receiverLoc || receiverNext->Order() != receiverLoc->Order())
+                    continue;
+            }
+            result.push_back(elem);
+        }
+    }
+    return result;
+}
+
+std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(const repLSC& lsc,
+                                                                                const repMessage& msg, int evnt,
+                                                                                clsVarBindings* context)
+{
+    std::vector<std::unique_ptr<clsMinMessageData>> result;
+    auto& chart = const_cast<repLSC&>(lsc);
+    const auto cut = chartStartCut(chart);
+    const auto candidates = FindUnifiableMsg(lsc, msg, evnt, context, *cut, false, 1);
+    repSymbolTable& table = execSymbolTable();
+    for (const auto& candidate : candidates) {
+        const QString id = TemporaryChartID();
+        const int before = table.Variables();
+        auto clone = lsc.Clone(id);
+        if (!clone)
+            continue;
+        // The clone's own variables: those it just added under its ID.
+        std::vector<std::shared_ptr<repVariable>> owned;
+        for (int i = before + 1; i <= table.Variables(); ++i) {
+            auto variable = table.Variable(i);
+            if (variable && variable->LSCID() == id)
+                owned.push_back(variable);
+        }
+        utlLSCHandler::BindConstants(*clone);
+        // The clones of one search, and the live copy later made from one of
+        // them, take the same chart ID, and a clone reuses the table's
+        // variables of its ID. So the temporary chart's variables leave the
+        // table at once: its elements keep them, the next clone and the
+        // live copy get their own, and no stale value can shadow the live
+        // copy's.
+        table.DeleteVariableObjects(owned);
+        const auto cloneMessage = std::dynamic_pointer_cast<repMessage>(clone->GetElemByID(candidate->ID()));
+        std::shared_ptr<clsLSCCut> found;
+        bool success = false;
+        if (cloneMessage)
+            m_cutHandler->GetNextCut(context, chartStartCut(*clone), *cloneMessage, evnt, found, success);
+        if (!success || !found)
+            continue;
+        auto record = std::make_unique<clsMinMessageData>();
+        record->SetCut(found);
+        record->SetLSC(clone);
+        record->SetMessage(cloneMessage);
+        record->SetOwnedVariables(std::move(owned));
+        result.push_back(std::move(record));
+    }
+    return result;
+}
+
+void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bool& manual, bool& finished)
+{
+    const auto chart = copy.LSC();
+    const auto cut = copy.Cut();
+    if (elem.Kind() == LSCKind::Condition || elem.Kind() == LSCKind::Assignment) {
+        const auto* breakPoint = dynamic_cast<const IBreakPoint*>(&elem);
+        if (breakPoint && breakPoint->BreakSet()) {
+            manual = true;
+            if (m_stepModeSwitch)
+                m_stepModeSwitch();
+        }
+    }
+    auto& marked = const_cast<ILSCElement&>(elem);
+    if (manual) {
+        marked.SetExecMode(4);
+        if (chart) {
+            CenterElement(*chart, elem);
+            chart->NotifyLSCUpdated();
+        }
+        ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
+    }
+    finished = false;
+    if (!cut)
+        return;
+    cut->Advance(elem);
+    marked.SetExecMode(0);
+    if (chart)
+        chart->NotifyLSCUpdated();
+    if (cut->AtEndOfPrechart()) {
+        if (copy.Mode() == clsLSCCopy::kInPreChart)
+            copy.SetMode(clsLSCCopy::kInMainChart);
+        cut->AdvanceToMain();
+        if (chart)
+            chart->NotifyLSCUpdated();
+    }
+    if (!cut->AtEndOfMainChart())
+        return;
+    const bool traced = copy.Mode() == clsLSCCopy::kTraced;
+    const int mode = copy.Mode();
+    // The registry drops the copy (and its chart's variables); the chart
+    // object stays alive here for its window.
+    if (m_runningCopies) {
+        if (traced)
+            m_runningCopies->RemoveTracedCopy(copy);
+        else
+            m_runningCopies->RemoveCopy(copy);
+    }
+    if (m_showCharts && chart) {
+        chart->SetExecState(mode == clsLSCCopy::kInMainChart ? 2 : 4);
+        chart->NotifyLSCUpdated();
+        if (traced && chart->ShowInExecution()) {
+            if (IChartWindowService* windows = ChartWindows::Get())
+                windows->MaximizeChart(chart->ID());
+        }
+        const QString text = QStringLiteral("Chart ") + chart->Name()
+            + (traced ? QStringLiteral(" Was Traced Successfully.") : QStringLiteral(" Finished."));
+        CloseChart(chart, text);
+    }
+    finished = true;
+}
+
+void utlExecUtils::CenterMessage(const repMessage& msg, int evnt)
+{
+    repLSC* chart = msg.RootLSC();
+    if (!chart || !chart->ShowInExecution() || !m_showCharts)
+        return;
+    if (msg.Forbidden())
+        chart->SetShowForbidden(true);
+    if (!m_grpLSC)
+        m_grpLSC = std::make_unique<GrpLSC>();
+    int fromX = 0;
+    int toX = 0;
+    int fromY = 0;
+    int toY = 0;
+    m_grpLSC->MessageRenderer().ComputeArea(msg, fromX, toX, fromY, toY);
+    if (evnt == 1)
+        chart->CenterLSCDiagram(fromX, fromY);
+    else
+        chart->CenterLSCDiagram(toX, toY);
+}
+
+void utlExecUtils::CenterElement(repLSC& lsc, const ILSCElement& elem)
+{
+    if (!lsc.ShowInExecution() || !m_showCharts)
+        return;
+    if (elem.Kind() == LSCKind::Condition) {
+        const auto* forbidden = dynamic_cast<const repCondition*>(&elem);
+        if (forbidden && forbidden->Forbidden())
+            lsc.SetShowForbidden(true);
+    }
+    const auto* grpElem = dynamic_cast<const IgrpElem*>(&elem);
+    if (!grpElem)
+        return;
+    if (!m_grpLSC)
+        m_grpLSC = std::make_unique<GrpLSC>();
+    int x = 0;
+    int y = 0;
+    m_grpLSC->GetGrpMgr(*grpElem).CenterPoint(*grpElem, x, y);
+    lsc.CenterLSCDiagram(x, y);
+}
 
 void utlExecUtils::ReflectMsgInApp(const repMessage& msg, int evnt, bool highlight)
 {

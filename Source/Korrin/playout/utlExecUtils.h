@@ -8,16 +8,64 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace korrin {
 
+class GrpLSC;
+class ILSCElement;
+class clsLSCCopy;
+class clsLSCCut;
 class clsRunningCopies;
+class clsVarBindings;
 class repLSC;
 class repMessage;
+class repVariable;
+class utlCutHandler;
+
+// One message with which a chart can start on an event: a temporary clone
+// of the chart, the cut that reaches the message in it, and the clone's
+// message. The record owns the clone's own variable objects: they are kept
+// out of the symbol table (the clones of a search and the live copy made
+// from one share a chart ID, and a clone would take over the table's
+// variables of its ID), and dropping the record (or ReleaseVariables)
+// removes exactly those objects from the table should any be there, never
+// a variable of another chart that shares the key.
+class clsMinMessageData {
+public:
+    clsMinMessageData() = default;
+    ~clsMinMessageData();
+    clsMinMessageData(const clsMinMessageData&) = delete;
+    clsMinMessageData& operator=(const clsMinMessageData&) = delete;
+
+    std::shared_ptr<clsLSCCut> Cut() const { return m_cut; }
+    void SetCut(const std::shared_ptr<clsLSCCut>& cut) { m_cut = cut; }
+    std::shared_ptr<repLSC> LSC() const { return m_lsc; }
+    void SetLSC(const std::shared_ptr<repLSC>& lsc) { m_lsc = lsc; }
+    std::shared_ptr<ILSCElement> Message() const { return m_message; }
+    void SetMessage(const std::shared_ptr<ILSCElement>& message) { m_message = message; }
+
+    // The temporary chart's variable objects, deleted with the record.
+    void SetOwnedVariables(std::vector<std::shared_ptr<repVariable>> variables) { m_variables = std::move(variables); }
+    // Deletes them now (the step does so right after cloning the live copy).
+    void ReleaseVariables();
+
+private:
+    std::shared_ptr<clsLSCCut> m_cut;
+    std::shared_ptr<repLSC> m_lsc;
+    std::shared_ptr<ILSCElement> m_message;
+    std::vector<std::shared_ptr<repVariable>> m_variables;
+};
 
 class utlExecUtils {
 public:
+    utlExecUtils();
+    ~utlExecUtils();
+    utlExecUtils(const utlExecUtils&) = delete;
+    utlExecUtils& operator=(const utlExecUtils&) = delete;
+
     bool ShowCharts() const { return m_showCharts; }
     void SetShowCharts(bool v) { m_showCharts = v; }
 
@@ -42,13 +90,50 @@ public:
     void OpenChart(const std::shared_ptr<repLSC>& lsc);
     void CloseChart(const std::shared_ptr<repLSC>& lsc, const QString& message);
 
+    // Bring a played message's sending (event kind 1) or receiving end, or
+    // an element's centre, into view in its chart window; only while
+    // ShowCharts and for charts shown during execution. A forbidden message
+    // or condition makes the chart show its forbidden area.
+    void CenterMessage(const repMessage& msg, int evnt);
+    void CenterElement(repLSC& lsc, const ILSCElement& elem);
+
+    // The chart messages the event can be matched with: on each searched
+    // lifeline (the sender's for a send, the receiver's for a receive; a
+    // concrete instance of the object, else the symbolic instances of its
+    // class), the message at the next location when `cutOnly`, else every
+    // later message up to the lifeline's end. One clone of `context` serves
+    // all candidates of one lifeline. `context` may be null.
+    std::vector<std::shared_ptr<ILSCElement>> FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt,
+                                                               const clsVarBindings* context, const clsLSCCut& cut,
+                                                               bool cutOnly, int unificationPolicy);
+    // The messages with which the chart can start on the event (inside its
+    // prechart when it has one), each on a temporary clone of the chart
+    // with the cut that reaches it by elements that need no event.
+    std::vector<std::unique_ptr<clsMinMessageData>> MinimalMsgInChart(const repLSC& lsc, const repMessage& msg,
+                                                                      int evnt, clsVarBindings* context);
+    // Passes `elem` in the live copy: pauses first in step mode (a
+    // condition or assignment with a breakpoint switches step mode on),
+    // moves to the main chart at the prechart's end, and at the main
+    // chart's end removes the copy and, with ShowCharts, marks and closes
+    // its chart. `finished` tells whether the copy ended.
+    void AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bool& manual, bool& finished);
+    // Switches the engine to step mode (the execution manager installs it).
+    void SetStepModeSwitch(std::function<void()> stepModeSwitch) { m_stepModeSwitch = std::move(stepModeSwitch); }
+
     // Shows the play-out message and returns when the user confirmed it;
     // ShowingMessage is on meanwhile.
     void ShowModalessMsgBox(const QString& text);
 
 private:
+    // The chart ID a temporary clone takes: the registry's next free copy
+    // chart ID.
+    QString TemporaryChartID() const;
+
     bool m_showCharts = true;
     clsRunningCopies* m_runningCopies = nullptr;
+    std::unique_ptr<utlCutHandler> m_cutHandler;
+    std::unique_ptr<GrpLSC> m_grpLSC;
+    std::function<void()> m_stepModeSwitch;
 };
 
 } // namespace korrin

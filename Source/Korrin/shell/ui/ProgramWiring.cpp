@@ -21,6 +21,7 @@
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
+#include "playout/utlForbiddenHandler.h"
 #include "playout/ui/PlayoutPrimitivesUi.h"
 #include "playout/ui/QtChartWindowService.h"
 #include "playout/ui/QtPlayoutQuestions.h"
@@ -68,6 +69,8 @@ void connectPlayout(frmMain& window)
     ChartWindows::Install(charts.get());
     mgrExecutionMgr::InstallChartSources();
     PlayoutPrimitivesUi::Install();
+    // Forbidden elements are labelled as play-out finds them.
+    utlForbiddenHandler::InstallLabel();
 }
 
 // The Clock object takes the clock control's place and size when it is
@@ -130,8 +133,6 @@ const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
     static const std::vector<BuiltInAnswer> answers = {
         {QStringLiteral("ChartHooks::SymbolizeInstance"),
          QStringLiteral("the symbolic-instance wizard is not built: an instance stays exact")},
-        {QStringLiteral("ChartHooks::ForbiddenLabel"),
-         QStringLiteral("play-out's forbidden handler is not built: the model composes the label")},
         {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
          QStringLiteral("chart export is not built: exporting a chart does nothing")},
         {QStringLiteral("mgrBrowserMgr::SetAssumptionWindow"),

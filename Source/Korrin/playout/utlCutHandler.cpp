@@ -1,0 +1,176 @@
+#include "utlCutHandler.h"
+
+#include "clsLSCCut.h"
+#include "utlConditionHandler.h"
+
+#include "model/ElementKinds.h"
+#include "model/IThermal.h"
+#include "model/repAssignment.h"
+#include "model/repCondition.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repVariable.h"
+
+#include "InternalError.h"
+
+namespace korrin {
+
+namespace {
+
+const QString kDynamicLoop = QStringLiteral("?");
+
+std::shared_ptr<clsLSCCut> cutAdvancedOver(const clsLSCCut& cut, const ILSCElement& elem)
+{
+    auto c = cut.Clone();
+    c->Advance(elem);
+    return c;
+}
+
+std::shared_ptr<clsLSCCut> cutPassedOver(const clsLSCCut& cut, const ILSCElement& elem)
+{
+    auto c = cut.Clone();
+    c->GoAfterElem(elem);
+    return c;
+}
+
+} // namespace
+
+void utlCutHandler::GetNextCut(clsVarBindings* /*context*/, const std::shared_ptr<clsLSCCut>& cut,
+                               const repMessage& msg, int evnt, std::shared_ptr<clsLSCCut>& newCut, bool& success)
+{
+    newCut.reset();
+    success = false;
+    if (!cut || !cut->LSC())
+        return;
+    const repLSC* msgChart = msg.RootLSC();
+    if (!msgChart || msgChart->OrigID() != cut->LSC()->OrigID()) {
+        ReportInternalError(QStringLiteral("GetNextCut"), QStringLiteral("utlCutHandler"),
+                            QStringLiteral("A message from a different LSC then the cut's LSC was sent."));
+        return;
+    }
+    m_loopsGoneBack.clear();
+    const Found found = Search(cut, msg, evnt);
+    newCut = found.cut;
+    success = found.success;
+}
+
+utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut, const repMessage& msg, int evnt)
+{
+    const Found notFound;
+    repLSC* chart = cut->LSC();
+    const auto end = evnt == 1 ? msg.FromInst() : msg.ToInst();
+    if (!chart || !end)
+        return notFound;
+    const auto lifeline = chart->Instance(end->Position());
+    if (!lifeline)
+        return notFound;
+    const auto next = cut->GetInstanceNextLocation(*lifeline);
+    const auto e = next ? next->LSCElem() : nullptr;
+    if (!e)
+        return notFound;
+
+    switch (e->Kind()) {
+    case LSCKind::Message: {
+        if (e->ID() != msg.ID())
+            return notFound; // another message is never passed
+        if (evnt != 2 && msg.IsSynchronous())
+            return Search(cut, msg, 2);
+        return Found{cut, true};
+    }
+    case LSCKind::Assignment: {
+        if (!cut->IsMultiInstanceElementEnabled(e.get()))
+            return notFound;
+        auto assignment = std::dynamic_pointer_cast<repAssignment>(e);
+        const auto variable = assignment ? assignment->Variable() : nullptr;
+        if (!variable)
+            return notFound;
+        const bool wasBound = variable->IsBound();
+        assignment->ReComputeValue();
+        variable->SetValue(assignment->Value());
+        variable->SetIsBound(true);
+        Found found = Search(cutAdvancedOver(*cut, *e), msg, evnt);
+        if (!found.success && !wasBound)
+            variable->SetIsBound(false); // the assigned value stays
+        return found.success ? found : notFound;
+    }
+    case LSCKind::Condition: {
+        if (!cut->IsMultiInstanceElementEnabled(e.get()))
+            return notFound;
+        auto condition = std::dynamic_pointer_cast<repCondition>(e);
+        if (!condition)
+            return notFound;
+        const bool hot = condition->Temperature() == Temperature::Hot;
+        if (utlConditionHandler::IsNonDeterministic(*condition)) {
+            Found found = Search(cutAdvancedOver(*cut, *e), msg, evnt);
+            if (found.success || hot)
+                return found;
+        } else if (utlConditionHandler::ConditionValue(*condition)) {
+            return Search(cutAdvancedOver(*cut, *e), msg, evnt);
+        } else if (hot) {
+            return notFound;
+        }
+        // A cold condition that does not hold leaves its construct.
+        const auto owner = condition->OwnerSubLSC();
+        if (!owner || owner->Kind() == LSCKind::PreChart)
+            return notFound;
+        const auto constructEnd = owner->GetConstructEnd();
+        if (!constructEnd)
+            return notFound;
+        return Search(cutPassedOver(*cut, *constructEnd), msg, evnt);
+    }
+    case LSCKind::IfThen: {
+        if (!cut->IsMultiInstanceElementEnabled(e.get()))
+            return notFound;
+        auto ifThen = std::dynamic_pointer_cast<repSubLSC>(e);
+        auto condition = std::dynamic_pointer_cast<repCondition>(chart->Element(e->DisplayOrder() + 1));
+        if (!ifThen || !ifThen->ChartEnd() || !condition)
+            return notFound;
+        if (utlConditionHandler::IsNonDeterministic(*condition)) {
+            Found found = Search(cutAdvancedOver(*cut, *e), msg, evnt);
+            if (found.success)
+                return found;
+            return Search(cutPassedOver(*cut, *ifThen->ChartEnd()), msg, evnt);
+        }
+        if (utlConditionHandler::ConditionValue(*condition))
+            return Search(cutAdvancedOver(*cut, *e), msg, evnt);
+        return Search(cutPassedOver(*cut, *ifThen->ChartEnd()), msg, evnt);
+    }
+    case LSCKind::SubChart: {
+        if (!cut->IsMultiInstanceElementEnabled(e.get()))
+            return notFound;
+        auto loop = std::dynamic_pointer_cast<repSubLSC>(e);
+        if (!loop || !loop->ChartEnd())
+            return notFound;
+        if (loop->LoopTimes() != kDynamicLoop)
+            return Search(cutAdvancedOver(*cut, *e), msg, evnt);
+        if (!m_loopsGoneBack.contains(loop->ID())) {
+            Found found = Search(cutAdvancedOver(*cut, *e), msg, evnt);
+            if (found.success)
+                return found;
+        }
+        return Search(cutPassedOver(*cut, *loop->ChartEnd()), msg, evnt);
+    }
+    case LSCKind::SubChartEnd: {
+        if (!cut->IsMultiInstanceElementEnabled(e.get()))
+            return notFound;
+        const auto loop = e->OwnerSubLSC();
+        if (!loop || loop->Kind() != LSCKind::SubChart || loop->LoopTimes() != kDynamicLoop)
+            return notFound;
+        if (m_loopsGoneBack.contains(loop->ID()))
+            return notFound;
+        m_loopsGoneBack.insert(loop->ID());
+        loop->SetIsActive(false);
+        auto c = cut->Clone();
+        c->GoBeforeElem(*loop);
+        return Search(c, msg, evnt);
+    }
+    default:
+        return notFound; // an else part, a prechart start
+    }
+}
+
+} // namespace korrin

@@ -1,0 +1,47 @@
+// The next-cut search: from a live copy's cut, the cut at which the event's
+// message is the next location of the event's lifeline (for a synchronous
+// send, of the receiver's lifeline too), reached by executing elements that
+// need no event: assignments, conditions, entering or skipping constructs,
+// going back to the start of a loop whose count is asked at run time. No
+// other message is ever passed.
+//
+// The search is depth first: a dynamic ("?") loop is entered before it is
+// skipped, a nondeterministic condition is tried as true first. It changes
+// chart state on the way: assigned variables keep their values (and their
+// bound flags when the search succeeds), and a dynamic loop whose end it
+// passes becomes inactive. The given cut never moves: each move is made on
+// a clone, and when the message is already next the result is the given
+// cut object itself.
+#pragma once
+
+#include <memory>
+#include <set>
+
+namespace korrin {
+
+class clsLSCCut;
+class clsVarBindings;
+class repMessage;
+
+class utlCutHandler {
+public:
+    // `context` is handed on unchanged and may be null. `newCut` and
+    // `success` start as not found (null, false): a search that ends at an
+    // element it cannot pass leaves them so.
+    void GetNextCut(clsVarBindings* context, const std::shared_ptr<clsLSCCut>& cut, const repMessage& msg,
+                    int evnt, std::shared_ptr<clsLSCCut>& newCut, bool& success);
+
+private:
+    struct Found {
+        std::shared_ptr<clsLSCCut> cut;
+        bool success = false;
+    };
+    Found Search(const std::shared_ptr<clsLSCCut>& cut, const repMessage& msg, int evnt);
+
+    // The dynamic loops (by element ID) this search already went back over:
+    // such a loop is skipped, not entered again, so a body without anything
+    // on the searched lifeline cannot repeat for ever.
+    std::set<int> m_loopsGoneBack;
+};
+
+} // namespace korrin

@@ -1,0 +1,358 @@
+#include "utlForbiddenHandler.h"
+
+#include "clsLSCCut.h"
+#include "clsVarBindings.h"
+#include "utlConditionHandler.h"
+#include "utlLSCHandler.h"
+
+#include "PromptService.h"
+#include "core/Singletons.h"
+#include "diagram/mgrDiagramListener.h"
+#include "model/ChartHooks.h"
+#include "model/ElementKinds.h"
+#include "model/IForbidden.h"
+#include "model/IThermal.h"
+#include "model/IgrpElem.h"
+#include "model/repCondition.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repMethodInfo.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repVariable.h"
+
+#include "application/repFunctionInfo.h"
+#include "application/repImpFunc.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QStringList>
+
+namespace korrin {
+
+namespace {
+
+// The first location of kind prechart end on the instance's lifeline.
+std::shared_ptr<repInstLocation> forbiddenPrechartEnd(const repInstance& inst)
+{
+    for (int i = 1; i <= inst.Locations(); ++i) {
+        auto loc = inst.Location(i);
+        if (loc && loc->LocationKind() == repInstLocation::kPreChartEnd)
+            return loc;
+    }
+    return nullptr;
+}
+
+int forbiddenTemperature(const ILSCElement& elem)
+{
+    const auto* thermal = dynamic_cast<const IThermal*>(&elem);
+    return thermal ? thermal->Temperature() : 0;
+}
+
+int forbiddenScopeOf(const ILSCElement& elem)
+{
+    const auto* forbidden = dynamic_cast<const IForbidden*>(&elem);
+    return forbidden ? forbidden->ForbiddenScope() : 0;
+}
+
+// Whether `candidate` replaces `current` as the strongestForbidden hit.
+bool isStrongerForbidden(const ILSCElement& current, const ILSCElement& candidate)
+{
+    const int t1 = forbiddenTemperature(current);
+    const int t2 = forbiddenTemperature(candidate);
+    if (t1 == Temperature::Hot && t2 == Temperature::Cold)
+        return false;
+    if (t1 == Temperature::Cold && t2 == Temperature::Hot)
+        return true;
+    return forbiddenScopeOf(candidate) < forbiddenScopeOf(current);
+}
+
+template <class T>
+std::shared_ptr<T> strongestForbidden(const std::vector<std::shared_ptr<T>>& hits)
+{
+    std::shared_ptr<T> result;
+    for (const auto& hit : hits) {
+        if (!result || isStrongerForbidden(*result, *hit))
+            result = hit;
+    }
+    return result;
+}
+
+bool isForbiddenCondBound(const repCondition& condition)
+{
+    for (int i = 1; i <= condition.Variables(); ++i) {
+        const auto variable = condition.Variable(i);
+        if (variable && !variable->IsBound())
+            return false;
+    }
+    for (int i = 1; i <= condition.Instances(); ++i) {
+        const auto inst = condition.Instance(i);
+        if (inst && inst->Symbolic())
+            return false;
+    }
+    return true;
+}
+
+// " * " where the message introduces the variable into its chart, else its
+// name.
+QString forbiddenVariableLabel(const repMessage& msg, const repVariable* variable)
+{
+    if (!variable)
+        return QString();
+    if (const repLSC* chart = msg.RootLSC()) {
+        const auto first = utlLSCHandler::FirstVariableOccurence(*chart, *variable, 1);
+        if (first && first->ID() == msg.ID())
+            return QStringLiteral(" * ");
+    }
+    return variable->Name();
+}
+
+QString forbiddenFunctionLabel(const repMessage& msg, const repFunctionInfo& term)
+{
+    auto argument = [&](int i) {
+        const auto param = term.Param(i);
+        if (!param)
+            return QString();
+        return msg.Symbolic() ? forbiddenVariableLabel(msg, param.get()) : param->Value();
+    };
+    QString name;
+    switch (term.FuncKind()) {
+    case repFunctionInfo::kImpFunc: {
+        const auto function = term.ImpFunc();
+        if (!function)
+            return term.Label(msg.Symbolic());
+        if (function->IsBinaryOp())
+            return argument(1) + QLatin1Char(' ') + function->Name() + QLatin1Char(' ') + argument(2);
+        name = function->Name();
+        break;
+    }
+    case repFunctionInfo::kStringFunc:
+        name = term.StringFunc();
+        if (!term.WithParams())
+            return name;
+        break;
+    default:
+        name = QStringLiteral("Identity");
+        break;
+    }
+    QStringList arguments;
+    for (int i = 1; i <= term.Params(); ++i)
+        arguments << argument(i);
+    return name + QLatin1Char('(') + arguments.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString forbiddenMethodLabel(const repMessage& msg, const repMethodInfo& call)
+{
+    const auto method = call.Method();
+    if (!method)
+        return QString();
+    QStringList arguments;
+    for (int i = 1; i <= call.Params(); ++i) {
+        const auto param = call.Param(i);
+        if (!param)
+            arguments << QString();
+        else if (msg.Symbolic() && !param->IsConstant())
+            arguments << forbiddenVariableLabel(msg, param.get());
+        else
+            arguments << param->Value();
+    }
+    return method->Name() + QLatin1Char('(') + arguments.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+} // namespace
+
+utlForbiddenHandler::utlForbiddenHandler()
+{
+    connect(&Singletons::Get<mgrDiagramListener>(), &mgrDiagramListener::ElementClicked, this,
+            &utlForbiddenHandler::elementClicked);
+}
+
+utlForbiddenHandler::~utlForbiddenHandler() = default;
+
+QString utlForbiddenHandler::PrechartScopeWarning()
+{
+    return QStringLiteral("To set the prechart as the forbidden scope, use Frobid->Prechart.");
+}
+
+bool utlForbiddenHandler::IsInForbiddenScope(const clsLSCCut& cut, const ILSCElement& elem)
+{
+    const int scope = forbiddenScopeOf(elem);
+    if (scope == ForbiddenScope::Chart)
+        return true;
+    if (scope == ForbiddenScope::PreChart || scope == ForbiddenScope::MainChart) {
+        const repLSC* chart = cut.LSC();
+        const auto first = chart ? chart->Instance(1) : nullptr;
+        const auto loc = first ? cut.GetInstanceLocation(*first) : nullptr;
+        const auto preEnd = first ? forbiddenPrechartEnd(*first) : nullptr;
+        if (!loc || !preEnd)
+            return false;
+        return scope == ForbiddenScope::PreChart ? loc->Order() < preEnd->Order() : loc->Order() >= preEnd->Order();
+    }
+    if (scope != ForbiddenScope::SubChart)
+        return false;
+    const auto* forbidden = dynamic_cast<const IForbidden*>(&elem);
+    const auto sub = forbidden ? forbidden->ForbiddenSubchart() : nullptr;
+    if (!sub || !sub->ChartEnd())
+        return false;
+    const auto first = sub->Participant(1);
+    if (!first)
+        return false;
+    std::shared_ptr<repInstLocation> start;
+    if (sub->Kind() == LSCKind::Else) {
+        const auto ifThen = sub->PrevBrotherLSC();
+        if (!ifThen || !ifThen->ChartEnd())
+            return false;
+        start = first->GetElementLocation(*ifThen->ChartEnd());
+    } else {
+        start = first->GetElementLocation(*sub);
+    }
+    const auto end = first->GetElementLocation(*sub->ChartEnd());
+    const auto loc = cut.GetInstanceLocation(*first);
+    if (!start || !end || !loc)
+        return false;
+    return loc->Order() >= start->Order() && loc->Order() < end->Order();
+}
+
+std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& lsc, const repMessage& msg,
+                                                                  clsVarBindings& context, const clsLSCCut& cut)
+{
+    const auto eventFrom = msg.FromInst();
+    const auto eventTo = msg.ToInst();
+    const auto sender = eventFrom ? lsc.GetInstanceByAppObjID(eventFrom->AppObjectID()) : nullptr;
+    const auto receiver = eventTo ? lsc.GetInstanceByAppObjID(eventTo->AppObjectID()) : nullptr;
+    std::vector<std::shared_ptr<repMessage>> hits;
+    for (int i = 1; i <= lsc.Forbiddens(); ++i) {
+        const auto elem = lsc.Forbidden(i);
+        if (!elem || elem->Kind() != LSCKind::Message)
+            continue;
+        const auto forbidden = std::dynamic_pointer_cast<repMessage>(elem);
+        if (!forbidden)
+            continue;
+        const auto from = forbidden->FromInst();
+        const auto to = forbidden->ToInst();
+        if ((from && from->Symbolic() && sender) || (to && to->Symbolic() && receiver))
+            continue;
+        if (!IsInForbiddenScope(cut, *forbidden))
+            continue;
+        if (context.UnifyWithForbidden(&msg, forbidden.get()))
+            hits.push_back(forbidden);
+    }
+    return strongestForbidden(hits);
+}
+
+std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut)
+{
+    std::vector<std::shared_ptr<repCondition>> hits;
+    for (int i = 1; i <= lsc.Forbiddens(); ++i) {
+        const auto elem = lsc.Forbidden(i);
+        if (!elem || elem->Kind() != LSCKind::Condition)
+            continue;
+        const auto condition = std::dynamic_pointer_cast<repCondition>(elem);
+        if (!condition || !IsInForbiddenScope(cut, *condition) || !isForbiddenCondBound(*condition))
+            continue;
+        if (utlConditionHandler::ConditionValue(*condition))
+            hits.push_back(condition);
+    }
+    return strongestForbidden(hits);
+}
+
+bool utlForbiddenHandler::HasForbiddenConds(const repLSC& lsc)
+{
+    for (int i = 1; i <= lsc.Forbiddens(); ++i) {
+        const auto elem = lsc.Forbidden(i);
+        if (elem && elem->Kind() == LSCKind::Condition)
+            return true;
+    }
+    return false;
+}
+
+QString utlForbiddenHandler::ForbiddenLabel(const repMessage& msg)
+{
+    if (msg.ForbiddenLevel() != ForbiddenLevel::ThisElement)
+        return QStringLiteral("*");
+    const auto property = msg.ToProperty();
+    QString prefix;
+    if (property && msg.MessageKind() == repMessage::kPropertyChange && ChartHooks::Get().ShowMsgPrefix())
+        prefix = property->Prefix();
+    if (property && !property->IsDefault())
+        prefix = prefix + QLatin1Char(' ') + property->Name();
+    switch (msg.MessageKind()) {
+    case repMessage::kPropertyChange: {
+        QString value;
+        const auto type = property ? property->AppType() : nullptr;
+        if (msg.SymbolicLabel() && type && type->IsSymbolic())
+            value = msg.FuncInfo() ? forbiddenFunctionLabel(msg, *msg.FuncInfo()) : forbiddenVariableLabel(msg, msg.Variable().get());
+        else
+            value = msg.MessageValue();
+        return prefix.isEmpty() ? value : prefix + QLatin1Char('(') + value + QLatin1Char(')');
+    }
+    case repMessage::kMethodCall:
+        return prefix + (msg.MethodInfo() ? forbiddenMethodLabel(msg, *msg.MethodInfo()) : QString());
+    case repMessage::kLabel:
+        return msg.MessageValue();
+    default:
+        return prefix;
+    }
+}
+
+void utlForbiddenHandler::InstallLabel()
+{
+    ChartHooks::Get().ForbiddenLabel = &utlForbiddenHandler::ForbiddenLabel;
+}
+
+std::shared_ptr<repSubLSC> utlForbiddenHandler::GetForbiddenSubchart(repLSC& chart)
+{
+    m_chart = &chart;
+    m_picked.reset();
+    m_clicked = false;
+    m_waiting = true;
+    QEventLoop wait;
+    connect(this, &utlForbiddenHandler::waitEnded, &wait, &QEventLoop::quit);
+    connect(&chart, &QObject::destroyed, &wait, &QEventLoop::quit);
+    wait.exec();
+    m_waiting = false;
+    const std::shared_ptr<IgrpElem> picked = std::exchange(m_picked, nullptr);
+    if (!m_clicked || !picked || !m_chart)
+        return nullptr;
+    if (picked->GrpKind() != GrpKind::SubChart)
+        return nullptr;
+    auto construct = std::dynamic_pointer_cast<repSubLSC>(picked);
+    if (!construct)
+        return nullptr;
+    if (construct->Kind() == LSCKind::PreChart) {
+        Prompts::Get().MessageBox(PrechartScopeWarning(), MsgButtons::Ok, MsgIcon::Warning,
+                                  QCoreApplication::applicationName());
+        return nullptr;
+    }
+    return construct;
+}
+
+void utlForbiddenHandler::Cancel()
+{
+    if (!m_waiting)
+        return;
+    m_clicked = false;
+    m_picked.reset();
+    emit waitEnded();
+}
+
+void utlForbiddenHandler::elementClicked(const std::shared_ptr<IgrpElem>& element)
+{
+    if (!m_waiting || !element || !m_chart)
+        return;
+    // Only a sub-chart of the chart being edited ends the wait; clicks
+    // elsewhere (other elements, other charts' windows) are ignored.
+    const auto* construct = dynamic_cast<const repSubLSC*>(element.get());
+    if (!construct || element->GrpKind() != GrpKind::SubChart || construct->RootLSC() != m_chart.data())
+        return;
+    m_clicked = true;
+    m_picked = element;
+    emit waitEnded();
+}
+
+} // namespace korrin

@@ -1,0 +1,83 @@
+// The forbidden area of a live copy's chart during play-out: which
+// forbidden message an event hits at the copy's cut, which forbidden
+// condition holds there, whether a chart has forbidden conditions at all,
+// the label a forbidden message is drawn with, and the wait for the
+// sub-chart the user picks as the scope of forbidden elements.
+//
+// Among several hits a hot one beats a cold one, then the smaller scope
+// code (whole chart, prechart, main chart, sub-chart) wins, then the one
+// earlier in the forbidden area. What happens to the copy on a hit belongs
+// to the caller. Created for one use or one operation.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace korrin {
+
+class IgrpElem;
+class clsLSCCut;
+class clsVarBindings;
+class repCondition;
+class repInstLocation;
+class repInstance;
+class repLSC;
+class repMessage;
+class repSubLSC;
+class ILSCElement;
+
+class utlForbiddenHandler : public QObject {
+    Q_OBJECT
+public:
+    // Subscribes to the diagram listener's element clicks for its life.
+    utlForbiddenHandler();
+    ~utlForbiddenHandler() override;
+
+    // The forbidden message of `lsc` the event `msg` hits at `cut`, or null;
+    // `context` is the caller's unifier and keeps what the level test
+    // records.
+    std::shared_ptr<repMessage> FindForbiddenMsg(const repLSC& lsc, const repMessage& msg, clsVarBindings& context,
+                                                 const clsLSCCut& cut);
+    // The forbidden condition of `lsc` that holds at `cut`, or null. Only a
+    // condition in scope whose variables are all bound and whose instances
+    // are all concrete is evaluated (an open one asks the user).
+    std::shared_ptr<repCondition> FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut);
+    static bool HasForbiddenConds(const repLSC& lsc);
+
+    // The label of a forbidden message: "*" for a level other than a single
+    // message, else the message's own label, " * " standing for a variable
+    // the message introduces.
+    static QString ForbiddenLabel(const repMessage& msg);
+    // Makes ForbiddenLabel the chart model's label of forbidden messages.
+    static void InstallLabel();
+
+    // Waits for the user to click a sub-chart of `chart` in a chart window
+    // and returns it. Other clicks (other elements, other charts) are
+    // ignored and the wait goes on; the prechart is refused with a warning
+    // (null); Cancel (Esc, closing the chart window) or the chart going
+    // away ends the wait with null.
+    std::shared_ptr<repSubLSC> GetForbiddenSubchart(repLSC& chart);
+    // Ends a wait of GetForbiddenSubchart with null.
+    void Cancel();
+    bool Waiting() const { return m_waiting; }
+
+    static QString PrechartScopeWarning();
+
+    // Scope test of one forbidden element at the cut.
+    static bool IsInForbiddenScope(const clsLSCCut& cut, const ILSCElement& elem);
+
+signals:
+    void waitEnded();
+
+private:
+    void elementClicked(const std::shared_ptr<IgrpElem>& element);
+
+    bool m_waiting = false;
+    bool m_clicked = false;
+    QPointer<repLSC> m_chart;
+    std::shared_ptr<IgrpElem> m_picked;
+};
+
+} // namespace korrin

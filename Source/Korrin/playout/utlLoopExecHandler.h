@@ -1,0 +1,42 @@
+// How often a loop runs when it is entered: from a number, from a variable
+// of its chart, unbounded ("*": at most 1000 iterations) or by asking the
+// user ("?"). Any other text, or a variable without a numeric value, and
+// "?" where no question may be asked, make the loop run one iteration at a
+// time, asked about again at its end. Bounds are kept within 0..32767.
+//
+// Created for one call and dropped; keeps no state between calls.
+#pragma once
+
+#include <QString>
+
+namespace korrin {
+
+class repMessage;
+class repSubLSC;
+class utlExecUtils;
+
+class utlLoopExecHandler {
+public:
+    static constexpr int kUnboundedIterations = 1000;
+    static constexpr int kMaxBound = 32767;
+
+    // `execUtils` (may be null) centres the loop in its chart window while
+    // the user is asked.
+    explicit utlLoopExecHandler(utlExecUtils* execUtils = nullptr) : m_execUtils(execUtils) {}
+
+    // `iterations` is the count offered to the user; `traceMode` forbids
+    // any question.
+    void GetLoopIterations(repSubLSC& loop, int& maxIterations, bool& askAtEnd, int iterations, bool traceMode);
+
+    // Prepares every loop around `msg`, innermost first, for a chart copy
+    // that starts at the message; stops with `violated` at the first loop
+    // that is to run no iteration (the loops further out stay as they are).
+    void FillSurroundingLoops(const repMessage& msg, bool& violated, bool traceMode);
+
+    static QString LoopQuestion();
+
+private:
+    utlExecUtils* m_execUtils;
+};
+
+} // namespace korrin

@@ -1,0 +1,479 @@
+// The execution utilities' searches and copy handling: the chart messages
+// an event can be matched with, the messages a chart can start with (and
+// the temporary charts' variables they leave), passing an element in a live
+// copy and closing it under each visibility setting, and the play-out
+// message window's size.
+#include "PrimitivesTestSupport.h"
+
+#include "playout/IChartWindowService.h"
+#include "playout/IPlayoutQuestions.h"
+#include "playout/clsLSCCopy.h"
+#include "playout/clsLSCCut.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/clsVarBindings.h"
+#include "playout/ui/QtPlayoutQuestions.h"
+#include "playout/utlExecUtils.h"
+
+#include "Twips.h"
+#include "model/repInstLocation.h"
+#include "shell/mgrOptionsMgr.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace korrin::test {
+namespace {
+
+// Records what play-out asks of the chart windows.
+class RecordingWindows : public IChartWindowService {
+public:
+    explicit RecordingWindows(ScriptedPrompts& prompts) : m_prompts(prompts), m_before(prompts.Records().size()) {}
+    void OpenChart(const std::shared_ptr<repLSC>& lsc) override { log << "open " + lsc->Name(); }
+    void CloseChart(const QString& chartId) override { log << "close " + chartId; }
+    void MaximizeChart(const QString& chartId) override
+    {
+        log << QStringLiteral("maximize %1 after %2 prompts").arg(chartId).arg(m_prompts.Records().size() - m_before);
+    }
+    void CenterChart(const QString& chartId, int x, int y) override
+    {
+        log << QStringLiteral("center %1 %2 %3").arg(chartId).arg(x).arg(y);
+    }
+    void TileHorizontally() override { log << "tile"; }
+    QStringList log;
+
+private:
+    ScriptedPrompts& m_prompts;
+    std::size_t m_before;
+};
+
+class ExecSearchTest : public PrimitivesFixture {
+protected:
+    void SetUp() override
+    {
+        PrimitivesFixture::SetUp();
+        m_events = PlainChart();
+        m_events->SetID("ID6999");
+        m_evOven = Inst(*m_events, "ID1001");
+        m_evLamp = Inst(*m_events, "ID1002");
+        m_evH1 = Inst(*m_events, "ID2001");
+    }
+    void TearDown() override
+    {
+        ChartWindows::Install(nullptr);
+        PrimitivesFixture::TearDown();
+    }
+    void Fresh()
+    {
+        TearDown();
+        SetUp();
+    }
+    static std::shared_ptr<clsLSCCut> MainCut(repLSC& chart)
+    {
+        auto cut = std::make_shared<clsLSCCut>();
+        cut->SetInitialCut(chart);
+        cut->AdvanceToMain();
+        return cut;
+    }
+    // A bound property message Oven -> Lamp setting State to `value`.
+    std::shared_ptr<repMessage> StateMsg(repLSC& chart, const std::shared_ptr<repInstance>& from,
+                                         const std::shared_ptr<repInstance>& to, const QString& value)
+    {
+        auto variable = Var(value, QString(), &chart);
+        variable->SetIsBound(true);
+        return PropMsg(chart, from, to, 1, variable);
+    }
+    static QStringList Ids(const std::vector<std::shared_ptr<ILSCElement>>& elems)
+    {
+        QStringList ids;
+        for (const auto& e : elems)
+            ids << QString::number(e->ID());
+        return ids;
+    }
+    int VariablesOf(const QString& chartID)
+    {
+        return static_cast<int>(Table().LSCVariables(chartID).size());
+    }
+
+    std::shared_ptr<repLSC> m_events;
+    std::shared_ptr<repInstance> m_evOven;
+    std::shared_ptr<repInstance> m_evLamp;
+    std::shared_ptr<repInstance> m_evH1;
+    utlExecUtils m_utils;
+};
+
+TEST_F(ExecSearchTest, UnifiableMessagesFollowTheLifelineTheReceiverAndTheCut)
+{
+    auto first = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto toH1 = Msg(*m_chart, m_ovenInst, m_h1Inst, "a"); // another receiver
+    auto again = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto other = Msg(*m_chart, m_ovenInst, m_lampInst, "b");
+    auto cut = MainCut(*m_chart);
+    const QString idFirst = QString::number(first->ID());
+    const QString idAgain = QString::number(again->ID());
+    const QString idOther = QString::number(other->ID());
+
+    struct Row {
+        const char* name;
+        std::shared_ptr<repInstance> from;
+        std::shared_ptr<repInstance> to;
+        const char* label;
+        int evnt;
+        bool cutOnly;
+        QStringList expected;
+    };
+    const std::vector<Row> rows = {
+        {"whole lifeline", m_evOven, m_evLamp, "a", 1, false, {idFirst, idAgain}},
+        {"next location only", m_evOven, m_evLamp, "a", 1, true, {idFirst}},
+        {"a later message is not next", m_evOven, m_evLamp, "b", 1, true, {}},
+        {"later message on the lifeline", m_evOven, m_evLamp, "b", 1, false, {idOther}},
+        {"receive on the receiver's lifeline", m_evOven, m_evLamp, "a", 2, false, {idFirst, idAgain}},
+        {"receive at the receiver's next location", m_evOven, m_evLamp, "a", 2, true, {idFirst}},
+        {"receive of a later message, next only", m_evOven, m_evLamp, "b", 2, true, {}},
+        {"unknown label", m_evOven, m_evLamp, "z", 1, false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto event = Msg(*m_events, row.from, row.to, row.label);
+        EXPECT_EQ(Ids(m_utils.FindUnifiableMsg(*m_chart, *event, row.evnt, nullptr, *cut, row.cutOnly, 1)),
+                  row.expected);
+    }
+    (void)toH1;
+
+    // Symbolic instances of the sender's class stand for an object without
+    // a concrete instance; an object of no class and without instance has
+    // no sender.
+    auto symbolic = PlainChart();
+    auto heaters = Inst(*symbolic, "ID3001"); // any Heater
+    heaters->SetSymbolic(true);
+    auto lamp = Inst(*symbolic, "ID1002");
+    auto fromHeater = Msg(*symbolic, heaters, lamp, "h");
+    auto fromLamp = Msg(*symbolic, lamp, lamp, "h");
+    auto symbolicCut = MainCut(*symbolic);
+    auto byH1 = Msg(*m_events, m_evH1, m_evLamp, "h");
+    EXPECT_EQ(Ids(m_utils.FindUnifiableMsg(*symbolic, *byH1, 1, nullptr, *symbolicCut, false, 1)),
+              QStringList{QString::number(fromHeater->ID())});
+    auto byOven = Msg(*m_events, m_evOven, m_evLamp, "h");
+    EXPECT_TRUE(m_utils.FindUnifiableMsg(*symbolic, *byOven, 1, nullptr, *symbolicCut, false, 1).empty());
+    (void)fromLamp;
+}
+
+TEST_F(ExecSearchTest, MinimalMessagesOwnTheirTemporaryChartsVariables)
+{
+    // Two candidates for the event: the first reachable from the start, the
+    // second behind a hot condition that does not hold.
+    auto first = StateMsg(*m_chart, m_ovenInst, m_lampInst, "1");
+    CondAt(*m_chart, {Section(repCondSection::kFreeText, "FALSE")}, {m_ovenInst}, Temperature::Hot);
+    StateMsg(*m_chart, m_ovenInst, m_lampInst, "1");
+    auto event = StateMsg(*m_events, m_evOven, m_evLamp, "1");
+    const int originals = VariablesOf(m_chart->ID());
+    const int tableBefore = Table().Variables();
+
+    // The live copy's own variables share the clones' chart ID.
+    clsRunningCopies copies;
+    m_utils.SetRunningCopies(&copies);
+    const QString cloneID = copies.NewCopyLSCID();
+    {
+        auto records = m_utils.MinimalMsgInChart(*m_chart, *event, 1, nullptr);
+        ASSERT_EQ(records.size(), 1u);
+        const auto& record = records[0];
+        ASSERT_TRUE(record->LSC());
+        EXPECT_EQ(record->LSC()->ID(), cloneID);
+        EXPECT_NE(record->LSC().get(), m_chart.get());
+        ASSERT_TRUE(record->Message());
+        EXPECT_EQ(record->Message()->ID(), first->ID());
+        EXPECT_EQ(std::dynamic_pointer_cast<repMessage>(record->Message())->RootLSC(), record->LSC().get());
+        const auto next = record->Cut()->GetInstanceNextLocation(*m_ovenInst);
+        EXPECT_EQ(next->LSCElem(), record->Message());
+        // No temporary variable is in the table, the failed candidate's
+        // neither.
+        EXPECT_EQ(VariablesOf(cloneID), 0);
+        EXPECT_EQ(Table().Variables(), tableBefore);
+
+        // A live copy cloned from the record under the same ID gets variables
+        // of its own with the temporary chart's values, and keeps them when
+        // the record is dropped.
+        auto live = record->LSC()->Clone(cloneID);
+        const auto liveVariables = Table().LSCVariables(cloneID);
+        ASSERT_EQ(static_cast<int>(liveVariables.size()), originals);
+        record->ReleaseVariables();
+        EXPECT_EQ(Table().LSCVariables(cloneID), liveVariables);
+        EXPECT_EQ(liveVariables[0]->Value(), "1");
+        EXPECT_TRUE(liveVariables[0]->IsBound());
+        records.clear();
+        EXPECT_EQ(Table().LSCVariables(cloneID), liveVariables);
+        Table().DeleteLSCVariables(*live);
+    }
+    EXPECT_EQ(VariablesOf(cloneID), 0);
+    EXPECT_EQ(Table().Variables(), tableBefore);
+    EXPECT_EQ(VariablesOf(m_chart->ID()), originals);
+}
+
+TEST_F(ExecSearchTest, AChartStartsInsideItsPrechartOrAtItsMainChart)
+{
+    struct Row {
+        const char* name;
+        bool prechart;
+        const char* conditionValue; // a hot condition on the lifeline before the message
+        size_t records;
+    };
+    const Row rows[] = {
+        {"no prechart, first element", false, nullptr, 1},
+        {"prechart, first element", true, nullptr, 1},
+        {"prechart behind a false hot condition", true, "FALSE", 0},
+        {"prechart behind a true hot condition", true, "TRUE", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        auto chart = row.prechart ? NumberedChart(5) : PlainChart();
+        auto oven = Inst(*chart, "ID1001");
+        auto lamp = Inst(*chart, "ID1002");
+        if (row.prechart) {
+            chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+            chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+        }
+        if (row.conditionValue)
+            CondAt(*chart, {Section(repCondSection::kFreeText, row.conditionValue)}, {oven}, Temperature::Hot);
+        auto msg = StateMsg(*chart, oven, lamp, "1");
+        auto event = StateMsg(*m_events, m_evOven, m_evLamp, "1");
+        const int tableBefore = Table().Variables();
+        {
+            auto records = m_utils.MinimalMsgInChart(*chart, *event, 1, nullptr);
+            ASSERT_EQ(records.size(), row.records);
+            if (!records.empty()) {
+                const auto next = records[0]->Cut()->GetInstanceNextLocation(*oven);
+                ASSERT_TRUE(next);
+                EXPECT_EQ(next->LSCElem()->ID(), msg->ID());
+            }
+        }
+        EXPECT_EQ(Table().Variables(), tableBefore); // no temporary variable is left
+    }
+}
+
+TEST_F(ExecSearchTest, APlayedMessageSetsTheObjectItConcerns)
+{
+    auto h2 = std::make_shared<repInternalObject>();
+    h2->SetID("ID2002");
+    h2->SetName("H2");
+    h2->SetClass(m_heater);
+    Singletons::Get<repRepository>().Application()->AddIntObject(h2);
+    auto user = Inst(*m_events, kUserID);
+    auto h1 = m_evH1;
+    auto h2Inst = Inst(*m_events, "ID2002");
+    auto temp = m_heater->GetPropertyByID(1);
+    ASSERT_TRUE(temp);
+
+    struct Row {
+        const char* name;
+        std::shared_ptr<repInstance> from;
+        std::shared_ptr<repInstance> to;
+        int evnt;
+        const char* h1Value;
+        const char* h2Value;
+    };
+    const std::vector<Row> rows = {
+        {"from the User, send", user, h1, 1, "9", ""},
+        {"from the User, receive", user, h1, 2, "", ""},
+        {"to the User, send", h2Inst, user, 1, "", "9"},
+        {"between objects, send", h1, h2Inst, 1, "9", ""},
+        {"between objects, receive", h1, h2Inst, 2, "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_h1->SetPropertyValue(*temp, "");
+        h2->SetPropertyValue(*temp, "");
+        auto value = Var("9", QString(), m_events.get());
+        auto msg = PropMsg(*m_events, row.from, row.to, 1, value);
+        ASSERT_TRUE(msg->ToProperty());
+        m_utils.ReflectMsgInApp(*msg, row.evnt, false);
+        EXPECT_EQ(m_h1->GetPropertyValue(*temp), row.h1Value);
+        EXPECT_EQ(h2->GetPropertyValue(*temp), row.h2Value);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Passing elements in a live copy
+
+class CopyAdvanceTest : public ExecSearchTest {
+protected:
+    // A live copy of a chart named "Fan" whose main chart holds one true
+    // condition per entry of `conditions` on the Oven.
+    std::shared_ptr<clsLSCCopy> Copy(int conditions, int mode)
+    {
+        m_chart->SetName("Fan");
+        for (int i = 0; i < conditions; ++i)
+            m_conditions.push_back(
+                CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst}, Temperature::Hot));
+        auto copy = std::make_shared<clsLSCCopy>();
+        copy->SetLSC(m_chart);
+        copy->SetCut(MainCut(*m_chart));
+        copy->SetMode(mode);
+        if (mode == clsLSCCopy::kTraced)
+            m_copies.AddTracedCopy(copy);
+        else
+            m_copies.AddCopy(copy);
+        m_utils.SetRunningCopies(&m_copies);
+        return copy;
+    }
+    // The play-out messages shown since the last Fresh().
+    QStringList Messages()
+    {
+        QStringList texts;
+        const auto& records = m_prompts->Records();
+        for (std::size_t i = m_promptsBefore; i < records.size(); ++i) {
+            if (records[i].kind == PromptRecord::Kind::ModelessMessage)
+                texts << records[i].text;
+        }
+        return texts;
+    }
+    void SetUp() override
+    {
+        ExecSearchTest::SetUp();
+        m_promptsBefore = m_prompts->Records().size();
+    }
+    std::size_t m_promptsBefore = 0;
+
+    clsRunningCopies m_copies;
+    std::vector<std::shared_ptr<repCondition>> m_conditions;
+};
+
+TEST_F(CopyAdvanceTest, TheLastElementClosesTheCopyUnderEachVisibilitySetting)
+{
+    struct Row {
+        const char* name;
+        bool showCharts;
+        bool pause;
+        bool showInExecution;
+        int mode;
+        int execState;
+        QStringList messages;
+        QStringList windows;
+    };
+    const QString closing = QStringLiteral("\r\nClosing diagram ...");
+    const std::vector<Row> rows = {
+        {"shown, pause", true, true, true, 2, 2, {"Chart Fan Finished." + closing}, {"close ID6001", "tile"}},
+        {"shown, no pause", true, false, true, 2, 2, {}, {"close ID6001", "tile"}},
+        {"charts hidden", false, true, true, 2, 0, {}, {}},
+        {"chart not shown in execution", true, true, false, 2, 2, {}, {}},
+        {"traced", true, false, true, 3, 4, {"Chart Fan Was Traced Successfully." + closing},
+         {"maximize ID6001 after 0 prompts", "close ID6001", "tile"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        m_copies.ClearRunningCopies();
+        m_copies.ClearTracedCopies();
+        m_conditions.clear();
+        RecordingWindows windows(*m_prompts);
+        ChartWindows::Install(&windows);
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(row.pause);
+        m_utils.SetShowCharts(row.showCharts);
+        auto copy = Copy(1, row.mode);
+        m_chart->SetShowInExecution(row.showInExecution);
+        bool manual = false;
+        bool finished = false;
+        m_utils.AdvanceCopyElem(*copy, *m_conditions[0], manual, finished);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(m_copies.Copies() + m_copies.TracedCopies(), 0);
+        EXPECT_EQ(m_chart->ExecState(), row.execState);
+        EXPECT_EQ(Messages(), row.messages);
+        EXPECT_EQ(windows.log, row.windows);
+        ChartWindows::Install(nullptr);
+    }
+}
+
+TEST_F(CopyAdvanceTest, StepModeAndBreakpointsPauseBeforeTheElement)
+{
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+    auto copy = Copy(2, clsLSCCopy::kInMainChart);
+    int switched = 0;
+    m_utils.SetStepModeSwitch([&] { ++switched; });
+    bool manual = false;
+    bool finished = true;
+    m_utils.AdvanceCopyElem(*copy, *m_conditions[0], manual, finished);
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(manual);
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(m_copies.Copies(), 1);
+    EXPECT_EQ(m_conditions[0]->ExecMode(), 0);
+
+    m_conditions[1]->ToggleBreakPoint();
+    m_utils.AdvanceCopyElem(*copy, *m_conditions[1], manual, finished);
+    EXPECT_TRUE(manual);
+    EXPECT_EQ(switched, 1);
+    EXPECT_EQ(Messages(), QStringList{"A step is to be taken"});
+    EXPECT_EQ(m_conditions[1]->ExecMode(), 0);
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(CopyAdvanceTest, APrechartCopyMovesToItsMainChartAtThePrechartsEnd)
+{
+    auto chart = NumberedChart(5);
+    auto oven = Inst(*chart, "ID1001");
+    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+    auto pre = CondAt(*chart, {Section(repCondSection::kFreeText, "TRUE")}, {oven}, Temperature::Hot);
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    CondAt(*chart, {Section(repCondSection::kFreeText, "TRUE")}, {oven}, Temperature::Hot);
+    auto copy = std::make_shared<clsLSCCopy>();
+    copy->SetLSC(chart);
+    auto cut = std::make_shared<clsLSCCut>();
+    cut->SetInitialCut(*chart);
+    cut->Advance(*chart->PreChart());
+    copy->SetCut(cut);
+    copy->SetMode(clsLSCCopy::kInPreChart);
+    m_copies.AddCopy(copy);
+    m_utils.SetRunningCopies(&m_copies);
+    bool manual = false;
+    bool finished = true;
+    m_utils.AdvanceCopyElem(*copy, *pre, manual, finished);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(copy->Mode(), clsLSCCopy::kInMainChart);
+    EXPECT_EQ(cut->GetInstanceLocation(*oven)->LocationKind(), repInstLocation::kPreChartEnd);
+    EXPECT_EQ(m_copies.Copies(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// The play-out message window
+
+TEST_F(ExecSearchTest, TheMessageWindowFitsItsTextAndCentresOk)
+{
+    struct Shown {
+        QSize window;
+        QRect label;
+        QRect button;
+    };
+    auto show = [](const QString& text) {
+        frmMsgBox box;
+        Shown shown;
+        QTimer::singleShot(0, &box, [&] {
+            shown = {box.size(), box.MessageLabel()->geometry(), box.OkButton()->geometry()};
+            const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+            if (!shots.isEmpty())
+                box.grab().save(shots + QStringLiteral("/playout-message-%1.png").arg(text.count('\n') + 1));
+            box.OkButton()->click();
+        });
+        box.ShowMsg(text, false);
+        EXPECT_TRUE(box.Finished());
+        return shown;
+    };
+    const QString longLine = QStringLiteral("Chart Fan Was Traced Successfully.");
+    const Shown one = show(longLine);
+    const Shown two = show(longLine + QStringLiteral("\r\nClosing diagram ..."));
+    const QFontMetrics metrics(frmMsgBox().MessageLabel()->font());
+    for (const Shown& s : {one, two}) {
+        EXPECT_GE(s.label.width(), metrics.horizontalAdvance(longLine));
+        EXPECT_NEAR(s.button.center().x(), s.label.center().x(), 2); // OK centred under the text
+        EXPECT_GT(s.button.top(), s.label.bottom());
+        EXPECT_GT(s.window.width(), s.label.right());
+        EXPECT_GT(s.window.height(), s.button.bottom());
+    }
+    EXPECT_EQ(two.label.width(), one.label.width()); // the longer line sets the width
+    EXPECT_GE(two.label.height() - one.label.height(), metrics.height() - 1);
+    EXPECT_EQ(two.window.height() - one.window.height(), two.label.height() - one.label.height());
+}
+
+} // namespace
+} // namespace korrin::test
