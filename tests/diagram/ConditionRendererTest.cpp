@@ -258,6 +258,14 @@ TEST_F(ConditionRendererTest, MouseOverLinksHeadsAndTruth)
     EXPECT_EQ(board.ToolTipText(), QString());
     EXPECT_FALSE(renderer().HoverShown());
 
+    // A full redraw ends the hover and what it showed in the application.
+    Hovered(*later, true);
+    EXPECT_TRUE(renderer().HoverShown());
+    EXPECT_NE(renderer().HoverConfiguration(), nullptr);
+    drawer.DrawLSC(board, *chart);
+    EXPECT_FALSE(renderer().HoverShown());
+    EXPECT_EQ(renderer().HoverConfiguration(), nullptr);
+
     // A condition on another variable has no link.
     auto w = Var(*chart, QStringLiteral("w"));
     auto unrelated = Cnd(*chart, {w}, {inst[0]});
