@@ -10,6 +10,7 @@
 #include "diagram/grpSubLSC.h"
 #include "diagram/mgrHighlightMgr.h"
 #include "diagram/mgrMultiSelectMgr.h"
+#include "model/clsCursor.h"
 
 namespace korrin::test {
 namespace {
@@ -271,6 +272,69 @@ TEST_F(ConditionRendererTest, MouseOverLinksHeadsAndTruth)
     auto unrelated = Cnd(*chart, {w}, {inst[0]});
     EXPECT_TRUE(Hovered(*unrelated, true).filter(QStringLiteral("#c800c8")).isEmpty());
     Hovered(*unrelated, false);
+}
+
+// A forbidden condition shows on hover the reference to the area it
+// forbids, never links, even for an assignment of its variable before it.
+TEST_F(ConditionRendererTest, AForbiddenConditionShowsItsReferenceInsteadOfLinks)
+{
+    Asg(*chart, v, {inst[1]});
+    chart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    chart->SetShowForbidden(true);
+    auto forbidden = Cnd(*chart, {v}, {inst[1]});
+    forbidden->SetForbiddenScope(ForbiddenScope::MainChart);
+    chart->SetFrameRectangle(drawer.ComputeFrame(*chart));
+    const double a = chart->FrameRectangle()->Right();
+    const QStringList on = Hovered(*forbidden, true);
+    EXPECT_EQ(on.filter(QStringLiteral("#c800c8")).size(), 6);
+    EXPECT_EQ(on.filter(QStringLiteral("#c800c8")).first(),
+              QStringLiteral("L %1,%2 %3,%2 #c800c8 w1 dotted copy").arg(a).arg(renderer().Top(*forbidden) + 11).arg(a + 20));
+    const QStringList off = Hovered(*forbidden, false);
+    EXPECT_TRUE(off.filter(QStringLiteral("#c800c8")).isEmpty());
+    EXPECT_EQ(off.filter(QStringLiteral("#ffffff w1")).size(), 6);
+}
+
+// Scope 2: the bracket stands beside the prechart's tip.
+TEST_F(ConditionRendererTest, AConditionForbiddenInThePrechart)
+{
+    chart = NumberedChart(1);
+    auto a = Inst(*chart, Obj(1));
+    auto b = Inst(*chart, Obj(2));
+    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+    Msg(*chart, a, b);
+    chart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    auto forbidden = Cnd(*chart, {v}, {a});
+    forbidden->SetForbiddenScope(ForbiddenScope::PreChart);
+    chart->SetFrameRectangle(drawer.ComputeFrame(*chart));
+    clsRectangle pre;
+    drawer.SubLSCRenderer().ComputeArea(*chart->PreChart(), pre);
+    EXPECT_TRUE(Drawn(*forbidden).filter(QStringLiteral("\"PRE\"")).size() == 1);
+    board.figures.clear();
+    renderer().DrawForbiddenReferences(board, *forbidden, true);
+    const double d = pre.Right() + 16;
+    EXPECT_EQ(board.figures.at(3), QStringLiteral("L %1,%2 %1,%3 #c800c8 w1 solid copy").arg(d + 10).arg(pre.Top()).arg(pre.Bottom()));
+    // Hovering the prechart shows the references scoped to it.
+    EXPECT_TRUE(Hovered(*chart->PreChart(), true).contains(board.figures.at(3)));
+    Hovered(*chart->PreChart(), false);
+}
+
+// Links never reach an element drawn as nothing.
+TEST_F(ConditionRendererTest, NoLinksToElementsWithoutInstances)
+{
+    auto asg = Asg(*chart, v, {inst[0]});
+    auto empty = Cnd(*chart, {v}, {});
+    auto later = Cnd(*chart, {v}, {inst[0]});
+    auto lone = Asg(*chart, v, {});
+    int x = 0, y = 0;
+    renderer().GetClockCenter(*empty, x, y);
+    const QStringList links = Hovered(*asg, true).filter(QStringLiteral("#c800c8"));
+    EXPECT_EQ(links.size(), 2); // to `cond` and `later`
+    EXPECT_TRUE(links.filter(QStringLiteral(" %1,%2 ").arg(x).arg(y)).isEmpty());
+    Hovered(*asg, false);
+    EXPECT_TRUE(Hovered(*lone, true).isEmpty());
+    EXPECT_EQ(Hovered(*later, true).filter(QStringLiteral("#c800c8")).size(), 1); // to `asg` only
+    Hovered(*later, false);
 }
 
 TEST_F(ConditionRendererTest, NoLinksWhileAConstructIsUnderConstruction)

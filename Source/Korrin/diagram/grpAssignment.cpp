@@ -147,10 +147,12 @@ void grpAssignment::drawTimeConstraintLinks(IBoard& board, const repAssignment& 
     int y = 0;
     GetClockCenter(asmt, x, y);
     for (const auto& cond : TimeConstraintHandler().GetConstrainedConditions(asmt)) {
-        if (!cond)
-            continue;
+        int left = 0;
         int cx = 0;
         int cy = 0;
+        // A condition drawn as nothing (no instances) gets no link.
+        if (!cond || !m_drawer.ConditionRenderer().ComputeGeometry(*cond, left, cx, cy))
+            continue;
         m_drawer.ConditionRenderer().GetClockCenter(*cond, cx, cy);
         board.Line(x, y, cx, cy, grpConstants::MarkerColor());
     }

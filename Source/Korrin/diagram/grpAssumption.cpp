@@ -122,10 +122,12 @@ void grpAssumption::Draw(IBoard& board, const IgrpElem& elem)
 void grpAssumption::drawAffectedLinks(IBoard& board, const clsLSCAssumption& assum, int x2, int y)
 {
     for (const auto& cond : assum.GetAffectedConditions()) {
-        if (!cond)
-            continue;
+        int left = 0;
         int cx = 0;
         int cy = 0;
+        // A condition drawn as nothing (no instances) gets no link.
+        if (!cond || !m_drawer.ConditionRenderer().ComputeGeometry(*cond, left, cx, cy))
+            continue;
         m_drawer.ConditionRenderer().GetClockCenter(*cond, cx, cy);
         board.Line(x2, y, cx, cy, grpConstants::MarkerColor());
     }

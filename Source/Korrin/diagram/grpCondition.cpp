@@ -340,10 +340,12 @@ void grpCondition::drawTimeConstraintLinks(IBoard& board, const repCondition& co
     int y = 0;
     GetClockCenter(cond, x, y);
     for (const auto& asmt : TimeConstraintHandler().GetConstrainingAssignments(cond)) {
-        if (!asmt)
-            continue;
+        int left = 0;
         int ax = 0;
         int ay = 0;
+        // An assignment drawn as nothing (no instances) gets no link.
+        if (!asmt || !m_drawer.AssignmentRenderer().ComputeGeometry(*asmt, left, ax, ay))
+            continue;
         m_drawer.AssignmentRenderer().GetClockCenter(*asmt, ax, ay);
         board.Line(x, y, ax, ay, grpConstants::MarkerColor());
     }
