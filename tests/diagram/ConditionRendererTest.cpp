@@ -10,6 +10,7 @@
 #include "diagram/grpSubLSC.h"
 #include "diagram/mgrHighlightMgr.h"
 #include "diagram/mgrMultiSelectMgr.h"
+#include "application/repProperty.h"
 #include "model/clsCursor.h"
 
 namespace korrin::test {
@@ -100,6 +101,33 @@ TEST_F(ConditionRendererTest, BreakpointSelectionAndPlayOutMarks)
                                   QStringLiteral("266.5,196.5 271.5,201.5"), QStringLiteral("277.5,207.5 282.5,212.5"),
                                   QStringLiteral("266.5,218.5 271.5,223.5"), QStringLiteral("128.5,218.5 133.5,223.5")}));
     EXPECT_EQ(figures.last(), QStringLiteral("C 200,210 r80 a0.275 #dc0000 w3 solid copy"));
+}
+
+// A condition on a symbolic instance's object names the class; its label is
+// measured and centred as written, and hover builds its configuration in
+// symbolic form.
+TEST_F(ConditionRendererTest, ASymbolicConditionShowsTheClass)
+{
+    auto power = std::make_shared<repProperty>();
+    power->SetID(1);
+    power->SetName(QStringLiteral("Power"));
+    auto section = std::make_shared<repCondSection>();
+    section->SetSectionKind(repCondSection::kProperty);
+    section->SetAppObject(objects[1]);
+    section->SetAppProperty(power);
+    section->SetShowObjectName(true);
+    section->SetValue(QStringLiteral("On"));
+    auto expression = std::make_shared<repCondExpression>();
+    expression->AddSection(section);
+    cond->SetExpression(expression);
+    inst[1]->SetSymbolic(true);
+    cond->SetSymbolic(true);
+    const QString label = cond->Label();
+    ASSERT_TRUE(label.startsWith(QStringLiteral("Lamp"))) << label.toStdString();
+    EXPECT_TRUE(Drawn(*cond).contains(LabelAt(*cond, 200, 210)));
+    Hovered(*cond, true);
+    ASSERT_NE(renderer().HoverConfiguration(), nullptr);
+    Hovered(*cond, false);
 }
 
 TEST_F(ConditionRendererTest, TheHitTestIsStrictOnTheBox)
