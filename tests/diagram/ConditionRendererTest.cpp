@@ -315,11 +315,11 @@ TEST_F(ConditionRendererTest, AForbiddenConditionShowsItsReferenceInsteadOfLinks
     const double a = chart->FrameRectangle()->Right();
     const QStringList on = Hovered(*forbidden, true);
     EXPECT_EQ(on.filter(QStringLiteral("#c800c8")).size(), 6);
+    // In not-xor on and off, so the figures it crosses come back whole.
     EXPECT_EQ(on.filter(QStringLiteral("#c800c8")).first(),
-              QStringLiteral("L %1,%2 %3,%2 #c800c8 w1 dotted copy").arg(a).arg(renderer().Top(*forbidden) + 11).arg(a + 20));
+              QStringLiteral("L %1,%2 %3,%2 #c800c8 w1 dotted notxor").arg(a).arg(renderer().Top(*forbidden) + 11).arg(a + 20));
     const QStringList off = Hovered(*forbidden, false);
-    EXPECT_TRUE(off.filter(QStringLiteral("#c800c8")).isEmpty());
-    EXPECT_EQ(off.filter(QStringLiteral("#ffffff w1")).size(), 6);
+    EXPECT_EQ(off.filter(QStringLiteral("#c800c8")), on.filter(QStringLiteral("#c800c8")));
 }
 
 // Scope 2: the bracket stands beside the prechart's tip.

@@ -7,6 +7,7 @@
 #include "diagram/grpAbsInstance.h"
 #include "diagram/grpSubLSC.h"
 #include "diagram/ui/QtBoard.h"
+#include "model/clsCursor.h"
 #include "model/clsLSCAssumption.h"
 #include "model/repAbsInstance.h"
 #include "model/repAssumption.h"
@@ -93,6 +94,35 @@ TEST_F(RendererHoverImageTest, HoveringAndLeavingEachRendererLeavesThePicture)
     // Straight from one to the next, then off.
     for (const Case& c : cases)
         drawer.MouseMove(image, c.at.x(), c.at.y(), *chart);
+    drawer.MouseMove(image, 695, 495, *chart);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+// A forbidden condition's reference crosses the chart's frame on its way
+// to the construct it forbids and touches that construct's corners; taking
+// it off leaves both whole.
+TEST_F(RendererHoverImageTest, AForbiddenReferenceComesOffWithoutATrace)
+{
+    BoardText::SetMetrics(nullptr, nullptr);
+    auto v = Var(*chart, QStringLiteral("v"));
+    Msg(*chart, inst[0], inst[1], QStringLiteral("go"));
+    auto loop = Begin(*chart, LSCKind::SubChart);
+    Msg(*chart, inst[1], inst[2], QStringLiteral("in"));
+    End(*chart);
+    chart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    chart->SetShowForbidden(true);
+    auto forbidden = Cnd(*chart, {v}, {inst[1]});
+    forbidden->SetForbiddenScope(ForbiddenScope::SubChart);
+    forbidden->SetForbiddenSubchart(loop);
+    drawer.DrawLSC(image, *chart);
+    image.PictureComplete();
+    const QImage before = Snapshot();
+    int x = 0, y = 0;
+    drawer.GetGrpMgr(*forbidden).CenterPoint(*forbidden, x, y);
+    drawer.MouseMove(image, x + 20, y + 3, *chart);
+    ASSERT_NE(drawer.HoveredElement(), nullptr);
+    EXPECT_EQ(drawer.HoveredElement()->ID(), forbidden->ID());
+    EXPECT_NE(Snapshot(), before);
     drawer.MouseMove(image, 695, 495, *chart);
     EXPECT_EQ(Snapshot(), before);
 }

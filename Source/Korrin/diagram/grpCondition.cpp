@@ -273,6 +273,12 @@ void grpCondition::Draw(IBoard& board, const IgrpElem& elem)
 
 void grpCondition::DrawForbiddenReferences(IBoard& board, const repCondition& cond, bool draw)
 {
+    const quint32 k = draw ? grpConstants::MarkerColor() : Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
+    drawReferences(board, cond, k, RasterMode::Copy);
+}
+
+void grpCondition::drawReferences(IBoard& board, const repCondition& cond, unsigned k, int rasterMode)
+{
     if (!cond.Forbidden())
         return;
     int left = 0;
@@ -317,8 +323,7 @@ void grpCondition::DrawForbiddenReferences(IBoard& board, const repCondition& co
     b = roundHalfEven(b);
     d = roundHalfEven(d);
     const int previousMode = board.RasterMode();
-    board.SetRasterMode(RasterMode::Copy);
-    const quint32 k = draw ? grpConstants::MarkerColor() : Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
+    board.SetRasterMode(rasterMode);
     const double middle = (t + b) / 2;
     board.SetPenStyle(PenStyle::Dotted);
     board.Line(a, y, a + 20, y, k);
@@ -453,15 +458,14 @@ void grpCondition::ShowMouseOver(IBoard& board, const IgrpElem& elem, bool mouse
         drawShape(board, colour, left, right, y, *cond);
         board.SetPenWidth(1);
         board.SetPenStyle(PenStyle::Solid);
-        if (cond->Forbidden()) {
-            DrawForbiddenReferences(board, *cond, true);
-        } else {
-            // Links go on and come off in not-xor, so every figure they
-            // cross comes back whole.
-            board.SetRasterMode(RasterMode::NotXor);
+        // The reference or the links go on and come off in not-xor, so
+        // every figure they cross comes back whole.
+        board.SetRasterMode(RasterMode::NotXor);
+        if (cond->Forbidden())
+            drawReferences(board, *cond, grpConstants::MarkerColor(), RasterMode::NotXor);
+        else
             drawTimeConstraintLinks(board, *cond);
-            board.SetRasterMode(RasterMode::Copy);
-        }
+        board.SetRasterMode(RasterMode::Copy);
         board.SetPenWidth(3);
         drawParticipantHeads(board, *cond);
         board.SetPenWidth(1);
@@ -480,11 +484,10 @@ void grpCondition::ShowMouseOver(IBoard& board, const IgrpElem& elem, bool mouse
         drawShape(board, colour, left, right, y, *cond);
         board.SetPenWidth(1);
         board.SetPenStyle(PenStyle::Solid);
-        if (cond->Forbidden()) {
-            DrawForbiddenReferences(board, *cond, false);
-        } else {
+        if (cond->Forbidden())
+            drawReferences(board, *cond, grpConstants::MarkerColor(), RasterMode::NotXor);
+        else
             drawTimeConstraintLinks(board, *cond);
-        }
         board.SetRasterMode(RasterMode::NotXor);
         board.SetPenWidth(3);
         drawParticipantHeads(board, *cond);

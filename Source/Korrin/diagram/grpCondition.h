@@ -41,6 +41,8 @@ public:
     bool ComputeGeometry(const repCondition& cond, int& left, int& right, int& y);
     // (right - 5, y - 5): where time-constraint and assumption links end.
     void GetClockCenter(const repCondition& cond, int& x, int& y);
+    // Draws (marker colour) or erases (area colour) the reference of a
+    // forbidden condition to the area it forbids; nothing for another.
     void DrawForbiddenReferences(IBoard& board, const repCondition& cond, bool draw);
     void DrawCondition(IBoard& board, const repCondition& cond);
     void UpdateInstanceLine(IBoard& board, const repInstance& instance, const IgrpElem& elem) override;
@@ -62,6 +64,8 @@ public:
 private:
     unsigned colourAndStyle(IBoard& board, const repCondition& cond);
     void drawShape(IBoard& board, unsigned colour, int left, int right, int y, const repCondition& cond);
+    // The dotted connector and the bracket in the colour and raster mode.
+    void drawReferences(IBoard& board, const repCondition& cond, unsigned colour, int rasterMode);
     void drawTimeConstraintLinks(IBoard& board, const repCondition& cond);
     void drawParticipantHeads(IBoard& board, const repCondition& cond);
     void drawHalfCircles(IBoard& board, int x, int y);
