@@ -125,6 +125,14 @@ TEST_F(RendererHoverImageTest, AForbiddenReferenceComesOffWithoutATrace)
     EXPECT_NE(Snapshot(), before);
     drawer.MouseMove(image, 695, 495, *chart);
     EXPECT_EQ(Snapshot(), before);
+    // The loop's hover shows the same reference, past D's line.
+    clsRectangle area;
+    drawer.SubLSCRenderer().ComputeArea(*loop, area);
+    drawer.MouseMove(image, area.Left(), (area.Top() + area.Bottom()) / 2, *chart);
+    ASSERT_NE(drawer.HoveredElement(), nullptr);
+    EXPECT_EQ(drawer.HoveredElement()->ID(), loop->ID());
+    drawer.MouseMove(image, 695, 495, *chart);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
+#include <functional>
+
 namespace korrin {
 
 namespace {
@@ -37,6 +39,17 @@ constexpr int kMaxWidenDepth = 64;
 const repSubLSC* asConstruct(const IgrpElem& elem)
 {
     return dynamic_cast<const repSubLSC*>(&elem);
+}
+
+void redrawInCopyMode(IBoard& board, const std::function<void()>& draw)
+{
+    const int mode = board.RasterMode();
+    const int width = board.PenWidth();
+    board.SetRasterMode(RasterMode::Copy);
+    board.SetPenWidth(1);
+    draw();
+    board.SetPenWidth(width);
+    board.SetRasterMode(mode);
 }
 
 bool absParticipates(const repSubLSC& construct, const repAbsInstance& absInstance)
@@ -416,12 +429,20 @@ void grpSubLSC::ShowForbiddenReferences(IBoard& board, const repSubLSC& construc
         };
         if (element->Kind() == LSCKind::Message) {
             const auto msg = std::dynamic_pointer_cast<repMessage>(element);
-            if (msg && scoped(msg->ForbiddenScope(), msg->ForbiddenSubchart()))
+            if (msg && scoped(msg->ForbiddenScope(), msg->ForbiddenSubchart())) {
                 m_drawer.MessageRenderer().DrawForbiddenReferences(board, *msg, draw);
+                // Erasing took a pixel off the element's own box, where the
+                // reference leaves it.
+                if (!draw)
+                    redrawInCopyMode(board, [&] { m_drawer.MessageRenderer().Draw(board, *msg); });
+            }
         } else if (element->Kind() == LSCKind::Condition) {
             const auto cond = std::dynamic_pointer_cast<repCondition>(element);
-            if (cond && scoped(cond->ForbiddenScope(), cond->ForbiddenSubchart()))
+            if (cond && scoped(cond->ForbiddenScope(), cond->ForbiddenSubchart())) {
                 m_drawer.ConditionRenderer().DrawForbiddenReferences(board, *cond, draw);
+                if (!draw)
+                    redrawInCopyMode(board, [&] { m_drawer.ConditionRenderer().DrawCondition(board, *cond); });
+            }
         }
     }
 }
