@@ -57,7 +57,9 @@ TEST_F(DrawerTest, TheFrameFollowsInstancesRowsPrechartAndWideLabels)
              Msg(*c, b, a);
              return c;
          },
-         QStringLiteral("10,210 230,280")},
+         // The prechart's frame over columns 1 and 2 reaches 80 x 2 + 40 + 16
+         // = 216; the chart's frame holds it with 20 to spare.
+         QStringLiteral("10,210 236,280")},
         {"a self message whose label reaches past the frame",
          [this] {
              auto c = PlainChart();

@@ -21,7 +21,10 @@
 
 namespace korrin::test {
 
-class PartOrderFixture : public ChartFixture {
+// The helpers stand on any chart fixture (the diagram tests put them on
+// theirs).
+template <class Base = ChartFixture>
+class PartOrderFixtureT : public Base {
 protected:
     std::shared_ptr<repVariable> Var(repLSC& chart, const QString& name)
     {
@@ -81,7 +84,7 @@ protected:
     std::shared_ptr<repMessage> SyncMsg(repLSC& chart, const std::shared_ptr<repInstance>& from,
                                         const std::shared_ptr<repInstance>& to)
     {
-        auto message = Msg(chart, from, to);
+        auto message = this->Msg(chart, from, to);
         auto property = std::make_shared<repProperty>();
         property->SetSynchronous(true);
         message->SetToProperty(property);
@@ -138,5 +141,7 @@ private:
             chart.AddElement(element, true);
     }
 };
+
+using PartOrderFixture = PartOrderFixtureT<>;
 
 } // namespace korrin::test

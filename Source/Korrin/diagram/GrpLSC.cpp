@@ -4,6 +4,10 @@
 #include "DiagramMath.h"
 #include "IBoard.h"
 #include "clsRectangle.h"
+#include "grpAbsInstance.h"
+#include "grpAssignment.h"
+#include "grpAssumption.h"
+#include "grpCondition.h"
 #include "grpCursor.h"
 #include "grpForbiddenHeader.h"
 #include "grpInstLocation.h"
@@ -11,6 +15,8 @@
 #include "grpLSCCut.h"
 #include "grpMessage.h"
 #include "grpPlaceholder.h"
+#include "grpSubChartEnd.h"
+#include "grpSubLSC.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/clsCursor.h"
@@ -139,6 +145,12 @@ void GrpLSC::StopNoteLineDrag(repNote& note)
 void GrpLSC::DrawLSC(IBoard& board, repLSC& lsc)
 {
     m_hovered.reset();
+    // The fresh picture carries no hover: what a condition or the
+    // assumption box showed in the application goes with it.
+    if (const auto it = m_renderers.find(GrpKind::Condition); it != m_renderers.end())
+        static_cast<grpCondition&>(*it->second).ClearHover();
+    if (const auto it = m_renderers.find(GrpKind::Assumption); it != m_renderers.end())
+        static_cast<grpAssumption&>(*it->second).ClearHover();
     board.Clear();
     DrawLSCFrame(board, lsc);
     drawHead(board, lsc);
@@ -568,6 +580,12 @@ IgrpMgr& GrpLSC::GetGrpMgr(int grpKind)
         case GrpKind::Instance: r = std::make_unique<grpInstance>(*this); break;
         case GrpKind::InstanceLocation: r = std::make_unique<grpInstLocation>(*this); break;
         case GrpKind::ForbiddenHeader: r = std::make_unique<grpForbiddenHeader>(*this); break;
+        case GrpKind::SubChart: r = std::make_unique<grpSubLSC>(*this); break;
+        case GrpKind::SubChartEnd: r = std::make_unique<grpSubChartEnd>(*this); break;
+        case GrpKind::Condition: r = std::make_unique<grpCondition>(*this); break;
+        case GrpKind::Assignment: r = std::make_unique<grpAssignment>(*this); break;
+        case GrpKind::AbstractInstance: r = std::make_unique<grpAbsInstance>(*this); break;
+        case GrpKind::Assumption: r = std::make_unique<grpAssumption>(*this); break;
         default: r = std::make_unique<grpPlaceholder>(); break;
         }
     }
@@ -585,5 +603,14 @@ grpForbiddenHeader& GrpLSC::HeaderRenderer()
 {
     return static_cast<grpForbiddenHeader&>(GetGrpMgr(GrpKind::ForbiddenHeader));
 }
+
+grpSubLSC& GrpLSC::SubLSCRenderer() { return static_cast<grpSubLSC&>(GetGrpMgr(GrpKind::SubChart)); }
+grpCondition& GrpLSC::ConditionRenderer() { return static_cast<grpCondition&>(GetGrpMgr(GrpKind::Condition)); }
+grpAssignment& GrpLSC::AssignmentRenderer() { return static_cast<grpAssignment&>(GetGrpMgr(GrpKind::Assignment)); }
+grpAbsInstance& GrpLSC::AbsInstanceRenderer()
+{
+    return static_cast<grpAbsInstance&>(GetGrpMgr(GrpKind::AbstractInstance));
+}
+grpAssumption& GrpLSC::AssumptionRenderer() { return static_cast<grpAssumption&>(GetGrpMgr(GrpKind::Assumption)); }
 
 } // namespace korrin

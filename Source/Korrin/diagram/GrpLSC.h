@@ -19,12 +19,17 @@ class IBoard;
 class IgrpElem;
 class IgrpMgr;
 class clsRectangle;
+class grpAbsInstance;
+class grpAssignment;
+class grpAssumption;
+class grpCondition;
 class grpCursor;
 class grpForbiddenHeader;
 class grpInstLocation;
 class grpInstance;
 class grpLSCCut;
 class grpMessage;
+class grpSubLSC;
 class repLSC;
 class repNote;
 
@@ -87,6 +92,11 @@ public:
     grpCursor& CursorRenderer();
     grpInstLocation& LocationRenderer();
     grpForbiddenHeader& HeaderRenderer();
+    grpSubLSC& SubLSCRenderer();
+    grpCondition& ConditionRenderer();
+    grpAssignment& AssignmentRenderer();
+    grpAbsInstance& AbsInstanceRenderer();
+    grpAssumption& AssumptionRenderer();
 
     std::shared_ptr<IgrpElem> HoveredElement() const { return m_hovered; }
     int DragKind() const { return m_dragKind; }

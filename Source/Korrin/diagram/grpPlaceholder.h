@@ -1,7 +1,6 @@
 // The renderer of kinds whose own renderer is not part of the program yet
-// (constructs and their ends, conditions, assignments, abstract instances,
-// notes, the default assumption): draws nothing, is never hit, has an empty
-// rectangle, and its top is the y of its element's row.
+// (notes): draws nothing, is never hit, has an empty rectangle, and its top
+// is the y of its element's row.
 #pragma once
 
 #include "IgrpMgr.h"

@@ -12,6 +12,14 @@ public:
 
     void TraceChart() { ++m_calls; }
     int TraceChartCount() const { return m_calls; }
+    // The current iteration and the iteration limit of a traced loop; both 0
+    // while the trace holds no record of it (always, until tracing exists).
+    void GetLoopInfo(int loopID, int& curIteration, int& maxIterations) const
+    {
+        (void)loopID;
+        curIteration = 0;
+        maxIterations = 0;
+    }
 
 private:
     int m_calls = 0;

@@ -1,0 +1,112 @@
+// The assembled program draws a chart with constructs, conditions and
+// assignments completely in its chart window, and hover over a condition
+// shows its links and truth and leaves the picture as it was.
+#include "RendererTestSupport.h"
+
+#include "diagram/grpCondition.h"
+#include "diagram/grpSubLSC.h"
+#include "diagram/ui/QtBoard.h"
+#include "diagram/ui/frmDiagram.h"
+#include "model/repSpecification.h"
+#include "model/repUseCase.h"
+#include "shell/clsChartWindowRegistry.h"
+#include "shell/ui/MainModule.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/mgrBrowserMgr.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace korrin::test {
+namespace {
+
+class RenderersInProgramTest : public RendererFixture {};
+
+TEST_F(RenderersInProgramTest, TheProgramDrawsConstructsConditionsAndAssignments)
+{
+    BoardText::SetMetrics(nullptr, nullptr); // the window measures with its font
+    chart->SetID(QStringLiteral("ID6007"));
+    chart->SetName(QStringLiteral("Constructs"));
+    auto v = Var(*chart, QStringLiteral("v"));
+    Msg(*chart, inst[0], inst[1], QStringLiteral("start"));
+    auto loop = Begin(*chart, LSCKind::SubChart);
+    loop->SetLoopTimes(QStringLiteral("3"));
+    auto asg = Asg(*chart, v, {inst[0], inst[1]});
+    Msg(*chart, inst[1], inst[2], QStringLiteral("work"));
+    End(*chart);
+    auto ifThen = Begin(*chart, LSCKind::IfThen);
+    auto cond = Cnd(*chart, {v}, {inst[0], inst[2]});
+    cond->SetTemperature(Temperature::Hot);
+    Msg(*chart, inst[2], inst[3], QStringLiteral("then"));
+    End(*chart);
+    auto otherwise = Begin(*chart, LSCKind::Else, ifThen);
+    Msg(*chart, inst[3], inst[0], QStringLiteral("else"));
+    End(*chart);
+
+    MainModule::Main();
+    QPointer<frmMain> frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    frame->resize(1000, 700);
+    auto useCase = std::make_shared<repUseCase>();
+    useCase->SetID(QStringLiteral("ID5001"));
+    useCase->SetName(QStringLiteral("Cases"));
+    useCase->AddLSC(chart);
+    auto specification = Singletons::Get<repRepository>().Specification();
+    ASSERT_TRUE(specification->AddUseCase(useCase));
+    mgrBrowserMgr& explorer = Singletons::Get<mgrBrowserMgr>();
+    explorer.LoadSpecification(*specification);
+    ASSERT_NE(explorer.Node(QStringLiteral("ID6007")), nullptr);
+    explorer.DoubleClick(explorer.Node(QStringLiteral("ID6007")));
+    auto* window = dynamic_cast<frmDiagram*>(frame->OpenDiagrams().Find(QStringLiteral("ID6007")));
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+
+    // Every construct's frame, the assignment's box and the condition's
+    // outline stand on the board.
+    const QImage& image = window->Board().Image();
+    auto frameOf = [&](const repSubLSC& construct) {
+        clsRectangle area;
+        window->Drawer().SubLSCRenderer().ComputeArea(construct, area);
+        return area;
+    };
+    for (const auto& construct : {loop, ifThen, otherwise}) {
+        const clsRectangle area = frameOf(*construct);
+        EXPECT_EQ(image.pixelColor(static_cast<int>(area.Left()), static_cast<int>((area.Top() + area.Bottom()) / 2)),
+                  QColor(0, 0, 0))
+            << construct->Kind();
+        EXPECT_EQ(image.pixelColor(static_cast<int>((area.Left() + area.Right()) / 2) + 7,
+                                   static_cast<int>(area.Bottom())),
+                  QColor(0, 0, 0))
+            << construct->Kind();
+    }
+    int left = 0, right = 0, y = 0;
+    window->Drawer().ConditionRenderer().ComputeGeometry(*cond, left, right, y);
+    EXPECT_EQ(image.pixelColor((left + right) / 2 + 3, y - 11), QColor(255, 0, 0));
+    const auto box = window->Drawer().GetGrpMgr(*asg).BoundingRectangle(*asg);
+    EXPECT_EQ(image.pixelColor(static_cast<int>(box->Left()), static_cast<int>(box->Top()) + 15), QColor(0, 0, 0));
+    if (const QString shots = qEnvironmentVariable("KORRIN_DIAGRAM_SHOTS"); !shots.isEmpty())
+        frame->grab().save(shots + QStringLiteral("/constructs.png"));
+
+    // Hover over the condition: its link to the assignment, its truth.
+    const QImage before = image.copy();
+    window->ViewportMouseMove(QPoint((left + right) / 2 - window->HScroll()->value() + 15, y - window->VScroll()->value() + 5));
+    ASSERT_NE(window->Drawer().HoveredElement(), nullptr);
+    EXPECT_EQ(window->Drawer().HoveredElement()->ID(), cond->ID());
+    EXPECT_EQ(window->Board().ToolTipText(), QStringLiteral("FALSE"));
+    if (const QString shots = qEnvironmentVariable("KORRIN_DIAGRAM_SHOTS"); !shots.isEmpty())
+        frame->grab().save(shots + QStringLiteral("/constructs-hover.png"));
+    window->ViewportMouseMove(QPoint(5, 600));
+    EXPECT_EQ(window->Drawer().HoveredElement(), nullptr);
+    EXPECT_EQ(window->Board().Image(), before);
+    EXPECT_EQ(window->Board().ToolTipText(), QString());
+
+    window->CloseWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+}
+
+} // namespace
+} // namespace korrin::test
