@@ -28,6 +28,7 @@
 #include "model/repCondition.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
+#include "model/repSubLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
 #include "shell/mgrEnvironmentMgr.h"
