@@ -2,6 +2,7 @@
 // assignments completely in its chart window, and hover over a condition
 // shows its links and truth and leaves the picture as it was.
 #include "RendererTestSupport.h"
+#include "TestSupport.h"
 
 #include "diagram/grpCondition.h"
 #include "diagram/grpSubLSC.h"
@@ -25,6 +26,7 @@ class RenderersInProgramTest : public RendererFixture {};
 
 TEST_F(RenderersInProgramTest, TheProgramDrawsConstructsConditionsAndAssignments)
 {
+    PromptScope prompts;
     BoardText::SetMetrics(nullptr, nullptr); // the window measures with its font
     chart->SetID(QStringLiteral("ID6007"));
     chart->SetName(QStringLiteral("Constructs"));
@@ -103,6 +105,8 @@ TEST_F(RenderersInProgramTest, TheProgramDrawsConstructsConditionsAndAssignments
 
     window->CloseWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The specification changed: its changes are not kept.
+    prompts->Enqueue(MsgResult::No);
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
