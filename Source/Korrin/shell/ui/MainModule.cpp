@@ -5,6 +5,7 @@
 #include "application/ui/frmConfiguration.h"
 #include "frmMain.h"
 #include "clsFileCommands.h"
+#include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmDiagram.h"
 #include "model/ChartHooks.h"
 #include "model/repSpecification.h"
@@ -53,6 +54,13 @@ void installChartDiagrams(frmMain* window)
     };
 }
 
+// Mouse editing of the charts: the one element menu, owned by the main
+// window.
+void installDiagramEditing(frmMain* window)
+{
+    new clsElementMenu(window);
+}
+
 } // namespace
 
 frmMain* MainModule::MainWindow()
@@ -69,6 +77,7 @@ void MainModule::Main()
     // The chart model follows the repository's current specification.
     repSpecification::InstallChartHooks();
     installChartDiagrams(window);
+    installDiagramEditing(window);
     // The File menu's routines live as long as the program.
     static clsFileCommands fileCommands;
     window->SetFileCommands(&fileCommands);
