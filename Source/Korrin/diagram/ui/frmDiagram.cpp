@@ -3,6 +3,7 @@
 #include "QtBoard.h"
 #include "clsElementMenu.h"
 #include "utlClickWaiter.h"
+#include "utlNoteHandler.h"
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
 #include "application/repInternalObject.h"
@@ -23,6 +24,7 @@
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
+#include "model/repNote.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/repSubLSC.h"
@@ -716,6 +718,11 @@ void frmDiagram::RunMenuCommand(const QString& item)
             creator.ViewMsgProperties(std::dynamic_pointer_cast<repMessage>(current));
             return;
         }
+        if (current->GrpKind() == GrpKind::Note) {
+            if (!utlNoteHandler::ViewNoteProperties(std::dynamic_pointer_cast<repNote>(current)))
+                m_chart->NotifyLSCUpdated();
+            return;
+        }
         if (current->GrpKind() == GrpKind::SubChart) {
             // Only loops and plain subcharts have a dialog.
             auto construct = std::dynamic_pointer_cast<repSubLSC>(current);
@@ -802,21 +809,25 @@ void frmDiagram::pickForbiddenSubchart()
 
 void frmDiagram::placeNote(float x, float y)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    utlNoteHandler handler;
+    handler.SetLSC(m_chart);
+    handler.SetGrpLSC(m_grpLSC.get());
+    handler.PointClicked(x, y);
 }
 
 void frmDiagram::notePressed(const std::shared_ptr<IgrpElem>& note, float x, float y)
 {
-    Q_UNUSED(note);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    m_noteHandler = std::make_unique<utlNoteHandler>();
+    m_noteHandler->SetLSC(m_chart);
+    m_noteHandler->SetGrpLSC(m_grpLSC.get());
+    m_noteHandler->LeftMouseDown(*m_board, std::dynamic_pointer_cast<repNote>(note), x, y);
 }
 
 void frmDiagram::noteReleased(float x, float y)
 {
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    auto handler = std::move(m_noteHandler);
+    if (handler)
+        handler->LeftMouseUP(x, y);
 }
 
 } // namespace korrin

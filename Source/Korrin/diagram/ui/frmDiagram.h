@@ -27,6 +27,7 @@ class repLSC;
 class utlCursorHandler;
 class utlInstanceMoveHandler;
 class utlMessageCreator;
+class utlNoteHandler;
 
 class frmDiagram : public QMdiSubWindow, public IChartWindow {
     Q_OBJECT
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<utlMessageCreator> m_msgCreator;
     std::unique_ptr<utlCursorHandler> m_cursorHandler;
     std::unique_ptr<utlInstanceMoveHandler> m_instMoveHandler;
+    std::unique_ptr<utlNoteHandler> m_noteHandler;
 };
 
 } // namespace korrin
