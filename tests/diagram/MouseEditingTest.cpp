@@ -28,6 +28,12 @@
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrSequenceMgr.h"
 #include "shell/utlIExplorerHandler.h"
+#include "model/repUseCase.h"
+#include "shell/ui/MainModule.h"
+#include "shell/ui/clsMainCommands.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/mgrBrowserMgr.h"
+#include "shell/clsChartWindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -37,6 +43,8 @@
 #include <QTextEdit>
 #include <QUrl>
 #include <QMdiArea>
+#include <QMimeData>
+#include <QTest>
 #include <QPointer>
 #include <QTimer>
 #include <QMenu>
@@ -1025,6 +1033,139 @@ TEST_F(NoteEditingTest, PropertiesEditTheNoteAndCancelKeepsIt)
     }
     EXPECT_EQ(note->Text(), QStringLiteral("new"));
     EXPECT_EQ(dialogs, 2);
+}
+
+} // namespace
+} // namespace korrin::test
+
+namespace korrin::test {
+namespace {
+
+// The assembled program: the element menu belongs to the main window; a
+// chart opened from the explorer is edited with the mouse: a message drawn
+// in message mode, the cursor and an instance dragged, an object dropped, a
+// note added, the element menu opened by a right press.
+class DiagramEditingProgramTest : public DiagramFixture {
+protected:
+    void SetUp() override
+    {
+        DiagramFixture::SetUp();
+        BoardText::SetMetrics(nullptr, nullptr);
+        Singletons::Get<mgrOptionsMgr>().Options().SetMouseSensitivity(6);
+    }
+};
+
+TEST_F(DiagramEditingProgramTest, TheProgramEditsAChartWithTheMouse)
+{
+    const QString shots = qEnvironmentVariable("KORRIN_DIAGRAM_SHOTS");
+    MainModule::Main();
+    QPointer<frmMain> frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    frame->resize(1000, 700);
+    ASSERT_NE(clsElementMenu::Current(), nullptr);
+    EXPECT_EQ(clsElementMenu::Current()->parent(), frame.data());
+    auto chart = PlainChart();
+    chart->SetID(QStringLiteral("ID6003"));
+    chart->SetName(QStringLiteral("Main"));
+    auto a = Inst(*chart, Obj(1));
+    auto b = Inst(*chart, Obj(2));
+    Msg(*chart, a, b, QStringLiteral("ping")); // row 2
+    auto useCase = std::make_shared<repUseCase>();
+    useCase->SetID(QStringLiteral("ID5001"));
+    useCase->SetName(QStringLiteral("Cases"));
+    useCase->AddLSC(chart);
+    auto specification = Singletons::Get<repRepository>().Specification();
+    ASSERT_TRUE(specification->AddUseCase(useCase));
+    mgrBrowserMgr& explorer = Singletons::Get<mgrBrowserMgr>();
+    explorer.LoadSpecification(*specification);
+    explorer.DoubleClick(explorer.Node(QStringLiteral("ID6003")));
+    auto* window = dynamic_cast<frmDiagram*>(frame->OpenDiagrams().Find(QStringLiteral("ID6003")));
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame->ActiveDiagram(), window);
+    QWidget* board = window->Viewport();
+
+    // Message mode from the main window; two clicks on the board draw a
+    // label message from B to A in row 3.
+    QList<std::shared_ptr<repMessage>> viewed;
+    utlMessageCreator::SetPropertiesViewer([&](const std::shared_ptr<repMessage>& x) { viewed << x; });
+    frame->Commands().ToggleMessageMode();
+    ASSERT_EQ(window->DiagramMode(), 2);
+    QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(160, 195));
+    QTest::mouseMove(board, QPoint(120, 195));
+    QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(80, 195));
+    ASSERT_EQ(chart->Elements(), 2);
+    auto drawn = std::dynamic_pointer_cast<repMessage>(chart->Element(2));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->Label(), QStringLiteral("Msg3"));
+    EXPECT_EQ(drawn->FromInst(), b);
+    EXPECT_EQ(drawn->ToInst(), a);
+    EXPECT_EQ(viewed.size(), 1);
+    frame->Commands().ToggleMessageMode();
+    EXPECT_EQ(window->DiagramMode(), 1);
+    utlMessageCreator::SetPropertiesViewer({});
+
+    // The cursor, shown below the last row, dragged above the first message.
+    Singletons::Get<mgrSequenceMgr>().SetShowCursor(true);
+    window->RefreshPicture();
+    QTest::mousePress(board, Qt::LeftButton, {}, QPoint(120, 197));
+    EXPECT_EQ(window->DiagramMode(), 4);
+    QTest::mouseMove(board, QPoint(120, 150));
+    QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(120, 150));
+    EXPECT_EQ(window->DiagramMode(), 1);
+    EXPECT_EQ(chart->Cursor()->PositionKind(), clsCursor::kMainBefore);
+    EXPECT_EQ(chart->Cursor()->DisplayOrder(), 1);
+    Singletons::Get<mgrSequenceMgr>().SetShowCursor(false);
+    window->RefreshPicture();
+
+    // Instance A dragged right of B.
+    QTest::mousePress(board, Qt::LeftButton, {}, QPoint(80, 140));
+    EXPECT_EQ(window->DiagramMode(), 7);
+    QTest::mouseMove(board, QPoint(200, 140));
+    QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(200, 140));
+    EXPECT_EQ(Columns(*chart), (QStringList{Obj(2), Obj(1)}));
+
+    // Object C dropped right of them.
+    QMimeData data;
+    data.setText(Obj(3));
+    QDragEnterEvent enter(QPoint(250, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(board, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(250, 400), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(board, &drop);
+    EXPECT_EQ(Columns(*chart), (QStringList{Obj(2), Obj(1), Obj(3)}));
+
+    // A note through the Note command and the note dialog.
+    {
+        DialogRunner::HandlerScope answer([&](QDialog& dialog) {
+            dialog.findChild<QTextEdit*>(QStringLiteral("rtbText"))->setPlainText(QStringLiteral("Look here\nsecond line"));
+            dialog.findChild<QLineEdit*>(QStringLiteral("txtURL"))->setText(QStringLiteral("https://example.org"));
+            if (!shots.isEmpty())
+                dialog.grab().save(shots + QStringLiteral("/note-dialog.png"));
+            dialog.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        });
+        frame->Commands().EnterNoteMode();
+        EXPECT_EQ(window->DiagramMode(), 8);
+        QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(450, 120));
+    }
+    ASSERT_EQ(chart->Notes(), 1);
+    EXPECT_EQ(chart->Note(1)->Text(), QStringLiteral("Look here\nsecond line"));
+    EXPECT_EQ(window->DiagramMode(), 1);
+    // The note drawn: its tool-tip-coloured box at its place.
+    EXPECT_EQ(window->Board().Image().pixelColor(455, 125), QtBoard::ToQColor(grpNote::kNoteBackColor));
+
+    // A right press on the drawn message opens the element menu for this
+    // window.
+    QTest::mousePress(board, Qt::RightButton, {}, QPoint(120, 185));
+    EXPECT_EQ(clsElementMenu::Current()->Origin(), window);
+    EXPECT_TRUE(clsElementMenu::Current()->IsItemVisible(QStringLiteral("pmnuGrpElemDelete")));
+    clsElementMenu::Current()->Menu()->hide();
+    if (!shots.isEmpty())
+        frame->grab().save(shots + QStringLiteral("/editing.png"));
+
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
 }
 
 } // namespace
