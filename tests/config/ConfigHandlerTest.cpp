@@ -19,7 +19,7 @@
 #include "application/utlAppMgrUtils.h"
 #include "playout/mgrClockMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 
 #include <vector>
 

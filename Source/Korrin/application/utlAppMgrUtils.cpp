@@ -5,7 +5,7 @@
 #include "application/repInternalObject.h"
 #include "model/repRepository.h"
 #include "playout/mgrClockMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "NumberText.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "IChartSeam.h"
 #include "playout/mgrClockMgr.h"
 #include "application/mgrGuiMgr.h"
-#include "mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 
 namespace korrin {
 

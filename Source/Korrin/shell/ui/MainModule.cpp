@@ -5,7 +5,12 @@
 #include "application/ui/frmConfiguration.h"
 #include "frmMain.h"
 #include "clsFileCommands.h"
+#include "application/repInternalObject.h"
+#include "diagram/clsRectangle.h"
+#include "diagram/grpIntObject.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "diagram/ui/clsElementMenu.h"
+#include "diagram/ui/frmObjectMap.h"
 #include "diagram/ui/frmDiagram.h"
 #include "model/ChartHooks.h"
 #include "model/repSpecification.h"
@@ -59,6 +64,18 @@ void installChartDiagrams(frmMain* window)
 void installDiagramEditing(frmMain* window)
 {
     new clsElementMenu(window);
+    // The object map's window, and the measure of an object's text area with
+    // which new sub-objects are placed.
+    mgrObjectMapMgr::SetWindowFactory([] { return new frmObjectMap(); });
+    repInternalObject::SetTextAreaMeasure([](const repInternalObject& object) {
+        clsRectangle box, text;
+        grpIntObject::ComputeArea(object, box, text);
+        return QSizeF(text.Width(), text.Height());
+    });
+    QObject::connect(window, &QObject::destroyed, [] {
+        mgrObjectMapMgr::SetWindowFactory({});
+        repInternalObject::SetTextAreaMeasure({});
+    });
 }
 
 } // namespace

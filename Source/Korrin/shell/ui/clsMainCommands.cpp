@@ -12,7 +12,7 @@
 #include "shell/mgrEnvironmentMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "shell/mgrExternalEventMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrRunManager.h"
 #include "shell/mgrSequenceMgr.h"
