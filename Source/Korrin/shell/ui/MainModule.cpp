@@ -11,6 +11,9 @@
 #include "diagram/mgrObjectMapMgr.h"
 #include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmObjectMap.h"
+#include "diagram/ui/frmToolTip.h"
+#include "diagram/utlTipPositioner.h"
+#include "application/utlConfigHandler.h"
 #include "diagram/ui/frmDiagram.h"
 #include "model/ChartHooks.h"
 #include "model/repSpecification.h"
@@ -72,9 +75,14 @@ void installDiagramEditing(frmMain* window)
         grpIntObject::ComputeArea(object, box, text);
         return QSizeF(text.Width(), text.Height());
     });
+    // Jump-start tips: the tip window and the tip layout.
+    utlConfigHandler::SetTipFactory([] { return std::make_unique<frmToolTip>(); });
+    utlConfigHandler::SetTipLayout(&utlTipPositioner::LayoutRects);
     QObject::connect(window, &QObject::destroyed, [] {
         mgrObjectMapMgr::SetWindowFactory({});
         repInternalObject::SetTextAreaMeasure({});
+        utlConfigHandler::SetTipFactory({});
+        utlConfigHandler::SetTipLayout({});
     });
 }
 
