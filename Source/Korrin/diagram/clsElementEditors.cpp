@@ -24,7 +24,7 @@ std::map<int, clsElementEditors::Editor>& elementEditors()
 }
 
 template <typename T>
-bool sameObject(const std::shared_ptr<T>& item, const IgrpElem& element)
+bool sameChartObject(const std::shared_ptr<T>& item, const IgrpElem& element)
 {
     return item && dynamic_cast<const IgrpElem*>(item.get()) == &element;
 }
@@ -54,14 +54,14 @@ bool clsElementEditors::ElementOfChart(const repLSC& chart, const IgrpElem& elem
 {
     switch (element.GrpKind()) {
     case GrpKind::Cursor:
-        return sameObject(chart.Cursor(), element);
+        return sameChartObject(chart.Cursor(), element);
     case GrpKind::ForbiddenHeader:
-        return sameObject(chart.ForbiddenHeader(), element);
+        return sameChartObject(chart.ForbiddenHeader(), element);
     case GrpKind::Assumption:
-        return sameObject(chart.DefaultAssumption(), element);
+        return sameChartObject(chart.DefaultAssumption(), element);
     case GrpKind::Instance:
         for (int i = 1; i <= chart.Instances(); ++i) {
-            if (sameObject(chart.Instance(i), element))
+            if (sameChartObject(chart.Instance(i), element))
                 return true;
         }
         return false;
@@ -73,23 +73,23 @@ bool clsElementEditors::ElementOfChart(const repLSC& chart, const IgrpElem& elem
         return false;
     case GrpKind::AbstractInstance:
         for (int i = 1; i <= chart.AbsInstances(); ++i) {
-            if (sameObject(chart.AbsInstance(i), element))
+            if (sameChartObject(chart.AbsInstance(i), element))
                 return true;
         }
         return false;
     case GrpKind::Note:
         for (int i = 1; i <= chart.Notes(); ++i) {
-            if (sameObject(chart.Note(i), element))
+            if (sameChartObject(chart.Note(i), element))
                 return true;
         }
         return false;
     default:
         for (int d = 1; d <= chart.Elements(); ++d) {
-            if (sameObject(chart.Element(d), element))
+            if (sameChartObject(chart.Element(d), element))
                 return true;
         }
         for (int d = 1; d <= chart.Forbiddens(); ++d) {
-            if (sameObject(chart.Forbidden(d), element))
+            if (sameChartObject(chart.Forbidden(d), element))
                 return true;
         }
         return false;

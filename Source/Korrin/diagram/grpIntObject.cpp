@@ -21,28 +21,28 @@ namespace korrin {
 
 namespace {
 
-int measuredWidth(const QString& text)
+int mapTextWidth(const QString& text)
 {
     return RoundInteger(BoardText::Width(text));
 }
 
-int measuredHeight(const QString& text)
+int mapTextHeight(const QString& text)
 {
     return RoundInteger(BoardText::Height(text));
 }
 
-QString propertyLine(const repInternalObject& obj, int index)
+QString mapPropertyLine(const repInternalObject& obj, int index)
 {
     auto property = obj.AppProperty(index);
     return (property ? property->Name() : QString()) + QStringLiteral(" = ") + obj.PropertyValue(index);
 }
 
-int sensitivity()
+int mapSensitivity()
 {
     return Singletons::Get<mgrOptionsMgr>().Options().MouseSensitivity();
 }
 
-QString shortest(double v)
+QString mapNumberText(double v)
 {
     return QString::number(v, 'g', 15);
 }
@@ -81,18 +81,18 @@ void grpIntObject::ComputeArea(const repInternalObject& obj, clsRectangle& rect,
     textRect.SetWidth(0);
     textRect.SetHeight(0);
     const auto widen = [&textRect](const QString& text) {
-        const int w = measuredWidth(text) + 5;
+        const int w = mapTextWidth(text) + 5;
         if (w > textRect.Width())
             textRect.SetWidth(w);
     };
     widen(obj.FullName());
     for (int i = 1; i <= obj.Properties(); ++i)
-        widen(propertyLine(obj, i));
+        widen(mapPropertyLine(obj, i));
     for (int i = 1; i <= obj.Methods(); ++i) {
         if (auto method = obj.AppMethod(i))
             widen(method->Label());
     }
-    const int h = measuredHeight(obj.FullName());
+    const int h = mapTextHeight(obj.FullName());
     textRect.SetHeight((obj.Methods() + obj.Properties() + 1) * (h + 3));
     if (rect.Width() < textRect.Width())
         rect.SetWidth(textRect.Width());
@@ -116,8 +116,8 @@ void grpIntObject::DrawObject(IBoard& board, const repInternalObject& obj)
     clsRectangle rect, textRect;
     ComputeArea(obj, rect, textRect);
     const QString name = obj.FullName();
-    const int h = measuredHeight(name);
-    const int w = measuredWidth(name);
+    const int h = mapTextHeight(name);
+    const int w = mapTextWidth(name);
     if (obj.Highlighted()) {
         const int width = board.PenWidth();
         board.SetPenWidth(3);
@@ -135,7 +135,7 @@ void grpIntObject::DrawObject(IBoard& board, const repInternalObject& obj)
     double y = y1 + 1;
     for (int i = 1; i <= obj.Properties(); ++i) {
         auto property = obj.AppProperty(i);
-        const QString text = property && property->IsGroup() ? property->Name() : propertyLine(obj, i);
+        const QString text = property && property->IsGroup() ? property->Name() : mapPropertyLine(obj, i);
         board.PrintText(textRect.Left() + 2, y, text);
         y += h + 3;
     }
@@ -159,7 +159,7 @@ bool grpIntObject::OnBottomRightCorner(float x, float y, const repInternalObject
 {
     clsRectangle rect, textRect;
     ComputeArea(obj, rect, textRect);
-    const float s = static_cast<float>(sensitivity());
+    const float s = static_cast<float>(mapSensitivity());
     const float right = static_cast<float>(rect.Right());
     const float bottom = static_cast<float>(rect.Bottom());
     return right - s < x && x < right + s && bottom - s < y && y < bottom + s;
@@ -169,7 +169,7 @@ bool grpIntObject::OnExternalFrame(float x, float y, const repInternalObject& ob
 {
     clsRectangle rect, textRect;
     ComputeArea(obj, rect, textRect);
-    const float s = static_cast<float>(sensitivity());
+    const float s = static_cast<float>(mapSensitivity());
     const float l = static_cast<float>(rect.Left());
     const float r = static_cast<float>(rect.Right());
     const float t = static_cast<float>(rect.Top());
@@ -218,8 +218,8 @@ void grpIntObject::ShowMouseOver(IBoard& board, const IgrpElem& elem, bool mouse
     if (mouseOn) {
         DrawObject(board, *obj);
         const auto layout = obj->Layout();
-        board.SetToolTipText(QStringLiteral("L: ") + shortest(layout ? layout->Left() : 0) + QStringLiteral(", T: ")
-                             + shortest(layout ? layout->Top() : 0));
+        board.SetToolTipText(QStringLiteral("L: ") + mapNumberText(layout ? layout->Left() : 0) + QStringLiteral(", T: ")
+                             + mapNumberText(layout ? layout->Top() : 0));
     } else {
         board.SetRasterMode(RasterMode::NotXor);
         DrawObject(board, *obj);

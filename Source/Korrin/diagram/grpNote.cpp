@@ -17,12 +17,12 @@ const repNote* asNote(const IgrpElem& elem)
     return dynamic_cast<const repNote*>(&elem);
 }
 
-bool strictlyInside(double x, double y, const clsRectangle& r)
+bool noteStrictlyInside(double x, double y, const clsRectangle& r)
 {
     return x > r.Left() && x < r.Right() && y > r.Top() && y < r.Bottom();
 }
 
-constexpr quint32 kLinkColor = RGBColor(0, 0, 255);
+constexpr quint32 kNoteLinkColor = RGBColor(0, 0, 255);
 
 } // namespace
 
@@ -116,15 +116,15 @@ bool grpNote::OnURL(float x, float y, const repNote& note)
         return false;
     clsRectangle rect, endRect, urlRect;
     ComputeArea(note, rect, endRect, urlRect);
-    return strictlyInside(x, y, urlRect);
+    return noteStrictlyInside(x, y, urlRect);
 }
 
 bool grpNote::HitTest(float x, float y, const repNote& note)
 {
     clsRectangle rect, endRect, urlRect;
     ComputeArea(note, rect, endRect, urlRect);
-    return strictlyInside(x, y, rect) || (!note.URL().isEmpty() && strictlyInside(x, y, urlRect))
-        || strictlyInside(x, y, endRect);
+    return noteStrictlyInside(x, y, rect) || (!note.URL().isEmpty() && noteStrictlyInside(x, y, urlRect))
+        || noteStrictlyInside(x, y, endRect);
 }
 
 void grpNote::PrintLines(IBoard& board, const QString& text, double x, double y)
@@ -173,7 +173,7 @@ void grpNote::DrawNote(IBoard& board, const repNote& note)
     PrintLines(board, note.Text(), RoundInteger(rect.Left() + 2), RoundInteger(rect.Top() + 2));
     if (!note.URL().isEmpty()) {
         board.SetFontUnderline(true);
-        board.SetForeColor(kLinkColor);
+        board.SetForeColor(kNoteLinkColor);
         PrintLines(board, note.URL(), RoundInteger(urlRect.Left() + 2), RoundInteger(urlRect.Top() + 2));
         board.SetFontUnderline(false);
         board.SetForeColor(RGBColor(0, 0, 0));

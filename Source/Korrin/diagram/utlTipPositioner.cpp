@@ -8,22 +8,22 @@ namespace korrin {
 
 namespace {
 
-double flooredDistance(double x1, double y1, double x2, double y2)
+double tipFlooredDistance(double x1, double y1, double x2, double y2)
 {
     const double d = std::hypot(x1 - x2, y1 - y2);
     return d <= 5 ? 5 : d;
 }
 
-bool within(double v, double from, double to)
+bool tipWithin(double v, double from, double to)
 {
     return v >= from && v < to;
 }
 
 // 3 overlapping, 1 columns only, 2 rows only, 0 diagonal.
-int overlapKind(const clsRectangle& a, const clsRectangle& b)
+int tipOverlapKind(const clsRectangle& a, const clsRectangle& b)
 {
-    const bool columns = within(b.Left(), a.Left(), a.Right()) || within(a.Left(), b.Left(), b.Right());
-    const bool rows = within(b.Top(), a.Top(), a.Bottom()) || within(a.Top(), b.Top(), b.Bottom());
+    const bool columns = tipWithin(b.Left(), a.Left(), a.Right()) || tipWithin(a.Left(), b.Left(), b.Right());
+    const bool rows = tipWithin(b.Top(), a.Top(), a.Bottom()) || tipWithin(a.Top(), b.Top(), b.Bottom());
     if (columns && rows)
         return 3;
     if (columns)
@@ -33,7 +33,7 @@ int overlapKind(const clsRectangle& a, const clsRectangle& b)
     return 0;
 }
 
-double gapBetween(const clsRectangle& a, const clsRectangle& b, int kind)
+double tipGapBetween(const clsRectangle& a, const clsRectangle& b, int kind)
 {
     double gap;
     switch (kind) {
@@ -53,7 +53,7 @@ double gapBetween(const clsRectangle& a, const clsRectangle& b, int kind)
         const double qx = aRight ? b.Right() : b.Left();
         const double py = aBelow ? a.Top() : a.Bottom();
         const double qy = aBelow ? b.Bottom() : b.Top();
-        gap = flooredDistance(px, py, qx, qy);
+        gap = tipFlooredDistance(px, py, qx, qy);
         break;
     }
     }
@@ -107,13 +107,13 @@ int utlTipPositioner::LayoutTips()
                 const double ciy = ti->Top() + ti->Height() / 2;
                 const double cjx = tj->Left() + tj->Width() / 2;
                 const double cjy = tj->Top() + tj->Height() / 2;
-                const double d = flooredDistance(cix, ciy, cjx, cjy);
+                const double d = tipFlooredDistance(cix, ciy, cjx, cjy);
                 const double ux = (cix - cjx) / d;
                 const double uy = (ciy - cjy) / d;
-                const int kind = overlapKind(*ti, *tj);
+                const int kind = tipOverlapKind(*ti, *tj);
                 if (kind == 3)
                     overlap = true;
-                const double g = gapBetween(*ti, *tj, kind);
+                const double g = tipGapBetween(*ti, *tj, kind);
                 if (g < 600) {
                     const double f = 225 / g;
                     dx[i] += f * ux;

@@ -139,7 +139,7 @@ private:
     frmDiagram& m_window;
 };
 
-const QString kProgramTitle = QStringLiteral("Korrin");
+const QString kDiagramMessageTitle = QStringLiteral("Korrin");
 
 Qt::CursorShape cursorShape(int pointer)
 {
@@ -490,7 +490,7 @@ void frmDiagram::BoardDrop(const QString& data, float x, float y)
     auto& repository = Singletons::Get<repRepository>();
     auto app = repository.Application();
     const int type = repRepository::ElemType(id);
-    const auto refuse = [] { Prompts::Warning(QStringLiteral("Dragging this object is forbidden!"), kProgramTitle); };
+    const auto refuse = [] { Prompts::Warning(QStringLiteral("Dragging this object is forbidden!"), kDiagramMessageTitle); };
     if (type == 1 || type == 2 || (type == 0 && repository.IsUser(id))) {
         // Only objects the application knows become instances.
         const bool known = type == 1 ? app->GetGuiObjectByID(id) != nullptr
@@ -613,7 +613,7 @@ bool frmDiagram::refusedWhileTracing(const QString& text) const
 {
     if (!Singletons::Get<mgrChartTraceMgr>().IsTracing())
         return false;
-    Prompts::Warning(text, kProgramTitle);
+    Prompts::Warning(text, kDiagramMessageTitle);
     return true;
 }
 
@@ -740,7 +740,7 @@ void frmDiagram::deleteTargets()
     const bool selected = selectedItself(*current);
     const QString text = QStringLiteral("Are you sure you want to delete ")
         + (selected ? QStringLiteral("the selected elements?") : QStringLiteral("this element?"));
-    if (Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, kProgramTitle) != MsgResult::Yes)
+    if (Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, kDiagramMessageTitle) != MsgResult::Yes)
         return;
     const auto targets = menuTargets();
     const std::shared_ptr<repLSC> chart = m_chart;
@@ -775,7 +775,7 @@ void frmDiagram::pickForbiddenSubchart()
         auto construct = std::dynamic_pointer_cast<repSubLSC>(clicked);
         if (construct && construct->Kind() == LSCKind::PreChart)
             Prompts::Warning(QStringLiteral("To set the prechart as the forbidden scope, use Frobid->Prechart."),
-                             kProgramTitle);
+                             kDiagramMessageTitle);
         else
             picked = construct;
     }
