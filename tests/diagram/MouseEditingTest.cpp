@@ -1159,6 +1159,8 @@ TEST_F(DiagramEditingProgramTest, TheProgramEditsAChartWithTheMouse)
     QTest::mousePress(board, Qt::RightButton, {}, QPoint(120, 185));
     EXPECT_EQ(clsElementMenu::Current()->Origin(), window);
     EXPECT_TRUE(clsElementMenu::Current()->IsItemVisible(QStringLiteral("pmnuGrpElemDelete")));
+    if (!shots.isEmpty())
+        clsElementMenu::Current()->Menu()->grab().save(shots + QStringLiteral("/element-menu.png"));
     clsElementMenu::Current()->Menu()->hide();
     if (!shots.isEmpty())
         frame->grab().save(shots + QStringLiteral("/editing.png"));

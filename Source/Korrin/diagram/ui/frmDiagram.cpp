@@ -72,7 +72,6 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
-        m_window.ViewportMouseMove(event->position().toPoint());
         const QPointF p = boardPoint(event->position());
         m_window.BoardMouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), float(p.x()),
                                 float(p.y()));
@@ -326,14 +325,8 @@ void frmDiagram::CenterPoint(int x, int y)
 
 void frmDiagram::ViewportMouseMove(const QPoint& pos)
 {
-    if (!m_chart)
-        return;
-    const float x = static_cast<float>(pos.x() + m_hScroll->value());
-    const float y = static_cast<float>(pos.y() + m_vScroll->value());
-    m_grpLSC->MouseMove(*m_board, x, y, *m_chart);
-    m_viewport->setToolTip(m_board->ToolTipText());
-    applyPointer();
-    m_viewport->update();
+    BoardMouseMove(0, 0, static_cast<float>(pos.x() + m_hScroll->value()),
+                   static_cast<float>(pos.y() + m_vScroll->value()));
 }
 
 void frmDiagram::applyPointer()
@@ -455,6 +448,8 @@ void frmDiagram::BoardMouseMove(int button, int shift, float x, float y)
     if (!m_chart)
         return;
     m_grpLSC->MouseMove(*m_board, x, y, *m_chart);
+    m_viewport->setToolTip(m_board->ToolTipText());
+    applyPointer();
     m_viewport->update();
 }
 
