@@ -188,6 +188,22 @@ TEST_F(ObjectMapTest, TheMapDrawsTheInternalsFrameAndHoverTips)
     map.DrawMap(board);
     EXPECT_FALSE(board.Starting(QStringLiteral("B 52,49")).isEmpty()) << board.figures.join('\n').toStdString();
     EXPECT_TRUE(board.figures.last().startsWith(QStringLiteral("T 25,24 \"Internals\"")));
+    // Selected: a mark at each corner; a chart element that shares the
+    // object's ID being selected marks nothing.
+    objects[0]->SetHighlighted(false);
+    auto chart = PlainChart();
+    auto x = Inst(*chart, Obj(1));
+    auto message = Msg(*chart, x, x);
+    message->SetID(objects[0]->GrpElem()->ID());
+    Singletons::Get<mgrMultiSelectMgr>().SelectElement(message, false);
+    board.figures.clear();
+    map.DrawMap(board);
+    EXPECT_TRUE(board.Starting(QStringLiteral("F ")).isEmpty());
+    Singletons::Get<mgrMultiSelectMgr>().ClearAllElements(false);
+    Singletons::Get<mgrMultiSelectMgr>().SelectElement(objects[0]->GrpElem(), false);
+    board.figures.clear();
+    map.DrawMap(board);
+    EXPECT_EQ(board.Starting(QStringLiteral("F ")).size(), 4);
     // Without objects: the tab, its text and a degenerate frame.
     while (app->IntObjects() > 0)
         ASSERT_TRUE(app->DeleteIntObj(*app->IntObject(1)));

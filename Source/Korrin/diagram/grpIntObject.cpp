@@ -147,7 +147,7 @@ void grpIntObject::DrawObject(IBoard& board, const repInternalObject& obj)
         y += h + 3;
     }
     auto self = const_cast<repInternalObject&>(obj).GrpElem();
-    if (self && Singletons::Get<mgrMultiSelectMgr>().IsSelected(*self)) {
+    if (self && Singletons::Get<mgrMultiSelectMgr>().IsSelectedItself(*self)) {
         mgrMultiSelectMgr::DrawSelectSign(board, RoundInteger(rect.Left()), RoundInteger(rect.Top()));
         mgrMultiSelectMgr::DrawSelectSign(board, RoundInteger(rect.Right()), RoundInteger(rect.Top()));
         mgrMultiSelectMgr::DrawSelectSign(board, RoundInteger(rect.Left()), RoundInteger(rect.Bottom()));

@@ -521,21 +521,6 @@ void frmDiagram::BoardDrop(const QString& data, float x, float y)
 
 // ---- the element menu --------------------------------------------------------
 
-namespace {
-
-// Whether the element itself is selected: the selection tells entries
-// apart by ID, which elements of different charts share.
-bool selectedItself(const IgrpElem& element)
-{
-    const auto& selection = Singletons::Get<mgrMultiSelectMgr>();
-    for (int i = 1; i <= selection.SelectedElements(); ++i) {
-        if (selection.Element(i).get() == &element)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 void frmDiagram::OpenElementMenu(const QPoint& globalPos, bool show)
 {
@@ -544,7 +529,7 @@ void frmDiagram::OpenElementMenu(const QPoint& globalPos, bool show)
     if (!menu || !current)
         return;
     const auto& selection = Singletons::Get<mgrMultiSelectMgr>();
-    const bool inSelection = selection.SelectedElements() > 1 && selectedItself(*current);
+    const bool inSelection = selection.SelectedElements() > 1 && Singletons::Get<mgrMultiSelectMgr>().IsSelectedItself(*current);
     const auto supports = [&](int option) {
         return inSelection ? selection.SelectionSupportMenuOption(option) : current->SupportMenuOption(option);
     };
@@ -591,7 +576,7 @@ std::vector<std::shared_ptr<IgrpElem>> frmDiagram::menuTargets() const
     if (!current || !m_chart)
         return targets;
     const auto& selection = Singletons::Get<mgrMultiSelectMgr>();
-    if (selectedItself(*current)) {
+    if (Singletons::Get<mgrMultiSelectMgr>().IsSelectedItself(*current)) {
         const int count = selection.SelectedElements();
         for (int i = 1; i <= count; ++i) {
             auto e = selection.Element(i);
@@ -732,7 +717,7 @@ void frmDiagram::deleteTargets()
 {
     auto current = Singletons::Get<mgrDiagramListener>().CurGrpElem();
     auto& selection = Singletons::Get<mgrMultiSelectMgr>();
-    const bool selected = selectedItself(*current);
+    const bool selected = Singletons::Get<mgrMultiSelectMgr>().IsSelectedItself(*current);
     const QString text = QStringLiteral("Are you sure you want to delete ")
         + (selected ? QStringLiteral("the selected elements?") : QStringLiteral("this element?"));
     if (Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, kDiagramMessageTitle) != MsgResult::Yes)
@@ -753,7 +738,7 @@ void frmDiagram::pickForbiddenSubchart()
     const auto noted = listener.CurGrpElem();
     const auto targets = menuTargets();
     std::vector<std::shared_ptr<IgrpElem>> saved;
-    const bool wasSelected = noted && selectedItself(*noted);
+    const bool wasSelected = noted && selection.IsSelectedItself(*noted);
     if (wasSelected) {
         for (int i = 1; i <= selection.SelectedElements(); ++i)
             saved.push_back(selection.Element(i));

@@ -224,7 +224,7 @@ void frmObjectMap::openMenu(const std::shared_ptr<IgrpElem>& element)
     if (!menu)
         return;
     const auto& selection = Singletons::Get<mgrMultiSelectMgr>();
-    const bool inSelection = selection.SelectedElements() > 1 && selection.IsSelected(*element);
+    const bool inSelection = selection.SelectedElements() > 1 && selection.IsSelectedItself(*element);
     const auto supports = [&](int option) {
         return inSelection ? selection.SelectionSupportMenuOption(option) : element->SupportMenuOption(option);
     };
