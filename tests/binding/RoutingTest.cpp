@@ -12,7 +12,7 @@
 #include "application/repUser.h"
 #include "application/utlAppMgrUtils.h"
 #include "playout/mgrClockMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 
 #include <QSignalSpy>
 

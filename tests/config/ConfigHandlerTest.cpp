@@ -19,7 +19,7 @@
 #include "application/utlAppMgrUtils.h"
 #include "playout/mgrClockMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 
 #include <vector>
 
@@ -270,10 +270,15 @@ TEST_F(ConfigHandlerTest, TipsShowEachObjectsValuesAboveTheObject)
     handler.UpdatePropertyValue(c, Object(QStringLiteral("ID0001")), Gui(1)->GetPropertyByID(1), QStringLiteral("u"));
     handler.UpdatePropertyValue(c, Int(1), Int(1)->GetPropertyByID(1), QStringLiteral("4"));
     handler.ShowConfigurationTips(c);
-    // Object 2 stands at left 300, top 600; the internal object's box at the
-    // top left of the object map, whose drawing starts 405 twips down.
+    // Object 2 stands at left 300, top 600; the internal object where the
+    // object map puts its box.
+    auto internal = std::dynamic_pointer_cast<repInternalObject>(Int(1));
+    ASSERT_NE(internal, nullptr);
+    int mapTop = 0;
+    int mapLeft = 0;
+    Singletons::Get<mgrObjectMapMgr>().GetObjPosition(*internal, mapTop, mapLeft);
     EXPECT_EQ(log.events, QStringList({"label Obj2:\r\n--Value>=30;\r\n--Other is On", "label Int1:\r\n--Level4",
-                                       "show 300,400", "show 0,205"}));
+                                       "show 300,400", QStringLiteral("show %1,%2").arg(mapLeft).arg(mapTop - 200)}));
 
     log.events.clear();
     handler.HideConfigurationTips();

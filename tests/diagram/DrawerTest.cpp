@@ -411,11 +411,10 @@ TEST_F(DrawerTest, OneRendererPerClassMadeOnFirstUse)
     IgrpMgr& construct = drawer.GetGrpMgr(GrpKind::SubChart);
     EXPECT_EQ(&drawer.GetGrpMgr(99), &construct);
     EXPECT_NE(&drawer.GetGrpMgr(GrpKind::Condition), &construct);
+    // Notes have a renderer of their own.
     auto note = std::make_shared<repNote>();
-    EXPECT_FALSE(drawer.GetGrpMgr(*note).InArea(0, 0, *note));
-    const auto r = drawer.GetGrpMgr(*note).BoundingRectangle(*note);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->Width(), 0);
+    EXPECT_NE(&drawer.GetGrpMgr(*note), &construct);
+    EXPECT_EQ(&drawer.GetGrpMgr(GrpKind::Note), &drawer.GetGrpMgr(*note));
 }
 
 } // namespace

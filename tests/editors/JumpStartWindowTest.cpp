@@ -17,7 +17,7 @@
 #include "application/utlAppMgrUtils.h"
 #include "application/utlConfigHandler.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "application/ui/dlgAppObject.h"
 #include "application/ui/dlgMethod.h"
 #include "application/ui/dlgProperty.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 
 #include <QCheckBox>
 #include <QListWidget>

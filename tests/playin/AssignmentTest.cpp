@@ -13,7 +13,7 @@
 #include "playin/ui/PlayInUi.h"
 #include "playin/ui/dlgAssignment.h"
 #include "playin/utlAssignmentHandler.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "model/repMessage.h"
 #include "model/repVariable.h"
 #include "playout/mgrClockMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
 namespace korrin::test {

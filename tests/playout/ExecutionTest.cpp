@@ -19,7 +19,7 @@
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrClockMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 // specification charts keep out of the numbers of live copies.
 #include "ProgramTestSupport.h"
 
+#include "diagram/mgrObjectMapMgr.h"
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
 #include "Twips.h"
@@ -321,8 +322,17 @@ TEST_F(StartupWiringTest, TheClockAndInternalObjectsAreHighlightedAndPlaceTheirT
     box->SetLeft(20);
     object->SetLayout(box);
     router.GetObjPosition(*object, top, left);
-    EXPECT_EQ(top, 405 + PixelsToTwips(10));
-    EXPECT_EQ(left, PixelsToTwips(20));
+    int mapTop = 0, mapLeft = 0;
+    Singletons::Get<mgrObjectMapMgr>().GetObjPosition(*object, mapTop, mapLeft);
+    EXPECT_EQ(top, mapTop);
+    EXPECT_EQ(left, mapLeft);
+    // Moving the box moves the tip with it.
+    box->SetTop(20);
+    box->SetLeft(40);
+    qint16 movedTop = 0, movedLeft = 0;
+    router.GetObjPosition(*object, movedTop, movedLeft);
+    EXPECT_EQ(movedTop - top, PixelsToTwips(10));
+    EXPECT_EQ(movedLeft - left, PixelsToTwips(20));
 }
 
 TEST_F(StartupWiringTest, SpecificationChartsNeverTakeTheNumbersOfLiveCopies)

@@ -11,7 +11,7 @@
 #include "shell/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrExternalEventMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrRunManager.h"
 #include "playin/mgrSequenceMgr.h"

@@ -10,7 +10,7 @@
 #include "playout/ui/ctlClock.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "application/mgrGuiMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/ui/MainModule.h"

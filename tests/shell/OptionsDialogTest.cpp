@@ -5,7 +5,7 @@
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/clsOptions.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/UpDownControl.h"

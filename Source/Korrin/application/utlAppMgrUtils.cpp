@@ -5,7 +5,7 @@
 #include "application/repInternalObject.h"
 #include "model/repRepository.h"
 #include "playout/mgrClockMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "NumberText.h"
 
 #include <algorithm>
@@ -113,7 +113,13 @@ void utlAppMgrUtils::GetObjPosition(const IAppObject& obj, qint16& top, qint16& 
         break;
     }
     case Destination::Internal:
-        Singletons::Get<mgrObjectMapMgr>().GetObjPosition(dynamic_cast<const repInternalObject&>(obj), top, left);
+        if (const auto* internal = dynamic_cast<const repInternalObject*>(&obj)) {
+            int mapTop = 0;
+            int mapLeft = 0;
+            Singletons::Get<mgrObjectMapMgr>().GetObjPosition(*internal, mapTop, mapLeft);
+            top = static_cast<qint16>(std::clamp(mapTop, -32768, 32767));
+            left = static_cast<qint16>(std::clamp(mapLeft, -32768, 32767));
+        }
         break;
     case Destination::None:
         break;

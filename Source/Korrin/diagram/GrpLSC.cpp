@@ -29,6 +29,7 @@
 #include "model/repNote.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
+#include "grpNote.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "playin/mgrSequenceMgr.h"
 
@@ -573,6 +574,8 @@ IgrpMgr& GrpLSC::GetGrpMgr(int grpKind)
 {
     const int slot = rendererSlot(grpKind);
     std::unique_ptr<IgrpMgr>& r = m_renderers[slot];
+    if (!r && slot == GrpKind::Note)
+        r = std::make_unique<grpNote>(*this);
     if (!r) {
         switch (slot) {
         case GrpKind::Message: r = std::make_unique<grpMessage>(*this); break;

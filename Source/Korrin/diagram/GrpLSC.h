@@ -105,6 +105,7 @@ public:
     // MouseMove sets it to its board) and the window mode it consults: the
     // pointer returns to the default over empty board in normal mode only.
     void SetPointerBoard(IBoard* board) { m_pointerBoard = board; }
+    IBoard* PointerBoard() const { return m_pointerBoard; }
     void SetDiagramModeSource(std::function<int()> mode) { m_diagramMode = std::move(mode); }
 
 private:

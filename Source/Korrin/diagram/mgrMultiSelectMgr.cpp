@@ -68,6 +68,11 @@ void mgrMultiSelectMgr::ElementClicked(const std::shared_ptr<IgrpElem>& element,
     emit SelectionUpdated();
 }
 
+bool mgrMultiSelectMgr::IsSelectedItself(const IgrpElem& element) const
+{
+    return std::any_of(m_selected.begin(), m_selected.end(), [&element](const auto& e) { return e.get() == &element; });
+}
+
 bool mgrMultiSelectMgr::SelectionSupportMenuOption(int option) const
 {
     return std::all_of(m_selected.begin(), m_selected.end(),

@@ -32,6 +32,9 @@ public:
     void ClearElement(const IgrpElem& element, bool notify);
     void ClearAllElements(bool notify);
     bool IsSelected(const IgrpElem& element) const;
+    // Whether this very element (not merely one with its ID, which elements
+    // of different charts and internal objects share) is selected.
+    bool IsSelectedItself(const IgrpElem& element) const;
     // One click: without exactly Shift or exactly Ctrl the selection is
     // emptied first; a clicked element is toggled; SelectionUpdated is
     // always raised.

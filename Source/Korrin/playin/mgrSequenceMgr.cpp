@@ -31,7 +31,7 @@
 #include "shell/IChartSeam.h"
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "utlAssignmentHandler.h"
 

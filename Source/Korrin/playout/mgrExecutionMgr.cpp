@@ -22,7 +22,7 @@
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
 #include "InternalError.h"

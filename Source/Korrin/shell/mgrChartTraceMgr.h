@@ -20,9 +20,14 @@ public:
         curIteration = 0;
         maxIterations = 0;
     }
+    // Whether a chart is being traced; the element menu refuses its editing
+    // commands meanwhile.
+    bool IsTracing() const { return m_tracing; }
+    void SetTracing(bool tracing) { m_tracing = tracing; }
 
 private:
     int m_calls = 0;
+    bool m_tracing = false;
 };
 
 } // namespace korrin

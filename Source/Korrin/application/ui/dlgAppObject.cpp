@@ -14,7 +14,7 @@
 #include "application/ui/dlgMethod.h"
 #include "application/ui/dlgProperty.h"
 #include "model/repRepository.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 
 #include <QCheckBox>
 #include <QComboBox>

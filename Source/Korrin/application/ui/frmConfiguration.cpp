@@ -14,7 +14,7 @@
 #include "application/utlConfigHandler.h"
 #include "model/repRepository.h"
 #include "core/Singletons.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -14,14 +14,20 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QScrollBar;
 
 namespace korrin {
 
 class GrpLSC;
+class IgrpElem;
 class QtBoard;
 class repLSC;
+class utlCursorHandler;
+class utlInstanceMoveHandler;
+class utlMessageCreator;
+class utlNoteHandler;
 
 class frmDiagram : public QMdiSubWindow, public IChartWindow {
     Q_OBJECT
@@ -67,6 +73,29 @@ public:
     // A mouse move over the viewport at a viewport point.
     void ViewportMouseMove(const QPoint& pos);
 
+    // Mouse buttons and shift states of the board's handlers.
+    static constexpr int kLeftButton = 1;
+    static constexpr int kRightButton = 2;
+    static constexpr int kMiddleButton = 4;
+
+    // The board's handlers, at board points: a press, a move and a release
+    // of a button with a shift state (1 Shift, 2 Ctrl, 4 Alt, added), and a
+    // drop of a repository ID.
+    void BoardMouseDown(int button, int shift, float x, float y);
+    void BoardMouseMove(int button, int shift, float x, float y);
+    void BoardMouseUp(int button, int shift, float x, float y);
+    void BoardDrop(const QString& data, float x, float y);
+
+    int PrevDiagramMode() const { return m_prevDiagramMode; }
+    utlMessageCreator* MessageCreator() const { return m_msgCreator.get(); }
+
+    // Sets the element menu's items for the current element and pops it up
+    // at the global point (without showing it when `show` is false).
+    void OpenElementMenu(const QPoint& globalPos, bool show = true);
+    // Runs a command of the element menu (by its item name) on this
+    // window's chart; the menu delivers only the choices this window opened.
+    void RunMenuCommand(const QString& item);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +108,16 @@ private:
     void becomeCurrent();
     // The user turned to a window play-out showed.
     void takeUp();
+    void clearHover();
+    // The targets of a command: the selection when the current element is
+    // selected, else the current element; only elements of this chart.
+    std::vector<std::shared_ptr<IgrpElem>> menuTargets() const;
+    bool refusedWhileTracing(const QString& text) const;
+    void deleteTargets();
+    void pickForbiddenSubchart();
+    void placeNote(float x, float y);
+    void notePressed(const std::shared_ptr<IgrpElem>& note, float x, float y);
+    void noteReleased(float x, float y);
 
     std::function<void(const QString&)> m_onClosed;
     std::shared_ptr<IChartSeam> m_lsc;
@@ -96,6 +135,10 @@ private:
     bool m_passive = false; // shown by play-out; the user has not turned to it yet
     bool m_closed = false;
     QList<QMetaObject::Connection> m_chartConnections;
+    std::unique_ptr<utlMessageCreator> m_msgCreator;
+    std::unique_ptr<utlCursorHandler> m_cursorHandler;
+    std::unique_ptr<utlInstanceMoveHandler> m_instMoveHandler;
+    std::unique_ptr<utlNoteHandler> m_noteHandler;
 };
 
 } // namespace korrin

@@ -18,7 +18,7 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playin/utlAssignmentHandler.h"
 #include "playout/mgrClockMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 
 #include "PromptService.h"
 #include "TopMost.h"

@@ -14,6 +14,14 @@
 #include "application/ui/frmConfiguration.h"
 #include "application/utlConfigHandler.h"
 #include "core/Singletons.h"
+#include "application/repInternalObject.h"
+#include "diagram/clsRectangle.h"
+#include "diagram/grpIntObject.h"
+#include "diagram/mgrObjectMapMgr.h"
+#include "diagram/ui/clsElementMenu.h"
+#include "diagram/ui/frmObjectMap.h"
+#include "diagram/ui/frmToolTip.h"
+#include "diagram/utlTipPositioner.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/repRepository.h"
@@ -55,6 +63,23 @@ void connectChartHooks()
     };
     // The symbol table and the charts of the repository's specification.
     repSpecification::InstallChartHooks();
+}
+
+// Mouse editing of the charts: the one element menu, owned by the main
+// window; the object map's window and the measure of an object's text
+// area, with which new sub-objects are placed; the tip window and the tip
+// layout that jump starts and hovers use.
+void connectDiagramEditing(frmMain& window)
+{
+    new clsElementMenu(&window);
+    mgrObjectMapMgr::SetWindowFactory([] { return new frmObjectMap(); });
+    repInternalObject::SetTextAreaMeasure([](const repInternalObject& object) {
+        clsRectangle box, text;
+        grpIntObject::ComputeArea(object, box, text);
+        return QSizeF(text.Width(), text.Height());
+    });
+    utlConfigHandler::SetTipFactory([] { return std::make_unique<frmToolTip>(); });
+    utlConfigHandler::SetTipLayout(&utlTipPositioner::LayoutRects);
 }
 
 // Play-out: its questions and chart windows in the main window, its
@@ -99,6 +124,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // end of a jump-start window), the clock manager its display and timer.
     connectChartHooks();
     connectClockLayout();
+    connectDiagramEditing(window);
     connectPlayout(window);
     // Play-in's assistants, property menu, value dialog and assignment
     // dialog; the property menu also serves play-out and the jump-start
@@ -125,6 +151,8 @@ void ProgramWiring::Disconnect()
     repClock::SetLayoutSource(nullptr);
     PlayInUi::Uninstall();
     utlConfigHandler::ResetHooks();
+    mgrObjectMapMgr::SetWindowFactory({});
+    repInternalObject::SetTextAreaMeasure({});
     mgrOptionsMgr::SetOptionsDialog(nullptr);
 }
 
@@ -137,10 +165,6 @@ const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
          QStringLiteral("chart export is not built: exporting a chart does nothing")},
         {QStringLiteral("mgrBrowserMgr::SetAssumptionWindow"),
          QStringLiteral("the assumption window is not built: opening an assumption shows nothing")},
-        {QStringLiteral("utlConfigHandler::SetTipFactory, SetTipLayout"),
-         QStringLiteral("the tips over the application's objects are not built: showing a jump start shows no tips")},
-        {QStringLiteral("repInternalObject::SetTextAreaMeasure"),
-         QStringLiteral("the object map is not built: an object's text area is empty")},
     };
     return answers;
 }

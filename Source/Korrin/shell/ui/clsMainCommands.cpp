@@ -15,7 +15,7 @@
 #include "shell/mgrEnvironmentMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "shell/mgrExternalEventMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrRunManager.h"
 #include "playin/mgrSequenceMgr.h"

@@ -7,7 +7,7 @@
 #include "UpDownControl.h"
 #include "frmMain.h"
 #include "shell/clsOptions.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
 #include <QCheckBox>

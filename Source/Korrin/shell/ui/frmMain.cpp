@@ -10,7 +10,7 @@
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "application/mgrGuiMgr.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playout/mgrClockMgr.h"

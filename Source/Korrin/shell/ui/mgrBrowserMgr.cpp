@@ -21,7 +21,7 @@
 #include "model/utlAddSpecHandler.h"
 #include "application/utlConfigHandler.h"
 #include "application/repConfiguration.h"
-#include "shell/mgrObjectMapMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/IChartSeam.h"
 #include "MainModule.h"

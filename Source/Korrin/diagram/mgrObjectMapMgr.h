@@ -1,0 +1,88 @@
+// The object map of internal objects: a global manager that owns the map
+// window (made through a window factory installed at start-up), tells it
+// when to redraw, reads and writes internal objects' values, highlights
+// them, reports where an object's box stands on the screen and announces
+// clicks on objects to its subscribers. Every change of the selection
+// redraws the map.
+#pragma once
+
+#include "core/Singletons.h"
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+
+namespace korrin {
+
+class repInternalObject;
+class repProperty;
+
+// What the manager needs of its window.
+class IObjectMapWindow {
+public:
+    virtual ~IObjectMapWindow() = default;
+    virtual void RefreshPicture() = 0;
+    virtual void ShowMap() = 0;
+    virtual void HideMap() = 0;
+    virtual bool IsShown() const = 0;
+    // The window's outer top-left corner on the screen, in pixels.
+    virtual QPoint ScreenPosition() const = 0;
+    // Hides, unloads and releases the window.
+    virtual void CloseMap() = 0;
+};
+
+class mgrObjectMapMgr : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kReleaseOrder = release_order::kObjectMapMgr;
+    // The height of the map window's title bar, in twips, added to an
+    // object's screen position.
+    static constexpr int kTitleBarTwips = 405;
+
+    mgrObjectMapMgr();
+    ~mgrObjectMapMgr() override;
+
+    using WindowFactory = std::function<IObjectMapWindow*()>;
+    // Installs the maker of the map window (start-up); without one the map
+    // has no window.
+    static void SetWindowFactory(WindowFactory factory);
+
+    // The window, made on first use; null without a factory.
+    IObjectMapWindow* ObjectMap();
+
+    void IntObjectRightClicked(const repInternalObject& obj);
+    void IntObjectClicked(const repInternalObject& obj);
+    // Shows the map without blocking the main window, always on top; or
+    // hides it (it stays loaded).
+    void ShowMap();
+    void HideMap();
+    bool MapShown() const { return m_shown; }
+    void SetObject(repInternalObject& obj, const repProperty& prop, const QString& value);
+    QString GetObjValue(const repInternalObject& obj, const repProperty& prop) const;
+    // The screen position of the object's box in twips: the box's corner in
+    // board pixels times the twips per pixel, plus the window's corner (and
+    // the title bar for top). The board's scroll offset plays no part.
+    void GetObjPosition(const repInternalObject& obj, int& top, int& left);
+    void HighlightObject(repInternalObject& obj);
+    void ClearObject(repInternalObject& obj);
+    // Hides, unloads and releases the window (at shutdown).
+    void CloseObjectMap();
+    void NotifyMapUpdated() { emit ObjectMapChanged(); }
+
+    // Twips per screen pixel, horizontally and vertically.
+    static double TwipsPerPixelX();
+    static double TwipsPerPixelY();
+
+signals:
+    void ObjectClicked(const QString& objectId);
+    void ObjectRightClicked(const QString& objectId);
+    void ObjectMapChanged();
+
+private:
+    IObjectMapWindow* m_window = nullptr;
+    bool m_shown = false;
+};
+
+} // namespace korrin

@@ -1,0 +1,264 @@
+#include "frmObjectMap.h"
+
+#include "QtBoard.h"
+#include "clsElementMenu.h"
+#include "application/repInternalObject.h"
+#include "application/ui/dlgAppObject.h"
+#include "diagram/grpIntObject.h"
+#include "diagram/grpObjectMap.h"
+#include "diagram/mgrDiagramListener.h"
+#include "diagram/mgrMultiSelectMgr.h"
+#include "model/ElementKinds.h"
+#include "model/IgrpElem.h"
+#include "shell/mgrEnvironmentMgr.h"
+
+#include "TopMost.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace korrin {
+
+namespace {
+
+constexpr quint32 kMapBackColor = RGBColor(240, 240, 240);
+
+class MapViewport : public QWidget {
+public:
+    MapViewport(frmObjectMap& window, QWidget* parent) : QWidget(parent), m_window(window)
+    {
+        setObjectName(QStringLiteral("Picture1"));
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QtBoard::ToQColor(kMapBackColor));
+        p.drawImage(QPoint(-m_window.HScroll()->value(), -m_window.VScroll()->value()), m_window.Board().Image());
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QPointF p = board(event->position());
+        int button = 0;
+        if (event->button() == Qt::LeftButton)
+            button = 1;
+        else if (event->button() == Qt::RightButton)
+            button = 2;
+        else if (event->button() == Qt::MiddleButton)
+            button = 4;
+        int shift = 0;
+        if (event->modifiers() & Qt::ShiftModifier)
+            shift |= mgrMultiSelectMgr::kShift;
+        if (event->modifiers() & Qt::ControlModifier)
+            shift |= mgrMultiSelectMgr::kCtrl;
+        if (event->modifiers() & Qt::AltModifier)
+            shift |= mgrMultiSelectMgr::kAlt;
+        m_window.BoardMouseDown(button, shift, float(p.x()), float(p.y()));
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        const QPointF p = board(event->position());
+        m_window.BoardMouseMove(float(p.x()), float(p.y()));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const QPointF p = board(event->position());
+        m_window.BoardMouseUp(event->button() == Qt::LeftButton ? 1 : 0, float(p.x()), float(p.y()));
+    }
+
+private:
+    QPointF board(const QPointF& pos) const
+    {
+        return pos + QPointF(m_window.HScroll()->value(), m_window.VScroll()->value());
+    }
+
+    frmObjectMap& m_window;
+};
+
+Qt::CursorShape mapCursorShape(int pointer)
+{
+    switch (pointer) {
+    case PointerShape::SizeAll: return Qt::SizeAllCursor;
+    case PointerShape::SizeNWSE: return Qt::SizeFDiagCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+frmObjectMap::frmObjectMap(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    , m_board(std::make_unique<QtBoard>(kBoardWidth, kBoardHeight))
+    , m_map(std::make_unique<grpObjectMap>())
+{
+    setObjectName(QStringLiteral("frmObjectMap"));
+    setWindowTitle(QStringLiteral("Internal Objects Map"));
+    // Designed at 6180 x 4365 twips.
+    resize(412, 291);
+    m_board->SetBackColor(kMapBackColor);
+    m_viewport = new MapViewport(*this, this);
+    m_hScroll = new QScrollBar(Qt::Horizontal, this);
+    m_hScroll->setObjectName(QStringLiteral("HScroll1"));
+    m_vScroll = new QScrollBar(Qt::Vertical, this);
+    m_vScroll->setObjectName(QStringLiteral("VScroll1"));
+    for (QScrollBar* bar : {m_hScroll, m_vScroll}) {
+        bar->setMinimum(0);
+        bar->setSingleStep(5);
+        bar->setPageStep(10);
+        connect(bar, &QScrollBar::valueChanged, this, [this] { RefreshPicture(); });
+    }
+    connect(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::ObjectMapChanged, this,
+            &frmObjectMap::RefreshPicture);
+    if (clsElementMenu* menu = clsElementMenu::Current())
+        connect(menu, &clsElementMenu::ItemChosen, this, &frmObjectMap::menuChosen);
+    LayoutClient();
+}
+
+frmObjectMap::~frmObjectMap()
+{
+    m_hScroll->disconnect(this);
+    m_vScroll->disconnect(this);
+}
+
+void frmObjectMap::LayoutClient()
+{
+    const int barWidth = m_vScroll->sizeHint().width();
+    const int barHeight = m_hScroll->sizeHint().height();
+    const int w = std::max(0, width() - barWidth);
+    const int h = std::max(0, height() - barHeight);
+    m_viewport->setGeometry(0, 0, w, h);
+    m_hScroll->setGeometry(0, h, w, barHeight);
+    m_vScroll->setGeometry(w, 0, barWidth, h);
+    m_hScroll->setMaximum(std::max(0, kBoardWidth - w));
+    m_vScroll->setMaximum(std::max(0, kBoardHeight - h));
+    m_hScroll->setVisible(w < kBoardWidth);
+    m_vScroll->setVisible(h < kBoardHeight);
+    m_viewport->update();
+}
+
+void frmObjectMap::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutClient();
+}
+
+void frmObjectMap::RefreshPicture()
+{
+    m_map->DrawMap(*m_board);
+    m_board->PictureComplete();
+    m_viewport->update();
+}
+
+void frmObjectMap::ShowMap()
+{
+    RefreshPicture();
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    SetTopMost(this, true);
+}
+
+void frmObjectMap::HideMap()
+{
+    hide();
+}
+
+void frmObjectMap::CloseMap()
+{
+    hide();
+    deleteLater();
+}
+
+void frmObjectMap::BoardMouseDown(int button, int shift, float x, float y)
+{
+    auto& listener = Singletons::Get<mgrDiagramListener>();
+    auto& selection = Singletons::Get<mgrMultiSelectMgr>();
+    auto element = m_map->MouseOverElem(*m_board, x, y);
+    listener.SetCurGrpElem(element);
+    if (!element) {
+        selection.ElementClicked(nullptr, shift);
+        return;
+    }
+    auto obj = grpIntObject::ObjectOf(*element);
+    if (button == 2) {
+        const auto& environment = Singletons::Get<mgrEnvironmentMgr>();
+        if (environment.PlayMode() != 0 || environment.AssignmentMode() || environment.InitConfMode()) {
+            if (obj)
+                Singletons::Get<mgrObjectMapMgr>().IntObjectRightClicked(*obj);
+            return;
+        }
+        openMenu(element);
+        return;
+    }
+    m_map->LeftMouseDown(*m_board, x, y, obj);
+    listener.NotifyElementClicked(element);
+    selection.ElementClicked(element, shift);
+    BoardMouseMove(0, 0);
+}
+
+void frmObjectMap::BoardMouseMove(float x, float y)
+{
+    m_map->MouseMove(*m_board, x, y);
+    m_viewport->setToolTip(m_board->ToolTipText());
+    m_viewport->setCursor(mapCursorShape(m_board->MousePointer()));
+    m_viewport->update();
+}
+
+void frmObjectMap::BoardMouseUp(int button, float x, float y)
+{
+    if (button == 1) {
+        m_map->LeftMouseUP(*m_board, x, y);
+        m_board->PictureComplete();
+    }
+    BoardMouseMove(0, 0);
+}
+
+void frmObjectMap::openMenu(const std::shared_ptr<IgrpElem>& element)
+{
+    clsElementMenu* menu = clsElementMenu::Current();
+    if (!menu)
+        return;
+    const auto& selection = Singletons::Get<mgrMultiSelectMgr>();
+    const bool inSelection = selection.SelectedElements() > 1 && selection.IsSelectedItself(*element);
+    const auto supports = [&](int option) {
+        return inSelection ? selection.SelectionSupportMenuOption(option) : element->SupportMenuOption(option);
+    };
+    const auto set = [menu](const char* name, bool visible) { menu->SetItemVisible(QString::fromLatin1(name), visible); };
+    set("pmnuGrpElemDelete", supports(MenuOption::Delete));
+    set("pmnuGrpElemUnify", inSelection && supports(MenuOption::UnifyVariables));
+    set("pmnuGrpElemSepDelete", supports(MenuOption::Delete));
+    const bool temperature = supports(MenuOption::ColdAndHot);
+    set("pmnuGrpElemSepTemp", temperature);
+    set("pmnuGrpElemCold", temperature);
+    set("pmnuGrpElemHot", temperature);
+    const bool symbolic = supports(MenuOption::SymbolicAndExact);
+    set("pmnuGrpElemSepSymbolic", symbolic);
+    set("pmnuGrpElemSymbolic", symbolic);
+    set("pmnuGrpElemExact", symbolic);
+    // The items the map does not own are not offered.
+    for (const char* other : {"pmnuGrpElemForbid", "pmnuGrpElemForbidScope", "pmnuGrpElemSepForbid",
+                              "pmnuGrpElemShowForbid", "pmnuGrpElemHideForbid", "pmnuGrpElemSepShowForbid",
+                              "pmnuGrpElemBreak", "pmnuGrpElemSepBreak"})
+        set(other, false);
+    set("pmnuGrpElemProperties", true);
+    menu->Popup(this, QCursor::pos());
+}
+
+void frmObjectMap::menuChosen(QObject* origin, const QString& item)
+{
+    if (origin != this || item != QLatin1String("pmnuGrpElemProperties"))
+        return;
+    BoardMouseMove(0, 0);
+    auto current = Singletons::Get<mgrDiagramListener>().CurGrpElem();
+    if (!current || current->GrpKind() != GrpKind::InternalObject)
+        return;
+    if (auto obj = grpIntObject::ObjectOf(*current))
+        dlgAppObject::Edit(obj, this);
+}
+
+} // namespace korrin

@@ -1,0 +1,65 @@
+// The object map window ("Internal Objects Map"): a top-level tool window
+// without close button, always on top while shown, with a viewport and two
+// scroll bars over a 1000 x 2000 board on which the map is drawn. Presses
+// select objects, move and resize boxes, and route right clicks to play-in
+// and play-out (in a play or pick mode) or to the element menu, of which
+// the map acts on "Properties" only.
+#pragma once
+
+#include "diagram/mgrObjectMapMgr.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QScrollBar;
+
+namespace korrin {
+
+class QtBoard;
+class grpObjectMap;
+
+class frmObjectMap : public QWidget, public IObjectMapWindow {
+    Q_OBJECT
+public:
+    static constexpr int kBoardWidth = 1000;
+    static constexpr int kBoardHeight = 2000;
+
+    explicit frmObjectMap(QWidget* parent = nullptr);
+    ~frmObjectMap() override;
+
+    void RefreshPicture() override;
+    void ShowMap() override;
+    void HideMap() override;
+    bool IsShown() const override { return isVisible(); }
+    QPoint ScreenPosition() const override { return frameGeometry().topLeft(); }
+    void CloseMap() override;
+
+    // The board's handlers, at board points (buttons and shift states as in
+    // the chart window).
+    void BoardMouseDown(int button, int shift, float x, float y);
+    void BoardMouseMove(float x, float y);
+    void BoardMouseUp(int button, float x, float y);
+
+    grpObjectMap& Map() { return *m_map; }
+    QtBoard& Board() { return *m_board; }
+    QWidget* Viewport() const { return m_viewport; }
+    QScrollBar* HScroll() const { return m_hScroll; }
+    QScrollBar* VScroll() const { return m_vScroll; }
+    void LayoutClient();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void openMenu(const std::shared_ptr<class IgrpElem>& element);
+    void menuChosen(QObject* origin, const QString& item);
+
+    std::unique_ptr<QtBoard> m_board;
+    std::unique_ptr<grpObjectMap> m_map;
+    QWidget* m_viewport;
+    QScrollBar* m_hScroll;
+    QScrollBar* m_vScroll;
+};
+
+} // namespace korrin
