@@ -169,10 +169,17 @@ TEST_F(SymbolTableTest, CapacityAndIDRangeAreRefused)
 {
     auto chart = Chart("ID6001");
     repSymbolTable table;
+    // Once the largest ID is at the limit, a new variable takes the lowest
+    // free one instead of being refused.
     table.AddVariable(Var(repSymbolTable::kMaxVariableID, "ID6001"));
-    EXPECT_EQ(table.GetNewVariable(*chart), nullptr);
-    EXPECT_EQ(table.Variables(), 1);
-    EXPECT_TRUE(m_prompts->Last().text.contains("no free variable ID"));
+    table.AddVariable(Var(1, "ID6001"));
+    table.AddVariable(Var(3, "ID6001"));
+    const auto second = table.GetNewVariable(*chart);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->ID(), 2);
+    EXPECT_EQ(second->Name(), "X2");
+    EXPECT_EQ(table.GetNewVariable(*chart)->ID(), 4);
+    EXPECT_EQ(table.Variables(), 5);
 
     repSymbolTable full;
     for (int i = 1; i <= repSymbolTable::kMaxVariables; ++i)
@@ -278,6 +285,14 @@ TEST_F(SymbolTableTest, ReadingOptionalAndMissingFields)
                                "<TypeID>ID10000</TypeID></Variable></Variables></SymbolTable>",
                                table);
     EXPECT_TRUE(error.contains("strValue")) << error.toStdString();
+    EXPECT_EQ(table.Variables(), 1);
+
+    // An ID beyond 16 bits is a number out of range, not text.
+    const QString variable = "<SymbolTable><Variables><Variable><ID>%1</ID><LSCID>ID6001</LSCID><strName>n"
+                             "</strName><strValue>v</strValue><TypeID>ID10000</TypeID></Variable></Variables>"
+                             "</SymbolTable>";
+    EXPECT_EQ(read(variable.arg("65535"), table), "The ID of the variable lies outside -32768 to 32767: \"65535\".");
+    EXPECT_EQ(read(variable.arg("six"), table), "The ID of the variable is not a number: \"six\".");
     EXPECT_EQ(table.Variables(), 1);
 }
 

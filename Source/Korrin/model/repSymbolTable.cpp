@@ -79,24 +79,37 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const repLSC& cha
 
 std::shared_ptr<repVariable> repSymbolTable::GetNewVariable(const repLSC& chart)
 {
-    int largest = 0;
-    for (const auto& v : m_variables)
-        largest = std::max(largest, v->ID());
-    if (largest >= kMaxVariableID) {
-        Prompts::Warning(QStringLiteral("The symbol table has no free variable ID left (the largest is %1).")
-                             .arg(kMaxVariableID),
-                         kTitle);
-        return nullptr;
-    }
     if (Variables() >= kMaxVariables) {
         Prompts::Warning(QStringLiteral("The symbol table cannot hold more than %1 variables.").arg(kMaxVariables),
                          kTitle);
         return nullptr;
     }
+    // A new ID is the largest + 1; once the largest is at the limit, the
+    // lowest positive ID no variable has.
+    int largest = 0;
+    for (const auto& v : m_variables)
+        largest = std::max(largest, v->ID());
+    int id = largest + 1;
+    if (largest >= kMaxVariableID) {
+        std::vector<bool> taken(static_cast<std::size_t>(kMaxVariableID) + 1, false);
+        for (const auto& v : m_variables) {
+            if (v->ID() > 0 && v->ID() <= kMaxVariableID)
+                taken[static_cast<std::size_t>(v->ID())] = true;
+        }
+        id = 1;
+        while (id <= kMaxVariableID && taken[static_cast<std::size_t>(id)])
+            ++id;
+        if (id > kMaxVariableID) {
+            Prompts::Warning(QStringLiteral("The symbol table has no free variable ID left (the largest is %1).")
+                                 .arg(kMaxVariableID),
+                             kTitle);
+            return nullptr;
+        }
+    }
     auto variable = std::make_shared<repVariable>();
-    variable->SetID(largest + 1);
+    variable->SetID(id);
     variable->SetLSCID(chart.ID());
-    variable->SetName(QStringLiteral("X") + QString::number(largest + 1));
+    variable->SetName(QStringLiteral("X") + QString::number(id));
     variable->SetValue(QStringLiteral("0"));
     variable->SetAppType(
         Singletons::Get<repRepository>().Application()->GetAppTypeByName(QStringLiteral("EngineVariant"), true));
