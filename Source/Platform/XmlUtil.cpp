@@ -204,10 +204,24 @@ LoadResult LoadFile(const QString& path)
         r.error = tooLarge;
         return r;
     }
-    const QByteArray data = f.read(kMaxFileSize + 1);
-    if (data.size() > kMaxFileSize) {
-        r.error = tooLarge;
-        return r;
+    // Read in pieces, so that memory follows the file and not the limit,
+    // and a file that grows while it is read still stops at the limit.
+    QByteArray data;
+    data.reserve(f.size());
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 n = f.read(piece, sizeof piece);
+        if (n < 0) {
+            r.error = path + QStringLiteral(": ") + f.errorString();
+            return r;
+        }
+        if (n == 0)
+            break;
+        if (data.size() + n > kMaxFileSize) {
+            r.error = tooLarge;
+            return r;
+        }
+        data.append(piece, n);
     }
     return parse(data, path);
 }
