@@ -13,6 +13,9 @@
 #include "application/utlExtensionHandler.h"
 
 #include <QDomDocument>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace korrin::test {
 namespace {
@@ -462,6 +465,16 @@ TEST_F(ExtensionTest, FunctionLibrariesAreWrittenByDescriptorAndLoadedOnce)
               QString());
     EXPECT_EQ(App().FuncLibs(), 2);
     EXPECT_EQ(Warnings(), QStringList({"Error in loading the XML file!"}));
+
+    // Nor can a device without end or a pipe without writer: each is refused
+    // at once instead of filling memory or waiting for ever.
+    const QString pipe = QDir(temp.path()).filePath("pipe.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_EQ(Load(Ext(QStringLiteral("<Func_Libs><XMLFile>/dev/zero</XMLFile><XMLFile>%1</XMLFile></Func_Libs>")
+                           .arg(pipe))),
+              QString());
+    EXPECT_EQ(App().FuncLibs(), 2);
+    EXPECT_EQ(Warnings().size(), 3);
 }
 
 } // namespace
