@@ -50,6 +50,13 @@ QDomElement AppendBool(QDomDocument& doc, QDomNode& parent, const QString& name,
 QDomElement AppendNumber(QDomDocument& doc, QDomNode& parent, const QString& name,
                          long long value);
 
+// The deepest element nesting a loaded document may have. No file of the
+// program comes near it; a deeper text is refused before the document is
+// built, since building it takes time that grows with the square of the depth.
+inline constexpr int kMaxNestingDepth = 500;
+// The largest file LoadFile reads.
+inline constexpr qint64 kMaxFileSize = qint64(256) * 1024 * 1024;
+
 // The outcome of loading a document: the document, or an error text that
 // names the file (or "text"), the line and the column.
 struct LoadResult {
@@ -58,6 +65,9 @@ struct LoadResult {
     bool ok() const { return error.isEmpty(); }
 };
 
+// Both refuse a text nested deeper than kMaxNestingDepth. LoadFile reads
+// only a regular file (not a device, pipe or folder) of at most
+// kMaxFileSize bytes.
 LoadResult LoadText(const QString& text);
 LoadResult LoadFile(const QString& path);
 

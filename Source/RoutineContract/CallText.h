@@ -20,11 +20,15 @@ struct FuncInfoType {
 };
 
 // Writes the call text for `funcName` with one Param element per value.
+// FunctionInfo gives back every name and value exactly, blanks and carriage
+// returns included. A name or value a call text cannot carry (bytes that are
+// not UTF-8; control characters other than tab, line feed and carriage
+// return; U+FFFE, U+FFFF) gives an empty text, which FunctionInfo refuses.
 std::string WriteFunctionInfo(const std::string& funcName, const std::vector<std::string>& params);
 
-// Parses a call text. Fails (nullopt) when the text has no Function_Info
-// element or no Func_Name inside it. Parameter elements above MAX_PARAMS are
-// ignored.
+// Parses a call text. Fails (nullopt) when the text is not well-formed XML,
+// has no Function_Info element or no Func_Name inside it. Parameter elements
+// above MAX_PARAMS are ignored.
 std::optional<FuncInfoType> FunctionInfo(const std::string& FuncXML);
 
 } // namespace korrin::contract

@@ -2,7 +2,13 @@
 // and failures, references that do not resolve, and copies of charts.
 #include "PersistTestSupport.h"
 
+#include "model/ChartXml.h"
+
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
+
+#include <memory>
 
 namespace korrin::test {
 namespace {
@@ -235,6 +241,71 @@ TEST_F(PersistenceTest, BadElementsAreReportedNotRead)
         auto chart = std::make_shared<repLSC>();
         EXPECT_EQ(chart->LoadXML(Parse(row.text)), QString::fromLatin1(row.error));
     }
+}
+
+TEST_F(PersistenceTest, SubchartsOfAnUnknownKindAreRefusedWithTheChartsName)
+{
+    // A construct with its end marker in display orders 1 and 2.
+    const QString construct = "<SubLSCs><SubLSC><ID>4</ID><Kind>%1</Kind><Name/><Description/>"
+                              "<DisplayOrder>1</DisplayOrder><Position>1</Position><SubChartEnd><ID>5</ID>"
+                              "<DisplayOrder>2</DisplayOrder><Position>2</Position></SubChartEnd>"
+                              "<InstanceIDs/></SubLSC></SubLSCs>";
+    for (const int kind : {3, 4, 9}) {
+        SCOPED_TRACE(kind);
+        auto chart = Read(Minimal(construct.arg(kind)));
+        // What was read is written back and reads again.
+        auto again = Read(Saved(*chart));
+        EXPECT_EQ(Saved(*again), Saved(*chart));
+        EXPECT_EQ(again->Elements(), 2);
+    }
+    for (const int kind : {0, 1, 2, 6, 10, 12, 99}) {
+        SCOPED_TRACE(kind);
+        auto chart = std::make_shared<repLSC>();
+        EXPECT_EQ(chart->LoadXML(Parse(Minimal(construct.arg(kind)))),
+                  QStringLiteral("The subchart 4 of the LSC \"N\" has the kind %1, which is not a subchart kind.")
+                      .arg(kind));
+    }
+}
+
+TEST_F(PersistenceTest, NumbersOutsideTheirRangeAreToldApartFromText)
+{
+    struct Row {
+        QString text;
+        const char* error;
+    };
+    const Row rows[] = {
+        {Minimal(QString()).replace("<ID>12</ID>", "<ID>65535</ID>"), "The ID of the LSC lies outside -32768 to 32767: \"65535\"."},
+        {Minimal(QString()).replace("<ID>12</ID>", "<ID>-99999999999999999999</ID>"),
+         "The ID of the LSC lies outside -32768 to 32767: \"-99999999999999999999\"."},
+        {Minimal(QString()).replace("<ID>12</ID>", "<ID>12a</ID>"), "The ID of the LSC is not a number: \"12a\"."},
+        {Minimal("<Notes><Note><ID>40000</ID></Note></Notes>"), "The ID of the note lies outside -32768 to 32767: \"40000\"."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.error);
+        auto chart = std::make_shared<repLSC>();
+        EXPECT_EQ(chart->LoadXML(Parse(row.text)), QString::fromLatin1(row.error));
+    }
+}
+
+TEST_F(PersistenceTest, ParticipantListsNestedDeeplyAreWalkedWithoutRecursion)
+{
+    // InstID elements nested twenty thousand deep, walked on a thread with a
+    // small stack: a walk that recursed once per level would overflow it.
+    QDomDocument doc;
+    QDomElement list = doc.createElement("InstanceIDs");
+    doc.appendChild(list);
+    QDomNode parent = list;
+    constexpr int kDepth = 20000;
+    for (int i = 0; i < kDepth; ++i) {
+        QDomElement id = doc.createElement("InstID");
+        parent = parent.appendChild(id);
+    }
+    std::size_t found = 0;
+    std::unique_ptr<QThread> walker(QThread::create([&] { found = chartxml::DescendantsNamed(list, "InstID").size(); }));
+    walker->setStackSize(256 * 1024);
+    walker->start();
+    ASSERT_TRUE(walker->wait(QDeadlineTimer(60000)));
+    EXPECT_EQ(found, static_cast<std::size_t>(kDepth));
 }
 
 TEST_F(PersistenceTest, UnresolvedReferencesKeepTheirIDs)

@@ -194,15 +194,18 @@ TEST_F(SymbolTableTest, NewIDsStayWithinSixteenBitsAndTheTableGrows)
 {
     auto chart = Chart("ID6001");
 
-    // Past the highest ID, the lowest free one is taken again.
+    // Once the largest ID is at the limit, a new variable takes the lowest
+    // free one instead of being refused.
     repSymbolTable table;
     table.AddVariable(Var(repSymbolTable::kMaxVariableID, "ID6001"));
     table.AddVariable(Var(1, "ID6001"));
+    table.AddVariable(Var(3, "ID6001"));
     auto reused = table.GetNewVariable(*chart);
     ASSERT_NE(reused, nullptr);
     EXPECT_EQ(reused->ID(), 2);
     EXPECT_EQ(reused->Name(), "X2");
-    EXPECT_EQ(table.Variables(), 3);
+    EXPECT_EQ(table.GetNewVariable(*chart)->ID(), 4);
+    EXPECT_EQ(table.Variables(), 5);
 
     // Every ID taken: refused with a warning, the table unchanged.
     repSymbolTable exhausted;
@@ -319,6 +322,14 @@ TEST_F(SymbolTableTest, ReadingOptionalAndMissingFields)
                                "<TypeID>ID10000</TypeID></Variable></Variables></SymbolTable>",
                                table);
     EXPECT_TRUE(error.contains("strValue")) << error.toStdString();
+    EXPECT_EQ(table.Variables(), 1);
+
+    // An ID beyond 16 bits is a number out of range, not text.
+    const QString variable = "<SymbolTable><Variables><Variable><ID>%1</ID><LSCID>ID6001</LSCID><strName>n"
+                             "</strName><strValue>v</strValue><TypeID>ID10000</TypeID></Variable></Variables>"
+                             "</SymbolTable>";
+    EXPECT_EQ(read(variable.arg("65535"), table), "The ID of the variable lies outside -32768 to 32767: \"65535\".");
+    EXPECT_EQ(read(variable.arg("six"), table), "The ID of the variable is not a number: \"six\".");
     EXPECT_EQ(table.Variables(), 1);
 }
 

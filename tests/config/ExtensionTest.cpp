@@ -13,6 +13,9 @@
 #include "application/utlExtensionHandler.h"
 
 #include <QDomDocument>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace korrin::test {
 namespace {
@@ -216,6 +219,82 @@ TEST_F(ExtensionTest, SavingAndReopeningTwiceGivesTheSameModel)
     EXPECT_EQ(App().IntObject(1)->IntObject(1), App().IntObject(3));
 }
 
+TEST_F(ExtensionTest, WhatIsMergedIsWrittenSoThatItReadsBackTheSame)
+{
+    // Lamp is external in this description.
+    const QString description = QString(kDescription)
+                                    .replace("<Name>Lamp</Name><ID>3</ID><Kind>GUI_Out</Kind>",
+                                             "<Name>Lamp</Name><ID>3</ID><Kind>GUI_Out</Kind><IsExternal>True</IsExternal>");
+    const QString tankProperty = "<Properties><Property><ID>7</ID><Name>Level</Name><Type>Text</Type>"
+                                 "<IsOriginal>False</IsOriginal></Property></Properties>";
+    struct Row {
+        const char* what;
+        QString sections;
+    };
+    const Row rows[] = {
+        {"an external object made internal",
+         "<GUI_Objects><GUI_Object><ID>3</ID><Name>Lamp</Name><Kind>GUI_In</Kind><IsExternal>False</IsExternal>"
+         "</GUI_Object></GUI_Objects>"},
+        {"a user type beside an original one of the description",
+         "<Types><Type><ID>7</ID><Name>Speed</Name><Description>s</Description><Symbolic>False</Symbolic>"
+         "<Original>False</Original><Kind>String</Kind><Length>4</Length></Type>"
+         "<Type><ID>1</ID><Name>Text</Name><Description>t</Description><Symbolic>True</Symbolic>"
+         "<Kind>String</Kind><Length>20</Length></Type></Types>"},
+        {"an object given members of its own", "<Internal_Objects><Int_Object><ID>1</ID><Name>Tank</Name>"
+                                                + tankProperty + "</Int_Object></Internal_Objects>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LoadDescription(description);
+        ASSERT_EQ(Load(Ext(row.sections)), QString());
+        const QString model = Dump();
+        const QString saved = Save();
+        LoadDescription(description);
+        ASSERT_EQ(Load(saved), QString());
+        EXPECT_EQ(Dump(), model);
+        EXPECT_EQ(Save(), saved);
+    }
+}
+
+TEST_F(ExtensionTest, WhatTheFileCannotHoldIsRefusedAndChangesNothing)
+{
+    const QString tankProperty = "<Properties><Property><ID>7</ID><Name>Level</Name><Type>Text</Type>"
+                                 "<IsOriginal>False</IsOriginal></Property></Properties>";
+    struct Row {
+        const char* what;
+        QString sections;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"an original type the description lacks",
+         "<Types><Type><ID>7</ID><Name>Speed</Name><Description>s</Description><Symbolic>False</Symbolic>"
+         "<Original>True</Original><Kind>String</Kind><Length>4</Length></Type></Types>",
+         "the type \"Speed\" is marked Original"},
+        {"the flag missing reads as original",
+         "<Types><Type><ID>7</ID><Name>Speed</Name><Description>s</Description><Symbolic>False</Symbolic>"
+         "<Kind>String</Kind><Length>4</Length></Type></Types>",
+         "the type \"Speed\" is marked Original"},
+        {"an internal object listed twice, once with members, once with a class",
+         "<Internal_Objects><Int_Object><ID>1</ID><Name>Tank</Name>" + tankProperty +
+             "</Int_Object><Int_Object><ID>1</ID><Name>Tank</Name><ClassName>Vessel</ClassName></Int_Object>"
+             "</Internal_Objects>",
+         "the object ID2001 is listed twice."},
+        {"a GUI object listed twice",
+         "<GUI_Objects><GUI_Object><ID>3</ID><Name>Lamp</Name><Kind>GUI_In</Kind></GUI_Object>"
+         "<GUI_Object><ID>3</ID><Name>Lamp</Name><Kind>GUI_In</Kind><ClassName>Vessel</ClassName></GUI_Object>"
+         "</GUI_Objects>",
+         "the object ID1003 is listed twice."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LoadDescription(kDescription);
+        const QString before = Dump();
+        const QString error = Load(Ext(row.sections));
+        EXPECT_TRUE(error.contains(QString::fromLatin1(row.error))) << error.toStdString();
+        EXPECT_EQ(Dump(), before);
+    }
+}
+
 TEST_F(ExtensionTest, OwnersFollowOwnerIDWithoutDuplicatesOrCycles)
 {
     AddUserWork(); // Filter (ID2005) lies in Tank (ID2001)
@@ -386,6 +465,16 @@ TEST_F(ExtensionTest, FunctionLibrariesAreWrittenByDescriptorAndLoadedOnce)
               QString());
     EXPECT_EQ(App().FuncLibs(), 2);
     EXPECT_EQ(Warnings(), QStringList({"Error in loading the XML file!"}));
+
+    // Nor can a device without end or a pipe without writer: each is refused
+    // at once instead of filling memory or waiting for ever.
+    const QString pipe = QDir(temp.path()).filePath("pipe.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_EQ(Load(Ext(QStringLiteral("<Func_Libs><XMLFile>/dev/zero</XMLFile><XMLFile>%1</XMLFile></Func_Libs>")
+                           .arg(pipe))),
+              QString());
+    EXPECT_EQ(App().FuncLibs(), 2);
+    EXPECT_EQ(Warnings().size(), 3);
 }
 
 } // namespace

@@ -78,3 +78,36 @@ TEST(CallText, ParsingHandTexts)
             EXPECT_EQ(parsed->Params[i], c.params[i]) << c.label << " Params(" << i << ")";
     }
 }
+
+TEST(CallText, WhatTheWriterAcceptsReadsBackUnchanged)
+{
+    // Blanks only, carriage returns, tabs and surrounding spaces survive.
+    const std::vector<std::string> values = {" ", "\r", "a\r\nb", "\t", "  x  ", "\n\n", "line\rend"};
+    for (const std::string& value : values) {
+        const std::string text = WriteFunctionInfo(value, {value, "", value});
+        const std::optional<FuncInfoType> parsed = FunctionInfo(text);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(parsed->FuncName, value) << text;
+        EXPECT_EQ(parsed->Params[1], value) << text;
+        EXPECT_EQ(parsed->Params[2], "") << text;
+        EXPECT_EQ(parsed->Params[3], value) << text;
+    }
+}
+
+TEST(CallText, WhatACallTextCannotCarryIsRefusedByBothSides)
+{
+    // Control characters XML 1.0 cannot hold, the two non-characters, and
+    // bytes that are not UTF-8: no text is written, and none is read.
+    const std::vector<std::string> values = {std::string("a\0b", 3), "\x01", "x\x1F", "\x7F\x0B" /* DEL may stand, the vertical tab not */,
+                                             "\xEF\xBF\xBE", "\xEF\xBF\xBF", "\xFF", "\xC3"};
+    for (const std::string& value : values) {
+        EXPECT_EQ(WriteFunctionInfo(value, {}), "") << value;
+        EXPECT_EQ(WriteFunctionInfo("F", {"ok", value}), "") << value;
+    }
+    EXPECT_FALSE(FunctionInfo(WriteFunctionInfo("F", {"\x01"})));
+    // DEL and characters beyond the basic plane are carried.
+    const std::optional<FuncInfoType> parsed = FunctionInfo(WriteFunctionInfo("F", {"\x7F", "\xF0\x9F\x98\x80"}));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->Params[1], "\x7F");
+    EXPECT_EQ(parsed->Params[2], "\xF0\x9F\x98\x80");
+}

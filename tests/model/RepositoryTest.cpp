@@ -70,6 +70,36 @@ TEST(RepIndexTest, ElemTypeRoundsDownAndRejectsUnreadableIDs)
     }
 }
 
+TEST(RepIndexTest, IDsOfFilesAreReadWithRangeAndTypeChecks)
+{
+    const struct {
+        int type;
+        const char* id;
+        std::optional<int> n;
+    } cases[] = {
+        {4, "ID4001", 1},
+        {4, "ID4000", 0},
+        {4, "ID4999", 999},
+        {11, "ID11005", 5},
+        {4, "ID6001", std::nullopt},        // a chart's ID
+        {4, "ID9999999999", std::nullopt},  // beyond any type
+        {4, "ID99999999999999999999999", std::nullopt},
+        {4, "ID04001", std::nullopt},       // not as the program writes it
+        {4, "XY4001", std::nullopt},
+        {4, "ID4001 ", std::nullopt},
+        {4, "Start", std::nullopt},
+        {4, "", std::nullopt},
+        {0, "ID", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(repRepository::ParseID(c.type, QString::fromLatin1(c.id)), c.n);
+    }
+    // Extreme IDs give no type and no number rather than overflowing.
+    EXPECT_EQ(repRepository::ElemType("ID9999999999"), -1);
+    EXPECT_EQ(repRepository::RevRepIndex(9999999, "ID9999999999"), 0);
+}
+
 TEST_F(RepositoryTest, FixedObjectTestsCompareWholeIDsExactly)
 {
     const struct {

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace korrin::xml;
 
 namespace {
@@ -36,15 +38,72 @@ TEST(XmlUtil, FirstDescendantIsDepthFirstAndExcludesTheParent)
 
 TEST(XmlUtil, FirstDescendantHandlesDeepNesting)
 {
-    QString text;
-    for (int i = 0; i < 5000; ++i)
-        text += "<N>";
-    text += "<Leaf>x</Leaf>";
-    for (int i = 0; i < 5000; ++i)
-        text += "</N>";
-    LoadResult r = LoadText(text);
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(DescendantText(r.document, "Leaf"), "x");
+    // Built in memory: a text this deep is refused by the loaders.
+    QDomDocument doc;
+    QDomNode parent = doc.appendChild(doc.createElement("N"));
+    for (int i = 1; i < 5000; ++i)
+        parent = parent.appendChild(doc.createElement("N"));
+    parent.appendChild(doc.createElement("Leaf")).appendChild(doc.createTextNode("x"));
+    EXPECT_EQ(DescendantText(doc, "Leaf"), "x");
+}
+
+TEST(XmlUtil, TextsNestedTooDeeplyAreRefusedBeforeTheDocumentIsBuilt)
+{
+    const auto nested = [](int depth) {
+        return QString("<N>").repeated(depth) + QString("</N>").repeated(depth);
+    };
+    EXPECT_TRUE(LoadText(nested(kMaxNestingDepth)).ok());
+    const LoadResult deep = LoadText(nested(kMaxNestingDepth + 1));
+    EXPECT_FALSE(deep.ok());
+    EXPECT_TRUE(deep.error.contains("nested deeper than")) << deep.error.toStdString();
+    // Two hundred thousand levels (1.4 MB): refused at once, not after minutes.
+    const LoadResult huge = LoadText(nested(200000));
+    EXPECT_FALSE(huge.ok());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("deep.xml");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(nested(kMaxNestingDepth + 1).toUtf8());
+    f.close();
+    const LoadResult file = LoadFile(path);
+    EXPECT_FALSE(file.ok());
+    EXPECT_TRUE(file.error.startsWith(path)) << file.error.toStdString();
+}
+
+TEST(XmlUtil, OnlyRegularFilesAreRead)
+{
+    QTemporaryDir dir;
+    // A device that never ends, a pipe that blocks until a writer comes,
+    // and a folder: each is refused at once with its name.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+    for (const QString& path : {QString("/dev/zero"), dir.filePath("pipe"), dir.path()}) {
+        const LoadResult r = LoadFile(path);
+        EXPECT_FALSE(r.ok()) << path.toStdString();
+        EXPECT_TRUE(r.error.contains(path)) << r.error.toStdString();
+    }
+    // A link to a regular file is read.
+    const QString target = dir.filePath("a.xml");
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<A/>");
+    f.close();
+    ASSERT_TRUE(QFile::link(target, dir.filePath("link.xml")));
+    EXPECT_TRUE(LoadFile(dir.filePath("link.xml")).ok());
+}
+
+TEST(XmlUtil, FilesBeyondTheSizeLimitAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.xml");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // A sparse file: the size is there without writing the bytes.
+    ASSERT_TRUE(f.resize(kMaxFileSize + 1));
+    f.close();
+    const LoadResult r = LoadFile(path);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.error.contains(path) && r.error.contains("larger than")) << r.error.toStdString();
 }
 
 TEST(XmlUtil, ChildElementsSkipCommentsAndText)

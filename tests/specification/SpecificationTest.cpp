@@ -205,6 +205,11 @@ TEST_F(SpecificationTest, BadFilesAreRefusedAndChangeNothing)
                          "<PropertyConfig><ID>1</ID><strValue>applied</strValue><PropID>1</PropID></PropertyConfig>"
                          "</PropertyConfigs></ObjectConfig></ObjectConfigs></Configuration></InitConfigurations>";
     const QString goodUseCase = "<UseCase><ID>1</ID><Name>U</Name><Description/></UseCase>";
+    // A second jump start or an assumption whose ID is not one of its kind.
+    const QString badJumpStart = QString(jump).replace(
+        "</InitConfigurations>", "<Configuration><ID>%1</ID><Name>K</Name></Configuration></InitConfigurations>");
+    const QString badAssumption = "<DefaultAssumptions><DefaultAssumption><ID>%1</ID><Name>A</Name><Expression>"
+                                  "<ID>0</ID><CondSections/></Expression></DefaultAssumption></DefaultAssumptions>";
     struct Row {
         const char* what;
         QString text;
@@ -227,6 +232,21 @@ TEST_F(SpecificationTest, BadFilesAreRefusedAndChangeNothing)
          "<Specification><SymbolTable><Variables><Variable><ID>1</ID><strName>X</strName><strValue>0</strValue>"
          "<TypeID>ID10001</TypeID></Variable></Variables></SymbolTable><UseCases>" +
              goodUseCase + "</UseCases>" + jump + "<Scenario_Recs/></Specification>"},
+        {"jump start ID beyond any number",
+         "<Specification><UseCases>" + goodUseCase + "</UseCases>" + badJumpStart.arg("ID9999999999") +
+             "<Scenario_Recs/></Specification>"},
+        {"a chart's ID as a jump start's",
+         "<Specification><UseCases>" + goodUseCase + "</UseCases>" + badJumpStart.arg("ID6001") +
+             "<Scenario_Recs/></Specification>"},
+        {"jump start ID as text",
+         "<Specification><UseCases>" + goodUseCase + "</UseCases>" + badJumpStart.arg("Start") +
+             "<Scenario_Recs/></Specification>"},
+        {"default assumption ID beyond any number",
+         "<Specification><UseCases>" + goodUseCase + "</UseCases>" + jump + badAssumption.arg("ID9999999999") +
+             "<Scenario_Recs/></Specification>"},
+        {"a jump start's ID as a default assumption's",
+         "<Specification><UseCases>" + goodUseCase + "</UseCases>" + jump + badAssumption.arg("ID4001") +
+             "<Scenario_Recs/></Specification>"},
         {"scenario record with a bad ID",
          "<Specification><UseCases>" + goodUseCase + "</UseCases>" + jump +
              "<Scenario_Recs><Scenario_Rec><ID>x</ID><Name>S</Name><Description/></Scenario_Rec></Scenario_Recs>"

@@ -27,6 +27,7 @@ QString repGUIObject::LoadXML(const QDomElement& element, repApplication& app)
     const QString kind = r.Text(QStringLiteral("Kind"));
     m_kind = kind == QLatin1String("GUI_In") ? app_kind::kGuiIn : app_kind::kGuiObject;
     m_external = r.OptBool(QStringLiteral("IsExternal")).value_or(false);
+    m_describedExternal = m_external;
     if (!r.Ok() || !loadMembers(r, app))
         return r.Error();
     auto layout = std::make_shared<clsLayout>();
@@ -46,7 +47,10 @@ QString repGUIObject::LoadXML(const QDomElement& element, repApplication& app)
 QDomElement repGUIObject::SaveXML(QDomDocument& doc) const
 {
     const bool userClass = m_class && !m_class->IsOriginal();
-    if (!hasUserMembers() && !userClass && !m_external)
+    // An object is written when it differs from its description: members or
+    // a class of the user's, or an external flag the description lacks or
+    // has and the user took away.
+    if (!hasUserMembers() && !userClass && !m_external && !m_describedExternal)
         return QDomElement();
     QDomElement e = doc.createElement(QStringLiteral("GUI_Object"));
     xml::AppendNumber(doc, e, QStringLiteral("ID"), repRepository::RevRepIndex(elem_type::kGuiObject, m_id));

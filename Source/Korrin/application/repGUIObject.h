@@ -26,11 +26,13 @@ public:
     // `app`. Returns an error text, empty on success.
     QString LoadXML(const QDomElement& element, repApplication& app);
     // The object's additions for the extension file, or a null element when
-    // it has none and is not external.
+    // it has none and neither is nor was read as external.
     QDomElement SaveXML(QDomDocument& doc) const;
 
 private:
     int m_kind = app_kind::kGuiObject;
+    // The external flag as the element read gave it.
+    bool m_describedExternal = false;
 };
 
 } // namespace korrin

@@ -2,6 +2,7 @@
 
 #include "application/repConfiguration.h"
 #include "application/utlConfigHandler.h"
+#include "model/repRepository.h"
 #include "PromptService.h"
 #include "XmlUtil.h"
 
@@ -50,6 +51,10 @@ QString repInitConfigurations::LoadXML(const QDomElement& element, const repAppl
         const QString error = configuration->LoadXML(item, app);
         if (!error.isEmpty())
             return QStringLiteral("InitConfigurations item %1: %2").arg(index).arg(error);
+        if (!repRepository::ParseID(elem_type::kJumpStart, configuration->ID()))
+            return QStringLiteral("InitConfigurations item %1: \"%2\" is not the ID of a jump start.")
+                .arg(index)
+                .arg(configuration->ID());
         read.push_back(std::move(configuration));
     }
     for (auto& configuration : read)

@@ -14,6 +14,7 @@
 #include "XmlUtil.h"
 
 #include <QDomDocument>
+#include <QSet>
 #include <QStringList>
 
 #include <vector>
@@ -116,6 +117,11 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
         QString e = type->LoadXML(item);
         if (!e.isEmpty())
             return e;
+        // Original types are never written to an extension: one the model
+        // lacks would be lost by the next save.
+        if (type->IsOriginal() && !findType(scratch, type->Name()))
+            return QStringLiteral("the type \"%1\" is marked Original, but the application has no such type.")
+                .arg(type->Name());
         if (!findType(scratch, type->Name()) && scratch.AppTypes() < repApplication::kMaxTypes)
             scratch.AddAppType(type);
         staged.types.push_back(std::move(type));
@@ -137,12 +143,24 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
     if (!error.isEmpty())
         return error;
 
+    // An object listed twice could end with a class and members of its own
+    // at once, which the file cannot hold: an object based on a class reads
+    // back without its own members.
+    QSet<QString> guiIDs;
+    QSet<QString> intIDs;
+    const auto twice = [](const QString& id) {
+        return QStringLiteral("the object %1 is listed twice.").arg(id);
+    };
     error = forEachItem(QStringLiteral("GUI_Objects"), [&](const QDomElement& item) {
         auto object = std::make_shared<repGUIObject>();
         QString e = object->LoadXML(item, scratch);
-        if (e.isEmpty())
-            staged.guiObjects.push_back(std::move(object));
-        return e;
+        if (!e.isEmpty())
+            return e;
+        if (guiIDs.contains(object->ID()))
+            return twice(object->ID());
+        guiIDs.insert(object->ID());
+        staged.guiObjects.push_back(std::move(object));
+        return QString();
     });
     if (!error.isEmpty())
         return error;
@@ -150,9 +168,13 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
     error = forEachItem(QStringLiteral("Internal_Objects"), [&](const QDomElement& item) {
         auto object = std::make_shared<repInternalObject>();
         QString e = object->LoadXML(item, scratch);
-        if (e.isEmpty())
-            staged.intObjects.push_back(std::move(object));
-        return e;
+        if (!e.isEmpty())
+            return e;
+        if (intIDs.contains(object->ID()))
+            return twice(object->ID());
+        intIDs.insert(object->ID());
+        staged.intObjects.push_back(std::move(object));
+        return QString();
     });
     if (!error.isEmpty())
         return error;

@@ -4,10 +4,20 @@
 
 #include <QDomElement>
 #include <QDomNode>
+#include <QRegularExpression>
 
 #include <limits>
 
 namespace korrin::chartxml {
+
+QString NumberError(const QString& name, const QString& what, const QString& text, long long low, long long high)
+{
+    // Digits with an optional sign are a number, however many there are.
+    static const QRegularExpression digits(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    if (digits.match(text).hasMatch())
+        return QStringLiteral("The %1 of the %2 lies outside %3 to %4: \"%5\".").arg(name, what).arg(low).arg(high).arg(text);
+    return QStringLiteral("The %1 of the %2 is not a number: \"%3\".").arg(name, what, text);
+}
 
 namespace {
 
@@ -24,14 +34,16 @@ bool ReadNumber(const QDomNode& parent, const QString& name, const QString& what
     const QDomElement element = xml::FirstDescendant(parent, name);
     if (element.isNull())
         return Missing(name, what, error);
-    const auto number = xml::ParseInt(element.text());
-    if (!number || *number < low || *number > high) {
-        if (error)
-            *error = QStringLiteral("The %1 of the %2 is not a number: \"%3\".").arg(name, what, element.text());
-        return false;
+    const QString text = element.text();
+    bool ok = false;
+    const long long number = text.trimmed().toLongLong(&ok, 10);
+    if (ok && number >= low && number <= high) {
+        *value = static_cast<int>(number);
+        return true;
     }
-    *value = *number;
-    return true;
+    if (error)
+        *error = NumberError(name, what, text, low, high);
+    return false;
 }
 
 } // namespace
@@ -85,15 +97,26 @@ std::optional<int> OptionalShort(const QDomNode& parent, const QString& name)
 
 std::vector<QDomElement> DescendantsNamed(const QDomNode& parent, const QString& name)
 {
+    // Iterative pre-order walk: a file nested deeply must not exhaust the stack.
     std::vector<QDomElement> found;
-    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
-        const QDomElement element = node.toElement();
-        if (element.tagName() == name)
-            found.push_back(element);
-        const auto below = DescendantsNamed(element, name);
-        found.insert(found.end(), below.begin(), below.end());
+    QDomNode node = parent.firstChild();
+    while (!node.isNull()) {
+        if (node.isElement()) {
+            const QDomElement element = node.toElement();
+            if (element.tagName() == name)
+                found.push_back(element);
+            if (element.hasChildNodes()) {
+                node = element.firstChild();
+                continue;
+            }
+        }
+        while (!node.isNull() && node.nextSibling().isNull()) {
+            node = node.parentNode();
+            if (node == parent)
+                return found;
+        }
+        if (!node.isNull())
+            node = node.nextSibling();
     }
     return found;
 }

@@ -26,6 +26,10 @@ bool RequiredBool(const QDomNode& parent, const QString& name, const QString& wh
 // An optional 16-bit number: nullopt when missing or unreadable.
 std::optional<int> OptionalShort(const QDomNode& parent, const QString& name);
 
+// The error text for a value of a 16- or 32-bit element that is not a
+// number, or a number outside low to high.
+QString NumberError(const QString& name, const QString& what, const QString& text, long long low, long long high);
+
 // Every element named `name` below `parent`, in document order.
 std::vector<QDomElement> DescendantsNamed(const QDomNode& parent, const QString& name);
 

@@ -1,6 +1,7 @@
 #include "repAssumption.h"
 
 #include "repCondExpression.h"
+#include "repRepository.h"
 
 #include "XmlUtil.h"
 
@@ -26,6 +27,8 @@ QString repAssumption::LoadXML(const QDomElement& element)
     const QDomElement id = xml::FirstDescendant(element, QStringLiteral("ID"));
     if (id.isNull())
         return QStringLiteral("A default assumption lacks its ID.");
+    if (!repRepository::ParseID(elem_type::kAssumption, id.text()))
+        return QStringLiteral("\"%1\" is not the ID of a default assumption.").arg(id.text());
     const QDomElement name = xml::FirstDescendant(element, QStringLiteral("Name"));
     if (name.isNull())
         return QStringLiteral("The default assumption %1 lacks its Name.").arg(id.text());

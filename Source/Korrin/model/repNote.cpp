@@ -1,5 +1,6 @@
 #include "repNote.h"
 
+#include "ChartXml.h"
 #include "ElementKinds.h"
 
 #include "XmlUtil.h"
@@ -25,7 +26,8 @@ bool ReadShort(const QDomElement& note, const QString& name, int* value, QString
     const auto number = xml::ParseInt(element.text());
     if (!number || *number < std::numeric_limits<qint16>::min() || *number > std::numeric_limits<qint16>::max()) {
         if (error)
-            *error = QStringLiteral("The %1 of the note is not a number: \"%2\".").arg(name, element.text());
+            *error = chartxml::NumberError(name, QStringLiteral("note"), element.text(),
+                                           std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
         return false;
     }
     *value = *number;

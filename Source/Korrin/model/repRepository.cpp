@@ -6,6 +6,8 @@
 #include "application/repUser.h"
 #include "model/repSpecification.h"
 
+#include <limits>
+
 namespace korrin {
 
 repRepository::repRepository() = default;
@@ -81,10 +83,13 @@ int repRepository::RevRepIndex(int type, const QString& id)
     const int tail = type < 10 ? 4 : 5;
     const QString digits = id.size() > tail ? id.right(tail) : id;
     bool ok = false;
-    const int v = digits.toInt(&ok, 10);
+    const long long v = digits.toLongLong(&ok, 10);
     if (!ok)
         return 0;
-    return v - type * 1000;
+    const long long n = v - static_cast<long long>(type) * 1000;
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(n);
 }
 
 int repRepository::ElemType(const QString& id)
@@ -100,9 +105,21 @@ int repRepository::ElemType(const QString& id)
     }
     bool ok = false;
     const long long v = rest.toLongLong(&ok, 10);
-    if (!ok)
+    // type * 1000 + n is an int: anything larger names no type.
+    if (!ok || v > std::numeric_limits<int>::max())
         return -1;
     return static_cast<int>(v / 1000);
+}
+
+std::optional<int> repRepository::ParseID(int type, const QString& id)
+{
+    if (!id.startsWith(QLatin1String("ID")) || ElemType(id) != type)
+        return std::nullopt;
+    const int n = RevRepIndex(type, id);
+    // The canonical text only: "ID04001" would name the same item twice.
+    if (n < 0 || n > kMaxNumber || RepIndex(type, n) != id)
+        return std::nullopt;
+    return n;
 }
 
 } // namespace korrin

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace korrin {
 
@@ -70,6 +71,9 @@ public:
     static int RevRepIndex(int type, const QString& id);
     // The element type of an ID; -1 when it cannot be read.
     static int ElemType(const QString& id);
+    // n of an ID read from a file: nullopt unless the ID is exactly
+    // RepIndex(type, n) for one n from 0 to kMaxNumber.
+    static std::optional<int> ParseID(int type, const QString& id);
 
 private:
     std::shared_ptr<repApplication> m_application;

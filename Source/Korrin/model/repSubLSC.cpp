@@ -215,6 +215,13 @@ QString repSubLSC::LoadXML(const QDomElement& element, repLSC& lsc)
         || !chartxml::RequiredShort(element, QStringLiteral("DisplayOrder"), what, &displayOrder, &error)
         || !chartxml::RequiredShort(element, QStringLiteral("Position"), what, &position, &error))
         return error;
+    // Only the kinds the program makes are read: any other would be dropped
+    // by the next save, together with its end marker.
+    if (kind != LSCKind::SubChart && kind != LSCKind::IfThen && kind != LSCKind::Else && kind != LSCKind::PreChart)
+        return QStringLiteral("The subchart %1 of the LSC \"%2\" has the kind %3, which is not a subchart kind.")
+            .arg(id)
+            .arg(lsc.Name())
+            .arg(kind);
     const QDomElement endElement = xml::FirstDescendant(element, QStringLiteral("SubChartEnd"));
     if (endElement.isNull())
         return QStringLiteral("The subchart %1 lacks its SubChartEnd.").arg(id);

@@ -1,6 +1,7 @@
 #include "repVariable.h"
 
 #include "ChartHooks.h"
+#include "ChartXml.h"
 #include "repLSC.h"
 #include "repRepository.h"
 #include "repSymbolTable.h"
@@ -28,7 +29,8 @@ QString repVariable::LoadXML(const QDomElement& element)
     }
     const auto id = xml::ParseInt(texts[0]);
     if (!id || *id < std::numeric_limits<qint16>::min() || *id > std::numeric_limits<qint16>::max())
-        return QStringLiteral("The ID of a variable is not a number: \"%1\".").arg(texts[0]);
+        return chartxml::NumberError(QStringLiteral("ID"), QStringLiteral("variable"), texts[0],
+                                     std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
     m_ID = *id;
     m_LSCID = texts[1];
     m_Name = texts[2];

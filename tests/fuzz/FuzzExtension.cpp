@@ -1,0 +1,59 @@
+// The application-extension file, against the tests' full application.
+// What is accepted and saved must read back to the same saved text.
+#include "FuzzSupport.h"
+
+#include "application/utlExtensionHandler.h"
+
+#include <QDomDocument>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString savedText()
+{
+    QDomDocument doc;
+    doc.appendChild(korrin::utlExtensionHandler().SaveXML(doc));
+    return korrin::xml::DocumentText(doc);
+}
+
+// Opens the file as File > Open Extension does; the saved text when it was
+// accepted, a null text otherwise.
+QString openAndSave(const QString& path)
+{
+    using namespace korrin;
+    fuzz::LoadDescription();
+    const xml::LoadResult loaded = xml::LoadFile(path);
+    if (!loaded.ok() || !utlExtensionHandler().LoadFromXML(loaded.document).isEmpty())
+        return QString();
+    return savedText();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    korrin::fuzz::Init(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    using namespace korrin;
+    QString first;
+    {
+        fuzz::InputScope scope;
+        first = openAndSave(fuzz::WriteInput(data, size));
+    }
+    if (first.isNull())
+        return 0;
+    fuzz::InputScope scope;
+    const QString second = openAndSave(fuzz::WriteText(first, QStringLiteral("saved.xml")));
+    if (second.isNull()) {
+        std::fprintf(stderr, "the saved extension is refused:\n%s\n", qPrintable(first));
+        std::abort();
+    }
+    fuzz::ExpectSame(first, second, "extension");
+    return 0;
+}
