@@ -12,6 +12,7 @@
 #include "application/repMethod.h"
 #include "application/repProperty.h"
 #include "application/repType.h"
+#include "application/ui/DialogRunner.h"
 #include "application/ui/dlgAppObject.h"
 #include "application/ui/dlgImpFunc.h"
 #include "application/ui/dlgMethod.h"
@@ -32,6 +33,16 @@
 #include "shell/ui/MainModule.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "shell/LSCChartSeam.h"
+#include "diagram/ui/dlgNote.h"
+#include "diagram/ui/dlgTranslation.h"
+#include "playin/ui/dlgAssignment.h"
+#include "playin/ui/dlgLoop.h"
+#include "playin/ui/dlgSetFunction.h"
+#include "playin/ui/dlgSetNewVal.h"
+#include "playin/ui/frmCondAssistant.h"
+#include "playin/ui/frmLoopAssistant.h"
+#include "playout/clsUserCallQuestion.h"
+#include "playout/ui/dlgChartTraceQuestion.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -173,6 +184,60 @@ TEST_F(WindowLayoutTest, TheChartUseCaseAndJumpStartDialogsFit)
         jump->SetName(QStringLiteral("Start"));
         window.SetConfiguration(jump);
         expectSound(window, QStringLiteral("jump-start"));
+    }
+}
+
+TEST_F(WindowLayoutTest, TheChartEditingAndPlayDialogsFit)
+{
+    {
+        dlgNote dialog;
+        expectSound(dialog, QStringLiteral("note"));
+    }
+    {
+        dlgSetNewVal dialog;
+        auto text = std::make_shared<repType>();
+        text->SetKind(type_kind::kString);
+        dialog.SetType(text);
+        expectSound(dialog, QStringLiteral("new-value"));
+    }
+    {
+        dlgSetFunction dialog;
+        expectSound(dialog, QStringLiteral("set-function"));
+    }
+    {
+        dlgLoop dialog;
+        expectSound(dialog, QStringLiteral("loop"));
+    }
+    {
+        dlgAssignment dialog;
+        expectSound(dialog, QStringLiteral("assignment"));
+    }
+    {
+        frmCondAssistant window;
+        expectSound(window, QStringLiteral("condition-assistant"));
+    }
+    {
+        frmLoopAssistant window;
+        expectSound(window, QStringLiteral("loop-assistant"));
+    }
+    {
+        // The property-values window sizes itself to its text when shown.
+        DialogRunner::HandlerScope check([](QDialog& shown) {
+            expectSound(shown, QStringLiteral("property-values"));
+            shown.reject();
+        });
+        dlgTranslation window;
+        window.SetProperties(QStringLiteral("Barista:\r\n--Favourite = Espresso\r\n--Strength = 3"));
+        window.ShowProperties(1500, 1500);
+    }
+    for (bool number : {false, true}) {
+        clsUserCallQuestion question;
+        if (number)
+            question.PopupQuantitiveQuestion(QStringLiteral("How many times should the loop run?"));
+        else
+            question.PopupBooleanQuestion(QStringLiteral("Does the Condition hold ?"));
+        dlgChartTraceQuestion dialog(question);
+        expectSound(dialog, number ? QStringLiteral("user-call-number") : QStringLiteral("user-call-yes-no"));
     }
 }
 
