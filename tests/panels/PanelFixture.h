@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -194,6 +195,16 @@ protected:
         return loaded.document.documentElement();
     }
 
+    // The colour a control is painted in: a button's face, else its ground.
+    QColor Back(const char* name)
+    {
+        QWidget* w = Child(name);
+        EXPECT_TRUE(w) << name;
+        if (!w)
+            return {};
+        return w->palette().color(qobject_cast<QPushButton*>(w) ? QPalette::Button : QPalette::Window);
+    }
+
     RecordingHost host;
     std::shared_ptr<IUserApp> app;
 
@@ -210,6 +221,33 @@ struct PanelObject {
     bool exportsLayout;
     std::vector<int> properties;
 };
+
+// The names of the description file's implemented functions, in order.
+inline std::vector<std::string> ImplementedFunctionNames(const QDomElement& root)
+{
+    std::vector<std::string> names;
+    const QDomElement section = korrin::xml::FirstDescendant(root, "Implemented_Functions");
+    if (!section.isNull())
+        for (const QDomElement& f : korrin::xml::ChildElements(section))
+            names.push_back(korrin::xml::DescendantText(f, "Name").toStdString());
+    return names;
+}
+
+// The description file's objects are numbered 1, 2, ... in order, and
+// object i + 1 has the property numbers properties[i].
+inline void ExpectObjectProperties(const QDomElement& root, const std::vector<std::vector<int>>& properties)
+{
+    const auto objects = korrin::xml::ChildElements(korrin::xml::FirstDescendant(root, "GUI_Objects"));
+    ASSERT_EQ(objects.size(), properties.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(korrin::xml::DescendantInt(objects[i], "ID", 0), static_cast<int>(i) + 1);
+        std::vector<int> ids;
+        for (const QDomElement& p :
+             korrin::xml::ChildElements(korrin::xml::FirstDescendant(objects[i], "Properties")))
+            ids.push_back(korrin::xml::DescendantInt(p, "ID", 0));
+        EXPECT_EQ(ids, properties[i]) << i + 1;
+    }
+}
 
 // Every object of the description file, in order, is one of `objects`
 // with its number, name, layout export, rectangle and property numbers.
@@ -236,12 +274,7 @@ inline void ExpectDescription(const QDomElement& root, const std::vector<PanelOb
             ids.push_back(korrin::xml::DescendantInt(p, "ID", 0));
         EXPECT_EQ(ids, o.properties) << o.name;
     }
-    std::vector<std::string> names;
-    const QDomElement section = korrin::xml::FirstDescendant(root, "Implemented_Functions");
-    if (!section.isNull())
-        for (const QDomElement& f : korrin::xml::ChildElements(section))
-            names.push_back(korrin::xml::DescendantText(f, "Name").toStdString());
-    EXPECT_EQ(names, functions);
+    EXPECT_EQ(ImplementedFunctionNames(root), functions);
 }
 
 } // namespace panel_test
