@@ -61,14 +61,7 @@ TEST_F(LineDialerPanel, WindowLayoutsPositionsAndFrames)
     EXPECT_EQ(panel->size(), QSize(7335 / 15, 4845 / 15));
     panel->move(10, 10);
     const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
-    for (const PanelObject& o : NetObjects()) {
-        EXPECT_EQ(Layout(o.id), o.twips) << o.name;
-        Integer id = o.id, left = 0, top = 0;
-        ASSERT_TRUE(CallPlugin([&] { return app->GetObjectPosition(id, left, top); }));
-        EXPECT_EQ(left, origin.x() * 15 + o.twips.left) << o.name;
-        EXPECT_EQ(top, origin.y() * 15 + o.twips.top) << o.name;
-        ExpectFrames(o.id, o.name);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionsAndFrames(NetObjects(), origin, true));
     EXPECT_EQ(Layout(10), (Rect{0, 0, 7335, 4845}));
 }
 

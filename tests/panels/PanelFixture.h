@@ -37,6 +37,15 @@ inline std::ostream& operator<<(std::ostream& out, const Rect& r)
 
 using Reports = std::vector<Report>;
 
+// An object as its panel and its description file know it.
+struct PanelObject {
+    const char* name;
+    Integer id;
+    Rect twips;
+    bool exportsLayout;
+    std::vector<int> properties;
+};
+
 class PanelFixture : public ::testing::Test {
 protected:
     // `registeredName` is "Title.clsUserApp"; `formName` the object name of
@@ -181,6 +190,23 @@ protected:
             EXPECT_EQ(frame->palette().color(QPalette::Window), background) << name;
     }
 
+    // Each object's screen position is the panel's `origin` (pixels) plus
+    // its twips rectangle, and its frames ring it; with `layouts`, its
+    // layout is its rectangle too.
+    void ExpectPositionsAndFrames(const std::vector<PanelObject>& objects, const QPoint& origin, bool layouts)
+    {
+        for (const PanelObject& o : objects) {
+            if (layouts) {
+                EXPECT_EQ(Layout(o.id), o.twips) << o.name;
+            }
+            Integer id = o.id, left = 0, top = 0;
+            ASSERT_TRUE(CallPlugin([&] { return app->GetObjectPosition(id, left, top); }));
+            EXPECT_EQ(left, origin.x() * 15 + o.twips.left) << o.name;
+            EXPECT_EQ(top, origin.y() * 15 + o.twips.top) << o.name;
+            ExpectFrames(o.id, o.name);
+        }
+    }
+
     // The description file: beside the plug-in, with the given name.
     QDomElement DescriptionRoot(const char* fileName)
     {
@@ -211,15 +237,6 @@ protected:
 private:
     QString m_registeredName;
     QString m_formName;
-};
-
-// An object as its panel and its description file know it.
-struct PanelObject {
-    const char* name;
-    Integer id;
-    Rect twips;
-    bool exportsLayout;
-    std::vector<int> properties;
 };
 
 // The names of the description file's implemented functions, in order.
