@@ -49,15 +49,6 @@ const char* const kApplication =
     "<Param><ParamName>value</ParamName><ParamType>Text</ParamType></Param></Params>"
     "</Implemented_Function></Implemented_Functions></Application>";
 
-template <class W>
-W* OpenWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
-            return found;
-    return nullptr;
-}
-
 class PlayInEndToEndTest : public PlayInFixture {
 protected:
     void SetUp() override
