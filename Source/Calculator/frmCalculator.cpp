@@ -1,10 +1,7 @@
 #include "frmCalculator.h"
 
-#include "IKorrin.h"
-#include "NumberText.h"
 #include "PanelColours.h"
 #include "PanelError.h"
-#include "PanelShared.h"
 #include "Twips.h"
 
 #include <QFont>
@@ -16,7 +13,6 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include <limits>
 #include <string>
 
 namespace reckoner {
@@ -444,22 +440,7 @@ void frmCalculator::GetObjectPosition(Integer ObjID, Integer& Left, Integer& Top
     };
     if (ObjID < 1 || ObjID > 12)
         return;
-    // The screen origin of the client area: the window system's frame and
-    // caption lie outside it, whatever their size.
-    const QPoint origin = mapToGlobal(QPoint(0, 0));
-    const QPoint& place = places[ObjID - 1];
-    const Integer x = Position16(korrin::PixelsToTwips(origin.x()) + place.x());
-    const Integer y = Position16(korrin::PixelsToTwips(origin.y()) + place.y());
-    Left = x;
-    Top = y;
-}
-
-void frmCalculator::PaintBack(QWidget* control, const QColor& colour)
-{
-    QPalette pal = control->palette();
-    pal.setColor(QPalette::Button, colour);
-    pal.setColor(QPalette::Window, colour);
-    control->setPalette(pal);
+    ScreenTwips(places[ObjID - 1], Left, Top);
 }
 
 void frmCalculator::RefreshDisplay()

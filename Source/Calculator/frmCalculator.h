@@ -64,7 +64,6 @@ private:
     // The button or frame painted red by HighlightObject; null for objects
     // marked otherwise (9, 10) and for unknown objects.
     QWidget* MarkTarget(Integer ObjID) const;
-    static void PaintBack(QWidget* control, const QColor& colour);
 
 
     std::array<QPushButton*, 10> m_keys{};

@@ -6,6 +6,9 @@
 #include "PanelShared.h"
 #include "Twips.h"
 
+#include <QColor>
+#include <QPalette>
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -90,6 +93,23 @@ HandForm::Integer HandForm::Position16(int twips)
         throw PanelError("Position " + std::to_string(twips)
                          + " is outside the range of a 16-bit integer");
     return static_cast<Integer>(twips);
+}
+
+void HandForm::ScreenTwips(const QPoint& place, Integer& left, Integer& top) const
+{
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const Integer x = Position16(korrin::PixelsToTwips(origin.x()) + place.x());
+    const Integer y = Position16(korrin::PixelsToTwips(origin.y()) + place.y());
+    left = x;
+    top = y;
+}
+
+void HandForm::PaintBack(QWidget* control, const QColor& colour)
+{
+    QPalette pal = control->palette();
+    pal.setColor(QPalette::Button, colour);
+    pal.setColor(QPalette::Window, colour);
+    control->setPalette(pal);
 }
 
 } // namespace korrin::panel

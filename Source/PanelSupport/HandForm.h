@@ -9,9 +9,12 @@
 
 #include "ContractTypes.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
+class QColor;
 
 namespace korrin::panel {
 
@@ -71,6 +74,12 @@ protected:
     // A position in twips as a 16-bit number; throws PanelError outside that
     // range.
     static Integer Position16(int twips);
+    // The screen position in twips of `place`, a point in twips of the
+    // client area (the window system's frame and caption lie outside it).
+    // Throws PanelError, the outputs untouched, outside the 16-bit range.
+    void ScreenTwips(const QPoint& place, Integer& left, Integer& top) const;
+    // Paints a control's face and ground in `colour`.
+    static void PaintBack(QWidget* control, const QColor& colour);
 
 private:
     PanelShared* m_shared;

@@ -1,10 +1,7 @@
 #include "frmPhone.h"
 
-#include "IKorrin.h"
-#include "NumberText.h"
 #include "PanelColours.h"
 #include "PanelError.h"
-#include "PanelShared.h"
 #include "SoundPlayer.h"
 #include "Twips.h"
 
@@ -18,7 +15,6 @@
 #include <QPushButton>
 
 #include <functional>
-#include <limits>
 #include <string>
 
 namespace handset {
@@ -79,14 +75,6 @@ QString OpenClose(bool open)
     return open ? QStringLiteral("Open") : QStringLiteral("Close");
 }
 
-void PaintPhoneBack(QWidget* control, const QColor& colour)
-{
-    QPalette pal = control->palette();
-    pal.setColor(QPalette::Button, colour);
-    pal.setColor(QPalette::Window, colour);
-    control->setPalette(pal);
-}
-
 } // namespace
 
 // A picture box: its back colour, and what is drawn on it.
@@ -97,7 +85,7 @@ public:
     {
         setObjectName(name);
         setAutoFillBackground(true);
-        PaintPhoneBack(this, back);
+        PaintBack(this, back);
     }
     std::function<void(QPainter&)> draw;
     QColor fill;
@@ -243,13 +231,13 @@ frmPhone::frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPla
     logoFont.setBold(true);
     m_lblLogo->setFont(logoFont);
     m_lblLogo->setAutoFillBackground(true);
-    PaintPhoneBack(m_lblLogo, kTeal);
+    PaintBack(m_lblLogo, kTeal);
     m_lblLogo->installEventFilter(this);
     m_picCover->installEventFilter(this);
 
     // Loading.
     m_normalColor = m_keys[1]->palette().color(QPalette::Button);
-    PaintPhoneBack(m_framDisp, m_normalColor);
+    PaintBack(m_framDisp, m_normalColor);
     m_keyIndex = 0;
     m_coverOpen = false;
     ApplyCover();
@@ -518,7 +506,7 @@ void frmPhone::HighlightObject(Integer ObjID)
         m_picSpkr->fill = kPhoneRed;
         m_picSpkr->update();
     } else if (QWidget* target = MarkTarget(ObjID)) {
-        PaintPhoneBack(target, kPhoneRed);
+        PaintBack(target, kPhoneRed);
     }
 }
 
@@ -533,11 +521,11 @@ void frmPhone::ClearObject(Integer ObjID)
     if (!target)
         return;
     if (ObjID == 4)
-        PaintPhoneBack(target, QColor(0, 0, 0));
+        PaintBack(target, QColor(0, 0, 0));
     else if (ObjID == 12)
-        PaintPhoneBack(target, m_chipColor);
+        PaintBack(target, m_chipColor);
     else
-        PaintPhoneBack(target, m_normalColor);
+        PaintBack(target, m_normalColor);
 }
 
 void frmPhone::GetObjectPosition(Integer ObjID, Integer& XLeft, Integer& YTop) const
@@ -583,11 +571,7 @@ void frmPhone::GetObjectPosition(Integer ObjID, Integer& XLeft, Integer& YTop) c
     default:
         return;
     }
-    const QPoint origin = mapToGlobal(QPoint(0, 0));
-    const Integer x = Position16(korrin::PixelsToTwips(origin.x()) + place.x());
-    const Integer y = Position16(korrin::PixelsToTwips(origin.y()) + place.y());
-    XLeft = x;
-    YTop = y;
+    ScreenTwips(place, XLeft, YTop);
 }
 
 void frmPhone::RefreshDisplay()
