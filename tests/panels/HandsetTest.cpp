@@ -39,14 +39,7 @@ TEST_F(HandsetPanel, TheDescriptionFileLiesBesideThePluginWithTheRingSounds)
 
 TEST_F(HandsetPanel, ValuesAfterLoadAndTheirSettersAndFailures)
 {
-    struct Case {
-        Integer obj, prop;
-        const char* initial;
-        const char* written; // nullptr: only read
-        bool accepted;
-        const char* read;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         {1, 1, "0", "3", true, "3"},
         {1, 1, "3", "x", false, "3"},
         {1, 2, "", nullptr, true, ""},
@@ -75,14 +68,7 @@ TEST_F(HandsetPanel, ValuesAfterLoadAndTheirSettersAndFailures)
         {11, 1, "N/A", nullptr, true, "N/A"},
         {13, 1, "N/A", "x", true, "N/A"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.obj << "/" << c.prop << " " << (c.written ? c.written : "-"));
-        EXPECT_EQ(Get(c.obj, c.prop), c.initial);
-        if (c.written) {
-            EXPECT_EQ(Set(c.obj, c.prop, c.written), c.accepted);
-        }
-        EXPECT_EQ(Get(c.obj, c.prop), c.read);
-    }
+    ExpectProperties(cases);
     EXPECT_TRUE(host.reports.empty());
 }
 

@@ -130,14 +130,7 @@ TEST_F(LineDialerPanel, RightClicksAndInfoModeClicks)
 
 TEST_F(LineDialerPanel, EveryPropertyIsSetAndReadOrRefused)
 {
-    struct Case {
-        Integer obj, prop;
-        const char* initial;
-        const char* written;
-        bool accepted;
-        const char* read;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         {1, 1, "<Number>", "101", true, "101"},
         {2, 2, "Display", "555", true, "555"},
         {3, 3, "C", "Dial", true, "Dial"},
@@ -161,11 +154,7 @@ TEST_F(LineDialerPanel, EveryPropertyIsSetAndReadOrRefused)
         {1, 6, "", "x", true, ""},
         {10, 1, "", "x", true, ""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Get(c.obj, c.prop), c.initial) << c.obj << "/" << c.prop << " " << c.written;
-        EXPECT_EQ(Set(c.obj, c.prop, c.written), c.accepted) << c.obj << "/" << c.prop << " " << c.written;
-        EXPECT_EQ(Get(c.obj, c.prop), c.read) << c.obj << "/" << c.prop << " " << c.written;
-    }
+    ExpectProperties(cases);
     EXPECT_TRUE(host.reports.empty());
 }
 

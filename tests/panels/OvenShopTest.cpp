@@ -77,14 +77,7 @@ TEST_F(OvenShopPanel, WindowLayoutsPositionsAndFrames)
 
 TEST_F(OvenShopPanel, EveryPropertyIsSetAndReadOrRefused)
 {
-    struct Case {
-        Integer obj, prop;
-        const char* initial;
-        const char* written;
-        bool accepted;
-        const char* read;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         {1, 1, "Off", "On", true, "On"},
         {2, 1, "Off", "on", true, "on"},
         {3, 1, "Console", "Bake <now>", true, "Bake <now>"},
@@ -112,11 +105,7 @@ TEST_F(OvenShopPanel, EveryPropertyIsSetAndReadOrRefused)
         {16, 1, "", "x", true, ""},
         {2, 2, "", "x", true, ""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Get(c.obj, c.prop), c.initial) << c.obj << "/" << c.prop << " " << c.written;
-        EXPECT_EQ(Set(c.obj, c.prop, c.written), c.accepted) << c.obj << "/" << c.prop << " " << c.written;
-        EXPECT_EQ(Get(c.obj, c.prop), c.read) << c.obj << "/" << c.prop << " " << c.written;
-    }
+    ExpectProperties(cases);
     EXPECT_TRUE(host.reports.empty()) << "the program's sets are not reported";
 }
 

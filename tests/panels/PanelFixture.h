@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ struct PanelObject {
     Rect twips;
     bool exportsLayout;
     std::vector<int> properties;
+};
+
+// A property read, written and read again.
+struct PropertyCase {
+    Integer obj, prop;
+    const char* initial;
+    const char* written; // nullptr: only read
+    bool accepted;
+    const char* read;
 };
 
 class PanelFixture : public ::testing::Test {
@@ -204,6 +214,21 @@ protected:
             EXPECT_EQ(left, origin.x() * 15 + o.twips.left) << o.name;
             EXPECT_EQ(top, origin.y() * 15 + o.twips.top) << o.name;
             ExpectFrames(o.id, o.name);
+        }
+    }
+
+    // For each case in order: the property reads `initial`; writing
+    // `written`, when given, is accepted or refused as `accepted` says; the
+    // property then reads `read`.
+    void ExpectProperties(std::span<const PropertyCase> cases)
+    {
+        for (const PropertyCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.obj << "/" << c.prop << " " << (c.written ? c.written : "-"));
+            EXPECT_EQ(Get(c.obj, c.prop), c.initial);
+            if (c.written) {
+                EXPECT_EQ(Set(c.obj, c.prop, c.written), c.accepted);
+            }
+            EXPECT_EQ(Get(c.obj, c.prop), c.read);
         }
     }
 

@@ -30,14 +30,7 @@ TEST_F(ReckonerPanel, TheDescriptionFileLiesBesideThePluginAndNamesTheTwelveObje
 
 TEST_F(ReckonerPanel, ValuesAfterLoadAndTheirSettersAndFailures)
 {
-    struct Case {
-        Integer obj, prop;
-        const char* initial;
-        const char* written; // nullptr: only read
-        bool accepted;
-        const char* read;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         {1, 1, "0", "7", true, "7"},
         {1, 1, "7", "2.5", true, "2"},
         {1, 1, "2", "x", false, "2"},
@@ -65,14 +58,7 @@ TEST_F(ReckonerPanel, ValuesAfterLoadAndTheirSettersAndFailures)
         {13, 1, "N/A", "x", true, "N/A"},
         {0, 1, "N/A", nullptr, true, "N/A"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.obj << "/" << c.prop << " " << (c.written ? c.written : "-"));
-        EXPECT_EQ(Get(c.obj, c.prop), c.initial);
-        if (c.written) {
-            EXPECT_EQ(Set(c.obj, c.prop, c.written), c.accepted);
-        }
-        EXPECT_EQ(Get(c.obj, c.prop), c.read);
-    }
+    ExpectProperties(cases);
     EXPECT_TRUE(host.reports.empty());
     QWidget* panel = Show();
     ASSERT_TRUE(panel);
