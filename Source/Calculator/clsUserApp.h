@@ -1,50 +1,31 @@
 // Reckoner's application class: the IUserApp members, passed on to the
-// calculator form, which is created and loaded on first use and unloaded by
-// TerminateGUI or when the object is released.
-//
-// No exception leaves a member: a failure inside the panel (a number text a
-// property refuses, a key that does not exist) is the status Failed, with the
-// outputs as they came in.
+// calculator form (HandPanelApp), and Reckoner's implemented functions.
 #pragma once
 
-#include "IUserApp.h"
-#include "PanelShared.h"
+#include "HandPanelApp.h"
 
 #include <memory>
 #include <string>
 
 namespace reckoner {
-
 class frmCalculator;
+}
 
-class clsUserApp : public IUserApp {
+// Made in clsUserApp.cpp, where the form is complete.
+extern template class korrin::panel::HandPanelApp<reckoner::frmCalculator>;
+
+namespace reckoner {
+
+class clsUserApp : public korrin::panel::HandPanelApp<frmCalculator> {
 public:
     clsUserApp();
     ~clsUserApp() override;
-    clsUserApp(const clsUserApp&) = delete;
-    clsUserApp& operator=(const clsUserApp&) = delete;
 
-    Status HideGUI() override;
-    Status ShowGUI() override;
     Status ApplyFunction(std::string& XMLFuncData, std::string& result) override;
-    Status AppDataXMLFile(std::string& result) override;
-    Status SetInfoMode(bool value) override;
-    Status SetGUIObject(Integer& ObjID, Integer& PropID, std::string& sValue) override;
-    Status GetGUIValue(Integer& ObjID, Integer& PropID, std::string& result) override;
-    Status SetKorrin(IKorrin* host) override;
-    Status HighlightObject(Integer& ObjID) override;
-    Status ClearObject(Integer& ObjID) override;
-    Status GetObjectPosition(Integer& ObjID, Integer& Left, Integer& Top) override;
-    Status GetObjectLayout(Integer& ObjID, Integer& Left, Integer& Top, Integer& Width,
-                           Integer& Height) override;
-    Status TerminateGUI() override;
 
-private:
-    frmCalculator& Form();
-    void UnloadForm();
-
-    korrin::panel::PanelShared m_shared;
-    std::unique_ptr<frmCalculator> m_form;
+protected:
+    std::unique_ptr<frmCalculator> CreateForm(korrin::panel::PanelShared& shared) override;
+    std::string DescriptionFile() const override;
 };
 
 } // namespace reckoner

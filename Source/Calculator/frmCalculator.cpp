@@ -1,10 +1,7 @@
 #include "frmCalculator.h"
 
-#include "IKorrin.h"
-#include "NumberText.h"
 #include "PanelColours.h"
 #include "PanelError.h"
-#include "PanelShared.h"
 #include "Twips.h"
 
 #include <QFont>
@@ -16,7 +13,6 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include <limits>
 #include <string>
 
 namespace reckoner {
@@ -31,31 +27,6 @@ constexpr int kClientHeight = 3195;
 constexpr int kScreenLeft = 10725;
 constexpr int kScreenTop = 7440;
 const QColor kMarkRed(255, 0, 0);
-
-// A rectangle in twips as pixels. Edges are converted, not the width, so
-// controls that touch in twips touch on the screen too.
-QRect CalcPixels(int left, int top, int width, int height)
-{
-    const int x = korrin::TwipsToPixels(left);
-    const int y = korrin::TwipsToPixels(top);
-    return QRect(x, y, korrin::TwipsToPixels(left + width) - x, korrin::TwipsToPixels(top + height) - y);
-}
-
-korrin::contract::Integer CalcNumber(const QString& text)
-{
-    const std::optional<std::int16_t> n = korrin::contract::ParseInteger16(text.toStdString());
-    if (!n)
-        throw PanelError("\"" + text.toStdString() + "\" is not a whole number of 16 bits");
-    return *n;
-}
-
-korrin::contract::Integer CalcPosition(int twips)
-{
-    if (twips < std::numeric_limits<korrin::contract::Integer>::min()
-        || twips > std::numeric_limits<korrin::contract::Integer>::max())
-        throw PanelError("Position " + std::to_string(twips) + " is outside the range of a 16-bit integer");
-    return static_cast<korrin::contract::Integer>(twips);
-}
 
 QString OnOff(bool on)
 {
@@ -120,27 +91,8 @@ private:
     frmCalculator& m_form;
 };
 
-// Counts the reports and mouse handlers running, so the owner knows when the
-// form may not be deleted at once.
-class frmCalculator::ReportScope {
-public:
-    explicit ReportScope(frmCalculator& form)
-        : m_form(form)
-    {
-        ++m_form.m_busy;
-    }
-    ~ReportScope() { --m_form.m_busy; }
-    ReportScope(const ReportScope&) = delete;
-    ReportScope& operator=(const ReportScope&) = delete;
-
-private:
-    frmCalculator& m_form;
-};
-
 frmCalculator::frmCalculator(korrin::panel::PanelShared& shared)
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint)
-    , m_shared(&shared)
+    : HandForm(shared)
 {
     setObjectName(QStringLiteral("frmCalculator"));
     setWindowTitle(QStringLiteral("Calculator"));
@@ -153,7 +105,7 @@ frmCalculator::frmCalculator(korrin::panel::PanelShared& shared)
     auto makeButton = [&](const QString& name, const QString& caption, QRect twips) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
-        b->setGeometry(CalcPixels(twips.x(), twips.y(), twips.width(), twips.height()));
+        b->setGeometry(TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
         // Painted in its back colour, so a mark shows.
         b->setAutoFillBackground(true);
         b->setFocusPolicy(Qt::NoFocus);
@@ -165,7 +117,7 @@ frmCalculator::frmCalculator(korrin::panel::PanelShared& shared)
         f->setObjectName(name);
         f->setFrameShape(QFrame::NoFrame);
         f->setAutoFillBackground(true);
-        f->setGeometry(CalcPixels(twips.x(), twips.y(), twips.width(), twips.height()));
+        f->setGeometry(TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
         return f;
     };
 
@@ -204,7 +156,7 @@ frmCalculator::frmCalculator(korrin::panel::PanelShared& shared)
 
     m_lblDisplay = new QLabel(m_framDisp);
     m_lblDisplay->setObjectName(QStringLiteral("lblDisplay"));
-    m_lblDisplay->setGeometry(CalcPixels(40, 30, 2892, 372));
+    m_lblDisplay->setGeometry(TwipsRect(40, 30, 2892, 372));
     m_lblDisplay->setFrameShape(QFrame::Box);
     m_lblDisplay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_lblDisplay->setAutoFillBackground(true);
@@ -212,21 +164,21 @@ frmCalculator::frmCalculator(korrin::panel::PanelShared& shared)
 
     m_light = new QLabel(this);
     m_light->setObjectName(QStringLiteral("Light"));
-    m_light->setGeometry(CalcPixels(0, 120, 492, 492));
+    m_light->setGeometry(TwipsRect(0, 120, 492, 492));
     m_light->installEventFilter(this);
     m_switch = new QLabel(this);
     m_switch->setObjectName(QStringLiteral("Switch"));
-    m_switch->setGeometry(CalcPixels(0, 720, 492, 492));
+    m_switch->setGeometry(TwipsRect(0, 720, 492, 492));
     m_switch->installEventFilter(this);
 
     m_picCross = new CrossPicture(*this, this);
     m_picCross->setObjectName(QStringLiteral("picCross"));
-    m_picCross->setGeometry(CalcPixels(120, 1920, 500, 500));
+    m_picCross->setGeometry(TwipsRect(120, 1920, 500, 500));
     m_picCross->installEventFilter(this);
 
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("Slider1"));
-    m_slider->setGeometry(CalcPixels(120, 2640, 1455, 400));
+    m_slider->setGeometry(TwipsRect(120, 2640, 1455, 400));
     m_slider->setRange(0, 100);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(10);
@@ -269,52 +221,6 @@ frmCalculator::~frmCalculator() = default;
 QColor frmCalculator::CrossColour() const
 {
     return ColorFromString(m_crossColor);
-}
-
-bool frmCalculator::InInfoMode() const
-{
-    return m_shared && m_shared->InInfoMode;
-}
-
-void frmCalculator::ReportChanged(Integer ObjID, Integer PropID, const QString& value)
-{
-    if (!m_shared || !m_shared->MyEngine)
-        return;
-    ReportScope scope(*this);
-    std::string text = value.toStdString();
-    m_shared->MyEngine->ObjectChanged(ObjID, PropID, text);
-}
-
-void frmCalculator::ReportClicked(Integer ObjID)
-{
-    if (!m_shared || !m_shared->MyEngine)
-        return;
-    ReportScope scope(*this);
-    m_shared->MyEngine->ObjectClicked(ObjID);
-}
-
-void frmCalculator::ReportRightClicked(Integer ObjID)
-{
-    if (!m_shared || !m_shared->MyEngine)
-        return;
-    ReportScope scope(*this);
-    m_shared->MyEngine->ObjectRightClicked(ObjID);
-}
-
-void frmCalculator::ReportClick(Integer ObjID)
-{
-    if (InInfoMode())
-        ReportClicked(ObjID);
-    else
-        ReportChanged(ObjID, 1, QStringLiteral("Click"));
-}
-
-void frmCalculator::ReportMouseUp(Integer ObjID, Qt::MouseButton button)
-{
-    if (button == Qt::RightButton)
-        ReportRightClicked(ObjID);
-    else
-        ReportClicked(ObjID);
 }
 
 bool frmCalculator::eventFilter(QObject* watched, QEvent* event)
@@ -366,7 +272,7 @@ void frmCalculator::SetGUIObject(Integer ObjID, Integer PropID, const QString& s
     switch (ObjID) {
     case 1:
         if (PropID == 1)
-            m_keyIndex = CalcNumber(sValue);
+            m_keyIndex = WholeNumber16(sValue);
         break;
     case 2:
         if (PropID == 1) {
@@ -402,18 +308,18 @@ void frmCalculator::SetGUIObject(Integer ObjID, Integer PropID, const QString& s
         break;
     case 11:
         if (PropID == 1)
-            m_crossX = CalcNumber(sValue);
+            m_crossX = WholeNumber16(sValue);
         else if (PropID == 2)
-            m_crossY = CalcNumber(sValue);
+            m_crossY = WholeNumber16(sValue);
         else if (PropID == 3)
-            m_crossRadius = CalcNumber(sValue);
+            m_crossRadius = WholeNumber16(sValue);
         else if (PropID == 4)
             m_crossColor = sValue;
         DrawCross();
         break;
     case 12:
         if (PropID == 1)
-            m_sliderValue = CalcNumber(sValue);
+            m_sliderValue = WholeNumber16(sValue);
         else if (PropID == 2)
             m_sliderTicks = sValue == QLatin1String("On");
         RefreshSlider();
@@ -534,22 +440,7 @@ void frmCalculator::GetObjectPosition(Integer ObjID, Integer& Left, Integer& Top
     };
     if (ObjID < 1 || ObjID > 12)
         return;
-    // The screen origin of the client area: the window system's frame and
-    // caption lie outside it, whatever their size.
-    const QPoint origin = mapToGlobal(QPoint(0, 0));
-    const QPoint& place = places[ObjID - 1];
-    const Integer x = CalcPosition(korrin::PixelsToTwips(origin.x()) + place.x());
-    const Integer y = CalcPosition(korrin::PixelsToTwips(origin.y()) + place.y());
-    Left = x;
-    Top = y;
-}
-
-void frmCalculator::PaintBack(QWidget* control, const QColor& colour)
-{
-    QPalette pal = control->palette();
-    pal.setColor(QPalette::Button, colour);
-    pal.setColor(QPalette::Window, colour);
-    control->setPalette(pal);
+    ScreenTwips(places[ObjID - 1], Left, Top);
 }
 
 void frmCalculator::RefreshDisplay()

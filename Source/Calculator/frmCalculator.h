@@ -9,7 +9,7 @@
 // exist) throw korrin::panel::PanelError.
 #pragma once
 
-#include "ContractTypes.h"
+#include "HandForm.h"
 
 #include <QColor>
 #include <QString>
@@ -28,10 +28,8 @@ class PanelShared;
 
 namespace reckoner {
 
-class frmCalculator : public QWidget {
+class frmCalculator : public korrin::panel::HandForm {
 public:
-    using Integer = korrin::contract::Integer;
-
     explicit frmCalculator(korrin::panel::PanelShared& shared);
     ~frmCalculator() override;
 
@@ -43,10 +41,6 @@ public:
     // object Left and Top stay as they came.
     void GetObjectPosition(Integer ObjID, Integer& Left, Integer& Top) const;
 
-    // True while a report to the host or a mouse handler runs.
-    bool Busy() const { return m_busy > 0; }
-    // Forgets the host: from now on nothing is reported.
-    void Detach() { m_shared = nullptr; }
 
     // What the circle picture draws: centre and radius in twips of the
     // picture, and its colour.
@@ -60,14 +54,7 @@ protected:
 
 private:
     class CrossPicture;
-    class ReportScope;
 
-    void ReportClick(Integer ObjID);
-    void ReportMouseUp(Integer ObjID, Qt::MouseButton button);
-    void ReportChanged(Integer ObjID, Integer PropID, const QString& value);
-    void ReportClicked(Integer ObjID);
-    void ReportRightClicked(Integer ObjID);
-    bool InInfoMode() const;
 
     void RefreshDisplay();
     void DrawLight(bool Marked);
@@ -77,10 +64,7 @@ private:
     // The button or frame painted red by HighlightObject; null for objects
     // marked otherwise (9, 10) and for unknown objects.
     QWidget* MarkTarget(Integer ObjID) const;
-    static void PaintBack(QWidget* control, const QColor& colour);
 
-    korrin::panel::PanelShared* m_shared;
-    int m_busy = 0;
 
     std::array<QPushButton*, 10> m_keys{};
     QPushButton* m_clr = nullptr;

@@ -1,10 +1,7 @@
 #include "frmPhone.h"
 
-#include "IKorrin.h"
-#include "NumberText.h"
 #include "PanelColours.h"
 #include "PanelError.h"
-#include "PanelShared.h"
 #include "SoundPlayer.h"
 #include "Twips.h"
 
@@ -18,7 +15,6 @@
 #include <QPushButton>
 
 #include <functional>
-#include <limits>
 #include <string>
 
 namespace handset {
@@ -37,29 +33,6 @@ const QColor kPhoneRed(255, 0, 0);
 const QColor kTeal(0, 128, 128);
 const QColor kSpeakerTeal(0, 192, 192);
 const QColor kChipCyan(192, 255, 255);
-
-QRect PhonePixels(int left, int top, int width, int height)
-{
-    const int x = korrin::TwipsToPixels(left);
-    const int y = korrin::TwipsToPixels(top);
-    return QRect(x, y, korrin::TwipsToPixels(left + width) - x, korrin::TwipsToPixels(top + height) - y);
-}
-
-korrin::contract::Integer PhoneNumber(const QString& text)
-{
-    const std::optional<std::int16_t> n = korrin::contract::ParseInteger16(text.toStdString());
-    if (!n)
-        throw PanelError("\"" + text.toStdString() + "\" is not a whole number of 16 bits");
-    return *n;
-}
-
-korrin::contract::Integer PhonePosition(int twips)
-{
-    if (twips < std::numeric_limits<korrin::contract::Integer>::min()
-        || twips > std::numeric_limits<korrin::contract::Integer>::max())
-        throw PanelError("Position " + std::to_string(twips) + " is outside the range of a 16-bit integer");
-    return static_cast<korrin::contract::Integer>(twips);
-}
 
 int ModeFromString(const QString& text)
 {
@@ -102,14 +75,6 @@ QString OpenClose(bool open)
     return open ? QStringLiteral("Open") : QStringLiteral("Close");
 }
 
-void PaintPhoneBack(QWidget* control, const QColor& colour)
-{
-    QPalette pal = control->palette();
-    pal.setColor(QPalette::Button, colour);
-    pal.setColor(QPalette::Window, colour);
-    control->setPalette(pal);
-}
-
 } // namespace
 
 // A picture box: its back colour, and what is drawn on it.
@@ -120,7 +85,7 @@ public:
     {
         setObjectName(name);
         setAutoFillBackground(true);
-        PaintPhoneBack(this, back);
+        PaintBack(this, back);
     }
     std::function<void(QPainter&)> draw;
     QColor fill;
@@ -137,26 +102,9 @@ protected:
     }
 };
 
-class frmPhone::PhoneReportScope {
-public:
-    explicit PhoneReportScope(frmPhone& form)
-        : m_form(form)
-    {
-        ++m_form.m_busy;
-    }
-    ~PhoneReportScope() { --m_form.m_busy; }
-    PhoneReportScope(const PhoneReportScope&) = delete;
-    PhoneReportScope& operator=(const PhoneReportScope&) = delete;
-
-private:
-    frmPhone& m_form;
-};
-
 frmPhone::frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPlayer> player,
                    const QString& soundFolder)
-    : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint)
-    , m_shared(&shared)
+    : HandForm(shared)
     , m_player(std::move(player))
     , m_soundFolder(soundFolder)
 {
@@ -171,7 +119,7 @@ frmPhone::frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPla
     auto makeButton = [&](const QString& name, const QString& caption, int left, int top, int width, int height) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
-        b->setGeometry(PhonePixels(left, top, width, height));
+        b->setGeometry(TwipsRect(left, top, width, height));
         b->setAutoFillBackground(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->installEventFilter(this);
@@ -183,10 +131,10 @@ frmPhone::frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPla
     m_framDisp->setObjectName(QStringLiteral("framDisp"));
     m_framDisp->setFrameShape(QFrame::NoFrame);
     m_framDisp->setAutoFillBackground(true);
-    m_framDisp->setGeometry(PhonePixels(195, 1410, 1890, 930));
+    m_framDisp->setGeometry(TwipsRect(195, 1410, 1890, 930));
     m_lblDisplay = new QLabel(m_framDisp);
     m_lblDisplay->setObjectName(QStringLiteral("lblDisplay"));
-    m_lblDisplay->setGeometry(PhonePixels(30, 30, 1815, 855));
+    m_lblDisplay->setGeometry(TwipsRect(30, 30, 1815, 855));
     m_lblDisplay->setAutoFillBackground(true);
     m_lblDisplay->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Blanks are narrow in the proportional type, so the 30 blanks between
@@ -227,7 +175,7 @@ frmPhone::frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPla
 
     // The pictures lie in front of the keys.
     m_picChip = new PhonePicture(this, QStringLiteral("picChip"), kChipCyan);
-    m_picChip->setGeometry(PhonePixels(120, 120, 1575, 495));
+    m_picChip->setGeometry(TwipsRect(120, 120, 1575, 495));
     m_picChip->draw = [](QPainter& p) {
         p.setPen(QPen(Qt::black, 15));
         p.setBrush(Qt::NoBrush);
@@ -240,7 +188,7 @@ frmPhone::frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPla
     };
     m_label1 = new QLabel(QStringLiteral("Chip"), m_picChip);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(PhonePixels(120, 120, 375, 255));
+    m_label1->setGeometry(TwipsRect(120, 120, 375, 255));
     m_label1->installEventFilter(this);
     m_picChip->installEventFilter(this);
 
@@ -248,7 +196,7 @@ frmPhone::frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPla
     m_picAntene->installEventFilter(this);
 
     m_picSpkr = new PhonePicture(this, QStringLiteral("picSpkr"), palette().color(QPalette::Window));
-    m_picSpkr->setGeometry(PhonePixels(360, 840, 1575, 495));
+    m_picSpkr->setGeometry(TwipsRect(360, 840, 1575, 495));
     m_picSpkr->fill = kSpeakerTeal;
     m_picSpkr->draw = [this](QPainter& p) {
         p.setPen(QPen(Qt::black, 15));
@@ -261,13 +209,13 @@ frmPhone::frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPla
     };
     m_lblRing = new QLabel(QStringLiteral("RING!!!"), m_picSpkr);
     m_lblRing->setObjectName(QStringLiteral("lblRing"));
-    m_lblRing->setGeometry(PhonePixels(960, 120, 615, 255));
+    m_lblRing->setGeometry(TwipsRect(960, 120, 615, 255));
     m_lblRing->hide();
     m_lblRing->installEventFilter(this);
     m_picSpkr->installEventFilter(this);
 
     m_picCover = new PhonePicture(this, QStringLiteral("picCover"), QColor(180, 180, 180));
-    m_picCover->setGeometry(PhonePixels(90, 2520, 2235, 2775));
+    m_picCover->setGeometry(TwipsRect(90, 2520, 2235, 2775));
     m_picCover->draw = [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(kTeal);
@@ -275,7 +223,7 @@ frmPhone::frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPla
     };
     m_lblLogo = new QLabel(QStringLiteral("Korrin Technologies"), m_picCover);
     m_lblLogo->setObjectName(QStringLiteral("lblLogo"));
-    m_lblLogo->setGeometry(PhonePixels(120, 1800, 1935, 735));
+    m_lblLogo->setGeometry(TwipsRect(120, 1800, 1935, 735));
     m_lblLogo->setAlignment(Qt::AlignCenter);
     m_lblLogo->setWordWrap(true);
     QFont logoFont = font();
@@ -283,13 +231,13 @@ frmPhone::frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPla
     logoFont.setBold(true);
     m_lblLogo->setFont(logoFont);
     m_lblLogo->setAutoFillBackground(true);
-    PaintPhoneBack(m_lblLogo, kTeal);
+    PaintBack(m_lblLogo, kTeal);
     m_lblLogo->installEventFilter(this);
     m_picCover->installEventFilter(this);
 
     // Loading.
     m_normalColor = m_keys[1]->palette().color(QPalette::Button);
-    PaintPhoneBack(m_framDisp, m_normalColor);
+    PaintBack(m_framDisp, m_normalColor);
     m_keyIndex = 0;
     m_coverOpen = false;
     ApplyCover();
@@ -337,52 +285,6 @@ QString frmPhone::GaugeLine(int left, int right)
     return line;
 }
 
-bool frmPhone::InInfoMode() const
-{
-    return m_shared && m_shared->InInfoMode;
-}
-
-void frmPhone::ReportChanged(Integer ObjID, Integer PropID, const QString& value)
-{
-    if (!m_shared || !m_shared->MyEngine)
-        return;
-    PhoneReportScope scope(*this);
-    std::string text = value.toStdString();
-    m_shared->MyEngine->ObjectChanged(ObjID, PropID, text);
-}
-
-void frmPhone::ReportClicked(Integer ObjID)
-{
-    if (!m_shared || !m_shared->MyEngine)
-        return;
-    PhoneReportScope scope(*this);
-    m_shared->MyEngine->ObjectClicked(ObjID);
-}
-
-void frmPhone::ReportRightClicked(Integer ObjID)
-{
-    if (!m_shared || !m_shared->MyEngine)
-        return;
-    PhoneReportScope scope(*this);
-    m_shared->MyEngine->ObjectRightClicked(ObjID);
-}
-
-void frmPhone::ReportClick(Integer ObjID)
-{
-    if (InInfoMode())
-        ReportClicked(ObjID);
-    else
-        ReportChanged(ObjID, 1, QStringLiteral("Click"));
-}
-
-void frmPhone::ReportMouseUp(Integer ObjID, Qt::MouseButton button)
-{
-    if (button == Qt::RightButton)
-        ReportRightClicked(ObjID);
-    else
-        ReportClicked(ObjID);
-}
-
 bool frmPhone::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -395,7 +297,7 @@ bool frmPhone::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_lblLogo || watched == m_lblRing || watched == m_label1 || watched == m_framDisp)
         return true;
     const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
-    PhoneReportScope scope(*this);
+    ReportScope scope(*this);
     if (watched == m_clr) {
         // Clr reports from its mouse events alone, for every button.
         if (type == QEvent::MouseButtonPress) {
@@ -462,15 +364,15 @@ void frmPhone::SetGUIObject(Integer ObjID, Integer PropID, const QString& sValue
     switch (ObjID) {
     case 1:
         if (PropID == 1)
-            m_keyIndex = PhoneNumber(sValue);
+            m_keyIndex = WholeNumber16(sValue);
         break;
     case 2:
         switch (PropID) {
         case 1:
-            m_rightGauge = PhoneNumber(sValue);
+            m_rightGauge = WholeNumber16(sValue);
             break;
         case 2:
-            m_leftGauge = PhoneNumber(sValue);
+            m_leftGauge = WholeNumber16(sValue);
             break;
         case 3:
             m_timeText = sValue;
@@ -506,9 +408,9 @@ void frmPhone::SetGUIObject(Integer ObjID, Integer PropID, const QString& sValue
         break;
     case 12:
         if (PropID == 3)
-            m_chipValue3 = PhoneNumber(sValue);
+            m_chipValue3 = WholeNumber16(sValue);
         else if (PropID == 4)
-            m_chipValue4 = PhoneNumber(sValue);
+            m_chipValue4 = WholeNumber16(sValue);
         else if (PropID == 5)
             m_chipText5 = sValue;
         else if (PropID == 6)
@@ -604,7 +506,7 @@ void frmPhone::HighlightObject(Integer ObjID)
         m_picSpkr->fill = kPhoneRed;
         m_picSpkr->update();
     } else if (QWidget* target = MarkTarget(ObjID)) {
-        PaintPhoneBack(target, kPhoneRed);
+        PaintBack(target, kPhoneRed);
     }
 }
 
@@ -619,11 +521,11 @@ void frmPhone::ClearObject(Integer ObjID)
     if (!target)
         return;
     if (ObjID == 4)
-        PaintPhoneBack(target, QColor(0, 0, 0));
+        PaintBack(target, QColor(0, 0, 0));
     else if (ObjID == 12)
-        PaintPhoneBack(target, m_chipColor);
+        PaintBack(target, m_chipColor);
     else
-        PaintPhoneBack(target, m_normalColor);
+        PaintBack(target, m_normalColor);
 }
 
 void frmPhone::GetObjectPosition(Integer ObjID, Integer& XLeft, Integer& YTop) const
@@ -669,11 +571,7 @@ void frmPhone::GetObjectPosition(Integer ObjID, Integer& XLeft, Integer& YTop) c
     default:
         return;
     }
-    const QPoint origin = mapToGlobal(QPoint(0, 0));
-    const Integer x = PhonePosition(korrin::PixelsToTwips(origin.x()) + place.x());
-    const Integer y = PhonePosition(korrin::PixelsToTwips(origin.y()) + place.y());
-    XLeft = x;
-    YTop = y;
+    ScreenTwips(place, XLeft, YTop);
 }
 
 void frmPhone::RefreshDisplay()
@@ -691,7 +589,7 @@ void frmPhone::RefreshDisplay()
 
 void frmPhone::ApplyCover()
 {
-    m_picCover->setGeometry(PhonePixels(90, m_coverOpen ? 5280 : 2520, 2235, 2775));
+    m_picCover->setGeometry(TwipsRect(90, m_coverOpen ? 5280 : 2520, 2235, 2775));
     m_lblLogo->setVisible(!m_coverOpen);
 }
 
@@ -699,7 +597,7 @@ void frmPhone::ApplyAntenna()
 {
     const int height = m_antennaOut ? 750 : 255;
     // Its foot stays on the body's upper edge.
-    m_picAntene->setGeometry(PhonePixels(1920, kPalleteTop - height, 135, height));
+    m_picAntene->setGeometry(TwipsRect(1920, kPalleteTop - height, 135, height));
 }
 
 void frmPhone::ApplyRing()

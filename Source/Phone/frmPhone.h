@@ -9,7 +9,7 @@
 // exist) throw korrin::panel::PanelError.
 #pragma once
 
-#include "ContractTypes.h"
+#include "HandForm.h"
 #include "PressTimer.h"
 
 #include <QColor>
@@ -31,10 +31,8 @@ namespace handset {
 
 class ISoundPlayer;
 
-class frmPhone : public QWidget {
+class frmPhone : public korrin::panel::HandForm {
 public:
-    using Integer = korrin::contract::Integer;
-
     // `soundFolder` is where the ring sounds are looked up first (the
     // plug-in's own folder); the current folder comes next.
     frmPhone(korrin::panel::PanelShared& shared, std::unique_ptr<ISoundPlayer> player, const QString& soundFolder);
@@ -47,9 +45,6 @@ public:
     // The screen position of an object's control in twips; for any other
     // object XLeft and YTop stay as they came.
     void GetObjectPosition(Integer ObjID, Integer& XLeft, Integer& YTop) const;
-
-    bool Busy() const { return m_busy > 0; }
-    void Detach() { m_shared = nullptr; }
 
     // The press timing of the Clr key; tests hand in their own clock.
     korrin::panel::PressTimer& ClrPresses() { return m_clrPresses; }
@@ -65,14 +60,7 @@ protected:
 
 private:
     class PhonePicture;
-    class PhoneReportScope;
 
-    void ReportClick(Integer ObjID);
-    void ReportMouseUp(Integer ObjID, Qt::MouseButton button);
-    void ReportChanged(Integer ObjID, Integer PropID, const QString& value);
-    void ReportClicked(Integer ObjID);
-    void ReportRightClicked(Integer ObjID);
-    bool InInfoMode() const;
 
     void RefreshDisplay();
     void ApplyCover();
@@ -81,10 +69,8 @@ private:
     void PlayRing(int Mode);
     QWidget* MarkTarget(Integer ObjID) const;
 
-    korrin::panel::PanelShared* m_shared;
     std::unique_ptr<ISoundPlayer> m_player;
     QString m_soundFolder;
-    int m_busy = 0;
     korrin::panel::PressTimer m_clrPresses;
 
     std::array<QPushButton*, 10> m_keys{};

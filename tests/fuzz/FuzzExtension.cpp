@@ -6,9 +6,6 @@
 
 #include <QDomDocument>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 QString savedText()
@@ -40,20 +37,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    using namespace korrin;
-    QString first;
-    {
-        fuzz::InputScope scope;
-        first = openAndSave(fuzz::WriteInput(data, size));
-    }
-    if (first.isNull())
-        return 0;
-    fuzz::InputScope scope;
-    const QString second = openAndSave(fuzz::WriteText(first, QStringLiteral("saved.xml")));
-    if (second.isNull()) {
-        std::fprintf(stderr, "the saved extension is refused:\n%s\n", qPrintable(first));
-        std::abort();
-    }
-    fuzz::ExpectSame(first, second, "extension");
+    korrin::fuzz::RoundTrip(data, size, openAndSave, "extension");
     return 0;
 }

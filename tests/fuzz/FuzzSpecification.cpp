@@ -7,9 +7,6 @@
 
 #include <QDomDocument>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace {
 
 QString savedText(const korrin::repSpecification& specification)
@@ -42,20 +39,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    using namespace korrin;
-    QString first;
-    {
-        fuzz::InputScope scope;
-        first = openAndSave(fuzz::WriteInput(data, size));
-    }
-    if (first.isNull())
-        return 0;
-    fuzz::InputScope scope;
-    const QString second = openAndSave(fuzz::WriteText(first, QStringLiteral("saved.xml")));
-    if (second.isNull()) {
-        std::fprintf(stderr, "the saved specification is refused:\n%s\n", qPrintable(first));
-        std::abort();
-    }
-    fuzz::ExpectSame(first, second, "specification");
+    korrin::fuzz::RoundTrip(data, size, openAndSave, "specification");
     return 0;
 }

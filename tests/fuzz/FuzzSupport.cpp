@@ -94,4 +94,23 @@ void ExpectSame(const QString& first, const QString& second, const char* what)
     std::abort();
 }
 
+void RoundTrip(const uint8_t* data, std::size_t size, const std::function<QString(const QString&)>& openAndSave,
+               const char* what, const QString& inputName, const QString& savedName)
+{
+    QString first;
+    {
+        InputScope scope;
+        first = openAndSave(WriteInput(data, size, inputName));
+    }
+    if (first.isNull())
+        return;
+    InputScope scope;
+    const QString second = openAndSave(WriteText(first, savedName));
+    if (second.isNull()) {
+        std::fprintf(stderr, "the saved %s is refused:\n%s\n", what, qPrintable(first));
+        std::abort();
+    }
+    ExpectSame(first, second, what);
+}
+
 } // namespace korrin::fuzz

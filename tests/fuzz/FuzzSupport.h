@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace korrin::fuzz {
 
@@ -44,5 +45,15 @@ void LoadDescription();
 // Stops the run with both texts when a saved text does not read back to
 // the same saved text.
 void ExpectSame(const QString& first, const QString& second, const char* what);
+
+// The round trip of a reader that saves what it accepts. `openAndSave` opens
+// the file at a path as the program does and gives the saved text, or a null
+// text when the file is refused. The input, written to `inputName`, is opened
+// in a fresh state; when it is accepted, its saved text, written to
+// `savedName`, must be accepted in another fresh state and save the same
+// text, or the run stops. `what` names the kind of file in the messages.
+void RoundTrip(const uint8_t* data, std::size_t size, const std::function<QString(const QString&)>& openAndSave,
+               const char* what, const QString& inputName = QStringLiteral("input.xml"),
+               const QString& savedName = QStringLiteral("saved.xml"));
 
 } // namespace korrin::fuzz

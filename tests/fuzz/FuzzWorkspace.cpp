@@ -68,20 +68,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    using namespace korrin;
-    QString first;
-    {
-        fuzz::InputScope scope;
-        first = openAndSave(fuzz::WriteInput(data, size, QStringLiteral("input.kws")), QStringLiteral("first.kws"));
-    }
-    if (first.isNull())
-        return 0;
-    fuzz::InputScope scope;
-    const QString second = openAndSave(fuzz::WriteText(first, QStringLiteral("saved.kws")), QStringLiteral("second.kws"));
-    if (second.isNull()) {
-        std::fprintf(stderr, "the saved workspace is refused:\n%s\n", qPrintable(first));
-        std::abort();
-    }
-    fuzz::ExpectSame(first, second, "workspace");
+    // Each pass saves the workspace to a file of its own.
+    int pass = 0;
+    korrin::fuzz::RoundTrip(
+        data, size,
+        [&pass](const QString& path) {
+            return openAndSave(path, ++pass == 1 ? QStringLiteral("first.kws") : QStringLiteral("second.kws"));
+        },
+        "workspace", QStringLiteral("input.kws"), QStringLiteral("saved.kws"));
     return 0;
 }

@@ -22,14 +22,6 @@ protected:
         : PanelFixture("Handset.clsUserApp", "frmPhone")
     {
     }
-    QColor Back(const char* name)
-    {
-        QWidget* w = Child(name);
-        EXPECT_TRUE(w) << name;
-        if (!w)
-            return {};
-        return w->palette().color(qobject_cast<QPushButton*>(w) ? QPalette::Button : QPalette::Window);
-    }
     QString DisplayText() { return Child<QLabel>("framDisp", "lblDisplay")->text(); }
 };
 
@@ -38,20 +30,8 @@ TEST_F(HandsetPanel, TheDescriptionFileLiesBesideThePluginWithTheRingSounds)
     const QDomElement root = DescriptionRoot("AppPhone.xml");
     const std::vector<std::vector<int>> properties = {{1}, {1, 2, 3, 4, 5, 6}, {1}, {1}, {1}, {1}, {1}, {1},
                                                       {1}, {1}, {1}, {1, 2, 3, 4, 5, 6}};
-    const auto objects = korrin::xml::ChildElements(korrin::xml::FirstDescendant(root, "GUI_Objects"));
-    ASSERT_EQ(objects.size(), properties.size());
-    for (size_t i = 0; i < objects.size(); ++i) {
-        EXPECT_EQ(korrin::xml::DescendantInt(objects[i], "ID", 0), static_cast<int>(i) + 1);
-        std::vector<int> ids;
-        for (const QDomElement& p :
-             korrin::xml::ChildElements(korrin::xml::FirstDescendant(objects[i], "Properties")))
-            ids.push_back(korrin::xml::DescendantInt(p, "ID", 0));
-        EXPECT_EQ(ids, properties[i]) << i + 1;
-    }
-    std::vector<std::string> names;
-    for (const QDomElement& f : korrin::xml::ChildElements(korrin::xml::FirstDescendant(root, "Implemented_Functions")))
-        names.push_back(korrin::xml::DescendantText(f, "Name").toStdString());
-    EXPECT_EQ(names, (std::vector<std::string>{"AddDigit", "ClrDigit", "PowerOf", "+"}));
+    ASSERT_NO_FATAL_FAILURE(ExpectObjectProperties(root, properties));
+    EXPECT_EQ(ImplementedFunctionNames(root), (std::vector<std::string>{"AddDigit", "ClrDigit", "PowerOf", "+"}));
     const QDir plugins(QStringLiteral(KORRIN_TEST_PLUGIN_DIR));
     EXPECT_TRUE(QFileInfo(plugins.filePath("ringin.wav")).size() > 44);
     EXPECT_TRUE(QFileInfo(plugins.filePath("ringout.wav")).size() > 44);
@@ -59,14 +39,7 @@ TEST_F(HandsetPanel, TheDescriptionFileLiesBesideThePluginWithTheRingSounds)
 
 TEST_F(HandsetPanel, ValuesAfterLoadAndTheirSettersAndFailures)
 {
-    struct Case {
-        Integer obj, prop;
-        const char* initial;
-        const char* written; // nullptr: only read
-        bool accepted;
-        const char* read;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         {1, 1, "0", "3", true, "3"},
         {1, 1, "3", "x", false, "3"},
         {1, 2, "", nullptr, true, ""},
@@ -95,14 +68,7 @@ TEST_F(HandsetPanel, ValuesAfterLoadAndTheirSettersAndFailures)
         {11, 1, "N/A", nullptr, true, "N/A"},
         {13, 1, "N/A", "x", true, "N/A"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.obj << "/" << c.prop << " " << (c.written ? c.written : "-"));
-        EXPECT_EQ(Get(c.obj, c.prop), c.initial);
-        if (c.written) {
-            EXPECT_EQ(Set(c.obj, c.prop, c.written), c.accepted);
-        }
-        EXPECT_EQ(Get(c.obj, c.prop), c.read);
-    }
+    ExpectProperties(cases);
     EXPECT_TRUE(host.reports.empty());
 }
 

@@ -61,14 +61,7 @@ TEST_F(LineDialerPanel, WindowLayoutsPositionsAndFrames)
     EXPECT_EQ(panel->size(), QSize(7335 / 15, 4845 / 15));
     panel->move(10, 10);
     const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
-    for (const PanelObject& o : NetObjects()) {
-        EXPECT_EQ(Layout(o.id), o.twips) << o.name;
-        Integer id = o.id, left = 0, top = 0;
-        ASSERT_TRUE(CallPlugin([&] { return app->GetObjectPosition(id, left, top); }));
-        EXPECT_EQ(left, origin.x() * 15 + o.twips.left) << o.name;
-        EXPECT_EQ(top, origin.y() * 15 + o.twips.top) << o.name;
-        ExpectFrames(o.id, o.name);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionsAndFrames(NetObjects(), origin, true));
     EXPECT_EQ(Layout(10), (Rect{0, 0, 7335, 4845}));
 }
 
@@ -137,14 +130,7 @@ TEST_F(LineDialerPanel, RightClicksAndInfoModeClicks)
 
 TEST_F(LineDialerPanel, EveryPropertyIsSetAndReadOrRefused)
 {
-    struct Case {
-        Integer obj, prop;
-        const char* initial;
-        const char* written;
-        bool accepted;
-        const char* read;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         {1, 1, "<Number>", "101", true, "101"},
         {2, 2, "Display", "555", true, "555"},
         {3, 3, "C", "Dial", true, "Dial"},
@@ -168,11 +154,7 @@ TEST_F(LineDialerPanel, EveryPropertyIsSetAndReadOrRefused)
         {1, 6, "", "x", true, ""},
         {10, 1, "", "x", true, ""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Get(c.obj, c.prop), c.initial) << c.obj << "/" << c.prop << " " << c.written;
-        EXPECT_EQ(Set(c.obj, c.prop, c.written), c.accepted) << c.obj << "/" << c.prop << " " << c.written;
-        EXPECT_EQ(Get(c.obj, c.prop), c.read) << c.obj << "/" << c.prop << " " << c.written;
-    }
+    ExpectProperties(cases);
     EXPECT_TRUE(host.reports.empty());
 }
 

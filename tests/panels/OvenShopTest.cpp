@@ -69,14 +69,7 @@ TEST_F(OvenShopPanel, WindowLayoutsPositionsAndFrames)
     EXPECT_EQ(panel->size(), QSize(5640 / 15, 3480 / 15));
     panel->move(60, 40);
     const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
-    for (const PanelObject& o : BakeryObjects()) {
-        EXPECT_EQ(Layout(o.id), o.twips) << o.name;
-        Integer id = o.id, left = 0, top = 0;
-        ASSERT_TRUE(CallPlugin([&] { return app->GetObjectPosition(id, left, top); }));
-        EXPECT_EQ(left, origin.x() * 15 + o.twips.left) << o.name;
-        EXPECT_EQ(top, origin.y() * 15 + o.twips.top) << o.name;
-        ExpectFrames(o.id, o.name);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionsAndFrames(BakeryObjects(), origin, true));
     EXPECT_EQ(Layout(16), (Rect{0, 0, 5640, 3480}));
     EXPECT_EQ(Child<QLabel>("Label1")->text(), "Thermometer:");
     EXPECT_EQ(Child<QLabel>("Label2")->text(), "Units:");
@@ -84,14 +77,7 @@ TEST_F(OvenShopPanel, WindowLayoutsPositionsAndFrames)
 
 TEST_F(OvenShopPanel, EveryPropertyIsSetAndReadOrRefused)
 {
-    struct Case {
-        Integer obj, prop;
-        const char* initial;
-        const char* written;
-        bool accepted;
-        const char* read;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         {1, 1, "Off", "On", true, "On"},
         {2, 1, "Off", "on", true, "on"},
         {3, 1, "Console", "Bake <now>", true, "Bake <now>"},
@@ -119,11 +105,7 @@ TEST_F(OvenShopPanel, EveryPropertyIsSetAndReadOrRefused)
         {16, 1, "", "x", true, ""},
         {2, 2, "", "x", true, ""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Get(c.obj, c.prop), c.initial) << c.obj << "/" << c.prop << " " << c.written;
-        EXPECT_EQ(Set(c.obj, c.prop, c.written), c.accepted) << c.obj << "/" << c.prop << " " << c.written;
-        EXPECT_EQ(Get(c.obj, c.prop), c.read) << c.obj << "/" << c.prop << " " << c.written;
-    }
+    ExpectProperties(cases);
     EXPECT_TRUE(host.reports.empty()) << "the program's sets are not reported";
 }
 

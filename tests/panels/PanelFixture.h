@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,24 @@ inline std::ostream& operator<<(std::ostream& out, const Rect& r)
 }
 
 using Reports = std::vector<Report>;
+
+// An object as its panel and its description file know it.
+struct PanelObject {
+    const char* name;
+    Integer id;
+    Rect twips;
+    bool exportsLayout;
+    std::vector<int> properties;
+};
+
+// A property read, written and read again.
+struct PropertyCase {
+    Integer obj, prop;
+    const char* initial;
+    const char* written; // nullptr: only read
+    bool accepted;
+    const char* read;
+};
 
 class PanelFixture : public ::testing::Test {
 protected:
@@ -180,6 +200,38 @@ protected:
             EXPECT_EQ(frame->palette().color(QPalette::Window), background) << name;
     }
 
+    // Each object's screen position is the panel's `origin` (pixels) plus
+    // its twips rectangle, and its frames ring it; with `layouts`, its
+    // layout is its rectangle too.
+    void ExpectPositionsAndFrames(const std::vector<PanelObject>& objects, const QPoint& origin, bool layouts)
+    {
+        for (const PanelObject& o : objects) {
+            if (layouts) {
+                EXPECT_EQ(Layout(o.id), o.twips) << o.name;
+            }
+            Integer id = o.id, left = 0, top = 0;
+            ASSERT_TRUE(CallPlugin([&] { return app->GetObjectPosition(id, left, top); }));
+            EXPECT_EQ(left, origin.x() * 15 + o.twips.left) << o.name;
+            EXPECT_EQ(top, origin.y() * 15 + o.twips.top) << o.name;
+            ExpectFrames(o.id, o.name);
+        }
+    }
+
+    // For each case in order: the property reads `initial`; writing
+    // `written`, when given, is accepted or refused as `accepted` says; the
+    // property then reads `read`.
+    void ExpectProperties(std::span<const PropertyCase> cases)
+    {
+        for (const PropertyCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.obj << "/" << c.prop << " " << (c.written ? c.written : "-"));
+            EXPECT_EQ(Get(c.obj, c.prop), c.initial);
+            if (c.written) {
+                EXPECT_EQ(Set(c.obj, c.prop, c.written), c.accepted);
+            }
+            EXPECT_EQ(Get(c.obj, c.prop), c.read);
+        }
+    }
+
     // The description file: beside the plug-in, with the given name.
     QDomElement DescriptionRoot(const char* fileName)
     {
@@ -194,6 +246,16 @@ protected:
         return loaded.document.documentElement();
     }
 
+    // The colour a control is painted in: a button's face, else its ground.
+    QColor Back(const char* name)
+    {
+        QWidget* w = Child(name);
+        EXPECT_TRUE(w) << name;
+        if (!w)
+            return {};
+        return w->palette().color(qobject_cast<QPushButton*>(w) ? QPalette::Button : QPalette::Window);
+    }
+
     RecordingHost host;
     std::shared_ptr<IUserApp> app;
 
@@ -202,14 +264,32 @@ private:
     QString m_formName;
 };
 
-// An object as its panel and its description file know it.
-struct PanelObject {
-    const char* name;
-    Integer id;
-    Rect twips;
-    bool exportsLayout;
-    std::vector<int> properties;
-};
+// The names of the description file's implemented functions, in order.
+inline std::vector<std::string> ImplementedFunctionNames(const QDomElement& root)
+{
+    std::vector<std::string> names;
+    const QDomElement section = korrin::xml::FirstDescendant(root, "Implemented_Functions");
+    if (!section.isNull())
+        for (const QDomElement& f : korrin::xml::ChildElements(section))
+            names.push_back(korrin::xml::DescendantText(f, "Name").toStdString());
+    return names;
+}
+
+// The description file's objects are numbered 1, 2, ... in order, and
+// object i + 1 has the property numbers properties[i].
+inline void ExpectObjectProperties(const QDomElement& root, const std::vector<std::vector<int>>& properties)
+{
+    const auto objects = korrin::xml::ChildElements(korrin::xml::FirstDescendant(root, "GUI_Objects"));
+    ASSERT_EQ(objects.size(), properties.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(korrin::xml::DescendantInt(objects[i], "ID", 0), static_cast<int>(i) + 1);
+        std::vector<int> ids;
+        for (const QDomElement& p :
+             korrin::xml::ChildElements(korrin::xml::FirstDescendant(objects[i], "Properties")))
+            ids.push_back(korrin::xml::DescendantInt(p, "ID", 0));
+        EXPECT_EQ(ids, properties[i]) << i + 1;
+    }
+}
 
 // Every object of the description file, in order, is one of `objects`
 // with its number, name, layout export, rectangle and property numbers.
@@ -236,12 +316,7 @@ inline void ExpectDescription(const QDomElement& root, const std::vector<PanelOb
             ids.push_back(korrin::xml::DescendantInt(p, "ID", 0));
         EXPECT_EQ(ids, o.properties) << o.name;
     }
-    std::vector<std::string> names;
-    const QDomElement section = korrin::xml::FirstDescendant(root, "Implemented_Functions");
-    if (!section.isNull())
-        for (const QDomElement& f : korrin::xml::ChildElements(section))
-            names.push_back(korrin::xml::DescendantText(f, "Name").toStdString());
-    EXPECT_EQ(names, functions);
+    EXPECT_EQ(ImplementedFunctionNames(root), functions);
 }
 
 } // namespace panel_test

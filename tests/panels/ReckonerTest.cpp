@@ -15,16 +15,6 @@ protected:
         : PanelFixture("Reckoner.clsUserApp", "frmCalculator")
     {
     }
-
-    // The colour a control is painted in: a button's face, else its ground.
-    QColor Back(const char* name)
-    {
-        QWidget* w = Child(name);
-        EXPECT_TRUE(w) << name;
-        if (!w)
-            return {};
-        return w->palette().color(qobject_cast<QPushButton*>(w) ? QPalette::Button : QPalette::Window);
-    }
     QString Image(const char* name) { return Child(name)->property("image").toString(); }
 };
 
@@ -33,33 +23,14 @@ TEST_F(ReckonerPanel, TheDescriptionFileLiesBesideThePluginAndNamesTheTwelveObje
     const QDomElement root = DescriptionRoot("AppCalculator.xml");
     const std::vector<std::vector<int>> properties = {{1}, {1, 2, 3}, {1}, {1}, {1}, {1}, {1, 2}, {1}, {1}, {1},
                                                       {1, 2, 3, 4}, {1, 2}};
-    const auto objects = korrin::xml::ChildElements(korrin::xml::FirstDescendant(root, "GUI_Objects"));
-    ASSERT_EQ(objects.size(), properties.size());
-    for (size_t i = 0; i < objects.size(); ++i) {
-        EXPECT_EQ(korrin::xml::DescendantInt(objects[i], "ID", 0), static_cast<int>(i) + 1);
-        std::vector<int> ids;
-        for (const QDomElement& p :
-             korrin::xml::ChildElements(korrin::xml::FirstDescendant(objects[i], "Properties")))
-            ids.push_back(korrin::xml::DescendantInt(p, "ID", 0));
-        EXPECT_EQ(ids, properties[i]) << i + 1;
-    }
-    std::vector<std::string> names;
-    for (const QDomElement& f : korrin::xml::ChildElements(korrin::xml::FirstDescendant(root, "Implemented_Functions")))
-        names.push_back(korrin::xml::DescendantText(f, "Name").toStdString());
-    EXPECT_EQ(names, (std::vector<std::string>{"ComputeDisplay", "PowerOf", "+", "-", "*", "/", "Mod", "RandomState1",
+    ASSERT_NO_FATAL_FAILURE(ExpectObjectProperties(root, properties));
+    EXPECT_EQ(ImplementedFunctionNames(root), (std::vector<std::string>{"ComputeDisplay", "PowerOf", "+", "-", "*", "/", "Mod", "RandomState1",
                                                "RandomState2"}));
 }
 
 TEST_F(ReckonerPanel, ValuesAfterLoadAndTheirSettersAndFailures)
 {
-    struct Case {
-        Integer obj, prop;
-        const char* initial;
-        const char* written; // nullptr: only read
-        bool accepted;
-        const char* read;
-    };
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         {1, 1, "0", "7", true, "7"},
         {1, 1, "7", "2.5", true, "2"},
         {1, 1, "2", "x", false, "2"},
@@ -87,14 +58,7 @@ TEST_F(ReckonerPanel, ValuesAfterLoadAndTheirSettersAndFailures)
         {13, 1, "N/A", "x", true, "N/A"},
         {0, 1, "N/A", nullptr, true, "N/A"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.obj << "/" << c.prop << " " << (c.written ? c.written : "-"));
-        EXPECT_EQ(Get(c.obj, c.prop), c.initial);
-        if (c.written) {
-            EXPECT_EQ(Set(c.obj, c.prop, c.written), c.accepted);
-        }
-        EXPECT_EQ(Get(c.obj, c.prop), c.read);
-    }
+    ExpectProperties(cases);
     EXPECT_TRUE(host.reports.empty());
     QWidget* panel = Show();
     ASSERT_TRUE(panel);

@@ -35,14 +35,7 @@ TEST_F(SpeedKeeperPanel, WindowLayoutsAndPositions)
     EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(192, 192, 192));
     panel->move(30, 20);
     const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
-    for (const PanelObject& o : kCruiser) {
-        EXPECT_EQ(Layout(o.id), o.twips) << o.name;
-        Integer id = o.id, left = 0, top = 0;
-        ASSERT_TRUE(CallPlugin([&] { return app->GetObjectPosition(id, left, top); }));
-        EXPECT_EQ(left, origin.x() * 15 + o.twips.left) << o.name;
-        EXPECT_EQ(top, origin.y() * 15 + o.twips.top) << o.name;
-        ExpectFrames(o.id, o.name);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionsAndFrames(kCruiser, origin, true));
     for (Integer other : {0, 5, 9})
         EXPECT_EQ(Layout(other), (Rect{0, 0, 3825, 3360})) << other;
 }

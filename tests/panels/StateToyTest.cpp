@@ -37,13 +37,7 @@ TEST_F(StateToyPanel, OnlyTheCheckBoxExportsItsLayout)
     EXPECT_EQ(Layout(2), (Rect{0, 0, 0, 0}));
     EXPECT_EQ(Layout(4), (Rect{0, 0, 4680, 1860}));
     const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
-    for (const PanelObject& o : kAutomaton) {
-        Integer id = o.id, left = 0, top = 0;
-        ASSERT_TRUE(CallPlugin([&] { return app->GetObjectPosition(id, left, top); }));
-        EXPECT_EQ(left, origin.x() * 15 + o.twips.left) << o.name;
-        EXPECT_EQ(top, origin.y() * 15 + o.twips.top) << o.name;
-        ExpectFrames(o.id, o.name);
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectPositionsAndFrames(kAutomaton, origin, false));
 }
 
 TEST_F(StateToyPanel, ValuesAreSetAndReadOrRefused)

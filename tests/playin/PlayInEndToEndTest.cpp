@@ -4,6 +4,7 @@
 // constructs are inserted from the toolbar and closed in their assistants,
 // and a property is stored from the property menu.
 #include "PlayInTestSupport.h"
+#include "TestPluginFolder.h"
 
 #include "CallText.h"
 #include "model/repInstance.h"
@@ -49,15 +50,6 @@ const char* const kApplication =
     "<Param><ParamName>value</ParamName><ParamType>Text</ParamType></Param></Params>"
     "</Implemented_Function></Implemented_Functions></Application>";
 
-template <class W>
-W* OpenWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
-            return found;
-    return nullptr;
-}
-
 class PlayInEndToEndTest : public PlayInFixture {
 protected:
     void SetUp() override
@@ -65,12 +57,7 @@ protected:
         PlayInFixture::SetUp();
         ASSERT_TRUE(temp.isValid());
         previousCurrent = QDir::currentPath();
-        QDir::setCurrent(temp.path());
-        QFile description(temp.filePath(QStringLiteral("TestPlugin.xml")));
-        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-        description.write(kApplication);
-        description.close();
-        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+        ASSERT_NO_FATAL_FAILURE(LoadTestPluginIn(temp, kApplication));
     }
     void TearDown() override
     {

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -121,5 +122,15 @@ protected:
     std::shared_ptr<repProperty> state;
     std::shared_ptr<repLSC> lsc;
 };
+
+// The visible top-level window of type W; null when none is open.
+template <class W>
+W* OpenWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
 
 } // namespace korrin::test

@@ -47,15 +47,6 @@ void Shot(QWidget& w, const char* name)
     w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
-template <class W>
-W* OpenWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
-            return found;
-    return nullptr;
-}
-
 class PlayInWindowsTest : public PlayInFixture {
 protected:
     void SetUp() override

@@ -4,6 +4,7 @@
 // play-out, method calls, and the refusal of events while the engine is
 // busy or a play-out message waits.
 #include "PlayoutTestSupport.h"
+#include "TestPluginFolder.h"
 
 #include "CallText.h"
 #include "application/mgrGuiMgr.h"
@@ -73,12 +74,7 @@ protected:
         PlayoutFixture::SetUp();
         ASSERT_TRUE(temp.isValid());
         previousCurrent = QDir::currentPath();
-        QDir::setCurrent(temp.path());
-        QFile description(temp.filePath(QStringLiteral("TestPlugin.xml")));
-        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-        description.write(kApplication);
-        description.close();
-        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+        ASSERT_NO_FATAL_FAILURE(LoadTestPluginIn(temp, kApplication));
         ASSERT_NE(Gui(1), nullptr);
 
         auto box = std::make_shared<repInternalObject>();

@@ -1,6 +1,5 @@
 #include "grpAssignment.h"
 
-#include "BoardText.h"
 #include "DiagramMath.h"
 #include "GrpLSC.h"
 #include "IBoard.h"
@@ -9,6 +8,7 @@
 #include "grpAbsInstance.h"
 #include "grpCondition.h"
 #include "grpConstants.h"
+#include "grpCrossing.h"
 #include "grpInstance.h"
 #include "mgrHighlightMgr.h"
 #include "mgrMultiSelectMgr.h"
@@ -42,27 +42,9 @@ bool grpAssignment::ComputeGeometry(const repAssignment& asmt, int& left, int& r
 {
     int pmin = 0;
     int pmax = 0;
-    for (int i = 1; i <= asmt.Instances(); ++i) {
-        const auto inst = asmt.Instance(i);
-        if (!inst)
-            continue;
-        const int p = inst->Position();
-        if (pmin == 0 || p < pmin)
-            pmin = p;
-        if (p > pmax)
-            pmax = p;
-    }
+    InstancePositionRange(asmt, pmin, pmax);
     y = ToInteger16(25LL * asmt.Position() + 110);
-    if (pmin == 0) {
-        left = right = 0;
-        return false;
-    }
-    left = ToInteger16(80LL * pmin - 40);
-    right = ToInteger16(80LL * pmax + 40);
-    const int w = RoundInteger(BoardText::Width(asmt.Label()));
-    if (right - left < w + 20)
-        right = ToInteger16(static_cast<long long>(left) + w + 20);
-    return true;
+    return BandAcross(pmin, pmax, asmt.Label(), left, right);
 }
 
 void grpAssignment::GetClockCenter(const repAssignment& asmt, int& x, int& y)
@@ -168,19 +150,11 @@ void grpAssignment::UpdateInstanceLine(IBoard& board, const repInstance& instanc
         return;
     const int x = ToInteger16(80LL * instance.Position());
     if (left < x && x < right) {
-        const int width = board.PenWidth();
-        const int mode = board.RasterMode();
-        board.SetRasterMode(RasterMode::Copy);
-        board.SetPenWidth(2);
         clsRectangle area;
         m_drawer.InstanceRenderer().ComputeArea(instance, area);
-        const quint32 background = Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
-        board.Line(area.Left(), y - 11, area.Left(), y + 11, background);
-        board.Line(area.Right(), y - 11, area.Right(), y + 11, background);
-        board.SetPenWidth(1);
-        DrawAssignment(board, *asmt);
-        board.SetPenWidth(width);
-        board.SetRasterMode(mode);
+        RepaintOverLines(board, {area.Left(), area.Right()}, y - 11, y + 11, [&] {
+            DrawAssignment(board, *asmt);
+        });
     }
     if (asmt->InstanceParticipates(instance)) {
         constexpr double pi = std::numbers::pi;
@@ -198,22 +172,16 @@ void grpAssignment::UpdateAbsInstanceLines(IBoard& board, const repAbsInstance& 
     if (!asmt || !ComputeGeometry(*asmt, left, right, y))
         return;
     clsRectangle area;
-    const bool framed = m_drawer.AbsInstanceRenderer().ComputeArea(absInstance, area);
-    const int width = board.PenWidth();
-    const int mode = board.RasterMode();
-    board.SetRasterMode(RasterMode::Copy);
-    board.SetPenWidth(2);
-    const quint32 background = Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
-    if (framed) {
+    std::vector<double> edges;
+    if (m_drawer.AbsInstanceRenderer().ComputeArea(absInstance, area)) {
         for (const double edge : {area.Left(), area.Right()}) {
             if (left < edge && edge < right)
-                board.Line(edge, y - 11, edge, y + 11, background);
+                edges.push_back(edge);
         }
     }
-    board.SetPenWidth(1);
-    DrawAssignment(board, *asmt);
-    board.SetPenWidth(width);
-    board.SetRasterMode(mode);
+    RepaintOverLines(board, edges, y - 11, y + 11, [&] {
+        DrawAssignment(board, *asmt);
+    });
 }
 
 bool grpAssignment::InArea(double x, double py, const IgrpElem& elem)
@@ -224,7 +192,7 @@ bool grpAssignment::InArea(double x, double py, const IgrpElem& elem)
     int y = 0;
     if (!asmt || !ComputeGeometry(*asmt, left, right, y))
         return false;
-    return left < x && x < right && y - 11 < py && py < y + 11;
+    return InBand(x, py, left, right, y);
 }
 
 void grpAssignment::drawParticipantHeads(IBoard& board, const repAssignment& asmt)
@@ -309,18 +277,13 @@ void grpAssignment::CenterPoint(const IgrpElem& elem, int& x, int& y)
 
 std::shared_ptr<clsRectangle> grpAssignment::BoundingRectangle(const IgrpElem& elem)
 {
-    auto rect = std::make_shared<clsRectangle>();
     const repAssignment* asmt = asAssignment(elem);
     int left = 0;
     int right = 0;
     int y = 0;
     if (!asmt || !ComputeGeometry(*asmt, left, right, y))
-        return rect;
-    rect->SetLeft(left);
-    rect->SetRight(right);
-    rect->SetTop(y - 11);
-    rect->SetBottom(y + 11);
-    return rect;
+        return std::make_shared<clsRectangle>();
+    return BandRectangle(left, right, y);
 }
 
 } // namespace korrin

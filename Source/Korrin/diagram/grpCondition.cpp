@@ -1,6 +1,5 @@
 #include "grpCondition.h"
 
-#include "BoardText.h"
 #include "DiagramMath.h"
 #include "GrpLSC.h"
 #include "IBoard.h"
@@ -10,6 +9,7 @@
 #include "grpAssignment.h"
 #include "grpAssumption.h"
 #include "grpConstants.h"
+#include "grpCrossing.h"
 #include "grpInstance.h"
 #include "grpSubLSC.h"
 #include "mgrHighlightMgr.h"
@@ -143,27 +143,9 @@ bool grpCondition::ComputeGeometry(const repCondition& cond, int& left, int& rig
 {
     int pmin = 0;
     int pmax = 0;
-    for (int i = 1; i <= cond.Instances(); ++i) {
-        const auto inst = cond.Instance(i);
-        if (!inst)
-            continue;
-        const int p = inst->Position();
-        if (pmin == 0 || p < pmin)
-            pmin = p;
-        if (p > pmax)
-            pmax = p;
-    }
+    InstancePositionRange(cond, pmin, pmax);
     y = ToInteger16(25LL * cond.DisplayPosition() + 110 - (cond.Forbidden() ? 4 : 0));
-    if (pmin == 0) {
-        left = right = 0;
-        return false;
-    }
-    left = ToInteger16(80LL * pmin - 40);
-    right = ToInteger16(80LL * pmax + 40);
-    const int w = RoundInteger(BoardText::Width(cond.Label()));
-    if (right - left < w + 20)
-        right = ToInteger16(static_cast<long long>(left) + w + 20);
-    return true;
+    return BandAcross(pmin, pmax, cond.Label(), left, right);
 }
 
 void grpCondition::GetClockCenter(const repCondition& cond, int& x, int& y)
@@ -375,20 +357,12 @@ void grpCondition::UpdateInstanceLine(IBoard& board, const repInstance& instance
         return;
     const int x = ToInteger16(80LL * instance.Position());
     if (left < x && x < right) {
-        const int width = board.PenWidth();
-        const int mode = board.RasterMode();
-        board.SetRasterMode(RasterMode::Copy);
-        board.SetPenWidth(2);
         clsRectangle area;
         m_drawer.InstanceRenderer().ComputeArea(instance, area);
-        const quint32 background = Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
-        board.Line(area.Left(), y - 11, area.Left(), y + 11, background);
-        board.Line(area.Right(), y - 11, area.Right(), y + 11, background);
-        board.SetPenWidth(1);
-        DrawCondition(board, *cond);
-        board.SetPenStyle(PenStyle::Solid);
-        board.SetPenWidth(width);
-        board.SetRasterMode(mode);
+        RepaintOverLines(board, {area.Left(), area.Right()}, y - 11, y + 11, [&] {
+            DrawCondition(board, *cond);
+            board.SetPenStyle(PenStyle::Solid);
+        });
     }
     if (cond->InstanceParticipates(instance))
         drawHalfCircles(board, x, y);
@@ -403,23 +377,17 @@ void grpCondition::UpdateAbsInstanceLines(IBoard& board, const repAbsInstance& a
     if (!cond || !ComputeGeometry(*cond, left, right, y))
         return;
     clsRectangle area;
-    const bool framed = m_drawer.AbsInstanceRenderer().ComputeArea(absInstance, area);
-    const int width = board.PenWidth();
-    const int mode = board.RasterMode();
-    board.SetRasterMode(RasterMode::Copy);
-    board.SetPenWidth(2);
-    const quint32 background = Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
-    if (framed) {
+    std::vector<double> edges;
+    if (m_drawer.AbsInstanceRenderer().ComputeArea(absInstance, area)) {
         for (const double edge : {area.Left(), area.Right()}) {
             if (left < edge && edge < right)
-                board.Line(edge, y - 11, edge, y + 11, background);
+                edges.push_back(edge);
         }
     }
-    board.SetPenWidth(1);
-    DrawCondition(board, *cond);
-    board.SetPenStyle(PenStyle::Solid);
-    board.SetPenWidth(width);
-    board.SetRasterMode(mode);
+    RepaintOverLines(board, edges, y - 11, y + 11, [&] {
+        DrawCondition(board, *cond);
+        board.SetPenStyle(PenStyle::Solid);
+    });
 }
 
 // ---- hit test and mouse-over -----------------------------------------------
@@ -432,7 +400,7 @@ bool grpCondition::InArea(double x, double py, const IgrpElem& elem)
     int y = 0;
     if (!cond || !ComputeGeometry(*cond, left, right, y))
         return false;
-    return left < x && x < right && y - 11 < py && py < y + 11;
+    return InBand(x, py, left, right, y);
 }
 
 void grpCondition::drawParticipantHeads(IBoard& board, const repCondition& cond)
@@ -534,18 +502,13 @@ void grpCondition::CenterPoint(const IgrpElem& elem, int& x, int& y)
 
 std::shared_ptr<clsRectangle> grpCondition::BoundingRectangle(const IgrpElem& elem)
 {
-    auto rect = std::make_shared<clsRectangle>();
     const repCondition* cond = asCondition(elem);
     int left = 0;
     int right = 0;
     int y = 0;
     if (!cond || !ComputeGeometry(*cond, left, right, y))
-        return rect;
-    rect->SetLeft(left);
-    rect->SetRight(right);
-    rect->SetTop(y - 11);
-    rect->SetBottom(y + 11);
-    return rect;
+        return std::make_shared<clsRectangle>();
+    return BandRectangle(left, right, y);
 }
 
 } // namespace korrin

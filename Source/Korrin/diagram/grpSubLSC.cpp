@@ -7,6 +7,7 @@
 #include "grpAbsInstance.h"
 #include "grpCondition.h"
 #include "grpConstants.h"
+#include "grpCrossing.h"
 #include "grpInstance.h"
 #include "grpMessage.h"
 #include "mgrHighlightMgr.h"
@@ -271,20 +272,12 @@ void grpSubLSC::UpdateInstanceLine(IBoard& board, const repInstance& instance, c
     const double x = 80.0 * instance.Position();
     if (!(frame.Left() < x && x < frame.Right()) || construct->InstanceParticipates(instance))
         return;
-    const int width = board.PenWidth();
-    const int mode = board.RasterMode();
-    board.SetRasterMode(RasterMode::Copy);
-    board.SetPenWidth(2);
     clsRectangle area;
     m_drawer.InstanceRenderer().ComputeArea(instance, area);
-    const quint32 background = Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
-    board.Line(area.Left(), frame.Top(), area.Left(), frame.Bottom(), background);
-    board.Line(area.Right(), frame.Top(), area.Right(), frame.Bottom(), background);
-    board.SetPenWidth(1);
-    DrawSubLSC(board, *construct);
-    board.SetPenStyle(PenStyle::Solid);
-    board.SetPenWidth(width);
-    board.SetRasterMode(mode);
+    RepaintOverLines(board, {area.Left(), area.Right()}, frame.Top(), frame.Bottom(), [&] {
+        DrawSubLSC(board, *construct);
+        board.SetPenStyle(PenStyle::Solid);
+    });
 }
 
 void grpSubLSC::UpdateAbsInstanceLines(IBoard& board, const repAbsInstance& absInstance, const IgrpElem& elem)
@@ -295,23 +288,17 @@ void grpSubLSC::UpdateAbsInstanceLines(IBoard& board, const repAbsInstance& absI
     clsRectangle frame;
     ComputeArea(*construct, frame);
     clsRectangle area;
-    const bool framed = m_drawer.AbsInstanceRenderer().ComputeArea(absInstance, area);
-    const int width = board.PenWidth();
-    const int mode = board.RasterMode();
-    board.SetRasterMode(RasterMode::Copy);
-    board.SetPenWidth(2);
-    const quint32 background = Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
-    if (framed) {
+    std::vector<double> edges;
+    if (m_drawer.AbsInstanceRenderer().ComputeArea(absInstance, area)) {
         for (const double x : {area.Left(), area.Right()}) {
             if (frame.Left() < x && x < frame.Right())
-                board.Line(x, frame.Top(), x, frame.Bottom(), background);
+                edges.push_back(x);
         }
     }
-    board.SetPenWidth(1);
-    DrawSubLSC(board, *construct);
-    board.SetPenStyle(PenStyle::Solid);
-    board.SetPenWidth(width);
-    board.SetRasterMode(mode);
+    RepaintOverLines(board, edges, frame.Top(), frame.Bottom(), [&] {
+        DrawSubLSC(board, *construct);
+        board.SetPenStyle(PenStyle::Solid);
+    });
 }
 
 // ---- hit test --------------------------------------------------------------
