@@ -18,6 +18,10 @@
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/ui/frmCondAssistant.h"
 #include "playin/ui/frmLoopAssistant.h"
+#include "playin/ui/dlgLoop.h"
+#include "diagram/clsElementEditors.h"
+#include "application/ui/DialogRunner.h"
+#include "model/repSubLSC.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 
@@ -127,6 +131,16 @@ TEST_F(PlayInEndToEndTest, TheUserPlaysInOnThePanelAndInsertsALoopAndAnIfThenEls
     QTest::mouseClick(loopWindow->EndButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Rows(), (QStringList{"9@1", "10@2", "1@3", "3@4", "1@5", "10@6"}));
+    // The element menu's "Properties" of the loop opens its loop dialog.
+    {
+        bool loopDialog = false;
+        DialogRunner::HandlerScope seen([&](QDialog& shown) {
+            loopDialog = qobject_cast<dlgLoop*>(&shown) != nullptr;
+            shown.reject();
+        });
+        EXPECT_TRUE(clsElementEditors::Open(std::dynamic_pointer_cast<repSubLSC>(lsc->Element(4))));
+        EXPECT_TRUE(loopDialog);
+    }
 
     // An if-then (no condition editor yet) with an else part.
     Press("IfThen");

@@ -5,6 +5,7 @@
 #include "dlgOptions.h"
 #include "frmMain.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include "Twips.h"
@@ -35,6 +36,9 @@
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/ui/PlayInUi.h"
+#include "playin/ui/dlgLoop.h"
+#include "diagram/clsElementEditors.h"
+#include "model/repSubLSC.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
@@ -130,6 +134,11 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // dialog; the property menu also serves play-out and the jump-start
     // window.
     PlayInUi::Install(&window);
+    // "Properties" of a loop or a plain subchart edits its iterations.
+    clsElementEditors::Set(GrpKind::SubChart, [frame = QPointer<frmMain>(&window)](const std::shared_ptr<IgrpElem>& element) {
+        if (auto construct = std::dynamic_pointer_cast<repSubLSC>(element))
+            dlgLoop::ShowProperties(construct, frame);
+    });
 
     // The jump-start window: owned by the main window, values typed through
     // the property menu on a right-clicked object.
@@ -150,6 +159,7 @@ void ProgramWiring::Disconnect()
     ChartWindows::Install(nullptr);
     repClock::SetLayoutSource(nullptr);
     PlayInUi::Uninstall();
+    clsElementEditors::Set(GrpKind::SubChart, {});
     utlConfigHandler::ResetHooks();
     mgrObjectMapMgr::SetWindowFactory({});
     repInternalObject::SetTextAreaMeasure({});
