@@ -475,10 +475,15 @@ void mgrSequenceMgr::InsertIfThen()
 
 void mgrSequenceMgr::SetCreatedCondition(const std::shared_ptr<repCondition>& condition)
 {
-    const auto lsc = chart();
-    if (!lsc || !condition)
+    if (!condition)
         return;
-    if (const auto current = Singletons::Get<mgrSubLSCMgr>().CurrentSubLSC())
+    // The condition goes into the chart it was made for, also when another
+    // chart became current while it was being edited.
+    repLSC* lsc = condition->RootLSC() ? condition->RootLSC() : chart().get();
+    if (!lsc)
+        return;
+    const auto current = Singletons::Get<mgrSubLSCMgr>().CurrentSubLSC();
+    if (current && current->RootLSC() == lsc)
         current->EnlargeSubLSC(1);
     if (condition->Forbidden())
         lsc->AddForbidden(condition, true);

@@ -1,6 +1,9 @@
 #include "PlayInUi.h"
 
 #include "frmCondAssistant.h"
+#include "dlgCondSection.h"
+#include "frmConditionForm.h"
+#include "frmSymbolTable.h"
 #include "dlgAssignment.h"
 #include "dlgSetNewVal.h"
 #include "frmPopMenu.h"
@@ -10,6 +13,8 @@
 #include "TopMost.h"
 #include "application/repProperty.h"
 #include "application/ui/frmConfiguration.h"
+#include "playin/mgrConditionMgr.h"
+#include "shell/ui/mgrBrowserMgr.h"
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
@@ -30,6 +35,11 @@ void PlayInUi::Uninstall()
     mgrExecutionMgr::SetPropertyMenuOpener(nullptr);
     frmConfiguration::SetPropertyMenuOpener(nullptr);
     utlAssignmentHandler::SetDialogOpener(nullptr);
+    mgrConditionMgr::SetViewFactory(nullptr);
+    dlgCondSection::SetVariablePicker(nullptr);
+    mgrBrowserMgr::SetSymbolTableWindow(nullptr);
+    mgrSequenceMgr::SetConditionCreator(nullptr);
+    mgrSequenceMgr::SetConditionModeQuery(nullptr);
 }
 
 void PlayInUi::Install(QWidget* owner)
@@ -51,6 +61,24 @@ void PlayInUi::Install(QWidget* owner)
         return AskNewValue(prop, enableRef, std::move(done), parent);
     });
     mgrPropertyMenuMgr::InstallOpeners();
+    // "Assertion" and the if part open the Condition Form.
+    mgrConditionMgr::SetViewFactory(
+        [parent](clsConditionEditor& editor) -> IConditionEditorView* { return new frmConditionForm(editor, parent); });
+    mgrConditionMgr::InstallPlayInHooks();
+    // The symbol table: "Var..." picks from the chart's variables; View >
+    // Symbol Table shows the one browse window, made on first use.
+    dlgCondSection::SetVariablePicker(
+        [](repLSC* chart, QWidget* dialogParent) { return frmSymbolTable::PickVariable(chart, dialogParent); });
+    auto browse = std::make_shared<QPointer<frmSymbolTable>>();
+    mgrBrowserMgr::SetSymbolTableWindow([parent, browse] {
+        if (!*browse) {
+            *browse = new frmSymbolTable(parent);
+            (*browse)->setWindowFlag(Qt::Tool);
+        }
+        (*browse)->ShowSymbolTable();
+        (*browse)->show();
+        SetTopMost(*browse, true);
+    });
     utlAssignmentHandler::SetDialogOpener([parent](const std::shared_ptr<utlAssignmentHandler>& handler,
                                                    const std::shared_ptr<repLSC>& lsc,
                                                    const std::shared_ptr<repAssignment>& assignment, bool editMode) {
