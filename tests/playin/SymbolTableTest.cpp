@@ -1,10 +1,18 @@
-// The symbol table's rows, rename, purge and the look-up behind a click.
+// The symbol table's rows, rename, purge and the look-up behind a click;
+// unifying the variables of selected messages and the change reaction.
 #include "PlayInTestSupport.h"
 
+#include "application/mgrGuiMgr.h"
+#include "application/repFunctionInfo.h"
 #include "application/repType.h"
+#include "diagram/mgrMultiSelectMgr.h"
+#include "model/clsCursor.h"
+#include "model/repAssignment.h"
+#include "model/repMessage.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
 #include "playin/clsSymbolTableList.h"
+#include "playin/utlVariableUnifier.h"
 
 namespace korrin::test {
 namespace {
@@ -121,6 +129,135 @@ TEST_F(SymbolTableTest, TheFilterAndAVanishedChart)
     EXPECT_TRUE(list.Rows().at(1).startsWith(QStringLiteral("OBSOLETE")));
     EXPECT_EQ(list.VariableAt(1), nullptr);
     EXPECT_EQ(list.VariableAt(0), x);
+}
+
+} // namespace
+} // namespace korrin::test
+
+namespace korrin::test {
+namespace {
+
+// Messages recorded from the panel, each with its own variable.
+class VariableUnifierTest : public SymbolTableTest {
+protected:
+    std::shared_ptr<repMessage> Record(const QString& value)
+    {
+        emit Singletons::Get<mgrGuiMgr>().ObjectChanged(lamp, state, value);
+        return std::dynamic_pointer_cast<repMessage>(lsc->Element(lsc->Elements()));
+    }
+    static mgrMultiSelectMgr& Selection() { return Singletons::Get<mgrMultiSelectMgr>(); }
+};
+
+TEST_F(VariableUnifierTest, UnificationOverSelections)
+{
+    auto typeA = std::make_shared<repType>();
+    typeA->SetID(QStringLiteral("ID10001"));
+    struct Case {
+        const char* name;
+        QString selection; // message numbers; 'a' an assignment, 'n' a message without variable
+        bool typeClash;
+        bool changed;
+        int target; // the message whose variable all take
+    };
+    const Case cases[] = {
+        {"lowest display order wins", "31", false, true, 1},
+        {"first selected wins among one", "2", false, true, 2},
+        {"assignments and messages without variable stay out", "a3n2", false, true, 2},
+        {"types differ", "12", true, false, 0},
+        {"nothing to unify", "an", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Selection().ClearAllElements(false);
+        std::shared_ptr<repMessage> m[4];
+        std::shared_ptr<repVariable> before[4];
+        for (int i = 1; i <= 3; ++i) {
+            m[i] = Record(QString::number(i));
+            ASSERT_NE(m[i], nullptr);
+            before[i] = m[i]->Variable();
+        }
+        if (c.typeClash)
+            m[1]->Variable()->SetAppType(typeA);
+        auto assignment = std::make_shared<repAssignment>();
+        auto noVariable = Record(QStringLiteral("n"));
+        noVariable->SetVariable(nullptr);
+        for (const QChar ch : c.selection) {
+            if (ch == QLatin1Char('a'))
+                Selection().SelectElement(assignment, false);
+            else if (ch == QLatin1Char('n'))
+                Selection().SelectElement(noVariable, false);
+            else
+                Selection().SelectElement(m[ch.digitValue()], false);
+        }
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::No);
+        EXPECT_EQ(utlVariableUnifier().UnifySelectionVariables(Selection()), c.changed);
+        EXPECT_EQ(noVariable->Variable(), nullptr);
+        EXPECT_EQ(assignment->Variable(), nullptr);
+        for (int i = 1; i <= 3; ++i) {
+            const bool selected = c.selection.contains(QChar(u'0' + i));
+            const auto expected = c.changed && selected ? before[c.target] : before[i];
+            EXPECT_EQ(m[i]->Variable(), expected) << "message " << i;
+        }
+        if (c.typeClash) {
+            EXPECT_EQ(prompts->Last().text,
+                      QStringLiteral("The selected elements can not be unified because of type inconsistency!"));
+        } else if (c.changed) {
+            EXPECT_TRUE(prompts->Last().text.startsWith(
+                QStringLiteral("All selected elements' variables were set to %1.").arg(before[c.target]->Name())));
+        }
+    }
+}
+
+TEST_F(VariableUnifierTest, YesDeletesTheVariablesNoLongerUsed)
+{
+    const auto first = Record(QStringLiteral("1"));
+    const auto second = Record(QStringLiteral("2"));
+    const auto dropped = second->Variable();
+    Selection().SelectElement(second, false);
+    Selection().SelectElement(first, false);
+    prompts->Enqueue(MsgResult::Yes);
+    ASSERT_TRUE(utlVariableUnifier().UnifySelectionVariables(Selection()));
+    EXPECT_EQ(Table().GetVariableByID(*lsc, dropped->ID()), nullptr);
+    EXPECT_NE(Table().GetVariableByID(*lsc, first->Variable()->ID()), nullptr);
+}
+
+TEST_F(VariableUnifierTest, TheChangeReactionReplacesOrInsertsAnAssignment)
+{
+    const auto m1 = Record(QStringLiteral("1"));
+    const auto m2 = Record(QStringLiteral("2"));
+    const auto m3 = Record(QStringLiteral("3"));
+    const auto x = m1->Variable();
+    const auto y = m2->Variable();
+    auto v = Table().GetNewVariable(*lsc);
+
+    // No later element uses x: nothing happens.
+    utlVariableUnifier().ApplyChangeReaction(lsc, *m1, v, nullptr);
+    EXPECT_EQ(m2->Variable(), y);
+
+    // A later message reads x: it reads v instead.
+    m3->SetVariable(x);
+    utlVariableUnifier().ApplyChangeReaction(lsc, *m1, v, nullptr);
+    EXPECT_EQ(m3->Variable(), v);
+    // A message that does not introduce its variable changes nothing.
+    m3->SetVariable(x);
+    utlVariableUnifier().ApplyChangeReaction(lsc, *m3, y, nullptr);
+    EXPECT_EQ(m3->Variable(), x);
+
+    // A function: its assignment to x goes right after m1, and a cursor
+    // standing before m3 stays before m3.
+    lsc->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    lsc->Cursor()->SetDisplayOrder(m3->DisplayOrder());
+    const int elements = lsc->Elements();
+    const int m1Order = m1->DisplayOrder();
+    utlVariableUnifier().ApplyChangeReaction(lsc, *m1, nullptr, std::make_shared<repFunctionInfo>());
+    ASSERT_EQ(lsc->Elements(), elements + 1);
+    const auto assignment = std::dynamic_pointer_cast<repAssignment>(lsc->Element(m1Order + 1));
+    ASSERT_NE(assignment, nullptr);
+    EXPECT_EQ(assignment->Variable(), x);
+    EXPECT_EQ(assignment->AssignmentKind(), repAssignment::kFunction);
+    EXPECT_EQ(lsc->Cursor()->PositionKind(), clsCursor::kMainBefore);
+    EXPECT_EQ(lsc->Cursor()->DisplayOrder(), m3->DisplayOrder());
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 #include "TopMost.h"
 #include "application/repProperty.h"
 #include "application/ui/frmConfiguration.h"
+#include "diagram/mgrMultiSelectMgr.h"
 #include "playin/mgrConditionMgr.h"
+#include "playin/utlVariableUnifier.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/mgrSequenceMgr.h"
@@ -38,6 +40,7 @@ void PlayInUi::Uninstall()
     mgrConditionMgr::SetViewFactory(nullptr);
     dlgCondSection::SetVariablePicker(nullptr);
     mgrBrowserMgr::SetSymbolTableWindow(nullptr);
+    mgrMultiSelectMgr::SetUnifier(nullptr);
     mgrSequenceMgr::SetConditionCreator(nullptr);
     mgrSequenceMgr::SetConditionModeQuery(nullptr);
 }
@@ -69,6 +72,8 @@ void PlayInUi::Install(QWidget* owner)
     // Symbol Table shows the one browse window, made on first use.
     dlgCondSection::SetVariablePicker(
         [](repLSC* chart, QWidget* dialogParent) { return frmSymbolTable::PickVariable(chart, dialogParent); });
+    mgrMultiSelectMgr::SetUnifier(
+        [](mgrMultiSelectMgr& selection) { utlVariableUnifier().UnifySelectionVariables(selection); });
     auto browse = std::make_shared<QPointer<frmSymbolTable>>();
     mgrBrowserMgr::SetSymbolTableWindow([parent, browse] {
         if (!*browse) {
