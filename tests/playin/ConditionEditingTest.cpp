@@ -11,11 +11,19 @@
 #include "model/repCondSection.h"
 #include "model/repCondition.h"
 #include "model/repInstance.h"
+#include "model/repAssignment.h"
 #include "model/repVariable.h"
 #include "playin/clsCondSectionEdit.h"
 #include "playin/mgrConditionMgr.h"
+#include "playin/utlTimedCondition.h"
+#include "playin/ui/dlgCondSection.h"
+#include "playin/ui/PlayInUi.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QDomDocument>
+#include <QPushButton>
 
 namespace korrin::test {
 namespace {
@@ -407,6 +415,181 @@ TEST_F(SectionEditTest, EachKindIsWrittenFromItsControls)
     EXPECT_EQ(time->SectionKind(), repCondSection::kTime);
     EXPECT_EQ(time->LHSVariable(), t);
     EXPECT_EQ(time->Value(), QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------
+// Timed conditions from "Time Constraint..."
+
+class TimedConditionTest : public ConditionEditingTest {
+protected:
+    void SetUp() override
+    {
+        ConditionEditingTest::SetUp();
+        utlTimedCondition::SetSectionAsker([this](clsCondSectionEdit& edit, repLSC&) {
+            ++asked;
+            if (nested)
+                nestedResult = utlTimedCondition::CreateTimedCondition(lamp, *lsc);
+            if (!answer)
+                return false;
+            edit.Time.SetTimeVariable(timeVariable);
+            edit.Time.SetDelayValue(QStringLiteral("5"));
+            return edit.Ok();
+        });
+    }
+    void TearDown() override
+    {
+        utlTimedCondition::SetSectionAsker(nullptr);
+        mgrSequenceMgr::SetTimedConditionCreator(nullptr);
+        ConditionEditingTest::TearDown();
+    }
+    // "Store Time" of the clock: a time assignment with a new variable.
+    std::shared_ptr<repVariable> StoreTime()
+    {
+        Recorder().ObjectPropertySet(Singletons::Get<repRepository>().Clock(), nullptr,
+                                     IPropertyMenuClient::kStoreTime, QString(), nullptr, nullptr, 0);
+        const auto assignment = std::dynamic_pointer_cast<repAssignment>(lsc->Element(lsc->Elements()));
+        return assignment ? assignment->Variable() : nullptr;
+    }
+    // Every condition of the chart, main and forbidden.
+    std::vector<std::shared_ptr<repCondition>> Conditions() const
+    {
+        std::vector<std::shared_ptr<repCondition>> found;
+        for (int d = 1; d <= lsc->Elements(); ++d)
+            if (auto condition = std::dynamic_pointer_cast<repCondition>(lsc->Element(d)))
+                found.push_back(condition);
+        for (int d = 1; d <= lsc->Forbiddens(); ++d)
+            if (auto condition = std::dynamic_pointer_cast<repCondition>(lsc->Forbidden(d)))
+                found.push_back(condition);
+        return found;
+    }
+    void TimeConstraint()
+    {
+        Recorder().ObjectPropertySet(lamp, nullptr, IPropertyMenuClient::kTimeConstraint, QString(), nullptr,
+                                     nullptr, 0);
+    }
+    int asked = 0;
+    bool answer = true;
+    bool nested = false;
+    std::shared_ptr<repCondition> nestedResult;
+    std::shared_ptr<repVariable> timeVariable;
+};
+
+TEST_F(TimedConditionTest, TemperatureByAreaAndSectionOrder)
+{
+    timeVariable = StoreTime();
+    ASSERT_NE(timeVariable, nullptr);
+    Env().SetTemp(Temperature::Cold);
+    struct Case {
+        const char* area;
+        std::function<void()> move;
+        int temperature;
+        bool forbidden;
+    };
+    const Case cases[] = {
+        {"main chart", [] {}, Temperature::Hot, false},
+        {"prechart", [] { Recorder().InsertPreChart(); }, Temperature::Cold, false},
+        {"forbidden area", [] { Recorder().MoveToForbidden(); }, Temperature::Hot, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        c.move();
+        const auto before = Conditions();
+        TimeConstraint();
+        const auto after = Conditions();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        std::shared_ptr<repCondition> condition;
+        for (const auto& found : after)
+            if (std::find(before.begin(), before.end(), found) == before.end())
+                condition = found;
+        ASSERT_NE(condition, nullptr);
+        EXPECT_EQ(condition->Temperature(), c.temperature);
+        EXPECT_EQ(condition->Forbidden(), c.forbidden);
+        EXPECT_EQ(condition->ForbiddenLevel(), 1);
+        EXPECT_EQ(condition->ForbiddenScope(), 1);
+        EXPECT_TRUE(condition->Symbolic());
+        EXPECT_TRUE(condition->IsTimedCondition());
+        ASSERT_EQ(condition->Expression()->Sections(), 2);
+        EXPECT_EQ(condition->Expression()->Section(1)->SectionKind(), repCondSection::kSynchronization);
+        EXPECT_EQ(condition->Expression()->Section(1)->AppObject(), lamp);
+        const auto time = condition->Expression()->Section(2);
+        EXPECT_EQ(time->SectionKind(), repCondSection::kTime);
+        EXPECT_EQ(time->Operator(), repCondSection::kOpGreater);
+        EXPECT_EQ(time->LHSVariable(), timeVariable);
+        EXPECT_EQ(time->Value(), QStringLiteral("5"));
+        ASSERT_EQ(condition->Instances(), 1);
+        EXPECT_EQ(condition->Instance(1)->AppObjectID(), lamp->ID());
+    }
+}
+
+TEST_F(TimedConditionTest, CancelAddsNothingAndASecondRequestWhileWaitingIsRefused)
+{
+    timeVariable = StoreTime();
+    const int elements = lsc->Elements();
+    answer = false;
+    TimeConstraint();
+    EXPECT_EQ(lsc->Elements(), elements);
+    EXPECT_EQ(asked, 1);
+
+    // Without a time variable the dialog's OK is refused: nothing is added.
+    answer = true;
+    timeVariable = nullptr;
+    auto other = std::make_shared<repLSC>();
+    EXPECT_EQ(utlTimedCondition::CreateTimedCondition(lamp, *other), nullptr);
+
+    nested = true;
+    timeVariable = StoreTime();
+    TimeConstraint();
+    EXPECT_EQ(asked, 3); // the nested request never reached the dialog
+    EXPECT_EQ(nestedResult, nullptr);
+    EXPECT_FALSE(utlTimedCondition::Waiting());
+}
+
+TEST_F(TimedConditionTest, TheTimeControlOffersEachTimeVariableOnce)
+{
+    const auto t1 = StoreTime();
+    const auto t2 = StoreTime();
+    // A second time assignment of t1.
+    std::dynamic_pointer_cast<repAssignment>(lsc->Element(lsc->Elements()))->SetVariable(t1);
+    auto t3 = StoreTime();
+    const auto variables = clsCondSectionEdit::TimeVariables(*lsc);
+    ASSERT_EQ(variables.size(), 2u);
+    EXPECT_EQ(variables[0], t1);
+    EXPECT_EQ(variables[1], t3);
+
+    // A new time section starts on ">" and the last time variable; a section
+    // whose time variable is not offered keeps its own.
+    auto time = std::make_shared<repCondSection>();
+    time->SetSectionKind(repCondSection::kTime);
+    clsCondSectionEdit edit;
+    edit.Load(std::make_shared<repCondSection>(), lsc.get());
+    EXPECT_EQ(edit.Time.Operator(), repCondSection::kOpGreater);
+    EXPECT_EQ(edit.Time.TimeVariable(), t3);
+    time->SetLHSVariable(t2);
+    time->SetOperator(repCondSection::kOpLess);
+    time->SetValue(QStringLiteral("7"));
+    edit.Load(time, lsc.get());
+    EXPECT_EQ(edit.Time.TimeVariable(), t2);
+    EXPECT_EQ(edit.Time.Operator(), repCondSection::kOpLess);
+    EXPECT_EQ(edit.Time.DelayValue(), QStringLiteral("7"));
+}
+
+// The windows' wait ends when the dialog is closed by its frame.
+TEST_F(TimedConditionTest, TheWaitEndsWhenTheDialogIsClosedByItsFrame)
+{
+    QWidget owner;
+    PlayInUi::Install(&owner);
+    timeVariable = StoreTime();
+    const int elements = lsc->Elements();
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<dlgCondSection*>(w); dialog && dialog->isVisible())
+                dialog->close();
+    });
+    TimeConstraint();
+    EXPECT_EQ(lsc->Elements(), elements);
+    EXPECT_FALSE(utlTimedCondition::Waiting());
+
+    PlayInUi::Uninstall();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "mgrPropertyMenuMgr.h"
 #include "mgrSequenceMgr.h"
 #include "mgrSubLSCMgr.h"
+#include "utlTimedCondition.h"
 
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
@@ -362,6 +363,7 @@ void mgrConditionMgr::InstallPlayInHooks()
     mgrSequenceMgr::SetConditionModeQuery([] {
         return Singletons::Exists<mgrConditionMgr>() && Singletons::Get<mgrConditionMgr>().InConditionMode();
     });
+    mgrSequenceMgr::SetTimedConditionCreator(&utlTimedCondition::CreateTimedCondition);
 }
 
 void mgrConditionMgr::CreateCondition()

@@ -155,7 +155,8 @@ public:
     // The editor's window, made for each editor; none in headless use.
     using ViewFactory = std::function<IConditionEditorView*(clsConditionEditor& editor)>;
     static void SetViewFactory(ViewFactory factory);
-    // Makes the sequence manager's condition hooks answer with this manager.
+    // Makes the sequence manager's condition hooks answer with this manager
+    // (and its timed conditions with utlTimedCondition).
     static void InstallPlayInHooks();
 
 private:

@@ -15,6 +15,8 @@
 #include "application/ui/frmConfiguration.h"
 #include "diagram/mgrMultiSelectMgr.h"
 #include "playin/mgrConditionMgr.h"
+#include "playin/clsCondSectionEdit.h"
+#include "playin/utlTimedCondition.h"
 #include "playin/utlVariableUnifier.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "playin/mgrPropertyMenuMgr.h"
@@ -23,6 +25,7 @@
 #include "playout/mgrExecutionMgr.h"
 #include "playin/utlAssignmentHandler.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
 
@@ -41,6 +44,8 @@ void PlayInUi::Uninstall()
     dlgCondSection::SetVariablePicker(nullptr);
     mgrBrowserMgr::SetSymbolTableWindow(nullptr);
     mgrMultiSelectMgr::SetUnifier(nullptr);
+    utlTimedCondition::SetSectionAsker(nullptr);
+    mgrSequenceMgr::SetTimedConditionCreator(nullptr);
     mgrSequenceMgr::SetConditionCreator(nullptr);
     mgrSequenceMgr::SetConditionModeQuery(nullptr);
 }
@@ -72,6 +77,24 @@ void PlayInUi::Install(QWidget* owner)
     // Symbol Table shows the one browse window, made on first use.
     dlgCondSection::SetVariablePicker(
         [](repLSC* chart, QWidget* dialogParent) { return frmSymbolTable::PickVariable(chart, dialogParent); });
+    // "Time Constraint..." waits for its section dialog; the wait ends when
+    // the dialog goes, however it was closed.
+    utlTimedCondition::SetSectionAsker([parent](clsCondSectionEdit& edit, repLSC& lsc) {
+        bool confirmed = false;
+        auto* dialog = new dlgCondSection(
+            edit, &lsc,
+            [&edit, &confirmed] {
+                confirmed = edit.Ok();
+                return confirmed;
+            },
+            [] {}, parent);
+        QEventLoop wait;
+        QObject::connect(dialog, &QObject::destroyed, &wait, &QEventLoop::quit);
+        dialog->show();
+        SetTopMost(dialog, true);
+        wait.exec();
+        return confirmed;
+    });
     mgrMultiSelectMgr::SetUnifier(
         [](mgrMultiSelectMgr& selection) { utlVariableUnifier().UnifySelectionVariables(selection); });
     auto browse = std::make_shared<QPointer<frmSymbolTable>>();

@@ -327,10 +327,10 @@ void dlgCondSection::ok()
 
 void dlgCondSection::cancel()
 {
-    if (m_done)
-        return;
-    m_done = true;
-    m_onCancel();
+    if (!m_done) {
+        m_done = true;
+        m_onCancel();
+    }
     close();
 }
 
@@ -341,9 +341,13 @@ void dlgCondSection::reject()
 
 void dlgCondSection::closeEvent(QCloseEvent* event)
 {
-    // The close box means Cancel.
-    cancel();
-    QDialog::closeEvent(event);
+    // The close box means Cancel. The dialog's own close handling would
+    // reject (and so keep) it; closing always ends it here.
+    if (!m_done) {
+        m_done = true;
+        m_onCancel();
+    }
+    event->accept();
 }
 
 } // namespace korrin
