@@ -576,6 +576,12 @@ TEST_F(TimedConditionTest, TheTimeControlOffersEachTimeVariableOnce)
 // The windows' wait ends when the dialog is closed by its frame.
 TEST_F(TimedConditionTest, TheWaitEndsWhenTheDialogIsClosedByItsFrame)
 {
+    // The wait runs the event loop, where a chart window that an earlier
+    // test left behind may become active and change play-in's chart: each
+    // call below starts on this test's chart.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    Recorder().SetCurrentLSC(LSCChartSeam::For(lsc));
     QWidget owner;
     PlayInUi::Install(&owner);
     timeVariable = StoreTime();
@@ -589,6 +595,22 @@ TEST_F(TimedConditionTest, TheWaitEndsWhenTheDialogIsClosedByItsFrame)
     EXPECT_EQ(lsc->Elements(), elements);
     EXPECT_FALSE(utlTimedCondition::Waiting());
 
+    // And OK in the dialog records the condition.
+    Recorder().SetCurrentLSC(LSCChartSeam::For(lsc));
+    QTimer::singleShot(0, [this] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<dlgCondSection*>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            dialog->OkButton()->click();
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "OK refused: " << prompts->Last().text.toStdString();
+                dialog->close();
+            }
+        }
+    });
+    TimeConstraint();
+    EXPECT_EQ(lsc->Elements(), elements + 1);
     PlayInUi::Uninstall();
 }
 

@@ -366,7 +366,9 @@ void mgrSequenceMgr::ObjectPropertySet(const std::shared_ptr<IAppObject>& obj,
     case kTimeConstraint: {
         const auto& creator = sequenceHooks().timedCondition;
         const auto condition = creator ? creator(obj, *lsc) : nullptr;
-        if (condition)
+        // The creator waits for its dialog; a condition made for a chart
+        // that is no longer play-in's goes nowhere rather than elsewhere.
+        if (condition && chart() == lsc)
             PlaceRecordedElement(condition, condition->Forbidden());
         return;
     }
