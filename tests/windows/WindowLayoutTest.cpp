@@ -32,6 +32,10 @@
 #include "playin/ui/dlgCondSection.h"
 #include "playin/ui/frmConditionForm.h"
 #include "playin/ui/frmSymbolTable.h"
+#include "playin/ui/frmAssumption.h"
+#include "playin/clsAssumptionEditor.h"
+#include "model/repAssumption.h"
+#include "shell/mgrEnvironmentMgr.h"
 #include "shell/clsOptions.h"
 #include "shell/ui/dlgLSC.h"
 #include "shell/ui/dlgOptions.h"
@@ -278,6 +282,15 @@ TEST_F(WindowLayoutTest, TheConditionWindowsFit)
         table.SetLSCFilter(lsc.get());
         table.SetSelectVarMode();
         expectSound(table, QStringLiteral("symbol-table-select"));
+    }
+    {
+        auto assumption = std::make_shared<repAssumption>();
+        assumption->SetName(QStringLiteral("Mornings"));
+        frmAssumption window(std::make_unique<clsAssumptionEditor>(assumption, nullptr));
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        expectSound(window, QStringLiteral("default-assumption"));
+        window.close();
+        EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().InitConfMode());
     }
 }
 

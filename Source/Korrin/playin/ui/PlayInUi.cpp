@@ -2,6 +2,7 @@
 
 #include "frmCondAssistant.h"
 #include "dlgCondSection.h"
+#include "frmAssumption.h"
 #include "frmConditionForm.h"
 #include "frmSymbolTable.h"
 #include "dlgAssignment.h"
@@ -44,6 +45,7 @@ void PlayInUi::Uninstall()
     dlgCondSection::SetVariablePicker(nullptr);
     mgrBrowserMgr::SetSymbolTableWindow(nullptr);
     mgrMultiSelectMgr::SetUnifier(nullptr);
+    mgrBrowserMgr::SetAssumptionWindow(nullptr);
     utlTimedCondition::SetSectionAsker(nullptr);
     mgrSequenceMgr::SetTimedConditionCreator(nullptr);
     mgrSequenceMgr::SetConditionCreator(nullptr);
@@ -95,6 +97,8 @@ void PlayInUi::Install(QWidget* owner)
         wait.exec();
         return confirmed;
     });
+    mgrBrowserMgr::SetAssumptionWindow(
+        [parent](const std::shared_ptr<repAssumption>& assumption) { frmAssumption::Open(assumption, parent); });
     mgrMultiSelectMgr::SetUnifier(
         [](mgrMultiSelectMgr& selection) { utlVariableUnifier().UnifySelectionVariables(selection); });
     auto browse = std::make_shared<QPointer<frmSymbolTable>>();
