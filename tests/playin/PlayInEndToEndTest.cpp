@@ -20,6 +20,8 @@
 #include "playin/ui/dlgCondSection.h"
 #include "playin/ui/frmCondAssistant.h"
 #include "playin/ui/frmConditionForm.h"
+#include "playin/ui/frmSymbolTable.h"
+#include "shell/ui/mgrBrowserMgr.h"
 #include "playin/ui/frmLoopAssistant.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
@@ -245,6 +247,14 @@ TEST_F(PlayInEndToEndTest, TheUserRecordsAnAssertionFromThePanelAndCancelsAnEdit
     EXPECT_EQ(condition->Label(), QStringLiteral("Door.Value=Open;TRUE"));
     UserChanges(2, QStringLiteral("Closed"));
     EXPECT_EQ(lsc->Elements(), before + 3);
+
+    // View > Symbol Table lists the variables the recording made.
+    frame->MenuAction(QStringLiteral("mnuViewSymTab"))->trigger();
+    auto* table = OpenWindow<frmSymbolTable>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->List()->count(), Table().Variables());
+    EXPECT_GT(table->List()->count(), 0);
+    Shot(*table, "symbol-table");
 }
 
 } // namespace
