@@ -259,6 +259,17 @@ TEST_F(ConditionEditingTest, TemperatureAndForbiddenFollowTheCursor)
     EXPECT_FALSE(Editor().Hot());
     Editor().Cancel();
 
+    // A hot condition of the prechart loaded for editing comes up cold.
+    auto stored = std::make_shared<repCondition>();
+    stored->SetRootLSC(lsc.get());
+    stored->SetDisplayOrder(2);
+    stored->SetTemperature(Temperature::Hot);
+    Conditions().EditCondition(stored);
+    EXPECT_FALSE(Editor().Hot());
+    EXPECT_EQ(prompts->Last().text, QStringLiteral("Elements in PreChart must be cold!"));
+    Editor().Cancel();
+    EXPECT_EQ(stored->Temperature(), Temperature::Hot);
+
     Recorder().MoveToForbidden();
     Recorder().InsertAssertion();
     const auto condition = Editor().Condition();

@@ -61,7 +61,9 @@ clsConditionEditor::clsConditionEditor(const std::shared_ptr<repCondition>& cond
             m_working->AddSection(lsc ? section->Clone(*lsc) : section);
         }
     }
-    m_hot = condition->Temperature() != Temperature::Cold;
+    // Selecting Hot on load runs the check a click on Hot runs.
+    if (condition->Temperature() != Temperature::Cold)
+        SetHot(true);
     m_symbolic = condition->Symbolic();
     m_useAssumption = condition->UseAssumption();
 
