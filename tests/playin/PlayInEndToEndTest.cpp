@@ -16,7 +16,13 @@
 #include "model/repMessage.h"
 #include "model/repUseCase.h"
 #include "playin/mgrPropertyMenuMgr.h"
+#include "model/repCondition.h"
+#include "playin/mgrConditionMgr.h"
+#include "playin/ui/dlgCondSection.h"
 #include "playin/ui/frmCondAssistant.h"
+#include "playin/ui/frmConditionForm.h"
+#include "playin/ui/frmSymbolTable.h"
+#include "shell/ui/mgrBrowserMgr.h"
 #include "playin/ui/frmLoopAssistant.h"
 #include "playin/ui/dlgLoop.h"
 #include "diagram/clsElementEditors.h"
@@ -26,6 +32,8 @@
 #include "shell/ui/frmMain.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QListWidget>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -142,8 +150,14 @@ TEST_F(PlayInEndToEndTest, TheUserPlaysInOnThePanelAndInsertsALoopAndAnIfThenEls
         EXPECT_TRUE(loopDialog);
     }
 
-    // An if-then (no condition editor yet) with an else part.
+    // An if-then whose condition the Condition Form records, with an else
+    // part.
     Press("IfThen");
+    auto* conditionForm = OpenWindow<frmConditionForm>();
+    ASSERT_NE(conditionForm, nullptr);
+    UserChanges(1, QStringLiteral("On"));
+    QTest::mouseClick(conditionForm->OkButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* ifWindow = OpenWindow<frmCondAssistant>();
     ASSERT_NE(ifWindow, nullptr);
     UserChanges(1, QStringLiteral("Off"));
@@ -155,7 +169,7 @@ TEST_F(PlayInEndToEndTest, TheUserPlaysInOnThePanelAndInsertsALoopAndAnIfThenEls
     QTest::mouseClick(elseWindow->EndIfButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Stack().SubLSCLevel(), 0);
-    EXPECT_EQ(Rows().mid(6), (QStringList{"4@7", "1@8", "10@8", "5@8", "1@9", "10@10"}));
+    EXPECT_EQ(Rows().mid(6), (QStringList{"4@7", "2@7", "1@8", "10@9", "5@9", "1@10", "10@11"}));
 
     // "Store" from the property menu of the lamp.
     mgrPropertyMenuMgr::SetPresenter(
@@ -170,6 +184,78 @@ TEST_F(PlayInEndToEndTest, TheUserPlaysInOnThePanelAndInsertsALoopAndAnIfThenEls
     Shot(*frame, "playin-main-window");
     Press("Stop");
     EXPECT_EQ(Env().PlayMode(), mgrEnvironmentMgr::kIdle);
+}
+
+TEST_F(PlayInEndToEndTest, TheUserRecordsAnAssertionFromThePanelAndCancelsAnEdit)
+{
+    MainModule::Main();
+    frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    auto useCase = std::make_shared<repUseCase>();
+    useCase->SetID(QStringLiteral("ID5001"));
+    useCase->SetName(QStringLiteral("Cases"));
+    lsc->SetName(QStringLiteral("Switching"));
+    useCase->AddLSC(lsc);
+    ASSERT_TRUE(Singletons::Get<repRepository>().Specification()->AddUseCase(useCase));
+    frame->OpenLSCDiagram(LSCChartSeam::For(lsc), true);
+    Press("PlayIn");
+    UserChanges(1, QStringLiteral("On"));
+    const int before = lsc->Elements();
+
+    // "Assertion" opens the Condition Form; the panel's change becomes its
+    // section instead of a message.
+    Press("Assertion");
+    auto* form = OpenWindow<frmConditionForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->OkButton()->isEnabled());
+    UserChanges(2, QStringLiteral("Open"));
+    EXPECT_EQ(lsc->Elements(), before);
+    ASSERT_EQ(form->SectionList()->count(), 1);
+    EXPECT_EQ(form->SectionList()->item(0)->text(), QStringLiteral("Door.Value=Open"));
+    // A free section through New... and the section dialog.
+    QTest::mouseClick(form->NewButton(), Qt::LeftButton);
+    auto* section = form->SectionDialog();
+    ASSERT_NE(section, nullptr);
+    section->FreeExpression()->setEditText(QStringLiteral("TRUE"));
+    Shot(*section, "condition-section");
+    QTest::mouseClick(section->OkButton(), Qt::LeftButton);
+    ASSERT_EQ(form->SectionList()->count(), 2);
+    Shot(*form, "condition-form");
+    QTest::mouseClick(form->OkButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(OpenWindow<frmConditionForm>(), nullptr);
+    EXPECT_FALSE(Singletons::Get<mgrConditionMgr>().InConditionMode());
+    ASSERT_EQ(lsc->Elements(), before + 1);
+    const auto condition = std::dynamic_pointer_cast<repCondition>(lsc->Element(before + 1));
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->Label(), QStringLiteral("Door.Value=Open;TRUE"));
+
+    // Recording goes on after the editor closed.
+    UserChanges(1, QStringLiteral("Off"));
+    EXPECT_EQ(lsc->Elements(), before + 2);
+
+    // Editing the condition and closing the form by its close box changes
+    // nothing and ends condition mode.
+    Singletons::Get<mgrConditionMgr>().EditCondition(condition);
+    form = OpenWindow<frmConditionForm>();
+    ASSERT_NE(form, nullptr);
+    form->SectionList()->setCurrentRow(0);
+    QTest::mouseClick(form->DeleteButton(), Qt::LeftButton);
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Singletons::Get<mgrConditionMgr>().InConditionMode());
+    EXPECT_EQ(condition->Label(), QStringLiteral("Door.Value=Open;TRUE"));
+    UserChanges(2, QStringLiteral("Closed"));
+    EXPECT_EQ(lsc->Elements(), before + 3);
+
+    // View > Symbol Table lists the variables the recording made.
+    frame->MenuAction(QStringLiteral("mnuViewSymTab"))->trigger();
+    auto* table = OpenWindow<frmSymbolTable>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->List()->count(), Table().Variables());
+    EXPECT_GT(table->List()->count(), 0);
+    Shot(*table, "symbol-table");
 }
 
 } // namespace

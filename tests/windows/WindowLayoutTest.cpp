@@ -23,6 +23,20 @@
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repUseCase.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "model/repSpecification.h"
+#include "model/repSymbolTable.h"
+#include "model/repVariable.h"
+#include "playin/clsCondSectionEdit.h"
+#include "playin/mgrConditionMgr.h"
+#include "playin/ui/dlgCondSection.h"
+#include "playin/ui/frmConditionForm.h"
+#include "playin/ui/frmSymbolTable.h"
+#include "playin/ui/frmAssumption.h"
+#include "playin/clsAssumptionEditor.h"
+#include "model/repAssumption.h"
+#include "shell/mgrEnvironmentMgr.h"
 #include "shell/clsOptions.h"
 #include "shell/ui/dlgLSC.h"
 #include "shell/ui/dlgOptions.h"
@@ -274,6 +288,75 @@ TEST_F(WindowLayoutTest, TheDialogsFitALargeFont)
         expectSound(dialog, QStringLiteral("large-lsc"));
     }
     QApplication::setFont(before);
+}
+
+// The condition editor, its section dialog for each kind of section, and the
+// symbol table in both modes.
+TEST_F(WindowLayoutTest, TheConditionWindowsFit)
+{
+    auto lsc = std::make_shared<repLSC>();
+    lsc->SetMode(repLSC::kUniversal);
+    lsc->InitSelf(1);
+    lsc->SetName(QStringLiteral("Brewing"));
+    auto useCase = std::make_shared<repUseCase>();
+    useCase->SetID(QStringLiteral("ID5001"));
+    useCase->SetName(QStringLiteral("Cases"));
+    useCase->AddLSC(lsc);
+    ASSERT_TRUE(Singletons::Get<repRepository>().Specification()->AddUseCase(useCase));
+    const auto barista = object();
+    auto variable = Singletons::Get<repRepository>().Specification()->SymbolTable().GetNewVariable(*lsc);
+    ASSERT_NE(variable, nullptr);
+
+    auto condition = std::make_shared<repCondition>();
+    condition->SetRootLSC(lsc.get());
+    condition->SetTemperature(2);
+    {
+        clsConditionEditor editor(condition, false);
+        editor.ObjectPropertySet(barista, nullptr, IPropertyMenuClient::kSynchronized, QString(), nullptr, nullptr, 0);
+        frmConditionForm form(editor);
+        editor.SetView(&form);
+        form.Refresh();
+        expectSound(form, QStringLiteral("condition-form"));
+        editor.SetView(nullptr);
+    }
+    struct Kind {
+        int kind;
+        const char* name;
+    };
+    for (const Kind k : {Kind{repCondSection::kProperty, "section-property"}, Kind{repCondSection::kFreeText, "section-free"},
+                         Kind{repCondSection::kVariable, "section-variable"}, Kind{repCondSection::kTime, "section-time"},
+                         Kind{repCondSection::kRandomChoice, "section-select"}}) {
+        auto section = std::make_shared<repCondSection>();
+        section->SetSectionKind(k.kind);
+        section->SetAppObject(barista);
+        section->SetAppProperty(barista->AppProperty(1));
+        section->SetLHSVariable(variable);
+        clsCondSectionEdit edit;
+        edit.Load(section, lsc.get());
+        dlgCondSection dialog(edit, lsc.get(), [] { return true; }, [] {});
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        expectSound(dialog, QString::fromLatin1(k.name));
+    }
+    {
+        frmSymbolTable table;
+        table.ShowSymbolTable();
+        expectSound(table, QStringLiteral("symbol-table"));
+    }
+    {
+        frmSymbolTable table;
+        table.SetLSCFilter(lsc.get());
+        table.SetSelectVarMode();
+        expectSound(table, QStringLiteral("symbol-table-select"));
+    }
+    {
+        auto assumption = std::make_shared<repAssumption>();
+        assumption->SetName(QStringLiteral("Mornings"));
+        frmAssumption window(std::make_unique<clsAssumptionEditor>(assumption, nullptr));
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        expectSound(window, QStringLiteral("default-assumption"));
+        window.close();
+        EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().InitConfMode());
+    }
 }
 
 TEST_F(WindowLayoutTest, TheOptionsAndAboutDialogsFit)

@@ -366,7 +366,9 @@ void mgrSequenceMgr::ObjectPropertySet(const std::shared_ptr<IAppObject>& obj,
     case kTimeConstraint: {
         const auto& creator = sequenceHooks().timedCondition;
         const auto condition = creator ? creator(obj, *lsc) : nullptr;
-        if (condition)
+        // The creator waits for its dialog; a condition made for a chart
+        // that is no longer play-in's goes nowhere rather than elsewhere.
+        if (condition && chart() == lsc)
             PlaceRecordedElement(condition, condition->Forbidden());
         return;
     }
@@ -475,10 +477,15 @@ void mgrSequenceMgr::InsertIfThen()
 
 void mgrSequenceMgr::SetCreatedCondition(const std::shared_ptr<repCondition>& condition)
 {
-    const auto lsc = chart();
-    if (!lsc || !condition)
+    if (!condition)
         return;
-    if (const auto current = Singletons::Get<mgrSubLSCMgr>().CurrentSubLSC())
+    // The condition goes into the chart it was made for, also when another
+    // chart became current while it was being edited.
+    repLSC* lsc = condition->RootLSC() ? condition->RootLSC() : chart().get();
+    if (!lsc)
+        return;
+    const auto current = Singletons::Get<mgrSubLSCMgr>().CurrentSubLSC();
+    if (current && current->RootLSC() == lsc)
         current->EnlargeSubLSC(1);
     if (condition->Forbidden())
         lsc->AddForbidden(condition, true);

@@ -1,6 +1,10 @@
 #include "PlayInUi.h"
 
 #include "frmCondAssistant.h"
+#include "dlgCondSection.h"
+#include "frmAssumption.h"
+#include "frmConditionForm.h"
+#include "frmSymbolTable.h"
 #include "dlgAssignment.h"
 #include "dlgSetNewVal.h"
 #include "frmPopMenu.h"
@@ -10,12 +14,19 @@
 #include "TopMost.h"
 #include "application/repProperty.h"
 #include "application/ui/frmConfiguration.h"
+#include "diagram/mgrMultiSelectMgr.h"
+#include "playin/mgrConditionMgr.h"
+#include "playin/clsCondSectionEdit.h"
+#include "playin/utlTimedCondition.h"
+#include "playin/utlVariableUnifier.h"
+#include "shell/ui/mgrBrowserMgr.h"
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playin/utlAssignmentHandler.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,6 +41,15 @@ void PlayInUi::Uninstall()
     mgrExecutionMgr::SetPropertyMenuOpener(nullptr);
     frmConfiguration::SetPropertyMenuOpener(nullptr);
     utlAssignmentHandler::SetDialogOpener(nullptr);
+    mgrConditionMgr::SetViewFactory(nullptr);
+    dlgCondSection::SetVariablePicker(nullptr);
+    mgrBrowserMgr::SetSymbolTableWindow(nullptr);
+    mgrMultiSelectMgr::SetUnifier(nullptr);
+    mgrBrowserMgr::SetAssumptionWindow(nullptr);
+    utlTimedCondition::SetSectionAsker(nullptr);
+    mgrSequenceMgr::SetTimedConditionCreator(nullptr);
+    mgrSequenceMgr::SetConditionCreator(nullptr);
+    mgrSequenceMgr::SetConditionModeQuery(nullptr);
 }
 
 void PlayInUi::Install(QWidget* owner)
@@ -51,6 +71,46 @@ void PlayInUi::Install(QWidget* owner)
         return AskNewValue(prop, enableRef, std::move(done), parent);
     });
     mgrPropertyMenuMgr::InstallOpeners();
+    // "Assertion" and the if part open the Condition Form.
+    mgrConditionMgr::SetViewFactory(
+        [parent](clsConditionEditor& editor) -> IConditionEditorView* { return new frmConditionForm(editor, parent); });
+    mgrConditionMgr::InstallPlayInHooks();
+    // The symbol table: "Var..." picks from the chart's variables; View >
+    // Symbol Table shows the one browse window, made on first use.
+    dlgCondSection::SetVariablePicker(
+        [](repLSC* chart, QWidget* dialogParent) { return frmSymbolTable::PickVariable(chart, dialogParent); });
+    // "Time Constraint..." waits for its section dialog; the wait ends when
+    // the dialog goes, however it was closed.
+    utlTimedCondition::SetSectionAsker([parent](clsCondSectionEdit& edit, repLSC& lsc) {
+        bool confirmed = false;
+        auto* dialog = new dlgCondSection(
+            edit, &lsc,
+            [&edit, &confirmed] {
+                confirmed = edit.Ok();
+                return confirmed;
+            },
+            [] {}, parent);
+        QEventLoop wait;
+        QObject::connect(dialog, &QObject::destroyed, &wait, &QEventLoop::quit);
+        dialog->show();
+        SetTopMost(dialog, true);
+        wait.exec();
+        return confirmed;
+    });
+    mgrBrowserMgr::SetAssumptionWindow(
+        [parent](const std::shared_ptr<repAssumption>& assumption) { frmAssumption::Open(assumption, parent); });
+    mgrMultiSelectMgr::SetUnifier(
+        [](mgrMultiSelectMgr& selection) { utlVariableUnifier().UnifySelectionVariables(selection); });
+    auto browse = std::make_shared<QPointer<frmSymbolTable>>();
+    mgrBrowserMgr::SetSymbolTableWindow([parent, browse] {
+        if (!*browse) {
+            *browse = new frmSymbolTable(parent);
+            (*browse)->setWindowFlag(Qt::Tool);
+        }
+        (*browse)->ShowSymbolTable();
+        (*browse)->show();
+        SetTopMost(*browse, true);
+    });
     utlAssignmentHandler::SetDialogOpener([parent](const std::shared_ptr<utlAssignmentHandler>& handler,
                                                    const std::shared_ptr<repLSC>& lsc,
                                                    const std::shared_ptr<repAssignment>& assignment, bool editMode) {

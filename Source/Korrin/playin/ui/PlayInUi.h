@@ -1,6 +1,6 @@
 // Installs play-in's windows: the assistant windows of constructs under
-// construction (owned windows of `owner`, kept on top) and the property
-// menu with its openers.
+// construction (owned windows of `owner`, kept on top), the property
+// menu with its openers and the condition editor's windows.
 #pragma once
 
 #include <functional>

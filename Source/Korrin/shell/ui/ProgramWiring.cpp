@@ -173,8 +173,6 @@ const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
          QStringLiteral("the symbolic-instance wizard is not built: an instance stays exact")},
         {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
          QStringLiteral("chart export is not built: exporting a chart does nothing")},
-        {QStringLiteral("mgrBrowserMgr::SetAssumptionWindow"),
-         QStringLiteral("the assumption window is not built: opening an assumption shows nothing")},
     };
     return answers;
 }

@@ -113,7 +113,11 @@ public:
     qint16 MenuKey() const;
     static qint16 MenuKeyOf(const QString& key);
 
-    void ShowSymbolTable() { m_lastCommand = QStringLiteral("ShowSymbolTable"); }
+    // View > Symbol Table: shows the symbol table window (installed with
+    // SetSymbolTableWindow).
+    void ShowSymbolTable();
+    using SymbolTableWindow = std::function<void()>;
+    static void SetSymbolTableWindow(SymbolTableWindow window);
 
     // Nodes by key. AddNode refuses (with a warning) a key already present
     // and a missing parent, answering null.

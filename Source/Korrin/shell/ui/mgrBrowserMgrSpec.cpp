@@ -90,6 +90,28 @@ void mgrBrowserMgr::SetAssumptionWindow(AssumptionWindow window)
     assumptionWindow() = std::move(window);
 }
 
+namespace {
+
+mgrBrowserMgr::SymbolTableWindow& symbolTableWindow()
+{
+    static mgrBrowserMgr::SymbolTableWindow window;
+    return window;
+}
+
+} // namespace
+
+void mgrBrowserMgr::SetSymbolTableWindow(SymbolTableWindow window)
+{
+    symbolTableWindow() = std::move(window);
+}
+
+void mgrBrowserMgr::ShowSymbolTable()
+{
+    m_lastCommand = QStringLiteral("ShowSymbolTable");
+    if (const auto& window = symbolTableWindow())
+        window();
+}
+
 // --- loading ---------------------------------------------------------------------
 
 void mgrBrowserMgr::addLSCNode(const QString& useCaseKey, const repLSC& lsc)

@@ -1,0 +1,52 @@
+// What the Symbol Table window lists and does, without the window: one row
+// per variable of the specification's symbol table (all charts, or one
+// chart), each remembering the variable's ID and chart ID; a click looks the
+// variable up again; Apply renames and revalues; Purge deletes unused
+// variables.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class repLSC;
+class repVariable;
+
+class clsSymbolTableList {
+public:
+    // The row text: chart (12, never cut), ID (4), name (cut or padded to
+    // 8), value (12, never cut), type (13) and the flags "(c)" and "(b)".
+    static QString FormatVariableRow(const repVariable& variable);
+
+    // Only variables of this chart are listed; none lists all.
+    void SetLSCFilter(const repLSC* chart);
+    void Refill();
+    const QStringList& Rows() const { return m_rows; }
+
+    // The variable of a row (0-based), looked up again; none when its chart
+    // or the variable can no longer be found.
+    std::shared_ptr<repVariable> VariableAt(int row) const;
+
+    // Names are limited to 8 characters ("Variable names are limited to 8
+    // characters!"): false, nothing written. Otherwise writes, refills and
+    // redraws play-in's chart.
+    bool Apply(repVariable& variable, const QString& name, const QString& value);
+    // Deletes the variables no element of the specification's charts uses.
+    void Purge();
+
+private:
+    QString m_filterID;
+    bool m_filtered = false;
+    QStringList m_rows;
+    struct Entry {
+        int id;
+        QString chartID;
+    };
+    std::vector<Entry> m_entries;
+};
+
+} // namespace korrin

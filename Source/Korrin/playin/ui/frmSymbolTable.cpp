@@ -1,0 +1,143 @@
+#include "frmSymbolTable.h"
+
+#include "application/ui/DialogRunner.h"
+#include "model/repVariable.h"
+
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace korrin {
+
+frmSymbolTable::frmSymbolTable(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSymbolTable"));
+    setWindowTitle(QStringLiteral("Symbol Table"));
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    // The column heads stand over the fixed-pitch columns of the rows.
+    auto* heads = new QLabel(this);
+    heads->setFont(fixed);
+    heads->setText(QStringLiteral("LSC").leftJustified(12) + QStringLiteral("ID").leftJustified(4)
+                   + QStringLiteral("Name").leftJustified(8) + QStringLiteral("Value").leftJustified(12)
+                   + QStringLiteral("Type").leftJustified(13) + QStringLiteral("(c)(b)"));
+    m_rows = new QListWidget(this);
+    m_rows->setObjectName(QStringLiteral("List1"));
+    m_rows->setFont(fixed);
+    m_rows->setMinimumSize(QFontMetrics(fixed).horizontalAdvance(heads->text()) + 40, 200);
+    m_id = new QLineEdit(this);
+    m_id->setObjectName(QStringLiteral("txtID"));
+    m_id->setEnabled(false);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("txtName"));
+    m_value = new QLineEdit(this);
+    m_value->setObjectName(QStringLiteral("txtValue"));
+    m_apply = new QPushButton(QStringLiteral("Apply"), this);
+    m_apply->setObjectName(QStringLiteral("cmdApply"));
+    m_apply->setDefault(true);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOK"));
+    m_ok->hide();
+    m_close = new QPushButton(QStringLiteral("Close"), this);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    m_purge = new QPushButton(QStringLiteral("Purge"), this);
+    m_purge->setObjectName(QStringLiteral("cmdPurge"));
+    m_purge->setToolTip(QStringLiteral("Delete unused variables"));
+
+    auto* edits = new QHBoxLayout;
+    for (auto [caption, box] : {std::pair{"ID", m_id}, std::pair{"Name", m_name}, std::pair{"Value", m_value}}) {
+        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        label->setBuddy(box);
+        edits->addWidget(label);
+        edits->addWidget(box, 1);
+        m_editHeads << label;
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_purge);
+    buttons->addStretch();
+    buttons->addWidget(m_apply);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(heads);
+    layout->addWidget(m_rows, 1);
+    layout->addLayout(edits);
+    layout->addLayout(buttons);
+
+    connect(m_rows, &QListWidget::itemClicked, this, [this] { clickRow(m_rows->currentRow()); });
+    connect(m_rows, &QListWidget::itemDoubleClicked, this, [this] {
+        clickRow(m_rows->currentRow());
+        if (m_selectMode)
+            accept();
+        else
+            hide();
+    });
+    connect(m_apply, &QPushButton::clicked, this, [this] {
+        if (m_edited && m_list.Apply(*m_edited, m_name->text(), m_value->text()))
+            fill();
+    });
+    connect(m_purge, &QPushButton::clicked, this, [this] {
+        m_list.Purge();
+        fill();
+    });
+    connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+frmSymbolTable::~frmSymbolTable() = default;
+
+void frmSymbolTable::ShowSymbolTable()
+{
+    m_list.Refill();
+    fill();
+}
+
+void frmSymbolTable::SetSelectVarMode()
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_id), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_value),
+                       static_cast<QWidget*>(m_apply), static_cast<QWidget*>(m_close)})
+        w->hide();
+    for (QWidget* head : m_editHeads)
+        head->hide();
+    m_ok->show();
+    m_apply->setDefault(false);
+    m_ok->setDefault(true);
+    m_selectMode = true;
+    ShowSymbolTable();
+}
+
+void frmSymbolTable::fill()
+{
+    m_rows->clear();
+    m_rows->addItems(m_list.Rows());
+}
+
+void frmSymbolTable::clickRow(int row)
+{
+    // A row whose chart or variable is gone selects nothing.
+    const auto variable = m_list.VariableAt(row);
+    if (m_selectMode) {
+        m_selected = variable;
+        return;
+    }
+    m_edited = variable;
+    m_id->setText(variable ? QString::number(variable->ID()) : QString());
+    m_name->setText(variable ? variable->Name() : QString());
+    m_value->setText(variable ? variable->Value() : QString());
+}
+
+std::shared_ptr<repVariable> frmSymbolTable::PickVariable(const repLSC* chart, QWidget* parent)
+{
+    frmSymbolTable window(parent);
+    window.SetLSCFilter(chart);
+    window.SetSelectVarMode();
+    DialogRunner::Exec(window);
+    return window.GetSelectedVar();
+}
+
+} // namespace korrin

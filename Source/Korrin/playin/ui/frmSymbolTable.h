@@ -1,0 +1,64 @@
+// The Symbol Table window. Browse mode (View > Symbol Table): modeless, lists
+// the variables of all charts, renames and revalues the clicked one, purges
+// unused ones; Close hides it. Select mode: a modal window over one chart's
+// variables that answers the variable last clicked (PickVariable).
+#pragma once
+
+#include "playin/clsSymbolTableList.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace korrin {
+
+class repLSC;
+class repVariable;
+
+class frmSymbolTable : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSymbolTable(QWidget* parent = nullptr);
+    ~frmSymbolTable() override;
+
+    void ShowSymbolTable();
+    void SetSelectVarMode();
+    void SetLSCFilter(const repLSC* chart) { m_list.SetLSCFilter(chart); }
+    std::shared_ptr<repVariable> GetSelectedVar() const { return m_selected; }
+
+    // Select mode on the chart's variables, run modally; the variable last
+    // clicked, or none.
+    static std::shared_ptr<repVariable> PickVariable(const repLSC* chart, QWidget* parent);
+
+    QListWidget* List() const { return m_rows; }
+    QLineEdit* NameBox() const { return m_name; }
+    QLineEdit* ValueBox() const { return m_value; }
+    QLineEdit* IDBox() const { return m_id; }
+    QPushButton* ApplyButton() const { return m_apply; }
+    QPushButton* PurgeButton() const { return m_purge; }
+    QPushButton* OkButton() const { return m_ok; }
+
+private:
+    void fill();
+    void clickRow(int row);
+
+    clsSymbolTableList m_list;
+    bool m_selectMode = false;
+    std::shared_ptr<repVariable> m_edited;
+    std::shared_ptr<repVariable> m_selected;
+    QListWidget* m_rows = nullptr;
+    QLineEdit* m_id = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_value = nullptr;
+    QPushButton* m_apply = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_close = nullptr;
+    QPushButton* m_purge = nullptr;
+    QList<QWidget*> m_editHeads;
+};
+
+} // namespace korrin
