@@ -235,9 +235,10 @@ TEST_F(PlayInEndToEndTest, TheUserRecordsAnAssertionFromThePanelAndCancelsAnEdit
     UserChanges(1, QStringLiteral("Off"));
     EXPECT_EQ(lsc->Elements(), before + 2);
 
-    // Editing the condition and closing the form by its close box changes
-    // nothing and ends condition mode.
-    Singletons::Get<mgrConditionMgr>().EditCondition(condition);
+    // Editing the condition (its Properties in the element menu) and
+    // closing the form by its close box changes nothing and ends condition
+    // mode.
+    EXPECT_TRUE(clsElementEditors::Open(condition));
     form = OpenWindow<frmConditionForm>();
     ASSERT_NE(form, nullptr);
     form->SectionList()->setCurrentRow(0);

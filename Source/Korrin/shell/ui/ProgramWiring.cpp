@@ -37,6 +37,8 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playin/ui/PlayInUi.h"
 #include "playin/ui/dlgLoop.h"
+#include "playin/mgrConditionMgr.h"
+#include "model/repCondition.h"
 #include "diagram/clsElementEditors.h"
 #include "model/repSubLSC.h"
 #include "shell/mgrEnvironmentMgr.h"
@@ -139,6 +141,11 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
         if (auto construct = std::dynamic_pointer_cast<repSubLSC>(element))
             dlgLoop::ShowProperties(construct, frame);
     });
+    // "Properties" of a condition edits it in the Condition Form.
+    clsElementEditors::Set(GrpKind::Condition, [](const std::shared_ptr<IgrpElem>& element) {
+        if (auto condition = std::dynamic_pointer_cast<repCondition>(element))
+            Singletons::Get<mgrConditionMgr>().EditCondition(condition);
+    });
 
     // The jump-start window: owned by the main window, values typed through
     // the property menu on a right-clicked object.
@@ -160,6 +167,7 @@ void ProgramWiring::Disconnect()
     repClock::SetLayoutSource(nullptr);
     PlayInUi::Uninstall();
     clsElementEditors::Set(GrpKind::SubChart, {});
+    clsElementEditors::Set(GrpKind::Condition, {});
     utlConfigHandler::ResetHooks();
     mgrObjectMapMgr::SetWindowFactory({});
     repInternalObject::SetTextAreaMeasure({});
