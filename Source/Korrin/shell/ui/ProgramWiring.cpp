@@ -25,6 +25,8 @@
 #include "playout/ui/PlayoutPrimitivesUi.h"
 #include "playout/ui/QtChartWindowService.h"
 #include "playout/ui/QtPlayoutQuestions.h"
+#include "playout/ui/dlgStatistics.h"
+#include "playout/mgrStatisticsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/ui/PlayInUi.h"
 #include "shell/mgrEnvironmentMgr.h"
@@ -69,6 +71,8 @@ void connectPlayout(frmMain& window)
     ChartWindows::Install(charts.get());
     mgrExecutionMgr::InstallChartSources();
     PlayoutPrimitivesUi::Install();
+    // View > Statistics shows its dialog.
+    dlgStatistics::Install();
     // Forbidden elements are labelled as play-out finds them.
     utlForbiddenHandler::InstallLabel();
 }
@@ -126,6 +130,7 @@ void ProgramWiring::Disconnect()
     PlayInUi::Uninstall();
     utlConfigHandler::ResetHooks();
     mgrOptionsMgr::SetOptionsDialog(nullptr);
+    mgrStatisticsMgr::SetDialog(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
@@ -139,6 +144,11 @@ const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
          QStringLiteral("the assumption window is not built: opening an assumption shows nothing")},
         {QStringLiteral("utlConfigHandler::SetTipFactory, SetTipLayout"),
          QStringLiteral("the tips over the application's objects are not built: showing a jump start shows no tips")},
+        {QStringLiteral("utlLSCExecHandler::SetInstanceBinder"),
+         QStringLiteral("the reference controls are not built: binding a symbolic instance makes it stand for the "
+                        "object (its object ID) and exact")},
+        {QStringLiteral("utlLSCExecHandler::SetEventObserver"),
+         QStringLiteral("traced charts, runs and the external link are not built: a performed event goes no further")},
         {QStringLiteral("repInternalObject::SetTextAreaMeasure"),
          QStringLiteral("the object map is not built: an object's text area is empty")},
     };
