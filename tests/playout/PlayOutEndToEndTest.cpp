@@ -3,17 +3,36 @@
 // clock's tick button.
 #include "PlayoutTestSupport.h"
 
+#include "CallText.h"
 #include "Twips.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repGUIObject.h"
+#include "application/repProperty.h"
+#include "application/ui/DialogRunner.h"
+#include "application/utlAppMgrUtils.h"
+#include "model/clsCursor.h"
+#include "model/repInstance.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "playout/mgrStatisticsMgr.h"
 #include "application/clsLayout.h"
 #include "application/repClock.h"
 #include "playout/mgrClockMgr.h"
 #include "playout/utlForbiddenHandler.h"
 #include "playout/ui/ctlClock.h"
 #include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -44,6 +63,8 @@ TEST_F(PlayOutEndToEndTest, TheUserEntersPlayOutAndAdvancesTheTimeWithTheTickBut
     ASSERT_NE(clock, nullptr);
     EXPECT_EQ(clock->Caption(), "00.000");
 
+    // Charts close without waiting for the user.
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
     frame->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
     ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
     mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
@@ -93,6 +114,115 @@ TEST_F(PlayOutEndToEndTest, StartUpDrawsForbiddenMessagesWithPlayOutsLabel)
     const Label* installed = ChartHooks::Get().ForbiddenLabel.target<Label>();
     ASSERT_NE(installed, nullptr);
     EXPECT_EQ(*installed, &utlForbiddenHandler::ForbiddenLabel);
+}
+
+// The panel of the test plug-in: Lamp and Fan, each with a Value.
+const char* const kReactionPanel =
+    "<Application><Types><Type><ID>1</ID><Name>Text</Name><Description>t</Description>"
+    "<Symbolic>True</Symbolic><Kind>String</Kind><Length>256</Length></Type></Types><GUI_Objects>"
+    "<GUI_Object><Name>Lamp</Name><ID>1</ID><Kind>GUI_InOut</Kind><Properties>"
+    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
+    "<GUI_Object><Name>Fan</Name><ID>2</ID><Kind>GUI_InOut</Kind><Properties>"
+    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
+    "</GUI_Objects><Implemented_Functions>"
+    "<Implemented_Function><ID>1</ID><Name>Report</Name><Description>r</Description>"
+    "<ReturnType>Text</ReturnType><Params>"
+    "<Param><ParamName>obj</ParamName><ParamType>Text</ParamType></Param>"
+    "<Param><ParamName>prop</ParamName><ParamType>Text</ParamType></Param>"
+    "<Param><ParamName>value</ParamName><ParamType>Text</ParamType></Param></Params>"
+    "</Implemented_Function></Implemented_Functions></Application>";
+
+// A property message of the chart between two instances whose value is the
+// constant `value`.
+std::shared_ptr<repMessage> ConstantMessage(repLSC& chart, const std::shared_ptr<repInstance>& from,
+                                            const std::shared_ptr<repInstance>& to,
+                                            const std::shared_ptr<repProperty>& property, const QString& value)
+{
+    auto msg = std::make_shared<repMessage>();
+    msg->InitSelf(chart, repMessage::kPropertyChange, from, to, property, value);
+    auto variable = Singletons::Get<repRepository>().Specification()->SymbolTable().GetNewVariable(chart);
+    variable->SetValue(value);
+    variable->SetIsConstant(true);
+    msg->SetVariable(variable);
+    chart.AddElement(msg, false);
+    return msg;
+}
+
+TEST_F(PlayOutEndToEndTest, TheUsersActionOpensAChartAndTheSystemsReactionSetsThePanel)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(temp.path());
+    QFile description(temp.filePath(QStringLiteral("TestPlugin.xml")));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write(kReactionPanel);
+    description.close();
+
+    MainModule::Main();
+    frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+    auto app = Singletons::Get<repRepository>().Application();
+    const auto lamp = app->GetGuiObjectByID(QStringLiteral("ID1001"));
+    const auto fan = app->GetGuiObjectByID(QStringLiteral("ID1002"));
+    ASSERT_TRUE(lamp && fan);
+
+    // "When the user turns the Lamp on, the Fan must spin."
+    auto chart = std::make_shared<repLSC>();
+    chart->InitSelf(1);
+    chart->SetName(QStringLiteral("Cooling"));
+    const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+    const auto lampInst = chart->AddNewInstance(lamp->ID(), 0);
+    const auto fanInst = chart->AddNewInstance(fan->ID(), 0);
+    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+    ConstantMessage(*chart, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("on"));
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    ConstantMessage(*chart, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
+    UseCase(1, {chart});
+
+    // Charts close without waiting for the user.
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+    frame->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+    ASSERT_EQ(execution.RunningCopies().UnivLSCs(), 1);
+
+    // The panel reports the user's change: a copy opens and the system's
+    // reaction sets the Fan.
+    Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+        QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", "on"})));
+    EXPECT_EQ(utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)), "spin");
+    EXPECT_EQ(execution.RunningCopies().Copies(), 0); // the chart completed
+    EXPECT_EQ(Singletons::Get<mgrStatisticsMgr>().Data().MaxActiveCopies, 1);
+
+    // View > Statistics shows the counts; its reset clears the execution maxima.
+    QStringList seen;
+    DialogRunner::HandlerScope scope([&](QDialog& dialog) {
+        auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(tabs->tabText(tabs->currentIndex()), "Execution");
+        for (const char* box : {"txtUCs", "txtUnivs", "txtMsgs", "txtMaxActive"})
+            seen << dialog.findChild<QLineEdit*>(QLatin1String(box))->text();
+        const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+        if (!shots.isEmpty()) {
+            dialog.show();
+            dialog.grab().save(shots + QStringLiteral("/statistics-execution.png"));
+            tabs->setCurrentIndex(0);
+            dialog.grab().save(shots + QStringLiteral("/statistics-specification.png"));
+        }
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdReset"))->click();
+        seen << dialog.findChild<QLineEdit*>(QStringLiteral("txtMaxActive"))->text()
+             << dialog.findChild<QLineEdit*>(QStringLiteral("txtMsgs"))->text();
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    });
+    frame->MenuAction(QStringLiteral("mnuViewStatistics"))->trigger();
+    EXPECT_EQ(seen, (QStringList{"1", "1", "2", "1", "0", "2"}));
+    EXPECT_EQ(Singletons::Get<mgrStatisticsMgr>().Data().MaxActiveCopies, 0);
+
+    frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
+    QDir::setCurrent(previous);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "playout/clsLSCCut.h"
 #include "playout/clsRunningCopies.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrStatisticsMgr.h"
+#include "playout/mgrStatisticsMgr.h"
 
 namespace korrin::test {
 namespace {
@@ -109,7 +109,8 @@ TEST_F(RegistryTest, CopyNumbersFollowTheHighestHeldAndUnknownCopiesAreNotRemove
     EXPECT_EQ(second->ID(), 2);
     EXPECT_EQ(traced->ID(), 3);
     mgrStatisticsMgr& stats = Singletons::Get<mgrStatisticsMgr>();
-    EXPECT_EQ(stats.CopiesAdded(), 2); // traced copies are not counted
+    EXPECT_EQ(stats.ActiveCopies(), 2); // traced copies are not counted
+    EXPECT_EQ(stats.Data().MaxActiveCopies, 2);
 
     // A copy whose number is not held: nothing changes.
     auto stranger = CopyOf(704);
@@ -118,17 +119,18 @@ TEST_F(RegistryTest, CopyNumbersFollowTheHighestHeldAndUnknownCopiesAreNotRemove
     registry.RemoveTracedCopy(*stranger);
     EXPECT_EQ(registry.Copies(), 2);
     EXPECT_EQ(registry.TracedCopies(), 1);
-    EXPECT_EQ(stats.CopiesRemoved(), 0);
+    EXPECT_EQ(stats.ActiveCopies(), 2);
 
     // The highest number removed is given again.
     registry.RemoveTracedCopy(*traced);
     EXPECT_EQ(registry.TracedCopies(), 0);
-    EXPECT_EQ(stats.CopiesRemoved(), 0);
+    EXPECT_EQ(stats.ActiveCopies(), 2);
     EXPECT_EQ(registry.NextCopyID(), 3);
     registry.RemoveCopy(*first);
     EXPECT_EQ(registry.Copies(), 1);
     EXPECT_EQ(registry.Copy(1), second);
-    EXPECT_EQ(stats.CopiesRemoved(), 1);
+    EXPECT_EQ(stats.ActiveCopies(), 1);
+    EXPECT_EQ(stats.Data().MaxActiveCopies, 2);
     EXPECT_EQ(registry.NextCopyID(), 3);
 }
 

@@ -5,6 +5,7 @@
 #include "ExplorerFixture.h"
 
 #include "application/IAppObject.h"
+#include "shell/mgrOptionsMgr.h"
 #include "application/repFuncLib.h"
 #include "application/repFunctionInfo.h"
 #include "application/repProperty.h"
@@ -203,6 +204,8 @@ TEST_F(SamplePlayOut, TheSwitchPowersTheCalculator)
     ASSERT_EQ(Singletons::Get<mgrWorkspaceMgr>().Workspace().WorkspaceFile(), workspace);
     ASSERT_EQ(Singletons::Get<repRepository>().Specification()->UseCases(), 1);
 
+    // Charts that end close without waiting for the user's OK.
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
     frame->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
     ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
@@ -214,12 +217,14 @@ TEST_F(SamplePlayOut, TheSwitchPowersTheCalculator)
     ASSERT_NE(panel, nullptr);
     QWidget* power = panel->findChild<QWidget*>(QStringLiteral("Switch"));
     ASSERT_NE(power, nullptr);
+    const std::size_t stepsBefore = Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps().size();
     QTest::mouseClick(power, Qt::LeftButton);
-    // The user's change reaches play-out as a message of the switch: the
+    // The user's change reaches play-out (its first step; the system's
+    // reaction follows) as a message of the switch: the
     // prechart of "The switch powers the calculator".
     const auto& steps = Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps();
-    ASSERT_FALSE(steps.empty());
-    const auto message = steps.back().msg;
+    ASSERT_GT(steps.size(), stepsBefore);
+    const auto message = steps[stepsBefore].msg;
     ASSERT_TRUE(message && message->ToProperty());
     EXPECT_EQ(message->MessageValue(), "On");
     const auto sw = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(QStringLiteral("ID1010"));

@@ -17,7 +17,7 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "model/ElementKinds.h"
-#include "shell/mgrStatisticsMgr.h"
+#include "playout/mgrStatisticsMgr.h"
 #include "shell/utlEnglishTranslator.h"
 #include "shell/utlIExplorerHandler.h"
 #include "shell/utlWordSpecHandler.h"
@@ -680,12 +680,15 @@ TEST_F(MainCommandsTest, CommandsReachTheirManagers)
     commands->MenuClick(QStringLiteral("mnuToolsTraceChart"));
     commands->MenuClick(QStringLiteral("mnuToolsRunMgr"));
     commands->MenuClick(QStringLiteral("mnuToolsExternalMgr"));
+    int statistics = 0;
+    mgrStatisticsMgr::SetDialog([&](mgrStatisticsMgr&) { ++statistics; });
     commands->MenuClick(QStringLiteral("mnuViewStatistics"));
+    mgrStatisticsMgr::SetDialog(nullptr);
     commands->MenuClick(QStringLiteral("mnuToolsExecConf"));
     EXPECT_EQ(Singletons::Get<mgrChartTraceMgr>().TraceChartCount(), 1);
     EXPECT_EQ(Singletons::Get<mgrRunManager>().ShowRunManagerCount(), 1);
     EXPECT_EQ(Singletons::Get<mgrExternalEventMgr>().ShowExternalManagerCount(), 1);
-    EXPECT_EQ(Singletons::Get<mgrStatisticsMgr>().ShowStatisticsCount(), 1);
+    EXPECT_EQ(statistics, 1);
     EXPECT_EQ(configurations, 1);
 
     const int words = utlWordSpecHandler::requests();

@@ -76,7 +76,8 @@ bool repInstance::IsTotallyForbidden() const
     if (!m_Symbolic)
         return false;
     auto cls = ObjectClass();
-    const QString classID = cls ? cls->ID() : QString();
+    // A symbolic instance stands for its class by the class ID.
+    const QString classID = cls ? cls->ID() : m_AppObjectID;
     auto app = Singletons::Get<repRepository>().Application();
     auto bindable = [&](const std::shared_ptr<IAppObject>& object) {
         if (!object || !object->Class() || object->Class()->ID() != classID)

@@ -5,7 +5,7 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/repSymbolTable.h"
-#include "shell/mgrStatisticsMgr.h"
+#include "playout/mgrStatisticsMgr.h"
 
 #include "InternalError.h"
 
@@ -93,6 +93,8 @@ void clsRunningCopies::OrderCopies()
 void clsRunningCopies::ClearRunningCopies()
 {
     dropCopies(m_copies);
+    // No copy of an earlier play-out counts as active any more.
+    Singletons::Get<mgrStatisticsMgr>().ClearCopies();
 }
 
 // ---------------------------------------------------------------------------

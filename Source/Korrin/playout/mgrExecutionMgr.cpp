@@ -65,6 +65,13 @@ mgrExecutionMgr::mgrExecutionMgr()
     m_execUtils.SetRunningCopies(&m_runningCopies);
     m_execUtils.SetStepModeSwitch([this] { SetManual(true); });
     m_execHandler.SetExecUtils(&m_execUtils);
+    // A long reaction lets pending window events run now and then, so the
+    // user's Stop gets through; events for the engine are refused while it
+    // is busy.
+    m_execHandler.SetBetweenSteps([polls = 0]() mutable {
+        if (++polls % 32 == 0 && QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    });
 
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
     connect(&gui, &mgrGuiMgr::ObjectChanged, this, &mgrExecutionMgr::mGUIMgr_ObjectChanged);
@@ -87,6 +94,12 @@ mgrExecutionMgr::~mgrExecutionMgr()
         m_runningCopies.ClearRegistLSCs();
         dropPlayedLSC();
     }
+}
+
+void mgrExecutionMgr::StopSuperStep()
+{
+    m_execHandler.RequestStop();
+    SetManual(true);
 }
 
 void mgrExecutionMgr::SetManual(bool manual)

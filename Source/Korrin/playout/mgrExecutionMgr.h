@@ -51,6 +51,10 @@ public:
     bool Manual() const { return m_manual; }
     void SetManual(bool manual);
 
+    // The user's Stop while the system reacts: the super-step ends before
+    // its next step and step mode is switched on.
+    void StopSuperStep();
+
     utlLSCExecHandler& ExecHandler() { return m_execHandler; }
     utlExecUtils& ExecUtils() { return m_execUtils; }
     clsRunningCopies& RunningCopies() { return m_runningCopies; }

@@ -119,6 +119,12 @@ public:
     void AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bool& manual, bool& finished);
     // Switches the engine to step mode (the execution manager installs it).
     void SetStepModeSwitch(std::function<void()> stepModeSwitch) { m_stepModeSwitch = std::move(stepModeSwitch); }
+    // Switches the engine to step mode (a breakpoint was reached).
+    void SwitchToStepMode()
+    {
+        if (m_stepModeSwitch)
+            m_stepModeSwitch();
+    }
 
     // Shows the play-out message and returns when the user confirmed it;
     // ShowingMessage is on meanwhile.

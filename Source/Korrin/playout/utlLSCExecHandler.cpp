@@ -1,34 +1,969 @@
 #include "utlLSCExecHandler.h"
 
+#include "InternalError.h"
+#include "PromptService.h"
+#include "clsLSCCopy.h"
+#include "clsLSCCut.h"
+#include "clsRunningCopies.h"
+#include "clsVarBindings.h"
 #include "mgrClockMgr.h"
+#include "mgrStatisticsMgr.h"
+#include "utlConditionHandler.h"
+#include "IChartWindowService.h"
 #include "utlExecUtils.h"
+#include "utlForbiddenHandler.h"
+#include "utlLSCHandler.h"
+#include "utlLoopExecHandler.h"
+
+#include "application/IAppObject.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repApplication.h"
+#include "application/repClass.h"
+#include "application/repClock.h"
+#include "application/repProperty.h"
+#include "application/utlAppMgrUtils.h"
+#include "application/utlConfigHandler.h"
+#include "core/Singletons.h"
+#include "model/ElementKinds.h"
+#include "model/repAssignment.h"
+#include "model/repCondition.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
 #include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repVariable.h"
+#include "shell/mgrOptionsMgr.h"
 
 namespace korrin {
 
-void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const bool&)
+namespace {
+
+utlLSCExecHandler::InstanceBinder& binderSlot()
+{
+    static utlLSCExecHandler::InstanceBinder binder;
+    return binder;
+}
+
+// The element at the instance's next location in the cut, or null.
+std::shared_ptr<ILSCElement> nextElementOf(const clsLSCCut& cut, const repInstance& inst)
+{
+    const auto loc = cut.GetInstanceNextLocation(inst);
+    return loc ? loc->LSCElem() : nullptr;
+}
+
+std::shared_ptr<IAppObject> objectOf(const std::shared_ptr<repInstance>& inst)
+{
+    return inst ? inst->AppObject() : nullptr;
+}
+
+bool excludesEventObjects(const repMessage& m, const repMessage& event)
+{
+    const auto from = m.FromInst();
+    const auto to = m.ToInst();
+    const auto eventFrom = objectOf(event.FromInst());
+    const auto eventTo = objectOf(event.ToInst());
+    if (from && eventFrom && from->IsForbiddenObject(*eventFrom))
+        return true;
+    return to && eventTo && to->IsForbiddenObject(*eventTo);
+}
+
+void markAndRedraw(ILSCElement* elem, int mode, repLSC* chart)
+{
+    if (elem)
+        elem->SetExecMode(mode);
+    if (chart)
+        chart->NotifyLSCUpdated();
+}
+
+// The object whose property a played property message sets (as the
+// application takes it): the other side of the User or the Env, else the
+// sender of a send.
+std::shared_ptr<IAppObject> settledObject(const repMessage& msg)
+{
+    const auto from = msg.FromInst();
+    const auto to = msg.ToInst();
+    if (!from || !to)
+        return nullptr;
+    repRepository& repository = Singletons::Get<repRepository>();
+    if (repository.IsUserOrEnv(from->AppObjectID()))
+        return to->AppObject();
+    return from->AppObject();
+}
+
+} // namespace
+
+void utlLSCExecHandler::SetInstanceBinder(InstanceBinder binder)
+{
+    binderSlot() = std::move(binder);
+}
+
+void utlLSCExecHandler::BindInstance(repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object)
+{
+    if (!object)
+        return;
+    if (binderSlot()) {
+        binderSlot()(chart, instance, object);
+        return;
+    }
+    instance.SetAppObjectID(object->ID());
+    instance.SetSymbolic(false);
+    chart.NotifyLSCUpdated();
+}
+
+QString utlLSCExecHandler::StepBoundWarning() const
+{
+    return QStringLiteral("The system's reaction was stopped after %1 steps.").arg(m_stepBound);
+}
+
+clsRunningCopies* utlLSCExecHandler::copies() const
+{
+    return m_execUtils ? m_execUtils->RunningCopies() : nullptr;
+}
+
+int utlLSCExecHandler::nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy) const
+{
+    clsRunningCopies* registry = copies();
+    if (registry->Copy(i) == copy)
+        return i + 1;
+    // Removed: the copy that took its place comes next. Moved further on:
+    // go on after it.
+    for (int j = i + 1; j <= registry->Copies(); ++j) {
+        if (registry->Copy(j) == copy)
+            return j + 1;
+    }
+    return i;
+}
+
+void utlLSCExecHandler::closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int state, const QString& text,
+                                  ILSCElement* mark, int markMode, int centreEvnt)
+{
+    copies()->RemoveCopy(*copy);
+    if (!m_execUtils->ShowCharts())
+        return;
+    const auto chart = copy->LSC();
+    if (!chart)
+        return;
+    if (mark) {
+        mark->SetExecMode(markMode);
+        auto* asMessage = dynamic_cast<repMessage*>(mark);
+        if (asMessage && centreEvnt)
+            m_execUtils->CenterMessage(*asMessage, centreEvnt);
+        else
+            m_execUtils->CenterElement(*chart, *mark);
+    }
+    chart->SetExecState(state);
+    chart->NotifyLSCUpdated();
+    m_execUtils->CloseChart(chart, text);
+}
+
+void utlLSCExecHandler::bindOne(repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object,
+                                const bool& manual)
+{
+    if (!object)
+        return;
+    if (manual) {
+        instance.SetExecMode(4);
+        chart.NotifyLSCUpdated();
+        m_execUtils->ShowModalessMsgBox(QStringLiteral("Before binding with ") + object->strName()
+                                        + QStringLiteral("..."));
+        instance.SetExecMode(0);
+    }
+    BindInstance(chart, instance, object);
+}
+
+void utlLSCExecHandler::bindMessageInstances(repLSC& chart, repMessage& m, const repMessage& event,
+                                             const bool& manual)
+{
+    if (const auto from = m.FromInst(); from && from->Symbolic())
+        bindOne(chart, *from, objectOf(event.FromInst()), manual);
+    if (const auto to = m.ToInst(); to && to->Symbolic())
+        bindOne(chart, *to, objectOf(event.ToInst()), manual);
+}
+
+bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::shared_ptr<repMessage>& m,
+                                     const repMessage& event, const bool& manual)
+{
+    clsRunningCopies* registry = copies();
+    const auto keptFrom = m->FromInst();
+    const auto keptTo = m->ToInst();
+    const QString id = registry->NewCopyLSCID();
+    if (id.isEmpty())
+        return false;
+    auto clone = copy->Clone(id);
+    if (!clone || !clone->LSC())
+        return false;
+    registry->AddCopy(clone);
+    m_execUtils->OpenChart(clone->LSC());
+    auto cloned = std::dynamic_pointer_cast<repMessage>(clone->LSC()->GetElemByID(m->ID()));
+    if (!cloned) {
+        registry->RemoveCopy(*clone);
+        return false;
+    }
+    bindMessageInstances(*clone->LSC(), *cloned, event, manual);
+    const auto eventFrom = objectOf(event.FromInst());
+    const auto eventTo = objectOf(event.ToInst());
+    if (keptFrom && keptFrom->Symbolic() && eventFrom)
+        keptFrom->AddForbiddenObject(eventFrom);
+    if (keptTo && keptTo->Symbolic() && eventTo)
+        keptTo->AddForbiddenObject(eventTo);
+
+    // The source copy stays for the other objects of the class, unless none
+    // is left for its instance.
+    std::shared_ptr<repInstance> exhausted;
+    if (keptFrom && keptFrom->Symbolic() && keptFrom->IsTotallyForbidden())
+        exhausted = keptFrom;
+    else if (keptTo && keptTo->Symbolic() && keptTo->IsTotallyForbidden())
+        exhausted = keptTo;
+    if (exhausted) {
+        registry->RemoveCopy(*copy);
+        if (m_execUtils->ShowCharts() && copy->LSC()) {
+            exhausted->SetExecMode(4);
+            copy->LSC()->SetExecState(1);
+            copy->LSC()->NotifyLSCUpdated();
+            m_execUtils->CloseChart(copy->LSC(), QStringLiteral("Instance cannot be bound anymore."));
+        }
+    }
+    copy = clone;
+    m = cloned;
+    return true;
+}
+
+void utlLSCExecHandler::interruptSubchart(const std::shared_ptr<clsLSCCopy>& copy, ILSCElement& forbidden,
+                                          int markMode, const QString& text, const bool& manual)
+{
+    std::shared_ptr<repSubLSC> sub;
+    if (auto* msg = dynamic_cast<repMessage*>(&forbidden))
+        sub = msg->ForbiddenSubchart();
+    else if (auto* cond = dynamic_cast<repCondition*>(&forbidden))
+        sub = cond->ForbiddenSubchart();
+    if (!sub)
+        return;
+    sub->SetIsActive(false);
+    const auto chart = copy->LSC();
+    const auto end = sub->ChartEnd();
+    if (manual && chart && end) {
+        forbidden.SetExecMode(markMode);
+        end->SetExecMode(4);
+        chart->NotifyLSCUpdated();
+        m_execUtils->CenterElement(*chart, *end);
+        m_execUtils->ShowModalessMsgBox(text);
+        forbidden.SetExecMode(0);
+        end->SetExecMode(0);
+    }
+    if (end)
+        copy->Cut()->GoBeforeElem(*end);
+    if (chart)
+        chart->NotifyLSCUpdated();
+}
+
+void utlLSCExecHandler::forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy,
+                                            const std::shared_ptr<repMessage>& f, int evnt, const bool& manual)
+{
+    const int markMode = evnt == kSend ? 4 : 3;
+    const QString name = copy->LSC() ? copy->LSC()->Name() : QString();
+    if (f->Temperature() != Temperature::Hot && f->ForbiddenScope() == ForbiddenScope::SubChart) {
+        interruptSubchart(copy, *f, markMode, QStringLiteral("Subchart interrupted with a cold forbidden message."),
+                          manual);
+        return;
+    }
+    if (copy->Mode() == clsLSCCopy::kInPreChart)
+        closeCopy(copy, 1, QStringLiteral("PreChart of ") + name + QStringLiteral(" was interrupted by a forbidden message."),
+                  f.get(), markMode, evnt);
+    else if (f->Temperature() != Temperature::Hot)
+        closeCopy(copy, 1, QStringLiteral("Chart ") + name + QStringLiteral(" was interrupted by a forbidden message!!!"),
+                  f.get(), markMode, evnt);
+    else
+        closeCopy(copy, 5, QStringLiteral("Chart ") + name + QStringLiteral(" was violated by a HOT forbidden message!!!"),
+                  f.get(), markMode, evnt);
+}
+
+bool utlLSCExecHandler::strictViolation(const std::shared_ptr<clsLSCCopy>& copy,
+                                        std::shared_ptr<clsLSCCopy>& handled, const repMessage& event, int evnt,
+                                        clsVarBindings& context, const bool& manual)
+{
+    const auto chart = copy->LSC();
+    clsLSCCut fresh;
+    fresh.SetInitialCut(*chart);
+    const auto found = m_execUtils->FindUnifiableMsg(*chart, event, evnt, &context, fresh, false, 2);
+    if (found.empty())
+        return false;
+    auto m = std::dynamic_pointer_cast<repMessage>(found.front());
+    if (!m || excludesEventObjects(*m, event))
+        return false;
+    handled = copy;
+    const auto from = m->FromInst();
+    const auto to = m->ToInst();
+    if ((from && from->Symbolic()) || (to && to->Symbolic())) {
+        if (!cloneAndBind(handled, m, event, manual))
+            return false;
+    }
+    const int markMode = evnt == kSend ? 4 : 3;
+    const QString name = chart->Name();
+    if (handled->Mode() == clsLSCCopy::kInPreChart)
+        closeCopy(handled, 1, QStringLiteral("PreChart of ") + name + QStringLiteral(" was violated."), m.get(),
+                  markMode, evnt);
+    else if (handled->Cut()->Temperature() == Temperature::Cold)
+        closeCopy(handled, 1, QStringLiteral("Chart ") + name + QStringLiteral(" was violated while being in a cold cut."),
+                  m.get(), markMode, evnt);
+    else
+        closeCopy(handled, 5, QStringLiteral("Chart ") + name + QStringLiteral(" was violated while being in a HOT cut!!!"),
+                  m.get(), markMode, evnt);
+    return true;
+}
+
+void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual)
 {
     if (!msg)
         return;
-    m_steps.push_back({msg, evnt});
-    if (m_execUtils)
-        m_execUtils->ReflectMsgInApp(*msg, evnt, false);
+    if (m_keepSteps)
+        m_steps.push_back({msg, evnt});
+    clsRunningCopies* registry = copies();
+    if (!registry) {
+        if (m_execUtils)
+            m_execUtils->ReflectMsgInApp(*msg, evnt, false);
+        return;
+    }
+
+    // 1. The event in its played chart.
+    msg->SetExecMode(evnt == kSend ? 4 : 3);
+    if (repLSC* played = msg->RootLSC())
+        played->NotifyLSCUpdated();
+
+    for (int i = 1; i <= registry->Copies(); ++i)
+        registry->Copy(i)->SetVisited(false);
+
+    clsVarBindings context;
+    std::vector<Advance> advances;
+    advances.reserve(20);
+    const QString eventChart = msg->RootLSC() ? msg->RootLSC()->ID() : QString();
+    auto markMatched = [&](repMessage& m) {
+        if (!m.RootLSC() || m.RootLSC()->ID() != eventChart) {
+            m.SetExecMode(evnt == kSend ? 2 : 1);
+            if (m.RootLSC())
+                m.RootLSC()->NotifyLSCUpdated();
+        }
+    };
+    bool stepModeSwitched = false;
+    auto breakPointAt = [&](const repMessage& m) {
+        if (m.BreakPoint() && !stepModeSwitched) {
+            stepModeSwitched = true;
+            m_execUtils->SwitchToStepMode();
+        }
+    };
+
+    // 3. Every live copy: match, forbidden message or strict violation.
+    int i = 1;
+    while (i <= registry->Copies()) {
+        const auto source = registry->Copy(i);
+        if (source->Visited()) {
+            i = nextIndex(i, source);
+            continue;
+        }
+        const auto chart = source->LSC();
+        const auto found = m_execUtils->FindUnifiableMsg(*chart, *msg, evnt, &context, *source->Cut(), true, 1);
+        auto handled = source;
+        bool matched = false;
+        for (const auto& elem : found) {
+            auto m = std::dynamic_pointer_cast<repMessage>(elem);
+            if (!m)
+                continue;
+            if (m->RootLSC() != handled->LSC().get())
+                m = std::dynamic_pointer_cast<repMessage>(handled->LSC()->GetElemByID(m->ID()));
+            if (!m || excludesEventObjects(*m, *msg))
+                continue;
+            const auto from = m->FromInst();
+            const auto to = m->ToInst();
+            if ((from && from->Symbolic()) || (to && to->Symbolic())) {
+                if (!cloneAndBind(handled, m, *msg, manual))
+                    continue;
+            }
+            if (!context.UnifyMessages(msg.get(), m.get(), 1)) {
+                ReportInternalError(QStringLiteral("Step"), QStringLiteral("utlLSCExecHandler"),
+                                    QStringLiteral("A message from the unifiable messages set failed to unify!"));
+                return;
+            }
+            advances.push_back({handled, m, evnt});
+            markMatched(*m);
+            breakPointAt(*m);
+            handled->SetVisited(true);
+            matched = true;
+        }
+        if (!matched) {
+            utlForbiddenHandler forbidden;
+            if (auto f = forbidden.FindForbiddenMsg(*chart, *msg, context, *source->Cut()))
+                forbiddenMessageHit(source, f, evnt, manual);
+            else if (chart->IsStrict())
+                strictViolation(source, handled, *msg, evnt, context, manual);
+        }
+        i = nextIndex(i, source);
+    }
+
+    // 4. New copies of the charts whose minimal message a send event is.
+    if (evnt == kSend) {
+        for (int u = 1; u <= registry->UnivLSCs(); ++u) {
+            const auto univ = registry->UnivLSC(u);
+            if (!univ)
+                continue;
+            auto records = m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context);
+            for (auto& record : records) {
+                if (!record || !record->LSC() || !record->Message())
+                    continue;
+                const QString id = registry->NewCopyLSCID();
+                if (id.isEmpty())
+                    break;
+                auto copy = std::make_shared<clsLSCCopy>();
+                const bool made = copy->InitSelf(*record->LSC(), id, record->Cut().get());
+                const int messageID = record->Message()->ID();
+                record.reset();
+                if (!made)
+                    continue;
+                copy->SetMode(clsLSCCopy::kInPreChart);
+                registry->AddCopy(copy);
+                m_execUtils->OpenChart(copy->LSC());
+                auto m = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(messageID));
+                if (!m)
+                    continue;
+                bindMessageInstances(*copy->LSC(), *m, *msg, manual);
+                m->SetExecMode(2);
+                context.UnifyMessages(msg.get(), m.get(), 1);
+                bool violated = false;
+                utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, violated, false);
+                if (violated) {
+                    closeCopy(copy, 1, QStringLiteral("PreChart of ") + copy->LSC()->Name()
+                                           + QStringLiteral(" was violated."),
+                              m.get(), 4, kSend);
+                    continue;
+                }
+                advances.push_back({copy, m, evnt});
+                breakPointAt(*m);
+                copy->SetVisited(true);
+            }
+        }
+    }
+
+    // 5. The step's bindings reach the symbol table.
+    context.AssignFreeVariables(*msg);
+    context.ApplyUnifierOnSymTab();
+    context.Clean();
+
+    // 7. Step mode pauses before the copies advance.
+    if (manual) {
+        for (const Advance& a : advances)
+            m_execUtils->CenterMessage(*a.msg, a.evnt);
+        m_execUtils->ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
+    }
+
+    // 9. The application takes the event.
+    m_execUtils->ReflectMsgInApp(*msg, evnt, false);
+
+    // 10. The matched and new copies advance.
+    for (const Advance& a : advances) {
+        a.msg->SetExecMode(0);
+        bool finishedBefore = true;
+        for (int c = 1; c <= registry->Copies(); ++c) {
+            if (registry->Copy(c) == a.copy) {
+                finishedBefore = false;
+                break;
+            }
+        }
+        if (finishedBefore)
+            continue;
+        bool stepMode = false;
+        bool finished = false;
+        m_execUtils->AdvanceCopyElem(*a.copy, *a.msg, stepMode, finished);
+    }
+
+    // 11 to 13. The monitor, the recorder and the external link.
+    if (m_observer)
+        m_observer(*msg, evnt, manual);
+
+    // 14. Counted.
+    Singletons::Get<mgrStatisticsMgr>().Step();
 }
 
-void utlLSCExecHandler::SuperStep(const bool&)
+bool utlLSCExecHandler::advanceOne(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem,
+                                   const bool& manual)
+{
+    bool stepMode = manual;
+    bool finished = false;
+    m_execUtils->AdvanceCopyElem(*copy, elem, stepMode, finished);
+    return finished;
+}
+
+bool utlLSCExecHandler::AdvanceLocalSteps(const bool& manual)
+{
+    clsRunningCopies* registry = copies();
+    if (!registry)
+        return false;
+    bool changed = false;
+    int i = 1;
+    while (i <= registry->Copies()) {
+        const auto copy = registry->Copy(i);
+        const auto chart = copy->LSC();
+        bool finished = false;
+        bool again = true;
+        while (again && !finished) {
+            again = false;
+            for (int n = 1; n <= chart->Instances() && !finished; ++n) {
+                const auto inst = chart->Instance(n);
+                if (!inst)
+                    continue;
+                auto elem = nextElementOf(*copy->Cut(), *inst);
+                if (!elem || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
+                    continue;
+                if (elem->Kind() == LSCKind::Assignment) {
+                    auto assignment = std::dynamic_pointer_cast<repAssignment>(elem);
+                    assignment->ReComputeValue();
+                    if (const auto variable = assignment->Variable()) {
+                        variable->SetValue(assignment->Value());
+                        variable->SetIsBound(true);
+                    }
+                    finished = advanceOne(copy, *elem, manual);
+                    changed = again = true;
+                } else if (elem->Kind() == LSCKind::SubChart) {
+                    auto loop = std::dynamic_pointer_cast<repSubLSC>(elem);
+                    int maxIterations = loop->MaxIterations();
+                    bool askAtEnd = loop->AskAtEnd();
+                    utlLoopExecHandler(m_execUtils)
+                        .GetLoopIterations(*loop, maxIterations, askAtEnd, loop->MaxIterations(), false);
+                    loop->SetMaxIterations(maxIterations);
+                    loop->SetAskAtEnd(askAtEnd);
+                    if (maxIterations > 0) {
+                        loop->SetIsActive(true);
+                        loop->SetCurIteration(1);
+                        utlLSCHandler::FreeLoopVariables(*loop);
+                        finished = advanceOne(copy, *elem, manual);
+                        changed = again = true;
+                    } else if (loop->ChartEnd()) {
+                        // Skipped to its end marker; the marker is passed
+                        // below, so the move alone is no change.
+                        loop->SetIsActive(false);
+                        copy->Cut()->GoBeforeElem(*loop->ChartEnd());
+                    }
+                } else if (elem->Kind() == LSCKind::SubChartEnd) {
+                    auto construct = elem->OwnerSubLSC();
+                    std::shared_ptr<ILSCElement> end = elem;
+                    if (construct && construct->Kind() == LSCKind::IfThen) {
+                        if (const auto elsePart = chart->GetElseSubLSC(*construct); elsePart && elsePart->ChartEnd()) {
+                            // The then-part ran: the else part is skipped.
+                            copy->Cut()->GoBeforeElem(*elsePart->ChartEnd());
+                            construct = elsePart;
+                            end = elsePart->ChartEnd();
+                        }
+                    }
+                    if (construct && construct->Kind() == LSCKind::SubChart) {
+                        construct->SetActualIterations(construct->ActualIterations() + 1);
+                        const bool active = construct->IsActive();
+                        if (active && (construct->LoopTimes() == QLatin1String("*")
+                                       || construct->CurIteration() < construct->MaxIterations())) {
+                            construct->SetCurIteration(construct->CurIteration() + 1);
+                            utlLSCHandler::FreeLoopVariables(*construct);
+                            copy->Cut()->GoAfterElem(*construct);
+                            chart->NotifyLSCUpdated();
+                            changed = again = true;
+                            continue;
+                        }
+                        construct->SetIsActive(false);
+                        if (active && construct->AskAtEnd()) {
+                            copy->Cut()->GoBeforeElem(*construct);
+                            chart->NotifyLSCUpdated();
+                            changed = again = true;
+                            continue;
+                        }
+                    }
+                    // A finished loop, or any other construct: its end is passed.
+                    if (copy->Cut()->IsMultiInstanceElementEnabled(end.get())) {
+                        finished = advanceOne(copy, *end, manual);
+                        changed = again = true;
+                    }
+                }
+            }
+        }
+        i = nextIndex(i, copy);
+    }
+    return changed;
+}
+
+bool utlLSCExecHandler::PropagateConditions(const bool& manual)
+{
+    clsRunningCopies* registry = copies();
+    if (!registry)
+        return false;
+    bool changed = false;
+    int i = 1;
+    while (i <= registry->Copies()) {
+        const auto copy = registry->Copy(i);
+        const auto chart = copy->LSC();
+        bool done = false; // finished or closed
+        bool again = true;
+        while (again && !done) {
+            again = false;
+            for (int n = 1; n <= chart->Instances() && !done; ++n) {
+                const auto inst = chart->Instance(n);
+                if (!inst)
+                    continue;
+                auto elem = nextElementOf(*copy->Cut(), *inst);
+                if (!elem || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
+                    continue;
+                if (elem->Kind() == LSCKind::Condition) {
+                    auto condition = std::dynamic_pointer_cast<repCondition>(elem);
+                    if (!utlConditionHandler::IsTimeBound(*condition))
+                        continue;
+                    if (utlConditionHandler::ConditionValue(*condition)) {
+                        done = advanceOne(copy, *condition, manual);
+                        changed = again = true;
+                        continue;
+                    }
+                    if (condition->Temperature() != Temperature::Hot) {
+                        if (manual) {
+                            condition->SetExecMode(4);
+                            m_execUtils->CenterElement(*chart, *condition);
+                            chart->NotifyLSCUpdated();
+                            m_execUtils->ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
+                            markAndRedraw(condition.get(), 0, chart.get());
+                        }
+                        const auto owner = condition->OwnerSubLSC();
+                        if (!owner) {
+                            closeCopy(copy, 2, QStringLiteral("False Cold Condition Evaluated. Chart ") + chart->Name()
+                                                   + QStringLiteral(" Finished."));
+                            done = true;
+                        } else if (owner->Kind() == LSCKind::PreChart) {
+                            closeCopy(copy, 1, QStringLiteral("False Cold Condition Evaluated in Prechart. Chart ")
+                                                   + chart->Name() + QStringLiteral(" Finished."));
+                            done = true;
+                        } else {
+                            owner->SetIsActive(false);
+                            if (owner->ChartEnd())
+                                copy->Cut()->GoBeforeElem(*owner->ChartEnd());
+                            again = true;
+                        }
+                        changed = true;
+                        continue;
+                    }
+                    QString text;
+                    if (utlConditionHandler::EqualsFalse(*condition))
+                        text = QStringLiteral("False Hot Condition Encountered. Chart ");
+                    else if (utlConditionHandler::IsViolatingTimeConstraint(*condition))
+                        text = QStringLiteral("Hot Timing Constraint Violated. Chart ");
+                    if (text.isEmpty())
+                        continue; // waits for the condition to hold
+                    copies()->RemoveCopy(*copy);
+                    if (m_execUtils->ShowCharts()) {
+                        chart->SetExecState(5);
+                        chart->NotifyLSCUpdated();
+                        if (auto* windows = ChartWindows::Get(); windows && chart->ShowInExecution())
+                            windows->MaximizeChart(chart->ID());
+                        m_execUtils->CloseChart(chart, text + chart->Name() + QStringLiteral(" caused System Abort!."));
+                    }
+                    changed = done = true;
+                } else if (elem->Kind() == LSCKind::IfThen) {
+                    auto construct = std::dynamic_pointer_cast<repSubLSC>(elem);
+                    auto condition = std::dynamic_pointer_cast<repCondition>(chart->Element(construct->DisplayOrder() + 1));
+                    if (!condition || !utlConditionHandler::IsTimeBound(*condition))
+                        continue;
+                    if (utlConditionHandler::ConditionValue(*condition)) {
+                        done = advanceOne(copy, *construct, manual);
+                    } else if (construct->ChartEnd()) {
+                        copy->Cut()->GoBeforeElem(*construct->ChartEnd());
+                        done = advanceOne(copy, *construct->ChartEnd(), manual);
+                    }
+                    changed = again = true;
+                }
+            }
+        }
+        i = nextIndex(i, copy);
+    }
+    return changed;
+}
+
+bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
+{
+    clsRunningCopies* registry = copies();
+    if (!registry)
+        return false;
+    bool changed = false;
+    int i = 1;
+    while (i <= registry->Copies()) {
+        const auto copy = registry->Copy(i);
+        const auto chart = copy->LSC();
+        utlForbiddenHandler forbidden;
+        const auto c = forbidden.FindForbiddenCond(*chart, *copy->Cut());
+        if (c) {
+            changed = true;
+            const QString name = chart->Name();
+            if (c->Temperature() != Temperature::Hot && c->ForbiddenScope() == ForbiddenScope::SubChart)
+                interruptSubchart(copy, *c, 4, QStringLiteral("Subchart interrupted by a cold forbidden condition."),
+                                  manual);
+            else if (copy->Mode() == clsLSCCopy::kInPreChart)
+                closeCopy(copy, 1,
+                          QStringLiteral("PreChart of ") + name
+                              + QStringLiteral(" was interrupted by a forbidden condition."),
+                          c.get());
+            else if (c->Temperature() != Temperature::Hot)
+                closeCopy(copy, 1, QStringLiteral("Chart ") + name + QStringLiteral(" was interrupted by a forbidden condition."),
+                          c.get());
+            else
+                closeCopy(copy, 5, QStringLiteral("Chart ") + name + QStringLiteral(" was violated by a HOT forbidden condition!!!"),
+                          c.get());
+        }
+        i = nextIndex(i, copy);
+    }
+    return changed;
+}
+
+std::vector<std::shared_ptr<IAppObject>> utlLSCExecHandler::GetBindableObjects(const repCondition& condition,
+                                                                               const repInstance& instance)
+{
+    std::vector<std::shared_ptr<IAppObject>> result;
+    // The class of the symbolic instance being bound (its object ID).
+    const QString classID = instance.AppObjectID();
+    repLSC* root = condition.RootLSC();
+    if (!root)
+        return result;
+    const auto classObject = instance.AppObject();
+    const auto app = Singletons::Get<repRepository>().Application();
+    auto consider = [&](const std::shared_ptr<IAppObject>& obj) {
+        if (!obj || !obj->Class() || obj->Class()->ID() != classID)
+            return;
+        auto trial = condition.CloneCondition(*root);
+        if (!trial)
+            return;
+        if (classObject)
+            utlConditionHandler::ReplaceObject(*trial, *classObject, obj);
+        if (utlConditionHandler::ConditionValue(*trial))
+            result.push_back(obj);
+    };
+    for (int g = 1; g <= app->GUIObjects(); ++g)
+        consider(app->GUIObject(g));
+    for (int n = 1; n <= app->IntObjects(); ++n)
+        consider(app->IntObject(n));
+    return result;
+}
+
+bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
+{
+    clsRunningCopies* registry = copies();
+    if (!registry)
+        return false;
+    bool changed = false;
+    int i = 1;
+    while (i <= registry->Copies()) {
+        const auto copy = registry->Copy(i);
+        const auto chart = copy->LSC();
+        bool closed = false;
+        for (int n = 1; n <= chart->Instances() && !closed; ++n) {
+            const auto inst = chart->Instance(n);
+            if (!inst || !inst->Symbolic() || !inst->BindingCondition()
+                || !utlConditionHandler::IsBound(*inst->BindingCondition()))
+                continue;
+            auto objects = GetBindableObjects(*inst->BindingCondition(), *inst);
+            if (objects.empty()) {
+                closeCopy(copy, 1, QStringLiteral("Binding condition evaluated. No object can be bound."), nullptr);
+                if (m_execUtils->ShowCharts()) {
+                    inst->SetExecMode(4);
+                    chart->NotifyLSCUpdated();
+                }
+                closed = changed = true;
+                break;
+            }
+            for (auto it = objects.size(); it-- > 0;) {
+                if (chart->GetInstanceByAppObjID(objects[it]->ID()))
+                    objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(it));
+            }
+            if (objects.empty())
+                continue;
+            const bool existential = inst->Quantification() == repInstance::kExistential;
+            const auto own = existential ? objects.front() : objects.back();
+            if (existential)
+                objects.resize(1);
+            // Clones first: they copy the instance while it is still symbolic.
+            for (const auto& object : objects) {
+                if (object == own)
+                    continue;
+                if (manual) {
+                    inst->SetExecMode(4);
+                    chart->NotifyLSCUpdated();
+                    m_execUtils->ShowModalessMsgBox(QStringLiteral("Before binding with ") + object->strName()
+                                                    + QStringLiteral("..."));
+                    inst->SetExecMode(0);
+                }
+                const QString id = registry->NewCopyLSCID();
+                if (id.isEmpty())
+                    break;
+                auto clone = copy->Clone(id);
+                if (!clone || !clone->LSC())
+                    continue;
+                if (auto clonedInst = clone->LSC()->Instance(n))
+                    BindInstance(*clone->LSC(), *clonedInst, object);
+                registry->AddCopy(clone);
+                m_execUtils->OpenChart(clone->LSC());
+                changed = true;
+            }
+            bindOne(*chart, *inst, own, manual);
+            changed = true;
+        }
+        i = nextIndex(i, copy);
+    }
+    return changed;
+}
+
+bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg)
+{
+    const auto object = settledObject(msg);
+    if (!object || !msg.ToProperty())
+        return false;
+    utlConfigHandler config;
+    mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
+    const bool wasOverriding = gui.OverrideGUI();
+    const auto snapshot = config.GetCurrentAppConfiguration();
+    gui.SetOverrideGUI(true);
+    utlAppMgrUtils().SetObjValue(*object, *msg.ToProperty(), msg.MessageValue());
+    utlForbiddenHandler forbidden;
+    const auto held = forbidden.FindForbiddenCond(*copy->LSC(), *copy->Cut());
+    config.SetAppConfiguration(*snapshot);
+    gui.SetOverrideGUI(wasOverriding);
+    return held && held->Temperature() == Temperature::Hot && copy->Mode() != clsLSCCopy::kInPreChart;
+}
+
+bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt)
+{
+    clsRunningCopies* registry = copies();
+    clsVarBindings context;
+    for (int i = 1; i <= registry->Copies(); ++i) {
+        const auto copy = registry->Copy(i);
+        const auto chart = copy->LSC();
+        const auto found = m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->Cut(), true, 1);
+        if (!found.empty()) {
+            for (const auto& elem : found) {
+                auto m = std::dynamic_pointer_cast<repMessage>(elem);
+                if (m && !context.UnifyMessages(&msg, m.get(), 1))
+                    ReportInternalError(QStringLiteral("IsViolatingEvent"), QStringLiteral("utlLSCExecHandler"),
+                                        QStringLiteral("tmpMsg was found unifiable with Msg but could not be unified "
+                                                       "with it later!"));
+            }
+            continue;
+        }
+        const bool inPrechart = copy->Mode() == clsLSCCopy::kInPreChart;
+        utlForbiddenHandler forbidden;
+        if (const auto f = forbidden.FindForbiddenMsg(*chart, msg, context, *copy->Cut())) {
+            const bool allowed = (allowedViolation == 1 && inPrechart)
+                || (allowedViolation == 2 && f->Temperature() != Temperature::Hot);
+            if (!allowed)
+                return true;
+        }
+        if (chart->IsStrict()) {
+            clsLSCCut fresh;
+            fresh.SetInitialCut(*chart);
+            if (!m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, fresh, false, 2).empty()) {
+                const bool allowed = (allowedViolation == 1 && inPrechart)
+                    || (allowedViolation == 2 && copy->Cut()->Temperature() == Temperature::Cold);
+                if (!allowed)
+                    return true;
+            }
+        }
+        if (evnt == kSend && msg.ToProperty() && utlForbiddenHandler::HasForbiddenConds(*chart)
+            && forbiddenConditionTrial(copy, msg))
+            return true;
+    }
+    return false;
+}
+
+void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, int allowedViolation)
+{
+    msg = nullptr;
+    evnt = 0;
+    clsRunningCopies* registry = copies();
+    if (!registry)
+        return;
+    struct Candidate {
+        std::shared_ptr<repMessage> msg;
+        int evnt;
+    };
+    std::vector<Candidate> candidates;
+    const int count = registry->Copies();
+    for (int i = 1; i <= count && candidates.empty(); ++i) {
+        const auto copy = registry->Copy(i);
+        if (!copy)
+            break;
+        const auto chart = copy->LSC();
+        for (int n = 1; n <= chart->Instances(); ++n) {
+            const auto inst = chart->Instance(n);
+            if (!inst)
+                continue;
+            auto m = std::dynamic_pointer_cast<repMessage>(nextElementOf(*copy->Cut(), *inst));
+            if (!m || m->Kind() != LSCKind::Message || !copy->Cut()->IsInstanceEnabled(*inst))
+                continue;
+            const auto from = m->FromInst();
+            const int kind = from && from->IDText() == inst->IDText() ? kSend : kReceive;
+            if (kind == kSend && (copy->Mode() == clsLSCCopy::kInPreChart || inst->IsExternal()))
+                continue;
+            if (IsViolatingEvent(allowedViolation, *m, kind))
+                continue;
+            candidates.push_back({m, kind});
+        }
+    }
+    if (candidates.empty())
+        return;
+    Candidate chosen = candidates.front();
+    for (const Candidate& c : candidates) {
+        if (c.msg->DisplayOrder() < chosen.msg->DisplayOrder())
+            chosen = c;
+    }
+    msg = chosen.msg;
+    evnt = chosen.evnt;
+}
+
+void utlLSCExecHandler::SuperStep(const bool& manual)
 {
     ++m_superSteps;
-    Singletons::Get<mgrClockMgr>().StartTimer();
-}
-
-bool utlLSCExecHandler::AdvanceLocalSteps(const bool&)
-{
-    return false;
-}
-
-bool utlLSCExecHandler::PropagateConditions(const bool&)
-{
-    return false;
+    mgrClockMgr& clock = Singletons::Get<mgrClockMgr>();
+    clock.StopTimer();
+    Singletons::Get<mgrStatisticsMgr>().BeginSuperStep();
+    m_stopRequested = false;
+    const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
+    int steps = 0;
+    while (true) {
+        bool changed = true;
+        while (changed) {
+            changed = AdvanceLocalSteps(manual);
+            changed = PropagateConditions(manual) || changed;
+            changed = BindSymbolicInstances(manual) || changed;
+            changed = CheckForbiddenConditions(manual) || changed;
+        }
+        if (m_betweenSteps)
+            m_betweenSteps();
+        if (m_stopRequested)
+            break;
+        std::shared_ptr<repMessage> next;
+        int evnt = 0;
+        ChooseStep(next, evnt, 0);
+        if (!next && options.ViolatePrecharts())
+            ChooseStep(next, evnt, 1);
+        if (!next && options.ViolateColdCuts())
+            ChooseStep(next, evnt, 2);
+        if (!next)
+            break;
+        if (steps >= m_stepBound) {
+            Prompts::Get().MessageBox(StepBoundWarning(), MsgButtons::Ok, MsgIcon::Warning, QString());
+            break;
+        }
+        // A chosen tick of the clock advances the model time first.
+        repRepository& repository = Singletons::Get<repRepository>();
+        const auto from = next->FromInst();
+        const auto clockObject = repository.Clock();
+        if (next->ToProperty() && from && clockObject && from->AppObjectID() == clockObject->ID()) {
+            const auto first = clockObject->AppProperty(1);
+            if (first && first->ID() == next->ToProperty()->ID())
+                clock.ClockTick(false);
+        }
+        Step(next, evnt, manual);
+        ++steps;
+    }
+    m_stopRequested = false;
+    clock.StartTimer();
 }
 
 } // namespace korrin

@@ -1,18 +1,41 @@
-// The step and super-step engine as the execution manager drives it. This
-// first form performs an event only as far as the application goes: a step
-// carries the played message into the application (a sent property message
-// sets its object's value), local steps and conditions report no change,
-// and a super-step has no system reaction to perform, so it ends at once
-// and starts the clock timer again. Every step is recorded, so the callers'
-// order of steps can be followed.
+// The step engine of play-out. Step applies one event to every live copy:
+// copies at whose cut it is enabled advance (a copy whose matched message
+// has a symbolic instance is first cloned and the clone bound to the
+// event's objects), copies it violates are closed, and for a send event
+// new copies are opened of the participating universal charts whose
+// minimal message it is. SuperStep is the system's reaction: it settles
+// local steps, conditions, binding conditions and forbidden conditions,
+// chooses the next event the system performs (ChooseStep) without
+// violating live copies as far as the options allow, and steps it, until
+// no event is left, the user stops it, or the step bound is reached.
+//
+// Step mode (`manual`) is handed by reference and read at each use, so a
+// breakpoint that switches the execution manager to step mode during a
+// super-step makes that very step pause.
+//
+// Scans over the live copies are index loops: the number of copies is
+// read again before each copy, a removed copy's place is taken by the next
+// one, and copies a step added are marked Visited so the same event does
+// not handle them twice.
 #pragma once
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace korrin {
 
+class IAppObject;
 class IModelCheckManager;
+class ILSCElement;
+class clsLSCCopy;
+class clsRunningCopies;
+class clsVarBindings;
+class repCondition;
+class repInstance;
+class repLSC;
 class repMessage;
 class utlExecUtils;
 
@@ -21,11 +44,27 @@ public:
     // Event kinds.
     static constexpr int kSend = 1;
     static constexpr int kReceive = 2;
+    // A super-step stops with a warning after this many steps.
+    static constexpr int kMaxStepsInSuperStep = 10000;
 
     struct StepRecord {
         std::shared_ptr<repMessage> msg;
         int evnt = 0;
     };
+
+    // Binds a symbolic instance of a live copy's chart to an object. The
+    // default makes the instance stand for the object (its object ID) and
+    // no longer symbolic.
+    using InstanceBinder = std::function<void(repLSC& chart, repInstance& instance,
+                                              const std::shared_ptr<IAppObject>& object)>;
+    static void SetInstanceBinder(InstanceBinder binder);
+    static void BindInstance(repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object);
+
+    // Receives every performed event after the universal charts took it
+    // (the monitor of traced charts, the run recorder and the external-event
+    // link attach here); none by default.
+    using EventObserver = std::function<void(const repMessage& msg, int evnt, const bool& manual)>;
+    void SetEventObserver(EventObserver observer) { m_observer = std::move(observer); }
 
     void SetExecUtils(utlExecUtils* utils) { m_execUtils = utils; }
 
@@ -38,19 +77,88 @@ public:
     // Settle assignments, loops and conditions; true when something changed.
     bool AdvanceLocalSteps(const bool& manual);
     bool PropagateConditions(const bool& manual);
+    // Reacts to a forbidden condition that holds in a copy; true when one did.
+    bool CheckForbiddenConditions(const bool& manual);
+    // The next event of the system: an enabled message of the first live
+    // copy in search order that offers one violating no copy beyond
+    // `allowedViolation` (0 none, 1 copies in their prechart, 2 cold
+    // violations too); null when none.
+    void ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, int allowedViolation);
+
+    // The most steps one super-step performs before it stops with a
+    // warning (kMaxStepsInSuperStep unless changed).
+    int StepBound() const { return m_stepBound; }
+    void SetStepBound(int bound) { m_stepBound = bound > 0 ? bound : kMaxStepsInSuperStep; }
+
+    // Asks the running super-step to stop before its next step.
+    void RequestStop() { m_stopRequested = true; }
+    bool StopRequested() const { return m_stopRequested; }
+    // Lets the user's Stop through while a long super-step runs: called
+    // between steps (the execution manager lets pending events run).
+    void SetBetweenSteps(std::function<void()> poll) { m_betweenSteps = std::move(poll); }
 
     // The model checker whose run the next super-step follows (smart
     // play-out); kept until replaced.
     std::shared_ptr<IModelCheckManager> MCManager() const { return m_mcManager; }
-    void SetMCManager(const std::shared_ptr<IModelCheckManager>& manager) { m_mcManager = manager; }
+    void SetMCManager(const std::shared_ptr<IModelCheckManager>& manager)
+    {
+        m_mcManager = manager;
+        m_mcEventIndex = 0;
+    }
 
     const std::vector<StepRecord>& Steps() const { return m_steps; }
+    // Keeps no record of the steps (long play-outs).
+    void SetKeepSteps(bool keep) { m_keepSteps = keep; }
     int SuperSteps() const { return m_superSteps; }
 
+    // The text of the warning shown when a super-step reaches its bound.
+    QString StepBoundWarning() const;
+
 private:
+    struct Advance {
+        std::shared_ptr<clsLSCCopy> copy;
+        std::shared_ptr<repMessage> msg;
+        int evnt = 0;
+    };
+
+    clsRunningCopies* copies() const;
+    // Goes on with the copy at index i after handling `copy`: the next
+    // index unless the copy was removed (its place taken by the next one).
+    int nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy) const;
+    // Removes the copy and, while charts are shown, marks the element,
+    // centres on it, sets the chart's state and closes it with the text.
+    void closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int state, const QString& text,
+                   ILSCElement* mark = nullptr, int markMode = 4, int centreEvnt = 0);
+    // Clones the copy for a message with a symbolic instance, binds the
+    // clone's instances to the event's objects and records them as
+    // forbidden for the kept instances; `copy` and `m` become the clone's.
+    // False when no clone could be made.
+    bool cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::shared_ptr<repMessage>& m, const repMessage& event,
+                      const bool& manual);
+    void bindMessageInstances(repLSC& chart, repMessage& m, const repMessage& event, const bool& manual);
+    void bindOne(repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object, const bool& manual);
+    bool strictViolation(const std::shared_ptr<clsLSCCopy>& copy, std::shared_ptr<clsLSCCopy>& handled,
+                         const repMessage& event, int evnt, clsVarBindings& context, const bool& manual);
+    void forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy, const std::shared_ptr<repMessage>& f, int evnt,
+                             const bool& manual);
+    void interruptSubchart(const std::shared_ptr<clsLSCCopy>& copy, ILSCElement& forbidden, int markMode,
+                           const QString& text, const bool& manual);
+    bool BindSymbolicInstances(const bool& manual);
+    std::vector<std::shared_ptr<IAppObject>> GetBindableObjects(const repCondition& condition,
+                                                                const repInstance& instance);
+    bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt);
+    bool forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg);
+    bool advanceOne(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem, const bool& manual);
+
     utlExecUtils* m_execUtils = nullptr; // not owned
     std::shared_ptr<IModelCheckManager> m_mcManager;
+    int m_mcEventIndex = 0;
+    EventObserver m_observer;
+    std::function<void()> m_betweenSteps;
     std::vector<StepRecord> m_steps;
+    bool m_keepSteps = true;
+    bool m_stopRequested = false;
+    int m_stepBound = kMaxStepsInSuperStep;
     int m_superSteps = 0;
 };
 

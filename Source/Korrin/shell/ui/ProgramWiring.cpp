@@ -34,6 +34,8 @@
 #include "playout/ui/PlayoutPrimitivesUi.h"
 #include "playout/ui/QtChartWindowService.h"
 #include "playout/ui/QtPlayoutQuestions.h"
+#include "playout/ui/dlgStatistics.h"
+#include "playout/mgrStatisticsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/ui/PlayInUi.h"
 #include "playin/ui/dlgLoop.h"
@@ -100,6 +102,8 @@ void connectPlayout(frmMain& window)
     ChartWindows::Install(charts.get());
     mgrExecutionMgr::InstallChartSources();
     PlayoutPrimitivesUi::Install();
+    // View > Statistics shows its dialog.
+    dlgStatistics::Install();
     // Forbidden elements are labelled as play-out finds them.
     utlForbiddenHandler::InstallLabel();
 }
@@ -172,6 +176,7 @@ void ProgramWiring::Disconnect()
     mgrObjectMapMgr::SetWindowFactory({});
     repInternalObject::SetTextAreaMeasure({});
     mgrOptionsMgr::SetOptionsDialog(nullptr);
+    mgrStatisticsMgr::SetDialog(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
@@ -181,6 +186,11 @@ const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
          QStringLiteral("the symbolic-instance wizard is not built: an instance stays exact")},
         {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
          QStringLiteral("chart export is not built: exporting a chart does nothing")},
+        {QStringLiteral("utlLSCExecHandler::SetInstanceBinder"),
+         QStringLiteral("the reference controls are not built: binding a symbolic instance makes it stand for the "
+                        "object (its object ID) and exact")},
+        {QStringLiteral("utlLSCExecHandler::SetEventObserver"),
+         QStringLiteral("traced charts, runs and the external link are not built: a performed event goes no further")},
     };
     return answers;
 }

@@ -19,7 +19,7 @@
 #include "shell/mgrOptionsMgr.h"
 #include "shell/mgrRunManager.h"
 #include "playin/mgrSequenceMgr.h"
-#include "shell/mgrStatisticsMgr.h"
+#include "playout/mgrStatisticsMgr.h"
 #include "shell/utlEnglishTranslator.h"
 #include "shell/utlGuiPanel.h"
 #include "shell/utlIExplorerHandler.h"
