@@ -394,6 +394,139 @@ TEST_F(MonitorTest, AnAskedLoopMovesOnlyWithEvents)
     EXPECT_EQ(Shown(), QStringList{Closed("Chart Watch Was Traced Successfully.")});
 }
 
+TEST_F(MonitorTest, ForbiddenConditionsAreJudgedByTheChartsMode)
+{
+    struct Row {
+        const char* name;
+        bool existential;
+        int temperature;
+        QString shown;
+        int state;
+    };
+    const std::vector<Row> rows = {
+        {"existential, hot", true, Temperature::Hot, "Traced chart Watch was interrupted by a forbidden condition.", 1},
+        {"universal, cold", false, Temperature::Cold, "Traced chart Watch was interrupted by a forbidden condition.",
+         1},
+        {"universal, hot", false, Temperature::Hot, "Universal chart Watch was violated by a HOT forbidden condition!!!",
+         5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+        Traced(
+            [&](repLSC& c) {
+                Label(c, m_oven2, m_lamp2, "a");
+                Label(c, m_lamp2, m_oven2, "b");
+                c.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+                auto held = CondAt(c, {Section(repCondSection::kFreeText, "TRUE")}, {m_oven2, m_lamp2},
+                                   row.temperature);
+                ASSERT_TRUE(held->Forbidden());
+            },
+            row.existential);
+        Play(m_evOven, m_evLamp, "a", true);
+        EXPECT_EQ(m_copies.TracedCopies(), 0);
+        EXPECT_EQ(Shown(), QStringList{Closed(row.shown)});
+    }
+}
+
+TEST_F(MonitorTest, AColdForbiddenMessageOfASubchartOnlyEndsTheSubchart)
+{
+    std::shared_ptr<repSubLSC> sub;
+    Traced([&](repLSC& c) {
+        Label(c, m_oven2, m_lamp2, "a");
+        sub = Begin(c, LSCKind::SubChart);
+        sub->SetLoopTimes("1");
+        Label(c, m_lamp2, m_oven2, "b");
+        End(c);
+        Label(c, m_oven2, m_lamp2, "d");
+        c.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+        auto x = Label(c, m_oven2, m_lamp2, "x", Temperature::Cold);
+        x->SetForbiddenScope(ForbiddenScope::SubChart);
+        x->SetForbiddenSubchart(sub);
+        x->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+    });
+    Play(m_evOven, m_evLamp, "a");
+    ASSERT_EQ(m_copies.TracedCopies(), 1);
+    const auto copy = m_copies.TracedCopy(1);
+    EXPECT_EQ(NextOf(*copy, *m_lamp2), "b"); // the subchart was entered
+    Play(m_evOven, m_evLamp, "x", true);
+    ASSERT_EQ(m_copies.TracedCopies(), 1);
+    // Its end was passed: the copy goes on after the subchart.
+    EXPECT_EQ(NextOf(*copy, *m_oven2), "d");
+    EXPECT_EQ(copy->LSC()->ExecState(), 3);
+    EXPECT_TRUE(Shown().isEmpty());
+}
+
+TEST_F(MonitorTest, AFalseColdConditionInsideALoopLeavesTheLoop)
+{
+    Traced([&](repLSC& c) {
+        Label(c, m_oven2, m_lamp2, "a");
+        auto loop = Begin(c, LSCKind::SubChart);
+        loop->SetLoopTimes("2");
+        CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {m_oven2, m_lamp2}, Temperature::Cold);
+        Label(c, m_lamp2, m_oven2, "b");
+        End(c);
+        Label(c, m_oven2, m_lamp2, "c");
+    });
+    Play(m_evOven, m_evLamp, "a");
+    ASSERT_EQ(m_copies.TracedCopies(), 1);
+    EXPECT_EQ(NextOf(*m_copies.TracedCopy(1), *m_oven2), "c");
+    Play(m_evOven, m_evLamp, "c");
+    EXPECT_EQ(m_copies.TracedCopies(), 0);
+    EXPECT_EQ(Shown(), QStringList{Closed("Chart Watch Was Traced Successfully.")});
+}
+
+TEST_F(MonitorTest, AStrictChartLosesOnlyTheCopyBoundToTheEventsObject)
+{
+    Traced(
+        [&](repLSC& c) {
+            Label(c, m_oven2, m_lamp2, "a");
+            Label(c, m_lamp2, m_oven2, "b");
+            auto heater = Inst(c, "ID3001");
+            heater->SetSymbolic(true);
+            Label(c, m_lamp2, heater, "h");
+        },
+        false, true);
+    Play(m_evOven, m_evLamp, "a", true);
+    ASSERT_EQ(m_copies.TracedCopies(), 1);
+    const auto unbound = m_copies.TracedCopy(1);
+    // h out of turn, to H1: the copy bound to H1 is violated, the unbound
+    // copy goes on without H1.
+    Play(m_evLamp, m_evH1, "h", true);
+    ASSERT_EQ(m_copies.TracedCopies(), 1);
+    EXPECT_EQ(m_copies.TracedCopy(1), unbound);
+    EXPECT_EQ(unbound->LSC()->ExecState(), 3);
+    EXPECT_EQ(Shown(), QStringList{Closed("Traced chart Watch was violated while being in a HOT cut!!!")});
+}
+
+TEST_F(MonitorTest, ReflectionCarriesTheEventIntoTheApplicationAndAnimatesCalls)
+{
+    Traced([&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); });
+    QStringList animation;
+    m_monitor.SetMethodCallAnimation([&](const repMessage&) { animation << "draw"; },
+                                     [&] { animation << "clear"; });
+    const auto temp = m_oven->GetPropertyByID(1);
+    m_oven->SetPropertyValue(*temp, "0");
+    auto user = Inst(*m_events, kUserID);
+    auto set = PropMsg(*m_events, user, m_evOven, 1, Const("9", m_events.get()));
+    auto call = CallMsg(*m_events, m_evOven, m_evLamp, 1, {Const("p", m_events.get()), Const("q", m_events.get())});
+
+    // From the step: the application and the animation are left alone.
+    m_monitor.MonitorEvent(*set, utlLSCExecHandler::kSend, m_manual, false);
+    m_monitor.MonitorEvent(*call, utlLSCExecHandler::kSend, m_manual, false);
+    EXPECT_EQ(m_oven->GetPropertyValue(*temp), "0");
+    EXPECT_TRUE(animation.isEmpty());
+
+    // From a replay: the property is set, a method call drawn and cleared.
+    m_monitor.MonitorEvent(*set, utlLSCExecHandler::kSend, m_manual, true);
+    EXPECT_EQ(m_oven->GetPropertyValue(*temp), "9");
+    EXPECT_TRUE(animation.isEmpty());
+    m_monitor.MonitorEvent(*call, utlLSCExecHandler::kSend, m_manual, true);
+    EXPECT_EQ(animation, (QStringList{"draw", "clear"}));
+}
+
 TEST_F(MonitorTest, StepModePausesBeforeTracedCopiesAdvance)
 {
     Traced([&](repLSC& c) {
