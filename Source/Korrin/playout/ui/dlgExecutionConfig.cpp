@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -159,7 +160,11 @@ dlgExecutionConfig::dlgExecutionConfig(QWidget* parent)
     orderGrid->addWidget(orderLabel, 0, 0);
     orderGrid->addWidget(m_lstOrder, 1, 0);
     orderGrid->addLayout(upDown, 1, 1);
+    // The order list lines up with the "Out" lists above it.
+    orderGrid->addItem(new QSpacerItem(130, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
+    orderGrid->setColumnStretch(0, 1);
     orderGrid->setColumnStretch(2, 1);
+    orderGrid->setColumnMinimumWidth(1, 32);
 
     m_cmdClose = new QPushButton(QStringLiteral("Close"), this);
     m_cmdClose->setObjectName(QStringLiteral("cmdClose"));
