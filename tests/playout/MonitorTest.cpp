@@ -527,6 +527,33 @@ TEST_F(MonitorTest, ReflectionCarriesTheEventIntoTheApplicationAndAnimatesCalls)
     EXPECT_EQ(animation, (QStringList{"draw", "clear"}));
 }
 
+TEST_F(MonitorTest, ACopyInterruptedInAnAskedLoopWaitsAtItsEndUntilAnEvent)
+{
+    Traced([&](repLSC& c) {
+        Label(c, m_oven2, m_lamp2, "a");
+        auto loop = Begin(c, LSCKind::SubChart);
+        loop->SetLoopTimes("?");
+        Label(c, m_lamp2, m_oven2, "b");
+        End(c);
+        Label(c, m_oven2, m_lamp2, "z");
+        c.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+        auto held = CondAt(c, {Section(repCondSection::kFreeText, "TRUE")}, {m_oven2, m_lamp2}, Temperature::Cold);
+        held->SetForbiddenScope(ForbiddenScope::SubChart);
+        held->SetForbiddenSubchart(loop);
+    });
+    Play(m_evOven, m_evLamp, "a");
+    ASSERT_EQ(m_copies.TracedCopies(), 1);
+    const auto copy = m_copies.TracedCopy(1);
+    // b enters the loop, where the forbidden condition holds: the loop is
+    // interrupted and the copy waits at its end (settling stops).
+    Play(m_evLamp, m_evOven, "b");
+    ASSERT_EQ(m_copies.TracedCopies(), 1);
+    EXPECT_EQ(NextOf(*copy, *m_oven2), QStringLiteral("kind %1").arg(LSCKind::SubChartEnd));
+    Play(m_evOven, m_evLamp, "z");
+    EXPECT_EQ(m_copies.TracedCopies(), 0);
+    EXPECT_EQ(Shown(), QStringList{Closed("Chart Watch Was Traced Successfully.")});
+}
+
 TEST_F(MonitorTest, StepModePausesBeforeTracedCopiesAdvance)
 {
     Traced([&](repLSC& c) {

@@ -80,6 +80,15 @@ std::shared_ptr<ILSCElement> nextElement(const clsLSCCut& cut, const repInstance
     return loc ? loc->LSCElem() : nullptr;
 }
 
+bool waitsAtInterruptedEnd(const clsLSCCopy& copy, const repCondition& condition)
+{
+    const auto sub = condition.ForbiddenSubchart();
+    if (!sub || sub->IsActive() || !sub->ChartEnd() || !copy.Cut())
+        return false;
+    const auto first = sub->Participant(1);
+    return first && nextElement(*copy.Cut(), *first) == std::static_pointer_cast<ILSCElement>(sub->ChartEnd());
+}
+
 } // namespace
 
 utlLSCMonitorHandler::utlLSCMonitorHandler() : m_cutHandler(std::make_unique<utlCutHandler>()) {}
@@ -620,10 +629,18 @@ bool utlLSCMonitorHandler::CheckForbiddenConditions(const bool& manual)
         const auto copy = m_registry->TracedCopy(i);
         const auto chart = copy->LSC();
         utlForbiddenHandler forbidden;
-        if (const auto c = forbidden.FindForbiddenCond(*chart, *copy->Cut())) {
+        const auto c = forbidden.FindForbiddenCond(*chart, *copy->Cut());
+        const bool cold = c && c->Temperature() != Temperature::Hot;
+        // A subchart this condition already interrupted, where the copy
+        // waits at the end marker (an asked loop's end is passed only by an
+        // event), is no news: reporting it again would settle for ever.
+        if (cold && c->ForbiddenScope() == ForbiddenScope::SubChart && waitsAtInterruptedEnd(*copy, *c)) {
+            ++i;
+            continue;
+        }
+        if (c) {
             found = true;
             const QString name = chart->Name();
-            const bool cold = c->Temperature() != Temperature::Hot;
             if (cold && c->ForbiddenScope() == ForbiddenScope::SubChart)
                 interruptSubchart(copy, *c, 4, QStringLiteral("Subchart interrupted by a cold forbidden condition."),
                                   manual);
