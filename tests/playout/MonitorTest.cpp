@@ -554,17 +554,38 @@ TEST_F(MonitorTest, ACopyInterruptedInAnAskedLoopWaitsAtItsEndUntilAnEvent)
     EXPECT_EQ(Shown(), QStringList{Closed("Chart Watch Was Traced Successfully.")});
 }
 
-TEST_F(MonitorTest, StepModePausesBeforeTracedCopiesAdvance)
+TEST_F(MonitorTest, StepModePausesBeforeBindingAndBeforeTracedCopiesAdvance)
 {
     Traced([&](repLSC& c) {
         Label(c, m_oven2, m_lamp2, "a");
-        Label(c, m_lamp2, m_oven2, "b");
+        auto heater = Inst(c, "ID3001");
+        heater->SetSymbolic(true);
+        Label(c, m_lamp2, heater, "h");
     });
+    Play(m_evOven, m_evLamp, "a");
+    ASSERT_EQ(m_copies.TracedCopies(), 1);
+    Shown();
     m_manual = true;
-    Play(m_evOven, m_evLamp, "a", true);
+    Play(m_evLamp, m_evH1, "h", true);
     const QStringList shown = Shown();
-    EXPECT_TRUE(shown.contains("The step will affect traced charts now.")) << shown.join('|').toStdString();
-    EXPECT_EQ(m_copies.TracedCopies(), 1);
+    const auto binding = shown.indexOf("Before binding with H1...");
+    const auto affect = shown.indexOf("The step will affect traced charts now.");
+    EXPECT_GE(binding, 0) << shown.join('|').toStdString();
+    EXPECT_GT(affect, binding) << shown.join('|').toStdString();
+    EXPECT_EQ(m_copies.TracedCopies(), 2);
+}
+
+TEST_F(MonitorTest, TwoMinimalMessagesMatchedByOneSendOpenTwoCopies)
+{
+    Traced([&](repLSC& c) {
+        for (int i = 0; i < 2; ++i) {
+            auto heater = Inst(c, "ID3001");
+            heater->SetSymbolic(true);
+            Label(c, heater, m_lamp2, "g");
+        }
+    });
+    Play(m_evH1, m_evLamp, "g", true);
+    EXPECT_EQ(m_copies.TracedCopies(), 2);
 }
 
 } // namespace
