@@ -3,6 +3,7 @@
 #include "IModelCheckManager.h"
 #include "clsLSCCopy.h"
 #include "mgrClockMgr.h"
+#include "utlLSCMonitorHandler.h"
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
@@ -59,12 +60,14 @@ constexpr int kUserChange = 2;
 
 } // namespace
 
-mgrExecutionMgr::mgrExecutionMgr()
+mgrExecutionMgr::mgrExecutionMgr() : m_monitor(std::make_unique<utlLSCMonitorHandler>())
 {
     m_execUtils.SetShowCharts(true);
     m_execUtils.SetRunningCopies(&m_runningCopies);
     m_execUtils.SetStepModeSwitch([this] { SetManual(true); });
     m_execHandler.SetExecUtils(&m_execUtils);
+    m_monitor->SetExecUtils(&m_execUtils);
+    m_execHandler.SetMonitorHandler(m_monitor.get());
     // A long reaction lets pending window events run now and then, so the
     // user's Stop gets through; events for the engine are refused while it
     // is busy.
@@ -225,6 +228,8 @@ void mgrExecutionMgr::SatisfyLSC(bool anyConf)
 
 void mgrExecutionMgr::SetExecutionConfiguration()
 {
+    if (RefuseWhileBusy())
+        return;
     if (const auto& dialog = executionHooks().configuration)
         dialog(m_runningCopies);
 }

@@ -32,6 +32,7 @@ class IAppObject;
 class repLSC;
 class repMessage;
 class repProperty;
+class utlLSCMonitorHandler;
 
 class mgrExecutionMgr : public QObject, public IPropertyMenuClient {
     Q_OBJECT
@@ -57,6 +58,9 @@ public:
 
     utlLSCExecHandler& ExecHandler() { return m_execHandler; }
     utlExecUtils& ExecUtils() { return m_execUtils; }
+    // The monitor of traced charts; the step hands it every event, run
+    // replay and the external link call it alone.
+    utlLSCMonitorHandler& MonitorHandler() { return *m_monitor; }
     clsRunningCopies& RunningCopies() { return m_runningCopies; }
     std::shared_ptr<repLSC> PlayedLSC() const { return m_playedLSC; }
 
@@ -76,7 +80,9 @@ public:
     // is satisfied; leaves the option PlayOutModelCheck as it found it.
     void SatisfyLSC(bool anyConf);
 
-    // The execution configuration dialog on the registry.
+    // The execution configuration dialog on the registry; refused with the
+    // busy warning while the engine is busy (its Close rebuilds the lists
+    // and re-sorts the live copies the engine works on).
     void SetExecutionConfiguration();
     // Makes sure the played chart has an instance of the object; warns
     // "Program Error in adding an instance!" when it cannot.
@@ -163,6 +169,7 @@ private:
     clsRunningCopies m_runningCopies;
     utlLSCExecHandler m_execHandler;
     utlExecUtils m_execUtils;
+    std::unique_ptr<utlLSCMonitorHandler> m_monitor;
     std::shared_ptr<repLSC> m_playedLSC;
     bool m_manual = false;
     bool m_methodCall = false;

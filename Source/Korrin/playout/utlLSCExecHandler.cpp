@@ -13,6 +13,7 @@
 #include "utlExecUtils.h"
 #include "utlForbiddenHandler.h"
 #include "utlLSCHandler.h"
+#include "utlLSCMonitorHandler.h"
 #include "utlLoopExecHandler.h"
 
 #include "application/IAppObject.h"
@@ -476,7 +477,10 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
         m_execUtils->AdvanceCopyElem(*a.copy, *a.msg, stepMode, finished);
     }
 
-    // 11 to 13. The monitor, the recorder and the external link.
+    // 11. The traced charts follow, without touching the application again.
+    if (m_monitor)
+        m_monitor->MonitorEvent(*msg, evnt, manual, false);
+    // 12 and 13. The recorder and the external link.
     if (m_observer)
         m_observer(*msg, evnt, manual);
 

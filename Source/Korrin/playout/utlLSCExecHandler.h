@@ -38,6 +38,7 @@ class repInstance;
 class repLSC;
 class repMessage;
 class utlExecUtils;
+class utlLSCMonitorHandler;
 
 class utlLSCExecHandler {
 public:
@@ -60,13 +61,16 @@ public:
     static void SetInstanceBinder(InstanceBinder binder);
     static void BindInstance(repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object);
 
-    // Receives every performed event after the universal charts took it
-    // (the monitor of traced charts, the run recorder and the external-event
-    // link attach here); none by default.
+    // Receives every performed event after the universal charts and the
+    // monitor took it (the run recorder and the external-event link attach
+    // here); none by default.
     using EventObserver = std::function<void(const repMessage& msg, int evnt, const bool& manual)>;
     void SetEventObserver(EventObserver observer) { m_observer = std::move(observer); }
 
     void SetExecUtils(utlExecUtils* utils) { m_execUtils = utils; }
+    // The monitor of traced charts that every performed event is handed to
+    // (not owned; none by default).
+    void SetMonitorHandler(utlLSCMonitorHandler* monitor) { m_monitor = monitor; }
 
     // Performs the event; `msg` may be replaced by the engine. `manual` is
     // read at each use.
@@ -151,6 +155,7 @@ private:
     bool advanceOne(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem, const bool& manual);
 
     utlExecUtils* m_execUtils = nullptr; // not owned
+    utlLSCMonitorHandler* m_monitor = nullptr; // not owned
     std::shared_ptr<IModelCheckManager> m_mcManager;
     int m_mcEventIndex = 0;
     EventObserver m_observer;

@@ -34,6 +34,7 @@
 #include "playout/ui/PlayoutPrimitivesUi.h"
 #include "playout/ui/QtChartWindowService.h"
 #include "playout/ui/QtPlayoutQuestions.h"
+#include "playout/ui/dlgExecutionConfig.h"
 #include "playout/ui/dlgStatistics.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "playin/mgrSequenceMgr.h"
@@ -104,6 +105,9 @@ void connectPlayout(frmMain& window)
     PlayoutPrimitivesUi::Install();
     // View > Statistics shows its dialog.
     dlgStatistics::Install();
+    // Tools > Execution Configuration... chooses the participating, traced
+    // and shown charts and the search order.
+    dlgExecutionConfig::Install();
     // Forbidden elements are labelled as play-out finds them.
     utlForbiddenHandler::InstallLabel();
 }
@@ -177,6 +181,7 @@ void ProgramWiring::Disconnect()
     repInternalObject::SetTextAreaMeasure({});
     mgrOptionsMgr::SetOptionsDialog(nullptr);
     mgrStatisticsMgr::SetDialog(nullptr);
+    mgrExecutionMgr::SetConfigurationDialog(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()

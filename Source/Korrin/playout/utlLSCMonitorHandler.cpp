@@ -1,0 +1,663 @@
+#include "utlLSCMonitorHandler.h"
+
+#include "IChartWindowService.h"
+#include "clsLSCCopy.h"
+#include "clsLSCCut.h"
+#include "clsRunningCopies.h"
+#include "clsVarBindings.h"
+#include "utlConditionHandler.h"
+#include "utlCutHandler.h"
+#include "utlExecUtils.h"
+#include "utlForbiddenHandler.h"
+#include "utlLSCExecHandler.h"
+#include "utlLSCHandler.h"
+#include "utlLoopExecHandler.h"
+
+#include "application/IAppObject.h"
+#include "model/ElementKinds.h"
+#include "model/repAssignment.h"
+#include "model/repCondition.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repVariable.h"
+
+namespace korrin {
+
+namespace {
+
+constexpr int kSendEvent = 1;
+constexpr int kOpenTraced = 3;
+constexpr int kDiscarded = 1;
+constexpr int kViolatedHot = 5;
+
+int markModeOf(int evnt)
+{
+    return evnt == kSendEvent ? 4 : 3;
+}
+
+std::shared_ptr<IAppObject> objectOfInstance(const std::shared_ptr<repInstance>& inst)
+{
+    return inst ? inst->AppObject() : nullptr;
+}
+
+// The candidate's instances already exclude the event's objects.
+bool eventObjectsForbidden(const repMessage& m, const repMessage& event)
+{
+    const auto from = m.FromInst();
+    const auto to = m.ToInst();
+    const auto eventFrom = objectOfInstance(event.FromInst());
+    const auto eventTo = objectOfInstance(event.ToInst());
+    if (from && eventFrom && from->IsForbiddenObject(*eventFrom))
+        return true;
+    return to && eventTo && to->IsForbiddenObject(*eventTo);
+}
+
+bool hasSymbolicInstance(const repMessage& m)
+{
+    const auto from = m.FromInst();
+    const auto to = m.ToInst();
+    return (from && from->Symbolic()) || (to && to->Symbolic());
+}
+
+bool isAskedLoop(const std::shared_ptr<repSubLSC>& construct)
+{
+    return construct && construct->Kind() == LSCKind::SubChart && construct->LoopTimes() == QLatin1String("?");
+}
+
+// The same message in another copy's chart (by element ID).
+std::shared_ptr<repMessage> sameMessageIn(const clsLSCCopy& copy, const repMessage& m)
+{
+    return copy.LSC() ? std::dynamic_pointer_cast<repMessage>(copy.LSC()->GetElemByID(m.ID())) : nullptr;
+}
+
+std::shared_ptr<ILSCElement> nextElement(const clsLSCCut& cut, const repInstance& inst)
+{
+    const auto loc = cut.GetInstanceNextLocation(inst);
+    return loc ? loc->LSCElem() : nullptr;
+}
+
+bool waitsAtInterruptedEnd(const clsLSCCopy& copy, const repCondition& condition)
+{
+    const auto sub = condition.ForbiddenSubchart();
+    if (!sub || sub->IsActive() || !sub->ChartEnd() || !copy.Cut())
+        return false;
+    const auto first = sub->Participant(1);
+    return first && nextElement(*copy.Cut(), *first) == std::static_pointer_cast<ILSCElement>(sub->ChartEnd());
+}
+
+} // namespace
+
+utlLSCMonitorHandler::utlLSCMonitorHandler() : m_cutHandler(std::make_unique<utlCutHandler>()) {}
+
+utlLSCMonitorHandler::~utlLSCMonitorHandler() = default;
+
+void utlLSCMonitorHandler::SetExecUtils(utlExecUtils* utils)
+{
+    m_execUtils = utils;
+    m_registry = utils ? utils->RunningCopies() : nullptr;
+}
+
+clsRunningCopies* utlLSCMonitorHandler::registry() const
+{
+    return m_registry;
+}
+
+int utlLSCMonitorHandler::placeOf(const clsLSCCopy& copy) const
+{
+    for (int i = 1; i <= m_registry->TracedCopies(); ++i) {
+        if (m_registry->TracedCopy(i).get() == &copy)
+            return i;
+    }
+    return 0;
+}
+
+void utlLSCMonitorHandler::removeCopy(const std::shared_ptr<clsLSCCopy>& copy, int& walk)
+{
+    const int place = placeOf(*copy);
+    if (place == 0)
+        return;
+    m_registry->RemoveTracedCopy(*copy);
+    if (place <= walk)
+        --walk;
+}
+
+void utlLSCMonitorHandler::closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int& walk, int state,
+                                     const QString& text, ILSCElement* mark, int markMode, int centreEvnt)
+{
+    removeCopy(copy, walk);
+    const auto chart = copy->LSC();
+    if (!m_execUtils->ShowCharts() || !chart)
+        return;
+    if (mark) {
+        mark->SetExecMode(markMode);
+        auto* asMessage = dynamic_cast<repMessage*>(mark);
+        if (asMessage && centreEvnt)
+            m_execUtils->CenterMessage(*asMessage, centreEvnt);
+        else
+            m_execUtils->CenterElement(*chart, *mark);
+    }
+    chart->SetExecState(state);
+    chart->NotifyLSCUpdated();
+    m_execUtils->CloseChart(chart, text);
+}
+
+bool utlLSCMonitorHandler::splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, std::shared_ptr<repMessage>& m,
+                                          const repMessage& event, const bool& manual, int& walk)
+{
+    const QString id = m_registry->NewCopyLSCID();
+    if (id.isEmpty())
+        return false;
+    auto clone = current->Clone(id);
+    if (!clone || !clone->LSC())
+        return false;
+    clone->SetMode(clsLSCCopy::kTraced);
+    clone->LSC()->SetExecState(kOpenTraced);
+    m_registry->AddTracedCopy(clone);
+    m_execUtils->OpenChart(clone->LSC());
+    auto cloned = sameMessageIn(*clone, *m);
+    if (!cloned) {
+        m_registry->RemoveTracedCopy(*clone);
+        return false;
+    }
+    // Split off during this walk: the same event does not handle it again.
+    clone->SetVisited(true);
+
+    const std::shared_ptr<repInstance> sides[2][2] = {{cloned->FromInst(), m->FromInst()},
+                                                      {cloned->ToInst(), m->ToInst()}};
+    const std::shared_ptr<IAppObject> objects[2] = {objectOfInstance(event.FromInst()),
+                                                    objectOfInstance(event.ToInst())};
+    for (int side = 0; side < 2; ++side) {
+        const auto& own = sides[side][0];
+        const auto& parent = sides[side][1];
+        const auto& object = objects[side];
+        if (!own || !own->Symbolic() || !object)
+            continue;
+        if (manual) {
+            own->SetExecMode(4);
+            clone->LSC()->NotifyLSCUpdated();
+            m_execUtils->ShowModalessMsgBox(QStringLiteral("Before binding with ") + object->strName()
+                                            + QStringLiteral("..."));
+            own->SetExecMode(0);
+        }
+        utlLSCExecHandler::BindInstance(*clone->LSC(), *own, object);
+        if (parent)
+            parent->AddForbiddenObject(object);
+    }
+
+    // The parent waits for the other objects of the class, unless none is
+    // left for one of its instances.
+    std::shared_ptr<repInstance> exhausted;
+    if (const auto from = m->FromInst(); from && from->Symbolic() && from->IsTotallyForbidden())
+        exhausted = from;
+    else if (const auto to = m->ToInst(); to && to->Symbolic() && to->IsTotallyForbidden())
+        exhausted = to;
+    if (exhausted) {
+        const auto parentCopy = current;
+        removeCopy(parentCopy, walk);
+        if (m_execUtils->ShowCharts() && parentCopy->LSC()) {
+            exhausted->SetExecMode(4);
+            parentCopy->LSC()->SetExecState(kDiscarded);
+            parentCopy->LSC()->NotifyLSCUpdated();
+            m_execUtils->CloseChart(parentCopy->LSC(), QStringLiteral("Instance cannot be bound anymore."));
+        }
+    }
+    current = clone;
+    m = cloned;
+    return true;
+}
+
+void utlLSCMonitorHandler::interruptSubchart(const std::shared_ptr<clsLSCCopy>& copy, ILSCElement& forbidden,
+                                             int markMode, const QString& text, const bool& manual)
+{
+    std::shared_ptr<repSubLSC> sub;
+    if (auto* msg = dynamic_cast<repMessage*>(&forbidden))
+        sub = msg->ForbiddenSubchart();
+    else if (auto* cond = dynamic_cast<repCondition*>(&forbidden))
+        sub = cond->ForbiddenSubchart();
+    if (!sub)
+        return;
+    sub->SetIsActive(false);
+    const auto chart = copy->LSC();
+    const auto end = sub->ChartEnd();
+    if (manual && chart && end) {
+        forbidden.SetExecMode(markMode);
+        end->SetExecMode(4);
+        chart->NotifyLSCUpdated();
+        m_execUtils->CenterElement(*chart, *end);
+        m_execUtils->ShowModalessMsgBox(text);
+        forbidden.SetExecMode(0);
+        end->SetExecMode(0);
+    }
+    if (end)
+        copy->Cut()->GoBeforeElem(*end);
+    if (chart)
+        chart->NotifyLSCUpdated();
+}
+
+void utlLSCMonitorHandler::forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy,
+                                               const std::shared_ptr<repMessage>& f, int evnt, const bool& manual,
+                                               int& walk)
+{
+    const int markMode = markModeOf(evnt);
+    const QString name = copy->LSC() ? copy->LSC()->Name() : QString();
+    if (f->Temperature() != Temperature::Hot) {
+        if (f->ForbiddenScope() == ForbiddenScope::SubChart) {
+            interruptSubchart(copy, *f, markMode,
+                              QStringLiteral("Subchart interrupted with a cold forbidden message."), manual);
+            return;
+        }
+        closeCopy(copy, walk, kDiscarded,
+                  QStringLiteral("Traced chart ") + name + QStringLiteral(" was interrupted by a forbidden message!!!"),
+                  f.get(), markMode, evnt);
+        return;
+    }
+    closeCopy(copy, walk, kViolatedHot,
+              QStringLiteral("Traced chart ") + name + QStringLiteral(" was violated by a HOT forbidden message!!!"),
+              f.get(), markMode, evnt);
+}
+
+void utlLSCMonitorHandler::strictViolation(std::shared_ptr<clsLSCCopy> current, const repMessage& event, int evnt,
+                                           clsVarBindings& bindings, const bool& manual, int& walk)
+{
+    const auto chart = current->LSC();
+    clsLSCCut fresh;
+    fresh.SetInitialCut(*chart);
+    const auto found = m_execUtils->FindUnifiableMsg(*chart, event, evnt, &bindings, fresh, false, 2);
+    if (found.empty())
+        return;
+    auto m = std::dynamic_pointer_cast<repMessage>(found.front());
+    if (!m || eventObjectsForbidden(*m, event))
+        return;
+    if (hasSymbolicInstance(*m) && !splitBoundCopy(current, m, event, manual, walk))
+        return;
+    const auto violated = current->LSC();
+    const bool hot = current->Cut()->Temperature() == Temperature::Hot && violated->Mode() == repLSC::kUniversal;
+    const QString text = QStringLiteral("Traced chart ") + violated->Name()
+        + (hot ? QStringLiteral(" was violated while being in a HOT cut!!!") : QStringLiteral(" was violated."));
+    closeCopy(current, walk, hot ? kViolatedHot : kDiscarded, text, m.get(), markModeOf(evnt), evnt);
+}
+
+void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, clsVarBindings& bindings,
+                                            std::vector<Advance>& advanced)
+{
+    for (int r = 1; r <= m_registry->RegistLSCs(); ++r) {
+        const auto traced = m_registry->RegistLSC(r);
+        if (!traced)
+            continue;
+        auto records = m_execUtils->MinimalMsgInChart(*traced, event, evnt, &bindings);
+        for (auto& record : records) {
+            if (!record || !record->LSC() || !record->Message())
+                continue;
+            const QString id = m_registry->NewCopyLSCID();
+            if (id.isEmpty())
+                break;
+            auto copy = std::make_shared<clsLSCCopy>();
+            const bool made = copy->InitSelf(*record->LSC(), id, record->Cut().get());
+            const int messageID = record->Message()->ID();
+            record.reset();
+            if (!made || !copy->LSC())
+                continue;
+            auto m = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(messageID));
+            if (!m)
+                continue;
+            m->SetExecMode(4);
+            bindings.UnifyMessages(&event, m.get(), 1);
+            copy->SetMode(clsLSCCopy::kTraced);
+            copy->LSC()->SetExecState(kOpenTraced);
+            m_registry->AddTracedCopy(copy);
+            m_execUtils->OpenChart(copy->LSC());
+            // The first message binds its symbolic instances at once: no
+            // unbound copy is left behind.
+            if (const auto from = m->FromInst(); from && from->Symbolic())
+                utlLSCExecHandler::BindInstance(*copy->LSC(), *from, objectOfInstance(event.FromInst()));
+            if (const auto to = m->ToInst(); to && to->Symbolic())
+                utlLSCExecHandler::BindInstance(*copy->LSC(), *to, objectOfInstance(event.ToInst()));
+            bool boundZero = false;
+            utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, boundZero, true);
+            advanced.push_back({copy, m, evnt});
+            if (m->BreakPoint())
+                m_execUtils->SwitchToStepMode();
+        }
+    }
+}
+
+void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const bool& manual, bool reflect)
+{
+    if (!m_execUtils || !m_registry)
+        return;
+    if (reflect)
+        m_execUtils->ReflectMsgInApp(event, evnt, true);
+
+    for (int c = 1; c <= m_registry->TracedCopies(); ++c)
+        m_registry->TracedCopy(c)->SetVisited(false);
+
+    clsVarBindings bindings;
+    std::vector<Advance> advanced;
+    int i = 1;
+    while (i <= m_registry->TracedCopies()) {
+        const auto walked = m_registry->TracedCopy(i);
+        if (walked->Visited()) {
+            ++i;
+            continue;
+        }
+        const auto chart = walked->LSC();
+        // Candidates: the messages of the whole chart that the event's
+        // objects, property or method match, kept when the copy can take
+        // them next (tried from the last to the first).
+        clsLSCCut initial;
+        initial.SetInitialCut(*chart);
+        auto candidates = m_execUtils->FindUnifiableMsg(*chart, event, evnt, &bindings, initial, false, 3);
+        for (auto k = candidates.size(); k-- > 0;) {
+            const auto m = std::dynamic_pointer_cast<repMessage>(candidates[k]);
+            std::shared_ptr<clsLSCCut> reached;
+            bool success = false;
+            if (m)
+                m_cutHandler->GetNextCut(&bindings, walked->Cut(), *m, evnt, reached, success);
+            if (!success)
+                candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+
+        auto current = walked;
+        bool advancedAny = false;
+        for (const auto& elem : candidates) {
+            auto m = std::dynamic_pointer_cast<repMessage>(elem);
+            if (m && current != walked)
+                m = sameMessageIn(*current, *m);
+            if (!m)
+                continue;
+            if (eventObjectsForbidden(*m, event))
+                continue;
+            if (hasSymbolicInstance(*m) && !splitBoundCopy(current, m, event, manual, i))
+                continue;
+            std::shared_ptr<clsLSCCut> reached;
+            bool success = false;
+            m_cutHandler->GetNextCut(&bindings, current->Cut(), *m, evnt, reached, success);
+            bool unified = false;
+            if (success && reached) {
+                if (isAskedLoop(m->OwnerSubLSC()))
+                    utlLSCHandler::FreeMessageVariablesIfFirstInLoop(*m);
+                unified = bindings.UnifyMessages(&event, m.get(), 1);
+            }
+            if (success && reached && unified) {
+                current->SetCut(reached);
+                current->LSC()->NotifyLSCUpdated();
+                // The report of a loop to run no iteration is not acted on.
+                bool boundZero = false;
+                utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, boundZero, true);
+                advanced.push_back({current, m, evnt});
+                m->SetExecMode(markModeOf(evnt));
+                current->LSC()->NotifyLSCUpdated();
+                if (m->BreakPoint())
+                    m_execUtils->SwitchToStepMode();
+                advancedAny = true;
+            }
+            current->SetVisited(true);
+        }
+
+        if (!advancedAny && placeOf(*current) != 0) {
+            utlForbiddenHandler forbidden;
+            if (const auto f = forbidden.FindForbiddenMsg(*current->LSC(), event, bindings, *current->Cut()))
+                forbiddenMessageHit(current, f, evnt, manual, i);
+            else if (current->LSC()->IsStrict())
+                strictViolation(current, event, evnt, bindings, manual, i);
+        }
+        ++i;
+    }
+
+    if (evnt == kSendEvent)
+        openTracedCopies(event, evnt, bindings, advanced);
+
+    bindings.AssignFreeVariables(event);
+    bindings.ApplyUnifierOnSymTab();
+    bindings.Clean();
+
+    const bool methodCall = reflect && event.MethodInfo();
+    if (methodCall && m_drawCall)
+        m_drawCall(event);
+    if (manual) {
+        for (const Advance& a : advanced)
+            m_execUtils->CenterMessage(*a.msg, a.evnt);
+        if (!advanced.empty())
+            m_execUtils->ShowModalessMsgBox(QStringLiteral("The step will affect traced charts now."));
+    }
+    if (methodCall && m_clearCall)
+        m_clearCall();
+
+    for (const Advance& a : advanced) {
+        a.msg->SetExecMode(0);
+        // A copy closed meanwhile (its bound copy exhausted it) stays closed.
+        if (placeOf(*a.copy) == 0)
+            continue;
+        bool stepMode = false;
+        bool finished = false;
+        m_execUtils->AdvanceCopyElem(*a.copy, *a.msg, stepMode, finished);
+    }
+
+    SettleTracedCopies(manual);
+}
+
+void utlLSCMonitorHandler::SettleTracedCopies(const bool& manual)
+{
+    bool changed = true;
+    while (changed) {
+        const bool stepped = AdvanceTracedLocalSteps(manual);
+        const bool propagated = PropagateTracedConditions(manual);
+        const bool forbidden = CheckForbiddenConditions(manual);
+        changed = stepped || propagated || forbidden;
+    }
+}
+
+bool utlLSCMonitorHandler::advanceOne(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual)
+{
+    bool stepMode = manual;
+    bool finished = false;
+    m_execUtils->AdvanceCopyElem(copy, elem, stepMode, finished);
+    return finished;
+}
+
+bool utlLSCMonitorHandler::AdvanceTracedLocalSteps(const bool& manual)
+{
+    if (!m_registry)
+        return false;
+    bool changed = false;
+    int i = 1;
+    while (i <= m_registry->TracedCopies()) {
+        const auto copy = m_registry->TracedCopy(i);
+        const auto chart = copy->LSC();
+        bool finished = false;
+        bool again = true;
+        while (again && !finished) {
+            again = false;
+            for (int n = 1; n <= chart->Instances() && !finished; ++n) {
+                const auto inst = chart->Instance(n);
+                if (!inst)
+                    continue;
+                const auto elem = nextElement(*copy->Cut(), *inst);
+                if (!elem || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
+                    continue;
+                if (elem->Kind() == LSCKind::Assignment) {
+                    auto assignment = std::dynamic_pointer_cast<repAssignment>(elem);
+                    assignment->ReComputeValue();
+                    if (const auto variable = assignment->Variable()) {
+                        variable->SetValue(assignment->Value());
+                        variable->SetIsBound(true);
+                    }
+                    finished = advanceOne(*copy, *elem, manual);
+                    changed = again = true;
+                } else if (elem->Kind() == LSCKind::SubChart) {
+                    auto loop = std::dynamic_pointer_cast<repSubLSC>(elem);
+                    // An asked loop is entered only by an event inside it.
+                    if (isAskedLoop(loop))
+                        continue;
+                    int maxIterations = loop->MaxIterations();
+                    bool askAtEnd = loop->AskAtEnd();
+                    utlLoopExecHandler(m_execUtils)
+                        .GetLoopIterations(*loop, maxIterations, askAtEnd, loop->MaxIterations(), true);
+                    loop->SetMaxIterations(maxIterations);
+                    loop->SetAskAtEnd(askAtEnd);
+                    loop->SetIsActive(true);
+                    loop->SetCurIteration(1);
+                    utlLSCHandler::FreeLoopVariables(*loop);
+                    finished = advanceOne(*copy, *elem, manual);
+                    changed = again = true;
+                } else if (elem->Kind() == LSCKind::SubChartEnd) {
+                    auto construct = elem->OwnerSubLSC();
+                    std::shared_ptr<ILSCElement> end = elem;
+                    if (construct && construct->Kind() == LSCKind::IfThen) {
+                        if (const auto elsePart = chart->GetElseSubLSC(*construct); elsePart && elsePart->ChartEnd()) {
+                            // The then-part ran: the else part is passed over.
+                            copy->Cut()->GoBeforeElem(*elsePart->ChartEnd());
+                            construct = elsePart;
+                            end = elsePart->ChartEnd();
+                        }
+                    }
+                    if (construct && construct->Kind() == LSCKind::SubChart) {
+                        const bool asked = isAskedLoop(construct);
+                        if (!asked || construct->IsActive())
+                            construct->SetActualIterations(construct->ActualIterations() + 1);
+                        if ((construct->LoopTimes() == QLatin1String("*")
+                             || construct->CurIteration() < construct->MaxIterations())
+                            && construct->IsActive()) {
+                            construct->SetCurIteration(construct->CurIteration() + 1);
+                            utlLSCHandler::FreeLoopVariables(*construct);
+                            copy->Cut()->GoAfterElem(*construct);
+                            chart->NotifyLSCUpdated();
+                            changed = again = true;
+                            continue;
+                        }
+                        construct->SetIsActive(false);
+                        // An asked loop waits at its end until an event
+                        // leads the copy on.
+                        if (asked)
+                            continue;
+                    }
+                    if (copy->Cut()->IsMultiInstanceElementEnabled(end.get())) {
+                        finished = advanceOne(*copy, *end, manual);
+                        changed = again = true;
+                    }
+                }
+            }
+        }
+        // A finished copy's place is taken by the next one.
+        if (!finished)
+            ++i;
+    }
+    return changed;
+}
+
+bool utlLSCMonitorHandler::PropagateTracedConditions(const bool& manual)
+{
+    if (!m_registry)
+        return false;
+    bool changed = false;
+    int i = 1;
+    while (i <= m_registry->TracedCopies()) {
+        const auto copy = m_registry->TracedCopy(i);
+        const auto chart = copy->LSC();
+        bool gone = false; // finished or closed
+        bool again = true;
+        while (again && !gone) {
+            again = false;
+            for (int n = 1; n <= chart->Instances() && !gone; ++n) {
+                const auto inst = chart->Instance(n);
+                if (!inst)
+                    continue;
+                const auto elem = nextElement(*copy->Cut(), *inst);
+                if (!elem || elem->Kind() != LSCKind::Condition
+                    || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
+                    continue;
+                auto condition = std::dynamic_pointer_cast<repCondition>(elem);
+                if (utlConditionHandler::ConditionValue(*condition)) {
+                    gone = advanceOne(*copy, *condition, manual);
+                    changed = again = true;
+                    continue;
+                }
+                if (condition->Temperature() != Temperature::Hot) {
+                    if (manual) {
+                        condition->SetExecMode(4);
+                        m_execUtils->CenterElement(*chart, *condition);
+                        chart->NotifyLSCUpdated();
+                        m_execUtils->ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
+                        condition->SetExecMode(0);
+                        chart->NotifyLSCUpdated();
+                    }
+                    // Inside a construct the construct is left; at the top
+                    // level the copy waits at the condition.
+                    if (const auto owner = condition->OwnerSubLSC()) {
+                        owner->SetIsActive(false);
+                        if (owner->ChartEnd())
+                            copy->Cut()->GoBeforeElem(*owner->ChartEnd());
+                        chart->NotifyLSCUpdated();
+                        changed = again = true;
+                    }
+                    continue;
+                }
+                // Only the literal false condition aborts; any other false
+                // hot condition waits for the condition to hold.
+                if (!utlConditionHandler::EqualsFalse(*condition))
+                    continue;
+                int walk = i;
+                removeCopy(copy, walk);
+                if (m_execUtils->ShowCharts()) {
+                    chart->SetExecState(kViolatedHot);
+                    chart->NotifyLSCUpdated();
+                    if (auto* windows = ChartWindows::Get(); windows && chart->ShowInExecution())
+                        windows->MaximizeChart(chart->ID());
+                    m_execUtils->CloseChart(chart, QStringLiteral("False Hot Condition Encountered. Chart ")
+                                                       + chart->Name() + QStringLiteral(" caused System Abort!."));
+                }
+                changed = gone = true;
+            }
+        }
+        if (!gone)
+            ++i;
+    }
+    return changed;
+}
+
+bool utlLSCMonitorHandler::CheckForbiddenConditions(const bool& manual)
+{
+    if (!m_registry)
+        return false;
+    bool found = false;
+    int i = 1;
+    while (i <= m_registry->TracedCopies()) {
+        const auto copy = m_registry->TracedCopy(i);
+        const auto chart = copy->LSC();
+        utlForbiddenHandler forbidden;
+        const auto c = forbidden.FindForbiddenCond(*chart, *copy->Cut());
+        const bool cold = c && c->Temperature() != Temperature::Hot;
+        // A subchart this condition already interrupted, where the copy
+        // waits at the end marker (an asked loop's end is passed only by an
+        // event), is no news: reporting it again would settle for ever.
+        if (cold && c->ForbiddenScope() == ForbiddenScope::SubChart && waitsAtInterruptedEnd(*copy, *c)) {
+            ++i;
+            continue;
+        }
+        if (c) {
+            found = true;
+            const QString name = chart->Name();
+            if (cold && c->ForbiddenScope() == ForbiddenScope::SubChart)
+                interruptSubchart(copy, *c, 4, QStringLiteral("Subchart interrupted by a cold forbidden condition."),
+                                  manual);
+            else if (chart->Mode() == repLSC::kExistential || cold)
+                closeCopy(copy, i, kDiscarded,
+                          QStringLiteral("Traced chart ") + name
+                              + QStringLiteral(" was interrupted by a forbidden condition."),
+                          c.get(), 4, 0);
+            else
+                closeCopy(copy, i, kViolatedHot,
+                          QStringLiteral("Universal chart ") + name
+                              + QStringLiteral(" was violated by a HOT forbidden condition!!!"),
+                          c.get(), 4, 0);
+        }
+        ++i;
+    }
+    return found;
+}
+
+} // namespace korrin

@@ -1,0 +1,117 @@
+// The monitor of traced charts. It follows every event play-out performs
+// against the traced charts of the registry and never drives the system:
+// nothing of a traced chart is chosen or sent to the application.
+//
+// A send event that matches a minimal message of a traced chart opens a
+// traced copy (mode 3, its chart in execution state 3). Each event
+// advances the traced copies that can take it next, closes those it
+// violates (a forbidden message, an event out of turn in a strict chart)
+// and splits a bound copy off a copy whose matched message has a symbolic
+// instance that is still unbound; the traced copies then take their local
+// steps (assignments, loop starts and ends, conditions) and forbidden
+// conditions are judged. A copy that reaches the end of its main chart is
+// closed as traced successfully by the execution utilities.
+//
+// Its local steps differ from the step engine's on purpose: candidates
+// come from the whole chart (structure only) and are kept when the next-cut
+// search reaches them; a loop whose count is asked ("?") is moved only by
+// events; a loop bound of 0 or less is entered all the same; a false cold
+// condition at the top level waits; forbidden conditions are judged by the
+// chart's mode (universal or existential).
+//
+// Scans over the traced copies are index walks that read the count again on
+// every pass; every removal of a copy at or before the walked place steps
+// the index back by one.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class ILSCElement;
+class clsLSCCopy;
+class clsRunningCopies;
+class clsVarBindings;
+class repLSC;
+class repMessage;
+class utlCutHandler;
+class utlExecUtils;
+
+class utlLSCMonitorHandler {
+public:
+    utlLSCMonitorHandler();
+    ~utlLSCMonitorHandler();
+    utlLSCMonitorHandler(const utlLSCMonitorHandler&) = delete;
+    utlLSCMonitorHandler& operator=(const utlLSCMonitorHandler&) = delete;
+
+    // The shared execution utilities; their registry becomes the monitor's.
+    // Must be set before the first MonitorEvent.
+    void SetExecUtils(utlExecUtils* utils);
+
+    // Follows one performed event (kind 1 send, 2 receive). `manual` is
+    // step mode, read at each use; with `reflect` the event is first carried
+    // into the application with highlighting and a method call is animated.
+    void MonitorEvent(const repMessage& event, int evnt, const bool& manual, bool reflect);
+
+    // Reacts to a forbidden condition in force in a traced copy; true when
+    // one was found (whether or not the copy was closed).
+    bool CheckForbiddenConditions(const bool& manual);
+
+    // Draws and clears the arrow of a method call while a reflected event is
+    // shown; nothing is drawn until installed.
+    using MethodCallDraw = std::function<void(const repMessage& event)>;
+    using MethodCallClear = std::function<void()>;
+    void SetMethodCallAnimation(MethodCallDraw draw, MethodCallClear clear)
+    {
+        m_drawCall = std::move(draw);
+        m_clearCall = std::move(clear);
+    }
+
+private:
+    struct Advance {
+        std::shared_ptr<clsLSCCopy> copy;
+        std::shared_ptr<repMessage> msg;
+        int evnt = 0;
+    };
+
+    clsRunningCopies* registry() const;
+    // The place (1-based) of the copy among the traced copies, 0 when gone.
+    int placeOf(const clsLSCCopy& copy) const;
+    // Removes the copy; the walk index steps back when the copy stood at or
+    // before it.
+    void removeCopy(const std::shared_ptr<clsLSCCopy>& copy, int& walk);
+    // Removes the copy and, while charts are shown, marks the element,
+    // centres on it, sets the chart's state and closes its window with the
+    // text.
+    void closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int& walk, int state, const QString& text,
+                   ILSCElement* mark, int markMode, int centreEvnt);
+    // Splits a bound copy off `current` for the event's objects; `current`
+    // and `m` become the clone's. False when no clone could be made.
+    bool splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, std::shared_ptr<repMessage>& m,
+                        const repMessage& event, const bool& manual, int& walk);
+    void forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy, const std::shared_ptr<repMessage>& f, int evnt,
+                             const bool& manual, int& walk);
+    void strictViolation(std::shared_ptr<clsLSCCopy> current, const repMessage& event, int evnt,
+                         clsVarBindings& bindings, const bool& manual, int& walk);
+    void interruptSubchart(const std::shared_ptr<clsLSCCopy>& copy, ILSCElement& forbidden, int markMode,
+                           const QString& text, const bool& manual);
+    void openTracedCopies(const repMessage& event, int evnt, clsVarBindings& bindings, std::vector<Advance>& advanced);
+
+    void SettleTracedCopies(const bool& manual);
+    bool AdvanceTracedLocalSteps(const bool& manual);
+    bool PropagateTracedConditions(const bool& manual);
+    // Passes the element in the copy; true when the copy ended.
+    bool advanceOne(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
+
+    utlExecUtils* m_execUtils = nullptr;   // not owned
+    clsRunningCopies* m_registry = nullptr; // not owned
+    std::unique_ptr<utlCutHandler> m_cutHandler;
+    MethodCallDraw m_drawCall;
+    MethodCallClear m_clearCall;
+};
+
+} // namespace korrin

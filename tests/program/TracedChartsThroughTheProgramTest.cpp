@@ -1,0 +1,140 @@
+// Traced charts through the assembled program: on the sample panel the user
+// makes a chart traced in Tools > Execution Configuration..., plays out by
+// pressing the panel's Start button and watches the traced chart complete.
+#include "ProgramTestSupport.h"
+
+#include "model/clsCursor.h"
+#include "model/repInstance.h"
+#include "model/repMessage.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
+#include "model/repVariable.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playout/ui/QtPlayoutQuestions.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
+#include "application/utlAppMgrUtils.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace korrin::test {
+namespace {
+
+class TracedChartsThroughTheProgramTest : public ProgramTest {
+protected:
+    // A property message of the chart whose value is the constant `value`.
+    static void Constant(repLSC& chart, const std::shared_ptr<repInstance>& from,
+                         const std::shared_ptr<repInstance>& to, const std::shared_ptr<repProperty>& property,
+                         const QString& value)
+    {
+        auto msg = std::make_shared<repMessage>();
+        msg->InitSelf(chart, repMessage::kPropertyChange, from, to, property, value);
+        auto variable = spec()->SymbolTable().GetNewVariable(chart);
+        variable->SetValue(value);
+        variable->SetIsConstant(true);
+        msg->SetVariable(variable);
+        chart.AddElement(msg, false);
+    }
+    // "When Start is clicked, the Display says Hello": the click in the
+    // prechart, the Display's caption in the main chart.
+    static void Scenario(repLSC& chart, const QString& name)
+    {
+        chart.SetName(name);
+        const auto start = app()->GetGuiObjectByID(QStringLiteral("ID1001"));
+        const auto display = app()->GetGuiObjectByID(QStringLiteral("ID1002"));
+        const auto user = chart.AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto startInst = chart.AddNewInstance(start->ID(), 0);
+        const auto displayInst = chart.AddNewInstance(display->ID(), 0);
+        chart.Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        chart.Cursor()->SetDisplayOrder(chart.PreChart()->ChartEnd()->DisplayOrder());
+        Constant(chart, user, startInst, start->GetPropertyByID(1), QStringLiteral("Click"));
+        chart.Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        Constant(chart, displayInst, user, display->GetPropertyByID(1), QStringLiteral("Hello"));
+    }
+};
+
+TEST_F(TracedChartsThroughTheProgramTest, AChartMadeTracedInTheConfigurationCompletesDuringPlayOut)
+{
+    openSamplePanel();
+    const auto greet = newChart();
+    const auto watch = newChart();
+    ASSERT_TRUE(greet && watch);
+    Scenario(*greet, QStringLiteral("Greet"));
+    Scenario(*watch, QStringLiteral("Watch"));
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+
+    // Watch leaves the participating charts and becomes traced.
+    onDialog = [](QDialog& dialog) {
+        auto* univ = dialog.findChild<QListWidget*>(QStringLiteral("lstUniv"));
+        auto* allRegist = dialog.findChild<QListWidget*>(QStringLiteral("lstAllRegist"));
+        ASSERT_TRUE(univ && allRegist);
+        const auto watchRow = [](QListWidget* list, const QString& text) {
+            for (int row = 0; row < list->count(); ++row)
+                if (list->item(row)->text() == text)
+                    return row;
+            return -1;
+        };
+        univ->setCurrentRow(watchRow(univ, QStringLiteral("Watch")));
+        press(dialog, "cmdFromUniv");
+        allRegist->setCurrentRow(watchRow(allRegist, QStringLiteral("Watch (u)")));
+        press(dialog, "cmdToRegist");
+        press(dialog, "cmdClose");
+    };
+    menu("mnuToolsExecConf");
+    onDialog = nullptr;
+    ASSERT_FALSE(dialogs.isEmpty());
+    EXPECT_EQ(dialogs.last(), "Execution Configuration");
+    EXPECT_TRUE(watch->IsTraced());
+    EXPECT_FALSE(watch->ParticipateInExecution());
+    clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    ASSERT_EQ(registry.UnivLSCs(), 1);
+    ASSERT_EQ(registry.RegistLSCs(), 1);
+    EXPECT_EQ(registry.RegistLSC(1)->Name(), "Watch");
+
+    // The play-out messages are confirmed as they come.
+    QStringList confirmed;
+    QTimer confirm;
+    confirm.setInterval(0);
+    QObject::connect(&confirm, &QTimer::timeout, [&] {
+        for (auto* box : window()->findChildren<frmMsgBox*>()) {
+            if (box->isVisible() && !box->Finished()) {
+                confirmed << box->MessageLabel()->text();
+                box->OkButton()->click();
+            }
+        }
+    });
+    confirm.start();
+
+    // The user clicks Start on the panel: Greet makes the Display say
+    // Hello, and Watch, which followed, was traced successfully.
+    QPushButton* start = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        for (auto* b : w->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("Start") && b->window()->objectName() == QLatin1String("frmBlendStation"))
+                start = b;
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    confirm.stop();
+
+    const auto display = app()->GetGuiObjectByID(QStringLiteral("ID1002"));
+    EXPECT_EQ(utlAppMgrUtils().GetObjValue(*display, *display->GetPropertyByID(1)), "Hello");
+    EXPECT_EQ(registry.Copies(), 0);
+    EXPECT_EQ(registry.TracedCopies(), 0);
+    ASSERT_EQ(confirmed.size(), 1);
+    EXPECT_TRUE(confirmed.first().startsWith(QStringLiteral("Chart Watch Was Traced Successfully.")))
+        << confirmed.first().toStdString();
+
+    button("Stop");
+}
+
+} // namespace
+} // namespace korrin::test
