@@ -203,6 +203,21 @@ TEST_F(RunManagerTest, ReplayWithoutUniversalChartsShowsEachEventToTheMonitorWit
     EXPECT_TRUE(Warnings().first().contains(QStringLiteral("skipped")));
 }
 
+TEST_F(RunManagerTest, AFullRunReplaysWholeAndAgain)
+{
+    for (int i = 0; i < clsRun::kCapacity; ++i)
+        Run().AddRunEvent(PropertyEvent(User(), Lamp(), QString::number(i)));
+    SetSteps(QStringLiteral("1000"));
+    Window().Play();
+    // A line chosen by hand replays into the same chart, which grows.
+    List().setCurrentRow(0);
+    SetSteps(QStringLiteral("2"));
+    Window().Play();
+    EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join('\n').toStdString();
+    ASSERT_EQ(monitored.size(), 1002u);
+    EXPECT_EQ(monitored.back().value, QStringLiteral("1"));
+}
+
 TEST_F(RunManagerTest, MovingPruningAndTheBusyEngine)
 {
     ThreeEvents();
