@@ -327,6 +327,14 @@ TEST_F(RunManagerTest, OpenSaveAndSaveAs)
     EXPECT_EQ(Window().RunFilePath(), saved);
     EXPECT_EQ(List().currentRow(), 0);
     EXPECT_EQ(List().count(), 4);
+    // Save still writes the old run to its own file; the declined file is
+    // untouched.
+    Window().SaveRun();
+    for (const auto& [path, text] : {std::pair{saved, before}, std::pair{otherPath, other.FileText()}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), text) << path.toStdString();
+    }
 
     // Files that do not parse, and parsed files that are no valid run, are
     // refused with the same message and leave the run unchanged; nothing

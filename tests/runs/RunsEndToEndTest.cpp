@@ -11,6 +11,7 @@
 #include "application/repGUIObject.h"
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
+#include "model/ElementKinds.h"
 #include "model/clsCursor.h"
 #include "model/repCondExpression.h"
 #include "model/repCondSection.h"
@@ -325,8 +326,12 @@ TEST_F(RunsEndToEndTest, SaveRunAsLSCInEachModeAndSection)
         ASSERT_EQ(messagesOf.size(), 2u);
         EXPECT_EQ(messagesOf[0]->StoredValue(), QStringLiteral("on"));
         EXPECT_EQ(messagesOf[1]->StoredValue(), QStringLiteral("spin"));
-        for (const auto& m : messagesOf)
+        for (const auto& m : messagesOf) {
             EXPECT_EQ(chart->IsInPreChart(m->DisplayOrder()), c.prechart);
+            if (c.prechart) {
+                EXPECT_EQ(m->Temperature(), Temperature::Cold);
+            }
+        }
         EXPECT_EQ(condition != nullptr, c.anti);
         if (condition) {
             EXPECT_EQ(chart->Element(chart->Elements()), condition);
