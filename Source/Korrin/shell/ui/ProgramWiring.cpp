@@ -30,6 +30,7 @@
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
+#include "playout/utlLSCMonitorHandler.h"
 #include "playout/utlForbiddenHandler.h"
 #include "playout/ui/PlayoutPrimitivesUi.h"
 #include "playout/ui/QtChartWindowService.h"
@@ -44,7 +45,13 @@
 #include "model/repCondition.h"
 #include "diagram/clsElementEditors.h"
 #include "model/repSubLSC.h"
+#include "runs/mgrRunManager.h"
+#include "runs/ui/dlgSaveRunLSC.h"
+#include "runs/ui/frmEventTracer.h"
+#include "runs/ui/frmRunManager.h"
+#include "shell/LSCChartSeam.h"
 #include "shell/mgrEnvironmentMgr.h"
+#include "shell/ui/mgrBrowserMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
 namespace korrin {
@@ -129,6 +136,39 @@ void connectClockLayout()
     });
 }
 
+// Runs: every event play-out applies reaches the run manager (which
+// records it while recording is on); the Run Manager window, the Save Run
+// As LSC dialog, the placing of a saved chart in the explorer and its
+// window, the replay chart among the symbol table's charts, and the event
+// log window.
+void connectRuns(frmMain& window)
+{
+    Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(
+        [](const repMessage& msg, int evnt, const bool& /*manual*/) {
+            Singletons::Get<mgrRunManager>().EventApplied(msg, evnt);
+        });
+    mgrRunManager::InstallChartSource();
+    // A run replayed without the universal charts is watched by the monitor
+    // of traced charts alone.
+    mgrRunManager::SetMonitor([](const repMessage& msg, int evntKind, const bool& manual, bool reflect) {
+        Singletons::Get<mgrExecutionMgr>().MonitorHandler().MonitorEvent(msg, evntKind, manual, reflect);
+    });
+    mgrRunManager::SetWindowFactory(
+        [frame = QPointer<frmMain>(&window)](mgrRunManager& manager) { return frmRunManager::Open(manager, frame); });
+    mgrRunManager::SetSaveDialog([frame = QPointer<frmMain>(&window)](repLSC& lsc) {
+        return dlgSaveRunLSC::Choose(lsc, frame);
+    });
+    mgrRunManager::SetChartPlacer([frame = QPointer<frmMain>(&window)](const std::shared_ptr<repUseCase>& useCase,
+                                                                      const std::shared_ptr<repLSC>& lsc) {
+        if (!Singletons::Get<mgrBrowserMgr>().AddLSCToUC(useCase, lsc))
+            return false;
+        if (frame)
+            frame->OpenLSCDiagram(LSCChartSeam::For(lsc), true);
+        return true;
+    });
+    frmEventTracer::Install(&window);
+}
+
 } // namespace
 
 void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
@@ -140,6 +180,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     connectClockLayout();
     connectDiagramEditing(window);
     connectPlayout(window);
+    connectRuns(window);
     // Play-in's assistants, property menu, value dialog and assignment
     // dialog; the property menu also serves play-out and the jump-start
     // window.
@@ -182,6 +223,13 @@ void ProgramWiring::Disconnect()
     mgrOptionsMgr::SetOptionsDialog(nullptr);
     mgrStatisticsMgr::SetDialog(nullptr);
     mgrExecutionMgr::SetConfigurationDialog(nullptr);
+    if (Singletons::Exists<mgrExecutionMgr>())
+        Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(nullptr);
+    mgrRunManager::SetWindowFactory(nullptr);
+    mgrRunManager::SetMonitor(nullptr);
+    mgrRunManager::SetSaveDialog(nullptr);
+    mgrRunManager::SetChartPlacer(nullptr);
+    frmEventTracer::Install(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
@@ -194,8 +242,6 @@ const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
         {QStringLiteral("utlLSCExecHandler::SetInstanceBinder"),
          QStringLiteral("the reference controls are not built: binding a symbolic instance makes it stand for the "
                         "object (its object ID) and exact")},
-        {QStringLiteral("utlLSCExecHandler::SetEventObserver"),
-         QStringLiteral("traced charts, runs and the external link are not built: a performed event goes no further")},
     };
     return answers;
 }
