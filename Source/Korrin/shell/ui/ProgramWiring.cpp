@@ -35,6 +35,7 @@
 #include "playout/ui/QtChartWindowService.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "playout/ui/dlgStatistics.h"
+#include "playout/ui/frmMethodCallOverlay.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/ui/PlayInUi.h"
@@ -45,6 +46,8 @@
 #include "model/repSubLSC.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
+#include "tracing/mgrChartTraceMgr.h"
+#include "tracing/ui/dlgChartTrace.h"
 
 namespace korrin {
 
@@ -106,6 +109,10 @@ void connectPlayout(frmMain& window)
     dlgStatistics::Install();
     // Forbidden elements are labelled as play-out finds them.
     utlForbiddenHandler::InstallLabel();
+    // Method calls are drawn as arrows over the panel and the object map.
+    frmMethodCallOverlay::Install();
+    // Tools > Trace Chart ... traces in the "Chart Trace" tool window.
+    dlgChartTrace::Install();
 }
 
 // The Clock object takes the clock control's place and size when it is
@@ -177,6 +184,8 @@ void ProgramWiring::Disconnect()
     repInternalObject::SetTextAreaMeasure({});
     mgrOptionsMgr::SetOptionsDialog(nullptr);
     mgrStatisticsMgr::SetDialog(nullptr);
+    mgrChartTraceMgr::SetWindowFactory({});
+    frmMethodCallOverlay::Uninstall();
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
