@@ -8,6 +8,7 @@
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
 #include "diagram/mgrHighlightMgr.h"
+#include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/clsCursor.h"
@@ -17,7 +18,6 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
-#include "model/repSpecification.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
@@ -27,6 +27,7 @@
 #include "playout/clsUserCallQuestion.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/utlConditionHandler.h"
+#include "playout/utlLSCHandler.h"
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrOptionsMgr.h"
 
@@ -129,6 +130,10 @@ void mgrChartTraceMgr::BackToStart()
     m_nextPos = 1;
     m_stack.clear();
     Singletons::Get<mgrExecutionMgr>().InitExecution();
+    // The values the chart fixes are played as they stand: only a value a
+    // symbolic message leaves free is asked for when its message is played.
+    if (m_lsc)
+        utlLSCHandler::BindConstants(*m_lsc);
 }
 
 void mgrChartTraceMgr::Close()
@@ -442,8 +447,7 @@ int mgrChartTraceMgr::loopCount(const repSubLSC& loop, bool& askAgain)
         return *n;
     // A variable of the chart gives its value; one that holds no number is
     // asked for like "*" and "?".
-    if (const auto variable = Singletons::Get<repRepository>().Specification()->SymbolTable().GetVariableByName(
-            *m_lsc, times)) {
+    if (const auto variable = ChartHooks::Get().SymbolTable().GetVariableByName(*m_lsc, times)) {
         if (const std::optional<int> n = traceCountOf(variable->Value()))
             return *n;
     }
