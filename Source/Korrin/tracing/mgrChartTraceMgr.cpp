@@ -285,6 +285,13 @@ void mgrChartTraceMgr::hideElement(const std::shared_ptr<ILSCElement>& element)
         if (auto msg = std::dynamic_pointer_cast<repMessage>(element)) {
             if (const auto obj = messageObject(*msg))
                 gui.ClearObject(*obj);
+            // Playing the message marked it as performed; the trace's
+            // highlight alone shows where the trace stands.
+            if (msg->ExecMode() != 0) {
+                msg->SetExecMode(0);
+                if (m_lsc)
+                    m_lsc->NotifyLSCUpdated();
+            }
         }
         break;
     case LSCKind::Condition: {

@@ -3,7 +3,9 @@
 #include "TopMost.h"
 #include "Twips.h"
 #include "core/Singletons.h"
+#include "playout/clsUserCallQuestion.h"
 #include "playout/mgrExecutionMgr.h"
+#include "playout/ui/dlgChartTraceQuestion.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
@@ -131,7 +133,12 @@ dlgChartTrace::dlgChartTrace(mgrChartTraceMgr& manager, QWidget* parent)
     outer->addWidget(m_frame2, 1);
     outer->setSizeConstraint(QLayout::SetNoConstraint);
 
-    const int width = std::max(outer->sizeHint().width(), TwipsToPixels(kTraceQuestionWidth + 4 * kTraceMargin));
+    // The question frame is as wide as the widest question the trace puts.
+    clsUserCallQuestion probeQuestion;
+    probeQuestion.PopupQuantitiveQuestion(QStringLiteral("How many times should the loop run ?"));
+    const dlgChartTraceQuestion probe(probeQuestion);
+    const int questionWidth = std::max(probe.width(), TwipsToPixels(kTraceQuestionWidth));
+    const int width = std::max(outer->sizeHint().width(), questionWidth + 2 * margin + TwipsToPixels(4 * 60));
     setFixedWidth(width);
     SetQuestionState(false);
 
@@ -191,6 +198,15 @@ int dlgChartTrace::QTop() const
 
 void dlgChartTrace::ShowWindow()
 {
+    // First shown at the main window's upper right, clear of the charts'
+    // start.
+    if (!m_placed) {
+        m_placed = true;
+        if (const frmMain* main = MainModule::MainWindow()) {
+            const QRect frame = main->frameGeometry();
+            move(frame.right() - width() - TwipsToPixels(300), frame.top() + TwipsToPixels(1200));
+        }
+    }
     show();
     raise();
 }

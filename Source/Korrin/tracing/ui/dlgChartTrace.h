@@ -64,6 +64,7 @@ private:
     QFrame* m_frame2;
     QFrame* m_frame1;
     bool m_asking = false;
+    bool m_placed = false;
 };
 
 } // namespace korrin
