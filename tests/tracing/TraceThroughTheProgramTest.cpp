@@ -13,6 +13,7 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "playout/mgrExecutionMgr.h"
+#include "playout/ui/frmMethodCallOverlay.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "tracing/mgrChartTraceMgr.h"
@@ -66,6 +67,9 @@ TEST_F(TraceThroughTheProgramTest, TheUserTracesAChartOfTheSamplePanel)
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->Elements(), 4);
     ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
+
+    // Start-up made the overlay on which method calls are drawn.
+    EXPECT_NE(dynamic_cast<frmMethodCallOverlay*>(utlMethodAnimator::View()), nullptr);
 
     menu("mnuToolsTraceChart");
     dlgChartTrace* window = traceWindow();
