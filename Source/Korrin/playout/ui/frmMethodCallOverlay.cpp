@@ -6,9 +6,9 @@
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QThread>
 
-#include <memory>
 
 namespace korrin {
 
@@ -20,16 +20,16 @@ int& overlayPause()
     return microseconds;
 }
 
-std::unique_ptr<frmMethodCallOverlay>& installedOverlay()
+QPointer<frmMethodCallOverlay>& installedOverlay()
 {
-    static std::unique_ptr<frmMethodCallOverlay> overlay;
+    static QPointer<frmMethodCallOverlay> overlay;
     return overlay;
 }
 
 } // namespace
 
-frmMethodCallOverlay::frmMethodCallOverlay()
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
+frmMethodCallOverlay::frmMethodCallOverlay(QWidget* owner)
+    : QWidget(owner, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
                            | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("frmMethodCallOverlay"));
@@ -109,16 +109,26 @@ void frmMethodCallOverlay::paintEvent(QPaintEvent*)
     paintStrokes(painter);
 }
 
-void frmMethodCallOverlay::Install()
+void frmMethodCallOverlay::Install(QWidget* owner)
 {
-    installedOverlay() = std::make_unique<frmMethodCallOverlay>();
-    utlMethodAnimator::SetView(installedOverlay().get());
+    Uninstall();
+    auto* overlay = new frmMethodCallOverlay(owner);
+    installedOverlay() = overlay;
+    utlMethodAnimator::SetView(overlay);
+    // Gone with its owner: nothing draws on it afterwards.
+    QObject::connect(overlay, &QObject::destroyed, [overlay] {
+        if (utlMethodAnimator::View() == overlay)
+            utlMethodAnimator::SetView(nullptr);
+    });
 }
 
 void frmMethodCallOverlay::Uninstall()
 {
-    utlMethodAnimator::SetView(nullptr);
-    installedOverlay().reset();
+    if (QPointer<frmMethodCallOverlay> overlay = installedOverlay()) {
+        utlMethodAnimator::SetView(nullptr);
+        delete overlay.data();
+    }
+    installedOverlay() = nullptr;
 }
 
 } // namespace korrin

@@ -17,7 +17,8 @@ namespace korrin {
 class frmMethodCallOverlay : public QWidget, public IMethodCallView {
     Q_OBJECT
 public:
-    frmMethodCallOverlay();
+    // A window of its own; `owner` (the main window) only holds it.
+    explicit frmMethodCallOverlay(QWidget* owner = nullptr);
 
     bool Begin(const QRect& screenArea) override;
     void DrawLine(const QLine& line) override;
@@ -29,8 +30,9 @@ public:
     // The pause after each step of the drawing (microseconds).
     static void SetPauseMicroseconds(int microseconds);
 
-    // Makes one overlay the method-call view (start-up); Uninstall removes it.
-    static void Install();
+    // Makes one overlay, held by `owner`, the method-call view (start-up);
+    // Uninstall removes it.
+    static void Install(QWidget* owner);
     static void Uninstall();
 
 protected:

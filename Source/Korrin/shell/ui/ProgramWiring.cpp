@@ -110,7 +110,7 @@ void connectPlayout(frmMain& window)
     // Forbidden elements are labelled as play-out finds them.
     utlForbiddenHandler::InstallLabel();
     // Method calls are drawn as arrows over the panel and the object map.
-    frmMethodCallOverlay::Install();
+    frmMethodCallOverlay::Install(&window);
     // Tools > Trace Chart ... traces in the "Chart Trace" tool window.
     dlgChartTrace::Install();
 }
