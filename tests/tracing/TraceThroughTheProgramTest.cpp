@@ -9,6 +9,7 @@
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
 #include "diagram/mgrHighlightMgr.h"
+#include "model/ILSCElement.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
@@ -117,6 +118,10 @@ TEST_F(TraceThroughTheProgramTest, TheUserTracesAChartOfTheSamplePanel)
         click(*window, "cmdPlay");
     EXPECT_EQ(trace.CurPos(), 4);
     EXPECT_EQ(valueOf(QStringLiteral("ID1001"), 1), "7");
+    // Only the message traced last is marked as played and highlighted.
+    EXPECT_EQ(chart->Element(1)->ExecMode(), 0);
+    EXPECT_EQ(Singletons::Get<mgrHighlightMgr>().IsHighlighted(*chart->Element(1)), 0);
+    EXPECT_EQ(Singletons::Get<mgrHighlightMgr>().IsHighlighted(*chart->Element(4)), mgrHighlightMgr::kTraced);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     click(*window, "cmdPlay");
     EXPECT_EQ(messages(), QStringList{mgrChartTraceMgr::TraceOverText()});
