@@ -87,10 +87,11 @@ TEST(MethodAnimatorGeometry, CentresMidpointsAndPixels)
 // A view that records what is drawn.
 class RecordingView : public IMethodCallView {
 public:
-    bool Begin(const QRect& area) override
+    bool Begin(const QRect& area, const QPoint& start) override
     {
         calls << QStringLiteral("begin");
         this->area = area;
+        this->start = start;
         return placeable;
     }
     void DrawLine(const QLine& line) override { lines.push_back(line); }
@@ -101,6 +102,7 @@ public:
     bool placeable = true;
     QStringList calls;
     QRect area;
+    QPoint start;
     std::vector<QLine> lines;
     int pauses = 0;
 };
@@ -156,6 +158,7 @@ TEST_F(MethodAnimatorTest, ACallIsDrawnHalfByHalfAndRemovedWhole)
         EXPECT_TRUE(std::any_of(view.lines.begin(), view.lines.end(), [&](const QLine& l) { return l.p2() == middle; })
                     || !utlMethodAnimator::CallerHalfSolid(row.evnt, row.synchronous));
         EXPECT_EQ(view.lines.back().p2(), utlMethodAnimator::ToPixels(to));
+        EXPECT_EQ(view.start, utlMethodAnimator::ToPixels(from));
         EXPECT_TRUE(view.area.contains(utlMethodAnimator::ToPixels(from)));
         EXPECT_TRUE(view.area.contains(utlMethodAnimator::ToPixels(to)));
         animator.ClearMetodCall(*call, row.evnt);
@@ -208,8 +211,11 @@ TEST(MethodCallOverlay, IsAFramelessTopWindowThatLetsInputThroughAndShowsOnlyThe
         backdrop.show();
         QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(overlay.Begin(QRect(100, 80, 300, 200)));
-    EXPECT_FALSE(overlay.isVisible()); // nothing drawn yet
+    // Placed, it shows the arrow's start alone.
+    ASSERT_TRUE(overlay.Begin(QRect(100, 80, 300, 200), QPoint(110, 90)));
+    EXPECT_TRUE(overlay.isVisible());
+    EXPECT_TRUE(overlay.mask().contains(QPoint(10, 10)));
+    EXPECT_FALSE(overlay.mask().contains(QPoint(145, 95)));
     overlay.DrawLine(QLine(110, 90, 380, 260));
     overlay.DrawLine(QLine(200, 200, 200, 200)); // a point: nothing
     overlay.Pause();
@@ -220,6 +226,20 @@ TEST(MethodCallOverlay, IsAFramelessTopWindowThatLetsInputThroughAndShowsOnlyThe
     EXPECT_TRUE(overlay.mask().contains(QPoint(10, 10) + QPoint(135, 85)));
     EXPECT_FALSE(overlay.mask().contains(QPoint(250, 20)));
     if (!dir.isEmpty()) {
+        // A send event's arrow from (1800, 1500) to (5400, 3600) twips.
+        const QPoint from(1800, 1500);
+        const QPoint to(5400, 3600);
+        const QPoint middle = utlMethodAnimator::Midpoint(from, to);
+        overlay.Begin(QRect(100, 80, 300, 200), utlMethodAnimator::ToPixels(from));
+        std::vector<QLine> lines = utlMethodAnimator::LineSegments(from, middle, true);
+        for (const QLine& l : utlMethodAnimator::LineSegments(middle, to, false))
+            lines.push_back(l);
+        const auto [h1, h2] = utlMethodAnimator::ArrowHeadPoints(from, to, 15);
+        lines.emplace_back(h1, to);
+        lines.emplace_back(h2, to);
+        for (const QLine& l : lines)
+            overlay.DrawLine(QLine(utlMethodAnimator::ToPixels(l.p1()), utlMethodAnimator::ToPixels(l.p2())));
+        overlay.Pause();
         QCoreApplication::processEvents();
         if (QScreen* screen = QGuiApplication::primaryScreen())
             screen->grabWindow(0, 50, 50, 400, 300).save(dir + QStringLiteral("/method-overlay.png"));

@@ -181,11 +181,21 @@ void utlMethodAnimator::DrawMetodCall(repMessage& msg, int evnt)
     const QString label = msg.Label();
     msg.SetSymbolic(symbolic);
     IMethodCallView* view = View();
-    if (view)
+    bool placed = false;
+    if (view) {
         view->DisplayStatus(label);
+        // The surface is placed before the one yield, so that it is on the
+        // screen when the drawing, which does not yield, begins.
+        QRect area;
+        const auto [h1, h2] = ArrowHeadPoints(start, end, kTwipsPerPixel);
+        for (const QPoint& p : {start, end, h1, h2})
+            area = area.united(QRect(ToPixels(p), QSize(1, 1)));
+        const int margin = kPenWidth + 2;
+        placed = view->Begin(area.adjusted(-margin, -margin, margin, margin), ToPixels(start));
+    }
     // Once, so the highlights and the status text are painted.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (view)
+    if (placed)
         drawArrow(start, end, evnt, msg.IsSynchronous());
 }
 
@@ -194,12 +204,6 @@ void utlMethodAnimator::drawArrow(const QPoint& start, const QPoint& end, int ev
     IMethodCallView* view = View();
     const QPoint middle = Midpoint(start, end);
     const auto [h1, h2] = ArrowHeadPoints(start, end, kTwipsPerPixel);
-    QRect area;
-    for (const QPoint& p : {start, end, h1, h2})
-        area = area.united(QRect(ToPixels(p), QSize(1, 1)));
-    const int margin = kPenWidth + 2;
-    if (!view->Begin(area.adjusted(-margin, -margin, margin, margin)))
-        return;
     auto half = [view](const QPoint& from, const QPoint& to, bool solid) {
         QPoint p = from;
         for (int i = 1; i <= kIncrements; ++i) {

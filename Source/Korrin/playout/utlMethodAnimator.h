@@ -35,8 +35,9 @@ class repMessage;
 class IMethodCallView {
 public:
     virtual ~IMethodCallView() = default;
-    // Readies the surface over the screen area; false when none can be placed.
-    virtual bool Begin(const QRect& screenArea) = 0;
+    // Places the surface over the screen area, showing only the arrow's
+    // start; false when none can be placed.
+    virtual bool Begin(const QRect& screenArea, const QPoint& start) = 0;
     virtual void DrawLine(const QLine& line) = 0;
     // Shows what is drawn so far and pauses shortly, without handling
     // events.

@@ -43,13 +43,17 @@ void frmMethodCallOverlay::SetPauseMicroseconds(int microseconds)
     overlayPause() = microseconds;
 }
 
-bool frmMethodCallOverlay::Begin(const QRect& screenArea)
+bool frmMethodCallOverlay::Begin(const QRect& screenArea, const QPoint& start)
 {
     // A Wayland client cannot place a window at a screen position.
     if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland")))
         return false;
     m_lines.clear();
+    m_start = start;
     setGeometry(screenArea);
+    updateMask();
+    show();
+    raise();
     return true;
 }
 
@@ -63,17 +67,19 @@ void frmMethodCallOverlay::paintStrokes(QPainter& painter) const
 {
     QPen pen(QColor(utlMethodAnimator::kPenRed, utlMethodAnimator::kPenGreen, utlMethodAnimator::kPenBlue));
     pen.setWidth(utlMethodAnimator::kPenWidth);
-    pen.setCapStyle(Qt::FlatCap);
+    pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
     painter.translate(-geometry().topLeft());
+    // The start, where the arrow grows from.
+    painter.drawPoint(m_start);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
     for (const QLine& line : m_lines)
         painter.drawLine(line);
 }
 
-void frmMethodCallOverlay::Pause()
+void frmMethodCallOverlay::updateMask()
 {
-    if (m_lines.empty())
-        return;
     // Only the strokes belong to the window, also where no compositor
     // blends its transparent background.
     QBitmap mask(size());
@@ -83,9 +89,13 @@ void frmMethodCallOverlay::Pause()
         paintStrokes(painter);
     }
     setMask(mask);
+}
+
+void frmMethodCallOverlay::Pause()
+{
     if (!isVisible())
-        show();
-    raise();
+        return;
+    updateMask();
     repaint();
     if (overlayPause() > 0)
         QThread::usleep(static_cast<unsigned long>(overlayPause()));

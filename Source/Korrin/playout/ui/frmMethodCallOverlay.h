@@ -20,7 +20,7 @@ public:
     // A window of its own; `owner` (the main window) only holds it.
     explicit frmMethodCallOverlay(QWidget* owner = nullptr);
 
-    bool Begin(const QRect& screenArea) override;
+    bool Begin(const QRect& screenArea, const QPoint& start) override;
     void DrawLine(const QLine& line) override;
     void Pause() override;
     void Erase() override;
@@ -40,8 +40,10 @@ protected:
 
 private:
     void paintStrokes(QPainter& painter) const;
+    void updateMask();
 
     std::vector<QLine> m_lines;
+    QPoint m_start;
 };
 
 } // namespace korrin
