@@ -30,7 +30,7 @@ IMethodCallView*& installedMethodView()
     return view;
 }
 
-int roundedTwips(double value)
+int animatorRounded(double value)
 {
     return static_cast<int>(roundHalfEven(value));
 }
@@ -39,7 +39,7 @@ int roundedTwips(double value)
 QPoint incrementPoint(const QPoint& a, const QPoint& b, int i)
 {
     const double f = static_cast<double>(i) / utlMethodAnimator::kIncrements;
-    return QPoint(roundedTwips(a.x() + (b.x() - a.x()) * f), roundedTwips(a.y() + (b.y() - a.y()) * f));
+    return QPoint(animatorRounded(a.x() + (b.x() - a.x()) * f), animatorRounded(a.y() + (b.y() - a.y()) * f));
 }
 
 bool incrementDrawn(int i, bool solid)
@@ -63,8 +63,8 @@ QPoint headPointOnSlope(const QPoint& start, const QPoint& tip, double k, int le
     double x = xs[1];
     if (d0 < d1 || (d0 == d1 && xs[0] < xs[1]))
         x = xs[0];
-    const int rx = roundedTwips(x);
-    return QPoint(rx, roundedTwips(tip.y() + k * (rx - tip.x())));
+    const int rx = animatorRounded(x);
+    return QPoint(rx, animatorRounded(tip.y() + k * (rx - tip.x())));
 }
 
 } // namespace
@@ -84,24 +84,24 @@ IMethodCallView* utlMethodAnimator::View()
 
 QPoint utlMethodAnimator::CenterOf(int top, int left, double width, double height)
 {
-    return QPoint(roundedTwips(left + width / 2.0), roundedTwips(top + height / 2.0));
+    return QPoint(animatorRounded(left + width / 2.0), animatorRounded(top + height / 2.0));
 }
 
 QPoint utlMethodAnimator::Midpoint(const QPoint& a, const QPoint& b)
 {
-    return QPoint(roundedTwips((a.x() + b.x()) / 2.0), roundedTwips((a.y() + b.y()) / 2.0));
+    return QPoint(animatorRounded((a.x() + b.x()) / 2.0), animatorRounded((a.y() + b.y()) / 2.0));
 }
 
 QPoint utlMethodAnimator::ToPixels(const QPoint& twips)
 {
-    return QPoint(roundedTwips(static_cast<double>(twips.x()) / kTwipsPerPixel),
-                  roundedTwips(static_cast<double>(twips.y()) / kTwipsPerPixel));
+    return QPoint(animatorRounded(static_cast<double>(twips.x()) / kTwipsPerPixel),
+                  animatorRounded(static_cast<double>(twips.y()) / kTwipsPerPixel));
 }
 
 std::pair<QPoint, QPoint> utlMethodAnimator::ArrowHeadPoints(const QPoint& start, const QPoint& tip,
                                                              int twipsPerPixel)
 {
-    const int length = roundedTwips(static_cast<double>(kHeadPixels) * twipsPerPixel);
+    const int length = animatorRounded(static_cast<double>(kHeadPixels) * twipsPerPixel);
     const int a = start.x();
     const int b = start.y();
     const int c = tip.x();
@@ -112,8 +112,8 @@ std::pair<QPoint, QPoint> utlMethodAnimator::ArrowHeadPoints(const QPoint& start
     if (std::abs(m) == 1.0) {
         // The head lines are the vertical and the horizontal through the tip.
         if (a < c)
-            return {QPoint(c, roundedTwips(d - m * length)), QPoint(c - length, d)};
-        return {QPoint(c, roundedTwips(d + m * length)), QPoint(c + length, d)};
+            return {QPoint(c, animatorRounded(d - m * length)), QPoint(c - length, d)};
+        return {QPoint(c, animatorRounded(d + m * length)), QPoint(c + length, d)};
     }
     return {headPointOnSlope(start, tip, (m - 1.0) / (m + 1.0), length),
             headPointOnSlope(start, tip, (m + 1.0) / (1.0 - m), length)};

@@ -45,7 +45,7 @@ mgrChartTraceMgr::WindowFactory& traceWindowFactory()
     return factory;
 }
 
-const QString kLoopQuestion = QStringLiteral("How many times should the loop run ?");
+const QString kTraceLoopQuestion = QStringLiteral("How many times should the loop run ?");
 
 // A count read from a number text, rounded and kept in 0..32767; nullopt
 // when the text is not a number.
@@ -57,7 +57,7 @@ std::optional<int> traceCountOf(const QString& text)
     return static_cast<int>(std::clamp(*value, 0.0, static_cast<double>(mgrChartTraceMgr::kMaxLoopCount)));
 }
 
-bool isLoop(const ILSCElement& element)
+bool traceIsLoop(const ILSCElement& element)
 {
     return element.Kind() == LSCKind::SubChart;
 }
@@ -357,7 +357,7 @@ bool mgrChartTraceMgr::isLastInOwner(const ILSCElement& element)
 bool mgrChartTraceMgr::insideLoop(const ILSCElement& element) const
 {
     for (auto owner = element.OwnerSubLSC(); owner; owner = owner->OwnerSubLSC()) {
-        if (isLoop(*owner))
+        if (traceIsLoop(*owner))
             return true;
     }
     return false;
@@ -375,7 +375,7 @@ int mgrChartTraceMgr::continueAfter(const std::shared_ptr<repSubLSC>& construct)
 {
     if (!construct)
         return 0;
-    if (isLoop(*construct) && !m_stack.empty() && m_stack.back().LoopSubLSC
+    if (traceIsLoop(*construct) && !m_stack.empty() && m_stack.back().LoopSubLSC
         && m_stack.back().LoopSubLSC->ID() == construct->ID())
         return construct->DisplayOrder() + 1;
     return elementAfterConstruct(*construct);
@@ -392,7 +392,7 @@ bool mgrChartTraceMgr::countIteration()
     int n = 0;
     bool askAgain = false;
     if (top.AskAgain)
-        n = askLoopCount(kLoopQuestion, true, top.MaxTimes, askAgain);
+        n = askLoopCount(kTraceLoopQuestion, true, top.MaxTimes, askAgain);
     if (n != 0) {
         LoopEntry& entry = m_stack.back();
         entry.MaxTimes = n;
@@ -420,7 +420,7 @@ std::shared_ptr<repSubLSC> mgrChartTraceMgr::leaveConstruct(const std::shared_pt
     if (auto e = elsePart(construct))
         construct = e;
     bool going = true;
-    if (isLoop(*construct) && !m_stack.empty())
+    if (traceIsLoop(*construct) && !m_stack.empty())
         going = countIteration();
     while (going && isLastInOwner(*construct)) {
         construct = construct->OwnerSubLSC();
@@ -428,7 +428,7 @@ std::shared_ptr<repSubLSC> mgrChartTraceMgr::leaveConstruct(const std::shared_pt
             construct = e;
             continue;
         }
-        if (isLoop(*construct))
+        if (traceIsLoop(*construct))
             going = countIteration();
     }
     return construct;
@@ -458,7 +458,7 @@ int mgrChartTraceMgr::loopCount(const repSubLSC& loop, bool& askAgain)
         if (const std::optional<int> n = traceCountOf(variable->Value()))
             return *n;
     }
-    return askLoopCount(kLoopQuestion, false, 1, askAgain);
+    return askLoopCount(kTraceLoopQuestion, false, 1, askAgain);
 }
 
 void mgrChartTraceMgr::findNextElement()
