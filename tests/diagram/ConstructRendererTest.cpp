@@ -6,6 +6,7 @@
 #include "diagram/grpSubChartEnd.h"
 #include "diagram/grpSubLSC.h"
 #include "diagram/mgrHighlightMgr.h"
+#include "tracing/mgrChartTraceMgr.h"
 #include "diagram/mgrMultiSelectMgr.h"
 #include "model/clsCursor.h"
 
@@ -278,6 +279,17 @@ TEST_F(ConstructRendererTest, LoopAndTraceLabels)
         EXPECT_EQ(Drawn(*loop).filter(QRegularExpression(QStringLiteral("^T "))), k.texts) << k.what;
         EXPECT_EQ(board.FontSize(), 8) << k.what;
     }
+
+    // While the chart is traced, the label gives the trace's iteration and
+    // count of the loop.
+    loop->SetIsSubchart(false);
+    loop->SetLoopTimes(QStringLiteral("3"));
+    mgrChartTraceMgr& trace = Singletons::Get<mgrChartTraceMgr>();
+    trace.SetCurrentLSC(chart);
+    trace.BackToStart();
+    trace.PlayNext(); // the message
+    trace.PlayNext(); // the loop's start
+    EXPECT_TRUE(Drawn(*loop).contains(QStringLiteral("T 368,195 \"1/3\" #00c800")));
 }
 
 // Lines of instances that do not take part are hidden inside the frame;

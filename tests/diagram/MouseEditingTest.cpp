@@ -24,7 +24,7 @@
 #include "model/repNote.h"
 #include "model/repSpecification.h"
 #include "shell/LSCChartSeam.h"
-#include "shell/mgrChartTraceMgr.h"
+#include "tracing/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
@@ -555,7 +555,12 @@ TEST_F(ElementMenuTest, CommandsChangeTheirTargets)
 
 TEST_F(ElementMenuTest, TracingRefusesEditingButNotBreakpoints)
 {
-    Singletons::Get<mgrChartTraceMgr>().SetTracing(true);
+    // The chart is traced: its first element was traced.
+    mgrChartTraceMgr& trace = Singletons::Get<mgrChartTraceMgr>();
+    trace.SetCurrentLSC(chart);
+    trace.BackToStart();
+    trace.PlayNext();
+    ASSERT_TRUE(trace.IsTracing());
     struct Case {
         const char* item;
         const char* refusal;

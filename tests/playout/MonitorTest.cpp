@@ -505,8 +505,8 @@ TEST_F(MonitorTest, ReflectionCarriesTheEventIntoTheApplicationAndAnimatesCalls)
 {
     Traced([&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); });
     QStringList animation;
-    m_monitor.SetMethodCallAnimation([&](const repMessage&) { animation << "draw"; },
-                                     [&] { animation << "clear"; });
+    m_monitor.SetMethodCallAnimation([&](const repMessage&, int) { animation << "draw"; },
+                                     [&](const repMessage&, int) { animation << "clear"; });
     const auto temp = m_oven->GetPropertyByID(1);
     m_oven->SetPropertyValue(*temp, "0");
     auto user = Inst(*m_events, kUserID);

@@ -8,7 +8,7 @@
 #include "model/ILSCElement.h"
 #include "model/repLSC.h"
 #include "shell/LSCChartSeam.h"
-#include "shell/mgrChartTraceMgr.h"
+#include "tracing/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrExternalEventMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
@@ -683,7 +683,12 @@ TEST_F(MainCommandsTest, CommandsReachTheirManagers)
         EXPECT_EQ(Singletons::Get<mgrBrowserMgr>().LastCommand(), QLatin1String(e.command)) << e.control;
     }
 
+    prompts->Clear();
+    // Without a current chart the trace refuses with its message.
     commands->MenuClick(QStringLiteral("mnuToolsTraceChart"));
+    ASSERT_FALSE(prompts->Records().empty());
+    EXPECT_EQ(prompts->Last().text, mgrChartTraceMgr::NoChartText());
+    prompts->Clear();
     commands->MenuClick(QStringLiteral("mnuToolsRunMgr"));
     commands->MenuClick(QStringLiteral("mnuToolsExternalMgr"));
     int statistics = 0;
@@ -691,7 +696,6 @@ TEST_F(MainCommandsTest, CommandsReachTheirManagers)
     commands->MenuClick(QStringLiteral("mnuViewStatistics"));
     mgrStatisticsMgr::SetDialog(nullptr);
     commands->MenuClick(QStringLiteral("mnuToolsExecConf"));
-    EXPECT_EQ(Singletons::Get<mgrChartTraceMgr>().TraceChartCount(), 1);
     EXPECT_EQ(runWindows, 1);
     EXPECT_EQ(Singletons::Get<mgrExternalEventMgr>().ShowExternalManagerCount(), 1);
     EXPECT_EQ(statistics, 1);
@@ -887,12 +891,14 @@ TEST_F(MainCommandsTest, CommandsThatChangeThePlayOutAreRefusedWhileTheEngineIsB
         commands->MenuClick(QStringLiteral("mnuToolsTraceChart"));
         ASSERT_EQ(prompts->Records().size(), 1u);
         EXPECT_EQ(prompts->Last().text, warning);
-        EXPECT_EQ(Singletons::Get<mgrChartTraceMgr>().TraceChartCount(), 0);
     }
 
-    // Once the engine is done, the commands work again.
+    // Once the engine is done, the commands work again (here the trace
+    // finds no current chart).
+    prompts->Clear();
     commands->MenuClick(QStringLiteral("mnuToolsTraceChart"));
-    EXPECT_EQ(Singletons::Get<mgrChartTraceMgr>().TraceChartCount(), 1);
+    ASSERT_EQ(prompts->Records().size(), 1u);
+    EXPECT_EQ(prompts->Last().text, mgrChartTraceMgr::NoChartText());
     commands->ButtonClick(QStringLiteral("PlayOut"));
     EXPECT_EQ(mode(), 2);
     EXPECT_NE(played(), nullptr);

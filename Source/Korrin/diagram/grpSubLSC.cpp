@@ -20,7 +20,7 @@
 #include "model/repMessage.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
-#include "shell/mgrChartTraceMgr.h"
+#include "tracing/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 

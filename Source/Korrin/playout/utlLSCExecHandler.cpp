@@ -15,6 +15,7 @@
 #include "utlLSCHandler.h"
 #include "utlLSCMonitorHandler.h"
 #include "utlLoopExecHandler.h"
+#include "utlMethodAnimator.h"
 
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
@@ -450,12 +451,21 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     context.ApplyUnifierOnSymTab();
     context.Clean();
 
+    // 6. A method call is drawn between its objects; in step mode the arrow
+    // stays until the user confirms the step.
+    utlMethodAnimator animator;
+    const bool methodCall = msg->MethodInfo() != nullptr;
+    if (methodCall)
+        animator.DrawMetodCall(*msg, evnt);
+
     // 7. Step mode pauses before the copies advance.
     if (manual) {
         for (const Advance& a : advances)
             m_execUtils->CenterMessage(*a.msg, a.evnt);
         m_execUtils->ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
     }
+    if (methodCall)
+        animator.ClearMetodCall(*msg, evnt);
 
     // 9. The application takes the event.
     m_execUtils->ReflectMsgInApp(*msg, evnt, false);

@@ -417,7 +417,7 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
 
     const bool methodCall = reflect && event.MethodInfo();
     if (methodCall && m_drawCall)
-        m_drawCall(event);
+        m_drawCall(event, evnt);
     if (manual) {
         for (const Advance& a : advanced)
             m_execUtils->CenterMessage(*a.msg, a.evnt);
@@ -425,7 +425,7 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
             m_execUtils->ShowModalessMsgBox(QStringLiteral("The step will affect traced charts now."));
     }
     if (methodCall && m_clearCall)
-        m_clearCall();
+        m_clearCall(event, evnt);
 
     for (const Advance& a : advanced) {
         a.msg->SetExecMode(0);

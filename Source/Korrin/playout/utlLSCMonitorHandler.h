@@ -63,8 +63,9 @@ public:
 
     // Draws and clears the arrow of a method call while a reflected event is
     // shown; nothing is drawn until installed.
-    using MethodCallDraw = std::function<void(const repMessage& event)>;
-    using MethodCallClear = std::function<void()>;
+    // Both are given the event and its kind (1 send, 2 receive).
+    using MethodCallDraw = std::function<void(const repMessage& event, int evnt)>;
+    using MethodCallClear = std::function<void(const repMessage& event, int evnt)>;
     void SetMethodCallAnimation(MethodCallDraw draw, MethodCallClear clear)
     {
         m_drawCall = std::move(draw);

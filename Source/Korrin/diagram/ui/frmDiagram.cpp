@@ -29,7 +29,7 @@
 #include "model/repSpecification.h"
 #include "model/repSubLSC.h"
 #include "PromptService.h"
-#include "shell/mgrChartTraceMgr.h"
+#include "tracing/mgrChartTraceMgr.h"
 #include "shell/IChartSeam.h"
 #include "shell/LSCChartSeam.h"
 #include "playin/mgrSequenceMgr.h"

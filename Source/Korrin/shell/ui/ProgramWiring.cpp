@@ -31,12 +31,15 @@
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/utlLSCMonitorHandler.h"
+#include "playout/utlMethodAnimator.h"
+#include "model/repMessage.h"
 #include "playout/utlForbiddenHandler.h"
 #include "playout/ui/PlayoutPrimitivesUi.h"
 #include "playout/ui/QtChartWindowService.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "playout/ui/dlgExecutionConfig.h"
 #include "playout/ui/dlgStatistics.h"
+#include "playout/ui/frmMethodCallOverlay.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/ui/PlayInUi.h"
@@ -53,6 +56,8 @@
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "shell/mgrOptionsMgr.h"
+#include "tracing/mgrChartTraceMgr.h"
+#include "tracing/ui/dlgChartTrace.h"
 
 namespace korrin {
 
@@ -117,6 +122,19 @@ void connectPlayout(frmMain& window)
     dlgExecutionConfig::Install();
     // Forbidden elements are labelled as play-out finds them.
     utlForbiddenHandler::InstallLabel();
+    // Method calls are drawn as arrows over the panel and the object map.
+    frmMethodCallOverlay::Install(&window);
+    // The monitor draws the calls of a run replayed without the universal
+    // charts the same way. The animator reads the label with the message's
+    // symbolic flag off and restores it; the messages it is given are the
+    // engine's own, never constants.
+    Singletons::Get<mgrExecutionMgr>().MonitorHandler().SetMethodCallAnimation(
+        [](const repMessage& event, int evnt) {
+            utlMethodAnimator().DrawMetodCall(const_cast<repMessage&>(event), evnt);
+        },
+        [](const repMessage& event, int evnt) { utlMethodAnimator().ClearMetodCall(event, evnt); });
+    // Tools > Trace Chart ... traces in the "Chart Trace" tool window.
+    dlgChartTrace::Install();
 }
 
 // The Clock object takes the clock control's place and size when it is
@@ -230,6 +248,10 @@ void ProgramWiring::Disconnect()
     mgrRunManager::SetSaveDialog(nullptr);
     mgrRunManager::SetChartPlacer(nullptr);
     frmEventTracer::Install(nullptr);
+    mgrChartTraceMgr::SetWindowFactory({});
+    frmMethodCallOverlay::Uninstall();
+    if (Singletons::Exists<mgrExecutionMgr>())
+        Singletons::Get<mgrExecutionMgr>().MonitorHandler().SetMethodCallAnimation({}, {});
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()

@@ -11,7 +11,7 @@
 #include "shell/IFileCommands.h"
 #include "diagram/clsPartOrderGraph.h"
 #include "shell/LSCChartSeam.h"
-#include "shell/mgrChartTraceMgr.h"
+#include "tracing/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "shell/mgrExternalEventMgr.h"
