@@ -54,6 +54,8 @@
 #include "playin/ui/dlgSetFunction.h"
 #include "playin/ui/dlgSetNewVal.h"
 #include "playin/ui/dlgSelectFuncParam.h"
+#include "playin/ui/dlgMethodInfo.h"
+#include "playin/ui/dlgRunMethodCall.h"
 #include "application/repMethod.h"
 #include "model/repMethodInfo.h"
 #include "model/repVariable.h"
@@ -246,6 +248,12 @@ TEST_F(WindowLayoutTest, TheChartEditingAndPlayDialogsFit)
         dialog.SetTitle(QStringLiteral("The element you selected is associated with a method."));
         dialog.SetMethodInfo(call);
         expectSound(dialog, QStringLiteral("select-parameter"));
+        dlgMethodInfo information;
+        information.SetMethodInfo(call);
+        expectSound(information, QStringLiteral("method-information"));
+        dlgRunMethodCall details;
+        details.SetMethodInfo(call);
+        expectSound(details, QStringLiteral("method-details"));
     }
     {
         frmCondAssistant window;
