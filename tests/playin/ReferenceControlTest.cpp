@@ -21,6 +21,7 @@
 #include "model/repVariable.h"
 #include "playin/ui/ctlRefFunc.h"
 #include "playin/ui/ctlRefMethod.h"
+#include "playin/ui/dlgAssignment.h"
 #include "playin/ui/dlgSelectFuncParam.h"
 #include "playin/ui/dlgSetNewVal.h"
 #include "playin/ui/frmSymbolTable.h"
@@ -612,6 +613,96 @@ TEST_F(ReferenceControlTest, SelectVariableModeAnswersTheClickedParameter)
     EXPECT_EQ(varChanged.count(), 1);
     EXPECT_EQ(dialog.Variable(), limit);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(ReferenceControlTest, TheNewValueDialogTakesTheControlsVariableOrFunction)
+{
+    dlgSetNewVal dialog;
+    dialog.SetType(speed);
+    ShowOnTop(dialog);
+    ctlRefFunc* control = dialog.ReferenceControl();
+    ASSERT_TRUE(control->isVisible());
+
+    // A variable from an assignment clicked in a chart; OK and Cancel wait.
+    auto assignment = std::make_shared<repAssignment>();
+    const auto target = Var(QStringLiteral("Acc"), QStringLiteral("4"));
+    assignment->SetVariable(target);
+    bool okDuringPick = true;
+    bool cancelDuringPick = true;
+    WhenPicking(*control, [&] {
+        okDuringPick = dialog.OkButton()->isEnabled();
+        cancelDuringPick = dialog.CancelButton()->isEnabled();
+        Singletons::Get<mgrDiagramListener>().NotifyElementClicked(assignment);
+    });
+    Hover(control->Frame(), QPoint(2, control->Frame()->height() - 2));
+    Hover(control->VarLabel(), control->VarLabel()->rect().center());
+    QListWidget* list = control->VarList();
+    ASSERT_TRUE(list->isVisible());
+    const int rowHeight = list->viewport()->height() / list->count();
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(5, rowHeight + rowHeight / 2));
+    EXPECT_FALSE(okDuringPick);
+    EXPECT_FALSE(cancelDuringPick);
+    EXPECT_TRUE(dialog.OkButton()->isEnabled());
+    EXPECT_EQ(dialog.ReturnedValue(), 3);
+    EXPECT_EQ(dialog.Variable(), target);
+    EXPECT_EQ(dialog.ValueBox()->text(), QStringLiteral("4"));
+    EXPECT_TRUE(dialog.ValueBox()->isReadOnly());
+    EXPECT_FALSE(dialog.ValueOption()->isChecked());
+
+    // Back to a value: the control's marks are cleared.
+    QTest::mouseClick(dialog.ValueOption(), Qt::LeftButton);
+    EXPECT_EQ(dialog.ReturnedValue(), 1);
+    EXPECT_FALSE(control->VarOption()->isChecked());
+    EXPECT_FALSE(dialog.ValueBox()->isReadOnly());
+
+    // A function whose parameter changes in the control.
+    auto term = Term(1);
+    term->SetParam(1, target);
+    control->SetFunctionInfo(term);
+    ChooseRow(*control, 0, ctlRefBase::kRowName);
+    EXPECT_EQ(dialog.ReturnedValue(), 2);
+    EXPECT_EQ(dialog.FuncInfo(), term);
+    EXPECT_EQ(dialog.ValueBox()->text(), term->Label(false));
+    // The term lacks its parameters: OK is refused.
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(prompts->Last().text, QStringLiteral("Inconsistent or missing function information!"));
+    EXPECT_TRUE(dialog.isVisible());
+
+    dlgSetNewVal valuesOnly;
+    valuesOnly.EnableReference(false);
+    valuesOnly.show();
+    EXPECT_FALSE(valuesOnly.ReferenceControl()->isVisible());
+}
+
+TEST_F(ReferenceControlTest, TheAssignmentDialogEditsACopyOfItsTermInFunctionOnlyMode)
+{
+    auto assignment = std::make_shared<repAssignment>();
+    assignment->SetVariable(Var(QStringLiteral("Acc"), QStringLiteral("0")));
+    auto term = Term(1);
+    const auto limit = Var(QStringLiteral("Limit"), QStringLiteral("70"));
+    term->SetParam(1, limit);
+    assignment->SetAssignmentKind(repAssignment::kFunction);
+    assignment->SetFuncInfo(term);
+
+    dlgAssignment dialog;
+    dialog.SetAssignment(lsc, assignment);
+    ShowOnTop(dialog);
+    ctlRefFunc* control = dialog.ReferenceControl();
+    EXPECT_FALSE(control->VarLabel()->isVisible());
+    EXPECT_FALSE(control->VarOption()->isVisible());
+    ASSERT_NE(control->FunctionInfo(), nullptr);
+    EXPECT_NE(control->FunctionInfo(), term);
+    EXPECT_EQ(control->ParamLabel(0)->text(), QStringLiteral("Limit,"));
+
+    dialog.ValueOption()->setChecked(true);
+    ChooseRow(*control, 0, ctlRefBase::kRowName);
+    EXPECT_TRUE(dialog.FunctionOption()->isChecked());
+    EXPECT_EQ(dialog.ObjectPropertyLabel()->text(), QStringLiteral("N/A"));
+    EXPECT_EQ(control->FunctionInfo()->Param(1), nullptr);
+    QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    // Cancel leaves the assignment's own term as it was.
+    EXPECT_EQ(assignment->FuncInfo(), term);
+    EXPECT_EQ(term->Param(1), limit);
 }
 
 } // namespace

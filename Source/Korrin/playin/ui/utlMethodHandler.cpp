@@ -213,15 +213,20 @@ void utlMethodHandler::openCallDialog(const std::shared_ptr<repMethod>& method)
 void utlMethodHandler::dialogFinished(bool canceled, const std::shared_ptr<repMethodInfo>& call)
 {
     std::shared_ptr<repMessage> msg;
+    // The message is made for the chart that receives it: in play-in the
+    // recorder's current chart, which the user may have changed while the
+    // dialog was open.
+    const auto lsc = m_client == Client::PlayIn
+        ? LSCChartSeam::ChartOf(Singletons::Get<mgrSequenceMgr>().CurrentLSC())
+        : m_lsc;
     // The instances come first, the caller's before the callee's; a No to
     // either ends the call without a message.
-    if (!canceled && call && m_lsc && m_lsc->AddInstanceIfMissing(*m_caller)
-        && m_lsc->AddInstanceIfMissing(*m_callee)) {
-        const auto from = m_lsc->GetInstanceByAppObjID(m_caller->ID());
-        const auto to = m_lsc->GetInstanceByAppObjID(m_callee->ID());
+    if (!canceled && call && lsc && lsc->AddInstanceIfMissing(*m_caller) && lsc->AddInstanceIfMissing(*m_callee)) {
+        const auto from = lsc->GetInstanceByAppObjID(m_caller->ID());
+        const auto to = lsc->GetInstanceByAppObjID(m_callee->ID());
         if (from && to) {
             msg = std::make_shared<repMessage>();
-            msg->InitSelf(*m_lsc, repMessage::kMethodCall, from, to, nullptr, QString());
+            msg->InitSelf(*lsc, repMessage::kMethodCall, from, to, nullptr, QString());
             msg->SetMethodInfo(call);
         }
     }
