@@ -16,6 +16,7 @@
 #include "model/repMethodInfo.h"
 #include "model/repVariable.h"
 #include "playin/mgrPropertyMenuMgr.h"
+#include "playout/mgrExecutionMgr.h"
 #include "playin/ui/ctlRefMethod.h"
 #include "playin/ui/dlgMethodInfo.h"
 #include "playin/ui/dlgRunMethodCall.h"
@@ -334,6 +335,42 @@ TEST_F(MethodCallTest, MethodDetailsChecksEveryRowBeforeBinding)
     EXPECT_EQ(call->Param(2)->AppType(), speed);
     EXPECT_TRUE(call->Param(2)->IsBound());
     EXPECT_EQ(call->Param(2)->LSCID(), lsc->ID());
+}
+
+TEST_F(MethodCallTest, InPlayOutMethodDetailsHandsTheCallToTheExecutionManager)
+{
+    lamp->SetIsExternal(true);
+    Env().SetPlayMode(mgrEnvironmentMgr::kPlayOut);
+    mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+    execution.InitExecution();
+    const auto played = execution.PlayedLSC();
+    ASSERT_NE(played, nullptr);
+
+    RightClick(lamp, QStringLiteral("Call Other Object"), choice);
+    EXPECT_TRUE(execution.BuildingMethodCall());
+    EXPECT_EQ(utlMethodHandler::Running(), 1);
+    RightClick(dialer, QStringLiteral("Dial()"), choice);
+    EXPECT_EQ(OpenWindow<dlgMethodInfo>(), nullptr);
+    auto* details = OpenWindow<dlgRunMethodCall>();
+    ASSERT_NE(details, nullptr);
+    details->ValueBox(0)->setText(QStringLiteral("5550100"));
+    details->ValueBox(1)->setText(QStringLiteral("2"));
+    QTest::mouseClick(details->OkButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_FALSE(execution.BuildingMethodCall());
+    std::shared_ptr<repMessage> call;
+    for (int d = 1; d <= played->Elements(); ++d)
+        if (auto msg = std::dynamic_pointer_cast<repMessage>(played->Element(d)))
+            call = msg;
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->MessageKind(), repMessage::kMethodCall);
+    EXPECT_EQ(call->ToInst(), played->GetInstanceByAppObjID(dialer->ID()));
+    ASSERT_NE(call->MethodInfo()->Param(1), nullptr);
+    EXPECT_EQ(call->MethodInfo()->Param(1)->Value(), QStringLiteral("5550100"));
+    EXPECT_EQ(call->MethodInfo()->Param(1)->LSCID(), played->ID());
+    ExpectCallOver();
+    execution.EndExecution();
 }
 
 } // namespace
