@@ -160,7 +160,10 @@ TEST_F(MethodCallTest, ACallBetweenTwoObjectsIsRecordedAtTheCursor)
         variable->SetValue(QString::number(40 + i));
         call->SetParam(i, variable);
     }
+    const QStringList before = Rows();
     QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    // At the cursor: after the prechart, like any recorded message.
+    EXPECT_EQ(Rows(), before + QStringList{QStringLiteral("1@%1").arg(before.size() + 1)});
     ASSERT_EQ(Messages().size(), 1u);
     const auto msg = Messages().front();
     EXPECT_EQ(msg->MessageKind(), repMessage::kMethodCall);

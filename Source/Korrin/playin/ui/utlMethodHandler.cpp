@@ -32,22 +32,22 @@ namespace korrin {
 namespace {
 
 // The calls being built; a handler leaves the list when it ends.
-std::vector<QPointer<utlMethodHandler>>& runningHandlers()
+std::vector<QPointer<utlMethodHandler>>& methodCallHandlers()
 {
     static std::vector<QPointer<utlMethodHandler>> handlers;
     return handlers;
 }
 
-void forgetHandler(const utlMethodHandler* handler)
+void forgetMethodHandler(const utlMethodHandler* handler)
 {
-    auto& handlers = runningHandlers();
+    auto& handlers = methodCallHandlers();
     handlers.erase(std::remove_if(handlers.begin(), handlers.end(),
                                   [handler](const QPointer<utlMethodHandler>& h) { return !h || h == handler; }),
                    handlers.end());
 }
 
 // The shared chart behind the manager's chart reference.
-std::shared_ptr<repLSC> sharedChart(repLSC& lsc, utlMethodHandler::Client client)
+std::shared_ptr<repLSC> methodCallChart(repLSC& lsc, utlMethodHandler::Client client)
 {
     const auto candidate = client == utlMethodHandler::Client::PlayIn
         ? LSCChartSeam::ChartOf(Singletons::Get<mgrSequenceMgr>().CurrentLSC())
@@ -55,12 +55,12 @@ std::shared_ptr<repLSC> sharedChart(repLSC& lsc, utlMethodHandler::Client client
     return candidate.get() == &lsc ? candidate : nullptr;
 }
 
-void startCall(utlMethodHandler::Client client, const QPointer<QWidget>& owner,
+void startMethodCall(utlMethodHandler::Client client, const QPointer<QWidget>& owner,
                const std::shared_ptr<IAppObject>& caller, repLSC& lsc)
 {
     auto* handler = new utlMethodHandler(client, owner);
-    runningHandlers().push_back(handler);
-    handler->StartMethodMessage(caller, sharedChart(lsc, client));
+    methodCallHandlers().push_back(handler);
+    handler->StartMethodMessage(caller, methodCallChart(lsc, client));
 }
 
 } // namespace
@@ -72,7 +72,7 @@ utlMethodHandler::utlMethodHandler(Client client, QWidget* dialogParent)
 
 utlMethodHandler::~utlMethodHandler()
 {
-    forgetHandler(this);
+    forgetMethodHandler(this);
 }
 
 void utlMethodHandler::StartMethodMessage(const std::shared_ptr<IAppObject>& caller, const std::shared_ptr<repLSC>& lsc)
@@ -256,7 +256,7 @@ void utlMethodHandler::end(const std::shared_ptr<repMessage>& msg)
     }
     clearMarks();
     Singletons::Get<mgrPropertyMenuMgr>().ReleaseCaller();
-    forgetHandler(this);
+    forgetMethodHandler(this);
     if (m_client == Client::PlayIn)
         Singletons::Get<mgrSequenceMgr>().EndMethodMessage(msg);
     else
@@ -271,10 +271,10 @@ void utlMethodHandler::Install(QWidget* owner)
 {
     QPointer<QWidget> parent(owner);
     mgrSequenceMgr::SetMethodCallStarter([parent](const std::shared_ptr<IAppObject>& caller, repLSC& lsc) {
-        startCall(Client::PlayIn, parent, caller, lsc);
+        startMethodCall(Client::PlayIn, parent, caller, lsc);
     });
     mgrExecutionMgr::SetMethodCallStarter([parent](const std::shared_ptr<IAppObject>& caller, repLSC& lsc) {
-        startCall(Client::PlayOut, parent, caller, lsc);
+        startMethodCall(Client::PlayOut, parent, caller, lsc);
     });
 }
 
@@ -288,7 +288,7 @@ void utlMethodHandler::Uninstall()
 void utlMethodHandler::CancelAll()
 {
     // Each handler leaves the list as it ends.
-    const auto handlers = runningHandlers();
+    const auto handlers = methodCallHandlers();
     for (const auto& handler : handlers)
         if (handler)
             handler->Cancel();
@@ -296,7 +296,7 @@ void utlMethodHandler::CancelAll()
 
 int utlMethodHandler::Running()
 {
-    auto& handlers = runningHandlers();
+    auto& handlers = methodCallHandlers();
     return static_cast<int>(std::count_if(handlers.begin(), handlers.end(),
                                           [](const QPointer<utlMethodHandler>& h) { return !h.isNull(); }));
 }
