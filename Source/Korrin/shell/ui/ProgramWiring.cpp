@@ -44,6 +44,8 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playin/ui/PlayInUi.h"
 #include "playin/ui/dlgLoop.h"
+#include "playin/ui/utlMethodHandler.h"
+#include "clsMainCommands.h"
 #include "playin/mgrConditionMgr.h"
 #include "model/repCondition.h"
 #include "diagram/clsElementEditors.h"
@@ -203,6 +205,11 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // dialog; the property menu also serves play-out and the jump-start
     // window.
     PlayInUi::Install(&window);
+    // "Call Other Object" builds a method call in play-in and play-out; a
+    // change of the play mode ends the call being built.
+    utlMethodHandler::Install(&window);
+    QObject::connect(&window.Commands(), &clsMainCommands::PlayModeChanged, &window,
+                     [] { utlMethodHandler::CancelAll(); });
     // "Properties" of a loop or a plain subchart edits its iterations.
     clsElementEditors::Set(GrpKind::SubChart, [frame = QPointer<frmMain>(&window)](const std::shared_ptr<IgrpElem>& element) {
         if (auto construct = std::dynamic_pointer_cast<repSubLSC>(element))
@@ -233,6 +240,7 @@ void ProgramWiring::Disconnect()
     ChartWindows::Install(nullptr);
     repClock::SetLayoutSource(nullptr);
     PlayInUi::Uninstall();
+    utlMethodHandler::Uninstall();
     clsElementEditors::Set(GrpKind::SubChart, {});
     clsElementEditors::Set(GrpKind::Condition, {});
     utlConfigHandler::ResetHooks();
