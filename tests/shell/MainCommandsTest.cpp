@@ -13,7 +13,7 @@
 #include "shell/mgrExternalEventMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrRunManager.h"
+#include "runs/mgrRunManager.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "model/ElementKinds.h"
@@ -154,6 +154,10 @@ protected:
         Singletons::Get<mgrClockMgr>().InitClock(nullptr, &clockTimer);
         ModelCheckers::Install([this] { return std::make_shared<RecordingChecker>(satisfied); });
         mgrExecutionMgr::SetConfigurationDialog([this](clsRunningCopies&) { ++configurations; });
+        mgrRunManager::SetWindowFactory([this](mgrRunManager&) -> IRunManagerWindow* {
+            ++runWindows;
+            return nullptr;
+        });
         commands = std::make_unique<clsMainCommands>(frame);
     }
     void TearDown() override
@@ -161,6 +165,7 @@ protected:
         commands.reset();
         ModelCheckers::Install(nullptr);
         mgrExecutionMgr::SetConfigurationDialog(nullptr);
+        mgrRunManager::SetWindowFactory(nullptr);
         utlIExplorerHandler::SetUrlOpener(nullptr);
         mgrOptionsMgr::SetOptionsDialog(nullptr);
         Singletons::Release();
@@ -210,6 +215,7 @@ protected:
     QTimer clockTimer;
     std::vector<SatisfyCall> satisfied;
     int configurations = 0;
+    int runWindows = 0; // Run Manager windows opened
     FakeFrame frame;
     std::unique_ptr<clsMainCommands> commands;
     test::PromptScope prompts;
@@ -686,7 +692,7 @@ TEST_F(MainCommandsTest, CommandsReachTheirManagers)
     mgrStatisticsMgr::SetDialog(nullptr);
     commands->MenuClick(QStringLiteral("mnuToolsExecConf"));
     EXPECT_EQ(Singletons::Get<mgrChartTraceMgr>().TraceChartCount(), 1);
-    EXPECT_EQ(Singletons::Get<mgrRunManager>().ShowRunManagerCount(), 1);
+    EXPECT_EQ(runWindows, 1);
     EXPECT_EQ(Singletons::Get<mgrExternalEventMgr>().ShowExternalManagerCount(), 1);
     EXPECT_EQ(statistics, 1);
     EXPECT_EQ(configurations, 1);
@@ -867,7 +873,7 @@ TEST_F(MainCommandsTest, CommandsThatChangeThePlayOutAreRefusedWhileTheEngineIsB
         }
         EXPECT_TRUE(satisfied.empty());
         EXPECT_EQ(configurations, 0);
-        EXPECT_EQ(Singletons::Get<mgrRunManager>().ShowRunManagerCount(), 0);
+        EXPECT_EQ(runWindows, 0);
         EXPECT_EQ(Singletons::Get<mgrExternalEventMgr>().ShowExternalManagerCount(), 0);
         Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(false);
     }

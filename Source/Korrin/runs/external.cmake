@@ -1,6 +1,5 @@
-# The external-event link: framing and checks of received events, the TCP
-# connection, the manager and the window's logic (korrin_core, which links
-# Qt Network for it), and the External Event Manager window (korrin_ui).
+# The external-event link: framing of received bytes and the TCP connection
+# (korrin_core, which links Qt Network for it).
 target_link_libraries(korrin_core PUBLIC Qt6::Network)
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ExternalEventReader.h ${CMAKE_CURRENT_LIST_DIR}/ExternalEventReader.cpp

@@ -17,7 +17,7 @@
 #include "shell/mgrExternalEventMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "shell/mgrRunManager.h"
+#include "runs/mgrRunManager.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "shell/utlEnglishTranslator.h"

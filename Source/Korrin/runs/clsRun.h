@@ -1,0 +1,64 @@
+// A named run of up to 1000 events in run order, and its file: the
+// document element Run with ID, Name and RunEvents, written without
+// declaration, attributes or whitespace between elements.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QDomDocument;
+class QDomElement;
+
+namespace korrin {
+
+class clsRunEvent;
+
+class clsRun {
+public:
+    static constexpr int kCapacity = 1000;
+
+    int ID() const { return m_id; }
+    void SetID(int id) { m_id = id; }
+    QString Name() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+
+    // The number of events.
+    int RunEvents() const { return static_cast<int>(m_events.size()); }
+    // The event at position 1..RunEvents(); nullptr outside.
+    std::shared_ptr<clsRunEvent> RunEvent(int index) const;
+    // Replaces the event at a position (the count and the IDs stay); an
+    // index outside 1..RunEvents() or no event is ignored.
+    void SetRunEvent(int index, const std::shared_ptr<clsRunEvent>& event);
+    bool IsFull() const { return RunEvents() >= kCapacity; }
+    // Gives the event the next ID and appends it; false (nothing changed)
+    // when the run is full or there is no event.
+    bool AddRunEvent(const std::shared_ptr<clsRunEvent>& event);
+    // 1 + the largest ID of the run's events; 1 for an empty run.
+    int NextRunEventID() const;
+    // Removes every event; ID and Name stay.
+    void Clean() { m_events.clear(); }
+    // Keeps only the send events of external senders, in order, with
+    // their IDs.
+    void DeleteSystemReactions();
+
+    // A new Run element (not attached) with all its children.
+    QDomElement SaveXML(QDomDocument& doc) const;
+    // Reads the first Run element of the document and appends its events
+    // (renumbered from NextRunEventID). A document without Run, ID or
+    // Name, with a number that is not a whole 16-bit number, an event that
+    // does not read (clsRunEvent::LoadXML) or more events than the run can
+    // still take is refused: error text, run unchanged.
+    QString LoadXML(const QDomDocument& doc);
+
+    // The whole run file as text.
+    QString FileText() const;
+
+private:
+    int m_id = 0;
+    QString m_name;
+    std::vector<std::shared_ptr<clsRunEvent>> m_events;
+};
+
+} // namespace korrin

@@ -1,0 +1,85 @@
+// One event of a run: which object sent what to which object, either a
+// property change with its new value or a method call with its parameter
+// values. Objects, properties and methods are shared references into the
+// application model; the event owns only its texts and numbers.
+//
+// The RunEvent element is both an event of the run file and the text of
+// one event exchanged with a peer. Its reader takes untrusted input: it
+// checks every part against the loaded application model and either fills
+// the event completely or leaves it unchanged and returns the reason.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QByteArray;
+class QDomDocument;
+class QDomElement;
+
+namespace korrin {
+
+class IAppObject;
+class repMethod;
+class repProperty;
+
+class clsRunEvent {
+public:
+    // Event kinds.
+    static constexpr int kSend = 1;
+    static constexpr int kReceive = 2;
+    static constexpr int kMaxParams = 5;
+
+    int ID() const { return m_id; }
+    void SetID(int id) { m_id = id; }
+    QString Value() const { return m_value; }
+    void SetValue(const QString& value) { m_value = value; }
+    int EventKind() const { return m_eventKind; }
+    void SetEventKind(int kind) { m_eventKind = kind; }
+    std::shared_ptr<IAppObject> FromObj() const { return m_fromObj; }
+    void SetFromObj(const std::shared_ptr<IAppObject>& obj) { m_fromObj = obj; }
+    std::shared_ptr<IAppObject> ToObj() const { return m_toObj; }
+    void SetToObj(const std::shared_ptr<IAppObject>& obj) { m_toObj = obj; }
+    std::shared_ptr<repProperty> ToProperty() const { return m_toProperty; }
+    void SetToProperty(const std::shared_ptr<repProperty>& property) { m_toProperty = property; }
+    std::shared_ptr<repMethod> Method() const { return m_method; }
+    void SetMethod(const std::shared_ptr<repMethod>& method) { m_method = method; }
+    // Parameter values 1..5; other indices read empty and are not written.
+    QString ParamValue(int index) const;
+    void SetParamValue(int index, const QString& value);
+
+    // Fills the event from a RunEvent element. Every field is checked
+    // first: the children ID, Value, EventKind, FromObjID and ToObjID are
+    // present, numbers are whole 16-bit numbers, the objects exist, the
+    // property number belongs to the receiver (sender User or Env) or to
+    // the sender, the method number to the receiver, and Param1..N of the
+    // method are present. Returns an error text and leaves the event
+    // unchanged when anything fails; empty on success.
+    QString LoadXML(const QDomElement& element);
+    // A new RunEvent element (not attached) in the document.
+    QDomElement SaveXML(QDomDocument& doc) const;
+
+    // The RunEvent element alone as text, no declaration and no
+    // whitespace: the unit exchanged with a peer.
+    QString Text() const;
+    // Reads one event from UTF-8 bytes holding exactly one RunEvent
+    // element (the root). Error text on refusal, event unchanged.
+    QString ReadText(const QByteArray& utf8);
+
+    // The line by which the windows list the event:
+    // "Lamp -- Value(On) --> User (Snd)".
+    QString ListLine() const;
+
+private:
+    int m_id = 0;
+    QString m_value;
+    int m_eventKind = kSend;
+    std::shared_ptr<IAppObject> m_fromObj;
+    std::shared_ptr<IAppObject> m_toObj;
+    std::shared_ptr<repProperty> m_toProperty;
+    std::shared_ptr<repMethod> m_method;
+    std::array<QString, kMaxParams> m_params;
+};
+
+} // namespace korrin

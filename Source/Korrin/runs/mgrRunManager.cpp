@@ -1,0 +1,430 @@
+#include "mgrRunManager.h"
+
+#include "InternalError.h"
+#include "PromptService.h"
+#include "application/IAppObject.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
+#include "application/repExtEnv.h"
+#include "application/repUser.h"
+#include "clsRun.h"
+#include "clsRunEvent.h"
+#include "model/ChartHooks.h"
+#include "model/ElementKinds.h"
+#include "model/clsCursor.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repMethodInfo.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
+#include "model/repVariable.h"
+#include "playout/mgrClockMgr.h"
+#include "playout/mgrExecutionMgr.h"
+
+#include <QCoreApplication>
+
+namespace korrin {
+
+namespace {
+
+mgrRunManager::WindowFactory& runWindowFactory()
+{
+    static mgrRunManager::WindowFactory factory;
+    return factory;
+}
+
+mgrRunManager::Monitor& runMonitor()
+{
+    static mgrRunManager::Monitor monitor;
+    return monitor;
+}
+
+mgrRunManager::SaveDialog& runSaveDialog()
+{
+    static mgrRunManager::SaveDialog dialog;
+    return dialog;
+}
+
+mgrRunManager::ChartPlacer& runChartPlacer()
+{
+    static mgrRunManager::ChartPlacer placer;
+    return placer;
+}
+
+repSymbolTable& runSymbolTable()
+{
+    return Singletons::Get<repRepository>().Specification()->SymbolTable();
+}
+
+void runWarning(const QString& text)
+{
+    Prompts::Warning(text, QCoreApplication::applicationName());
+}
+
+// The object of a message's instance as the run records it: the User and
+// the Env by their IDs, any other object as the instance's own.
+std::shared_ptr<IAppObject> recordedObject(const std::shared_ptr<repInstance>& instance)
+{
+    if (!instance)
+        return nullptr;
+    repRepository& repository = Singletons::Get<repRepository>();
+    const QString id = instance->AppObjectID();
+    if (repository.IsUser(id))
+        return repository.User();
+    if (repository.IsEnv(id))
+        return repository.Env();
+    return instance->AppObject();
+}
+
+} // namespace
+
+mgrRunManager::mgrRunManager() : m_run(std::make_unique<clsRun>()) {}
+
+mgrRunManager::~mgrRunManager()
+{
+    if (IRunManagerWindow* window = m_window) {
+        m_window = nullptr;
+        window->Unload();
+    }
+    dropPlayedLSC();
+}
+
+void mgrRunManager::SetWindowFactory(WindowFactory factory)
+{
+    runWindowFactory() = std::move(factory);
+}
+
+void mgrRunManager::SetMonitor(Monitor monitor)
+{
+    runMonitor() = std::move(monitor);
+}
+
+void mgrRunManager::SetSaveDialog(SaveDialog dialog)
+{
+    runSaveDialog() = std::move(dialog);
+}
+
+void mgrRunManager::SetChartPlacer(ChartPlacer placer)
+{
+    runChartPlacer() = std::move(placer);
+}
+
+// ---------------------------------------------------------------------------
+// Recording
+
+void mgrRunManager::StartRecording()
+{
+    m_recording = true;
+}
+
+void mgrRunManager::StopRecording()
+{
+    m_recording = false;
+}
+
+void mgrRunManager::EventApplied(const repMessage& msg, int evntKind)
+{
+    if (m_recording)
+        RecordEvent(msg, evntKind);
+}
+
+void mgrRunManager::RecordEvent(const repMessage& msg, int evntKind)
+{
+    if (!m_recording) {
+        ReportInternalError(QStringLiteral("RecordEvent"), QStringLiteral("mgrRunManager"),
+                            QStringLiteral("Trying to record an event when recording is off."));
+        return;
+    }
+    if (m_run->IsFull()) {
+        // Recording stops cleanly before the warning, so no later event of
+        // the same super-step warns again.
+        StopRecording();
+        if (m_window)
+            m_window->RecordingChanged(false);
+        runWarning(QStringLiteral("The run holds %1 events, the most a run can hold.\nRecording stopped.")
+                       .arg(clsRun::kCapacity));
+        return;
+    }
+    auto evnt = std::make_shared<clsRunEvent>();
+    evnt->SetEventKind(evntKind);
+    evnt->SetValue(msg.MessageValue());
+    evnt->SetFromObj(recordedObject(msg.FromInst()));
+    evnt->SetToObj(recordedObject(msg.ToInst()));
+    evnt->SetToProperty(msg.ToProperty());
+    if (const auto call = msg.MethodInfo(); call && call->Method()) {
+        evnt->SetMethod(call->Method());
+        for (int i = 1; i <= call->Method()->Params(); ++i) {
+            if (const auto param = call->Param(i))
+                evnt->SetParamValue(i, param->Value());
+        }
+    }
+    m_run->AddRunEvent(evnt);
+    if (m_window)
+        m_window->AddRecordedEvent(*evnt);
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+bool mgrRunManager::LoadRunFromXML(const QDomDocument& doc, QString* error)
+{
+    if (error)
+        error->clear();
+    // Checked on a scratch run first, so nothing is asked about a file that
+    // would be refused anyway and a refused file leaves the run unchanged.
+    clsRun read;
+    if (const QString problem = read.LoadXML(doc); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    if (m_run->RunEvents() > 0
+        && !Prompts::Question(QStringLiteral("Loaded run will override the existing one. Continue ?"),
+                              QCoreApplication::applicationName()))
+        return false;
+    m_run->Clean();
+    m_run->LoadXML(doc);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Replay
+
+void mgrRunManager::createPlayedLSC()
+{
+    dropPlayedLSC();
+    auto lsc = std::make_shared<repLSC>();
+    lsc->InitSelf(kReplayChart);
+    // A run of the largest size becomes as many messages.
+    lsc->MakeLarge();
+    lsc->SetName(mgrExecutionMgr::PlayedChartName());
+    repRepository& repository = Singletons::Get<repRepository>();
+    lsc->AddNewInstance(repository.User()->ID(), 0);
+    lsc->AddNewInstance(repository.Env()->ID(), 0);
+    m_playedLSC = lsc;
+}
+
+void mgrRunManager::dropPlayedLSC()
+{
+    if (!m_playedLSC)
+        return;
+    if (Singletons::Exists<repRepository>())
+        runSymbolTable().DeleteLSCVariables(*m_playedLSC);
+    m_playedLSC.reset();
+}
+
+void mgrRunManager::InitExecution()
+{
+    createPlayedLSC();
+    Singletons::Get<mgrExecutionMgr>().InitExecution();
+}
+
+void mgrRunManager::EndExecution()
+{
+    dropPlayedLSC();
+    Singletons::Get<mgrExecutionMgr>().ExecUtils().ClearApplication();
+}
+
+bool mgrRunManager::InjectEvent(int index, bool manual, bool applyUnivLSCs)
+{
+    const auto evnt = m_run->RunEvent(index);
+    if (!evnt)
+        return false;
+    if (!m_playedLSC)
+        InitExecution();
+    auto msg = CreateMsgFromEvent(*evnt, *m_playedLSC);
+    if (!msg) {
+        runWarning(QStringLiteral("Event %1 of the run (%2) cannot be played; it was skipped.")
+                       .arg(index)
+                       .arg(evnt->ListLine()));
+        return false;
+    }
+    const bool stepMode = manual;
+    if (applyUnivLSCs) {
+        mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+        mgrExecutionMgr::BusyScope busy(execution);
+        Singletons::Get<mgrClockMgr>().StopTimer();
+        // Every event is played as a send event, recorded receives too.
+        execution.ExecHandler().Step(msg, clsRunEvent::kSend, stepMode);
+        execution.ExecHandler().SuperStep(stepMode);
+    } else if (const Monitor& monitor = runMonitor()) {
+        monitor(*msg, evnt->EventKind(), stepMode, true);
+    }
+    return true;
+}
+
+std::shared_ptr<repMessage> mgrRunManager::CreateMsgFromEvent(const clsRunEvent& evnt, repLSC& lsc)
+{
+    const auto fromObj = evnt.FromObj();
+    const auto toObj = evnt.ToObj();
+    const auto property = evnt.ToProperty();
+    const auto method = evnt.Method();
+    if (!fromObj || !toObj || (!property && !method))
+        return nullptr;
+
+    if (!lsc.AddInstanceIfMissing(*fromObj) || !lsc.AddInstanceIfMissing(*toObj)) {
+        ReportInternalError(QStringLiteral("CreateMsgFromEvent"), QStringLiteral("mgrRunMgr"),
+                            QStringLiteral("Error while trying to add an instance"));
+        return nullptr;
+    }
+    const auto from = lsc.GetInstanceByAppObjID(fromObj->ID());
+    const auto to = lsc.GetInstanceByAppObjID(toObj->ID());
+    if (!from || !to)
+        return nullptr;
+
+    repSymbolTable& table = runSymbolTable();
+    std::vector<std::shared_ptr<repVariable>> made;
+    auto dropMade = [&table, &made] {
+        for (const auto& v : made)
+            table.DeleteVariable(*v);
+    };
+    auto msg = std::make_shared<repMessage>();
+    if (property) {
+        auto variable = table.GetNewVariable(lsc);
+        if (!variable)
+            return nullptr;
+        made.push_back(variable);
+        variable->SetValue(evnt.Value());
+        variable->SetAppType(property->AppType());
+        msg->InitSelf(lsc, repMessage::kPropertyChange, from, to, property, evnt.Value());
+        msg->SetVariable(variable);
+    } else {
+        msg->InitSelf(lsc, repMessage::kMethodCall, from, to, nullptr, QString());
+        auto call = std::make_shared<repMethodInfo>();
+        call->SetAppObject(toObj);
+        call->SetMethod(method);
+        for (int i = 1; i <= method->Params(); ++i) {
+            auto variable = table.GetNewVariable(lsc);
+            if (!variable) {
+                dropMade();
+                return nullptr;
+            }
+            made.push_back(variable);
+            variable->SetValue(evnt.ParamValue(i));
+            variable->SetAppType(method->ParamType(i));
+            call->SetParam(i, variable);
+        }
+        msg->SetMethodInfo(call);
+    }
+    msg->SetFuncInfo(nullptr);
+    if (!lsc.AddElement(msg, true)) {
+        dropMade();
+        return nullptr;
+    }
+    for (const auto& v : made)
+        v->SetIsBound(true);
+    return msg;
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+void mgrRunManager::ShowRunManager()
+{
+    if (m_window) {
+        m_window->BringToFront();
+        return;
+    }
+    if (const WindowFactory& factory = runWindowFactory())
+        m_window = factory(*this);
+}
+
+void mgrRunManager::WindowFinished(IRunManagerWindow* window)
+{
+    if (window && window == m_window)
+        m_window = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Saving a run as a chart
+
+void mgrRunManager::SaveRunAsLSC()
+{
+    auto lsc = std::make_shared<repLSC>();
+    lsc->InitSelf(kReplayChart);
+    const SaveDialog& dialog = runSaveDialog();
+    const SaveRunChoice choice = dialog ? dialog(*lsc) : SaveRunChoice{};
+    if (choice.canceled || !choice.useCase)
+        return;
+    const ChartPlacer& placer = runChartPlacer();
+    if (!placer || !placer(choice.useCase, lsc))
+        return;
+
+    if (choice.inPrechart) {
+        if (const auto pre = lsc->PreChart(); pre && pre->ChartEnd()) {
+            lsc->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+            lsc->Cursor()->SetDisplayOrder(pre->ChartEnd()->DisplayOrder());
+        }
+    }
+    int skipped = 0;
+    for (int i = 1; i <= m_run->RunEvents(); ++i) {
+        const auto evnt = m_run->RunEvent(i);
+        if (evnt->EventKind() != clsRunEvent::kSend)
+            continue;
+        if (!CreateMsgFromEvent(*evnt, *lsc))
+            ++skipped;
+    }
+    if (choice.antiScenario)
+        CreateAntiScenario(*lsc);
+    if (skipped > 0)
+        runWarning(QStringLiteral("%1 event(s) of the run could not be turned into messages of %2.")
+                       .arg(skipped)
+                       .arg(lsc->Name()));
+}
+
+void mgrRunManager::CreateAntiScenario(repLSC& lsc)
+{
+    auto condition = std::make_shared<repCondition>();
+    condition->SetRootLSC(&lsc);
+    condition->SetSymbolic(true);
+    condition->SetID(lsc.GetNewElemID());
+    lsc.Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    condition->SetDisplayOrder(lsc.GetNextDisplayOrder());
+    condition->SetPosition(lsc.GetNextPosition(LSCKind::Condition));
+    condition->SetTemperature(Temperature::Hot);
+    auto expression = std::make_shared<repCondExpression>();
+    condition->SetExpression(expression);
+    repRepository& repository = Singletons::Get<repRepository>();
+    for (int c = 1; c <= lsc.Instances(); ++c) {
+        const auto instance = lsc.Instance(c);
+        if (!instance || repository.IsUserOrEnv(instance->AppObjectID()))
+            continue;
+        auto section = std::make_shared<repCondSection>();
+        expression->AddSection(section);
+        section->SetSectionKind(repCondSection::kSynchronization);
+        section->SetAppObject(instance->AppObject());
+        condition->AddInstance(instance);
+    }
+    auto never = std::make_shared<repCondSection>();
+    never->SetSectionKind(repCondSection::kFreeText);
+    never->SetValue(QStringLiteral("FALSE"));
+    expression->AddSection(never);
+    lsc.AddElement(condition, true);
+}
+
+// ---------------------------------------------------------------------------
+
+void mgrRunManager::InstallChartSource()
+{
+    auto& installed = ChartHooks::Get().ChartSources;
+    const QString suffix = QStringLiteral("(p)");
+    ChartHooks::ChartSource source{suffix, [](const QString& id) -> std::shared_ptr<repLSC> {
+                                       if (!Singletons::Exists<mgrRunManager>())
+                                           return nullptr;
+                                       const auto lsc = Singletons::Get<mgrRunManager>().PlayedLSC();
+                                       return lsc && lsc->ID() == id ? lsc : nullptr;
+                                   }};
+    // Before play-out's own "(p)", which answers whatever the ID.
+    auto at = std::find_if(installed.begin(), installed.end(),
+                           [&suffix](const ChartHooks::ChartSource& s) { return s.suffix == suffix; });
+    installed.insert(at, std::move(source));
+}
+
+} // namespace korrin

@@ -1,0 +1,141 @@
+// The run manager: owns the current run, records into it every event that
+// play-out applies while recording is on, replays the run's events into
+// play-out one at a time (with the universal charts, or to the monitor of
+// traced charts alone), opens the Run Manager window, and turns a run into
+// a chart of a use case.
+//
+// CreateMsgFromEvent is the one builder of played messages from run
+// events: replay, events received from a peer, saving a run as a chart and
+// the model checker's runs all use it.
+//
+// A global manager; the run it owns is never replaced: opening a file,
+// cleaning and pruning change the same object.
+#pragma once
+
+#include "core/Singletons.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QDomDocument;
+
+namespace korrin {
+
+class clsRun;
+class clsRunEvent;
+class repLSC;
+class repMessage;
+class repUseCase;
+
+// What the manager needs of the Run Manager window.
+class IRunManagerWindow {
+public:
+    virtual ~IRunManagerWindow() = default;
+    // The run gained an event by recording: list it and select it.
+    virtual void AddRecordedEvent(const clsRunEvent& evnt) = 0;
+    // Recording was switched on or off outside the window's own buttons.
+    virtual void RecordingChanged(bool recording) = 0;
+    virtual void BringToFront() = 0;
+    // Hides and destroys the window (the manager forgets it first).
+    virtual void Unload() = 0;
+};
+
+// The outcome of the Save Run As LSC dialog.
+struct SaveRunChoice {
+    bool canceled = true;
+    bool inPrechart = false;
+    bool antiScenario = false;
+    std::shared_ptr<repUseCase> useCase;
+};
+
+class mgrRunManager {
+public:
+    static constexpr int kReleaseOrder = release_order::kRunManager;
+    // The number of the replay chart and of the chart the dialog proposes.
+    static constexpr int kReplayChart = 998;
+
+    mgrRunManager();
+    ~mgrRunManager();
+    mgrRunManager(const mgrRunManager&) = delete;
+    mgrRunManager& operator=(const mgrRunManager&) = delete;
+
+    bool IsRecording() const { return m_recording; }
+    clsRun& Run() { return *m_run; }
+    std::shared_ptr<repLSC> PlayedLSC() const { return m_playedLSC; }
+
+    void StartRecording();
+    void StopRecording();
+    // Appends an event for a message play-out has just applied (kind 1
+    // send, 2 receive). A full run refuses it with a warning and recording
+    // stops; the run stays as it was.
+    void RecordEvent(const repMessage& msg, int evntKind);
+    // What the step hands on after each applied event: recorded while
+    // recording is on.
+    void EventApplied(const repMessage& msg, int evntKind);
+
+    // Replaces the run by the one in a parsed run file. When the run holds
+    // events it first asks whether to override it. Returns true when the
+    // run was replaced; false after No (error empty) or for a document
+    // that is not a valid run (error set, run unchanged).
+    bool LoadRunFromXML(const QDomDocument& doc, QString* error = nullptr);
+
+    // A fresh replay chart, then play-out restarted from scratch.
+    void InitExecution();
+    // Drops the replay chart with its variables; clears the application.
+    void EndExecution();
+    // Plays the run's event at `index` (1-based). An event whose message
+    // cannot be built is skipped with a warning; returns false then, and
+    // for an index past the run.
+    bool InjectEvent(int index, bool manual, bool applyUnivLSCs);
+    // Builds the event's message at the chart's cursor and adds it; null
+    // (chart as it was, apart from instances already added) when it cannot
+    // be built.
+    static std::shared_ptr<repMessage> CreateMsgFromEvent(const clsRunEvent& evnt, repLSC& lsc);
+
+    // Opens the Run Manager window, or brings the open one to the front.
+    void ShowRunManager();
+    // The window ended through Run > Exit (or was destroyed).
+    void WindowFinished(IRunManagerWindow* window);
+    IRunManagerWindow* Window() const { return m_window; }
+
+    // Save as LSC...: the run's send events become a new chart of a use
+    // case, optionally with an anti-scenario.
+    void SaveRunAsLSC();
+    // Appends the hot condition "FALSE" over every instance except the
+    // User and the Env at the end of the chart.
+    static void CreateAntiScenario(repLSC& lsc);
+
+    // The window, made when the user opens it (none: nothing opens).
+    using WindowFactory = std::function<IRunManagerWindow*(mgrRunManager& manager)>;
+    static void SetWindowFactory(WindowFactory factory);
+    // The monitor of traced charts, for a replay without the universal
+    // charts: message, its kind, step mode, whether the application shows
+    // it. None: nothing watches.
+    using Monitor = std::function<void(const repMessage& msg, int evntKind, const bool& manual, bool reflect)>;
+    static void SetMonitor(Monitor monitor);
+    // The Save Run As LSC dialog: given the proposed chart, it sets its
+    // name and mode and answers the choices. None: cancelled.
+    using SaveDialog = std::function<SaveRunChoice(repLSC& lsc)>;
+    static void SetSaveDialog(SaveDialog dialog);
+    // Adds the chart to the use case with its node in the explorer and
+    // opens it as the current chart; false when the use case refused it.
+    using ChartPlacer = std::function<bool(const std::shared_ptr<repUseCase>& useCase,
+                                           const std::shared_ptr<repLSC>& lsc)>;
+    static void SetChartPlacer(ChartPlacer placer);
+
+    // Makes the replay chart findable by the symbol table ("(p)").
+    static void InstallChartSource();
+
+private:
+    void dropPlayedLSC();
+    void createPlayedLSC();
+
+    std::unique_ptr<clsRun> m_run;
+    bool m_recording = false;
+    std::shared_ptr<repLSC> m_playedLSC;
+    IRunManagerWindow* m_window = nullptr;
+};
+
+} // namespace korrin

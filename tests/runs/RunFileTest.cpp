@@ -1,0 +1,320 @@
+// The run and its events: the exact text of the run file and of one event,
+// reading back (renumbering, event kinds, the property's owner, method
+// events with and without parameters), refusal of texts and files that do
+// not match the loaded model, the list lines, pruning and reordering, and
+// building played messages from events.
+#include "RunsTestSupport.h"
+
+#include "XmlUtil.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repMethodInfo.h"
+#include "model/repSymbolTable.h"
+#include "model/repVariable.h"
+
+#include <QDomDocument>
+
+namespace korrin::test {
+namespace {
+
+class RunFileTest : public RunsFixture {
+protected:
+    static QDomDocument Parse(const QString& text)
+    {
+        const xml::LoadResult loaded = xml::LoadText(text);
+        EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        return loaded.document;
+    }
+    static QString EventText(int id, const QString& rest)
+    {
+        return QStringLiteral("<RunEvent><ID>%1</ID>").arg(id) + rest + QStringLiteral("</RunEvent>");
+    }
+};
+
+TEST_F(RunFileTest, EmptyRunIsWrittenWithEmptyEventListAndReadsBack)
+{
+    clsRun run;
+    EXPECT_EQ(run.FileText(), QStringLiteral("<Run><ID>0</ID><Name/><RunEvents/></Run>"));
+    run.SetName(QStringLiteral("Morning <check> & more"));
+    const QString text = run.FileText();
+    EXPECT_EQ(text, QStringLiteral("<Run><ID>0</ID><Name>Morning &lt;check> &amp; more</Name><RunEvents/></Run>"));
+
+    clsRun read;
+    ASSERT_EQ(read.LoadXML(Parse(text)), QString());
+    EXPECT_EQ(read.Name(), run.Name());
+    EXPECT_EQ(read.RunEvents(), 0);
+    EXPECT_EQ(read.NextRunEventID(), 1);
+
+    // A run without RunEvents keeps its ID and name; <Value/> and
+    // <Value></Value> are alike.
+    clsRun bare;
+    ASSERT_EQ(bare.LoadXML(Parse(QStringLiteral("<Run><ID>12</ID><Name>N</Name></Run>"))), QString());
+    EXPECT_EQ(bare.ID(), 12);
+    EXPECT_EQ(bare.Name(), QStringLiteral("N"));
+    EXPECT_EQ(bare.RunEvents(), 0);
+}
+
+TEST_F(RunFileTest, EventsAreWrittenExactlyAndRoundTrip)
+{
+    clsRun run;
+    run.SetName(QStringLiteral("R"));
+    ASSERT_TRUE(run.AddRunEvent(PropertyEvent(User(), Lamp(), QStringLiteral("On"))));
+    ASSERT_TRUE(run.AddRunEvent(PropertyEvent(Lamp(), User(), QStringLiteral("Off"), clsRunEvent::kReceive)));
+    ASSERT_TRUE(run.AddRunEvent(BlinkEvent(QStringLiteral("3"), QStringLiteral("red"))));
+    auto reset = std::make_shared<clsRunEvent>();
+    reset->SetFromObj(Env());
+    reset->SetToObj(Lamp());
+    reset->SetMethod(Lamp()->GetMethodByID(2));
+    ASSERT_TRUE(run.AddRunEvent(reset));
+
+    const QString expected = QStringLiteral(
+        "<Run><ID>0</ID><Name>R</Name><RunEvents>"
+        "<RunEvent><ID>1</ID><Value>On</Value><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID>"
+        "<ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty></RunEvent>"
+        "<RunEvent><ID>2</ID><Value>Off</Value><EventKind>Recv</EventKind><FromObjID>ID1001</FromObjID>"
+        "<ToObjID>ID0001</ToObjID><ToProperty>1</ToProperty></RunEvent>"
+        "<RunEvent><ID>3</ID><Value>Blink(3,red)</Value><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID>"
+        "<ToObjID>ID1001</ToObjID><Method>1</Method><Param1>3</Param1><Param2>red</Param2></RunEvent>"
+        "<RunEvent><ID>4</ID><Value/><EventKind>Send</EventKind><FromObjID>ID0002</FromObjID>"
+        "<ToObjID>ID1001</ToObjID><Method>2</Method></RunEvent>"
+        "</RunEvents></Run>");
+    EXPECT_EQ(run.FileText(), expected);
+
+    clsRun read;
+    ASSERT_EQ(read.LoadXML(Parse(expected)), QString());
+    EXPECT_EQ(read.FileText(), expected);
+    ASSERT_EQ(read.RunEvents(), 4);
+    EXPECT_EQ(read.RunEvent(2)->EventKind(), clsRunEvent::kReceive);
+    EXPECT_EQ(read.RunEvent(3)->ParamValue(2), QStringLiteral("red"));
+    EXPECT_EQ(read.RunEvent(4)->Method()->Name(), QStringLiteral("Reset"));
+
+    // One event alone is the unit exchanged with a peer; a new event has ID 0.
+    auto lone = BlinkEvent(QStringLiteral("1"), QStringLiteral("a&b"));
+    EXPECT_EQ(lone->Text(), QStringLiteral("<RunEvent><ID>0</ID><Value>Blink(1,a&amp;b)</Value><EventKind>Send</EventKind>"
+                                           "<FromObjID>ID0001</FromObjID><ToObjID>ID1001</ToObjID><Method>1</Method>"
+                                           "<Param1>1</Param1><Param2>a&amp;b</Param2></RunEvent>"));
+    clsRunEvent back;
+    ASSERT_EQ(back.ReadText(lone->Text().toUtf8()), QString());
+    EXPECT_EQ(back.Text(), lone->Text());
+}
+
+TEST_F(RunFileTest, ReadingRenumbersAndAppends)
+{
+    const QString file = QStringLiteral("<Run><ID>5</ID><Name>x</Name><RunEvents>")
+        + EventText(7, QStringLiteral("<Value>a</Value><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID>"
+                                      "<ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"))
+        + EventText(3, QStringLiteral("<Value>b</Value><EventKind>send</EventKind><FromObjID>ID0001</FromObjID>"
+                                      "<ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"))
+        + EventText(9, QStringLiteral("<Value>c</Value><EventKind>Recv</EventKind><FromObjID>ID1001</FromObjID>"
+                                      "<ToObjID>ID0001</ToObjID><ToProperty>1</ToProperty>"))
+        + QStringLiteral("</RunEvents></Run>");
+    clsRun run;
+    ASSERT_EQ(run.LoadXML(Parse(file)), QString());
+    ASSERT_EQ(run.RunEvents(), 3);
+    EXPECT_EQ(run.ID(), 5);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(run.RunEvent(i)->ID(), i);
+    // Only the exact text "Send" is a send event.
+    EXPECT_EQ(run.RunEvent(1)->EventKind(), clsRunEvent::kSend);
+    EXPECT_EQ(run.RunEvent(2)->EventKind(), clsRunEvent::kReceive);
+
+    // Reading into a run that holds events numbers on from its largest ID.
+    ASSERT_EQ(run.LoadXML(Parse(file)), QString());
+    EXPECT_EQ(run.RunEvents(), 6);
+    EXPECT_EQ(run.RunEvent(6)->ID(), 6);
+}
+
+TEST_F(RunFileTest, PropertyBelongsToReceiverForUserAndEnvElseToSender)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* owner;
+        const char* name;
+    } cases[] = {
+        {"ID0001", "ID1001", "Lamp", "Value"}, // the User changes Lamp
+        {"ID0002", "ID1002", "Dial", "Level"}, // the Env changes Dial
+        {"ID1001", "ID0001", "Lamp", "Value"}, // Lamp shows its value
+        {"ID1002", "ID1001", "Dial", "Level"}, // Dial sends its own Level
+    };
+    for (const Case& c : cases) {
+        clsRunEvent e;
+        const QString text = EventText(1, QStringLiteral("<Value>v</Value><EventKind>Send</EventKind><FromObjID>%1</FromObjID>"
+                                                         "<ToObjID>%2</ToObjID><ToProperty>1</ToProperty>")
+                                              .arg(QLatin1String(c.from), QLatin1String(c.to)));
+        ASSERT_EQ(e.ReadText(text.toUtf8()), QString()) << c.from << c.to;
+        EXPECT_EQ(e.ToProperty(), Object(c.owner == std::string("Lamp") ? "ID1001" : "ID1002")->GetPropertyByID(1));
+        EXPECT_EQ(e.ToProperty()->Name(), QLatin1String(c.name));
+        // Written back unchanged.
+        EXPECT_EQ(e.Text(), text);
+    }
+}
+
+TEST_F(RunFileTest, MalformedOrUnknownEventsAreRefusedAndLeaveTheEventUnchanged)
+{
+    const QString good = QStringLiteral("<Value>v</Value><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID>"
+                                        "<ToObjID>ID1001</ToObjID>");
+    struct Case {
+        const char* why;
+        QString text;
+    } cases[] = {
+        {"not XML", QStringLiteral("<RunEvent><ID>1</ID>")},
+        {"empty", QString()},
+        {"another root", QStringLiteral("<Run><ID>1</ID></Run>")},
+        {"no ID", QStringLiteral("<RunEvent>") + good + QStringLiteral("<ToProperty>1</ToProperty></RunEvent>")},
+        {"no Value", EventText(1, QStringLiteral("<EventKind>Send</EventKind><FromObjID>ID0001</FromObjID><ToObjID>ID1001</ToObjID>"))},
+        {"no EventKind", EventText(1, QStringLiteral("<Value/><FromObjID>ID0001</FromObjID><ToObjID>ID1001</ToObjID>"))},
+        {"no sender", EventText(1, QStringLiteral("<Value/><EventKind>Send</EventKind><ToObjID>ID1001</ToObjID>"))},
+        {"no receiver", EventText(1, QStringLiteral("<Value/><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID>"))},
+        {"ID not a number", QStringLiteral("<RunEvent><ID>one</ID>") + good + QStringLiteral("</RunEvent>")},
+        {"ID past 16 bits", QStringLiteral("<RunEvent><ID>40000</ID>") + good + QStringLiteral("</RunEvent>")},
+        {"unknown sender", EventText(1, QStringLiteral("<Value/><EventKind>Send</EventKind><FromObjID>ID1099</FromObjID><ToObjID>ID1001</ToObjID>"))},
+        {"unknown receiver", EventText(1, QStringLiteral("<Value/><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID><ToObjID>nobody</ToObjID>"))},
+        {"unknown property", EventText(1, good + QStringLiteral("<ToProperty>7</ToProperty>"))},
+        {"property not a number", EventText(1, good + QStringLiteral("<ToProperty>1x</ToProperty>"))},
+        {"unknown method", EventText(1, good + QStringLiteral("<Method>9</Method>"))},
+        {"method not a number", EventText(1, good + QStringLiteral("<Method></Method>"))},
+        {"missing parameter", EventText(1, good + QStringLiteral("<Method>1</Method><Param1>2</Param1>"))},
+    };
+    for (const Case& c : cases) {
+        auto e = PropertyEvent(User(), Lamp(), QStringLiteral("kept"));
+        const QString before = e->Text();
+        EXPECT_FALSE(e->ReadText(c.text.toUtf8()).isEmpty()) << c.why;
+        EXPECT_EQ(e->Text(), before) << c.why;
+    }
+}
+
+TEST_F(RunFileTest, InvalidRunFilesAreRefusedAndLeaveTheRunUnchanged)
+{
+    const QString event = EventText(1, QStringLiteral("<Value>a</Value><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID>"
+                                                      "<ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"));
+    QString thousandAndOne = QStringLiteral("<Run><ID>1</ID><Name>big</Name><RunEvents>");
+    for (int i = 0; i < clsRun::kCapacity + 1; ++i)
+        thousandAndOne += event;
+    thousandAndOne += QStringLiteral("</RunEvents></Run>");
+    struct Case {
+        const char* why;
+        QString text;
+    } cases[] = {
+        {"no Run", QStringLiteral("<Other><ID>1</ID><Name>n</Name></Other>")},
+        {"no Name", QStringLiteral("<Run><ID>1</ID><RunEvents/></Run>")},
+        {"only the events' IDs", QStringLiteral("<Run><Name>n</Name><RunEvents>") + event + QStringLiteral("</RunEvents></Run>")},
+        {"ID not a number", QStringLiteral("<Run><ID>x</ID><Name>n</Name></Run>")},
+        {"a bad event", QStringLiteral("<Run><ID>1</ID><Name>n</Name><RunEvents>") + event
+                            + QStringLiteral("<RunEvent><ID>2</ID></RunEvent></RunEvents></Run>")},
+        {"not an event", QStringLiteral("<Run><ID>1</ID><Name>n</Name><RunEvents><Note/></RunEvents></Run>")},
+        {"more than a run holds", thousandAndOne},
+    };
+    for (const Case& c : cases) {
+        clsRun run;
+        run.SetID(4);
+        run.SetName(QStringLiteral("mine"));
+        run.AddRunEvent(PropertyEvent(User(), Lamp(), QStringLiteral("1")));
+        const QString before = run.FileText();
+        EXPECT_FALSE(run.LoadXML(Parse(c.text)).isEmpty()) << c.why;
+        EXPECT_EQ(run.FileText(), before) << c.why;
+    }
+}
+
+TEST_F(RunFileTest, ListLines)
+{
+    auto neither = std::make_shared<clsRunEvent>();
+    neither->SetFromObj(Env());
+    neither->SetToObj(Dial());
+    neither->SetEventKind(clsRunEvent::kReceive);
+    auto reset = std::make_shared<clsRunEvent>();
+    reset->SetFromObj(User());
+    reset->SetToObj(Lamp());
+    reset->SetMethod(Lamp()->GetMethodByID(2));
+    const std::pair<std::shared_ptr<clsRunEvent>, const char*> cases[] = {
+        {PropertyEvent(User(), Lamp(), QStringLiteral("On")), "User -- Value(On) --> Lamp (Snd)"},
+        {PropertyEvent(Lamp(), User(), QStringLiteral("7"), clsRunEvent::kReceive), "Lamp -- Value(7) --> User (Rcv)"},
+        {BlinkEvent(QStringLiteral("3"), QStringLiteral("red")), "User -- Blink(3,red) --> Lamp (Snd)"},
+        {reset, "User -- Reset() --> Lamp (Snd)"},
+        {neither, "ENV --  --> Dial (Rcv)"},
+    };
+    for (const auto& [e, line] : cases)
+        EXPECT_EQ(e->ListLine(), QLatin1String(line));
+}
+
+TEST_F(RunFileTest, PruningReorderingAndCapacity)
+{
+    clsRun run;
+    run.AddRunEvent(PropertyEvent(User(), Lamp(), QStringLiteral("1")));                          // kept
+    run.AddRunEvent(PropertyEvent(User(), Lamp(), QStringLiteral("1"), clsRunEvent::kReceive));    // a receive
+    run.AddRunEvent(PropertyEvent(Lamp(), User(), QStringLiteral("2")));                          // the system's
+    run.AddRunEvent(PropertyEvent(Dial(), Lamp(), QStringLiteral("3")));                          // external object: kept
+    run.AddRunEvent(PropertyEvent(Env(), Dial(), QStringLiteral("4")));                           // kept
+
+    // Writing a position swaps references and keeps IDs and count.
+    const auto first = run.RunEvent(1);
+    const auto second = run.RunEvent(2);
+    run.SetRunEvent(1, second);
+    run.SetRunEvent(2, first);
+    EXPECT_EQ(run.RunEvent(1)->ID(), 2);
+    EXPECT_EQ(run.RunEvents(), 5);
+
+    run.DeleteSystemReactions();
+    ASSERT_EQ(run.RunEvents(), 3);
+    EXPECT_EQ(run.RunEvent(1)->ID(), 1);
+    EXPECT_EQ(run.RunEvent(2)->ID(), 4);
+    EXPECT_EQ(run.RunEvent(3)->ID(), 5);
+    run.DeleteSystemReactions();
+    EXPECT_EQ(run.RunEvents(), 3);
+    EXPECT_EQ(run.NextRunEventID(), 6);
+
+    run.Clean();
+    EXPECT_EQ(run.NextRunEventID(), 1);
+    for (int i = 0; i < clsRun::kCapacity; ++i)
+        ASSERT_TRUE(run.AddRunEvent(PropertyEvent(User(), Lamp(), QString::number(i))));
+    auto extra = PropertyEvent(User(), Lamp(), QStringLiteral("x"));
+    EXPECT_FALSE(run.AddRunEvent(extra));
+    EXPECT_EQ(extra->ID(), 0);
+    EXPECT_EQ(run.RunEvents(), clsRun::kCapacity);
+}
+
+TEST_F(RunFileTest, CreateMsgFromEventBuildsBoundMessages)
+{
+    auto lsc = std::make_shared<repLSC>();
+    lsc->InitSelf(998);
+    lsc->AddNewInstance(User()->ID(), 0);
+    lsc->AddNewInstance(Env()->ID(), 0);
+    repSymbolTable& table = Repository().Specification()->SymbolTable();
+
+    const auto property = mgrRunManager::CreateMsgFromEvent(*PropertyEvent(User(), Lamp(), QStringLiteral("On")), *lsc);
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(property->MessageKind(), repMessage::kPropertyChange);
+    EXPECT_EQ(property->FromInst()->AppObjectID(), QStringLiteral("ID0001"));
+    EXPECT_EQ(property->ToInst()->AppObjectID(), QStringLiteral("ID1001"));
+    EXPECT_EQ(property->ToProperty(), Lamp()->GetPropertyByID(1));
+    ASSERT_NE(property->Variable(), nullptr);
+    EXPECT_EQ(property->Variable()->Value(), QStringLiteral("On"));
+    EXPECT_TRUE(property->Variable()->IsBound());
+    EXPECT_EQ(property->Variable()->LSCID(), lsc->ID());
+    EXPECT_NE(lsc->GetInstanceByAppObjID(QStringLiteral("ID1001")), nullptr);
+
+    const auto call = mgrRunManager::CreateMsgFromEvent(*BlinkEvent(QStringLiteral("3"), QStringLiteral("red")), *lsc);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->MessageKind(), repMessage::kMethodCall);
+    ASSERT_NE(call->MethodInfo(), nullptr);
+    EXPECT_EQ(call->MethodInfo()->AppObject(), Lamp());
+    EXPECT_EQ(call->MethodInfo()->Param(1)->Value(), QStringLiteral("3"));
+    EXPECT_EQ(call->MethodInfo()->Param(2)->Value(), QStringLiteral("red"));
+    EXPECT_TRUE(call->MethodInfo()->Param(2)->IsBound());
+    EXPECT_EQ(call->FuncInfo(), nullptr);
+    EXPECT_EQ(table.LSCVariables(lsc->ID()).size(), 3u);
+
+    // Neither property nor method: no message, the chart as it was.
+    auto neither = std::make_shared<clsRunEvent>();
+    neither->SetFromObj(User());
+    neither->SetToObj(Dial());
+    const int elements = lsc->Elements();
+    EXPECT_EQ(mgrRunManager::CreateMsgFromEvent(*neither, *lsc), nullptr);
+    EXPECT_EQ(lsc->Elements(), elements);
+    EXPECT_EQ(lsc->GetInstanceByAppObjID(QStringLiteral("ID1002")), nullptr);
+    EXPECT_EQ(table.LSCVariables(lsc->ID()).size(), 3u);
+}
+
+} // namespace
+} // namespace korrin::test
