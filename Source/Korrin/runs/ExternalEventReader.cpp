@@ -1,41 +1,10 @@
 #include "ExternalEventReader.h"
 
-#include "XmlUtil.h"
-#include "application/IAppObject.h"
-#include "application/repApplication.h"
-#include "application/repMethod.h"
-#include "core/Singletons.h"
-#include "application/repExtEnv.h"
-#include "application/repUser.h"
-#include "model/repRepository.h"
+#include "clsRunEvent.h"
 
-#include <QDomElement>
+#include <QStringDecoder>
 
 namespace korrin {
-
-namespace {
-
-// The object a received event names: the User and the Env by their fixed
-// IDs, every other object (the Clock included) through the application
-// model.
-std::shared_ptr<IAppObject> receivedObject(const QString& id)
-{
-    repRepository& repository = Singletons::Get<repRepository>();
-    if (repository.IsUser(id))
-        return repository.User();
-    if (repository.IsEnv(id))
-        return repository.Env();
-    return repository.Application()->GetAppObjectByID(id);
-}
-
-QString quotedFragment(const QString& text)
-{
-    constexpr int kShown = 40;
-    return QLatin1Char('"') + (text.size() > kShown ? text.left(kShown) + QStringLiteral("...") : text)
-           + QLatin1Char('"');
-}
-
-} // namespace
 
 ExternalEventReader::Frames ExternalEventReader::Frame(QByteArray& buffer, const QByteArray& arrived)
 {
@@ -76,53 +45,40 @@ ExternalEventReader::Frames ExternalEventReader::Frame(QByteArray& buffer, const
     return out;
 }
 
-QString ExternalEventReader::Check(const QDomElement& element)
+std::shared_ptr<clsRunEvent> ExternalEventReader::Decode(const QByteArray& text, QString& refusal)
 {
-    if (element.isNull() || element.tagName() != QLatin1String("RunEvent"))
-        return QStringLiteral("the text is not a RunEvent element");
-    for (const char* name : {"ID", "Value", "EventKind", "FromObjID", "ToObjID"})
-        if (!xml::HasDescendant(element, QLatin1String(name)))
-            return QStringLiteral("it has no %1 element").arg(QLatin1String(name));
-    const QString idText = xml::DescendantText(element, QStringLiteral("ID"));
-    if (!xml::ParseInt(idText))
-        return QStringLiteral("its ID %1 is not a whole number").arg(quotedFragment(idText));
-
-    const QString fromID = xml::DescendantText(element, QStringLiteral("FromObjID"));
-    const QString toID = xml::DescendantText(element, QStringLiteral("ToObjID"));
-    const auto from = receivedObject(fromID);
-    if (!from)
-        return QStringLiteral("its sender %1 is not an object of this application").arg(quotedFragment(fromID));
-    const auto to = receivedObject(toID);
-    if (!to)
-        return QStringLiteral("its receiver %1 is not an object of this application").arg(quotedFragment(toID));
-
-    const bool hasProperty = xml::HasDescendant(element, QStringLiteral("ToProperty"));
-    const bool hasMethod = xml::HasDescendant(element, QStringLiteral("Method"));
-    if (hasProperty == hasMethod)
-        return hasProperty ? QStringLiteral("it names both a property and a method")
-                           : QStringLiteral("it names neither a property nor a method");
-    if (hasProperty) {
-        const QString text = xml::DescendantText(element, QStringLiteral("ToProperty"));
-        const std::optional<int> number = xml::ParseInt(text);
-        if (!number)
-            return QStringLiteral("its property number %1 is not a whole number").arg(quotedFragment(text));
-        const bool receiverOwns = Singletons::Get<repRepository>().IsUserOrEnv(fromID);
-        const auto& owner = receiverOwns ? to : from;
-        if (!owner->GetPropertyByID(*number))
-            return QStringLiteral("%1 has no property number %2").arg(owner->strName()).arg(*number);
-        return {};
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder.decode(text);
+    if (decoder.hasError() || decoded.isNull()) {
+        refusal = QStringLiteral("A received event was dropped: its text is not UTF-8.");
+        return nullptr;
     }
-    const QString text = xml::DescendantText(element, QStringLiteral("Method"));
-    const std::optional<int> number = xml::ParseInt(text);
-    if (!number)
-        return QStringLiteral("its method number %1 is not a whole number").arg(quotedFragment(text));
-    const auto method = to->GetMethodByID(*number);
-    if (!method)
-        return QStringLiteral("%1 has no method number %2").arg(to->strName()).arg(*number);
-    for (int i = 1; i <= method->Params(); ++i)
-        if (!xml::HasDescendant(element, QStringLiteral("Param%1").arg(i)))
-            return QStringLiteral("it has no Param%1 element for the method's parameter %1").arg(i);
-    return {};
+    auto evnt = std::make_shared<clsRunEvent>();
+    if (const QString problem = evnt->ReadText(text); !problem.isEmpty()) {
+        refusal = QStringLiteral("A received event was dropped: %1").arg(problem);
+        return nullptr;
+    }
+    if (!evnt->ToProperty() && !evnt->Method()) {
+        refusal = QStringLiteral("A received event was dropped: it names neither a property nor a method.");
+        return nullptr;
+    }
+    refusal.clear();
+    return evnt;
+}
+
+ExternalEventReader::Batch ExternalEventReader::Read(QByteArray& buffer, const QByteArray& arrived)
+{
+    Frames frames = Frame(buffer, arrived);
+    Batch batch;
+    batch.refusals = frames.refusals;
+    for (const QByteArray& text : frames.texts) {
+        QString refusal;
+        if (auto evnt = Decode(text, refusal))
+            batch.events.push_back(std::move(evnt));
+        else
+            batch.refusals << refusal;
+    }
+    return batch;
 }
 
 } // namespace korrin

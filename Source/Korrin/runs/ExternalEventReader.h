@@ -3,7 +3,7 @@
 // other with nothing between them; an event ends at the first "</RunEvent>".
 // The bytes come from an untrusted peer, so the reader bounds what it keeps
 // and checks each event completely against this side's application model
-// before anything else sees it.
+// before the run, the list or play-out sees it.
 //
 // Framing and checking are one pure function of the bytes (no socket, no
 // window): the caller keeps the buffer of bytes not yet cut into events
@@ -16,8 +16,6 @@
 
 #include <memory>
 #include <vector>
-
-class QDomElement;
 
 namespace korrin {
 
@@ -45,18 +43,11 @@ public:
     // report.
     static Frames Frame(QByteArray& buffer, const QByteArray& arrived);
 
-    // Checks one event's element against the repository's application
-    // model: the element is a RunEvent with ID, Value, EventKind, FromObjID
-    // and ToObjID; ID is a whole number; both objects exist (the User and
-    // the Env by their IDs, every other object in the application model);
-    // exactly one of ToProperty and Method is present, its number is a
-    // whole number that names a property of the property's owner (the
-    // receiver when the sender is the User or the Env, else the sender) or
-    // a method of the receiver, and a method's Param1..N are all present.
-    // Returns the reason for a refusal, empty when the element is sound.
-    static QString Check(const QDomElement& element);
-
-    // One event's text decoded (UTF-8), parsed, checked and read; null
+    // One event's text decoded (UTF-8), parsed, checked against this
+    // side's application model and read (clsRunEvent::ReadText: the root is
+    // a RunEvent with all its children, the objects, the property or method
+    // and the method's parameters exist here); an event that names neither
+    // a property nor a method cannot be played and is refused too. Null
     // with `refusal` set when any of that fails.
     static std::shared_ptr<clsRunEvent> Decode(const QByteArray& text, QString& refusal);
 

@@ -43,6 +43,9 @@
 #include "model/repCondition.h"
 #include "diagram/clsElementEditors.h"
 #include "model/repSubLSC.h"
+#include "runs/mgrExternalEventMgr.h"
+#include "runs/mgrRunManager.h"
+#include "runs/ui/frmExternalManager.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
@@ -108,6 +111,19 @@ void connectPlayout(frmMain& window)
     utlForbiddenHandler::InstallLabel();
 }
 
+// Every event play-out performs reaches the run recorder and the
+// external-event link; the External Event Manager window opens from its
+// menu entry.
+void connectRuns()
+{
+    Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(
+        [](const repMessage& msg, int evnt, const bool&) {
+            Singletons::Get<mgrRunManager>().EventApplied(msg, evnt);
+            Singletons::Get<mgrExternalEventMgr>().EventPerformed(msg, evnt);
+        });
+    mgrExternalEventMgr::SetWindowFactory(&frmExternalManager::ShowFor);
+}
+
 // The Clock object takes the clock control's place and size when it is
 // made.
 void connectClockLayout()
@@ -136,6 +152,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     connectClockLayout();
     connectDiagramEditing(window);
     connectPlayout(window);
+    connectRuns();
     // Play-in's assistants, property menu, value dialog and assignment
     // dialog; the property menu also serves play-out and the jump-start
     // window.
@@ -177,6 +194,7 @@ void ProgramWiring::Disconnect()
     repInternalObject::SetTextAreaMeasure({});
     mgrOptionsMgr::SetOptionsDialog(nullptr);
     mgrStatisticsMgr::SetDialog(nullptr);
+    mgrExternalEventMgr::SetWindowFactory(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
@@ -189,8 +207,9 @@ const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
         {QStringLiteral("utlLSCExecHandler::SetInstanceBinder"),
          QStringLiteral("the reference controls are not built: binding a symbolic instance makes it stand for the "
                         "object (its object ID) and exact")},
-        {QStringLiteral("utlLSCExecHandler::SetEventObserver"),
-         QStringLiteral("traced charts, runs and the external link are not built: a performed event goes no further")},
+        {QStringLiteral("mgrExternalEventMgr::SetMonitor"),
+         QStringLiteral("traced charts are not built: a received event played without the universal charts is only "
+                        "shown in the application")},
     };
     return answers;
 }
