@@ -16,7 +16,8 @@
 #include "model/repSpecification.h"
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
-#include "playin/frmEventTracer.h"
+#include "runs/clsEventLog.h"
+#include "shell/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "shell/LSCChartSeam.h"
@@ -64,7 +65,9 @@ protected:
             [this](IPropertyMenuClient& caller, const std::shared_ptr<IAppObject>& obj, const PropertyMenuRequest& r) {
                 menus.push_back({&caller, obj, r});
             });
-        frmEventTracer::Clear();
+        clsEventLog::Clear();
+        // The event log writes lines only with the option on.
+        Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(true);
 
         lamp = std::make_shared<repInternalObject>();
         lamp->SetID(QStringLiteral("ID2001"));

@@ -59,7 +59,7 @@ TEST_F(RecordingTest, APanelChangeBecomesAMessageWithANewVariable)
     EXPECT_EQ(Message(4)->Variable()->Value(), QStringLiteral("Off"));
     EXPECT_NE(first->Variable(), Message(4)->Variable());
     EXPECT_EQ(ChartVariables(), 2);
-    EXPECT_EQ(frmEventTracer::Lines(),
+    EXPECT_EQ(clsEventLog::Lines(),
               (QStringList{"Env-- Changed(On) -->Lamp", "Env-- Changed(Off) -->Lamp"}));
 }
 
@@ -157,7 +157,7 @@ TEST_F(RecordingTest, NoToAddingAnInstanceRecordsNothing)
     EXPECT_EQ(lsc->Instances(), 1);
     EXPECT_EQ(lsc->Elements(), 2); // the prechart only
     EXPECT_EQ(ChartVariables(), 0);
-    EXPECT_TRUE(frmEventTracer::Lines().isEmpty());
+    EXPECT_TRUE(clsEventLog::Lines().isEmpty());
     ASSERT_EQ(prompts->Records().size(), 3u);
     EXPECT_EQ(prompts->Records()[1].text, QStringLiteral("Instance Lamp does not exist in the LSC. Would you like to add it ?"));
     EXPECT_EQ(prompts->Last().text, QStringLiteral("Program Error in adding an instance!"));
@@ -175,7 +175,7 @@ TEST_F(RecordingTest, AClockTickIsAMessageFromTheClockToItself)
     EXPECT_EQ(tick->StoredValue(), QStringLiteral("Tick"));
     ASSERT_NE(tick->Variable(), nullptr);
     EXPECT_EQ(tick->Variable()->Value(), QStringLiteral("Tick"));
-    EXPECT_TRUE(frmEventTracer::Lines().isEmpty());
+    EXPECT_TRUE(clsEventLog::Lines().isEmpty());
 }
 
 TEST_F(RecordingTest, MenuValuesGoFromTheObjectByItsAffectsOrFromEnvForAnExternalChange)
@@ -200,8 +200,8 @@ TEST_F(RecordingTest, MenuValuesGoFromTheObjectByItsAffectsOrFromEnvForAnExterna
         EXPECT_EQ(AppID(msg->FromInst()), QStringLiteral("ID2001")) << c.affects;
         EXPECT_EQ(AppID(msg->ToInst()), c.receiver) << c.affects;
     }
-    EXPECT_EQ(frmEventTracer::Lines().first(), QStringLiteral("Env-- Changed(On) -->Lamp"));
-    EXPECT_EQ(frmEventTracer::Lines().last(), QStringLiteral("Lamp-- Changed(v) -->Env"));
+    EXPECT_EQ(clsEventLog::Lines().first(), QStringLiteral("Env-- Changed(On) -->Lamp"));
+    EXPECT_EQ(clsEventLog::Lines().last(), QStringLiteral("Lamp-- Changed(v) -->Env"));
 
     // A variable reference records the variable's value and no new variable.
     const auto given = Table().GetNewVariable(*lsc);

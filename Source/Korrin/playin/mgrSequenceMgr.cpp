@@ -1,6 +1,6 @@
 #include "mgrSequenceMgr.h"
 
-#include "frmEventTracer.h"
+#include "runs/clsEventLog.h"
 #include "mgrSubLSCMgr.h"
 
 #include "application/IAppObject.h"
@@ -216,7 +216,7 @@ void mgrSequenceMgr::recordObjectChange(const std::shared_ptr<IAppObject>& obj,
     std::shared_ptr<repVariable> holder;
     if (!valueAndVariable(*lsc, *prop, kind, value, variable, funcInfo, text, holder))
         return;
-    frmEventTracer::AddEvent(QStringLiteral("Env"), obj->strName(), QStringLiteral("Changed(") + text + QLatin1Char(')'));
+    clsEventLog::AddEvent(QStringLiteral("Env"), obj->strName(), QStringLiteral("Changed(") + text + QLatin1Char(')'));
 
     const auto from = lsc->GetInstanceByAppObjID(external ? repository.Env()->ID() : repository.User()->ID());
     const auto to = lsc->GetInstanceByAppObjID(obj->ID());
@@ -386,7 +386,7 @@ void mgrSequenceMgr::ObjectPropertySet(const std::shared_ptr<IAppObject>& obj,
     std::shared_ptr<repVariable> holder;
     if (!valueAndVariable(*lsc, *prop, kind, value, variable, funcInfo, text, holder))
         return;
-    frmEventTracer::AddEvent(obj->strName(), QStringLiteral("Env"), QStringLiteral("Changed(") + text + QLatin1Char(')'));
+    clsEventLog::AddEvent(obj->strName(), QStringLiteral("Env"), QStringLiteral("Changed(") + text + QLatin1Char(')'));
     utlAppMgrUtils().SetObjValue(*obj, *prop, text);
 
     repRepository& repository = Singletons::Get<repRepository>();

@@ -45,8 +45,13 @@
 #include "model/repSubLSC.h"
 #include "runs/mgrExternalEventMgr.h"
 #include "runs/mgrRunManager.h"
+#include "runs/ui/dlgSaveRunLSC.h"
+#include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmExternalManager.h"
+#include "runs/ui/frmRunManager.h"
+#include "shell/LSCChartSeam.h"
 #include "shell/mgrEnvironmentMgr.h"
+#include "shell/ui/mgrBrowserMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
 namespace korrin {
@@ -111,19 +116,6 @@ void connectPlayout(frmMain& window)
     utlForbiddenHandler::InstallLabel();
 }
 
-// Every event play-out performs reaches the run recorder and the
-// external-event link; the External Event Manager window opens from its
-// menu entry.
-void connectRuns()
-{
-    Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(
-        [](const repMessage& msg, int evnt, const bool&) {
-            Singletons::Get<mgrRunManager>().EventApplied(msg, evnt);
-            Singletons::Get<mgrExternalEventMgr>().EventPerformed(msg, evnt);
-        });
-    mgrExternalEventMgr::SetWindowFactory(&frmExternalManager::ShowFor);
-}
-
 // The Clock object takes the clock control's place and size when it is
 // made.
 void connectClockLayout()
@@ -141,6 +133,38 @@ void connectClockLayout()
     });
 }
 
+// Runs: every event play-out applies reaches the run manager (which
+// records it while recording is on); the Run Manager window, the Save Run
+// As LSC dialog, the placing of a saved chart in the explorer and its
+// window, the replay chart among the symbol table's charts, and the event
+// log window.
+void connectRuns(frmMain& window)
+{
+    Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(
+        [](const repMessage& msg, int evnt, const bool& /*manual*/) {
+            Singletons::Get<mgrRunManager>().EventApplied(msg, evnt);
+            Singletons::Get<mgrExternalEventMgr>().EventPerformed(msg, evnt);
+        });
+    mgrRunManager::InstallChartSource();
+    mgrRunManager::SetWindowFactory(
+        [frame = QPointer<frmMain>(&window)](mgrRunManager& manager) { return frmRunManager::Open(manager, frame); });
+    mgrRunManager::SetSaveDialog([frame = QPointer<frmMain>(&window)](repLSC& lsc) {
+        return dlgSaveRunLSC::Choose(lsc, frame);
+    });
+    mgrRunManager::SetChartPlacer([frame = QPointer<frmMain>(&window)](const std::shared_ptr<repUseCase>& useCase,
+                                                                      const std::shared_ptr<repLSC>& lsc) {
+        if (!Singletons::Get<mgrBrowserMgr>().AddLSCToUC(useCase, lsc))
+            return false;
+        if (frame)
+            frame->OpenLSCDiagram(LSCChartSeam::For(lsc), true);
+        return true;
+    });
+    frmEventTracer::Install(&window);
+    // The External Event Manager window; the external link sends this
+    // side's played events (above) while transmitting.
+    mgrExternalEventMgr::SetWindowFactory(&frmExternalManager::ShowFor);
+}
+
 } // namespace
 
 void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
@@ -152,7 +176,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     connectClockLayout();
     connectDiagramEditing(window);
     connectPlayout(window);
-    connectRuns();
+    connectRuns(window);
     // Play-in's assistants, property menu, value dialog and assignment
     // dialog; the property menu also serves play-out and the jump-start
     // window.
@@ -194,6 +218,12 @@ void ProgramWiring::Disconnect()
     repInternalObject::SetTextAreaMeasure({});
     mgrOptionsMgr::SetOptionsDialog(nullptr);
     mgrStatisticsMgr::SetDialog(nullptr);
+    if (Singletons::Exists<mgrExecutionMgr>())
+        Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(nullptr);
+    mgrRunManager::SetWindowFactory(nullptr);
+    mgrRunManager::SetSaveDialog(nullptr);
+    mgrRunManager::SetChartPlacer(nullptr);
+    frmEventTracer::Install(nullptr);
     mgrExternalEventMgr::SetWindowFactory(nullptr);
 }
 
@@ -210,6 +240,9 @@ const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
         {QStringLiteral("mgrExternalEventMgr::SetMonitor"),
          QStringLiteral("traced charts are not built: a received event played without the universal charts is only "
                         "shown in the application")},
+        {QStringLiteral("mgrRunManager::SetMonitor"),
+         QStringLiteral("the monitor of traced charts is not built: a run replayed without the universal charts is "
+                        "watched by nothing")},
     };
     return answers;
 }

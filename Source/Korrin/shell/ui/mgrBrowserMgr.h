@@ -157,7 +157,9 @@ public:
     void NewInitConf();
     void NewAssumption();
     std::shared_ptr<repLSC> NewLSC();
-    void AddLSCToUC(const std::shared_ptr<repUseCase>& useCase, const std::shared_ptr<repLSC>& lsc);
+    // Numbers the chart and adds it with its node under the use case; false
+    // (with a warning when the use case is full) when it was not added.
+    bool AddLSCToUC(const std::shared_ptr<repUseCase>& useCase, const std::shared_ptr<repLSC>& lsc);
     void CopyLSC();
     void PasteLSC();
     void ConvertLSCToBelgian();

@@ -378,25 +378,26 @@ void mgrBrowserMgr::addLSCFromMenu()
         openChart(lsc);
 }
 
-void mgrBrowserMgr::AddLSCToUC(const std::shared_ptr<repUseCase>& useCase, const std::shared_ptr<repLSC>& lsc)
+bool mgrBrowserMgr::AddLSCToUC(const std::shared_ptr<repUseCase>& useCase, const std::shared_ptr<repLSC>& lsc)
 {
     if (!useCase || !lsc || !m_tree)
-        return;
+        return false;
     if (useCase->LSCs() >= repUseCase::kMaxLSCs) {
         explorer::warn(QStringLiteral("The use case holds %1 LSCs, the most it can hold.").arg(repUseCase::kMaxLSCs));
-        return;
+        return false;
     }
     const int n = raiseChartCounter();
     if (n < 0)
-        return;
+        return false;
     const QString name = lsc->Name();
     lsc->InitSelf(n);
     lsc->SetName(name);
     if (!useCase->AddLSC(lsc))
-        return;
+        return false;
     AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, explorer::kTagLSC);
     if (QTreeWidgetItem* node = Node(useCase->ID()))
         node->setExpanded(true);
+    return true;
 }
 
 void mgrBrowserMgr::CopyLSC()

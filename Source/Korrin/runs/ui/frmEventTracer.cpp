@@ -1,0 +1,69 @@
+#include "frmEventTracer.h"
+
+#include "runs/clsEventLog.h"
+#include "shell/ui/frmMain.h"
+
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace korrin {
+
+namespace {
+
+QPointer<frmEventTracer>& openEventTracer()
+{
+    static QPointer<frmEventTracer> window;
+    return window;
+}
+
+} // namespace
+
+frmEventTracer::frmEventTracer(QWidget* parent) : QMdiSubWindow(parent), m_events(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("frmEventTracer"));
+    setWindowTitle(QStringLiteral("Events Tracer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_events->setObjectName(QStringLiteral("rtbEvents"));
+    m_events->setReadOnly(true);
+    m_events->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_events->setAccessibleName(QStringLiteral("Events"));
+    setWidget(m_events);
+    resize(460, 250);
+}
+
+void frmEventTracer::AddLine(const QString& line)
+{
+    m_events->appendPlainText(line);
+}
+
+QString frmEventTracer::Text() const
+{
+    return m_events->toPlainText();
+}
+
+frmEventTracer* frmEventTracer::Current()
+{
+    return openEventTracer();
+}
+
+void frmEventTracer::Install(frmMain* window)
+{
+    if (!window) {
+        clsEventLog::SetSink(nullptr);
+        return;
+    }
+    clsEventLog::SetSink([frame = QPointer<frmMain>(window)](const QString& line) {
+        QPointer<frmEventTracer>& tracer = openEventTracer();
+        if (!tracer) {
+            if (!frame)
+                return;
+            tracer = new frmEventTracer();
+            frame->ChartArea()->addSubWindow(tracer);
+            tracer->show();
+        }
+        tracer->AddLine(line);
+    });
+}
+
+} // namespace korrin

@@ -1,0 +1,34 @@
+// The "Events Tracer" window: a child window of the main window whose
+// read-only text shows the event log, one line appended per event. It
+// opens with the first line written (clsEventLog) and is closed like any
+// child window; the next line opens a new one with an empty log.
+#pragma once
+
+#include <QMdiSubWindow>
+
+class QPlainTextEdit;
+
+namespace korrin {
+
+class frmMain;
+
+class frmEventTracer : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit frmEventTracer(QWidget* parent = nullptr);
+
+    // Appends a line (the log's text starts with an empty line).
+    void AddLine(const QString& line);
+    QString Text() const;
+
+    // Lines of the log go to the one window in the main window's chart
+    // area, opened when there is none; nullptr stops it.
+    static void Install(frmMain* window);
+    // The open window, or nullptr.
+    static frmEventTracer* Current();
+
+private:
+    QPlainTextEdit* m_events;
+};
+
+} // namespace korrin

@@ -1,0 +1,472 @@
+#include "frmRunManager.h"
+
+#include "PromptService.h"
+#include "TopMost.h"
+#include "XmlUtil.h"
+#include "core/Singletons.h"
+#include "playout/mgrExecutionMgr.h"
+#include "runs/clsRun.h"
+#include "runs/clsRunEvent.h"
+#include "shell/ui/KorrinIcons.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korrin {
+
+namespace {
+
+const char* const kRunFilter = "XML Files (*.xml)|*.xml";
+
+QString runWindowTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+void runWindowWarning(const QString& text)
+{
+    Prompts::Warning(text, runWindowTitle());
+}
+
+QToolButton* runButton(QWidget* parent, const char* name, const QIcon& icon, const char* tip)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(icon);
+    b->setIconSize(QSize(24, 24));
+    b->setToolTip(QLatin1String(tip));
+    b->setAccessibleName(QLatin1String(tip));
+    return b;
+}
+
+QFrame* runLine(QWidget* parent, const char* name)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+frmRunManager::frmRunManager(mgrRunManager& manager, QWidget* parent)
+    : QMainWindow(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_manager(manager)
+{
+    setObjectName(QStringLiteral("frmRunManager"));
+    setWindowTitle(QStringLiteral("Run Manager"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    // Menus.
+    QMenu* run = menuBar()->addMenu(QStringLiteral("&Run"));
+    run->setObjectName(QStringLiteral("mnuRun"));
+    auto add = [this](QMenu* menu, const char* name, const char* caption, void (frmRunManager::*slot)()) {
+        QAction* a = menu->addAction(QLatin1String(caption));
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(run, "mnuRunOpen", "&Open...", &frmRunManager::OpenRun);
+    add(run, "mnuRunClean", "&Clean", &frmRunManager::Clean);
+    run->addSeparator();
+    add(run, "mnuRunSave", "&Save", &frmRunManager::SaveRun);
+    add(run, "mnuRunSaveAs", "Save &As...", &frmRunManager::SaveRunAs);
+    run->addSeparator();
+    m_recordAction = run->addAction(QStringLiteral("Start &Recording"));
+    m_recordAction->setObjectName(QStringLiteral("mnuRunRecord"));
+    connect(m_recordAction, &QAction::triggered, this, [this] {
+        if (m_manager.IsRecording())
+            StopRecording();
+        else
+            Record();
+    });
+    run->addSeparator();
+    add(run, "mnuRunSaveLSC", "Save as &LSC...", &frmRunManager::SaveAsLSC);
+    run->addSeparator();
+    add(run, "mnuRunExit", "E&xit", &frmRunManager::Exit);
+    QMenu* manipulations = menuBar()->addMenu(QStringLiteral("&Manipulations"));
+    manipulations->setObjectName(QStringLiteral("mnuManipulations"));
+    add(manipulations, "mnuDeleteSystemReactions", "&Delete System Reactions", &frmRunManager::DeleteSystemReactions);
+
+    // The controls.
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    auto* top = new QGridLayout();
+    auto* nameLabel = new QLabel(QStringLiteral("Name:"), central);
+    nameLabel->setObjectName(QStringLiteral("Label1"));
+    m_name = new QLineEdit(central);
+    m_name->setObjectName(QStringLiteral("txtName"));
+    nameLabel->setBuddy(m_name);
+    auto* idLabel = new QLabel(QStringLiteral("ID:"), central);
+    idLabel->setObjectName(QStringLiteral("Label3"));
+    m_id = new QLineEdit(central);
+    m_id->setObjectName(QStringLiteral("txtID"));
+    m_id->setEnabled(false);
+    m_id->setMaximumWidth(80);
+    top->addWidget(nameLabel, 0, 0);
+    top->addWidget(m_name, 0, 1);
+    top->addWidget(idLabel, 0, 2);
+    top->addWidget(m_id, 0, 3);
+    column->addLayout(top);
+
+    auto* buttons = new QHBoxLayout();
+    m_record = runButton(central, "cmdRecord", icons::Tool(QStringLiteral("Record"), style()), "Record run");
+    m_stop = runButton(central, "cmdStop", icons::Tool(QStringLiteral("Stop"), style()), "Stop recording");
+    m_back = runButton(central, "cmdBack", style()->standardIcon(QStyle::SP_MediaSkipBackward), "Back to Start");
+    m_play = runButton(central, "cmdPlay", icons::Tool(QStringLiteral("Play"), style()), "Play next #steps");
+    m_steps = new QLineEdit(QStringLiteral("1"), central);
+    m_steps->setObjectName(QStringLiteral("txtSteps"));
+    m_steps->setMaximumWidth(50);
+    m_steps->setAccessibleName(QStringLiteral("steps"));
+    auto* stepsLabel = new QLabel(QStringLiteral("steps"), central);
+    stepsLabel->setObjectName(QStringLiteral("Label2"));
+    buttons->addWidget(m_record);
+    buttons->addWidget(m_stop);
+    buttons->addSpacing(16);
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_play);
+    buttons->addWidget(m_steps);
+    buttons->addWidget(stepsLabel);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    auto* options = new QHBoxLayout();
+    m_applyUniv = new QCheckBox(QStringLiteral("Apply Universal LSCs"), central);
+    m_applyUniv->setObjectName(QStringLiteral("chkApplyUniv"));
+    m_viewRun = new QPushButton(QStringLiteral("View Run >>"), central);
+    m_viewRun->setObjectName(QStringLiteral("cmdViewRun"));
+    m_viewRun->setDefault(true);
+    options->addWidget(m_applyUniv);
+    options->addStretch(1);
+    options->addWidget(m_viewRun);
+    column->addLayout(options);
+    column->addWidget(runLine(central, "Line1"));
+
+    // The list with the arrows that move the selected event.
+    m_listPane = new QWidget(central);
+    auto* listRow = new QGridLayout(m_listPane);
+    listRow->setContentsMargins(0, 0, 0, 0);
+    m_list = new QListWidget(m_listPane);
+    m_list->setObjectName(QStringLiteral("lstRun"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setMinimumSize(220, 260);
+    auto* up = new QToolButton(m_listPane);
+    up->setObjectName(QStringLiteral("udOrderUp"));
+    up->setArrowType(Qt::UpArrow);
+    up->setToolTip(QStringLiteral("Move the event up"));
+    auto* down = new QToolButton(m_listPane);
+    down->setObjectName(QStringLiteral("udOrderDown"));
+    down->setArrowType(Qt::DownArrow);
+    down->setToolTip(QStringLiteral("Move the event down"));
+    listRow->addWidget(m_list, 0, 0, 3, 1);
+    listRow->addWidget(up, 0, 1);
+    listRow->addWidget(down, 1, 1);
+    listRow->setRowStretch(2, 1);
+    column->addWidget(m_listPane, 1);
+    column->addWidget(runLine(central, "Line2"));
+    setCentralWidget(central);
+
+    connect(m_record, &QToolButton::clicked, this, &frmRunManager::Record);
+    connect(m_stop, &QToolButton::clicked, this, &frmRunManager::StopRecording);
+    connect(m_back, &QToolButton::clicked, this, &frmRunManager::BackToStart);
+    connect(m_play, &QToolButton::clicked, this, &frmRunManager::Play);
+    connect(up, &QToolButton::clicked, this, &frmRunManager::MoveUp);
+    connect(down, &QToolButton::clicked, this, &frmRunManager::MoveDown);
+    connect(m_viewRun, &QPushButton::clicked, this, &frmRunManager::ToggleRunList);
+    connect(m_name, &QLineEdit::editingFinished, this, [this] {
+        if (m_run)
+            m_run->SetName(m_name->text());
+    });
+
+    showRecording(m_manager.IsRecording());
+    showListShown();
+}
+
+IRunManagerWindow* frmRunManager::Open(mgrRunManager& manager, QWidget* parent)
+{
+    auto* window = new frmRunManager(manager, parent);
+    window->SetRun(&manager.Run());
+    SetTopMost(window, true);
+    window->show();
+    return window;
+}
+
+frmRunManager::~frmRunManager()
+{
+    m_manager.WindowFinished(this);
+}
+
+void frmRunManager::SetRun(clsRun* run)
+{
+    m_run = run;
+    m_name->setText(run ? run->Name() : QString());
+    m_id->setText(run ? QString::number(run->ID()) : QString());
+    fillList();
+}
+
+void frmRunManager::fillList()
+{
+    m_list->clear();
+    m_list->addItem(QStringLiteral("Start ..."));
+    if (m_run) {
+        for (int i = 1; i <= m_run->RunEvents(); ++i) {
+            const auto e = m_run->RunEvent(i);
+            auto* item = new QListWidgetItem(e->ListLine(), m_list);
+            item->setData(Qt::UserRole, e->ID());
+        }
+    }
+    m_list->setCurrentRow(0);
+}
+
+void frmRunManager::AddRecordedEvent(const clsRunEvent& evnt)
+{
+    auto* item = new QListWidgetItem(evnt.ListLine(), m_list);
+    item->setData(Qt::UserRole, evnt.ID());
+    m_list->setCurrentItem(item);
+}
+
+void frmRunManager::RecordingChanged(bool recording)
+{
+    showRecording(recording);
+}
+
+void frmRunManager::showRecording(bool recording)
+{
+    m_recordAction->setText(recording ? QStringLiteral("Stop &Recording") : QStringLiteral("Start &Recording"));
+    m_record->setEnabled(!recording);
+    m_stop->setEnabled(recording);
+}
+
+void frmRunManager::BringToFront()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmRunManager::Unload()
+{
+    m_unloading = true;
+    m_manager.WindowFinished(this);
+    hide();
+    deleteLater();
+}
+
+void frmRunManager::closeEvent(QCloseEvent* event)
+{
+    // The window has no close box; a close from the window manager is the
+    // menu's Exit, refused the same way while the engine is busy.
+    if (!m_unloading) {
+        event->ignore();
+        Exit();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Replay
+
+void frmRunManager::Play()
+{
+    if (Singletons::Get<mgrExecutionMgr>().RefuseWhileBusy())
+        return;
+    if (m_manager.IsRecording()) {
+        runWindowWarning(QStringLiteral("A run cannot be played while being recorded!"));
+        return;
+    }
+    if (!m_run)
+        return;
+    int k = std::max(0, m_list->currentRow());
+    if (k >= m_run->RunEvents()) {
+        runWindowWarning(QStringLiteral("Run is over. Click 'Back To Start' to repeat the run!"));
+        return;
+    }
+    bool ok = false;
+    const int n = m_steps->text().trimmed().toInt(&ok, 10);
+    if (!ok || n < 0) {
+        runWindowWarning(QStringLiteral("The number of steps must be a whole number of 0 or more.\n\"%1\" is not.")
+                             .arg(m_steps->text()));
+        return;
+    }
+    QPointer<frmRunManager> alive(this);
+    for (int step = 0; step < n; ++step) {
+        // The run may have changed while a step waited for the user.
+        if (!alive || k >= m_run->RunEvents())
+            break;
+        ++k;
+        m_list->setCurrentRow(k);
+        m_manager.InjectEvent(k, Singletons::Get<mgrExecutionMgr>().Manual(), m_applyUniv->isChecked());
+    }
+}
+
+void frmRunManager::BackToStart()
+{
+    if (Singletons::Get<mgrExecutionMgr>().RefuseWhileBusy())
+        return;
+    m_manager.EndExecution();
+    m_manager.InitExecution();
+    m_list->setCurrentRow(0);
+}
+
+void frmRunManager::Record()
+{
+    m_manager.StartRecording();
+    showRecording(true);
+}
+
+void frmRunManager::StopRecording()
+{
+    m_manager.StopRecording();
+    showRecording(false);
+}
+
+// ---------------------------------------------------------------------------
+// Order and pruning
+
+void frmRunManager::swapWithNext(int line)
+{
+    const auto first = m_run->RunEvent(line);
+    const auto second = m_run->RunEvent(line + 1);
+    m_run->SetRunEvent(line, second);
+    m_run->SetRunEvent(line + 1, first);
+    QListWidgetItem* item = m_list->takeItem(line);
+    m_list->insertItem(line + 1, item);
+}
+
+void frmRunManager::MoveDown()
+{
+    const int line = m_list->currentRow();
+    if (!m_run || line < 1 || line >= m_run->RunEvents())
+        return;
+    swapWithNext(line);
+    m_list->setCurrentRow(line + 1);
+}
+
+void frmRunManager::MoveUp()
+{
+    const int line = m_list->currentRow();
+    if (!m_run || line < 2 || line > m_run->RunEvents())
+        return;
+    swapWithNext(line - 1);
+    m_list->setCurrentRow(line - 1);
+}
+
+void frmRunManager::Clean()
+{
+    if (!m_run)
+        return;
+    m_run->Clean();
+    fillList();
+}
+
+void frmRunManager::DeleteSystemReactions()
+{
+    if (!m_run)
+        return;
+    m_run->DeleteSystemReactions();
+    fillList();
+}
+
+// ---------------------------------------------------------------------------
+// The run file
+
+void frmRunManager::OpenRun()
+{
+    const QString path =
+        Prompts::Get().OpenFileName(QStringLiteral("Open Run ..."), QLatin1String(kRunFilter), m_lastFileName);
+    if (path.isEmpty())
+        return;
+    m_lastFileName = path;
+    const xml::LoadResult loaded = xml::LoadFile(path);
+    QString error = loaded.error;
+    bool replaced = false;
+    if (loaded.ok())
+        replaced = m_manager.LoadRunFromXML(loaded.document, &error);
+    if (!error.isEmpty()) {
+        Prompts::Get().MessageBox(QStringLiteral("Error Loading Run from ") + path + QLatin1Char('\n') + error,
+                                  MsgButtons::Ok, MsgIcon::Critical, runWindowTitle());
+        return;
+    }
+    // The file becomes the current one only once it replaced the run: after
+    // "No" a Save must not overwrite the declined file with the old run.
+    if (replaced)
+        m_runFilePath = path;
+    SetRun(m_run);
+}
+
+bool frmRunManager::save()
+{
+    if (!m_run)
+        return false;
+    m_run->SetName(m_name->text());
+    if (m_runFilePath.isEmpty()) {
+        runWindowWarning(QStringLiteral("No file name is specified"));
+        return false;
+    }
+    if (const QString error = xml::SaveText(m_runFilePath, m_run->FileText()); !error.isEmpty()) {
+        runWindowWarning(QStringLiteral("The run could not be saved to %1.\n%2").arg(m_runFilePath, error));
+        return false;
+    }
+    return true;
+}
+
+void frmRunManager::SaveRun()
+{
+    save();
+}
+
+void frmRunManager::SaveRunAs()
+{
+    const QString proposed = !m_lastFileName.isEmpty() ? m_lastFileName : (m_run ? m_run->Name() : QString());
+    const QString path = Prompts::Get().SaveFileName(QStringLiteral("Save As"), QLatin1String(kRunFilter), proposed);
+    if (path.isEmpty())
+        return;
+    m_lastFileName = path;
+    const QString previous = m_runFilePath;
+    m_runFilePath = path;
+    if (!save())
+        m_runFilePath = previous;
+}
+
+void frmRunManager::SaveAsLSC()
+{
+    m_manager.SaveRunAsLSC();
+}
+
+void frmRunManager::Exit()
+{
+    if (Singletons::Get<mgrExecutionMgr>().RefuseWhileBusy())
+        return;
+    m_manager.EndExecution();
+    Unload();
+}
+
+void frmRunManager::ToggleRunList()
+{
+    m_listShown = !m_listShown;
+    showListShown();
+}
+
+void frmRunManager::showListShown()
+{
+    m_listPane->setVisible(m_listShown);
+    m_viewRun->setText(m_listShown ? QStringLiteral("Hide Run >>") : QStringLiteral("View Run >>"));
+    adjustSize();
+}
+
+} // namespace korrin

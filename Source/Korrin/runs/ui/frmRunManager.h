@@ -1,0 +1,92 @@
+// The Run Manager window: the current run as a list ("Start ..." and one
+// line per event), recording, replay a number of steps at a time with or
+// without the universal charts, reordering and pruning, the run file, and
+// saving the run as a chart. A tool window kept on top without a close box:
+// Run > Exit ends it. Replay, Back to Start and Exit are refused while the
+// play-out engine is busy.
+#pragma once
+
+#include "runs/mgrRunManager.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace korrin {
+
+class clsRun;
+
+class frmRunManager : public QMainWindow, public IRunManagerWindow {
+    Q_OBJECT
+public:
+    frmRunManager(mgrRunManager& manager, QWidget* parent = nullptr);
+    ~frmRunManager() override;
+    // A new window on the manager's run, kept on top and shown without
+    // blocking: the manager's window factory.
+    static IRunManagerWindow* Open(mgrRunManager& manager, QWidget* parent);
+
+    // Stores the run (the manager's), shows its name and ID and fills the
+    // list.
+    void SetRun(clsRun* run);
+    QString RunFilePath() const { return m_runFilePath; }
+    bool RunListShown() const { return m_listShown; }
+
+    // IRunManagerWindow
+    void AddRecordedEvent(const clsRunEvent& evnt) override;
+    void RecordingChanged(bool recording) override;
+    void BringToFront() override;
+    void Unload() override;
+
+    // The commands, as the buttons and menus run them.
+    void Play();
+    void BackToStart();
+    void Record();
+    void StopRecording();
+    void MoveUp();
+    void MoveDown();
+    void OpenRun();
+    void Clean();
+    void SaveRun();
+    void SaveRunAs();
+    void DeleteSystemReactions();
+    void SaveAsLSC();
+    void Exit();
+    void ToggleRunList();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fillList();
+    void showRecording(bool recording);
+    void showListShown();
+    void swapWithNext(int line);
+    bool save();
+
+    mgrRunManager& m_manager;
+    clsRun* m_run = nullptr;
+    QString m_runFilePath;
+    QString m_lastFileName;
+    bool m_listShown = false;
+    bool m_unloading = false;
+
+    QLineEdit* m_name;
+    QLineEdit* m_id;
+    QToolButton* m_record;
+    QToolButton* m_stop;
+    QToolButton* m_back;
+    QToolButton* m_play;
+    QLineEdit* m_steps;
+    QCheckBox* m_applyUniv;
+    QPushButton* m_viewRun;
+    QWidget* m_listPane;
+    QListWidget* m_list;
+    QAction* m_recordAction;
+};
+
+} // namespace korrin
