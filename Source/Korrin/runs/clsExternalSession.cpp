@@ -131,15 +131,11 @@ bool clsExternalSession::playNext(bool onArrival)
                              warningTitle());
         return true;
     }
-    const QString stepsText = m_steps.trimmed();
-    bool whole = !stepsText.isEmpty();
-    for (const QChar c : stepsText)
-        whole = whole && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    const int steps = whole && stepsText.size() <= 5 ? stepsText.toInt() : 0;
-    if (steps < 1) {
-        const QString text = QStringLiteral("The number of steps \"%1\" is not valid.\nGive a whole number of at "
-                                            "least 1.")
-                                 .arg(m_steps);
+    bool whole = false;
+    const int steps = m_steps.trimmed().toInt(&whole, 10);
+    if (!whole || steps < 0) {
+        const QString text =
+            QStringLiteral("The number of steps must be a whole number of 0 or more.\n\"%1\" is not.").arg(m_steps);
         if (onArrival)
             Report(text);
         else

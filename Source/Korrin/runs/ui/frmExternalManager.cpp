@@ -160,7 +160,7 @@ void frmExternalManager::build()
     cmdPlay = new QToolButton(frame2);
     cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
     cmdPlay->setToolTip(QStringLiteral("Play next #steps"));
-    cmdPlay->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    cmdPlay->setIcon(icons::Tool(QStringLiteral("Play"), style()));
     txtSteps = new QLineEdit(QStringLiteral("1"), frame2);
     txtSteps->setObjectName(QStringLiteral("txtSteps"));
     txtSteps->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")));
