@@ -317,9 +317,12 @@ void frmExternalManager::RefreshState()
         return;
     const int state = m_session->LinkState();
     framConn->setTitle(m_session->StateLine());
-    QPalette palette = framConn->palette();
-    palette.setColor(QPalette::WindowText, clsExternalLink::StateColour(state));
-    framConn->setPalette(palette);
+    if (state == m_shownState)
+        return;
+    m_shownState = state;
+    // Only the frame's caption takes the state's colour.
+    framConn->setStyleSheet(QStringLiteral("QGroupBox#framConn::title { color: %1; }")
+                                .arg(clsExternalLink::StateColour(state).name()));
 }
 
 } // namespace korrin

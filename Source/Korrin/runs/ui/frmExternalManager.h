@@ -38,7 +38,7 @@ public:
 
     clsExternalSession* Session() const { return m_session.data(); }
     bool RunListShown() const { return m_listShown; }
-    // The state line as the timer last set it.
+    // Reads the link's state into the frame's caption and its colour.
     void RefreshState();
 
 private:
@@ -50,6 +50,7 @@ private:
 
     QPointer<clsExternalSession> m_session;
     bool m_listShown = false;
+    int m_shownState = -1; // the state whose colour the caption has
     QGroupBox* framConn = nullptr;
     QRadioButton* optServer = nullptr;
     QRadioButton* optClient = nullptr;
