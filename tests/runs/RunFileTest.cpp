@@ -106,7 +106,7 @@ TEST_F(RunFileTest, ReadingRenumbersAndAppends)
                                       "<ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"))
         + EventText(3, QStringLiteral("<Value>b</Value><EventKind>send</EventKind><FromObjID>ID0001</FromObjID>"
                                       "<ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"))
-        + EventText(9, QStringLiteral("<Value>c</Value><EventKind>Recv</EventKind><FromObjID>ID1001</FromObjID>"
+        + EventText(9, QStringLiteral("<Value></Value><EventKind>Recv</EventKind><FromObjID>ID1001</FromObjID>"
                                       "<ToObjID>ID0001</ToObjID><ToProperty>1</ToProperty>"))
         + QStringLiteral("</RunEvents></Run>");
     clsRun run;
@@ -118,6 +118,7 @@ TEST_F(RunFileTest, ReadingRenumbersAndAppends)
     // Only the exact text "Send" is a send event.
     EXPECT_EQ(run.RunEvent(1)->EventKind(), clsRunEvent::kSend);
     EXPECT_EQ(run.RunEvent(2)->EventKind(), clsRunEvent::kReceive);
+    EXPECT_EQ(run.RunEvent(3)->Value(), QString());
 
     // Reading into a run that holds events numbers on from its largest ID.
     ASSERT_EQ(run.LoadXML(Parse(file)), QString());

@@ -203,6 +203,21 @@ TEST_F(RunManagerTest, ReplayWithoutUniversalChartsShowsEachEventToTheMonitorWit
     EXPECT_TRUE(Warnings().first().contains(QStringLiteral("skipped")));
 }
 
+TEST_F(RunManagerTest, AFullRunReplaysWholeAndAgain)
+{
+    for (int i = 0; i < clsRun::kCapacity; ++i)
+        Run().AddRunEvent(PropertyEvent(User(), Lamp(), QString::number(i)));
+    SetSteps(QStringLiteral("1000"));
+    Window().Play();
+    // A line chosen by hand replays into the same chart, which grows.
+    List().setCurrentRow(0);
+    SetSteps(QStringLiteral("2"));
+    Window().Play();
+    EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join('\n').toStdString();
+    ASSERT_EQ(monitored.size(), 1002u);
+    EXPECT_EQ(monitored.back().value, QStringLiteral("1"));
+}
+
 TEST_F(RunManagerTest, MovingPruningAndTheBusyEngine)
 {
     ThreeEvents();
@@ -312,6 +327,14 @@ TEST_F(RunManagerTest, OpenSaveAndSaveAs)
     EXPECT_EQ(Window().RunFilePath(), saved);
     EXPECT_EQ(List().currentRow(), 0);
     EXPECT_EQ(List().count(), 4);
+    // Save still writes the old run to its own file; the declined file is
+    // untouched.
+    Window().SaveRun();
+    for (const auto& [path, text] : {std::pair{saved, before}, std::pair{otherPath, other.FileText()}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), text) << path.toStdString();
+    }
 
     // Files that do not parse, and parsed files that are no valid run, are
     // refused with the same message and leave the run unchanged; nothing

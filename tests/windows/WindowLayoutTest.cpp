@@ -61,6 +61,13 @@
 #include "runs/mgrExternalEventMgr.h"
 #include "runs/ui/frmExternalManager.h"
 #include "SettingsStore.h"
+#include "runs/clsRun.h"
+#include "runs/clsRunEvent.h"
+#include "runs/mgrRunManager.h"
+#include "runs/ui/dlgSaveRunLSC.h"
+#include "runs/ui/frmEventTracer.h"
+#include "runs/ui/frmRunManager.h"
+#include "application/repUser.h"
 
 #include <QAction>
 #include <QDir>
@@ -373,6 +380,42 @@ TEST_F(WindowLayoutTest, TheExternalEventManagerFitsWithAndWithoutItsList)
     window.findChild<QPushButton*>(QStringLiteral("cmdViewRun"))->click();
     manager.Session()->Report(QStringLiteral("The peer refused the connection."));
     expectSound(window, QStringLiteral("external-event-manager-run"));
+}
+
+TEST_F(WindowLayoutTest, TheRunWindowsFit)
+{
+    const auto barista = object();
+    mgrRunManager& runs = Singletons::Get<mgrRunManager>();
+    auto e = std::make_shared<clsRunEvent>();
+    e->SetFromObj(Singletons::Get<repRepository>().User());
+    e->SetToObj(barista);
+    e->SetToProperty(barista->AppProperty(1));
+    e->SetValue(QStringLiteral("Flat white"));
+    runs.Run().AddRunEvent(e);
+    {
+        frmRunManager window(runs);
+        window.SetRun(&runs.Run());
+        expectSound(window, QStringLiteral("run-manager"));
+        window.ToggleRunList();
+        expectSound(window, QStringLiteral("run-manager-list"));
+    }
+    {
+        auto useCase = std::make_shared<repUseCase>();
+        useCase->SetID(QStringLiteral("ID5001"));
+        useCase->SetName(QStringLiteral("Morning coffee"));
+        ASSERT_TRUE(Singletons::Get<repRepository>().Specification()->AddUseCase(useCase));
+        repLSC lsc;
+        lsc.InitSelf(998);
+        dlgSaveRunLSC dialog;
+        dialog.SetLSC(lsc);
+        expectSound(dialog, QStringLiteral("save-run-as-lsc"));
+    }
+    {
+        frmEventTracer window;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.AddLine(QStringLiteral("Env-- Changed(5) -->Dial"));
+        expectSound(window, QStringLiteral("events-tracer"));
+    }
 }
 
 TEST_F(WindowLayoutTest, TheOptionsAndAboutDialogsFit)

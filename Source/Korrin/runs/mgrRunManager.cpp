@@ -239,6 +239,10 @@ bool mgrRunManager::InjectEvent(int index, bool manual, bool applyUnivLSCs)
         return false;
     if (!m_playedLSC)
         InitExecution();
+    // Replaying parts of a run again adds further messages: the replay
+    // chart grows like play-out's own.
+    if (m_playedLSC->Elements() >= m_playedLSC->ElementCapacity())
+        m_playedLSC->RaiseElementCapacity(m_playedLSC->ElementCapacity() + clsRun::kCapacity);
     auto msg = CreateMsgFromEvent(*evnt, *m_playedLSC);
     if (!msg) {
         runWarning(QStringLiteral("Event %1 of the run (%2) cannot be played; it was skipped.")

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 
 namespace korrin {
 
@@ -34,7 +35,12 @@ frmEventTracer::frmEventTracer(QWidget* parent) : QMdiSubWindow(parent), m_event
 
 void frmEventTracer::AddLine(const QString& line)
 {
-    m_events->appendPlainText(line);
+    // Each line is preceded by a line break, so the log starts with an
+    // empty line.
+    QTextCursor end(m_events->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("\n") + line);
+    m_events->setTextCursor(end);
 }
 
 QString frmEventTracer::Text() const

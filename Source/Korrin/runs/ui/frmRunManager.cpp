@@ -207,7 +207,10 @@ IRunManagerWindow* frmRunManager::Open(mgrRunManager& manager, QWidget* parent)
 
 frmRunManager::~frmRunManager()
 {
-    m_manager.WindowFinished(this);
+    // After Unload the manager has forgotten the window already (and may be
+    // gone); a window destroyed with its parent tells it here.
+    if (!m_unloading)
+        m_manager.WindowFinished(this);
 }
 
 void frmRunManager::SetRun(clsRun* run)

@@ -1,0 +1,388 @@
+// Runs in the assembled program: the user records a play-out from the Run
+// Manager window, saves it, opens it again and replays it with the
+// universal charts; saves a run as a chart of a use case in each mode; and
+// the event log window follows the option LogEvents.
+#include "AssembledProgram.h"
+
+#include "CallText.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repApplication.h"
+#include "application/repUser.h"
+#include "application/repGUIObject.h"
+#include "application/repProperty.h"
+#include "application/utlAppMgrUtils.h"
+#include "model/ElementKinds.h"
+#include "model/clsCursor.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
+#include "model/repVariable.h"
+#include "playout/mgrExecutionMgr.h"
+#include "runs/clsEventLog.h"
+#include "runs/clsRun.h"
+#include "runs/clsRunEvent.h"
+#include "runs/mgrRunManager.h"
+#include "runs/ui/dlgSaveRunLSC.h"
+#include "runs/ui/frmEventTracer.h"
+#include "runs/ui/frmRunManager.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace korrin::test {
+namespace {
+
+// The test plug-in's panel: Lamp and Fan, each with a Value.
+const char* const kCoolingPanel =
+    "<Application><Types><Type><ID>1</ID><Name>Text</Name><Description>t</Description>"
+    "<Symbolic>True</Symbolic><Kind>String</Kind><Length>256</Length></Type></Types><GUI_Objects>"
+    "<GUI_Object><Name>Lamp</Name><ID>1</ID><Kind>GUI_InOut</Kind><Properties>"
+    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
+    "<GUI_Object><Name>Fan</Name><ID>2</ID><Kind>GUI_InOut</Kind><Properties>"
+    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
+    "</GUI_Objects><Implemented_Functions>"
+    "<Implemented_Function><ID>1</ID><Name>Report</Name><Description>r</Description>"
+    "<ReturnType>Text</ReturnType><Params>"
+    "<Param><ParamName>obj</ParamName><ParamType>Text</ParamType></Param>"
+    "<Param><ParamName>prop</ParamName><ParamType>Text</ParamType></Param>"
+    "<Param><ParamName>value</ParamName><ParamType>Text</ParamType></Param></Params>"
+    "</Implemented_Function></Implemented_Functions></Application>";
+
+class RunsEndToEndTest : public AssembledProgram {
+protected:
+    void SetUp() override
+    {
+        AssembledProgram::SetUp();
+        QFile description(path(QStringLiteral("TestPlugin.xml")));
+        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+        description.write(kCoolingPanel);
+        description.close();
+        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+        lamp = app().GetGuiObjectByID(QStringLiteral("ID1001"));
+        fan = app().GetGuiObjectByID(QStringLiteral("ID1002"));
+        ASSERT_TRUE(lamp && fan);
+    }
+
+    static repApplication& app() { return *Singletons::Get<repRepository>().Application(); }
+    static repSpecification& spec() { return *Singletons::Get<repRepository>().Specification(); }
+    static mgrRunManager& runs() { return Singletons::Get<mgrRunManager>(); }
+    QString fanValue() const { return utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)); }
+
+    // A use case holding the chart "When the user turns the Lamp on, the
+    // Fan must spin."
+    std::shared_ptr<repUseCase> coolingUseCase()
+    {
+        auto chart = std::make_shared<repLSC>();
+        chart->InitSelf(1);
+        chart->SetName(QStringLiteral("Cooling"));
+        const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto lampInst = chart->AddNewInstance(lamp->ID(), 0);
+        const auto fanInst = chart->AddNewInstance(fan->ID(), 0);
+        chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+        constant(*chart, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("on"));
+        chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        constant(*chart, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
+        auto useCase = std::make_shared<repUseCase>();
+        useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 1));
+        useCase->SetName(QStringLiteral("Climate"));
+        useCase->AddLSC(chart);
+        spec().AddUseCase(useCase);
+        return useCase;
+    }
+    static void constant(repLSC& chart, const std::shared_ptr<repInstance>& from, const std::shared_ptr<repInstance>& to,
+                         const std::shared_ptr<repProperty>& property, const QString& value)
+    {
+        auto msg = std::make_shared<repMessage>();
+        msg->InitSelf(chart, repMessage::kPropertyChange, from, to, property, value);
+        auto variable = spec().SymbolTable().GetNewVariable(chart);
+        variable->SetValue(value);
+        variable->SetIsConstant(true);
+        msg->SetVariable(variable);
+        chart.AddElement(msg, false);
+    }
+    // The user changes the Lamp on the panel.
+    static void userTurnsLamp(const char* value)
+    {
+        Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+            QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", value})));
+    }
+    // Tools > Run Manager ...
+    frmRunManager* openRunManager()
+    {
+        menu("mnuToolsRunMgr");
+        return dynamic_cast<frmRunManager*>(runs().Window());
+    }
+    static void trigger(QWidget& w, const char* action)
+    {
+        auto* a = w.findChild<QAction*>(QLatin1String(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+    }
+    static QStringList lines(QWidget& w)
+    {
+        QStringList result;
+        auto* list = w.findChild<QListWidget*>(QStringLiteral("lstRun"));
+        for (int i = 0; list && i < list->count(); ++i)
+            result << list->item(i)->text();
+        return result;
+    }
+    void shoot(QWidget& w, const char* name)
+    {
+        const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        w.show();
+        QCoreApplication::processEvents();
+        w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
+
+    std::shared_ptr<repGUIObject> lamp;
+    std::shared_ptr<repGUIObject> fan;
+};
+
+TEST_F(RunsEndToEndTest, TheUserRecordsAPlayOutSavesItReopensItAndReplaysIt)
+{
+    coolingUseCase();
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isVisible());
+    EXPECT_EQ(manager->windowTitle(), QStringLiteral("Run Manager"));
+    EXPECT_FALSE(manager->windowFlags() & Qt::WindowCloseButtonHint);
+    // The menu entry again brings the same window forward.
+    EXPECT_EQ(openRunManager(), manager);
+
+    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
+    userTurnsLamp("on");
+    EXPECT_EQ(fanValue(), QStringLiteral("spin"));
+    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+    EXPECT_FALSE(runs().IsRecording());
+    const QStringList recorded = lines(*manager);
+    ASSERT_GE(recorded.size(), 3);
+    EXPECT_EQ(recorded[1], QStringLiteral("User -- Value(on) --> Lamp (Snd)"));
+    EXPECT_TRUE(recorded.contains(QStringLiteral("Fan -- Value(spin) --> User (Snd)"))) << recorded.join('|').toStdString();
+    manager->findChild<QPushButton*>(QStringLiteral("cmdViewRun"))->click();
+    shoot(*manager, "run-manager");
+
+    // Save As, Clean, then Open the file again.
+    manager->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Cool down"));
+    prompts->EnqueueText(path(QStringLiteral("cool.xml")));
+    trigger(*manager, "mnuRunSaveAs");
+    const QString saved = runs().Run().FileText();
+    trigger(*manager, "mnuRunClean");
+    EXPECT_EQ(lines(*manager), QStringList{"Start ..."});
+    prompts->EnqueueText(path(QStringLiteral("cool.xml")));
+    trigger(*manager, "mnuRunOpen");
+    EXPECT_EQ(runs().Run().FileText(), saved);
+    EXPECT_EQ(lines(*manager), recorded);
+    EXPECT_EQ(runs().Run().Name(), QStringLiteral("Cool down"));
+
+    // Replay the user's event with the universal charts: the chart reacts
+    // again and the Fan spins.
+    utlAppMgrUtils().SetObjValue(*fan, *fan->GetPropertyByID(1), QStringLiteral("still"));
+    ASSERT_EQ(fanValue(), QStringLiteral("still"));
+    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+    const size_t stepsBefore = Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps().size();
+    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+    EXPECT_EQ(fanValue(), QStringLiteral("spin"));
+    EXPECT_GT(Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps().size(), stepsBefore + 1);
+    ASSERT_NE(runs().PlayedLSC(), nullptr);
+    EXPECT_EQ(runs().PlayedLSC()->ID(), QStringLiteral("ID6998"));
+
+    // Without them nothing reacts.
+    utlAppMgrUtils().SetObjValue(*fan, *fan->GetPropertyByID(1), QStringLiteral("still"));
+    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(false);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+    EXPECT_EQ(fanValue(), QStringLiteral("still"));
+    EXPECT_TRUE(messages().filter(QStringLiteral("skipped")).isEmpty());
+
+    trigger(*manager, "mnuRunExit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(runs().Window(), nullptr);
+    EXPECT_EQ(runs().PlayedLSC(), nullptr);
+}
+
+TEST_F(RunsEndToEndTest, SaveRunAsLSCInEachModeAndSection)
+{
+    // Edit > New > Use Case, confirmed in its dialog.
+    onDialog = [](QDialog& d) {
+        for (const char* name : {"cmdOK", "OKButton"})
+            if (auto* b = d.findChild<QAbstractButton*>(QLatin1String(name))) {
+                b->click();
+                return;
+            }
+    };
+    menu("mnuNewUseCase");
+    ASSERT_EQ(spec().UseCases(), 1);
+    const auto useCase = spec().UseCase(1);
+    ASSERT_NE(explorer().Node(useCase->ID()), nullptr);
+    // A run of the user's change, the Fan's reaction and a receive.
+    clsRun& run = runs().Run();
+    auto event = [](const std::shared_ptr<IAppObject>& from, const std::shared_ptr<IAppObject>& to,
+                    const std::shared_ptr<repProperty>& property, const char* value, int kind) {
+        auto e = std::make_shared<clsRunEvent>();
+        e->SetFromObj(from);
+        e->SetToObj(to);
+        e->SetToProperty(property);
+        e->SetValue(QLatin1String(value));
+        e->SetEventKind(kind);
+        return e;
+    };
+    const std::shared_ptr<IAppObject> user = Singletons::Get<repRepository>().User();
+    run.AddRunEvent(event(user, lamp, lamp->GetPropertyByID(1), "on", clsRunEvent::kSend));
+    run.AddRunEvent(event(user, lamp, lamp->GetPropertyByID(1), "on", clsRunEvent::kReceive));
+    run.AddRunEvent(event(fan, user, fan->GetPropertyByID(1), "spin", clsRunEvent::kSend));
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+
+    enum class Close { OK, Cancel, Frame, NoUseCase };
+    struct Case {
+        const char* name;
+        const char* mode;    // option to click, or nullptr
+        const char* section; // option to click, or nullptr
+        Close close;
+        bool added;
+        bool prechart;   // messages in the prechart
+        bool anti;       // the hot FALSE condition at the end
+        bool existential;
+    } cases[] = {
+        {"Defaults", nullptr, nullptr, Close::OK, true, true, true, false},
+        {"InMain", nullptr, "optMain", Close::OK, true, false, false, false},
+        {"Exists", "optionExist", nullptr, Close::OK, true, false, false, true},
+        {"Cancelled", nullptr, nullptr, Close::Cancel, false, false, false, false},
+        {"Closed", nullptr, nullptr, Close::Frame, false, false, false, false},
+        {"Unattached", nullptr, nullptr, Close::NoUseCase, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts->Clear();
+        QString proposedName, proposedID;
+        onDialog = [&](QDialog& d) {
+            proposedName = d.findChild<QLineEdit*>(QStringLiteral("txtName"))->text();
+            proposedID = d.findChild<QLineEdit*>(QStringLiteral("txtID"))->text();
+            d.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QLatin1String(c.name));
+            if (c.mode)
+                d.findChild<QRadioButton*>(QLatin1String(c.mode))->click();
+            if (c.section)
+                d.findChild<QRadioButton*>(QLatin1String(c.section))->click();
+            if (c.close != Close::NoUseCase)
+                d.findChild<QListWidget*>(QStringLiteral("lstUC"))->setCurrentRow(0);
+            if (c.close == Close::OK || c.close == Close::NoUseCase)
+                press(d, "OKButton");
+            else if (c.close == Close::Cancel)
+                press(d, "CancelButton");
+            if (std::string(c.name) == "Defaults")
+                shoot(d, "save-run-as-lsc");
+        };
+        const int before = useCase->LSCs();
+        const QString runBefore = run.FileText();
+        trigger(*manager, "mnuRunSaveLSC");
+        EXPECT_EQ(proposedName, QStringLiteral("LSC998"));
+        EXPECT_EQ(proposedID, QStringLiteral("ID6998"));
+        EXPECT_EQ(run.FileText(), runBefore);
+        if (c.close == Close::NoUseCase) {
+            EXPECT_EQ(messages().filter(QStringLiteral("The LSC is not associated with a Use Case!")).size(), 1);
+        }
+        ASSERT_EQ(useCase->LSCs(), before + (c.added ? 1 : 0));
+        if (!c.added)
+            continue;
+        const auto chart = useCase->LSC(useCase->LSCs());
+        EXPECT_EQ(chart->Name(), QLatin1String(c.name));
+        EXPECT_NE(chart->ID(), QStringLiteral("ID6998"));
+        EXPECT_NE(explorer().Node(chart->ID()), nullptr);
+        EXPECT_EQ(chart->Mode(), c.existential ? repLSC::kExistential : repLSC::kUniversal);
+        EXPECT_EQ(chart->PreChart() == nullptr, c.existential);
+        // Both send events became messages; the receive did not.
+        std::vector<std::shared_ptr<repMessage>> messagesOf;
+        std::shared_ptr<repCondition> condition;
+        for (int i = 1; i <= chart->Elements(); ++i) {
+            if (auto m = std::dynamic_pointer_cast<repMessage>(chart->Element(i)))
+                messagesOf.push_back(m);
+            if (auto k = std::dynamic_pointer_cast<repCondition>(chart->Element(i)))
+                condition = k;
+        }
+        ASSERT_EQ(messagesOf.size(), 2u);
+        EXPECT_EQ(messagesOf[0]->StoredValue(), QStringLiteral("on"));
+        EXPECT_EQ(messagesOf[1]->StoredValue(), QStringLiteral("spin"));
+        for (const auto& m : messagesOf) {
+            EXPECT_EQ(chart->IsInPreChart(m->DisplayOrder()), c.prechart);
+            if (c.prechart) {
+                EXPECT_EQ(m->Temperature(), Temperature::Cold);
+            }
+        }
+        EXPECT_EQ(condition != nullptr, c.anti);
+        if (condition) {
+            EXPECT_EQ(chart->Element(chart->Elements()), condition);
+            EXPECT_EQ(condition->Temperature(), 2);
+            const auto expression = condition->Expression();
+            ASSERT_EQ(expression->Sections(), 3); // Lamp, Fan, FALSE
+            EXPECT_EQ(expression->Section(1)->SectionKind(), repCondSection::kSynchronization);
+            EXPECT_EQ(expression->Section(3)->SectionKind(), repCondSection::kFreeText);
+            EXPECT_EQ(expression->Section(3)->Value(), QStringLiteral("FALSE"));
+        }
+    }
+
+    // A use case at its maximum refuses the chart with a warning.
+    while (useCase->LSCs() < repUseCase::kMaxLSCs) {
+        auto filler = std::make_shared<repLSC>();
+        filler->InitSelf(100 + useCase->LSCs());
+        useCase->AddLSC(filler);
+    }
+    prompts->Clear();
+    onDialog = [](QDialog& d) {
+        d.findChild<QListWidget*>(QStringLiteral("lstUC"))->setCurrentRow(0);
+        press(d, "OKButton");
+    };
+    trigger(*manager, "mnuRunSaveLSC");
+    EXPECT_EQ(useCase->LSCs(), repUseCase::kMaxLSCs);
+    EXPECT_EQ(messages().filter(QStringLiteral("the most it can hold")).size(), 1);
+}
+
+TEST_F(RunsEndToEndTest, TheEventsTracerFollowsLogEvents)
+{
+    clsEventLog::AddEvent(QStringLiteral("Env"), QStringLiteral("Dial"), QStringLiteral("Changed(5)"));
+    EXPECT_EQ(frmEventTracer::Current(), nullptr);
+
+    Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(true);
+    clsEventLog::AddEvent(QStringLiteral("Env"), QStringLiteral("Dial"), QStringLiteral("Changed(5)"));
+    clsEventLog::LogComment(QStringLiteral("Tick (1)"));
+    frmEventTracer* tracer = frmEventTracer::Current();
+    ASSERT_NE(tracer, nullptr);
+    EXPECT_EQ(tracer->windowTitle(), QStringLiteral("Events Tracer"));
+    EXPECT_EQ(tracer->Text(), QStringLiteral("\nEnv-- Changed(5) -->Dial\nTick (1)"));
+    EXPECT_EQ(tracer->mdiArea(), window()->ChartArea());
+    shoot(*window(), "events-tracer");
+
+    // Closed like any child window; the next line opens an empty log.
+    tracer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmEventTracer::Current(), nullptr);
+    clsEventLog::AddEvent(QStringLiteral("Lamp"), QStringLiteral("Env"), QStringLiteral("Changed(On)"));
+    ASSERT_NE(frmEventTracer::Current(), nullptr);
+    EXPECT_EQ(frmEventTracer::Current()->Text(), QStringLiteral("\nLamp-- Changed(On) -->Env"));
+}
+
+} // namespace
+} // namespace korrin::test
