@@ -137,10 +137,10 @@ TEST_F(ExternalManagerTest, ReceivedEventsAreNumberedListedAndMalformedInputLeav
     }
     // A sound method event after all that still arrives.
     Session().Receive("<RunEvent><ID>0</ID><Value>Blink(2,red)</Value><EventKind>Recv</EventKind><FromObjID>ID0001"
-                      "</FromObjID><ToObjID>ID1001</ToObjID><Method>1</Method><Param1>2</Param1><Param2>red</Param2>"
+                      "</FromObjID><ToObjID>ID1001</ToObjID><Method>1</Method><Param1>2</Param1><Param2>r\xc3\xa9" "d</Param2>"
                       "</RunEvent>");
     ASSERT_EQ(Received().RunEvents(), 4);
-    EXPECT_EQ(Session().Lines().last(), QStringLiteral("User -- Blink(2,red) --> Lamp (Rcv)"));
+    EXPECT_EQ(Session().Lines().last(), QString::fromUtf8("User -- Blink(2,r\xc3\xa9" "d) --> Lamp (Rcv)"));
 
     // A full run takes no more; Clear empties it and keeps a waiting tail.
     while (!Received().IsFull())
@@ -261,7 +261,7 @@ TEST_F(ExternalManagerTest, OnlyTheSystemsOwnSendEventsGoToThePeerAndNeverThePee
     Manager().EventPerformed(*injected, utlLSCExecHandler::kSend);
     // Sent: the system's reactions, a property change and a method call.
     Manager().EventPerformed(*Played(PropertyEvent(Lamp(), User(), QStringLiteral("lit"))), utlLSCExecHandler::kSend);
-    auto call = BlinkEvent(QStringLiteral("2"), QStringLiteral("red & blue"));
+    auto call = BlinkEvent(QStringLiteral("2"), QString::fromUtf8("red & bl\xc3\xbc"));
     call->SetFromObj(Object("ID2001"));
     Manager().EventPerformed(*Played(call), utlLSCExecHandler::kSend);
 
@@ -269,7 +269,7 @@ TEST_F(ExternalManagerTest, OnlyTheSystemsOwnSendEventsGoToThePeerAndNeverThePee
         "<RunEvent><ID>0</ID><Value>lit</Value><EventKind>Send</EventKind><FromObjID>ID1001</FromObjID>"
         "<ToObjID>ID0001</ToObjID><ToProperty>1</ToProperty></RunEvent>"
         "<RunEvent><ID>0</ID><Value/><EventKind>Send</EventKind><FromObjID>ID2001</FromObjID>"
-        "<ToObjID>ID1001</ToObjID><Method>1</Method><Param1>2</Param1><Param2>red &amp; blue</Param2></RunEvent>";
+        "<ToObjID>ID1001</ToObjID><Method>1</Method><Param1>2</Param1><Param2>red &amp; bl\xc3\xbc</Param2></RunEvent>";
     ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.size() >= expected.size(); }, kWaitMs));
     EXPECT_EQ(arrived.toStdString(), expected.toStdString());
 

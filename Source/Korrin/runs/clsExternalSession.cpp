@@ -19,6 +19,9 @@ namespace {
 // While play-out is busy, a play that waits for it looks again after this
 // many milliseconds.
 constexpr int kBusyRetryMs = 100;
+// The reports kept; older ones are dropped, so a peer that keeps sending
+// refused input cannot make the list grow without end.
+constexpr int kKeptReports = 100;
 
 } // namespace
 
@@ -278,6 +281,8 @@ QString clsExternalSession::StateLine() const
 void clsExternalSession::Report(const QString& text)
 {
     m_reports << text;
+    if (m_reports.size() > kKeptReports)
+        m_reports.removeFirst();
     emit Reported(text);
 }
 

@@ -96,7 +96,8 @@ public:
     QString StateLine() const;
     clsExternalLink& Link() { return *m_link; }
 
-    // Everything reported in the report line, oldest first.
+    // What was reported in the report line, oldest first (the latest
+    // 100).
     const QStringList& Reports() const { return m_reports; }
     void Report(const QString& text);
 
