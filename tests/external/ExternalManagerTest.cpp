@@ -201,6 +201,15 @@ TEST_F(ExternalManagerTest, PlayingReceivedEventsIntoTheExternalChartAndTheBusyE
     EXPECT_EQ(steps.size(), 3u);
     EXPECT_EQ(Manager().ExternalLSC(), external);
 
+    // The chart keeps every played message and grows when it is full.
+    while (mgrRunManager::CreateMsgFromEvent(*Received().RunEvent(1), *external))
+        ;
+    ASSERT_EQ(external->Elements(), external->ElementCapacity());
+    Session().BackToStart();
+    Session().Play();
+    EXPECT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps.back().msg->RootLSC(), external.get());
+
     // While play-out is busy, Play, Back to Start and Exit are refused, and
     // an event arriving with On Arrival only joins the run; it is played
     // once play-out is idle.
@@ -218,10 +227,10 @@ TEST_F(ExternalManagerTest, PlayingReceivedEventsIntoTheExternalChartAndTheBusyE
         Session().Receive(LampOnText());
         EXPECT_EQ(Received().RunEvents(), 3);
         QTest::qWait(50);
-        EXPECT_EQ(steps.size(), 3u);
+        EXPECT_EQ(steps.size(), 4u);
         EXPECT_EQ(Session().SelectedLine(), 2);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() == 4u; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() == 5u; }, kWaitMs));
     EXPECT_EQ(Session().SelectedLine(), 3);
 
     // Without the universal charts the monitor sees the event with its kind.
@@ -235,7 +244,7 @@ TEST_F(ExternalManagerTest, PlayingReceivedEventsIntoTheExternalChartAndTheBusyE
     ASSERT_TRUE(QTest::qWaitFor([&] { return !monitored.empty(); }, kWaitMs));
     mgrExternalEventMgr::SetMonitor(nullptr);
     EXPECT_EQ(monitored, std::vector<int>{utlLSCExecHandler::kReceive});
-    EXPECT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps.size(), 5u);
 }
 
 TEST_F(ExternalManagerTest, OnlyTheSystemsOwnSendEventsGoToThePeerAndNeverThePeersOwn)

@@ -125,6 +125,10 @@ void mgrExternalEventMgr::InjectEvent(int index, bool manual, bool applyUnivLSCs
         return;
     if (!m_externalLSC)
         InitExecution();
+    // Every event played from the received run stays in the chart, over
+    // Back to Start and Clear: it grows like play-out's own.
+    if (m_externalLSC->Elements() >= m_externalLSC->ElementCapacity())
+        m_externalLSC->RaiseElementCapacity(m_externalLSC->ElementCapacity() + clsRun::kCapacity);
     const auto evnt = m_run->RunEvent(index);
     std::shared_ptr<repMessage> msg = evnt ? mgrRunManager::CreateMsgFromEvent(*evnt, *m_externalLSC) : nullptr;
     if (!msg) {
