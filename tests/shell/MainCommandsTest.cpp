@@ -10,7 +10,7 @@
 #include "shell/LSCChartSeam.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrExternalEventMgr.h"
+#include "runs/mgrExternalEventMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "runs/mgrRunManager.h"
@@ -697,7 +697,7 @@ TEST_F(MainCommandsTest, CommandsReachTheirManagers)
     mgrStatisticsMgr::SetDialog(nullptr);
     commands->MenuClick(QStringLiteral("mnuToolsExecConf"));
     EXPECT_EQ(runWindows, 1);
-    EXPECT_EQ(Singletons::Get<mgrExternalEventMgr>().ShowExternalManagerCount(), 1);
+    EXPECT_NE(Singletons::Get<mgrExternalEventMgr>().Session(), nullptr);
     EXPECT_EQ(statistics, 1);
     EXPECT_EQ(configurations, 1);
 
@@ -878,7 +878,7 @@ TEST_F(MainCommandsTest, CommandsThatChangeThePlayOutAreRefusedWhileTheEngineIsB
         EXPECT_TRUE(satisfied.empty());
         EXPECT_EQ(configurations, 0);
         EXPECT_EQ(runWindows, 0);
-        EXPECT_EQ(Singletons::Get<mgrExternalEventMgr>().ShowExternalManagerCount(), 0);
+        EXPECT_EQ(Singletons::Get<mgrExternalEventMgr>().Session(), nullptr);
         Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(false);
     }
 

@@ -63,6 +63,9 @@
 #include "playin/ui/frmLoopAssistant.h"
 #include "playout/clsUserCallQuestion.h"
 #include "playout/ui/dlgChartTraceQuestion.h"
+#include "runs/clsExternalSession.h"
+#include "runs/mgrExternalEventMgr.h"
+#include "runs/ui/frmExternalManager.h"
 #include "SettingsStore.h"
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
@@ -393,6 +396,19 @@ TEST_F(WindowLayoutTest, TheConditionWindowsFit)
         window.close();
         EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().InitConfMode());
     }
+}
+
+TEST_F(WindowLayoutTest, TheExternalEventManagerFitsWithAndWithoutItsList)
+{
+    mgrExternalEventMgr& manager = Singletons::Get<mgrExternalEventMgr>();
+    manager.ShowExternalManager();
+    ASSERT_NE(manager.Session(), nullptr);
+    frmExternalManager window(*manager.Session());
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    expectSound(window, QStringLiteral("external-event-manager"));
+    window.findChild<QPushButton*>(QStringLiteral("cmdViewRun"))->click();
+    manager.Session()->Report(QStringLiteral("The peer refused the connection."));
+    expectSound(window, QStringLiteral("external-event-manager-run"));
 }
 
 TEST_F(WindowLayoutTest, TheRunWindowsFit)

@@ -50,9 +50,11 @@
 #include "model/repCondition.h"
 #include "diagram/clsElementEditors.h"
 #include "model/repSubLSC.h"
+#include "runs/mgrExternalEventMgr.h"
 #include "runs/mgrRunManager.h"
 #include "runs/ui/dlgSaveRunLSC.h"
 #include "runs/ui/frmEventTracer.h"
+#include "runs/ui/frmExternalManager.h"
 #include "runs/ui/frmRunManager.h"
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrEnvironmentMgr.h"
@@ -166,13 +168,17 @@ void connectRuns(frmMain& window)
     Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(
         [](const repMessage& msg, int evnt, const bool& /*manual*/) {
             Singletons::Get<mgrRunManager>().EventApplied(msg, evnt);
+            Singletons::Get<mgrExternalEventMgr>().EventPerformed(msg, evnt);
         });
     mgrRunManager::InstallChartSource();
     // A run replayed without the universal charts is watched by the monitor
     // of traced charts alone.
-    mgrRunManager::SetMonitor([](const repMessage& msg, int evntKind, const bool& manual, bool reflect) {
+    // So is a received event played without them.
+    auto monitor = [](const repMessage& msg, int evntKind, const bool& manual, bool reflect) {
         Singletons::Get<mgrExecutionMgr>().MonitorHandler().MonitorEvent(msg, evntKind, manual, reflect);
-    });
+    };
+    mgrRunManager::SetMonitor(monitor);
+    mgrExternalEventMgr::SetMonitor(monitor);
     mgrRunManager::SetWindowFactory(
         [frame = QPointer<frmMain>(&window)](mgrRunManager& manager) { return frmRunManager::Open(manager, frame); });
     mgrRunManager::SetSaveDialog([frame = QPointer<frmMain>(&window)](repLSC& lsc) {
@@ -187,6 +193,9 @@ void connectRuns(frmMain& window)
         return true;
     });
     frmEventTracer::Install(&window);
+    // The External Event Manager window; the external link sends this
+    // side's played events (above) while transmitting.
+    mgrExternalEventMgr::SetWindowFactory(&frmExternalManager::ShowFor);
 }
 
 } // namespace
@@ -260,6 +269,8 @@ void ProgramWiring::Disconnect()
     frmMethodCallOverlay::Uninstall();
     if (Singletons::Exists<mgrExecutionMgr>())
         Singletons::Get<mgrExecutionMgr>().MonitorHandler().SetMethodCallAnimation({}, {});
+    mgrExternalEventMgr::SetWindowFactory(nullptr);
+    mgrExternalEventMgr::SetMonitor(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()

@@ -14,7 +14,7 @@
 #include "tracing/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "playout/mgrExecutionMgr.h"
-#include "shell/mgrExternalEventMgr.h"
+#include "runs/mgrExternalEventMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "runs/mgrRunManager.h"

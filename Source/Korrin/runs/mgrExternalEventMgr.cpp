@@ -1,0 +1,194 @@
+#include "mgrExternalEventMgr.h"
+
+#include "ExternalEventReader.h"
+#include "InternalError.h"
+#include "application/IAppObject.h"
+#include "application/repExtEnv.h"
+#include "application/repMethod.h"
+#include "application/repUser.h"
+#include "clsExternalSession.h"
+#include "clsRun.h"
+#include "clsRunEvent.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repMethodInfo.h"
+#include "model/repVariable.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSymbolTable.h"
+#include "mgrRunManager.h"
+#include "playout/mgrClockMgr.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playout/utlLSCExecHandler.h"
+
+namespace korrin {
+
+namespace {
+
+mgrExternalEventMgr::WindowFactory& externalWindowFactory()
+{
+    static mgrExternalEventMgr::WindowFactory factory;
+    return factory;
+}
+
+mgrExternalEventMgr::Monitor& externalMonitor()
+{
+    static mgrExternalEventMgr::Monitor monitor;
+    return monitor;
+}
+
+// The object of a message's instance as an event names it: the User and
+// the Env by their IDs, any other object as the instance's own.
+std::shared_ptr<IAppObject> transmittedObject(const std::shared_ptr<repInstance>& instance)
+{
+    if (!instance)
+        return nullptr;
+    repRepository& repository = Singletons::Get<repRepository>();
+    const QString id = instance->AppObjectID();
+    if (repository.IsUser(id))
+        return repository.User();
+    if (repository.IsEnv(id))
+        return repository.Env();
+    return instance->AppObject();
+}
+
+} // namespace
+
+void mgrExternalEventMgr::SetMonitor(Monitor monitor)
+{
+    externalMonitor() = std::move(monitor);
+}
+
+void mgrExternalEventMgr::SetWindowFactory(WindowFactory factory)
+{
+    externalWindowFactory() = std::move(factory);
+}
+
+mgrExternalEventMgr::mgrExternalEventMgr() : m_run(std::make_shared<clsRun>()) {}
+
+mgrExternalEventMgr::~mgrExternalEventMgr()
+{
+    // The managers released before this one are not reached again.
+    delete m_session.data();
+}
+
+clsExternalSession* mgrExternalEventMgr::Session() const
+{
+    return m_session.data();
+}
+
+void mgrExternalEventMgr::ShowExternalManager()
+{
+    if (!m_session) {
+        m_session = new clsExternalSession(*this, m_run);
+        connect(m_session.data(), &clsExternalSession::Finished, this, &mgrExternalEventMgr::sessionFinished);
+    }
+    if (externalWindowFactory())
+        externalWindowFactory()(*m_session);
+}
+
+void mgrExternalEventMgr::sessionFinished()
+{
+    if (!m_session)
+        return;
+    clsExternalSession* session = m_session;
+    m_session = nullptr;
+    session->deleteLater();
+}
+
+std::shared_ptr<clsRunEvent> mgrExternalEventMgr::LoadEventFromXML(const QString& text)
+{
+    QString refusal;
+    return ExternalEventReader::Decode(text.toUtf8(), refusal);
+}
+
+void mgrExternalEventMgr::InitExecution()
+{
+    if (m_externalLSC) {
+        Singletons::Get<repRepository>().Specification()->SymbolTable().DeleteLSCVariables(*m_externalLSC);
+        m_externalLSC.reset();
+    }
+    auto lsc = std::make_shared<repLSC>();
+    lsc->InitSelf(kExternalChart);
+    lsc->MakeLarge();
+    lsc->SetName(mgrExecutionMgr::PlayedChartName());
+    repRepository& repository = Singletons::Get<repRepository>();
+    lsc->AddNewInstance(repository.User()->ID(), 0);
+    lsc->AddNewInstance(repository.Env()->ID(), 0);
+    m_externalLSC = lsc;
+}
+
+void mgrExternalEventMgr::InjectEvent(int index, bool manual, bool applyUnivLSCs)
+{
+    if (index < 1 || index > m_run->RunEvents())
+        return;
+    if (!m_externalLSC)
+        InitExecution();
+    // Every event played from the received run stays in the chart, over
+    // Back to Start and Clear: it grows like play-out's own.
+    if (m_externalLSC->Elements() >= m_externalLSC->ElementCapacity())
+        m_externalLSC->RaiseElementCapacity(m_externalLSC->ElementCapacity() + clsRun::kCapacity);
+    const auto evnt = m_run->RunEvent(index);
+    std::shared_ptr<repMessage> msg = evnt ? mgrRunManager::CreateMsgFromEvent(*evnt, *m_externalLSC) : nullptr;
+    if (!msg) {
+        if (m_session)
+            m_session->Report(QStringLiteral("Received event %1 was skipped: no message can be built from it.")
+                                  .arg(index));
+        return;
+    }
+    mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+    if (applyUnivLSCs) {
+        mgrExecutionMgr::BusyScope busy(execution);
+        Singletons::Get<mgrClockMgr>().StopTimer();
+        const bool stepMode = manual;
+        execution.ExecHandler().Step(msg, utlLSCExecHandler::kSend, stepMode);
+        execution.ExecHandler().SuperStep(stepMode);
+    } else if (const Monitor& monitor = externalMonitor()) {
+        const bool stepMode = manual;
+        monitor(*msg, evnt->EventKind(), stepMode, true);
+    } else {
+        execution.ExecUtils().ReflectMsgInApp(*msg, evnt->EventKind(), false);
+    }
+}
+
+void mgrExternalEventMgr::EventPerformed(const repMessage& msg, int evntKind)
+{
+    if (!m_transmitting || evntKind != utlLSCExecHandler::kSend)
+        return;
+    // An event the peer injected is not sent back to it.
+    if (m_externalLSC && msg.RootLSC() == m_externalLSC.get())
+        return;
+    const auto from = msg.FromInst();
+    const auto sender = transmittedObject(from);
+    if (!sender || sender->IsExternal())
+        return;
+    TransmitEvent(msg, evntKind);
+}
+
+void mgrExternalEventMgr::TransmitEvent(const repMessage& msg, int evntKind)
+{
+    if (!m_transmitting) {
+        ReportInternalError(QStringLiteral("TransmitEvent"), QStringLiteral("mgrExternalEventManager"),
+                            QStringLiteral("Trying to transmit an event when transmitting is off."));
+        return;
+    }
+    // Built as the run manager records an event; the ID stays 0, the
+    // receiver numbers it.
+    clsRunEvent evnt;
+    evnt.SetEventKind(evntKind);
+    evnt.SetValue(msg.MessageValue());
+    evnt.SetFromObj(transmittedObject(msg.FromInst()));
+    evnt.SetToObj(transmittedObject(msg.ToInst()));
+    evnt.SetToProperty(msg.ToProperty());
+    if (const auto call = msg.MethodInfo(); call && call->Method()) {
+        evnt.SetMethod(call->Method());
+        for (int i = 1; i <= call->Method()->Params(); ++i)
+            if (const auto param = call->Param(i))
+                evnt.SetParamValue(i, param->Value());
+    }
+    if (m_session)
+        m_session->Transmit(evnt.Text());
+}
+
+} // namespace korrin

@@ -1,0 +1,239 @@
+// The external-event link in the assembled program: the user opens the
+// External Event Manager from the Tools menu, listens as server with Send
+// Events, On Arrival and Apply Universal LSCs, and a peer connects over the
+// loopback address. The system's reaction to the user's action reaches the
+// peer as its exact text; the peer's events are played on arrival into the
+// external chart, the reactions they cause are sent, and the peer's own
+// events never come back to it.
+#include "AssembledProgram.h"
+
+#include "CallText.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repApplication.h"
+#include "application/repGUIObject.h"
+#include "application/repProperty.h"
+#include "application/utlAppMgrUtils.h"
+#include "model/clsCursor.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
+#include "model/repVariable.h"
+#include "playout/mgrExecutionMgr.h"
+#include "runs/clsExternalLink.h"
+#include "runs/clsRun.h"
+#include "runs/clsExternalSession.h"
+#include "runs/mgrExternalEventMgr.h"
+#include "runs/ui/frmExternalManager.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTest>
+
+namespace korrin::test {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// The panel of the test plug-in: Lamp and Fan, each with a Value.
+const char* const kExternalPanel =
+    "<Application><Types><Type><ID>1</ID><Name>Text</Name><Description>t</Description>"
+    "<Symbolic>True</Symbolic><Kind>String</Kind><Length>256</Length></Type></Types><GUI_Objects>"
+    "<GUI_Object><Name>Lamp</Name><ID>1</ID><Kind>GUI_InOut</Kind><Properties>"
+    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
+    "<GUI_Object><Name>Fan</Name><ID>2</ID><Kind>GUI_InOut</Kind><Properties>"
+    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
+    "</GUI_Objects><Implemented_Functions>"
+    "<Implemented_Function><ID>1</ID><Name>Report</Name><Description>r</Description>"
+    "<ReturnType>Text</ReturnType><Params>"
+    "<Param><ParamName>obj</ParamName><ParamType>Text</ParamType></Param>"
+    "<Param><ParamName>prop</ParamName><ParamType>Text</ParamType></Param>"
+    "<Param><ParamName>value</ParamName><ParamType>Text</ParamType></Param></Params>"
+    "</Implemented_Function></Implemented_Functions></Application>";
+
+QByteArray EventText(const char* value, const char* from, const char* to)
+{
+    return QByteArray("<RunEvent><ID>0</ID><Value>") + value + "</Value><EventKind>Send</EventKind><FromObjID>" + from
+           + "</FromObjID><ToObjID>" + to + "</ToObjID><ToProperty>1</ToProperty></RunEvent>";
+}
+
+class ExternalEndToEndTest : public AssembledProgram {
+protected:
+    void SetUp() override
+    {
+        clsExternalLink::SetListenAddress(QHostAddress::LocalHost);
+        AssembledProgram::SetUp();
+    }
+    void TearDown() override
+    {
+        AssembledProgram::TearDown();
+        clsExternalLink::SetListenAddress(QHostAddress::Any);
+    }
+
+    // "When the user turns the Lamp on, the Fan must spin."
+    static void CoolingChart(const std::shared_ptr<IAppObject>& lamp, const std::shared_ptr<IAppObject>& fan)
+    {
+        repSpecification& spec = *Singletons::Get<repRepository>().Specification();
+        auto chart = std::make_shared<repLSC>();
+        chart->InitSelf(1);
+        chart->SetName(QStringLiteral("Cooling"));
+        const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto lampInst = chart->AddNewInstance(lamp->ID(), 0);
+        const auto fanInst = chart->AddNewInstance(fan->ID(), 0);
+        auto message = [&](const std::shared_ptr<repInstance>& from, const std::shared_ptr<repInstance>& to,
+                           const std::shared_ptr<IAppObject>& owner, const char* value) {
+            auto msg = std::make_shared<repMessage>();
+            msg->InitSelf(*chart, repMessage::kPropertyChange, from, to, owner->GetPropertyByID(1),
+                          QLatin1String(value));
+            auto variable = spec.SymbolTable().GetNewVariable(*chart);
+            variable->SetValue(QLatin1String(value));
+            variable->SetIsConstant(true);
+            msg->SetVariable(variable);
+            chart->AddElement(msg, false);
+        };
+        chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+        message(user, lampInst, lamp, "on");
+        chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        message(fanInst, user, fan, "spin");
+        auto useCase = std::make_shared<repUseCase>();
+        useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 1));
+        useCase->SetName(QStringLiteral("U1"));
+        useCase->AddLSC(chart);
+        spec.AddUseCase(useCase);
+    }
+};
+
+TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsArePlayedButNeverEchoed)
+{
+    QFile description(path(QStringLiteral("TestPlugin.xml")));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write(kExternalPanel);
+    description.close();
+    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+    auto app = Singletons::Get<repRepository>().Application();
+    const auto lamp = app->GetGuiObjectByID(QStringLiteral("ID1001"));
+    const auto fan = app->GetGuiObjectByID(QStringLiteral("ID1002"));
+    ASSERT_TRUE(lamp && fan);
+    CoolingChart(lamp, fan);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+
+    // Tools > External Manager ...; a second choice brings the same window
+    // to the front.
+    menu("mnuToolsExternalMgr");
+    QPointer<frmExternalManager> window = frmExternalManager::Current();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("External Event Manager"));
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    menu("mnuToolsExternalMgr");
+    EXPECT_EQ(frmExternalManager::Current(), window.data());
+    auto* frame = window->findChild<QGroupBox*>(QStringLiteral("framConn"));
+    EXPECT_EQ(frame->title(), QStringLiteral("Connection Info: Closed"));
+
+    // Server on a port the system picked, with all three switches.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    auto* rcvPort = window->findChild<QLineEdit*>(QStringLiteral("txtRcvPort"));
+    EXPECT_FALSE(rcvPort->isEnabled());
+    window->findChild<QRadioButton*>(QStringLiteral("optServer"))->click();
+    ASSERT_TRUE(rcvPort->isEnabled());
+    EXPECT_FALSE(window->findChild<QLineEdit*>(QStringLiteral("txtIPAddr"))->isEnabled());
+    rcvPort->setText(QString::number(port));
+    for (const char* box : {"chkSend", "ChkExecute", "chkApplyUniv"})
+        window->findChild<QCheckBox*>(QLatin1String(box))->click();
+    auto* connectEntry = window->findChild<QAction*>(QStringLiteral("mnuConnectionConnect"));
+    connectEntry->trigger();
+    EXPECT_EQ(connectEntry->text().remove(QLatin1Char('&')), QStringLiteral("Disconnect"));
+    mgrExternalEventMgr& manager = Singletons::Get<mgrExternalEventMgr>();
+    EXPECT_TRUE(manager.IsTransmitting());
+
+    clsExternalLink peer;
+    QByteArray arrived;
+    QObject::connect(&peer, &clsExternalLink::DataArrived, [&](const QByteArray& bytes) { arrived += bytes; });
+    peer.ConnectTo(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->title().startsWith(QStringLiteral("Connection Info: Connected (127.0.0.1:")); },
+                                kWaitMs));
+
+    // The user turns the Lamp on: the Fan's reaction goes to the peer, the
+    // user's own action does not.
+    Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+        QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", "on"})));
+    EXPECT_EQ(utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)), "spin");
+    const QByteArray reaction = EventText("spin", "ID1002", "ID0001");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.size() >= reaction.size(); }, kWaitMs));
+    EXPECT_EQ(arrived.toStdString(), reaction.toStdString());
+
+    // The peer's user turns the Lamp off and on: played here on arrival
+    // into the external chart, and the reaction goes back to the peer.
+    utlAppMgrUtils().SetObjValue(*fan, *fan->GetPropertyByID(1), QStringLiteral("still"));
+    arrived.clear();
+    QString error;
+    ASSERT_TRUE(peer.Send(EventText("on", "ID0001", "ID1001"), error));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.size() >= reaction.size(); }, kWaitMs));
+    EXPECT_EQ(arrived.toStdString(), reaction.toStdString());
+    EXPECT_EQ(utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)), "spin");
+    ASSERT_NE(manager.ExternalLSC(), nullptr);
+    EXPECT_EQ(manager.ExternalLSC()->ID(), QStringLiteral("ID6997"));
+
+    // The peer's own system event is played here too, but not sent back.
+    arrived.clear();
+    const std::size_t steps = Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps().size();
+    ASSERT_TRUE(peer.Send(EventText("slow", "ID1002", "ID0001"), error));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps().size() > steps; }, kWaitMs));
+    QTest::qWait(100);
+    EXPECT_TRUE(arrived.isEmpty()) << arrived.toStdString();
+    EXPECT_EQ(utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)), "slow");
+
+    // The list shows the received run, the last line selected.
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("lstRun"));
+    window->findChild<QPushButton*>(QStringLiteral("cmdViewRun"))->click();
+    EXPECT_TRUE(list->isVisible() || !window->isVisible());
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    EXPECT_EQ(lines, (QStringList{"Start ...", "User -- Value(on) --> Lamp (Snd)", "Fan -- Value(slow) --> User (Snd)"}));
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(list->item(2)->data(Qt::UserRole).toInt(), 2);
+
+    // A look at the window (when asked for).
+    const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        window->show();
+        QCoreApplication::processEvents();
+        window->grab().save(shots + QStringLiteral("/external-event-manager.png"));
+    }
+
+    // Connection > Exit: disconnected, the window gone; the received run
+    // stays for the next window.
+    window->findChild<QAction*>(QStringLiteral("mnuConnectionExit"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(manager.IsTransmitting());
+    EXPECT_FALSE(manager.IsReceiving());
+    EXPECT_EQ(manager.ReceivedRun().RunEvents(), 2);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+} // namespace korrin::test
