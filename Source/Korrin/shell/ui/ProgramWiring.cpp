@@ -37,6 +37,7 @@
 #include "playout/ui/dlgStatistics.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "playin/mgrSequenceMgr.h"
+#include "playin/ui/ElementPropertiesUi.h"
 #include "playin/ui/PlayInUi.h"
 #include "playin/ui/dlgLoop.h"
 #include "playin/mgrConditionMgr.h"
@@ -140,6 +141,9 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // dialog; the property menu also serves play-out and the jump-start
     // window.
     PlayInUi::Install(&window);
+    // The properties of messages, instances and instance locations, and
+    // making instances symbolic (with play-out's binding of them).
+    ElementPropertiesUi::Install(&window);
     // "Properties" of a loop or a plain subchart edits its iterations.
     clsElementEditors::Set(GrpKind::SubChart, [frame = QPointer<frmMain>(&window)](const std::shared_ptr<IgrpElem>& element) {
         if (auto construct = std::dynamic_pointer_cast<repSubLSC>(element))
@@ -170,6 +174,7 @@ void ProgramWiring::Disconnect()
     ChartWindows::Install(nullptr);
     repClock::SetLayoutSource(nullptr);
     PlayInUi::Uninstall();
+    ElementPropertiesUi::Uninstall();
     clsElementEditors::Set(GrpKind::SubChart, {});
     clsElementEditors::Set(GrpKind::Condition, {});
     utlConfigHandler::ResetHooks();
@@ -182,13 +187,8 @@ void ProgramWiring::Disconnect()
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
 {
     static const std::vector<BuiltInAnswer> answers = {
-        {QStringLiteral("ChartHooks::SymbolizeInstance"),
-         QStringLiteral("the symbolic-instance wizard is not built: an instance stays exact")},
         {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
          QStringLiteral("chart export is not built: exporting a chart does nothing")},
-        {QStringLiteral("utlLSCExecHandler::SetInstanceBinder"),
-         QStringLiteral("the reference controls are not built: binding a symbolic instance makes it stand for the "
-                        "object (its object ID) and exact")},
         {QStringLiteral("utlLSCExecHandler::SetEventObserver"),
          QStringLiteral("traced charts, runs and the external link are not built: a performed event goes no further")},
     };
