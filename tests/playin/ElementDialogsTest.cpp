@@ -262,6 +262,24 @@ TEST_F(ElementDialogsTest, CancellingEitherStepLeavesTheInstanceAsItWas)
     }
 }
 
+TEST_F(ElementDialogsTest, TheChartGoingAwayCancelsTheBindingSection)
+{
+    auto chart = std::make_shared<repLSC>();
+    chart->SetMode(repLSC::kUniversal);
+    chart->InitSelf(4);
+    auto lampInst = chart->AddNewInstance(lamp->ID(), 0);
+    Cond(*chart, lampInst, lamp);
+    DialogRunner::HandlerScope runner([](QDialog& d) { Child<QAbstractButton>(d, "cmdNext")->click(); });
+    lampInst->SetIsSymbolic(true);
+    QPointer<dlgCondSection> section = OpenWindow<dlgCondSection>();
+    ASSERT_FALSE(section.isNull());
+    chart.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(section.isNull());
+    EXPECT_FALSE(lampInst->Symbolic());
+    EXPECT_EQ(lampInst->BindingCondition(), nullptr);
+}
+
 TEST_F(ElementDialogsTest, TheWizardFindsTheBoundPropertyByItsIDAndRefusesWithoutProperties)
 {
     auto lampInst = lsc->AddNewInstance(lamp->ID(), 0);

@@ -55,6 +55,8 @@ void ElementPropertiesUi::Install(QWidget* owner)
             if (auto* showName = dialog->findChild<QCheckBox*>(QStringLiteral("chkShowObjName")))
                 showName->hide();
             QObject::connect(dialog, &QObject::destroyed, [confirmed, done = std::move(done)] { done(*confirmed); });
+            // The chart going away cancels the section.
+            QObject::connect(&chart, &QObject::destroyed, dialog, &QWidget::close);
             dialog->show();
             SetTopMost(dialog, true);
         });

@@ -168,10 +168,10 @@ void dlgMessage::SetMessage(const std::shared_ptr<repMessage>& message)
 
 void dlgMessage::hotChosen()
 {
-    const auto lsc = chart();
+    // A forbidden message's display order counts in the forbidden area,
+    // which has no prechart.
     repLSC* root = m_message ? m_message->RootLSC() : nullptr;
-    repLSC* where = lsc ? lsc.get() : root;
-    if (m_message && where && where->IsInPreChart(m_message->DisplayOrder())) {
+    if (root && !m_message->Forbidden() && root->IsInPreChart(m_message->DisplayOrder())) {
         Prompts::Warning(QStringLiteral("Elements in PreChart must be cold!"), dialog_layout::MessageTitle());
         m_cold->setChecked(true);
     }
