@@ -62,6 +62,12 @@
 #include "playin/ui/wizSymbolicInstance.h"
 #include "playin/ui/dlgSetFunction.h"
 #include "playin/ui/dlgSetNewVal.h"
+#include "playin/ui/dlgSelectFuncParam.h"
+#include "playin/ui/dlgMethodInfo.h"
+#include "playin/ui/dlgRunMethodCall.h"
+#include "application/repMethod.h"
+#include "model/repMethodInfo.h"
+#include "model/repVariable.h"
 #include "playin/ui/frmCondAssistant.h"
 #include "playin/ui/frmLoopAssistant.h"
 #include "playout/clsUserCallQuestion.h"
@@ -234,6 +240,29 @@ TEST_F(WindowLayoutTest, TheChartEditingAndPlayDialogsFit)
     {
         dlgAssignment dialog;
         expectSound(dialog, QStringLiteral("assignment"));
+    }
+    {
+        // A call with two parameters, one bound.
+        auto method = std::make_shared<repMethod>();
+        method->SetName(QStringLiteral("Dial"));
+        method->SetParams(2);
+        method->SetParamName(1, QStringLiteral("number"));
+        method->SetParamName(2, QStringLiteral("line"));
+        auto call = std::make_shared<repMethodInfo>();
+        call->SetMethod(method);
+        auto line = std::make_shared<repVariable>();
+        line->SetName(QStringLiteral("Line1"));
+        call->SetParam(2, line);
+        dlgSelectFuncParam dialog;
+        dialog.SetTitle(QStringLiteral("The element you selected is associated with a method."));
+        dialog.SetMethodInfo(call);
+        expectSound(dialog, QStringLiteral("select-parameter"));
+        dlgMethodInfo information;
+        information.SetMethodInfo(call);
+        expectSound(information, QStringLiteral("method-information"));
+        dlgRunMethodCall details;
+        details.SetMethodInfo(call);
+        expectSound(details, QStringLiteral("method-details"));
     }
     {
         frmCondAssistant window;

@@ -1,5 +1,7 @@
 #include "dlgAssignment.h"
 
+#include "ctlRefFunc.h"
+
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
@@ -19,6 +21,7 @@
 #include "playin/utlAssignmentHandler.h"
 #include "playout/mgrClockMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
+#include "diagram/ui/utlClickWaiter.h"
 
 #include "PromptService.h"
 #include "TopMost.h"
@@ -62,8 +65,9 @@ dlgAssignment::dlgAssignment(QWidget* parent) : QDialog(parent)
     m_lblVar->setObjectName(QStringLiteral("lblVar"));
     m_optFunc = new QRadioButton(QStringLiteral("Function"), this);
     m_optFunc->setObjectName(QStringLiteral("optFunc"));
-    m_lblFunc = new QLabel(this);
-    m_lblFunc->setObjectName(QStringLiteral("lblFunc"));
+    m_ref = new ctlRefFunc(this);
+    m_ref->setObjectName(QStringLiteral("ctlRefFunc1"));
+    m_ref->SetFunctionOnlyMode();
     auto* propFrame = new QGroupBox(QStringLiteral("Object Property"), this);
     m_optProp = new QRadioButton(propFrame);
     m_optProp->setObjectName(QStringLiteral("optProp"));
@@ -100,7 +104,7 @@ dlgAssignment::dlgAssignment(QWidget* parent) : QDialog(parent)
     left->addWidget(m_lblVar);
     auto* funcRow = new QHBoxLayout;
     funcRow->addWidget(m_optFunc);
-    funcRow->addWidget(m_lblFunc, 1);
+    funcRow->addWidget(m_ref, 1);
     left->addLayout(funcRow);
     left->addWidget(propFrame);
     left->addWidget(valueFrame);
@@ -121,6 +125,16 @@ dlgAssignment::dlgAssignment(QWidget* parent) : QDialog(parent)
 
     connect(m_ok, &QPushButton::clicked, this, &dlgAssignment::ok);
     connect(m_cancel, &QPushButton::clicked, this, &dlgAssignment::cancel);
+    // A function built in the reference control becomes the right-hand side.
+    connect(m_ref, &ctlRefFunc::FuncChanged, this, [this] {
+        m_function = m_ref->FunctionInfo();
+        m_optFunc->setChecked(true);
+        m_lblObjProp->setText(QStringLiteral("N/A"));
+    });
+    connect(m_ref, &ctlRefFunc::EnableOKCancel, this, [this](bool enabled) {
+        m_ok->setEnabled(enabled);
+        m_cancel->setEnabled(enabled);
+    });
 
     // Right clicks choose the synchronized objects while the dialog lives.
     connect(&Singletons::Get<mgrGuiMgr>(), &mgrGuiMgr::ObjectRightClicked, this,
@@ -164,14 +178,17 @@ void dlgAssignment::SetAssignment(const std::shared_ptr<repLSC>& lsc, const std:
     case repAssignment::kTime:
         m_optTime->setChecked(true);
         m_optFunc->setEnabled(false);
+        m_ref->setEnabled(false);
         m_optValue->setEnabled(false);
         break;
     default:
         m_optFunc->setChecked(true);
-        m_function = assignment->FuncInfo();
+        // The control edits a copy, so that Cancel leaves the term as it was.
+        if (const auto term = assignment->FuncInfo())
+            m_function = lsc ? term->Clone(*lsc) : term;
         break;
     }
-    m_lblFunc->setText(m_function ? m_function->Label(true) : QString());
+    m_ref->SetFunctionInfo(m_function);
     m_sync.clear();
     for (int i = 1; i <= assignment->Instances(); ++i)
         if (const auto inst = assignment->Instance(i))
@@ -312,12 +329,20 @@ void dlgAssignment::finish()
 
 void dlgAssignment::reject()
 {
+    if (m_ref->IsPicking())
+        return;
     if (!m_ending)
         cancel();
 }
 
 void dlgAssignment::closeEvent(QCloseEvent* event)
 {
+    if (m_ref->IsPicking()) {
+        // End the pick first; the dialog stays.
+        event->ignore();
+        utlClickWaiter::Cancel();
+        return;
+    }
     if (!m_ending) {
         // The close box means Cancel.
         event->ignore();

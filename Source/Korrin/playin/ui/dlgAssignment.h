@@ -1,4 +1,5 @@
-// Edits one assignment: its right-hand side (a function term, the object
+// Edits one assignment: its right-hand side (a function term built in the
+// reference control, which works on a copy until OK, the object
 // property it was made with, a constant value or the current time) and the
 // objects synchronized with it. While it is open, right clicks on GUI
 // objects, internal objects and the clock open the property menu with
@@ -25,6 +26,7 @@ class QRadioButton;
 
 namespace korrin {
 
+class ctlRefFunc;
 class repAssignment;
 class repInstance;
 class repLSC;
@@ -62,6 +64,7 @@ public:
     QRadioButton* ValueOption() const { return m_optValue; }
     QRadioButton* TimeOption() const { return m_optTime; }
     QLineEdit* ValueBox() const { return m_txtValue; }
+    ctlRefFunc* ReferenceControl() const { return m_ref; }
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
 
@@ -88,7 +91,7 @@ private:
 
     QLabel* m_lblVar = nullptr;
     QLabel* m_lblObjProp = nullptr;
-    QLabel* m_lblFunc = nullptr;
+    ctlRefFunc* m_ref = nullptr;
     QRadioButton* m_optFunc = nullptr;
     QRadioButton* m_optProp = nullptr;
     QRadioButton* m_optValue = nullptr;

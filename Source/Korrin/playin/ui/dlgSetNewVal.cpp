@@ -1,9 +1,12 @@
 #include "dlgSetNewVal.h"
 
+#include "ctlRefFunc.h"
+
 #include "application/clsTree.h"
 #include "application/repFunctionInfo.h"
 #include "application/repType.h"
 #include "application/ui/ctlHType.h"
+#include "diagram/ui/utlClickWaiter.h"
 #include "model/repVariable.h"
 
 #include "PromptService.h"
@@ -24,6 +27,8 @@ dlgSetNewVal::dlgSetNewVal(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlgSetNewVal"));
     setWindowTitle(QStringLiteral("New Value ..."));
+    m_ref = new ctlRefFunc(this);
+    m_ref->setObjectName(QStringLiteral("ctlRefFunc1"));
     m_header = new QLabel(QStringLiteral("Pick a value"), this);
     m_header->setObjectName(QStringLiteral("lblHeader"));
     m_list = new QListWidget(this);
@@ -50,6 +55,7 @@ dlgSetNewVal::dlgSetNewVal(QWidget* parent) : QDialog(parent)
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_ref);
     layout->addWidget(m_header);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_tree, 1);
@@ -69,6 +75,39 @@ dlgSetNewVal::dlgSetNewVal(QWidget* parent) : QDialog(parent)
     connect(m_valueOption, &QRadioButton::clicked, this, &dlgSetNewVal::chooseValue);
     connect(m_ok, &QPushButton::clicked, this, &dlgSetNewVal::ok);
     connect(m_cancel, &QPushButton::clicked, this, &dlgSetNewVal::cancel);
+    connect(m_ref, &ctlRefFunc::VarChanged, this, &dlgSetNewVal::referenceVariable);
+    connect(m_ref, &ctlRefFunc::FuncChanged, this, &dlgSetNewVal::referenceFunction);
+    // While the user points at a chart element, the dialog cannot end.
+    connect(m_ref, &ctlRefFunc::EnableOKCancel, this, [this](bool enabled) {
+        m_ok->setEnabled(enabled);
+        m_cancel->setEnabled(enabled);
+    });
+}
+
+void dlgSetNewVal::EnableReference(bool enable)
+{
+    if (!enable)
+        m_ref->hide();
+}
+
+void dlgSetNewVal::referenceVariable()
+{
+    m_variable = m_ref->Variable();
+    m_funcInfo.reset();
+    m_value->setText(m_variable ? m_variable->Value() : QString());
+    m_returned = 3;
+    m_valueOption->setChecked(false);
+    m_value->setReadOnly(true);
+}
+
+void dlgSetNewVal::referenceFunction()
+{
+    m_funcInfo = m_ref->FunctionInfo();
+    m_variable.reset();
+    m_value->setText(m_funcInfo ? m_funcInfo->Label(false) : QString());
+    m_returned = 2;
+    m_valueOption->setChecked(false);
+    m_value->setReadOnly(true);
 }
 
 dlgSetNewVal::~dlgSetNewVal() = default;
@@ -116,6 +155,7 @@ void dlgSetNewVal::SetNewVal(const QString& value)
 void dlgSetNewVal::SetVariable(const std::shared_ptr<repVariable>& variable)
 {
     m_variable = variable;
+    m_ref->SetVariable(variable);
     if (!variable)
         return;
     m_returned = 3;
@@ -127,6 +167,7 @@ void dlgSetNewVal::SetVariable(const std::shared_ptr<repVariable>& variable)
 void dlgSetNewVal::SetFuncInfo(const std::shared_ptr<repFunctionInfo>& term)
 {
     m_funcInfo = term;
+    m_ref->SetFunctionInfo(term);
     if (!term)
         return;
     m_returned = 2;
@@ -141,12 +182,14 @@ void dlgSetNewVal::pick(const QString& value)
     m_value->setText(value);
     if (!wasOn)
         chooseValue();
+    m_ref->ResetOptions();
     m_returned = 1;
 }
 
 void dlgSetNewVal::chooseValue()
 {
     m_valueOption->setChecked(true);
+    m_ref->ResetOptions();
     m_variable.reset();
     m_funcInfo.reset();
     m_returned = 1;
@@ -179,12 +222,20 @@ void dlgSetNewVal::cancel()
 
 void dlgSetNewVal::reject()
 {
+    if (m_ref->IsPicking())
+        return;
     if (!m_ending)
         cancel();
 }
 
 void dlgSetNewVal::closeEvent(QCloseEvent* event)
 {
+    if (m_ref->IsPicking()) {
+        // End the pick first; the dialog stays.
+        event->ignore();
+        utlClickWaiter::Cancel();
+        return;
+    }
     if (!m_ending) {
         // The close box means Cancel.
         event->ignore();

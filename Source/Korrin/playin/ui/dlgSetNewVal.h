@@ -1,8 +1,8 @@
 // The New Value dialog: asks for one value of a type. An Enum type offers
 // its values in a list (the first one picked), a Tree type its tree, other
-// types free text. A variable or a function term can be preset by the
-// caller; the function-reference control that lets the user choose them in
-// the dialog is not part of it yet, so the user gives a value.
+// types free text. Unless the caller hides it, the reference control across
+// the top lets the user choose a variable or build a function term instead;
+// a variable or a term can also be preset by the caller.
 //
 // Shown modally or modelessly; it ends with Finished after hiding itself
 // (OK, Cancel, or its close box, which means Cancel). The caller then reads
@@ -22,6 +22,7 @@ class QRadioButton;
 namespace korrin {
 
 class ctlHType;
+class ctlRefFunc;
 class repFunctionInfo;
 class repType;
 class repVariable;
@@ -32,8 +33,8 @@ public:
     explicit dlgSetNewVal(QWidget* parent = nullptr);
     ~dlgSetNewVal() override;
 
-    // False: no references (the dialog offers values only in any case).
-    void EnableReference(bool enable) { m_enableReference = enable; }
+    // False hides the reference control: only a value can be given.
+    void EnableReference(bool enable);
     void SetType(const std::shared_ptr<repType>& type);
     bool Canceled() const { return m_canceled; }
     QString NewVal() const;
@@ -52,6 +53,7 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
     QLabel* Header() const { return m_header; }
+    ctlRefFunc* ReferenceControl() const { return m_ref; }
 
 signals:
     void Finished();
@@ -66,7 +68,10 @@ private:
     void chooseValue();
     void ok();
     void cancel();
+    void referenceVariable();
+    void referenceFunction();
 
+    ctlRefFunc* m_ref = nullptr;
     QLabel* m_header = nullptr;
     QListWidget* m_list = nullptr;
     ctlHType* m_tree = nullptr;
@@ -79,7 +84,6 @@ private:
     std::shared_ptr<repFunctionInfo> m_funcInfo;
     int m_returned = 1;
     bool m_canceled = false;
-    bool m_enableReference = true;
     bool m_ending = false;
 };
 

@@ -40,6 +40,8 @@
 #include "playin/ui/ElementPropertiesUi.h"
 #include "playin/ui/PlayInUi.h"
 #include "playin/ui/dlgLoop.h"
+#include "playin/ui/utlMethodHandler.h"
+#include "clsMainCommands.h"
 #include "playin/mgrConditionMgr.h"
 #include "model/repCondition.h"
 #include "diagram/clsElementEditors.h"
@@ -144,6 +146,11 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // The properties of messages, instances and instance locations, and
     // making instances symbolic (with play-out's binding of them).
     ElementPropertiesUi::Install(&window);
+    // "Call Other Object" builds a method call in play-in and play-out; a
+    // change of the play mode ends the call being built.
+    utlMethodHandler::Install(&window);
+    QObject::connect(&window.Commands(), &clsMainCommands::PlayModeChanged, &window,
+                     [] { utlMethodHandler::CancelAll(); });
     // "Properties" of a loop or a plain subchart edits its iterations.
     clsElementEditors::Set(GrpKind::SubChart, [frame = QPointer<frmMain>(&window)](const std::shared_ptr<IgrpElem>& element) {
         if (auto construct = std::dynamic_pointer_cast<repSubLSC>(element))
@@ -175,6 +182,7 @@ void ProgramWiring::Disconnect()
     repClock::SetLayoutSource(nullptr);
     PlayInUi::Uninstall();
     ElementPropertiesUi::Uninstall();
+    utlMethodHandler::Uninstall();
     clsElementEditors::Set(GrpKind::SubChart, {});
     clsElementEditors::Set(GrpKind::Condition, {});
     utlConfigHandler::ResetHooks();
