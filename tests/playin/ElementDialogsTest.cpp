@@ -15,7 +15,10 @@
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
+#include "application/repFunctionInfo.h"
+#include "application/repMethod.h"
 #include "model/repMessage.h"
+#include "model/repMethodInfo.h"
 #include "application/repUser.h"
 #include "model/repVariable.h"
 #include "playin/utlSymbolicInstanceHandler.h"
@@ -23,6 +26,8 @@
 #include "playin/ui/dlgCondSection.h"
 #include "playin/ui/dlgInstLocation.h"
 #include "playin/ui/dlgInstance.h"
+#include "playin/ui/ctlRefFunc.h"
+#include "playin/ui/ctlRefMethod.h"
 #include "playin/ui/dlgMessage.h"
 #include "playin/ui/wizSymbolicInstance.h"
 #include "playout/utlLSCExecHandler.h"
@@ -537,8 +542,25 @@ TEST_F(MessageDialogTest, LoadsEachKindWithItsReferenceControl)
     EXPECT_TRUE(Child<QWidget>(forLabel, "ctlRefFunc1")->isVisibleTo(&forLabel));
     EXPECT_FALSE(Child<QWidget>(forLabel, "ctlRefMethod1")->isVisibleTo(&forLabel));
 
+    auto call = Msg(*lsc, lampInst, user, repMessage::kMethodCall);
+    auto method = std::make_shared<repMethod>();
+    method->SetName(QStringLiteral("Toggle"));
+    auto callInfo = std::make_shared<repMethodInfo>();
+    callInfo->SetAppObject(lamp);
+    callInfo->SetMethod(method);
+    call->SetMethodInfo(callInfo);
+
+    dlgMessage forCall;
+    forCall.SetMessage(call);
+    EXPECT_TRUE(Child<QRadioButton>(forCall, "optCall")->isChecked());
+    EXPECT_FALSE(forCall.RefFunc()->isVisibleTo(&forCall));
+    EXPECT_TRUE(forCall.RefMethod()->isVisibleTo(&forCall));
+    ASSERT_NE(forCall.RefMethod()->MethodInfo(), nullptr);
+    EXPECT_EQ(forCall.RefMethod()->MethodInfo()->Method(), method);
+
     dlgMessage forChanged;
     forChanged.SetMessage(changed);
+    EXPECT_EQ(forChanged.RefFunc()->Variable(), x);
     EXPECT_TRUE(Child<QRadioButton>(forChanged, "optChanged")->isChecked());
     EXPECT_FALSE(Child<QRadioButton>(forChanged, "optChanged")->isEnabled());
     EXPECT_FALSE(Child<QRadioButton>(forChanged, "optCall")->isEnabled());
@@ -610,16 +632,43 @@ TEST_F(MessageDialogTest, ANewVariableIsCarriedOnToTheLaterElements)
 
     dlgMessage dialog;
     dialog.SetMessage(first);
-    // While a reference is picked in a chart, OK and Cancel wait.
-    dialog.EnableOKCancel(false);
+    // While a reference is picked in a chart, OK and Cancel wait; the
+    // control reports the variable chosen.
+    ctlRefFunc& control = *dialog.RefFunc();
+    emit control.EnableOKCancel(false);
     EXPECT_FALSE(Child<QAbstractButton>(dialog, "cmdOK")->isEnabled());
     EXPECT_FALSE(Child<QAbstractButton>(dialog, "cmdCancel")->isEnabled());
-    dialog.VariableChosen(y);
-    dialog.EnableOKCancel(true);
+    control.SetVariable(y);
+    emit control.VarChanged();
+    emit control.EnableOKCancel(true);
     EXPECT_TRUE(Child<QAbstractButton>(dialog, "cmdOK")->isEnabled());
     Child<QAbstractButton>(dialog, "cmdOK")->click();
     EXPECT_EQ(first->Variable(), y);
     EXPECT_EQ(later->Variable(), y);
+}
+
+TEST_F(MessageDialogTest, TheControlEditsACopyOfTheTermSoCancelKeepsIt)
+{
+    const auto x = NewVar(QStringLiteral("x"));
+    const auto y = NewVar(QStringLiteral("y"));
+    auto message = Msg(*lsc, user, lampInst, repMessage::kPropertyChange);
+    auto term = std::make_shared<repFunctionInfo>();
+    term->SetParams(1);
+    term->SetParam(1, x);
+    message->SetFuncInfo(term);
+    for (const char* end : {"cmdCancel", "cmdOK"}) {
+        dlgMessage dialog;
+        dialog.SetMessage(message);
+        const auto edited = dialog.RefFunc()->FunctionInfo();
+        ASSERT_NE(edited, nullptr);
+        ASSERT_NE(edited, message->FuncInfo());
+        edited->SetParam(1, y);
+        emit dialog.RefFunc()->FuncChanged();
+        EXPECT_EQ(dialog.ChosenFuncInfo(), edited);
+        Child<QAbstractButton>(dialog, end)->click();
+        const bool written = QLatin1String(end) == QLatin1String("cmdOK");
+        EXPECT_EQ(message->FuncInfo()->Param(1), written ? y : x) << end;
+    }
 }
 
 TEST_F(MessageDialogTest, EachMessageKeepsItsOwnDialog)

@@ -25,6 +25,7 @@
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
+#include "model/repMethodInfo.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repUseCase.h"
@@ -317,6 +318,19 @@ TEST_F(WindowLayoutTest, TheChartEditingAndPlayDialogsFit)
             dlgMessage dialog;
             dialog.SetMessage(message);
             expectSound(dialog, QStringLiteral("message"));
+            // A method call shows the method reference control instead.
+            auto method = std::make_shared<repMethod>();
+            method->SetName(QStringLiteral("Brew"));
+            method->SetParams(1);
+            method->SetParamName(1, QStringLiteral("cups"));
+            auto call = std::make_shared<repMethodInfo>();
+            call->SetAppObject(barista);
+            call->SetMethod(method);
+            message->SetMessageKind(repMessage::kMethodCall);
+            message->SetMethodInfo(call);
+            dlgMessage forCall;
+            forCall.SetMessage(message);
+            expectSound(forCall, QStringLiteral("message-method-call"));
         }
     }
     {

@@ -1,15 +1,20 @@
 #include "dlgMessage.h"
 
 #include "TemperatureSample.h"
+#include "ctlRefFunc.h"
+#include "ctlRefMethod.h"
 
 #include "PromptService.h"
 #include "TopMost.h"
 #include "application/ui/DialogLayout.h"
+#include "application/repFunctionInfo.h"
 #include "core/Singletons.h"
+#include "diagram/ui/utlClickWaiter.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
+#include "model/repMethodInfo.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/utlVariableUnifier.h"
 #include "shell/LSCChartSeam.h"
@@ -82,10 +87,10 @@ dlgMessage::dlgMessage(QWidget* parent) : QDialog(parent)
     m_symbolic = new QCheckBox(QStringLiteral("Symbolic"), this);
     m_symbolic->setObjectName(QStringLiteral("chkSymbolic"));
 
-    m_refFuncHost = new QWidget(this);
-    m_refFuncHost->setObjectName(QStringLiteral("ctlRefFunc1"));
-    m_refMethodHost = new QWidget(this);
-    m_refMethodHost->setObjectName(QStringLiteral("ctlRefMethod1"));
+    m_refFunc = new ctlRefFunc(this);
+    m_refFunc->setObjectName(QStringLiteral("ctlRefFunc1"));
+    m_refMethod = new ctlRefMethod(this);
+    m_refMethod->setObjectName(QStringLiteral("ctlRefMethod1"));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("cmdOK"));
@@ -101,13 +106,18 @@ dlgMessage::dlgMessage(QWidget* parent) : QDialog(parent)
     layout->addLayout(head);
     layout->addLayout(options);
     layout->addWidget(m_symbolic);
-    layout->addWidget(m_refFuncHost);
-    layout->addWidget(m_refMethodHost);
+    layout->addWidget(m_refFunc);
+    layout->addWidget(m_refMethod);
     layout->addStretch();
     layout->addLayout(buttons);
 
     connect(m_hot, &QRadioButton::clicked, this, &dlgMessage::hotChosen);
     connect(m_label, &QRadioButton::clicked, this, &dlgMessage::labelChosen);
+    connect(m_refFunc, &ctlRefFunc::FuncChanged, this, [this] { FunctionChosen(m_refFunc->FunctionInfo()); });
+    connect(m_refFunc, &ctlRefFunc::VarChanged, this, [this] { VariableChosen(m_refFunc->Variable()); });
+    connect(m_refMethod, &ctlRefMethod::MethodChanged, this, [this] { MethodChosen(m_refMethod->MethodInfo()); });
+    connect(m_refFunc, &ctlRefFunc::EnableOKCancel, this, &dlgMessage::EnableOKCancel);
+    connect(m_refMethod, &ctlRefMethod::EnableOKCancel, this, &dlgMessage::EnableOKCancel);
     connect(m_ok, &QPushButton::clicked, this, &dlgMessage::ok);
     connect(m_cancel, &QPushButton::clicked, this, &dlgMessage::reject);
 }
@@ -155,14 +165,21 @@ void dlgMessage::SetMessage(const std::shared_ptr<repMessage>& message)
         m_txtLabel->setSelection(0, 50);
     // One reference control is shown: the method control for a method
     // call, else the function control (a label message included).
-    m_refMethodHost->setVisible(message->MethodInfo() != nullptr);
-    m_refFuncHost->setVisible(message->MethodInfo() == nullptr);
-    if (message->Variable())
+    m_refMethod->setVisible(message->MethodInfo() != nullptr);
+    m_refFunc->setVisible(message->MethodInfo() == nullptr);
+    const repLSC* root = message->RootLSC();
+    if (message->Variable()) {
         m_chosenVariable = message->Variable();
-    if (message->FuncInfo())
-        m_chosenFuncInfo = message->FuncInfo();
-    if (message->MethodInfo())
-        m_chosenMethodInfo = message->MethodInfo();
+        m_refFunc->SetVariable(m_chosenVariable);
+    }
+    if (const auto term = message->FuncInfo()) {
+        m_chosenFuncInfo = root ? term->Clone(*root) : std::make_shared<repFunctionInfo>(*term);
+        m_refFunc->SetFunctionInfo(m_chosenFuncInfo);
+    }
+    if (const auto call = message->MethodInfo()) {
+        m_chosenMethodInfo = root ? call->Clone(*root) : call;
+        m_refMethod->SetMethodInfo(m_chosenMethodInfo);
+    }
     m_symbolic->setChecked(message->Symbolic());
 }
 
@@ -244,14 +261,28 @@ void dlgMessage::finish()
     emit Finished();
 }
 
+bool dlgMessage::picking() const
+{
+    return m_refFunc->IsPicking() || m_refMethod->IsPicking();
+}
+
 void dlgMessage::reject()
 {
-    // Cancel, Escape: nothing is written.
+    // Cancel, Escape: nothing is written. Not while a reference is being
+    // picked in a chart.
+    if (picking())
+        return;
     finish();
 }
 
 void dlgMessage::closeEvent(QCloseEvent* event)
 {
+    if (picking()) {
+        // End the pick first; the dialog stays.
+        event->ignore();
+        utlClickWaiter::Cancel();
+        return;
+    }
     // The close box means Cancel.
     finish();
     event->accept();

@@ -19,10 +19,11 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QWidget;
 
 namespace korrin {
 
+class ctlRefFunc;
+class ctlRefMethod;
 class repFunctionInfo;
 class repLSC;
 class repMessage;
@@ -38,6 +39,8 @@ public:
     // Loads the dialog from the message.
     void SetMessage(const std::shared_ptr<repMessage>& message);
     std::shared_ptr<repMessage> Message() const { return m_message; }
+    ctlRefFunc* RefFunc() const { return m_refFunc; }
+    ctlRefMethod* RefMethod() const { return m_refMethod; }
 
     // Opens a dialog of its own on the message, kept on top and not modal;
     // it deletes itself once finished.
@@ -68,6 +71,7 @@ private:
     void labelChosen();
     void ok();
     void finish();
+    bool picking() const;
     std::shared_ptr<repLSC> chart() const;
 
     std::shared_ptr<repMessage> m_message;
@@ -83,10 +87,11 @@ private:
     QRadioButton* m_label;
     QLineEdit* m_txtLabel;
     QCheckBox* m_symbolic;
-    // Where the reference controls stand: the function control (variable or
-    // function term) and the method control.
-    QWidget* m_refFuncHost;
-    QWidget* m_refMethodHost;
+    // The reference controls: variable or function term, and method call.
+    // They edit copies of the message's term and call, so that Cancel
+    // leaves the message as it was.
+    ctlRefFunc* m_refFunc;
+    ctlRefMethod* m_refMethod;
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };
