@@ -265,6 +265,15 @@ TEST_F(ElementDialogsTest, CancellingEitherStepLeavesTheInstanceAsItWas)
         EXPECT_EQ(lampInst->Quantification(), repInstance::kExistential) << end;
         EXPECT_EQ(lampInst->BindingCondition(), nullptr) << end;
     }
+
+    // Made symbolic again and cancelled: it stays symbolic with its binding.
+    const auto binding = std::make_shared<repCondition>();
+    lampInst->SetSymbolic(true);
+    lampInst->SetBindingCondition(binding);
+    DialogRunner::HandlerScope runner([](QDialog& d) { Child<QAbstractButton>(d, "cmdCancel")->click(); });
+    lampInst->SetIsSymbolic(true);
+    EXPECT_TRUE(lampInst->Symbolic());
+    EXPECT_EQ(lampInst->BindingCondition(), binding);
 }
 
 TEST_F(ElementDialogsTest, TheChartGoingAwayCancelsTheBindingSection)

@@ -97,6 +97,7 @@ void utlSymbolicInstanceHandler::SymbolizeInstance(const std::shared_ptr<repInst
     if (!instance)
         return;
     m_instance = instance;
+    m_wasSymbolic = instance->Symbolic();
     if (!NeedsBinding(*instance)) {
         finish(true);
         return;
@@ -105,7 +106,7 @@ void utlSymbolicInstanceHandler::SymbolizeInstance(const std::shared_ptr<repInst
     if (const Wizard wizard = symbolicWizard())
         answer = wizard(*instance);
     if (!answer || !answer->property) {
-        finish(false);
+        finish(m_wasSymbolic);
         return;
     }
     m_property = answer->property;
@@ -118,7 +119,7 @@ void utlSymbolicInstanceHandler::askBindingCondition()
     repLSC* chart = m_instance->LSC();
     const SectionAsker asker = bindingSectionAsker();
     if (!chart || !asker) {
-        finish(false);
+        finish(m_wasSymbolic);
         return;
     }
     auto section = std::make_shared<repCondSection>();
@@ -148,7 +149,7 @@ void utlSymbolicInstanceHandler::sectionFinished(bool confirmed)
         m_instance->SetQuantification(m_quantification);
         m_instance->SetBindingCondition(m_condition);
     }
-    finish(confirmed);
+    finish(confirmed || m_wasSymbolic);
 }
 
 void utlSymbolicInstanceHandler::finish(bool success)

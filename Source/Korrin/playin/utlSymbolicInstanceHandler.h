@@ -78,6 +78,7 @@ private:
     std::shared_ptr<repInstance> m_instance;
     std::shared_ptr<repProperty> m_property;
     int m_quantification = 0;
+    bool m_wasSymbolic = false;
     std::shared_ptr<repCondition> m_condition;
     std::unique_ptr<clsCondSectionEdit> m_edit;
 };
