@@ -22,7 +22,10 @@
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/clsCursor.h"
+#include "application/repUser.h"
+#include "model/repCondition.h"
 #include "model/repInstance.h"
+#include "playout/utlLSCExecHandler.h"
 #include "model/repMessage.h"
 #include "model/repSymbolTable.h"
 #include "shell/IChartWindow.h"
@@ -177,6 +180,24 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
              return shown->AreaColor() == environment().CurrentAreaColor();
          }},
         {"SymbolTable", [&] { return &hooks.SymbolTable() == &spec()->SymbolTable(); }},
+        {"SymbolizeInstance",
+         [&] {
+             // Nothing on its line: symbolic at once.
+             const auto instance = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+             hooks.SymbolizeInstance(*instance);
+             return instance->Symbolic();
+         }},
+        {"SetInstanceBinder",
+         [&] {
+             // Binding also drops the binding condition.
+             auto instance = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+             if (!instance)
+                 instance = chart->Instance(chart->Instances());
+             instance->SetSymbolic(true);
+             instance->SetBindingCondition(std::make_shared<repCondition>());
+             utlLSCExecHandler::BindInstance(*chart, *instance, Singletons::Get<repRepository>().User());
+             return !instance->Symbolic() && !instance->BindingCondition();
+         }},
         {"ChartSources",
          [&] {
              return !hooks.ChartSources.empty() && hooks.ChartSources.front().suffix.isEmpty()

@@ -20,6 +20,12 @@
 #include "application/ui/dlgType.h"
 #include "application/ui/frmConfiguration.h"
 #include "core/Singletons.h"
+#include "application/repClass.h"
+#include "model/repCondExpression.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repMessage.h"
+#include "model/repMethodInfo.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repUseCase.h"
@@ -50,7 +56,11 @@
 #include "diagram/ui/dlgNote.h"
 #include "diagram/ui/dlgTranslation.h"
 #include "playin/ui/dlgAssignment.h"
+#include "playin/ui/dlgInstLocation.h"
+#include "playin/ui/dlgInstance.h"
 #include "playin/ui/dlgLoop.h"
+#include "playin/ui/dlgMessage.h"
+#include "playin/ui/wizSymbolicInstance.h"
 #include "playin/ui/dlgSetFunction.h"
 #include "playin/ui/dlgSetNewVal.h"
 #include "playin/ui/dlgSelectFuncParam.h"
@@ -272,6 +282,66 @@ TEST_F(WindowLayoutTest, TheChartEditingAndPlayDialogsFit)
     {
         frmLoopAssistant window;
         expectSound(window, QStringLiteral("loop-assistant"));
+    }
+    {
+        // An instance of a class with two properties, symbolic, with a
+        // binding condition.
+        const auto barista = object();
+        auto cls = std::make_shared<repClass>();
+        ASSERT_TRUE(cls->InitSelf(*app(), barista.get()));
+        barista->SetClass(cls);
+        auto lsc = std::make_shared<repLSC>();
+        ASSERT_TRUE(lsc->InitSelf(1));
+        auto instance = lsc->AddNewInstance(barista->ID(), 0);
+        ASSERT_NE(instance, nullptr);
+        auto section = std::make_shared<repCondSection>();
+        section->SetSectionKind(repCondSection::kProperty);
+        section->SetAppObject(barista);
+        section->SetAppProperty(barista->AppProperty(1));
+        section->SetValue(QStringLiteral("Espresso"));
+        auto expression = std::make_shared<repCondExpression>();
+        expression->AddSection(section);
+        auto binding = std::make_shared<repCondition>();
+        binding->SetExpression(expression);
+        instance->SetBindingCondition(binding);
+        instance->SetSymbolic(true);
+        {
+            wizSymbolicInstance wizard;
+            wizard.SetInstance(instance);
+            expectSound(wizard, QStringLiteral("symbolic-instance-wizard"));
+        }
+        {
+            dlgInstance dialog;
+            dialog.SetInstance(instance);
+            expectSound(dialog, QStringLiteral("instance"));
+        }
+        {
+            dlgInstLocation dialog;
+            dialog.SetLocation(instance->Location(instance->Locations() - 1));
+            expectSound(dialog, QStringLiteral("instance-location"));
+        }
+        {
+            auto user = lsc->AddNewInstance(QStringLiteral("ID0001"), 0);
+            auto message = std::make_shared<repMessage>();
+            message->InitSelf(*lsc, repMessage::kLabel, user, instance, nullptr, QString());
+            message->SetLabel(QStringLiteral("Msg3"));
+            dlgMessage dialog;
+            dialog.SetMessage(message);
+            expectSound(dialog, QStringLiteral("message"));
+            // A method call shows the method reference control instead.
+            auto method = std::make_shared<repMethod>();
+            method->SetName(QStringLiteral("Brew"));
+            method->SetParams(1);
+            method->SetParamName(1, QStringLiteral("cups"));
+            auto call = std::make_shared<repMethodInfo>();
+            call->SetAppObject(barista);
+            call->SetMethod(method);
+            message->SetMessageKind(repMessage::kMethodCall);
+            message->SetMethodInfo(call);
+            dlgMessage forCall;
+            forCall.SetMessage(message);
+            expectSound(forCall, QStringLiteral("message-method-call"));
+        }
     }
     {
         // The property-values window sizes itself to its text when shown.

@@ -6,6 +6,7 @@
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
+#include "application/repInternalObject.h"
 #include "application/utlAppMgrUtils.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "diagram/ui/frmToolTip.h"

@@ -42,6 +42,7 @@
 #include "playout/ui/frmMethodCallOverlay.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "playin/mgrSequenceMgr.h"
+#include "playin/ui/ElementPropertiesUi.h"
 #include "playin/ui/PlayInUi.h"
 #include "playin/ui/dlgLoop.h"
 #include "playin/ui/utlMethodHandler.h"
@@ -214,6 +215,9 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // dialog; the property menu also serves play-out and the jump-start
     // window.
     PlayInUi::Install(&window);
+    // The properties of messages, instances and instance locations, and
+    // making instances symbolic (with play-out's binding of them).
+    ElementPropertiesUi::Install(&window);
     // "Call Other Object" builds a method call in play-in and play-out; a
     // change of the play mode ends the call being built.
     utlMethodHandler::Install(&window);
@@ -249,6 +253,7 @@ void ProgramWiring::Disconnect()
     ChartWindows::Install(nullptr);
     repClock::SetLayoutSource(nullptr);
     PlayInUi::Uninstall();
+    ElementPropertiesUi::Uninstall();
     utlMethodHandler::Uninstall();
     clsElementEditors::Set(GrpKind::SubChart, {});
     clsElementEditors::Set(GrpKind::Condition, {});
@@ -276,13 +281,8 @@ void ProgramWiring::Disconnect()
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
 {
     static const std::vector<BuiltInAnswer> answers = {
-        {QStringLiteral("ChartHooks::SymbolizeInstance"),
-         QStringLiteral("the symbolic-instance wizard is not built: an instance stays exact")},
         {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
          QStringLiteral("chart export is not built: exporting a chart does nothing")},
-        {QStringLiteral("utlLSCExecHandler::SetInstanceBinder"),
-         QStringLiteral("the reference controls are not built: binding a symbolic instance makes it stand for the "
-                        "object (its object ID) and exact")},
     };
     return answers;
 }

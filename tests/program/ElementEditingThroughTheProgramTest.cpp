@@ -1,0 +1,168 @@
+// Editing chart elements in the assembled program: messages drawn by hand
+// in message mode are edited in their own Message Properties dialogs, and
+// an instance is made symbolic from its chart window.
+#include "ProgramTestSupport.h"
+
+#include "application/repClass.h"
+#include "diagram/mgrDiagramListener.h"
+#include "diagram/ui/clsElementMenu.h"
+#include "diagram/ui/frmDiagram.h"
+#include "model/repCondExpression.h"
+#include "model/repCondition.h"
+#include "playin/ui/dlgCondSection.h"
+#include "model/ElementKinds.h"
+#include "model/clsCursor.h"
+#include "model/repInstance.h"
+#include "model/repMessage.h"
+#include "playin/ui/dlgMessage.h"
+#include "shell/clsChartWindowRegistry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QPointer>
+#include <QTest>
+
+namespace korrin::test {
+namespace {
+
+class ElementEditingThroughTheProgramTest : public ProgramTest {
+protected:
+    // The Message Properties dialogs open now, oldest first.
+    QList<dlgMessage*> messageDialogs() const
+    {
+        QList<dlgMessage*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<dlgMessage*>(w); d && d->isVisible())
+                open << d;
+        std::sort(open.begin(), open.end(), [](dlgMessage* a, dlgMessage* b) {
+            return a->Message()->DisplayOrder() < b->Message()->DisplayOrder();
+        });
+        return open;
+    }
+
+    // The chart window's element menu on `element`, then `item`.
+    static void choose(frmDiagram& diagram, const std::shared_ptr<IgrpElem>& element, const char* item)
+    {
+        Singletons::Get<mgrDiagramListener>().SetCurGrpElem(element);
+        diagram.OpenElementMenu(QPoint(), false);
+        QAction* action = clsElementMenu::Current()->Item(QLatin1String(item));
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    }
+};
+
+TEST_F(ElementEditingThroughTheProgramTest, MessagesDrawnByHandAreEditedInTheirOwnDialogs)
+{
+    openSamplePanel();
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+    const auto panel = chart->AddNewInstance(app()->GUIObject(1)->ID(), 0);
+    ASSERT_TRUE(user && panel);
+    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Windows().front());
+    ASSERT_NE(diagram, nullptr);
+    diagram->RefreshPicture();
+    QWidget* board = diagram->Viewport();
+    const int before = chart->Elements();
+
+    // Edit > New > Enter Message Mode; two messages, each from a click on
+    // one instance line to a click on the other (the panel's to the user,
+    // then back), the second drawn while the first one's dialog is still
+    // open.
+    menu("mnuNewMessageMode");
+    ASSERT_EQ(diagram->DiagramMode(), 2);
+    for (const auto& [y, from, to] : {std::tuple{170, 160, 80}, std::tuple{195, 80, 160}}) {
+        QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(from, y));
+        QTest::mouseMove(board, QPoint((from + to) / 2, y));
+        QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(to, y));
+    }
+    ASSERT_EQ(chart->Elements(), before + 2);
+    const QList<dlgMessage*> open = messageDialogs();
+    ASSERT_EQ(open.size(), 2);
+    QPointer<dlgMessage> first = open[0];
+    QPointer<dlgMessage> second = open[1];
+    const auto one = first->Message();
+    const auto two = second->Message();
+    EXPECT_EQ(one->FromInst(), panel);
+    EXPECT_EQ(one->ToInst(), user);
+    EXPECT_EQ(two->FromInst(), user);
+    EXPECT_EQ(one->MessageKind(), repMessage::kLabel);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Message Properties"));
+    auto* firstLabel = first->findChild<QLineEdit*>(QStringLiteral("txtLabel"));
+    ASSERT_NE(firstLabel, nullptr);
+    EXPECT_EQ(firstLabel->text(), QStringLiteral("Msg%1").arg(one->Position()));
+
+    // Each dialog writes its own message.
+    firstLabel->setText(QStringLiteral("Start"));
+    second->findChild<QLineEdit*>(QStringLiteral("txtLabel"))->setText(QStringLiteral("Stop"));
+    press(*second, "cmdOK");
+    press(*first, "cmdOK");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(one->Label(), QStringLiteral("Start"));
+    EXPECT_EQ(two->Label(), QStringLiteral("Stop"));
+    EXPECT_TRUE(first.isNull() && second.isNull());
+    menu("mnuNewMessageMode");
+    EXPECT_EQ(diagram->DiagramMode(), 1);
+}
+
+TEST_F(ElementEditingThroughTheProgramTest, AnInstanceIsMadeSymbolicFromItsChartWindow)
+{
+    openSamplePanel();
+    const std::shared_ptr<IAppObject> object = app()->GUIObject(1);
+    auto cls = std::make_shared<repClass>();
+    ASSERT_TRUE(cls->InitSelf(*app(), object.get()));
+    ASSERT_GT(cls->Properties(), 0);
+    object->SetClass(cls);
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+    const auto panel = chart->AddNewInstance(object->ID(), 0);
+    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Windows().front());
+    ASSERT_NE(diagram, nullptr);
+    // The panel's first event is a message of its own in the main chart: it
+    // needs a binding.
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    auto message = std::make_shared<repMessage>();
+    message->InitSelf(*chart, repMessage::kLabel, panel, user, nullptr, QString());
+    ASSERT_TRUE(chart->AddElement(message, true));
+
+    // "Symbolic" on the instance: the wizard, then the binding section.
+    onDialog = [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Symbolic Instance Wizard"));
+        d.findChild<QRadioButton*>(QStringLiteral("optUniv"))->setChecked(true);
+        press(d, "cmdNext");
+    };
+    choose(*diagram, panel, "pmnuGrpElemSymbolic");
+    ASSERT_FALSE(dialogs.isEmpty());
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Symbolic Instance Wizard"));
+    dlgCondSection* section = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<dlgCondSection*>(w); shown && shown->isVisible())
+            section = shown;
+    ASSERT_NE(section, nullptr);
+    EXPECT_FALSE(panel->Symbolic());
+    section->ValueBox()->setText(QStringLiteral("1"));
+    section->OkButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel->Symbolic());
+    EXPECT_EQ(panel->Quantification(), repInstance::kUniversal);
+    ASSERT_NE(panel->BindingCondition(), nullptr);
+
+    // "Properties" of the instance: Instance Properties lists the binding.
+    int rows = -1;
+    onDialog = [&rows](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Instance Properties"));
+        EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("chkSymbolic"))->isChecked());
+        rows = d.findChild<QListWidget*>(QStringLiteral("lstExpr"))->count();
+        d.findChild<QRadioButton*>(QStringLiteral("optExist"))->setChecked(true);
+        press(d, "cmdOK");
+    };
+    choose(*diagram, panel, "pmnuGrpElemProperties");
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(panel->Quantification(), repInstance::kExistential);
+}
+
+} // namespace
+} // namespace korrin::test
