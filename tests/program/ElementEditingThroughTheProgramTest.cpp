@@ -1,6 +1,7 @@
 // Editing chart elements in the assembled program: messages drawn by hand
-// in message mode are edited in their own Message Properties dialogs, and
-// an instance is made symbolic from its chart window.
+// in message mode are edited in their own Message Properties dialogs, an
+// instance is made symbolic from its chart window, and an assignment is
+// edited in the Assignment dialog from its element menu.
 #include "ProgramTestSupport.h"
 
 #include "application/repClass.h"
@@ -14,7 +15,12 @@
 #include "model/clsCursor.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
+#include "playin/ui/dlgAssignment.h"
 #include "playin/ui/dlgMessage.h"
+#include "playin/utlAssignmentHandler.h"
+#include "model/repAssignment.h"
+#include "model/repSymbolTable.h"
+#include "model/repVariable.h"
 #include "shell/clsChartWindowRegistry.h"
 
 #include <QCheckBox>
@@ -162,6 +168,44 @@ TEST_F(ElementEditingThroughTheProgramTest, AnInstanceIsMadeSymbolicFromItsChart
     choose(*diagram, panel, "pmnuGrpElemProperties");
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(panel->Quantification(), repInstance::kExistential);
+}
+
+TEST_F(ElementEditingThroughTheProgramTest, AnAssignmentIsEditedFromItsElementMenu)
+{
+    openSamplePanel();
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    const auto panel = chart->AddNewInstance(app()->GUIObject(1)->ID(), 0);
+    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Windows().front());
+    ASSERT_NE(diagram, nullptr);
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    const auto variable = spec()->SymbolTable().GetNewVariable(*chart);
+    ASSERT_NE(variable, nullptr);
+    const auto assignment = utlAssignmentHandler::NewAssignment(*chart, variable);
+    ASSERT_NE(assignment, nullptr);
+    assignment->SetAssignmentKind(repAssignment::kValue);
+    assignment->SetValue(QStringLiteral("1"));
+    assignment->AddInstance(panel);
+    ASSERT_TRUE(chart->AddElement(assignment, true));
+    const int elements = chart->Elements();
+
+    // "Properties" opens the Assignment dialog on it, modeless; OK stores
+    // the new value in place.
+    choose(*diagram, assignment, "pmnuGrpElemProperties");
+    dlgAssignment* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<dlgAssignment*>(w); shown && shown->isVisible())
+            dialog = shown;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Assignment"));
+    EXPECT_TRUE(dialog->ValueOption()->isChecked());
+    EXPECT_EQ(dialog->ValueBox()->text(), QStringLiteral("1"));
+    dialog->ValueBox()->setText(QStringLiteral("7"));
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(assignment->Value(), QStringLiteral("7"));
+    EXPECT_EQ(chart->Elements(), elements);
+    EXPECT_EQ(chart->Element(assignment->DisplayOrder()), assignment);
 }
 
 } // namespace

@@ -11,7 +11,9 @@ class clsCursor;
 
 class grpCursor : public IgrpMgr {
 public:
-    explicit grpCursor(GrpLSC& drawer) : m_drawer(drawer) {}
+    // Made by the chart drawer like every element renderer; the cursor
+    // needs nothing of it.
+    explicit grpCursor(GrpLSC& /*drawer*/) {}
 
     void DrawHCursor(IBoard& board, const clsCursor& cursor);
     // The line from (x1, y) to (x2, y).
@@ -23,9 +25,6 @@ public:
     int Top(const IgrpElem&) override { return 0; }
     void CenterPoint(const IgrpElem&, int& x, int& y) override { x = 0; y = 0; }
     std::shared_ptr<clsRectangle> BoundingRectangle(const IgrpElem&) override { return nullptr; }
-
-private:
-    GrpLSC& m_drawer;
 };
 
 } // namespace korrin

@@ -21,6 +21,7 @@
 #include "model/ISymbolic.h"
 #include "model/IThermal.h"
 #include "model/clsLSCAssumption.h"
+#include "model/repAssignment.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
@@ -33,6 +34,7 @@
 #include "shell/IChartSeam.h"
 #include "shell/LSCChartSeam.h"
 #include "playin/mgrSequenceMgr.h"
+#include "playin/utlAssignmentHandler.h"
 
 #include <QMdiArea>
 #include <QCloseEvent>
@@ -729,6 +731,13 @@ void frmDiagram::RunMenuCommand(const QString& item)
         if (current->GrpKind() == GrpKind::Message) {
             utlMessageCreator creator;
             creator.ViewMsgProperties(std::dynamic_pointer_cast<repMessage>(current));
+            return;
+        }
+        if (current->GrpKind() == GrpKind::Assignment) {
+            // The assignment dialog edits it in place; the dialog keeps its
+            // handler until it finishes.
+            if (auto assignment = std::dynamic_pointer_cast<repAssignment>(current))
+                std::make_shared<utlAssignmentHandler>()->ViewAssmtProperties(m_chart, assignment);
             return;
         }
         if (current->GrpKind() == GrpKind::Note) {
