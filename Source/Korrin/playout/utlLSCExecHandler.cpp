@@ -723,8 +723,9 @@ std::vector<std::shared_ptr<IAppObject>> utlLSCExecHandler::GetBindableObjects(c
     repLSC* root = condition.RootLSC();
     if (!root)
         return result;
-    const auto classObject = instance.AppObject();
     const auto app = Singletons::Get<repRepository>().Application();
+    // The condition names the class where it means the object being bound.
+    const auto classObject = app->GetClassByID(classID);
     auto consider = [&](const std::shared_ptr<IAppObject>& obj) {
         if (!obj || !obj->Class() || obj->Class()->ID() != classID)
             return;
