@@ -924,6 +924,12 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     clock.StopTimer();
     Singletons::Get<mgrStatisticsMgr>().BeginSuperStep();
     m_stopRequested = false;
+    struct Running {
+        bool& flag;
+        bool before;
+        ~Running() { flag = before; }
+    } running{m_inSuperStep, m_inSuperStep};
+    m_inSuperStep = true;
     const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
     int steps = 0;
     while (true) {

@@ -92,6 +92,9 @@ public:
 
     // Asks the running super-step to stop before its next step.
     void RequestStop() { m_stopRequested = true; }
+    // True while a super-step runs (between its steps the user's Stop is
+    // polled).
+    bool InSuperStep() const { return m_inSuperStep; }
     bool StopRequested() const { return m_stopRequested; }
     // Lets the user's Stop through while a long super-step runs: called
     // between steps (the execution manager lets pending events run).
@@ -158,6 +161,7 @@ private:
     std::vector<StepRecord> m_steps;
     bool m_keepSteps = true;
     bool m_stopRequested = false;
+    bool m_inSuperStep = false;
     int m_stepBound = kMaxStepsInSuperStep;
     int m_superSteps = 0;
 };
