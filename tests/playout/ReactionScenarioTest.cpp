@@ -431,5 +431,84 @@ TEST_F(ReactionScenarioTest, TimeConstraintsAreDecidedAsTheClockTicks)
     }
 }
 
+TEST_F(ReactionScenarioTest, TheMinimalMessageFilterAndTheForbiddenCacheChangeNeitherTheRegistryNorThePrompts)
+{
+    // Charts started by a label, by a message to a class's object, by a
+    // property the user sets, and one never started; Guard forbids a Power
+    // of 1 while the system reports the Oven's Temp. The same events with
+    // the filter and the cache on and off must tell the same story.
+    auto story = [this](bool on) {
+        Fresh();
+        m_engine.SetMinimalMsgFilter(on);
+        m_engine.SetForbiddenCondCache(on);
+        auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                     [&](repLSC& c) {
+                                         Label(c, m_oven2, m_lamp2, "b");
+                                         PropMsg(c, m_oven2, Inst(c, kUserID), 1, Value(c, "7"));
+                                     });
+        fan->SetIsStrict(false);
+        auto guard = ChartWithPrechart(9, "Guard", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                       [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
+        auto guardOven = m_oven2;
+        InForbiddenArea(*guard, [&] {
+            return CondAt(*guard, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {guardOven},
+                          Temperature::Hot);
+        });
+        auto warm = ChartWithPrechart(
+            6, "Warm",
+            [&](repLSC& c) {
+                auto heater = Inst(c, "ID3001");
+                heater->SetSymbolic(true);
+                Label(c, m_lamp2, heater, "h");
+            },
+            [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "z"); });
+        warm->SetIsStrict(false);
+        auto power = ChartWithPrechart(
+            7, "Power",
+            [&](repLSC& c) {
+                auto user = Inst(c, kUserID);
+                PropMsg(c, m_oven2, user, 2, Value(c, "1"));
+            },
+            [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "c"); });
+        auto never = ChartWithPrechart(8, "Never", [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "q"); },
+                                       [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "b"); });
+        for (const auto& chart : {fan, warm, power, never, guard})
+            Participate(chart);
+        m_oven->SetPropertyValue(*m_oven->GetPropertyByID(2), "0");
+        m_oven->SetPropertyValue(*m_oven->GetPropertyByID(1), "0");
+        QStringList told;
+        auto tell = [&] {
+            told << Texts(Performed()).c_str() << Texts(Shown()).c_str() << Texts(Registry()).c_str()
+                 << m_oven->GetPropertyValue(*m_oven->GetPropertyByID(2))
+                 << m_oven->GetPropertyValue(*m_oven->GetPropertyByID(1));
+        };
+        Send(m_evOven, m_evLamp, "a");
+        tell();
+        Send(m_evLamp, m_evH1, "h");
+        tell();
+        Send(m_evLamp, m_evH2, "h");
+        tell();
+        UserSets(m_evOven, 2, "1");
+        tell();
+        Send(m_evOven, m_evLamp, "a");
+        Send(m_evOven, m_evLamp, "b");
+        tell();
+        return told;
+    };
+    const QStringList filtered = story(true);
+    // The index names only the charts that hold a message like the event.
+    auto h = Msg(*m_events, m_evLamp, m_evH1, "h");
+    EXPECT_EQ(m_copies.UnivIndex().Candidates(*h), std::vector<int>{2});
+    auto a = Msg(*m_events, m_evOven, m_evLamp, "a");
+    EXPECT_EQ(m_copies.UnivIndex().Candidates(*a), (std::vector<int>{1, 5}));
+    const QStringList full = story(false);
+    EXPECT_EQ(Texts(filtered), Texts(full));
+    EXPECT_TRUE(filtered.join(QLatin1Char(' ')).contains(QStringLiteral("Power Finished")));
+    EXPECT_TRUE(filtered.join(QLatin1Char(' ')).contains(QStringLiteral("Warm:")));
+    EXPECT_TRUE(filtered.join(QLatin1Char(' ')).contains(QStringLiteral("Guard was violated by a HOT forbidden")));
+    ASSERT_GE(filtered.size(), 5);
+    EXPECT_EQ(filtered[4], "7"); // Fan reported the Temp after the first event
+}
+
 } // namespace
 } // namespace korrin::test

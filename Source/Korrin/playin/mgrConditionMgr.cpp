@@ -10,6 +10,7 @@
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
 #include "application/repClock.h"
+#include "application/repInternalObject.h"
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
 #include "model/ElementKinds.h"

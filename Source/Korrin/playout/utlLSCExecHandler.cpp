@@ -403,7 +403,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
 
     // 4. New copies of the charts whose minimal message a send event is.
     if (evnt == kSend) {
-        for (int u = 1; u <= registry->UnivLSCs(); ++u) {
+        for (const int u : startableCharts(*registry, *msg)) {
             const auto univ = registry->UnivLSC(u);
             if (!univ)
                 continue;
@@ -482,6 +482,16 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
 
     // 14. Counted.
     Singletons::Get<mgrStatisticsMgr>().Step();
+}
+
+std::vector<int> utlLSCExecHandler::startableCharts(const clsRunningCopies& registry, const repMessage& event) const
+{
+    if (m_minimalFilter)
+        return registry.UnivIndex().Candidates(event);
+    std::vector<int> all;
+    for (int u = 1; u <= registry.UnivLSCs(); ++u)
+        all.push_back(u);
+    return all;
 }
 
 bool utlLSCExecHandler::advanceOne(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem,
@@ -829,6 +839,22 @@ bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy
     return held && held->Temperature() == Temperature::Hot && copy->Mode() != clsLSCCopy::kInPreChart;
 }
 
+bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, const repMessage& msg)
+{
+    if (!m_forbiddenCache)
+        return utlForbiddenHandler::HasForbiddenConds(chart);
+    clsRunningCopies* registry = copies();
+    if (registry->ListsGeneration() != m_readsGeneration) {
+        m_forbiddenReads.clear();
+        m_readsGeneration = registry->ListsGeneration();
+    }
+    auto& reads = m_forbiddenReads[chart.OrigID()];
+    if (!reads)
+        reads = std::make_shared<const ForbiddenCondReads>(utlForbiddenHandler::ReadsOfForbiddenConds(chart));
+    const auto object = settledObject(msg);
+    return object && msg.ToProperty() && reads->MayChangeWith(*object, *msg.ToProperty());
+}
+
 bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt)
 {
     clsRunningCopies* registry = copies();
@@ -865,7 +891,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                     return true;
             }
         }
-        if (evnt == kSend && msg.ToProperty() && utlForbiddenHandler::HasForbiddenConds(*chart)
+        if (evnt == kSend && msg.ToProperty() && forbiddenTrialNeeded(*chart, msg)
             && forbiddenConditionTrial(copy, msg))
             return true;
     }
