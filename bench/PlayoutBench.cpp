@@ -1,10 +1,12 @@
 // Play-out on generated specifications, run headless through the execution
 // manager (charts not shown, prompts scripted): a panel with five trigger
-// buttons, twenty displays and an outside lamp; universal charts whose
-// short precharts wait for a shared trigger and whose main charts set 5 to
-// 20 displays, check one with a cold condition and repeat one in a loop;
-// every third chart strict, every fourth with a forbidden message and a
-// forbidden condition over a display.
+// buttons, a hundred displays and an outside lamp; universal charts whose
+// short precharts wait for a shared trigger and whose main charts report 5
+// to 20 values on the chart's own display, check the first with a cold
+// condition and repeat one in a loop; every third chart strict, every
+// fourth with a forbidden message and a forbidden condition over its
+// display. (Charts reporting on shared displays would block each other's
+// strict copies for good, and the live copies would pile up.)
 //
 //   BM_EventsPerSecond/charts/on    user events (each with the system's
 //                                   reaction) per second
@@ -60,7 +62,7 @@ using namespace korrin;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTriggers = 5;
-constexpr int kDisplays = 20;
+constexpr int kDisplays = 100;
 const QString kUser = QStringLiteral("ID0001");
 
 QString triggerID(int t)
@@ -261,9 +263,9 @@ std::vector<std::shared_ptr<repLSC>> mixedCharts(int count, int firstNumber = 1,
         w.set(kUser, trigger, QStringLiteral("p"));
         w.toMain();
         const int messages = 5 + i % 16;
-        const QString first = displayID(i % kDisplays);
+        const QString first = displayID((firstNumber - 1 + i) % kDisplays);
         for (int j = 0; j < messages; ++j) {
-            const QString display = displayID((i * 7 + j) % kDisplays);
+            const QString display = first;
             const QString value = QStringLiteral("v%1").arg(j % 3);
             if (j == 1)
                 w.loop(QStringLiteral("2"), [&] { w.set(display, kUser, value); });
@@ -348,7 +350,7 @@ void BM_SuperStepLatency(benchmark::State& state)
     w.set(kUser, triggerID(0), QStringLiteral("p"));
     w.toMain();
     if (wanted > 1)
-        w.loop(QString::number((wanted + 1) / 2), [&] { w.set(displayID(0), kUser, QStringLiteral("r")); });
+        w.loop(QString::number((wanted + 1) / 2), [&] { w.set(displayID(kDisplays - 1), kUser, QStringLiteral("r")); });
     charts.push_back(w.take());
     // Bystanders: charts started by the other triggers.
     for (auto& other : mixedCharts(40, 2, 1))
@@ -386,9 +388,9 @@ void BM_TickLatency(benchmark::State& state)
     w.toPrechart();
     w.set(kUser, triggerID(0), QStringLiteral("p"));
     w.toMain();
-    w.set(displayID(0), kUser, QStringLiteral("w"));
-    w.condition(displayID(0), QStringLiteral("w"), Temperature::Hot);
-    w.label(kLampID, displayID(0), QStringLiteral("go"));
+    w.set(displayID(kDisplays - 1), kUser, QStringLiteral("w"));
+    w.condition(displayID(kDisplays - 1), QStringLiteral("w"), Temperature::Hot);
+    w.label(kLampID, displayID(kDisplays - 1), QStringLiteral("go"));
     // Tolerant: the next copy's report does not violate the waiting ones.
     w.chart().SetIsStrict(false);
     auto charts = mixedCharts(40, 2, 1);
@@ -445,6 +447,8 @@ void BM_LongPlayOut(benchmark::State& state)
         state.counters["late_us"] = late / tenth;
         state.counters["late/early"] = late / std::max(early, 1e-9);
         state.counters["variables"] = ChartHooks::Get().SymbolTable().Variables();
+        state.counters["copiesLeft"] = execution.RunningCopies().Copies();
+        state.counters["maxCopies"] = Singletons::Get<mgrStatisticsMgr>().Data().MaxActiveCopies;
         state.PauseTiming();
         execution.EndExecution();
         state.ResumeTiming();

@@ -8,10 +8,12 @@
 
 #include "model/repCondSection.h"
 #include "model/repSubLSC.h"
+#include "playout/IModelCheckManager.h"
 #include "playout/clsUserCallQuestion.h"
 #include "playout/mgrClockMgr.h"
 #include "playout/utlLoopExecHandler.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace korrin::test {
@@ -32,6 +34,7 @@ protected:
     void TearDown() override
     {
         clsUserCallQuestion::SetPresenter({});
+        utlLSCExecHandler::SetRunEventBuilder({});
         StepTest::TearDown();
     }
     QStringList m_sends;
@@ -508,6 +511,49 @@ TEST_F(ReactionScenarioTest, TheMinimalMessageFilterAndTheForbiddenCacheChangeNe
     EXPECT_TRUE(filtered.join(QLatin1Char(' ')).contains(QStringLiteral("Guard was violated by a HOT forbidden")));
     ASSERT_GE(filtered.size(), 5);
     EXPECT_EQ(filtered[4], "7"); // Fan reported the Temp after the first event
+}
+
+TEST_F(ReactionScenarioTest, SmartPlayOutTakesTheRunsEventsInOrderAndReportsOneThatCannotBeBuilt)
+{
+    // A run of three events; the second cannot be built.
+    class Run : public IModelCheckManager {
+    public:
+        void ComputeSuperStep() override {}
+        void SatisfyLSC(bool) override {}
+        int MCEvents() const override { return 3; }
+    };
+    std::vector<int> asked;
+    utlLSCExecHandler::SetRunEventBuilder([&](IModelCheckManager&, int index, int& evnt) {
+        asked.push_back(index);
+        evnt = utlLSCExecHandler::kSend;
+        return index == 2 ? nullptr : Msg(*m_events, m_evOven, m_evLamp, QStringLiteral("e%1").arg(index));
+    });
+    // A chart the live copies would follow instead.
+    auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                 [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "b"); });
+    Participate(fan);
+    auto& options = Singletons::Get<mgrOptionsMgr>().Options();
+    options.SetPlayOutModelCheck(true);
+    options.SetViolatePrecharts(true);
+    m_engine.SetMCManager(std::make_shared<Run>());
+
+    Send(m_evOven, m_evLamp, "a");
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(m_engine.MCEventIndex(), 3);
+    EXPECT_EQ(Texts(m_sends), Texts({"a:ID1001", "e1:ID1001", "e3:ID1001"}));
+    const auto& records = m_prompts->Records();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const PromptRecord& r) {
+        return r.text.contains(QStringLiteral("Error in creating Event #2.\r\nPossible cause: Trying to satisfy an "
+                                              "LSC with wrong initial application configuration"));
+    }));
+    // The copy of Fan waits: the run, not the copies, gave the events.
+    EXPECT_EQ(SendsOf("b"), 0);
+
+    // Without smart play-out the copies give the events again.
+    options.SetPlayOutModelCheck(false);
+    m_engine.SuperStep(m_manual);
+    EXPECT_EQ(SendsOf("b"), 1);
+    utlLSCExecHandler::SetRunEventBuilder({});
 }
 
 } // namespace

@@ -18,6 +18,8 @@ public:
     virtual void SatisfyLSC(bool anyConf) = 0;
     // The number of events of the run found; 0 when there is none.
     virtual int MCEvents() const = 0;
+    // Whether the last check loaded a run (an empty one included).
+    virtual bool HasRun() const { return MCEvents() > 0; }
 };
 
 class ModelCheckers {

@@ -10,6 +10,7 @@
 #include "mgrStatisticsMgr.h"
 #include "utlConditionHandler.h"
 #include "IChartWindowService.h"
+#include "IModelCheckManager.h"
 #include "utlExecUtils.h"
 #include "utlForbiddenHandler.h"
 #include "utlLSCHandler.h"
@@ -45,6 +46,12 @@ utlLSCExecHandler::InstanceBinder& binderSlot()
 {
     static utlLSCExecHandler::InstanceBinder binder;
     return binder;
+}
+
+utlLSCExecHandler::RunEventBuilder& runEventBuilderSlot()
+{
+    static utlLSCExecHandler::RunEventBuilder builder;
+    return builder;
 }
 
 // The element at the instance's next location in the cut, or null.
@@ -94,6 +101,11 @@ std::shared_ptr<IAppObject> settledObject(const repMessage& msg)
 }
 
 } // namespace
+
+void utlLSCExecHandler::SetRunEventBuilder(RunEventBuilder builder)
+{
+    runEventBuilderSlot() = std::move(builder);
+}
 
 void utlLSCExecHandler::SetInstanceBinder(InstanceBinder binder)
 {
@@ -902,6 +914,24 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
 {
     msg = nullptr;
     evnt = 0;
+    // Smart play-out: the events come from the model checker's run, one per
+    // call, until it is used up; the live copies are not consulted.
+    if (Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck() && m_mcManager && m_mcManager->HasRun()) {
+        if (m_mcEventIndex >= m_mcManager->MCEvents())
+            return;
+        ++m_mcEventIndex;
+        if (const auto& build = runEventBuilderSlot())
+            msg = build(*m_mcManager, m_mcEventIndex, evnt);
+        if (!msg) {
+            evnt = 0;
+            ReportInternalError(QStringLiteral("ChooseStep"), QStringLiteral("utlLSCExecHandler"),
+                                QStringLiteral("Error in creating Event #%1.").arg(m_mcEventIndex)
+                                    + QStringLiteral("\r\n")
+                                    + QStringLiteral("Possible cause: Trying to satisfy an LSC with wrong initial "
+                                                     "application configuration"));
+        }
+        return;
+    }
     clsRunningCopies* registry = copies();
     if (!registry)
         return;

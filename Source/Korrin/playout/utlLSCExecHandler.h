@@ -102,6 +102,14 @@ public:
     // between steps (the execution manager lets pending events run).
     void SetBetweenSteps(std::function<void()> poll) { m_betweenSteps = std::move(poll); }
 
+    // Builds the message of the run's event at `index` (from 1) in the
+    // played chart and gives its kind; null when it cannot be built. The
+    // run manager installs it; without one no event of a run is built.
+    using RunEventBuilder = std::function<std::shared_ptr<repMessage>(IModelCheckManager& manager, int index,
+                                                                      int& evnt)>;
+    static void SetRunEventBuilder(RunEventBuilder builder);
+    int MCEventIndex() const { return m_mcEventIndex; }
+
     // The model checker whose run the next super-step follows (smart
     // play-out); kept until replaced.
     std::shared_ptr<IModelCheckManager> MCManager() const { return m_mcManager; }
