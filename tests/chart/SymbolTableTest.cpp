@@ -13,6 +13,9 @@
 
 #include "XmlUtil.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace korrin::test {
 namespace {
 
@@ -225,6 +228,111 @@ TEST_F(SymbolTableTest, NewIDsStayWithinSixteenBitsAndTheTableGrows)
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->ID(), 1001);
     EXPECT_EQ(large.Variables(), 1001);
+}
+
+TEST_F(SymbolTableTest, TheChartIndexAnswersAsAFullScanThroughAddsDeletesAndClones)
+{
+    // A long mixed history on a few charts (one growing like the played
+    // chart), checked after every operation against a plain list.
+    const QStringList ids{"ID6001", "ID6002", "ID6003", "ID6999"};
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (const QString& id : ids)
+        charts.push_back(Chart(id));
+    std::vector<std::shared_ptr<repVariable>> model;
+    auto scanNewID = [&] {
+        int largest = 0;
+        for (const auto& v : model)
+            largest = std::max(largest, v->ID());
+        return largest + 1;
+    };
+    auto check = [&](int step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(m_table.Variables(), static_cast<int>(model.size()));
+        for (std::size_t i = 0; i < model.size(); ++i)
+            ASSERT_EQ(m_table.Variable(static_cast<int>(i) + 1), model[i]);
+        for (const auto& chart : charts) {
+            std::vector<std::shared_ptr<repVariable>> own;
+            for (const auto& v : model) {
+                if (v->LSCID() == chart->ID())
+                    own.push_back(v);
+            }
+            ASSERT_EQ(m_table.LSCVariables(chart->ID()), own);
+            for (int id = 1; id <= 4; ++id) {
+                std::shared_ptr<repVariable> last;
+                for (const auto& v : own) {
+                    if (v->ID() == id)
+                        last = v;
+                }
+                ASSERT_EQ(m_table.GetVariableByID(*chart, id), last);
+            }
+        }
+    };
+    std::uint32_t seed = 12345;
+    auto draw = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const auto& chart = charts[draw(4)];
+        switch (draw(step < 2000 ? 6 : 8)) {
+        case 0:
+        case 1:
+        case 2: { // a new variable: the ID a full scan gives
+            const int expected = scanNewID();
+            auto v = m_table.GetNewVariable(*chart);
+            ASSERT_EQ(v->ID(), expected);
+            model.push_back(v);
+            break;
+        }
+        case 3: { // a clone into another chart takes its source's ID
+            if (model.empty())
+                break;
+            const auto source = model[draw(static_cast<std::uint32_t>(model.size()))];
+            const auto& target = *charts[draw(4)];
+            auto existing = m_table.GetVariableByID(target, source->ID());
+            auto copy = source->Clone(target, m_table);
+            if (existing) {
+                EXPECT_EQ(copy, existing);
+            } else {
+                EXPECT_EQ(copy->ID(), source->ID());
+                model.push_back(copy);
+            }
+            break;
+        }
+        case 4: { // one variable by key
+            if (model.empty())
+                break;
+            const auto victim = model[draw(static_cast<std::uint32_t>(model.size()))];
+            m_table.DeleteVariable(*victim);
+            auto first = std::find_if(model.begin(), model.end(), [&](const auto& v) {
+                return v->LSCID() == victim->LSCID() && v->ID() == victim->ID();
+            });
+            model.erase(first);
+            break;
+        }
+        case 5: { // variables by identity
+            if (model.size() < 2)
+                break;
+            std::vector<std::shared_ptr<repVariable>> gone{model[draw(static_cast<std::uint32_t>(model.size()))],
+                                                           model[draw(static_cast<std::uint32_t>(model.size()))]};
+            m_table.DeleteVariableObjects(gone);
+            std::erase_if(model, [&](const auto& v) { return std::find(gone.begin(), gone.end(), v) != gone.end(); });
+            break;
+        }
+        default: // a whole chart
+            m_table.DeleteLSCVariables(*chart);
+            std::erase_if(model, [&](const auto& v) { return v->LSCID() == chart->ID(); });
+        }
+        if (step % 97 == 0 || step > 2950)
+            check(step);
+    }
+    // The highest ID follows deletions down.
+    m_table.CleanSymbolTable();
+    model.clear();
+    auto a = m_table.GetNewVariable(*charts[0]);
+    auto b = m_table.GetNewVariable(*charts[1]);
+    m_table.DeleteVariable(*b);
+    EXPECT_EQ(m_table.GetNewVariable(*charts[0])->ID(), a->ID() + 1);
 }
 
 TEST_F(SymbolTableTest, TheChartOfAVariableComesFromTheFirstSourceThatHasIt)

@@ -10,6 +10,8 @@
 #include "application/repProperty.h"
 #include "application/ui/DialogRunner.h"
 #include "application/utlAppMgrUtils.h"
+#include "model/ChartHooks.h"
+#include "model/ElementKinds.h"
 #include "model/clsCursor.h"
 #include "model/repInstance.h"
 #include "model/repSubChartEnd.h"
@@ -36,6 +38,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 #include <QToolButton>
 
 namespace korrin::test {
@@ -148,6 +153,33 @@ std::shared_ptr<repMessage> ConstantMessage(repLSC& chart, const std::shared_ptr
     return msg;
 }
 
+// A loop at the chart's cursor whose body `body` records, the way play-in
+// records one.
+std::shared_ptr<repSubLSC> LoopAtCursor(repLSC& chart, const QString& times, const std::function<void()>& body)
+{
+    auto loop = repSubLSC::New();
+    loop->SetRootLSC(&chart);
+    loop->SetKind(LSCKind::SubChart);
+    loop->SetLoopTimes(times);
+    loop->SetID(chart.GetNewElemID());
+    loop->SetDisplayOrder(chart.GetNextDisplayOrder());
+    loop->SetPosition(chart.GetNextPosition(LSCKind::SubChart));
+    loop->ChartEnd()->SetPosition(loop->Position() + 1);
+    chart.AddElement(loop, true);
+    auto& hooks = ChartHooks::Get();
+    const auto previous = hooks.CurrentSubLSC;
+    hooks.CurrentSubLSC = [loop] { return loop; };
+    body();
+    hooks.CurrentSubLSC = previous;
+    auto end = loop->ChartEnd();
+    end->SetID(chart.GetNewElemID());
+    end->SetDisplayOrder(chart.GetNextDisplayOrder());
+    loop->RemoveElemLocations();
+    chart.AddElement(end, true);
+    loop->AddElemLocations();
+    return loop;
+}
+
 TEST_F(PlayOutEndToEndTest, TheUsersActionOpensAChartAndTheSystemsReactionSetsThePanel)
 {
     QTemporaryDir temp;
@@ -222,6 +254,78 @@ TEST_F(PlayOutEndToEndTest, TheUsersActionOpensAChartAndTheSystemsReactionSetsTh
     EXPECT_EQ(Singletons::Get<mgrStatisticsMgr>().Data().MaxActiveCopies, 0);
 
     frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
+    QDir::setCurrent(previous);
+}
+
+TEST_F(PlayOutEndToEndTest, TheToolbarsStopEndsAReactionThatNeverEndsAndTurnsStepModeOn)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(temp.path());
+    QFile description(temp.filePath(QStringLiteral("TestPlugin.xml")));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write(kReactionPanel);
+    description.close();
+
+    MainModule::Main();
+    frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+    auto app = Singletons::Get<repRepository>().Application();
+    const auto lamp = app->GetGuiObjectByID(QStringLiteral("ID1001"));
+    const auto fan = app->GetGuiObjectByID(QStringLiteral("ID1002"));
+    ASSERT_TRUE(lamp && fan);
+
+    // "When the user turns the Lamp on, the Fan spins, again and again."
+    auto chart = std::make_shared<repLSC>();
+    chart->InitSelf(1);
+    chart->SetName(QStringLiteral("Spinning"));
+    const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+    const auto lampInst = chart->AddNewInstance(lamp->ID(), 0);
+    const auto fanInst = chart->AddNewInstance(fan->ID(), 0);
+    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+    ConstantMessage(*chart, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("on"));
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    LoopAtCursor(*chart, QStringLiteral("*"), [&] {
+        auto spin = ConstantMessage(*chart, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
+        spin->OwnerSubLSC()->AddElemInstances(*spin);
+        spin->OwnerSubLSC()->EnlargeSubLSC(1);
+    });
+    UseCase(1, {chart});
+
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+    frame->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+    ASSERT_FALSE(execution.Manual());
+    // Should Stop not get through, the bound ends the reaction with a warning.
+    execution.ExecHandler().SetStepBound(5000);
+
+    // The user presses Stop while the system reacts.
+    bool pressedDuringReaction = false;
+    QTimer::singleShot(0, frame, [&] {
+        pressedDuringReaction = execution.ExecHandler().InSuperStep();
+        frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
+    });
+    Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+        QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", "on"})));
+
+    EXPECT_TRUE(pressedDuringReaction);
+    const int steps = Singletons::Get<mgrStatisticsMgr>().StepsInSuperStep();
+    EXPECT_GT(steps, 1);
+    EXPECT_LT(steps, 5000);
+    EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(execution.Manual());
+    EXPECT_FALSE(execution.ExecHandler().InSuperStep());
+    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    EXPECT_EQ(execution.RunningCopies().Copies(), 1); // the copy stays in its loop
+    EXPECT_EQ(utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)), "spin");
+
+    // Outside a reaction Stop ends play-out.
+    frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
+    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
     QDir::setCurrent(previous);
 }
 

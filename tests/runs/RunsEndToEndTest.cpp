@@ -26,6 +26,7 @@
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
+#include "playout/IModelCheckManager.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/ui/QtPlayoutQuestions.h"
@@ -294,6 +295,53 @@ TEST_F(RunsEndToEndTest, ARunReplayedWithoutTheUniversalChartsIsWatchedByTheTrac
     EXPECT_TRUE(confirmed.first().startsWith(QStringLiteral("Chart Cooling Was Traced Successfully.")))
         << confirmed.first().toStdString();
     trigger(*manager, "mnuRunExit");
+}
+
+TEST_F(RunsEndToEndTest, SmartPlayOutPlaysTheEventsOfTheCheckersRun)
+{
+    // A checker whose run for any super-step is the Fan's answer; no chart
+    // asks for it.
+    class Checker : public IModelCheckManager {
+    public:
+        explicit Checker(std::shared_ptr<clsRunEvent> answer) : m_answer(std::move(answer)) {}
+        void ComputeSuperStep() override { m_loaded = true; }
+        void SatisfyLSC(bool) override { m_loaded = true; }
+        int MCEvents() const override { return m_loaded ? 1 : 0; }
+        std::shared_ptr<clsRunEvent> GetEvent(int index) const override
+        {
+            return m_loaded && index == 1 ? m_answer : nullptr;
+        }
+
+    private:
+        std::shared_ptr<clsRunEvent> m_answer;
+        bool m_loaded = false;
+    };
+    auto answer = std::make_shared<clsRunEvent>();
+    answer->SetFromObj(fan);
+    answer->SetToObj(Singletons::Get<repRepository>().User());
+    answer->SetToProperty(fan->GetPropertyByID(1));
+    answer->SetValue(QStringLiteral("spin"));
+    answer->SetEventKind(clsRunEvent::kSend);
+    const ModelCheckers::Factory before =
+        ModelCheckers::Install([answer] { return std::make_shared<Checker>(answer); });
+
+    Singletons::Get<mgrOptionsMgr>().Options().SetPlayOutModelCheck(true);
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    utlAppMgrUtils().SetObjValue(*fan, *fan->GetPropertyByID(1), QStringLiteral("still"));
+    userTurnsLamp("on");
+    EXPECT_EQ(fanValue(), QStringLiteral("spin"));
+    const auto played = Singletons::Get<mgrExecutionMgr>().PlayedLSC();
+    ASSERT_NE(played, nullptr);
+    bool answered = false;
+    for (int i = 1; i <= played->Elements(); ++i)
+        if (const auto msg = std::dynamic_pointer_cast<repMessage>(played->Element(i)))
+            answered = answered || (msg->FromInst()->AppObjectID() == fan->ID() && msg->PlainLabel().contains(QStringLiteral("spin")));
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(messages().filter(QStringLiteral("Error in creating Event")).isEmpty());
+
+    ModelCheckers::Install(before);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPlayOutModelCheck(false);
 }
 
 TEST_F(RunsEndToEndTest, SaveRunAsLSCInEachModeAndSection)

@@ -25,38 +25,140 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
 {
     if (!variable)
         return false;
-    m_variables.push_back(variable);
+    m_byChart[variable->LSCID()].push_back({variable, m_slots.size()});
+    m_slots.push_back(variable);
+    countID(variable->ID(), 1);
+    ++m_live;
     return true;
+}
+
+void repSymbolTable::CleanSymbolTable()
+{
+    m_slots.clear();
+    m_byChart.clear();
+    m_idCounts.clear();
+    m_live = 0;
+}
+
+void repSymbolTable::countID(int id, int delta)
+{
+    int& count = m_idCounts[id];
+    count += delta;
+    if (count <= 0)
+        m_idCounts.erase(id);
+}
+
+void repSymbolTable::ChangeVariableID(repVariable& variable, int id)
+{
+    countID(variable.ID(), -1);
+    variable.SetID(id);
+    countID(id, 1);
+}
+
+const repSymbolTable::ChartEntries* repSymbolTable::entriesOf(const QString& chartID) const
+{
+    const auto it = m_byChart.find(chartID);
+    return it == m_byChart.end() ? nullptr : &it->second;
+}
+
+void repSymbolTable::removeEntry(ChartEntries& entries, std::size_t index)
+{
+    const Entry entry = entries[index];
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    m_slots[entry.slot].reset();
+    countID(entry.variable->ID(), -1);
+    --m_live;
+}
+
+void repSymbolTable::compact() const
+{
+    if (m_slots.size() == static_cast<std::size_t>(m_live))
+        return;
+    std::erase_if(m_slots, [](const auto& v) { return !v; });
+    for (auto& [chartID, entries] : m_byChart)
+        entries.clear();
+    for (std::size_t i = 0; i < m_slots.size(); ++i)
+        m_byChart[m_slots[i]->LSCID()].push_back({m_slots[i], i});
+    std::erase_if(m_byChart, [](const auto& item) { return item.second.empty(); });
+}
+
+void repSymbolTable::compactIfSparse()
+{
+    const std::size_t holes = m_slots.size() - static_cast<std::size_t>(m_live);
+    if (holes > 1024 && holes > static_cast<std::size_t>(m_live))
+        compact();
+}
+
+std::vector<std::shared_ptr<repVariable>> repSymbolTable::live() const
+{
+    std::vector<std::shared_ptr<repVariable>> out;
+    out.reserve(static_cast<std::size_t>(m_live));
+    for (const auto& v : m_slots) {
+        if (v)
+            out.push_back(v);
+    }
+    return out;
 }
 
 void repSymbolTable::DeleteVariable(const repVariable& variable)
 {
-    auto it = std::find_if(m_variables.begin(), m_variables.end(), [&variable](const auto& v) {
-        return v->LSCID() == variable.LSCID() && v->ID() == variable.ID();
-    });
-    if (it != m_variables.end())
-        m_variables.erase(it);
+    const auto it = m_byChart.find(variable.LSCID());
+    if (it == m_byChart.end())
+        return;
+    ChartEntries& entries = it->second;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].variable->ID() == variable.ID()) {
+            removeEntry(entries, i);
+            break;
+        }
+    }
+    if (entries.empty())
+        m_byChart.erase(it);
+    compactIfSparse();
 }
 
 void repSymbolTable::DeleteLSCVariables(const repLSC& chart)
 {
-    const QString id = chart.ID();
-    std::erase_if(m_variables, [&id](const auto& v) { return v->LSCID() == id; });
+    const auto it = m_byChart.find(chart.ID());
+    if (it == m_byChart.end())
+        return;
+    for (const Entry& entry : it->second) {
+        m_slots[entry.slot].reset();
+        countID(entry.variable->ID(), -1);
+        --m_live;
+    }
+    m_byChart.erase(it);
+    compactIfSparse();
 }
 
 void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<repVariable>>& variables)
 {
-    std::erase_if(m_variables, [&variables](const auto& v) {
-        return std::find(variables.begin(), variables.end(), v) != variables.end();
-    });
+    for (const auto& variable : variables) {
+        if (!variable)
+            continue;
+        const auto it = m_byChart.find(variable->LSCID());
+        if (it == m_byChart.end())
+            continue;
+        ChartEntries& entries = it->second;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].variable == variable) {
+                removeEntry(entries, i);
+                break;
+            }
+        }
+        if (entries.empty())
+            m_byChart.erase(it);
+    }
+    compactIfSparse();
 }
 
 std::vector<std::shared_ptr<repVariable>> repSymbolTable::LSCVariables(const QString& chartID) const
 {
     std::vector<std::shared_ptr<repVariable>> out;
-    for (const auto& v : m_variables) {
-        if (v->LSCID() == chartID)
-            out.push_back(v);
+    if (const ChartEntries* entries = entriesOf(chartID)) {
+        out.reserve(entries->size());
+        for (const Entry& entry : *entries)
+            out.push_back(entry.variable);
     }
     return out;
 }
@@ -65,48 +167,45 @@ std::shared_ptr<repVariable> repSymbolTable::Variable(int index) const
 {
     if (index < 1 || index > Variables())
         return nullptr;
-    return m_variables[static_cast<std::size_t>(index - 1)];
+    compact();
+    return m_slots[static_cast<std::size_t>(index - 1)];
 }
 
 std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart, int id) const
 {
-    std::shared_ptr<repVariable> found;
-    const QString lscID = chart.ID();
-    for (const auto& v : m_variables) {
-        if (v->LSCID() == lscID && v->ID() == id)
-            found = v;
+    const ChartEntries* entries = entriesOf(chart.ID());
+    if (!entries)
+        return nullptr;
+    for (auto it = entries->rbegin(); it != entries->rend(); ++it) {
+        if (it->variable->ID() == id)
+            return it->variable;
     }
-    return found;
+    return nullptr;
 }
 
 std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const repLSC& chart, const QString& name) const
 {
-    const QString lscID = chart.ID();
-    for (const auto& v : m_variables) {
-        if (v->LSCID() == lscID && v->Name() == name)
-            return v;
+    if (const ChartEntries* entries = entriesOf(chart.ID())) {
+        for (const Entry& entry : *entries) {
+            if (entry.variable->Name() == name)
+                return entry.variable;
+        }
     }
     return nullptr;
 }
 
 std::shared_ptr<repVariable> repSymbolTable::GetNewVariable(const repLSC& chart)
 {
-    int largest = 0;
-    for (const auto& v : m_variables)
-        largest = std::max(largest, v->ID());
+    const int largest = m_idCounts.empty() ? 0 : std::max(0, m_idCounts.rbegin()->first);
     int id = largest + 1;
     if (largest >= kMaxVariableID) {
         // IDs stay within 16 bits: reuse the lowest one no variable has.
-        std::vector<bool> taken(static_cast<std::size_t>(kMaxVariableID) + 1, false);
-        for (const auto& v : m_variables) {
-            if (v->ID() >= 1 && v->ID() <= kMaxVariableID)
-                taken[static_cast<std::size_t>(v->ID())] = true;
-        }
         id = 0;
-        for (int candidate = 1; candidate <= kMaxVariableID && id == 0; ++candidate) {
-            if (!taken[static_cast<std::size_t>(candidate)])
-                id = candidate;
-        }
+        int candidate = 1;
+        for (auto it = m_idCounts.lower_bound(1); it != m_idCounts.end() && it->first == candidate; ++it)
+            ++candidate;
+        if (candidate <= kMaxVariableID)
+            id = candidate;
         if (id == 0) {
             Prompts::Warning(QStringLiteral("The symbol table has no free variable ID left (the largest is %1).")
                                  .arg(kMaxVariableID),
@@ -121,7 +220,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetNewVariable(const repLSC& chart)
     variable->SetValue(QStringLiteral("0"));
     variable->SetAppType(
         Singletons::Get<repRepository>().Application()->GetAppTypeByName(QStringLiteral("EngineVariant"), true));
-    m_variables.push_back(variable);
+    AddVariable(variable);
     return variable;
 }
 
@@ -138,7 +237,8 @@ QString repSymbolTable::LoadXML(const QDomElement& element)
             return error;
         read.push_back(variable);
     }
-    m_variables.insert(m_variables.end(), read.begin(), read.end());
+    for (const auto& variable : read)
+        AddVariable(variable);
     return QString();
 }
 
@@ -147,7 +247,7 @@ QDomElement repSymbolTable::SaveXML(QDomDocument& doc) const
     QDomElement table = doc.createElement(QStringLiteral("SymbolTable"));
     QDomElement variables = doc.createElement(QStringLiteral("Variables"));
     table.appendChild(variables);
-    for (const auto& v : m_variables)
+    for (const auto& v : live())
         variables.appendChild(v->SaveXML(doc));
     return table;
 }
@@ -170,7 +270,7 @@ std::shared_ptr<repLSC> repSymbolTable::GetLSCByID(const QString& chartID, QStri
 
 void repSymbolTable::DeleteUnusedVariables(const std::vector<std::shared_ptr<repLSC>>& charts)
 {
-    std::vector<std::shared_ptr<repVariable>> unused = m_variables;
+    std::vector<std::shared_ptr<repVariable>> unused = live();
     auto scan = [&unused](const std::shared_ptr<ILSCElement>& element) {
         if (!element || !element->IsVariableOwner())
             return;

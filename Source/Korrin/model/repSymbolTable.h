@@ -1,11 +1,23 @@
 // The variables of every chart, in the order of adding (1-based, growable:
 // play-out's played chart adds a variable per played value), keyed by
 // (chart ID, variable ID). Owns its variables.
+//
+// The table keeps an index from chart ID to that chart's variables (in
+// table order) and the count of each variable ID, so that looking up,
+// adding and deleting a chart's variables cost what the chart holds, not
+// the whole table; every answer is that of a scan over the whole table.
+// Deleted variables leave a hole that is closed when the table is next read
+// by position (or when holes outnumber the variables). A variable's chart
+// ID is fixed while it stands in the table, and its ID changes only through
+// ChangeVariableID.
 #pragma once
 
 #include <QString>
 
+#include <cstddef>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QDomDocument;
@@ -29,7 +41,7 @@ public:
     // by key): a temporary chart copy drops its own variables this way
     // without touching a variable of another chart that shares the key.
     void DeleteVariableObjects(const std::vector<std::shared_ptr<repVariable>>& variables);
-    int Variables() const { return static_cast<int>(m_variables.size()); }
+    int Variables() const { return m_live; }
     // 1..Variables(); nullptr outside.
     std::shared_ptr<repVariable> Variable(int index) const;
     // The variables whose LSCID is exactly `chartID`, in table order.
@@ -43,7 +55,9 @@ public:
     // 32767 already, the lowest ID from 1 that no variable has; refused with
     // a warning (nullptr) when every ID is taken.
     std::shared_ptr<repVariable> GetNewVariable(const repLSC& chart);
-    void CleanSymbolTable() { m_variables.clear(); }
+    void CleanSymbolTable();
+    // Gives a variable of the table another ID (a clone takes its source's).
+    void ChangeVariableID(repVariable& variable, int id);
 
     // Appends the variables of a SymbolTable element (its first Variables
     // descendant, child by child) without emptying the table first. Either
@@ -65,7 +79,27 @@ public:
     void DeleteUnusedVariables(const std::vector<std::shared_ptr<repLSC>>& charts);
 
 private:
-    std::vector<std::shared_ptr<repVariable>> m_variables;
+    struct Entry {
+        std::shared_ptr<repVariable> variable;
+        std::size_t slot = 0; // its place in m_slots
+    };
+    using ChartEntries = std::vector<Entry>;
+
+    // The chart's entries, or null.
+    const ChartEntries* entriesOf(const QString& chartID) const;
+    // Removes the entry at `index` of the chart's list: a hole in m_slots.
+    void removeEntry(ChartEntries& entries, std::size_t index);
+    void countID(int id, int delta);
+    // Closes the holes and renumbers the slots.
+    void compact() const;
+    void compactIfSparse();
+    // The live variables in table order.
+    std::vector<std::shared_ptr<repVariable>> live() const;
+
+    mutable std::vector<std::shared_ptr<repVariable>> m_slots; // null: a hole
+    mutable std::unordered_map<QString, ChartEntries> m_byChart;
+    std::map<int, int> m_idCounts; // variable ID -> variables with it
+    int m_live = 0;
 };
 
 } // namespace korrin

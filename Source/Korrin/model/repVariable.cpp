@@ -61,7 +61,7 @@ std::shared_ptr<repVariable> repVariable::Clone(const repLSC& target, repSymbolT
     auto copy = table.GetNewVariable(target);
     if (!copy)
         return nullptr;
-    copy->m_ID = m_ID;
+    table.ChangeVariableID(*copy, m_ID);
     copy->m_AppType = m_AppType;
     copy->m_Value = m_Value;
     copy->m_IsConstant = m_IsConstant;

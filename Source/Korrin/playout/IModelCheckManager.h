@@ -10,6 +10,8 @@
 
 namespace korrin {
 
+class clsRunEvent;
+
 class IModelCheckManager {
 public:
     virtual ~IModelCheckManager() = default;
@@ -18,6 +20,14 @@ public:
     virtual void SatisfyLSC(bool anyConf) = 0;
     // The number of events of the run found; 0 when there is none.
     virtual int MCEvents() const = 0;
+    // Whether the last check loaded a run (an empty one included).
+    virtual bool HasRun() const { return MCEvents() > 0; }
+    // The run's event at `index` (from 1); null when it cannot be built.
+    virtual std::shared_ptr<clsRunEvent> GetEvent(int index) const
+    {
+        (void)index;
+        return nullptr;
+    }
 };
 
 class ModelCheckers {

@@ -118,22 +118,48 @@ void clsRunningCopies::ClearOrigLSCs()
 
 bool clsRunningCopies::AddUnivLSC(const repLSC& lsc)
 {
+    m_univIndexed = false;
+    ++m_generation;
     return addClone(m_univ, lsc);
 }
 
 void clsRunningCopies::ClearUnivLSCs()
 {
+    m_univIndexed = false;
+    ++m_generation;
     dropCharts(m_univ);
 }
 
 bool clsRunningCopies::AddRegistLSC(const repLSC& lsc)
 {
+    m_registIndexed = false;
+    ++m_generation;
     return addClone(m_regist, lsc);
 }
 
 void clsRunningCopies::ClearRegistLSCs()
 {
+    m_registIndexed = false;
+    ++m_generation;
     dropCharts(m_regist);
+}
+
+const clsMinimalMsgIndex& clsRunningCopies::UnivIndex() const
+{
+    if (!m_univIndexed) {
+        m_univIndex.Build(m_univ);
+        m_univIndexed = true;
+    }
+    return m_univIndex;
+}
+
+const clsMinimalMsgIndex& clsRunningCopies::RegistIndex() const
+{
+    if (!m_registIndexed) {
+        m_registIndex.Build(m_regist);
+        m_registIndexed = true;
+    }
+    return m_registIndex;
 }
 
 bool clsRunningCopies::addClone(std::vector<std::shared_ptr<repLSC>>& list, const repLSC& lsc)

@@ -11,6 +11,8 @@
 // specification's symbol table.
 #pragma once
 
+#include "clsMinimalMsgIndex.h"
+
 #include <QHash>
 #include <QString>
 
@@ -57,6 +59,14 @@ public:
     std::shared_ptr<repLSC> RegistLSC(int i) const { return at(m_regist, i); }
     bool AddRegistLSC(const repLSC& lsc);
     void ClearRegistLSCs();
+
+    // The participating and the traced charts indexed by their messages,
+    // built when first asked after the list changed.
+    const clsMinimalMsgIndex& UnivIndex() const;
+    const clsMinimalMsgIndex& RegistIndex() const;
+    // Raised whenever the participating or the traced list changes: what
+    // was worked out per chart from an older list is stale.
+    int ListsGeneration() const { return m_generation; }
 
     int TracedCopies() const { return static_cast<int>(m_traced.size()); }
     std::shared_ptr<clsLSCCopy> TracedCopy(int i) const { return at(m_traced, i); }
@@ -107,6 +117,11 @@ private:
     std::vector<std::shared_ptr<clsLSCCopy>> m_traced;
     // OrigID of a chart of the search order -> its first position.
     QHash<QString, int> m_ranks;
+    mutable clsMinimalMsgIndex m_univIndex;
+    mutable clsMinimalMsgIndex m_registIndex;
+    mutable bool m_univIndexed = false;
+    mutable bool m_registIndexed = false;
+    int m_generation = 0;
 };
 
 } // namespace korrin

@@ -105,6 +105,14 @@ void mgrExecutionMgr::StopSuperStep()
     SetManual(true);
 }
 
+bool mgrExecutionMgr::StopReaction()
+{
+    if (!m_execHandler.InSuperStep() || Singletons::Get<mgrEnvironmentMgr>().ShowingMessage())
+        return false;
+    StopSuperStep();
+    return true;
+}
+
 void mgrExecutionMgr::SetManual(bool manual)
 {
     m_manual = manual;

@@ -55,6 +55,11 @@ public:
     // The user's Stop while the system reacts: the super-step ends before
     // its next step and step mode is switched on.
     void StopSuperStep();
+    // The toolbar's Stop while the system reacts (a super-step runs and no
+    // play-out message waits for the user): stops the reaction as
+    // StopSuperStep does and returns true; otherwise does nothing and
+    // returns false.
+    bool StopReaction();
 
     utlLSCExecHandler& ExecHandler() { return m_execHandler; }
     utlExecUtils& ExecUtils() { return m_execUtils; }

@@ -225,17 +225,13 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
     repSymbolTable& table = execSymbolTable();
     for (const auto& candidate : candidates) {
         const QString id = TemporaryChartID();
-        const int before = table.Variables();
+        const std::size_t before = table.LSCVariables(id).size();
         auto clone = lsc.Clone(id);
         if (!clone)
             continue;
         // The clone's own variables: those it just added under its ID.
-        std::vector<std::shared_ptr<repVariable>> owned;
-        for (int i = before + 1; i <= table.Variables(); ++i) {
-            auto variable = table.Variable(i);
-            if (variable && variable->LSCID() == id)
-                owned.push_back(variable);
-        }
+        std::vector<std::shared_ptr<repVariable>> owned = table.LSCVariables(id);
+        owned.erase(owned.begin(), owned.begin() + static_cast<std::ptrdiff_t>(before));
         utlLSCHandler::BindConstants(*clone);
         // The clones of one search, and the live copy later made from one of
         // them, take the same chart ID, and a clone reuses the table's

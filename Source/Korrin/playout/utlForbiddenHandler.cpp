@@ -13,6 +13,8 @@
 #include "model/IForbidden.h"
 #include "model/IThermal.h"
 #include "model/IgrpElem.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
@@ -23,6 +25,8 @@
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
 
+#include "application/IAppObject.h"
+#include "application/repClass.h"
 #include "application/repFunctionInfo.h"
 #include "application/repImpFunc.h"
 #include "application/repMethod.h"
@@ -269,6 +273,67 @@ bool utlForbiddenHandler::HasForbiddenConds(const repLSC& lsc)
             return true;
     }
     return false;
+}
+
+namespace {
+
+QString propertyKey(const QString& objectID, int propertyID)
+{
+    return objectID + QLatin1Char('/') + QString::number(propertyID);
+}
+
+} // namespace
+
+bool ForbiddenCondReads::MayChangeWith(const IAppObject& object, const repProperty& property) const
+{
+    if (!any)
+        return false;
+    if (unknown)
+        return true;
+    if (properties.contains(propertyKey(object.ID(), property.ID())))
+        return true;
+    const auto cls = object.Class();
+    return cls && properties.contains(propertyKey(cls->ID(), property.ID()));
+}
+
+ForbiddenCondReads utlForbiddenHandler::ReadsOfForbiddenConds(const repLSC& lsc)
+{
+    ForbiddenCondReads reads;
+    for (int i = 1; i <= lsc.Forbiddens(); ++i) {
+        const auto condition = std::dynamic_pointer_cast<repCondition>(lsc.Forbidden(i));
+        if (!condition || condition->Kind() != LSCKind::Condition)
+            continue;
+        reads.any = true;
+        const auto expression = condition->Expression();
+        if (condition->UseAssumption() || !expression) {
+            reads.unknown = true;
+            continue;
+        }
+        for (int s = 1; s <= expression->Sections(); ++s) {
+            const auto section = expression->Section(s);
+            if (!section)
+                continue;
+            const bool plainRight = section->RHSKind() != repCondSection::kRHSFunction;
+            switch (section->SectionKind()) {
+            case repCondSection::kProperty:
+                if (plainRight && section->AppObject() && section->AppProperty())
+                    reads.properties.insert(propertyKey(section->AppObject()->ID(), section->AppProperty()->ID()));
+                else
+                    reads.unknown = true;
+                break;
+            case repCondSection::kVariable:
+            case repCondSection::kTime:
+                // Variables and the model time stay as they are while an
+                // event's effect is tried.
+                if (!plainRight)
+                    reads.unknown = true;
+                break;
+            default:
+                reads.unknown = true;
+            }
+        }
+    }
+    return reads;
 }
 
 QString utlForbiddenHandler::ForbiddenLabel(const repMessage& msg)

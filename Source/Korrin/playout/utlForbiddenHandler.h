@@ -12,6 +12,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QString>
 
 #include <memory>
 
@@ -27,6 +29,24 @@ class repLSC;
 class repMessage;
 class repSubLSC;
 class ILSCElement;
+
+class IAppObject;
+class repProperty;
+
+// What the forbidden conditions of a chart read: whether it has any, and
+// the object properties ("object or class ID/property ID") whose change can
+// make one hold. `unknown` when some condition reads more than properties
+// compared with values or variables (free text, synchronization, random
+// choices, terms, the default assumption): then any change may matter.
+struct ForbiddenCondReads {
+    bool any = false;
+    bool unknown = false;
+    QSet<QString> properties;
+
+    // Whether setting the property of the object can make a forbidden
+    // condition of the chart hold.
+    bool MayChangeWith(const IAppObject& object, const repProperty& property) const;
+};
 
 class utlForbiddenHandler : public QObject {
     Q_OBJECT
@@ -45,6 +65,7 @@ public:
     // are all concrete is evaluated (an open one asks the user).
     std::shared_ptr<repCondition> FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut);
     static bool HasForbiddenConds(const repLSC& lsc);
+    static ForbiddenCondReads ReadsOfForbiddenConds(const repLSC& lsc);
 
     // The label of a forbidden message: "*" for a level other than a single
     // message, else the message's own label, " * " standing for a variable

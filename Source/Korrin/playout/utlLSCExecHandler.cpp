@@ -10,6 +10,7 @@
 #include "mgrStatisticsMgr.h"
 #include "utlConditionHandler.h"
 #include "IChartWindowService.h"
+#include "IModelCheckManager.h"
 #include "utlExecUtils.h"
 #include "utlForbiddenHandler.h"
 #include "utlLSCHandler.h"
@@ -47,6 +48,12 @@ utlLSCExecHandler::InstanceBinder& binderSlot()
 {
     static utlLSCExecHandler::InstanceBinder binder;
     return binder;
+}
+
+utlLSCExecHandler::RunEventBuilder& runEventBuilderSlot()
+{
+    static utlLSCExecHandler::RunEventBuilder builder;
+    return builder;
 }
 
 // The element at the instance's next location in the cut, or null.
@@ -96,6 +103,11 @@ std::shared_ptr<IAppObject> settledObject(const repMessage& msg)
 }
 
 } // namespace
+
+void utlLSCExecHandler::SetRunEventBuilder(RunEventBuilder builder)
+{
+    runEventBuilderSlot() = std::move(builder);
+}
 
 void utlLSCExecHandler::SetInstanceBinder(InstanceBinder binder)
 {
@@ -405,7 +417,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
 
     // 4. New copies of the charts whose minimal message a send event is.
     if (evnt == kSend) {
-        for (int u = 1; u <= registry->UnivLSCs(); ++u) {
+        for (const int u : startableCharts(*registry, *msg)) {
             const auto univ = registry->UnivLSC(u);
             if (!univ)
                 continue;
@@ -496,6 +508,16 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
 
     // 14. Counted.
     Singletons::Get<mgrStatisticsMgr>().Step();
+}
+
+std::vector<int> utlLSCExecHandler::startableCharts(const clsRunningCopies& registry, const repMessage& event) const
+{
+    if (m_minimalFilter)
+        return registry.UnivIndex().Candidates(event);
+    std::vector<int> all;
+    for (int u = 1; u <= registry.UnivLSCs(); ++u)
+        all.push_back(u);
+    return all;
 }
 
 bool utlLSCExecHandler::advanceOne(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem,
@@ -737,8 +759,9 @@ std::vector<std::shared_ptr<IAppObject>> utlLSCExecHandler::GetBindableObjects(c
     repLSC* root = condition.RootLSC();
     if (!root)
         return result;
-    const auto classObject = instance.AppObject();
     const auto app = Singletons::Get<repRepository>().Application();
+    // The condition names the class where it means the object being bound.
+    const auto classObject = app->GetClassByID(classID);
     auto consider = [&](const std::shared_ptr<IAppObject>& obj) {
         if (!obj || !obj->Class() || obj->Class()->ID() != classID)
             return;
@@ -842,6 +865,22 @@ bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy
     return held && held->Temperature() == Temperature::Hot && copy->Mode() != clsLSCCopy::kInPreChart;
 }
 
+bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, const repMessage& msg)
+{
+    if (!m_forbiddenCache)
+        return utlForbiddenHandler::HasForbiddenConds(chart);
+    clsRunningCopies* registry = copies();
+    if (registry->ListsGeneration() != m_readsGeneration) {
+        m_forbiddenReads.clear();
+        m_readsGeneration = registry->ListsGeneration();
+    }
+    auto& reads = m_forbiddenReads[chart.OrigID()];
+    if (!reads)
+        reads = std::make_shared<const ForbiddenCondReads>(utlForbiddenHandler::ReadsOfForbiddenConds(chart));
+    const auto object = settledObject(msg);
+    return object && msg.ToProperty() && reads->MayChangeWith(*object, *msg.ToProperty());
+}
+
 bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt)
 {
     clsRunningCopies* registry = copies();
@@ -878,7 +917,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                     return true;
             }
         }
-        if (evnt == kSend && msg.ToProperty() && utlForbiddenHandler::HasForbiddenConds(*chart)
+        if (evnt == kSend && msg.ToProperty() && forbiddenTrialNeeded(*chart, msg)
             && forbiddenConditionTrial(copy, msg))
             return true;
     }
@@ -889,6 +928,24 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
 {
     msg = nullptr;
     evnt = 0;
+    // Smart play-out: the events come from the model checker's run, one per
+    // call, until it is used up; the live copies are not consulted.
+    if (Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck() && m_mcManager && m_mcManager->HasRun()) {
+        if (m_mcEventIndex >= m_mcManager->MCEvents())
+            return;
+        ++m_mcEventIndex;
+        if (const auto& build = runEventBuilderSlot())
+            msg = build(*m_mcManager, m_mcEventIndex, evnt);
+        if (!msg) {
+            evnt = 0;
+            ReportInternalError(QStringLiteral("ChooseStep"), QStringLiteral("utlLSCExecHandler"),
+                                QStringLiteral("Error in creating Event #%1.").arg(m_mcEventIndex)
+                                    + QStringLiteral("\r\n")
+                                    + QStringLiteral("Possible cause: Trying to satisfy an LSC with wrong initial "
+                                                     "application configuration"));
+        }
+        return;
+    }
     clsRunningCopies* registry = copies();
     if (!registry)
         return;
@@ -937,6 +994,12 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     clock.StopTimer();
     Singletons::Get<mgrStatisticsMgr>().BeginSuperStep();
     m_stopRequested = false;
+    struct Running {
+        bool& flag;
+        bool before;
+        ~Running() { flag = before; }
+    } running{m_inSuperStep, m_inSuperStep};
+    m_inSuperStep = true;
     const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
     int steps = 0;
     while (true) {

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace korrin {
@@ -38,6 +39,7 @@ class repInstance;
 class repLSC;
 class repMessage;
 class utlExecUtils;
+struct ForbiddenCondReads;
 class utlLSCMonitorHandler;
 
 class utlLSCExecHandler {
@@ -96,10 +98,21 @@ public:
 
     // Asks the running super-step to stop before its next step.
     void RequestStop() { m_stopRequested = true; }
+    // True while a super-step runs (between its steps the user's Stop is
+    // polled).
+    bool InSuperStep() const { return m_inSuperStep; }
     bool StopRequested() const { return m_stopRequested; }
     // Lets the user's Stop through while a long super-step runs: called
     // between steps (the execution manager lets pending events run).
     void SetBetweenSteps(std::function<void()> poll) { m_betweenSteps = std::move(poll); }
+
+    // Builds the message of the run's event at `index` (from 1) in the
+    // played chart and gives its kind; null when it cannot be built. The
+    // run manager installs it; without one no event of a run is built.
+    using RunEventBuilder = std::function<std::shared_ptr<repMessage>(IModelCheckManager& manager, int index,
+                                                                      int& evnt)>;
+    static void SetRunEventBuilder(RunEventBuilder builder);
+    int MCEventIndex() const { return m_mcEventIndex; }
 
     // The model checker whose run the next super-step follows (smart
     // play-out); kept until replaced.
@@ -109,6 +122,18 @@ public:
         m_mcManager = manager;
         m_mcEventIndex = 0;
     }
+
+    // The step asks for minimal messages only of the participating charts
+    // that hold a message like the event (on by default); off, it asks
+    // every participating chart. Both give the same play-out.
+    bool MinimalMsgFilter() const { return m_minimalFilter; }
+    void SetMinimalMsgFilter(bool on) { m_minimalFilter = on; }
+    // Whether a chart's forbidden conditions and the properties they read
+    // are kept per chart, so that trying an event's effect on them (a
+    // snapshot of the application) happens only when the event sets one of
+    // those properties (on by default). Both give the same play-out.
+    bool ForbiddenCondCache() const { return m_forbiddenCache; }
+    void SetForbiddenCondCache(bool on) { m_forbiddenCache = on; }
 
     const std::vector<StepRecord>& Steps() const { return m_steps; }
     // Keeps no record of the steps (long play-outs).
@@ -126,6 +151,8 @@ private:
     };
 
     clsRunningCopies* copies() const;
+    // The positions of the participating charts the event may start.
+    std::vector<int> startableCharts(const clsRunningCopies& registry, const repMessage& event) const;
     // Goes on with the copy at index i after handling `copy`: the next
     // index unless the copy was removed (its place taken by the next one).
     int nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy) const;
@@ -152,6 +179,9 @@ private:
                                                                 const repInstance& instance);
     bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt);
     bool forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg);
+    // Whether the event's effect must be tried on the chart's forbidden
+    // conditions.
+    bool forbiddenTrialNeeded(const repLSC& chart, const repMessage& msg);
     bool advanceOne(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem, const bool& manual);
 
     utlExecUtils* m_execUtils = nullptr; // not owned
@@ -163,6 +193,13 @@ private:
     std::vector<StepRecord> m_steps;
     bool m_keepSteps = true;
     bool m_stopRequested = false;
+    bool m_inSuperStep = false;
+    bool m_minimalFilter = true;
+    bool m_forbiddenCache = true;
+    // Chart OrigID -> what its forbidden conditions read, for the
+    // registry's lists of generation m_readsGeneration.
+    std::unordered_map<QString, std::shared_ptr<const ForbiddenCondReads>> m_forbiddenReads;
+    int m_readsGeneration = -1;
     int m_stepBound = kMaxStepsInSuperStep;
     int m_superSteps = 0;
 };

@@ -30,6 +30,10 @@
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
+#include "model/repLSC.h"
+#include "runs/clsRunEvent.h"
+#include "playout/utlLSCExecHandler.h"
+#include "playout/IModelCheckManager.h"
 #include "playout/utlLSCMonitorHandler.h"
 #include "playout/utlMethodAnimator.h"
 #include "model/repMessage.h"
@@ -180,6 +184,17 @@ void connectRuns(frmMain& window)
     };
     mgrRunManager::SetMonitor(monitor);
     mgrExternalEventMgr::SetMonitor(monitor);
+    // Smart play-out takes the events of the model checker's run, each made
+    // a message of play-out's played chart.
+    utlLSCExecHandler::SetRunEventBuilder(
+        [](IModelCheckManager& checker, int index, int& evnt) -> std::shared_ptr<repMessage> {
+            const std::shared_ptr<clsRunEvent> event = checker.GetEvent(index);
+            const std::shared_ptr<repLSC> played = Singletons::Get<mgrExecutionMgr>().PlayedLSC();
+            if (!event || !played)
+                return nullptr;
+            evnt = event->EventKind();
+            return mgrRunManager::CreateMsgFromEvent(*event, *played);
+        });
     mgrRunManager::SetWindowFactory(
         [frame = QPointer<frmMain>(&window)](mgrRunManager& manager) { return frmRunManager::Open(manager, frame); });
     mgrRunManager::SetSaveDialog([frame = QPointer<frmMain>(&window)](repLSC& lsc) {
@@ -267,6 +282,7 @@ void ProgramWiring::Disconnect()
         Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(nullptr);
     mgrRunManager::SetWindowFactory(nullptr);
     mgrRunManager::SetMonitor(nullptr);
+    utlLSCExecHandler::SetRunEventBuilder({});
     mgrRunManager::SetSaveDialog(nullptr);
     mgrRunManager::SetChartPlacer(nullptr);
     frmEventTracer::Install(nullptr);

@@ -565,8 +565,12 @@ void clsMainCommands::ButtonClick(const QString& key)
             TogglePlayMode(mgrEnvironmentMgr::kPlayIn);
         else if (key == QLatin1String("PlayOut"))
             TogglePlayMode(mgrEnvironmentMgr::kPlayOut);
-        else if (key == QLatin1String("Stop"))
-            TogglePlayMode(mgrEnvironmentMgr::kIdle);
+        else if (key == QLatin1String("Stop")) {
+            // During the system's reaction Stop ends the reaction (step
+            // mode on); otherwise it ends the play mode.
+            if (!Singletons::Get<mgrExecutionMgr>().StopReaction())
+                TogglePlayMode(mgrEnvironmentMgr::kIdle);
+        }
         else if (key == QLatin1String("Step") || key == QLatin1String("SuperStep"))
             ToggleStepMode();
         else if (key == QLatin1String("Cold"))

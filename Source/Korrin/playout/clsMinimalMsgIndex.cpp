@@ -1,0 +1,127 @@
+#include "clsMinimalMsgIndex.h"
+
+#include "application/IAppObject.h"
+#include "application/repClass.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
+#include "model/ElementKinds.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repMethodInfo.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace korrin {
+
+namespace {
+
+constexpr QChar kSeparator(0x1f);
+
+// What a message carries, as unification compares it; nullopt for a call
+// without a method (it unifies with nothing).
+std::optional<QString> memberKey(const repMessage& msg)
+{
+    if (const auto property = msg.ToProperty())
+        return QStringLiteral("P") + QString::number(property->ID());
+    if (const auto call = msg.MethodInfo()) {
+        const auto method = call->Method();
+        if (!method)
+            return std::nullopt;
+        return QStringLiteral("M") + QString::number(method->ID());
+    }
+    return QStringLiteral("L") + msg.Label();
+}
+
+// The names a chart's lifeline answers to: its object, or for a symbolic
+// instance its class (by its own object ID and by its object's class).
+std::vector<QString> lifelineKeys(const repInstance& inst)
+{
+    std::vector<QString> keys{inst.AppObjectID()};
+    if (inst.Symbolic()) {
+        if (const auto cls = inst.ObjectClass(); cls && cls->ID() != inst.AppObjectID())
+            keys.push_back(cls->ID());
+    }
+    return keys;
+}
+
+// The names an event's object is found by: itself and its class.
+std::vector<QString> eventKeys(const repInstance& inst)
+{
+    std::vector<QString> keys{inst.AppObjectID()};
+    if (const auto object = inst.AppObject()) {
+        if (const auto cls = object->Class())
+            keys.push_back(cls->ID());
+    }
+    return keys;
+}
+
+QString keyOf(const QString& from, const QString& to, const QString& member)
+{
+    return from + kSeparator + to + kSeparator + member;
+}
+
+} // namespace
+
+void clsMinimalMsgIndex::Clear()
+{
+    m_byKey.clear();
+    m_charts = 0;
+}
+
+void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& charts)
+{
+    Clear();
+    m_charts = static_cast<int>(charts.size());
+    for (int position = 1; position <= m_charts; ++position) {
+        const auto& chart = charts[static_cast<std::size_t>(position - 1)];
+        if (!chart)
+            continue;
+        for (int d = 1; d <= chart->Elements(); ++d) {
+            const auto msg = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
+            if (!msg || msg->Kind() != LSCKind::Message)
+                continue;
+            const auto from = msg->FromInst();
+            const auto to = msg->ToInst();
+            const auto member = memberKey(*msg);
+            if (!from || !to || !member)
+                continue;
+            for (const QString& f : lifelineKeys(*from)) {
+                for (const QString& t : lifelineKeys(*to)) {
+                    auto& positions = m_byKey[keyOf(f, t, *member)];
+                    if (positions.empty() || positions.back() != position)
+                        positions.push_back(position);
+                }
+            }
+        }
+    }
+}
+
+std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
+{
+    const auto from = event.FromInst();
+    const auto to = event.ToInst();
+    if (!from || !to)
+        return {};
+    const auto member = memberKey(event);
+    if (!member) {
+        std::vector<int> all(static_cast<std::size_t>(m_charts));
+        for (int i = 0; i < m_charts; ++i)
+            all[static_cast<std::size_t>(i)] = i + 1;
+        return all;
+    }
+    std::vector<int> out;
+    for (const QString& f : eventKeys(*from)) {
+        for (const QString& t : eventKeys(*to)) {
+            const auto it = m_byKey.find(keyOf(f, t, *member));
+            if (it != m_byKey.end())
+                out.insert(out.end(), it->second.begin(), it->second.end());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+} // namespace korrin

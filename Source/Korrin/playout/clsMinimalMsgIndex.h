@@ -1,0 +1,36 @@
+// An index of a list of charts by the messages they hold: (sender object or
+// class, receiver object or class, property, method or label). An event
+// can start a chart (be one of its minimal messages) only when the chart
+// holds a message of the same key, so the step asks for minimal messages
+// only of the charts the index names. The index holds every message of a
+// chart, a superset of its possible minimal messages: it never leaves out
+// a chart that the full search would find.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace korrin {
+
+class repLSC;
+class repMessage;
+
+class clsMinimalMsgIndex {
+public:
+    // Indexes the charts; positions are the list's, from 1.
+    void Build(const std::vector<std::shared_ptr<repLSC>>& charts);
+    void Clear();
+    // The positions (ascending) of the charts that may have the event as a
+    // message; every chart when the event's key cannot be told.
+    std::vector<int> Candidates(const repMessage& event) const;
+    int Charts() const { return m_charts; }
+
+private:
+    std::unordered_map<QString, std::vector<int>> m_byKey;
+    int m_charts = 0;
+};
+
+} // namespace korrin

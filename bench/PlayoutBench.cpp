@@ -1,0 +1,476 @@
+// Play-out on generated specifications, run headless through the execution
+// manager (charts not shown, prompts scripted): a panel with five trigger
+// buttons, a hundred displays and an outside lamp; universal charts whose
+// short precharts wait for a shared trigger and whose main charts report 5
+// to 20 values on the chart's own display, check the first with a cold
+// condition and repeat one in a loop; every third chart strict, every
+// fourth with a forbidden message and a forbidden condition over its
+// display. (Charts reporting on shared displays would block each other's
+// strict copies for good, and the live copies would pile up.)
+//
+//   BM_EventsPerSecond/charts/on    user events (each with the system's
+//                                   reaction) per second
+//   BM_SuperStepLatency/steps/on    median and 95th percentile of a
+//                                   super-step of about 1, 10, 100 steps
+//   BM_TickLatency/copies/on        one clock tick while 10..100 copies wait
+//   BM_LongPlayOut/events/on        early against late events of a long
+//                                   play-out (the per-event cost stays flat)
+//
+// `on` is 1 with the minimal-message pre-filter and the forbidden-condition
+// cache, 0 without them. The symbol table's chart index is always on.
+#include "ScriptedPrompts.h"
+
+#include "application/mgrGuiMgr.h"
+#include "application/repApplication.h"
+#include "application/repGUIObject.h"
+#include "application/repProperty.h"
+#include "core/Singletons.h"
+#include "model/ChartHooks.h"
+#include "model/ElementKinds.h"
+#include "model/clsCursor.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
+#include "model/repVariable.h"
+#include "playout/mgrClockMgr.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playout/mgrStatisticsMgr.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace korrin;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTriggers = 5;
+constexpr int kDisplays = 100;
+const QString kUser = QStringLiteral("ID0001");
+
+QString triggerID(int t)
+{
+    return QStringLiteral("ID%1").arg(1001 + t);
+}
+QString displayID(int d)
+{
+    return QStringLiteral("ID%1").arg(1101 + d);
+}
+const QString kLampID = QStringLiteral("ID1201");
+
+void addObject(repApplication& app, const QString& id, const QString& name, bool external)
+{
+    auto object = std::make_shared<repGUIObject>();
+    object->SetID(id);
+    object->SetstrName(name);
+    auto property = std::make_shared<repProperty>();
+    property->SetID(1);
+    property->SetName(QStringLiteral("Value"));
+    property->SetIsDefault(true);
+    object->AddProperty(property);
+    object->SetIsExternal(external);
+    app.AddGUIObject(object);
+}
+
+std::shared_ptr<IAppObject> object(const QString& id)
+{
+    return Singletons::Get<repRepository>().Application()->GetAppObjectByID(id);
+}
+
+// Builds charts element by element at their cursor, the way play-in does.
+class ChartWriter {
+public:
+    explicit ChartWriter(int number, const QString& name) : m_chart(std::make_shared<repLSC>())
+    {
+        m_chart->InitSelf(number);
+        m_chart->SetName(name);
+        m_chart->RaiseElementCapacity(400);
+    }
+    repLSC& chart() { return *m_chart; }
+    std::shared_ptr<repLSC> take() { return m_chart; }
+
+    std::shared_ptr<repInstance> inst(const QString& objectID)
+    {
+        if (auto found = m_chart->GetInstanceByAppObjID(objectID))
+            return found;
+        return m_chart->AddNewInstance(objectID, 0);
+    }
+    void toPrechart()
+    {
+        m_chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        m_chart->Cursor()->SetDisplayOrder(m_chart->PreChart()->ChartEnd()->DisplayOrder());
+    }
+    void toMain() { m_chart->Cursor()->SetPositionKind(clsCursor::kMainEnd); }
+    void toForbidden() { m_chart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd); }
+
+    // `from` sets the display's (or, from the User, the trigger's) Value.
+    std::shared_ptr<repMessage> set(const QString& fromID, const QString& toID, const QString& value)
+    {
+        const QString owner = fromID == kUser ? toID : fromID;
+        auto msg = std::make_shared<repMessage>();
+        msg->InitSelf(*m_chart, repMessage::kPropertyChange, inst(fromID), inst(toID),
+                      object(owner)->GetPropertyByID(1), value);
+        auto variable = ChartHooks::Get().SymbolTable().GetNewVariable(*m_chart);
+        variable->SetValue(value);
+        variable->SetIsConstant(true);
+        variable->SetIsBound(true);
+        msg->SetVariable(variable);
+        place(msg);
+        return msg;
+    }
+    std::shared_ptr<repMessage> label(const QString& fromID, const QString& toID, const QString& text)
+    {
+        auto msg = std::make_shared<repMessage>();
+        msg->InitSelf(*m_chart, repMessage::kLabel, inst(fromID), inst(toID), nullptr, text);
+        place(msg);
+        return msg;
+    }
+    // A condition over the display: its Value compared with `value`.
+    std::shared_ptr<repCondition> condition(const QString& displayObject, const QString& value, int temperature)
+    {
+        auto condition = std::make_shared<repCondition>();
+        condition->SetRootLSC(m_chart.get());
+        condition->SetDisplayOrder(m_chart->GetNextDisplayOrder());
+        condition->SetTemperature(temperature);
+        condition->SetForbidden(m_chart->Cursor()->IsForbidden());
+        condition->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+        condition->SetForbiddenScope(ForbiddenScope::Chart);
+        condition->SetOwnerSubLSC(ChartHooks::Get().CurrentSubLSC ? ChartHooks::Get().CurrentSubLSC() : nullptr);
+        auto expression = std::make_shared<repCondExpression>();
+        auto section = std::make_shared<repCondSection>();
+        section->SetSectionKind(repCondSection::kProperty);
+        section->SetAppObject(object(displayObject));
+        section->SetAppProperty(object(displayObject)->GetPropertyByID(1));
+        section->SetOperator(repCondSection::kOpEqual);
+        section->SetValue(value);
+        expression->AddSection(section);
+        condition->SetExpression(expression);
+        condition->SetID(m_chart->GetNewElemID());
+        condition->SetPosition(m_chart->GetNextPosition(LSCKind::Condition));
+        condition->AddInstance(inst(displayObject));
+        if (auto construct = condition->OwnerSubLSC()) {
+            construct->AddElemInstances(*condition);
+            construct->EnlargeSubLSC(1);
+        }
+        if (condition->Forbidden())
+            m_chart->AddForbidden(condition, true);
+        else
+            m_chart->AddElement(condition, true);
+        return condition;
+    }
+    // A loop run `times` over what `body` records.
+    void loop(const QString& times, const std::function<void()>& body)
+    {
+        auto loop = repSubLSC::New();
+        loop->SetRootLSC(m_chart.get());
+        loop->SetKind(LSCKind::SubChart);
+        loop->SetLoopTimes(times);
+        loop->SetID(m_chart->GetNewElemID());
+        loop->SetDisplayOrder(m_chart->GetNextDisplayOrder());
+        loop->SetPosition(m_chart->GetNextPosition(LSCKind::SubChart));
+        loop->ChartEnd()->SetPosition(loop->Position() + 1);
+        m_chart->AddElement(loop, true);
+        auto& hooks = ChartHooks::Get();
+        const auto previous = hooks.CurrentSubLSC;
+        hooks.CurrentSubLSC = [loop] { return loop; };
+        body();
+        hooks.CurrentSubLSC = previous;
+        auto end = loop->ChartEnd();
+        end->SetID(m_chart->GetNewElemID());
+        end->SetDisplayOrder(m_chart->GetNextDisplayOrder());
+        loop->RemoveElemLocations();
+        m_chart->AddElement(end, true);
+        loop->AddElemLocations();
+    }
+
+private:
+    void place(const std::shared_ptr<repMessage>& msg)
+    {
+        if (auto construct = msg->OwnerSubLSC()) {
+            construct->AddElemInstances(*msg);
+            construct->EnlargeSubLSC(1);
+        }
+        if (msg->Forbidden())
+            m_chart->AddForbidden(msg, true);
+        else
+            m_chart->AddElement(msg, true);
+    }
+
+    std::shared_ptr<repLSC> m_chart;
+};
+
+// A fresh program state: the panel, an empty specification, play-out mode.
+void freshProgram()
+{
+    Singletons::Release();
+    ChartHooks::Reset();
+    Prompts::Install(std::make_unique<ScriptedPrompts>());
+    auto& repository = Singletons::Get<repRepository>();
+    repository.SetSpecification(std::make_shared<repSpecification>());
+    repSpecification::InstallChartHooks();
+    auto app = repository.Application();
+    for (int t = 0; t < kTriggers; ++t)
+        addObject(*app, triggerID(t), QStringLiteral("Trigger%1").arg(t), false);
+    for (int d = 0; d < kDisplays; ++d)
+        addObject(*app, displayID(d), QStringLiteral("Display%1").arg(d), false);
+    addObject(*app, kLampID, QStringLiteral("Lamp"), true);
+    clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
+    options.SetPauseAtChartEnd(false);
+    options.SetAutoTimeAdvance(false);
+}
+
+void addToSpecification(const std::vector<std::shared_ptr<repLSC>>& charts)
+{
+    auto specification = Singletons::Get<repRepository>().Specification();
+    std::shared_ptr<repUseCase> useCase;
+    for (const auto& chart : charts) {
+        if (!useCase || useCase->LSCs() == repUseCase::kMaxLSCs) {
+            useCase = std::make_shared<repUseCase>();
+            useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, specification->UseCases() + 1));
+            useCase->SetName(QStringLiteral("Use case %1").arg(specification->UseCases() + 1));
+            specification->AddUseCase(useCase);
+        }
+        useCase->AddLSC(chart);
+    }
+}
+
+// The mixed universal charts of the events benchmarks, numbered from
+// `firstNumber`, started by the triggers from `firstTrigger` on.
+std::vector<std::shared_ptr<repLSC>> mixedCharts(int count, int firstNumber = 1, int firstTrigger = 0)
+{
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (int i = 0; i < count; ++i) {
+        ChartWriter w(firstNumber + i, QStringLiteral("Chart %1").arg(firstNumber + i));
+        const QString trigger = triggerID(firstTrigger + i % (kTriggers - firstTrigger));
+        w.toPrechart();
+        w.set(kUser, trigger, QStringLiteral("p"));
+        w.toMain();
+        const int messages = 5 + i % 16;
+        const QString first = displayID((firstNumber - 1 + i) % kDisplays);
+        for (int j = 0; j < messages; ++j) {
+            const QString display = first;
+            const QString value = QStringLiteral("v%1").arg(j % 3);
+            if (j == 1)
+                w.loop(QStringLiteral("2"), [&] { w.set(display, kUser, value); });
+            else
+                w.set(j == 0 ? first : display, kUser, j == 0 ? QStringLiteral("v0") : value);
+            if (j == 0)
+                w.condition(first, QStringLiteral("v0"), Temperature::Cold);
+        }
+        if (i % 4 == 0) {
+            w.toForbidden();
+            w.label(kLampID, first, QStringLiteral("f"));
+            w.condition(first, QStringLiteral("never"), Temperature::Hot);
+            w.toMain();
+        }
+        w.chart().SetIsStrict(i % 3 == 0);
+        charts.push_back(w.take());
+    }
+    return charts;
+}
+
+mgrExecutionMgr& startPlayOut(bool on)
+{
+    Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mgrEnvironmentMgr::kPlayOut);
+    mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+    execution.ExecUtils().SetShowCharts(false);
+    execution.ExecHandler().SetKeepSteps(false);
+    execution.ExecHandler().SetMinimalMsgFilter(on);
+    execution.ExecHandler().SetForbiddenCondCache(on);
+    execution.InitExecution();
+    return execution;
+}
+
+// The user presses trigger t: the played message, its step and the
+// system's reaction.
+void press(mgrExecutionMgr& execution, int t)
+{
+    const auto trigger = object(triggerID(t));
+    execution.mGUIMgr_ObjectChanged(trigger, trigger->GetPropertyByID(1), QStringLiteral("p"));
+}
+
+double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1));
+    return samples[index];
+}
+
+void BM_EventsPerSecond(benchmark::State& state)
+{
+    freshProgram();
+    addToSpecification(mixedCharts(static_cast<int>(state.range(0))));
+    mgrExecutionMgr& execution = startPlayOut(state.range(1) != 0);
+    mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
+    int events = 0;
+    long steps = 0;
+    for (auto _ : state) {
+        press(execution, events++ % kTriggers);
+        steps += statistics.StepsInSuperStep();
+    }
+    state.SetItemsProcessed(events);
+    state.counters["steps/event"] = static_cast<double>(steps) / std::max(events, 1);
+    state.counters["maxCopies"] = statistics.Data().MaxActiveCopies;
+    execution.EndExecution();
+}
+BENCHMARK(BM_EventsPerSecond)
+    ->ArgsProduct({{10, 40, 100}, {0, 1}})
+    ->ArgNames({"charts", "on"})
+    ->Unit(benchmark::kMicrosecond);
+
+// One chart whose reaction to trigger 0 is about `steps` steps: the
+// trigger's receive, then a loop over one display report (a send and a
+// receive each) among the mixed charts of 40.
+void BM_SuperStepLatency(benchmark::State& state)
+{
+    freshProgram();
+    const int wanted = static_cast<int>(state.range(0));
+    std::vector<std::shared_ptr<repLSC>> charts;
+    ChartWriter w(1, QStringLiteral("Reaction"));
+    w.toPrechart();
+    w.set(kUser, triggerID(0), QStringLiteral("p"));
+    w.toMain();
+    if (wanted > 1)
+        w.loop(QString::number((wanted + 1) / 2), [&] { w.set(displayID(kDisplays - 1), kUser, QStringLiteral("r")); });
+    charts.push_back(w.take());
+    // Bystanders: charts started by the other triggers.
+    for (auto& other : mixedCharts(40, 2, 1))
+        charts.push_back(other);
+    addToSpecification(charts);
+    mgrExecutionMgr& execution = startPlayOut(state.range(1) != 0);
+    mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
+    std::vector<double> samples;
+    long steps = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        press(execution, 0);
+        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+        samples.push_back(took.count());
+        state.SetIterationTime(took.count() / 1e6);
+        steps += statistics.StepsInSuperStep();
+    }
+    state.counters["steps"] = static_cast<double>(steps) / std::max<std::size_t>(samples.size(), 1);
+    state.counters["median_us"] = percentile(samples, 0.5);
+    state.counters["p95_us"] = percentile(samples, 0.95);
+    execution.EndExecution();
+}
+BENCHMARK(BM_SuperStepLatency)
+    ->ArgsProduct({{1, 10, 100}, {0, 1}})
+    ->ArgNames({"steps", "on"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// `copies` live copies of a chart that waits for the outside lamp, then
+// clock ticks (each a played tick event and the system's reaction).
+void BM_TickLatency(benchmark::State& state)
+{
+    freshProgram();
+    ChartWriter w(1, QStringLiteral("Waiting"));
+    w.toPrechart();
+    w.set(kUser, triggerID(0), QStringLiteral("p"));
+    w.toMain();
+    w.set(displayID(kDisplays - 1), kUser, QStringLiteral("w"));
+    w.condition(displayID(kDisplays - 1), QStringLiteral("w"), Temperature::Hot);
+    w.label(kLampID, displayID(kDisplays - 1), QStringLiteral("go"));
+    // Tolerant: the next copy's report does not violate the waiting ones.
+    w.chart().SetIsStrict(false);
+    auto charts = mixedCharts(40, 2, 1);
+    charts.insert(charts.begin(), w.take());
+    addToSpecification(charts);
+    mgrExecutionMgr& execution = startPlayOut(state.range(1) != 0);
+    const int copies = static_cast<int>(state.range(0));
+    for (int presses = 0; execution.RunningCopies().Copies() < copies && presses < 4 * copies; ++presses)
+        press(execution, 0);
+    mgrClockMgr& clock = Singletons::Get<mgrClockMgr>();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        clock.ClockTick(true);
+        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+        samples.push_back(took.count());
+        state.SetIterationTime(took.count() / 1e6);
+    }
+    state.counters["copies"] = execution.RunningCopies().Copies();
+    state.counters["median_us"] = percentile(samples, 0.5);
+    state.counters["p95_us"] = percentile(samples, 0.95);
+    execution.EndExecution();
+}
+BENCHMARK(BM_TickLatency)
+    ->ArgsProduct({{10, 40, 100}, {0, 1}})
+    ->ArgNames({"copies", "on"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A play-out of `events` user events on 40 mixed charts: the mean cost of
+// the first and the last tenth of the events and their ratio.
+void BM_LongPlayOut(benchmark::State& state)
+{
+    const int events = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshProgram();
+        addToSpecification(mixedCharts(40));
+        mgrExecutionMgr& execution = startPlayOut(state.range(1) != 0);
+        state.ResumeTiming();
+        const int tenth = std::max(events / 10, 1);
+        double early = 0;
+        double late = 0;
+        for (int e = 0; e < events; ++e) {
+            const auto start = Clock::now();
+            press(execution, e % kTriggers);
+            const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+            if (e < tenth)
+                early += took.count();
+            else if (e >= events - tenth)
+                late += took.count();
+        }
+        state.counters["early_us"] = early / tenth;
+        state.counters["late_us"] = late / tenth;
+        state.counters["late/early"] = late / std::max(early, 1e-9);
+        state.counters["variables"] = ChartHooks::Get().SymbolTable().Variables();
+        state.counters["copiesLeft"] = execution.RunningCopies().Copies();
+        state.counters["maxCopies"] = Singletons::Get<mgrStatisticsMgr>().Data().MaxActiveCopies;
+        state.PauseTiming();
+        execution.EndExecution();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * events);
+}
+BENCHMARK(BM_LongPlayOut)
+    ->ArgsProduct({{10000}, {0, 1}})
+    ->ArgNames({"events", "on"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    korrin::Singletons::Release();
+    return 0;
+}

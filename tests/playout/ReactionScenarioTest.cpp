@@ -1,0 +1,560 @@
+// Scenarios of the system's reaction on the small application of the step
+// tests: forbidden messages and conditions under the violation options,
+// symbolic instances bound through binding conditions, loops whose
+// iterations the user gives, and time constraints decided by clock ticks.
+// Each checks the texts shown in order, the live copies, the chart states,
+// the application's values and the symbol table.
+#include "StepTestSupport.h"
+
+#include "model/repCondSection.h"
+#include "model/repSubLSC.h"
+#include "playout/IModelCheckManager.h"
+#include "playout/clsUserCallQuestion.h"
+#include "playout/mgrClockMgr.h"
+#include "playout/utlLoopExecHandler.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace korrin::test {
+namespace {
+
+class ReactionScenarioTest : public StepTest {
+protected:
+    void SetUp() override
+    {
+        StepTest::SetUp();
+        m_sends.clear();
+        m_engine.SetEventObserver([this](const repMessage& msg, int evnt, const bool&) {
+            const auto from = msg.FromInst();
+            if (evnt == utlLSCExecHandler::kSend && from)
+                m_sends << msg.Label() + QLatin1Char(':') + from->AppObjectID();
+        });
+    }
+    void TearDown() override
+    {
+        clsUserCallQuestion::SetPresenter({});
+        utlLSCExecHandler::SetRunEventBuilder({});
+        StepTest::TearDown();
+    }
+    QStringList m_sends;
+    void Fresh()
+    {
+        TearDown();
+        SetUp();
+    }
+    // A forbidden element is recorded in the chart's forbidden area.
+    template <typename Make>
+    auto InForbiddenArea(repLSC& chart, Make make)
+    {
+        chart.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+        auto made = make();
+        chart.Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        return made;
+    }
+    // A value the chart sends, bound.
+    std::shared_ptr<repVariable> Value(repLSC& chart, const QString& value)
+    {
+        auto variable = Var(value, QString(), &chart);
+        variable->SetIsBound(true);
+        return variable;
+    }
+    // The user sets a property of a panel object.
+    void UserSets(const std::shared_ptr<repInstance>& object, int propertyID, const QString& value)
+    {
+        auto user = Inst(*m_events, kUserID);
+        auto event = PropMsg(*m_events, object, user, propertyID, Value(*m_events, value));
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        m_engine.SuperStep(m_manual);
+    }
+    // "label:object of the sender" of every send performed, as the step
+    // reports it (the copy's chart may be gone afterwards).
+    QStringList Sends() const { return m_sends; }
+    int SendsOf(const QString& label) const
+    {
+        int n = 0;
+        for (const auto& step : m_engine.Steps())
+            n += step.evnt == utlLSCExecHandler::kSend && step.msg->Label() == label ? 1 : 0;
+        return n;
+    }
+    // One tick of the model clock and the system's reaction to it.
+    void Tick()
+    {
+        Singletons::Get<mgrClockMgr>().ClockTick(false);
+        m_engine.SuperStep(m_manual);
+    }
+};
+
+TEST_F(ReactionScenarioTest, ForbiddenMessagesAreChosenOnlyAsFarAsTheViolationOptionsAllow)
+{
+    // Fan wants to send b; Guard forbids b and waits for the Lamp (driven
+    // from outside) to send g, in its prechart or in its main chart.
+    struct Row {
+        const char* name;
+        bool guardInPrechart;
+        int temperature;
+        bool violatePrecharts;
+        bool violateColdCuts;
+        QStringList shown;
+        QStringList copies;
+        int guardState;
+    };
+    const QString fanDone = Closed("Chart Fan Finished.");
+    const std::vector<Row> rows = {
+        {"prechart, no option", true, Temperature::Hot, false, false, {}, {"Fan:2", "Guard:1"}, 0},
+        {"prechart, precharts may be violated", true, Temperature::Hot, true, false,
+         {Closed("PreChart of Guard was interrupted by a forbidden message."), fanDone}, {}, 1},
+        {"cold in the main chart, only precharts may be violated", false, Temperature::Cold, true, false, {},
+         {"Fan:2", "Guard:2"}, 0},
+        {"cold in the main chart, cold cuts may be violated", false, Temperature::Cold, false, true,
+         {Closed("Chart Guard was interrupted by a forbidden message!!!"), fanDone}, {}, 1},
+        {"hot in the main chart, every option", false, Temperature::Hot, true, true, {}, {"Fan:2", "Guard:2"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        auto& options = Singletons::Get<mgrOptionsMgr>().Options();
+        options.SetViolatePrecharts(row.violatePrecharts);
+        options.SetViolateColdCuts(row.violateColdCuts);
+        auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                     [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "b"); });
+        auto guard = ChartWithPrechart(
+            6, "Guard",
+            [&](repLSC& c) {
+                Label(c, m_oven2, m_lamp2, "a");
+                if (row.guardInPrechart)
+                    Label(c, m_lamp2, m_oven2, "g");
+            },
+            [&](repLSC& c) {
+                if (!row.guardInPrechart)
+                    Label(c, m_lamp2, m_oven2, "g");
+                Label(c, m_oven2, m_lamp2, "z");
+            });
+        InForbiddenArea(*guard, [&] {
+            auto f = Label(*guard, m_oven2, m_lamp2, "b", row.temperature);
+            f->SetForbiddenScope(ForbiddenScope::Chart);
+            f->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+            return f;
+        });
+        Participate(fan);
+        Participate(guard);
+        const int variables = Table().Variables();
+
+        Send(m_evOven, m_evLamp, "a");
+        const auto guardCopy = m_copies.Copies() == 2 ? m_copies.Copy(2)->LSC() : nullptr;
+        EXPECT_EQ(Texts(Shown()), Texts(row.shown));
+        EXPECT_EQ(Texts(Registry()), Texts(row.copies));
+        EXPECT_EQ(SendsOf("b"), row.copies.isEmpty() ? 1 : 0);
+        if (row.copies.isEmpty()) {
+            // Both copies are gone with their variables.
+            EXPECT_EQ(Table().Variables(), variables);
+        } else {
+            ASSERT_NE(guardCopy, nullptr);
+            EXPECT_EQ(guardCopy->ExecState(), row.guardState);
+        }
+    }
+}
+
+TEST_F(ReactionScenarioTest, ForbiddenConditionsOfEachScopeAndTemperature)
+{
+    // Fan's main chart: (in a loop run once) the Oven reports Power 1, then
+    // the Oven sends c. A forbidden condition says Oven.Power = 1; it stands
+    // in Fan itself or in Guard, which waits in its main chart for g from
+    // the Lamp. The copy that performs an event is not tested against it.
+    struct Row {
+        const char* name;
+        bool inGuard;
+        int temperature;
+        int scope;
+        bool waitInPrechart; // Fan's prechart also waits for g
+        bool userSetsPower;  // the user sets Power to 1 after the reaction
+        QString power;
+        QStringList shown;
+        QStringList copies;
+        int state; // of the chart holding the condition
+    };
+    const QString fanDone = Closed("Chart Fan Finished.");
+    const std::vector<Row> rows = {
+        {"hot in another chart: the system does not report", true, Temperature::Hot, ForbiddenScope::Chart, false,
+         false, "0", {}, {"Fan:2", "Guard:2"}, 0},
+        {"hot in another chart: the user sets it", true, Temperature::Hot, ForbiddenScope::Chart, false, true, "1",
+         {Closed("Chart Guard was violated by a HOT forbidden condition!!!"), fanDone}, {}, 5},
+        {"hot in the reporting chart itself", false, Temperature::Hot, ForbiddenScope::Chart, false, false, "1",
+         {Closed("Chart Fan was violated by a HOT forbidden condition!!!")}, {}, 5},
+        {"cold: the chart is interrupted", false, Temperature::Cold, ForbiddenScope::Chart, false, false, "1",
+         {Closed("Chart Fan was interrupted by a forbidden condition.")}, {}, 1},
+        {"cold over the loop: only the loop is left", false, Temperature::Cold, ForbiddenScope::SubChart, false,
+         false, "1", {fanDone}, {}, 2},
+        {"hot, the copy in its prechart", false, Temperature::Hot, ForbiddenScope::Chart, true, true, "1",
+         {Closed("PreChart of Fan was interrupted by a forbidden condition.")}, {}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        std::shared_ptr<repSubLSC> loop;
+        auto fan = ChartWithPrechart(
+            5, "Fan",
+            [&](repLSC& c) {
+                Label(c, m_oven2, m_lamp2, "a");
+                if (row.waitInPrechart)
+                    Label(c, m_lamp2, m_oven2, "g");
+            },
+            [&](repLSC& c) {
+                auto user = Inst(c, kUserID);
+                loop = Begin(c, LSCKind::SubChart);
+                loop->SetLoopTimes("1");
+                PropMsg(c, m_oven2, user, 2, Value(c, "1"));
+                End(c);
+                Label(c, m_oven2, m_lamp2, "c");
+            });
+        // Tolerant: the user's own Power event does not violate Fan.
+        fan->SetIsStrict(false);
+        auto holder = fan;
+        if (row.inGuard) {
+            holder = ChartWithPrechart(6, "Guard", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                       [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
+        }
+        auto oven = m_oven2;
+        InForbiddenArea(*holder, [&] {
+            auto f = CondAt(*holder, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {oven}, row.temperature);
+            f->SetForbiddenScope(row.scope);
+            if (row.scope == ForbiddenScope::SubChart)
+                f->SetForbiddenSubchart(loop);
+            return f;
+        });
+        Participate(fan);
+        if (row.inGuard)
+            Participate(holder);
+        const auto power = m_oven->GetPropertyByID(2);
+        m_oven->SetPropertyValue(*power, "0");
+
+        auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        ASSERT_GE(m_copies.Copies(), 1);
+        const auto live = m_copies.Copy(m_copies.Copies())->LSC();
+        m_engine.SuperStep(m_manual);
+        if (row.userSetsPower)
+            UserSets(m_evOven, 2, "1");
+        EXPECT_EQ(m_oven->GetPropertyValue(*power), row.power);
+        EXPECT_EQ(Texts(Shown()), Texts(row.shown));
+        EXPECT_EQ(Texts(Registry()), Texts(row.copies));
+        EXPECT_EQ(live->ExecState(), row.state);
+        EXPECT_EQ(SendsOf("c"), row.shown.contains(fanDone) ? 1 : 0);
+    }
+}
+
+TEST_F(ReactionScenarioTest, BindingConditionsBindOneOrEveryFittingObjectOrCloseTheCopy)
+{
+    // Warm: after a, a Heater whose Temp is 5 reports r to the Oven.
+    struct Row {
+        const char* name;
+        int quantification;
+        const char* h1Temp;
+        const char* h2Temp;
+        QStringList bindings; // "chart copy's number in the registry:object"
+        QStringList sends;
+        QStringList shown;
+    };
+    const QString done = Closed("Chart Warm Finished.");
+    const std::vector<Row> rows = {
+        {"existential: the first fitting object", repInstance::kExistential, "5", "5", {"H1"}, {"a:ID1001", "r:ID2001"},
+         {done}},
+        {"universal: every fitting object, the copy itself the last", repInstance::kUniversal, "5", "5",
+         {"H1", "H2"}, {"a:ID1001", "r:ID2002", "r:ID2001"}, {done, done}},
+        {"universal, one fits", repInstance::kUniversal, "4", "5", {"H2"}, {"a:ID1001", "r:ID2002"}, {done}},
+        {"none fits", repInstance::kUniversal, "4", "6", {}, {"a:ID1001"},
+         {Closed("Binding condition evaluated. No object can be bound.")}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        QStringList bound;
+        utlLSCExecHandler::SetInstanceBinder(
+            [&](repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object) {
+                bound << object->strName();
+                instance.SetAppObjectID(object->ID());
+                instance.SetSymbolic(false);
+                chart.NotifyLSCUpdated();
+            });
+        std::shared_ptr<repInstance> heater;
+        auto warm = ChartWithPrechart(5, "Warm", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                      [&](repLSC& c) {
+                                          heater = Inst(c, "ID3001");
+                                          heater->SetSymbolic(true);
+                                          heater->SetQuantification(row.quantification);
+                                          Label(c, heater, m_oven2, "r");
+                                      });
+        auto binding = std::make_shared<repCondition>();
+        binding->SetRootLSC(warm.get());
+        binding->SetExpression(Expr({PropSection(m_heater, 1, repCondSection::kOpEqual, "5")}));
+        binding->AddInstance(heater);
+        heater->SetBindingCondition(binding);
+        Participate(warm);
+        const auto temp = m_heater->GetPropertyByID(1);
+        m_h1->SetPropertyValue(*temp, row.h1Temp);
+        m_h2->SetPropertyValue(*temp, row.h2Temp);
+        const int variables = Table().Variables();
+
+        Send(m_evOven, m_evLamp, "a");
+        EXPECT_EQ(Texts(bound), Texts(row.bindings));
+        EXPECT_EQ(Texts(Sends()), Texts(row.sends));
+        EXPECT_EQ(Texts(Shown()), Texts(row.shown));
+        EXPECT_TRUE(Registry().isEmpty());
+        EXPECT_EQ(Table().Variables(), variables);
+        // The participating chart itself stays symbolic.
+        EXPECT_TRUE(heater->Symbolic());
+    }
+}
+
+TEST_F(ReactionScenarioTest, ALoopAsksTheUserForItsIterationsAndAgainAtItsEnd)
+{
+    // Fan's main chart: a "?" loop over b, then c.
+    struct Answer {
+        const char* iterations;
+        bool askAgain;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Answer> answers;
+        int bs;
+        QStringList presets; // the preset answer shown with each question
+    };
+    const std::vector<Row> rows = {
+        {"twice", {{"2", false}}, 2, {"1"}},
+        {"not at all", {{"0", false}}, 0, {"1"}},
+        {"twice, then asked again: once more", {{"2", true}, {"1", false}}, 3, {"1", "2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        QStringList questions;
+        QStringList presets;
+        std::size_t next = 0;
+        clsUserCallQuestion::SetPresenter([&](clsUserCallQuestion& q) {
+            questions << q.Question();
+            presets << q.PresetAnswer();
+            ASSERT_LT(next, row.answers.size());
+            const Answer& a = row.answers[next++];
+            q.Ok(a.iterations, a.askAgain);
+        });
+        auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                     [&](repLSC& c) {
+                                         auto loop = Begin(c, LSCKind::SubChart);
+                                         loop->SetLoopTimes("?");
+                                         Label(c, m_oven2, m_lamp2, "b");
+                                         End(c);
+                                         Label(c, m_oven2, m_lamp2, "c");
+                                     });
+        Participate(fan);
+        Send(m_evOven, m_evLamp, "a");
+        EXPECT_EQ(next, row.answers.size());
+        EXPECT_EQ(Texts(questions), Texts(QStringList(presets.size(), utlLoopExecHandler::LoopQuestion())));
+        EXPECT_EQ(Texts(presets), Texts(row.presets));
+        EXPECT_EQ(SendsOf("b"), row.bs);
+        EXPECT_EQ(SendsOf("c"), 1);
+        EXPECT_EQ(Texts(Shown()), Texts(QStringList{Closed("Chart Fan Finished.")}));
+        EXPECT_TRUE(Registry().isEmpty());
+    }
+
+    // Without the dialog the question goes to the prompts.
+    Fresh();
+    auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                 [&](repLSC& c) {
+                                     auto loop = Begin(c, LSCKind::SubChart);
+                                     loop->SetLoopTimes("?");
+                                     Label(c, m_oven2, m_lamp2, "b");
+                                     End(c);
+                                 });
+    Participate(fan);
+    m_prompts->EnqueueText("3");
+    const std::size_t before = m_prompts->Records().size();
+    Send(m_evOven, m_evLamp, "a");
+    ASSERT_GT(m_prompts->Records().size(), before);
+    EXPECT_EQ(m_prompts->Records()[before].text.toStdString(), utlLoopExecHandler::LoopQuestion().toStdString());
+    EXPECT_EQ(SendsOf("b"), 3);
+}
+
+TEST_F(ReactionScenarioTest, TimeConstraintsAreDecidedAsTheClockTicks)
+{
+    // Fan's main chart: the Lamp (driven from outside) sends g; then a hot
+    // condition on the Oven with a time section against T (bound to 0,
+    // the time the play-out starts at); then the Oven sends b.
+    struct Row {
+        const char* name;
+        int op;
+        const char* delay;
+        int ticksBeforeG;
+        int ticksAfterG; // ticks after g until b is sent, -1 never
+        QStringList shown;
+        int state;
+    };
+    const QString aborted = Closed("Hot Timing Constraint Violated. Chart Fan caused System Abort!.");
+    const std::vector<Row> rows = {
+        {"not before 2: waits for the second tick", repCondSection::kOpGreaterEqual, "2", 0, 2,
+         {Closed("Chart Fan Finished.")}, 2},
+        {"not after 1: in time", repCondSection::kOpLessEqual, "1", 1, 0, {Closed("Chart Fan Finished.")}, 2},
+        {"not after 1: too late", repCondSection::kOpLessEqual, "1", 2, -1, {aborted}, 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        Singletons::Get<mgrClockMgr>().SetTime(0);
+        std::shared_ptr<repVariable> base;
+        auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                     [&](repLSC& c) {
+                                         Label(c, m_lamp2, m_oven2, "g");
+                                         base = Value(c, "0");
+                                         base->SetName("T");
+                                         auto section = Section(repCondSection::kTime, row.delay);
+                                         section->SetLHSVariable(base);
+                                         section->SetOperator(row.op);
+                                         CondAt(c, {section}, {m_oven2}, Temperature::Hot);
+                                         Label(c, m_oven2, m_lamp2, "b");
+                                     });
+        Participate(fan);
+        Send(m_evOven, m_evLamp, "a");
+        ASSERT_EQ(m_copies.Copies(), 1);
+        const auto live = m_copies.Copy(1)->LSC();
+        for (int t = 0; t < row.ticksBeforeG; ++t)
+            Tick();
+        EXPECT_EQ(m_copies.Copies(), 1) << "waits for g";
+        Send(m_evLamp, m_evOven, "g");
+        int ticks = 0;
+        while (ticks < 5 && SendsOf("b") == 0 && m_copies.Copies() == 1) {
+            Tick();
+            ++ticks;
+        }
+        EXPECT_EQ(SendsOf("b"), row.ticksAfterG >= 0 ? 1 : 0);
+        if (row.ticksAfterG >= 0) {
+            EXPECT_EQ(ticks, row.ticksAfterG);
+        }
+        EXPECT_EQ(Texts(Shown()), Texts(row.shown));
+        EXPECT_TRUE(Registry().isEmpty());
+        EXPECT_EQ(live->ExecState(), row.state);
+    }
+}
+
+TEST_F(ReactionScenarioTest, TheMinimalMessageFilterAndTheForbiddenCacheChangeNeitherTheRegistryNorThePrompts)
+{
+    // Charts started by a label, by a message to a class's object, by a
+    // property the user sets, and one never started; Guard forbids a Power
+    // of 1 while the system reports the Oven's Temp. The same events with
+    // the filter and the cache on and off must tell the same story.
+    auto story = [this](bool on) {
+        Fresh();
+        m_engine.SetMinimalMsgFilter(on);
+        m_engine.SetForbiddenCondCache(on);
+        auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                     [&](repLSC& c) {
+                                         Label(c, m_oven2, m_lamp2, "b");
+                                         PropMsg(c, m_oven2, Inst(c, kUserID), 1, Value(c, "7"));
+                                     });
+        fan->SetIsStrict(false);
+        auto guard = ChartWithPrechart(9, "Guard", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                       [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
+        auto guardOven = m_oven2;
+        InForbiddenArea(*guard, [&] {
+            return CondAt(*guard, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {guardOven},
+                          Temperature::Hot);
+        });
+        auto warm = ChartWithPrechart(
+            6, "Warm",
+            [&](repLSC& c) {
+                auto heater = Inst(c, "ID3001");
+                heater->SetSymbolic(true);
+                Label(c, m_lamp2, heater, "h");
+            },
+            [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "z"); });
+        warm->SetIsStrict(false);
+        auto power = ChartWithPrechart(
+            7, "Power",
+            [&](repLSC& c) {
+                auto user = Inst(c, kUserID);
+                PropMsg(c, m_oven2, user, 2, Value(c, "1"));
+            },
+            [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "c"); });
+        auto never = ChartWithPrechart(8, "Never", [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "q"); },
+                                       [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "b"); });
+        for (const auto& chart : {fan, warm, power, never, guard})
+            Participate(chart);
+        m_oven->SetPropertyValue(*m_oven->GetPropertyByID(2), "0");
+        m_oven->SetPropertyValue(*m_oven->GetPropertyByID(1), "0");
+        QStringList told;
+        auto tell = [&] {
+            told << Texts(Performed()).c_str() << Texts(Shown()).c_str() << Texts(Registry()).c_str()
+                 << m_oven->GetPropertyValue(*m_oven->GetPropertyByID(2))
+                 << m_oven->GetPropertyValue(*m_oven->GetPropertyByID(1));
+        };
+        Send(m_evOven, m_evLamp, "a");
+        tell();
+        Send(m_evLamp, m_evH1, "h");
+        tell();
+        Send(m_evLamp, m_evH2, "h");
+        tell();
+        UserSets(m_evOven, 2, "1");
+        tell();
+        Send(m_evOven, m_evLamp, "a");
+        Send(m_evOven, m_evLamp, "b");
+        tell();
+        return told;
+    };
+    const QStringList filtered = story(true);
+    // The index names only the charts that hold a message like the event.
+    auto h = Msg(*m_events, m_evLamp, m_evH1, "h");
+    EXPECT_EQ(m_copies.UnivIndex().Candidates(*h), std::vector<int>{2});
+    auto a = Msg(*m_events, m_evOven, m_evLamp, "a");
+    EXPECT_EQ(m_copies.UnivIndex().Candidates(*a), (std::vector<int>{1, 5}));
+    const QStringList full = story(false);
+    EXPECT_EQ(Texts(filtered), Texts(full));
+    EXPECT_TRUE(filtered.join(QLatin1Char(' ')).contains(QStringLiteral("Power Finished")));
+    EXPECT_TRUE(filtered.join(QLatin1Char(' ')).contains(QStringLiteral("Warm:")));
+    EXPECT_TRUE(filtered.join(QLatin1Char(' ')).contains(QStringLiteral("Guard was violated by a HOT forbidden")));
+    ASSERT_GE(filtered.size(), 5);
+    EXPECT_EQ(filtered[4], "7"); // Fan reported the Temp after the first event
+}
+
+TEST_F(ReactionScenarioTest, SmartPlayOutTakesTheRunsEventsInOrderAndReportsOneThatCannotBeBuilt)
+{
+    // A run of three events; the second cannot be built.
+    class Run : public IModelCheckManager {
+    public:
+        void ComputeSuperStep() override {}
+        void SatisfyLSC(bool) override {}
+        int MCEvents() const override { return 3; }
+    };
+    std::vector<int> asked;
+    utlLSCExecHandler::SetRunEventBuilder([&](IModelCheckManager&, int index, int& evnt) {
+        asked.push_back(index);
+        evnt = utlLSCExecHandler::kSend;
+        return index == 2 ? nullptr : Msg(*m_events, m_evOven, m_evLamp, QStringLiteral("e%1").arg(index));
+    });
+    // A chart the live copies would follow instead.
+    auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                 [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "b"); });
+    Participate(fan);
+    auto& options = Singletons::Get<mgrOptionsMgr>().Options();
+    options.SetPlayOutModelCheck(true);
+    options.SetViolatePrecharts(true);
+    m_engine.SetMCManager(std::make_shared<Run>());
+
+    Send(m_evOven, m_evLamp, "a");
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(m_engine.MCEventIndex(), 3);
+    EXPECT_EQ(Texts(m_sends), Texts({"a:ID1001", "e1:ID1001", "e3:ID1001"}));
+    const auto& records = m_prompts->Records();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const PromptRecord& r) {
+        return r.text.contains(QStringLiteral("Error in creating Event #2.\r\nPossible cause: Trying to satisfy an "
+                                              "LSC with wrong initial application configuration"));
+    }));
+    // The copy of Fan waits: the run, not the copies, gave the events.
+    EXPECT_EQ(SendsOf("b"), 0);
+
+    // Without smart play-out the copies give the events again.
+    options.SetPlayOutModelCheck(false);
+    m_engine.SuperStep(m_manual);
+    EXPECT_EQ(SendsOf("b"), 1);
+    utlLSCExecHandler::SetRunEventBuilder({});
+}
+
+} // namespace
+} // namespace korrin::test

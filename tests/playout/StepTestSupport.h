@@ -1,0 +1,150 @@
+// The fixture of the step and super-step tests: a small application (Oven
+// and Lamp on the panel, the Lamp driven from outside, H1 and H2 of the class
+// Heater), an engine on a registry of its own, charts with a prechart, and
+// the story a play-out tells: the steps performed, the live copies and the
+// texts shown.
+#pragma once
+
+#include "PrimitivesTestSupport.h"
+
+#include "model/clsCursor.h"
+#include "model/repInstLocation.h"
+#include "playout/clsLSCCopy.h"
+#include "playout/clsLSCCut.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrStatisticsMgr.h"
+#include "playout/utlExecUtils.h"
+#include "playout/utlLSCExecHandler.h"
+
+#include "application/utlAppMgrUtils.h"
+#include "shell/mgrOptionsMgr.h"
+
+#include <functional>
+#include <string>
+
+namespace korrin::test {
+
+class StepTest : public PrimitivesFixture {
+protected:
+    void SetUp() override
+    {
+        PrimitivesFixture::SetUp();
+        m_h2 = std::make_shared<repInternalObject>();
+        m_h2->SetID("ID2002");
+        m_h2->SetName("H2");
+        m_h2->SetClass(m_heater);
+        Singletons::Get<repRepository>().Application()->AddIntObject(m_h2);
+        // The Lamp is driven from outside: the system never sends for it.
+        m_lamp->SetIsExternal(true);
+
+        m_events = PlainChart();
+        m_events->SetID("ID6999");
+        m_evOven = Inst(*m_events, "ID1001");
+        m_evLamp = Inst(*m_events, "ID1002");
+        m_evH1 = Inst(*m_events, "ID2001");
+        m_evH2 = Inst(*m_events, "ID2002");
+
+        // Every closing text is shown, so the prompts tell the story.
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+        m_copies.ClearRunningCopies();
+        m_copies.ClearUnivLSCs();
+        m_copies.ClearOrigLSCs();
+        m_utils.SetRunningCopies(&m_copies);
+        m_utils.SetStepModeSwitch([this] { m_manual = true; });
+        m_engine = utlLSCExecHandler();
+        m_engine.SetExecUtils(&m_utils);
+    }
+    void TearDown() override
+    {
+        utlLSCExecHandler::SetInstanceBinder({});
+        PrimitivesFixture::TearDown();
+    }
+
+    // A chart named `name` with a prechart; `pre` and `main` record the
+    // prechart's and the main chart's elements.
+    std::shared_ptr<repLSC> ChartWithPrechart(int n, const QString& name, const std::function<void(repLSC&)>& pre,
+                                              const std::function<void(repLSC&)>& main)
+    {
+        auto chart = NumberedChart(n);
+        chart->SetName(name);
+        m_oven2 = Inst(*chart, "ID1001");
+        m_lamp2 = Inst(*chart, "ID1002");
+        chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+        pre(*chart);
+        chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        main(*chart);
+        return chart;
+    }
+    std::shared_ptr<repMessage> Label(repLSC& chart, const std::shared_ptr<repInstance>& from,
+                                      const std::shared_ptr<repInstance>& to, const QString& text,
+                                      int temperature = Temperature::Hot)
+    {
+        auto m = Msg(chart, from, to, text);
+        m->SetTemperature(temperature);
+        for (const auto& inst : {from, to}) {
+            if (auto loc = inst->GetElementLocation(*m))
+                loc->SetTemperature(temperature);
+        }
+        return m;
+    }
+    // Takes part in play-out (a clone in the participating list, the chart
+    // in the search order).
+    void Participate(const std::shared_ptr<repLSC>& chart)
+    {
+        m_copies.AddOrigLSC(chart);
+        ASSERT_TRUE(m_copies.AddUnivLSC(*chart));
+    }
+    // An outside event as the execution manager plays it: a send step, then
+    // the system's reaction.
+    void Send(const std::shared_ptr<repInstance>& from, const std::shared_ptr<repInstance>& to, const QString& label)
+    {
+        auto event = Msg(*m_events, from, to, label);
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        m_engine.SuperStep(m_manual);
+    }
+    // The play-out messages and warnings shown since the last call.
+    QStringList Shown()
+    {
+        QStringList texts;
+        const auto& records = m_prompts->Records();
+        for (std::size_t i = m_seen; i < records.size(); ++i) {
+            if (records[i].kind == PromptRecord::Kind::ModelessMessage || records[i].icon == MsgIcon::Warning)
+                texts << records[i].text;
+        }
+        m_seen = records.size();
+        return texts;
+    }
+    // A list of texts as one readable string, for comparisons.
+    static std::string Texts(const QStringList& texts) { return texts.join(QStringLiteral(" | ")).toStdString(); }
+    static QString Closed(const QString& text) { return text + QStringLiteral("\r\nClosing diagram ..."); }
+    // "name:mode" of every live copy in registry order.
+    QStringList Registry() const
+    {
+        QStringList out;
+        for (int i = 1; i <= m_copies.Copies(); ++i)
+            out << QStringLiteral("%1:%2").arg(m_copies.Copy(i)->LSC()->Name()).arg(m_copies.Copy(i)->Mode());
+        return out;
+    }
+    // "label/kind" of every step performed.
+    QStringList Performed() const
+    {
+        QStringList out;
+        for (const auto& step : m_engine.Steps())
+            out << QStringLiteral("%1/%2").arg(step.msg->Label()).arg(step.evnt);
+        return out;
+    }
+
+    std::shared_ptr<repInternalObject> m_h2;
+    std::shared_ptr<repLSC> m_events;
+    std::shared_ptr<repInstance> m_evOven, m_evLamp, m_evH1, m_evH2;
+    std::shared_ptr<repInstance> m_oven2, m_lamp2;
+    clsRunningCopies m_copies;
+    utlExecUtils m_utils;
+    utlLSCExecHandler m_engine;
+    bool m_manual = false;
+    const bool m_userStepMode = false;
+    std::size_t m_seen = 0;
+};
+
+} // namespace korrin::test
