@@ -478,6 +478,22 @@ TEST_F(MonitorTest, AFalseColdConditionInsideALoopLeavesTheLoop)
     EXPECT_EQ(Shown(), QStringList{Closed("Chart Watch Was Traced Successfully.")});
 }
 
+TEST_F(MonitorTest, AStarLoopWithoutMessagesStopsSettlingWithAWarning)
+{
+    Traced([&](repLSC& c) {
+        Label(c, m_oven2, m_lamp2, "a");
+        auto loop = Begin(c, LSCKind::SubChart);
+        loop->SetLoopTimes("*");
+        CondAt(c, {Section(repCondSection::kFreeText, "TRUE")}, {m_oven2, m_lamp2}, Temperature::Cold);
+        End(c);
+        Label(c, m_oven2, m_lamp2, "c");
+    });
+    Play(m_evOven, m_evLamp, "a");
+    EXPECT_EQ(Shown(), QStringList{utlLSCExecHandler::LocalIterationsWarning()});
+    // The copy stays, inside its loop.
+    EXPECT_EQ(m_copies.TracedCopies(), 1);
+}
+
 TEST_F(MonitorTest, AStrictChartLosesOnlyTheCopyBoundToTheEventsObject)
 {
     Traced(

@@ -275,6 +275,29 @@ TEST_F(StepTest, AReactionWithoutEndStopsAtTheBoundOrWhenTheUserStops)
     EXPECT_FALSE(m_engine.StopRequested());
 }
 
+TEST_F(StepTest, AStarLoopWithoutMessagesStopsTheReactionWithAWarning)
+{
+    // The loop holds only an assignment: no event ever comes between its
+    // iterations.
+    auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                 [&](repLSC& c) {
+                                     auto loop = Begin(c, LSCKind::SubChart);
+                                     loop->SetLoopTimes("*");
+                                     AssignAt(c, Var("0", QString(), &c), nullptr, {m_oven2});
+                                     End(c);
+                                 });
+    Participate(fan);
+    Send(m_evOven, m_evLamp, "a");
+    EXPECT_EQ(Shown(), QStringList{utlLSCExecHandler::LocalIterationsWarning()});
+    EXPECT_FALSE(m_engine.StopRequested());
+    EXPECT_FALSE(m_engine.InSuperStep());
+
+    // The next event starts the count again: the loop is stopped once more,
+    // not at once.
+    Send(m_evOven, m_evLamp, "b");
+    EXPECT_EQ(Shown(), QStringList{utlLSCExecHandler::LocalIterationsWarning()});
+}
+
 TEST_F(StepTest, ABreakpointTurnsStepModeOnForTheRestOfTheReaction)
 {
     std::shared_ptr<repMessage> c;

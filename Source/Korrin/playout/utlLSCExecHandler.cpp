@@ -132,6 +132,13 @@ QString utlLSCExecHandler::StepBoundWarning() const
     return QStringLiteral("The system's reaction was stopped after %1 steps.").arg(m_stepBound);
 }
 
+QString utlLSCExecHandler::LocalIterationsWarning()
+{
+    return QStringLiteral("The system's reaction was stopped: loops repeated %1 times with no event between "
+                          "them.")
+        .arg(kMaxLocalIterations);
+}
+
 clsRunningCopies* utlLSCExecHandler::copies() const
 {
     return m_execUtils ? m_execUtils->RunningCopies() : nullptr;
@@ -330,6 +337,7 @@ bool utlLSCExecHandler::strictViolation(const std::shared_ptr<clsLSCCopy>& copy,
 
 void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual)
 {
+    m_localIterations = 0;
     if (!msg)
         return;
     if (m_keepSteps)
@@ -532,7 +540,7 @@ bool utlLSCExecHandler::advanceOne(const std::shared_ptr<clsLSCCopy>& copy, cons
 bool utlLSCExecHandler::AdvanceLocalSteps(const bool& manual)
 {
     clsRunningCopies* registry = copies();
-    if (!registry)
+    if (!registry || m_stopRequested)
         return false;
     bool changed = false;
     int i = 1;
@@ -595,6 +603,12 @@ bool utlLSCExecHandler::AdvanceLocalSteps(const bool& manual)
                         const bool active = construct->IsActive();
                         if (active && (construct->LoopTimes() == QLatin1String("*")
                                        || construct->CurIteration() < construct->MaxIterations())) {
+                            if (++m_localIterations > kMaxLocalIterations) {
+                                Prompts::Get().MessageBox(LocalIterationsWarning(), MsgButtons::Ok,
+                                                          MsgIcon::Warning, QString());
+                                m_stopRequested = true;
+                                return changed;
+                            }
                             construct->SetCurIteration(construct->CurIteration() + 1);
                             utlLSCHandler::FreeLoopVariables(*construct);
                             copy->Cut()->GoAfterElem(*construct);
@@ -994,6 +1008,7 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     clock.StopTimer();
     Singletons::Get<mgrStatisticsMgr>().BeginSuperStep();
     m_stopRequested = false;
+    m_localIterations = 0;
     struct Running {
         bool& flag;
         bool before;
@@ -1004,7 +1019,7 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     int steps = 0;
     while (true) {
         bool changed = true;
-        while (changed) {
+        while (changed && !m_stopRequested) {
             changed = AdvanceLocalSteps(manual);
             changed = PropagateConditions(manual) || changed;
             changed = BindSymbolicInstances(manual) || changed;

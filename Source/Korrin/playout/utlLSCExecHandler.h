@@ -49,6 +49,10 @@ public:
     static constexpr int kReceive = 2;
     // A super-step stops with a warning after this many steps.
     static constexpr int kMaxStepsInSuperStep = 10000;
+    // The most loop iterations the local steps start with no event between
+    // them before the reaction stops with a warning: a "*" loop that holds
+    // no message would otherwise repeat for ever.
+    static constexpr int kMaxLocalIterations = 100000;
 
     struct StepRecord {
         std::shared_ptr<repMessage> msg;
@@ -142,6 +146,7 @@ public:
 
     // The text of the warning shown when a super-step reaches its bound.
     QString StepBoundWarning() const;
+    static QString LocalIterationsWarning();
 
 private:
     struct Advance {
@@ -202,6 +207,8 @@ private:
     int m_readsGeneration = -1;
     int m_stepBound = kMaxStepsInSuperStep;
     int m_superSteps = 0;
+    // Loop iterations started by the local steps since the last event.
+    int m_localIterations = 0;
 };
 
 } // namespace korrin

@@ -1,4 +1,5 @@
 #include "utlLSCMonitorHandler.h"
+#include "PromptService.h"
 
 #include "IChartWindowService.h"
 #include "clsLSCCopy.h"
@@ -442,8 +443,10 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
 
 void utlLSCMonitorHandler::SettleTracedCopies(const bool& manual)
 {
+    m_localIterations = 0;
+    m_settlingStopped = false;
     bool changed = true;
-    while (changed) {
+    while (changed && !m_settlingStopped) {
         const bool stepped = AdvanceTracedLocalSteps(manual);
         const bool propagated = PropagateTracedConditions(manual);
         const bool forbidden = CheckForbiddenConditions(manual);
@@ -461,7 +464,7 @@ bool utlLSCMonitorHandler::advanceOne(clsLSCCopy& copy, const ILSCElement& elem,
 
 bool utlLSCMonitorHandler::AdvanceTracedLocalSteps(const bool& manual)
 {
-    if (!m_registry)
+    if (!m_registry || m_settlingStopped)
         return false;
     bool changed = false;
     int i = 1;
@@ -522,6 +525,12 @@ bool utlLSCMonitorHandler::AdvanceTracedLocalSteps(const bool& manual)
                         if ((construct->LoopTimes() == QLatin1String("*")
                              || construct->CurIteration() < construct->MaxIterations())
                             && construct->IsActive()) {
+                            if (++m_localIterations > utlLSCExecHandler::kMaxLocalIterations) {
+                                Prompts::Get().MessageBox(utlLSCExecHandler::LocalIterationsWarning(),
+                                                          MsgButtons::Ok, MsgIcon::Warning, QString());
+                                m_settlingStopped = true;
+                                return changed;
+                            }
                             construct->SetCurIteration(construct->CurIteration() + 1);
                             utlLSCHandler::FreeLoopVariables(*construct);
                             copy->Cut()->GoAfterElem(*construct);

@@ -112,6 +112,11 @@ private:
     clsRunningCopies* m_registry = nullptr; // not owned
     std::unique_ptr<utlCutHandler> m_cutHandler;
     MethodCallDraw m_drawCall;
+    // Loop iterations the traced copies' local steps started while settling
+    // after one event; past the engine's bound settling stops with a
+    // warning (a "*" loop holding no message repeats for ever).
+    int m_localIterations = 0;
+    bool m_settlingStopped = false;
     MethodCallClear m_clearCall;
 };
 
