@@ -28,6 +28,7 @@
 #include "model/repCondition.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
+#include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
@@ -421,6 +422,34 @@ void utlExecUtils::ShowModalessMsgBox(const QString& text)
         ~Showing() { environment.SetShowingMessage(false); }
     } showing;
     PlayoutQuestions::Get().ShowMessage(text);
+}
+
+void utlExecUtils::InterruptSubchart(clsLSCCopy& copy, ILSCElement& forbidden, int markMode, const QString& text,
+                                     const bool& manual)
+{
+    std::shared_ptr<repSubLSC> sub;
+    if (auto* msg = dynamic_cast<repMessage*>(&forbidden))
+        sub = msg->ForbiddenSubchart();
+    else if (auto* cond = dynamic_cast<repCondition*>(&forbidden))
+        sub = cond->ForbiddenSubchart();
+    if (!sub)
+        return;
+    sub->SetIsActive(false);
+    const auto chart = copy.LSC();
+    const auto end = sub->ChartEnd();
+    if (manual && chart && end) {
+        forbidden.SetExecMode(markMode);
+        end->SetExecMode(4);
+        chart->NotifyLSCUpdated();
+        CenterElement(*chart, *end);
+        ShowModalessMsgBox(text);
+        forbidden.SetExecMode(0);
+        end->SetExecMode(0);
+    }
+    if (end)
+        copy.Cut()->GoBeforeElem(*end);
+    if (chart)
+        chart->NotifyLSCUpdated();
 }
 
 } // namespace korrin

@@ -96,6 +96,12 @@ public:
     // or condition makes the chart show its forbidden area.
     void CenterMessage(const repMessage& msg, int evnt);
     void CenterElement(repLSC& lsc, const ILSCElement& elem);
+    // A cold forbidden message or condition whose scope is a subchart ends
+    // that subchart: it becomes inactive and the copy moves before its end
+    // marker; in step mode the element and the end are marked, shown and
+    // `text` waits for the user.
+    void InterruptSubchart(clsLSCCopy& copy, ILSCElement& forbidden, int markMode, const QString& text,
+                           const bool& manual);
 
     // The chart messages the event can be matched with: on each searched
     // lifeline (the sender's for a send, the receiver's for a receive; a

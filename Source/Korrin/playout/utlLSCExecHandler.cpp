@@ -252,42 +252,14 @@ bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::sha
     return true;
 }
 
-void utlLSCExecHandler::interruptSubchart(const std::shared_ptr<clsLSCCopy>& copy, ILSCElement& forbidden,
-                                          int markMode, const QString& text, const bool& manual)
-{
-    std::shared_ptr<repSubLSC> sub;
-    if (auto* msg = dynamic_cast<repMessage*>(&forbidden))
-        sub = msg->ForbiddenSubchart();
-    else if (auto* cond = dynamic_cast<repCondition*>(&forbidden))
-        sub = cond->ForbiddenSubchart();
-    if (!sub)
-        return;
-    sub->SetIsActive(false);
-    const auto chart = copy->LSC();
-    const auto end = sub->ChartEnd();
-    if (manual && chart && end) {
-        forbidden.SetExecMode(markMode);
-        end->SetExecMode(4);
-        chart->NotifyLSCUpdated();
-        m_execUtils->CenterElement(*chart, *end);
-        m_execUtils->ShowModalessMsgBox(text);
-        forbidden.SetExecMode(0);
-        end->SetExecMode(0);
-    }
-    if (end)
-        copy->Cut()->GoBeforeElem(*end);
-    if (chart)
-        chart->NotifyLSCUpdated();
-}
-
 void utlLSCExecHandler::forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy,
                                             const std::shared_ptr<repMessage>& f, int evnt, const bool& manual)
 {
     const int markMode = evnt == kSend ? 4 : 3;
     const QString name = copy->LSC() ? copy->LSC()->Name() : QString();
     if (f->Temperature() != Temperature::Hot && f->ForbiddenScope() == ForbiddenScope::SubChart) {
-        interruptSubchart(copy, *f, markMode, QStringLiteral("Subchart interrupted with a cold forbidden message."),
-                          manual);
+        m_execUtils->InterruptSubchart(*copy, *f, markMode,
+                                       QStringLiteral("Subchart interrupted with a cold forbidden message."), manual);
         return;
     }
     if (copy->Mode() == clsLSCCopy::kInPreChart)
@@ -745,8 +717,8 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
             changed = true;
             const QString name = chart->Name();
             if (c->Temperature() != Temperature::Hot && c->ForbiddenScope() == ForbiddenScope::SubChart)
-                interruptSubchart(copy, *c, 4, QStringLiteral("Subchart interrupted by a cold forbidden condition."),
-                                  manual);
+                m_execUtils->InterruptSubchart(
+                    *copy, *c, 4, QStringLiteral("Subchart interrupted by a cold forbidden condition."), manual);
             else if (copy->Mode() == clsLSCCopy::kInPreChart)
                 closeCopy(copy, 1,
                           QStringLiteral("PreChart of ") + name

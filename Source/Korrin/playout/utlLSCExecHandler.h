@@ -177,8 +177,6 @@ private:
                          const repMessage& event, int evnt, clsVarBindings& context, const bool& manual);
     void forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy, const std::shared_ptr<repMessage>& f, int evnt,
                              const bool& manual);
-    void interruptSubchart(const std::shared_ptr<clsLSCCopy>& copy, ILSCElement& forbidden, int markMode,
-                           const QString& text, const bool& manual);
     bool BindSymbolicInstances(const bool& manual);
     std::vector<std::shared_ptr<IAppObject>> GetBindableObjects(const repCondition& condition,
                                                                 const repInstance& instance);

@@ -211,34 +211,6 @@ bool utlLSCMonitorHandler::splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, 
     return true;
 }
 
-void utlLSCMonitorHandler::interruptSubchart(const std::shared_ptr<clsLSCCopy>& copy, ILSCElement& forbidden,
-                                             int markMode, const QString& text, const bool& manual)
-{
-    std::shared_ptr<repSubLSC> sub;
-    if (auto* msg = dynamic_cast<repMessage*>(&forbidden))
-        sub = msg->ForbiddenSubchart();
-    else if (auto* cond = dynamic_cast<repCondition*>(&forbidden))
-        sub = cond->ForbiddenSubchart();
-    if (!sub)
-        return;
-    sub->SetIsActive(false);
-    const auto chart = copy->LSC();
-    const auto end = sub->ChartEnd();
-    if (manual && chart && end) {
-        forbidden.SetExecMode(markMode);
-        end->SetExecMode(4);
-        chart->NotifyLSCUpdated();
-        m_execUtils->CenterElement(*chart, *end);
-        m_execUtils->ShowModalessMsgBox(text);
-        forbidden.SetExecMode(0);
-        end->SetExecMode(0);
-    }
-    if (end)
-        copy->Cut()->GoBeforeElem(*end);
-    if (chart)
-        chart->NotifyLSCUpdated();
-}
-
 void utlLSCMonitorHandler::forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy,
                                                const std::shared_ptr<repMessage>& f, int evnt, const bool& manual,
                                                int& walk)
@@ -247,8 +219,8 @@ void utlLSCMonitorHandler::forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>
     const QString name = copy->LSC() ? copy->LSC()->Name() : QString();
     if (f->Temperature() != Temperature::Hot) {
         if (f->ForbiddenScope() == ForbiddenScope::SubChart) {
-            interruptSubchart(copy, *f, markMode,
-                              QStringLiteral("Subchart interrupted with a cold forbidden message."), manual);
+            m_execUtils->InterruptSubchart(*copy, *f, markMode,
+                                           QStringLiteral("Subchart interrupted with a cold forbidden message."), manual);
             return;
         }
         closeCopy(copy, walk, kDiscarded,
@@ -651,8 +623,8 @@ bool utlLSCMonitorHandler::CheckForbiddenConditions(const bool& manual)
             found = true;
             const QString name = chart->Name();
             if (cold && c->ForbiddenScope() == ForbiddenScope::SubChart)
-                interruptSubchart(copy, *c, 4, QStringLiteral("Subchart interrupted by a cold forbidden condition."),
-                                  manual);
+                m_execUtils->InterruptSubchart(
+                    *copy, *c, 4, QStringLiteral("Subchart interrupted by a cold forbidden condition."), manual);
             else if (chart->Mode() == repLSC::kExistential || cold)
                 closeCopy(copy, i, kDiscarded,
                           QStringLiteral("Traced chart ") + name

@@ -98,8 +98,6 @@ private:
                              const bool& manual, int& walk);
     void strictViolation(std::shared_ptr<clsLSCCopy> current, const repMessage& event, int evnt,
                          clsVarBindings& bindings, const bool& manual, int& walk);
-    void interruptSubchart(const std::shared_ptr<clsLSCCopy>& copy, ILSCElement& forbidden, int markMode,
-                           const QString& text, const bool& manual);
     void openTracedCopies(const repMessage& event, int evnt, clsVarBindings& bindings, std::vector<Advance>& advanced);
 
     void SettleTracedCopies(const bool& manual);
