@@ -8,6 +8,7 @@
 #include "application/repExtEnv.h"
 #include "application/repUser.h"
 #include "core/Singletons.h"
+#include "model/repInstance.h"
 #include "model/repRepository.h"
 
 #include <QByteArray>
@@ -176,6 +177,19 @@ QString clsRunEvent::ListLine() const
     line += QStringLiteral(" --> ") + (m_toObj ? m_toObj->strName() : QString());
     line += m_eventKind == kSend ? QStringLiteral(" (Snd)") : QStringLiteral(" (Rcv)");
     return line;
+}
+
+std::shared_ptr<IAppObject> clsRunEvent::EventObject(const std::shared_ptr<repInstance>& instance)
+{
+    if (!instance)
+        return nullptr;
+    repRepository& repository = Singletons::Get<repRepository>();
+    const QString id = instance->AppObjectID();
+    if (repository.IsUser(id))
+        return repository.User();
+    if (repository.IsEnv(id))
+        return repository.Env();
+    return instance->AppObject();
 }
 
 } // namespace korrin

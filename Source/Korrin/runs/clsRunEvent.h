@@ -21,6 +21,7 @@ class QDomElement;
 namespace korrin {
 
 class IAppObject;
+class repInstance;
 class repMethod;
 class repProperty;
 
@@ -30,6 +31,10 @@ public:
     static constexpr int kSend = 1;
     static constexpr int kReceive = 2;
     static constexpr int kMaxParams = 5;
+
+    // The object of a chart instance as an event names it: the User and the
+    // Env by their IDs, any other object as the instance's own.
+    static std::shared_ptr<IAppObject> EventObject(const std::shared_ptr<repInstance>& instance);
 
     int ID() const { return m_id; }
     void SetID(int id) { m_id = id; }

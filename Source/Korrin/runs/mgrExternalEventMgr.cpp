@@ -38,21 +38,6 @@ mgrExternalEventMgr::Monitor& externalMonitor()
     return monitor;
 }
 
-// The object of a message's instance as an event names it: the User and
-// the Env by their IDs, any other object as the instance's own.
-std::shared_ptr<IAppObject> transmittedObject(const std::shared_ptr<repInstance>& instance)
-{
-    if (!instance)
-        return nullptr;
-    repRepository& repository = Singletons::Get<repRepository>();
-    const QString id = instance->AppObjectID();
-    if (repository.IsUser(id))
-        return repository.User();
-    if (repository.IsEnv(id))
-        return repository.Env();
-    return instance->AppObject();
-}
-
 } // namespace
 
 void mgrExternalEventMgr::SetMonitor(Monitor monitor)
@@ -160,7 +145,7 @@ void mgrExternalEventMgr::EventPerformed(const repMessage& msg, int evntKind)
     if (m_externalLSC && msg.RootLSC() == m_externalLSC.get())
         return;
     const auto from = msg.FromInst();
-    const auto sender = transmittedObject(from);
+    const auto sender = clsRunEvent::EventObject(from);
     if (!sender || sender->IsExternal())
         return;
     TransmitEvent(msg, evntKind);
@@ -178,8 +163,8 @@ void mgrExternalEventMgr::TransmitEvent(const repMessage& msg, int evntKind)
     clsRunEvent evnt;
     evnt.SetEventKind(evntKind);
     evnt.SetValue(msg.MessageValue());
-    evnt.SetFromObj(transmittedObject(msg.FromInst()));
-    evnt.SetToObj(transmittedObject(msg.ToInst()));
+    evnt.SetFromObj(clsRunEvent::EventObject(msg.FromInst()));
+    evnt.SetToObj(clsRunEvent::EventObject(msg.ToInst()));
     evnt.SetToProperty(msg.ToProperty());
     if (const auto call = msg.MethodInfo(); call && call->Method()) {
         evnt.SetMethod(call->Method());

@@ -68,21 +68,6 @@ void runWarning(const QString& text)
     Prompts::Warning(text, QCoreApplication::applicationName());
 }
 
-// The object of a message's instance as the run records it: the User and
-// the Env by their IDs, any other object as the instance's own.
-std::shared_ptr<IAppObject> recordedObject(const std::shared_ptr<repInstance>& instance)
-{
-    if (!instance)
-        return nullptr;
-    repRepository& repository = Singletons::Get<repRepository>();
-    const QString id = instance->AppObjectID();
-    if (repository.IsUser(id))
-        return repository.User();
-    if (repository.IsEnv(id))
-        return repository.Env();
-    return instance->AppObject();
-}
-
 } // namespace
 
 mgrRunManager::mgrRunManager() : m_run(std::make_unique<clsRun>()) {}
@@ -155,8 +140,8 @@ void mgrRunManager::RecordEvent(const repMessage& msg, int evntKind)
     auto evnt = std::make_shared<clsRunEvent>();
     evnt->SetEventKind(evntKind);
     evnt->SetValue(msg.MessageValue());
-    evnt->SetFromObj(recordedObject(msg.FromInst()));
-    evnt->SetToObj(recordedObject(msg.ToInst()));
+    evnt->SetFromObj(clsRunEvent::EventObject(msg.FromInst()));
+    evnt->SetToObj(clsRunEvent::EventObject(msg.ToInst()));
     evnt->SetToProperty(msg.ToProperty());
     if (const auto call = msg.MethodInfo(); call && call->Method()) {
         evnt->SetMethod(call->Method());
