@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -508,6 +509,20 @@ std::shared_ptr<repVariable> ctlRefBase::PickVariableFromTable(QWidget* parent)
 {
     const auto lsc = refCurrentChart();
     return frmSymbolTable::PickVariable(lsc.get(), parent);
+}
+
+bool ctlRefBase::HostCloseTaken(QCloseEvent& event, bool ending, const std::function<void()>& cancel) const
+{
+    if (m_picking) {
+        event.ignore();
+        utlClickWaiter::Cancel();
+        return true;
+    }
+    if (ending)
+        return false;
+    event.ignore();
+    cancel();
+    return true;
 }
 
 } // namespace korrin

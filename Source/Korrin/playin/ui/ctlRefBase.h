@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -59,6 +60,11 @@ public:
     int HeightTwips() const { return m_heightTwips; }
     // Whether a pick from a chart is under way.
     bool IsPicking() const { return m_picking; }
+    // The close box of a dialog hosting the control: a pick from a chart
+    // under way ends first and the dialog stays; otherwise, unless the
+    // dialog is already ending, the close box is its Cancel. False when the
+    // dialog should close as usual.
+    bool HostCloseTaken(QCloseEvent& event, bool ending, const std::function<void()>& cancel) const;
     bool SelectVarMode() const { return m_selectVarMode; }
 
     QGroupBox* Frame() const { return m_frame; }

@@ -21,7 +21,6 @@
 #include "playin/utlAssignmentHandler.h"
 #include "playout/mgrClockMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "diagram/ui/utlClickWaiter.h"
 
 #include "PromptService.h"
 #include "TopMost.h"
@@ -337,19 +336,8 @@ void dlgAssignment::reject()
 
 void dlgAssignment::closeEvent(QCloseEvent* event)
 {
-    if (m_ref->IsPicking()) {
-        // End the pick first; the dialog stays.
-        event->ignore();
-        utlClickWaiter::Cancel();
-        return;
-    }
-    if (!m_ending) {
-        // The close box means Cancel.
-        event->ignore();
-        cancel();
-        return;
-    }
-    QDialog::closeEvent(event);
+    if (!m_ref->HostCloseTaken(*event, m_ending, [this] { cancel(); }))
+        QDialog::closeEvent(event);
 }
 
 void dlgAssignment::Open(const std::shared_ptr<utlAssignmentHandler>& handler, const std::shared_ptr<repLSC>& lsc,

@@ -2,7 +2,6 @@
 
 #include "ctlRefMethod.h"
 
-#include "diagram/ui/utlClickWaiter.h"
 #include "model/repMethodInfo.h"
 
 #include "PromptService.h"
@@ -98,19 +97,8 @@ void dlgMethodInfo::reject()
 
 void dlgMethodInfo::closeEvent(QCloseEvent* event)
 {
-    if (m_ref->IsPicking()) {
-        // End the pick first; the dialog stays.
-        event->ignore();
-        utlClickWaiter::Cancel();
-        return;
-    }
-    if (!m_ending) {
-        // The close box means Cancel.
-        event->ignore();
-        cancel();
-        return;
-    }
-    QDialog::closeEvent(event);
+    if (!m_ref->HostCloseTaken(*event, m_ending, [this] { cancel(); }))
+        QDialog::closeEvent(event);
 }
 
 } // namespace korrin

@@ -6,7 +6,6 @@
 #include "application/repFunctionInfo.h"
 #include "application/repType.h"
 #include "application/ui/ctlHType.h"
-#include "diagram/ui/utlClickWaiter.h"
 #include "model/repVariable.h"
 
 #include "PromptService.h"
@@ -230,19 +229,8 @@ void dlgSetNewVal::reject()
 
 void dlgSetNewVal::closeEvent(QCloseEvent* event)
 {
-    if (m_ref->IsPicking()) {
-        // End the pick first; the dialog stays.
-        event->ignore();
-        utlClickWaiter::Cancel();
-        return;
-    }
-    if (!m_ending) {
-        // The close box means Cancel.
-        event->ignore();
-        cancel();
-        return;
-    }
-    QDialog::closeEvent(event);
+    if (!m_ref->HostCloseTaken(*event, m_ending, [this] { cancel(); }))
+        QDialog::closeEvent(event);
 }
 
 } // namespace korrin
