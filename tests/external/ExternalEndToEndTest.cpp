@@ -7,6 +7,7 @@
 // events never come back to it.
 #include "AssembledProgram.h"
 
+#include "LampFanPanel.h"
 #include "CallText.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
@@ -47,22 +48,6 @@ namespace korrin::test {
 namespace {
 
 constexpr int kWaitMs = 5000;
-
-// The panel of the test plug-in: Lamp and Fan, each with a Value.
-const char* const kExternalPanel =
-    "<Application><Types><Type><ID>1</ID><Name>Text</Name><Description>t</Description>"
-    "<Symbolic>True</Symbolic><Kind>String</Kind><Length>256</Length></Type></Types><GUI_Objects>"
-    "<GUI_Object><Name>Lamp</Name><ID>1</ID><Kind>GUI_InOut</Kind><Properties>"
-    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
-    "<GUI_Object><Name>Fan</Name><ID>2</ID><Kind>GUI_InOut</Kind><Properties>"
-    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
-    "</GUI_Objects><Implemented_Functions>"
-    "<Implemented_Function><ID>1</ID><Name>Report</Name><Description>r</Description>"
-    "<ReturnType>Text</ReturnType><Params>"
-    "<Param><ParamName>obj</ParamName><ParamType>Text</ParamType></Param>"
-    "<Param><ParamName>prop</ParamName><ParamType>Text</ParamType></Param>"
-    "<Param><ParamName>value</ParamName><ParamType>Text</ParamType></Param></Params>"
-    "</Implemented_Function></Implemented_Functions></Application>";
 
 QByteArray EventText(const char* value, const char* from, const char* to)
 {
@@ -121,7 +106,7 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
 {
     QFile description(path(QStringLiteral("TestPlugin.xml")));
     ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-    description.write(kExternalPanel);
+    description.write(kLampFanPanel);
     description.close();
     ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
     auto app = Singletons::Get<repRepository>().Application();

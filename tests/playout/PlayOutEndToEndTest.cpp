@@ -3,6 +3,7 @@
 // clock's tick button.
 #include "PlayoutTestSupport.h"
 
+#include "LampFanPanel.h"
 #include "CallText.h"
 #include "Twips.h"
 #include "application/mgrGuiMgr.h"
@@ -46,6 +47,49 @@
 namespace korrin::test {
 namespace {
 
+// A property message of the chart between two instances whose value is the
+// constant `value`.
+std::shared_ptr<repMessage> ConstantMessage(repLSC& chart, const std::shared_ptr<repInstance>& from,
+                                            const std::shared_ptr<repInstance>& to,
+                                            const std::shared_ptr<repProperty>& property, const QString& value)
+{
+    auto msg = std::make_shared<repMessage>();
+    msg->InitSelf(chart, repMessage::kPropertyChange, from, to, property, value);
+    auto variable = Singletons::Get<repRepository>().Specification()->SymbolTable().GetNewVariable(chart);
+    variable->SetValue(value);
+    variable->SetIsConstant(true);
+    msg->SetVariable(variable);
+    chart.AddElement(msg, false);
+    return msg;
+}
+
+// A loop at the chart's cursor whose body `body` records, the way play-in
+// records one.
+std::shared_ptr<repSubLSC> LoopAtCursor(repLSC& chart, const QString& times, const std::function<void()>& body)
+{
+    auto loop = repSubLSC::New();
+    loop->SetRootLSC(&chart);
+    loop->SetKind(LSCKind::SubChart);
+    loop->SetLoopTimes(times);
+    loop->SetID(chart.GetNewElemID());
+    loop->SetDisplayOrder(chart.GetNextDisplayOrder());
+    loop->SetPosition(chart.GetNextPosition(LSCKind::SubChart));
+    loop->ChartEnd()->SetPosition(loop->Position() + 1);
+    chart.AddElement(loop, true);
+    auto& hooks = ChartHooks::Get();
+    const auto previous = hooks.CurrentSubLSC;
+    hooks.CurrentSubLSC = [loop] { return loop; };
+    body();
+    hooks.CurrentSubLSC = previous;
+    auto end = loop->ChartEnd();
+    end->SetID(chart.GetNewElemID());
+    end->SetDisplayOrder(chart.GetNextDisplayOrder());
+    loop->RemoveElemLocations();
+    chart.AddElement(end, true);
+    loop->AddElemLocations();
+    return loop;
+}
+
 class PlayOutEndToEndTest : public PlayoutFixture {
 protected:
     void TearDown() override
@@ -53,10 +97,63 @@ protected:
         if (frame)
             frame->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!m_previous.isEmpty())
+            QDir::setCurrent(m_previous);
         PlayoutFixture::TearDown();
     }
 
+    // The program started with the reaction panel (Lamp and Fan) loaded;
+    // the panel's description lies in a temporary current folder until the
+    // test ends.
+    void startWithReactionPanel()
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        m_previous = QDir::currentPath();
+        QDir::setCurrent(m_temp.path());
+        QFile description(m_temp.filePath(QStringLiteral("TestPlugin.xml")));
+        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+        description.write(kLampFanPanel);
+        description.close();
+
+        MainModule::Main();
+        frame = MainModule::MainWindow();
+        ASSERT_FALSE(frame.isNull());
+        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+        auto app = Singletons::Get<repRepository>().Application();
+        lamp = app->GetGuiObjectByID(QStringLiteral("ID1001"));
+        fan = app->GetGuiObjectByID(QStringLiteral("ID1002"));
+        ASSERT_TRUE(lamp && fan);
+    }
+
+    // A chart named `name` whose prechart is the user turning the Lamp on;
+    // `main` records its main chart, given the User's and the Fan's
+    // instances.
+    std::shared_ptr<repLSC> lampChart(
+        const QString& name,
+        const std::function<void(repLSC&, const std::shared_ptr<repInstance>&, const std::shared_ptr<repInstance>&)>&
+            main)
+    {
+        auto chart = std::make_shared<repLSC>();
+        chart->InitSelf(1);
+        chart->SetName(name);
+        const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto lampInst = chart->AddNewInstance(lamp->ID(), 0);
+        const auto fanInst = chart->AddNewInstance(fan->ID(), 0);
+        chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+        ConstantMessage(*chart, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("on"));
+        chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        main(*chart, user, fanInst);
+        return chart;
+    }
+
     QPointer<frmMain> frame;
+    std::shared_ptr<repGUIObject> lamp;
+    std::shared_ptr<repGUIObject> fan;
+
+private:
+    QTemporaryDir m_temp;
+    QString m_previous;
 };
 
 TEST_F(PlayOutEndToEndTest, TheUserEntersPlayOutAndAdvancesTheTimeWithTheTickButton)
@@ -121,97 +218,15 @@ TEST_F(PlayOutEndToEndTest, StartUpDrawsForbiddenMessagesWithPlayOutsLabel)
     EXPECT_EQ(*installed, &utlForbiddenHandler::ForbiddenLabel);
 }
 
-// The panel of the test plug-in: Lamp and Fan, each with a Value.
-const char* const kReactionPanel =
-    "<Application><Types><Type><ID>1</ID><Name>Text</Name><Description>t</Description>"
-    "<Symbolic>True</Symbolic><Kind>String</Kind><Length>256</Length></Type></Types><GUI_Objects>"
-    "<GUI_Object><Name>Lamp</Name><ID>1</ID><Kind>GUI_InOut</Kind><Properties>"
-    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
-    "<GUI_Object><Name>Fan</Name><ID>2</ID><Kind>GUI_InOut</Kind><Properties>"
-    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
-    "</GUI_Objects><Implemented_Functions>"
-    "<Implemented_Function><ID>1</ID><Name>Report</Name><Description>r</Description>"
-    "<ReturnType>Text</ReturnType><Params>"
-    "<Param><ParamName>obj</ParamName><ParamType>Text</ParamType></Param>"
-    "<Param><ParamName>prop</ParamName><ParamType>Text</ParamType></Param>"
-    "<Param><ParamName>value</ParamName><ParamType>Text</ParamType></Param></Params>"
-    "</Implemented_Function></Implemented_Functions></Application>";
-
-// A property message of the chart between two instances whose value is the
-// constant `value`.
-std::shared_ptr<repMessage> ConstantMessage(repLSC& chart, const std::shared_ptr<repInstance>& from,
-                                            const std::shared_ptr<repInstance>& to,
-                                            const std::shared_ptr<repProperty>& property, const QString& value)
-{
-    auto msg = std::make_shared<repMessage>();
-    msg->InitSelf(chart, repMessage::kPropertyChange, from, to, property, value);
-    auto variable = Singletons::Get<repRepository>().Specification()->SymbolTable().GetNewVariable(chart);
-    variable->SetValue(value);
-    variable->SetIsConstant(true);
-    msg->SetVariable(variable);
-    chart.AddElement(msg, false);
-    return msg;
-}
-
-// A loop at the chart's cursor whose body `body` records, the way play-in
-// records one.
-std::shared_ptr<repSubLSC> LoopAtCursor(repLSC& chart, const QString& times, const std::function<void()>& body)
-{
-    auto loop = repSubLSC::New();
-    loop->SetRootLSC(&chart);
-    loop->SetKind(LSCKind::SubChart);
-    loop->SetLoopTimes(times);
-    loop->SetID(chart.GetNewElemID());
-    loop->SetDisplayOrder(chart.GetNextDisplayOrder());
-    loop->SetPosition(chart.GetNextPosition(LSCKind::SubChart));
-    loop->ChartEnd()->SetPosition(loop->Position() + 1);
-    chart.AddElement(loop, true);
-    auto& hooks = ChartHooks::Get();
-    const auto previous = hooks.CurrentSubLSC;
-    hooks.CurrentSubLSC = [loop] { return loop; };
-    body();
-    hooks.CurrentSubLSC = previous;
-    auto end = loop->ChartEnd();
-    end->SetID(chart.GetNewElemID());
-    end->SetDisplayOrder(chart.GetNextDisplayOrder());
-    loop->RemoveElemLocations();
-    chart.AddElement(end, true);
-    loop->AddElemLocations();
-    return loop;
-}
-
 TEST_F(PlayOutEndToEndTest, TheUsersActionOpensAChartAndTheSystemsReactionSetsThePanel)
 {
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(temp.path());
-    QFile description(temp.filePath(QStringLiteral("TestPlugin.xml")));
-    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-    description.write(kReactionPanel);
-    description.close();
-
-    MainModule::Main();
-    frame = MainModule::MainWindow();
-    ASSERT_FALSE(frame.isNull());
-    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
-    auto app = Singletons::Get<repRepository>().Application();
-    const auto lamp = app->GetGuiObjectByID(QStringLiteral("ID1001"));
-    const auto fan = app->GetGuiObjectByID(QStringLiteral("ID1002"));
-    ASSERT_TRUE(lamp && fan);
-
+    startWithReactionPanel();
+    if (HasFatalFailure())
+        return;
     // "When the user turns the Lamp on, the Fan must spin."
-    auto chart = std::make_shared<repLSC>();
-    chart->InitSelf(1);
-    chart->SetName(QStringLiteral("Cooling"));
-    const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
-    const auto lampInst = chart->AddNewInstance(lamp->ID(), 0);
-    const auto fanInst = chart->AddNewInstance(fan->ID(), 0);
-    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
-    ConstantMessage(*chart, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("on"));
-    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
-    ConstantMessage(*chart, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
+    const auto chart = lampChart(QStringLiteral("Cooling"), [&](repLSC& c, const auto& user, const auto& fanInst) {
+        ConstantMessage(c, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
+    });
     UseCase(1, {chart});
 
     // Charts close without waiting for the user.
@@ -254,44 +269,20 @@ TEST_F(PlayOutEndToEndTest, TheUsersActionOpensAChartAndTheSystemsReactionSetsTh
     EXPECT_EQ(Singletons::Get<mgrStatisticsMgr>().Data().MaxActiveCopies, 0);
 
     frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
-    QDir::setCurrent(previous);
 }
 
 TEST_F(PlayOutEndToEndTest, TheToolbarsStopEndsAReactionThatNeverEndsAndTurnsStepModeOn)
 {
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(temp.path());
-    QFile description(temp.filePath(QStringLiteral("TestPlugin.xml")));
-    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-    description.write(kReactionPanel);
-    description.close();
-
-    MainModule::Main();
-    frame = MainModule::MainWindow();
-    ASSERT_FALSE(frame.isNull());
-    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
-    auto app = Singletons::Get<repRepository>().Application();
-    const auto lamp = app->GetGuiObjectByID(QStringLiteral("ID1001"));
-    const auto fan = app->GetGuiObjectByID(QStringLiteral("ID1002"));
-    ASSERT_TRUE(lamp && fan);
-
+    startWithReactionPanel();
+    if (HasFatalFailure())
+        return;
     // "When the user turns the Lamp on, the Fan spins, again and again."
-    auto chart = std::make_shared<repLSC>();
-    chart->InitSelf(1);
-    chart->SetName(QStringLiteral("Spinning"));
-    const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
-    const auto lampInst = chart->AddNewInstance(lamp->ID(), 0);
-    const auto fanInst = chart->AddNewInstance(fan->ID(), 0);
-    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
-    ConstantMessage(*chart, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("on"));
-    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
-    LoopAtCursor(*chart, QStringLiteral("*"), [&] {
-        auto spin = ConstantMessage(*chart, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
-        spin->OwnerSubLSC()->AddElemInstances(*spin);
-        spin->OwnerSubLSC()->EnlargeSubLSC(1);
+    const auto chart = lampChart(QStringLiteral("Spinning"), [&](repLSC& c, const auto& user, const auto& fanInst) {
+        LoopAtCursor(c, QStringLiteral("*"), [&] {
+            auto spin = ConstantMessage(c, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
+            spin->OwnerSubLSC()->AddElemInstances(*spin);
+            spin->OwnerSubLSC()->EnlargeSubLSC(1);
+        });
     });
     UseCase(1, {chart});
 
@@ -326,7 +317,6 @@ TEST_F(PlayOutEndToEndTest, TheToolbarsStopEndsAReactionThatNeverEndsAndTurnsSte
     // Outside a reaction Stop ends play-out.
     frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
-    QDir::setCurrent(previous);
 }
 
 } // namespace

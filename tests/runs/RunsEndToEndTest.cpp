@@ -4,6 +4,7 @@
 // the event log window follows the option LogEvents.
 #include "AssembledProgram.h"
 
+#include "LampFanPanel.h"
 #include "CallText.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
@@ -54,22 +55,6 @@
 namespace korrin::test {
 namespace {
 
-// The test plug-in's panel: Lamp and Fan, each with a Value.
-const char* const kCoolingPanel =
-    "<Application><Types><Type><ID>1</ID><Name>Text</Name><Description>t</Description>"
-    "<Symbolic>True</Symbolic><Kind>String</Kind><Length>256</Length></Type></Types><GUI_Objects>"
-    "<GUI_Object><Name>Lamp</Name><ID>1</ID><Kind>GUI_InOut</Kind><Properties>"
-    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
-    "<GUI_Object><Name>Fan</Name><ID>2</ID><Kind>GUI_InOut</Kind><Properties>"
-    "<Property><ID>1</ID><Name>Value</Name><Type>Text</Type></Property></Properties></GUI_Object>"
-    "</GUI_Objects><Implemented_Functions>"
-    "<Implemented_Function><ID>1</ID><Name>Report</Name><Description>r</Description>"
-    "<ReturnType>Text</ReturnType><Params>"
-    "<Param><ParamName>obj</ParamName><ParamType>Text</ParamType></Param>"
-    "<Param><ParamName>prop</ParamName><ParamType>Text</ParamType></Param>"
-    "<Param><ParamName>value</ParamName><ParamType>Text</ParamType></Param></Params>"
-    "</Implemented_Function></Implemented_Functions></Application>";
-
 class RunsEndToEndTest : public AssembledProgram {
 protected:
     void SetUp() override
@@ -77,7 +62,7 @@ protected:
         AssembledProgram::SetUp();
         QFile description(path(QStringLiteral("TestPlugin.xml")));
         ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-        description.write(kCoolingPanel);
+        description.write(kLampFanPanel);
         description.close();
         ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
         lamp = app().GetGuiObjectByID(QStringLiteral("ID1001"));
