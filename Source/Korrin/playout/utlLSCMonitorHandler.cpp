@@ -257,7 +257,9 @@ void utlLSCMonitorHandler::strictViolation(std::shared_ptr<clsLSCCopy> current, 
 void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, clsVarBindings& bindings,
                                             std::vector<Advance>& advanced)
 {
-    for (int r = 1; r <= m_registry->RegistLSCs(); ++r) {
+    // Only the traced charts that hold a message like the event can start
+    // with it (the index is kept with the registry's lists).
+    for (const int r : m_registry->RegistIndex().Candidates(event)) {
         const auto traced = m_registry->RegistLSC(r);
         if (!traced)
             continue;
