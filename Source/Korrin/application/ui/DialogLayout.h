@@ -11,10 +11,12 @@
 
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 
 class QDialog;
 class QFont;
+class QHBoxLayout;
 class QLineEdit;
 
 namespace korrin {
@@ -76,5 +78,9 @@ void FocusFirstField(QDialog& dialog);
 
 // The system's fixed-pitch font at `points`.
 QFont FixedFont(int points);
+
+// A row of buttons (or other controls) at the right edge, in the given
+// order, for the foot of a dialog laid out by hand.
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons);
 
 } // namespace korrin::dialog_layout

@@ -1,4 +1,5 @@
 #include "dlgAssignment.h"
+#include "application/ui/DialogLayout.h"
 
 #include "ctlRefFunc.h"
 
@@ -114,10 +115,7 @@ dlgAssignment::dlgAssignment(QWidget* parent) : QDialog(parent)
     auto* body = new QHBoxLayout;
     body->addLayout(left, 2);
     body->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    auto* buttons = dialog_layout::ButtonRow({m_ok, m_cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);

@@ -1,4 +1,5 @@
 #include "dlgCondSection.h"
+#include "application/ui/DialogLayout.h"
 
 #include "dlgSetNewVal.h"
 
@@ -156,10 +157,7 @@ dlgCondSection::dlgCondSection(clsCondSectionEdit& edit, repLSC* chart, std::fun
     grid->addWidget(m_optTime, 6, 0);
     grid->addWidget(m_time, 6, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_ok);
+    auto* buttons = dialog_layout::ButtonRow({m_cancel, m_ok});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();

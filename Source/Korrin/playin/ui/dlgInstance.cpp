@@ -1,4 +1,5 @@
 #include "dlgInstance.h"
+#include "application/ui/DialogLayout.h"
 
 #include "TemperatureSample.h"
 
@@ -67,10 +68,7 @@ dlgInstance::dlgInstance(QWidget* parent) : QDialog(parent)
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = dialog_layout::ButtonRow({ok, cancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);

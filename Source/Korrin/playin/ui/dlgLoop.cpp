@@ -1,4 +1,5 @@
 #include "dlgLoop.h"
+#include "application/ui/DialogLayout.h"
 
 #include "LoopChoice.h"
 
@@ -31,10 +32,7 @@ dlgLoop::dlgLoop(QWidget* parent) : QDialog(parent)
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     auto* idRow = new QFormLayout;
     idRow->addRow(QStringLiteral("ID:"), m_id);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    auto* buttons = dialog_layout::ButtonRow({m_ok, m_cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(idRow);
     layout->addWidget(m_choice);

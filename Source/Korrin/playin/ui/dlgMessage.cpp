@@ -97,10 +97,7 @@ dlgMessage::dlgMessage(QWidget* parent) : QDialog(parent)
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    auto* buttons = dialog_layout::ButtonRow({m_ok, m_cancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);

@@ -1,4 +1,5 @@
 #include "dlgMethodInfo.h"
+#include "application/ui/DialogLayout.h"
 
 #include "ctlRefMethod.h"
 
@@ -29,10 +30,7 @@ dlgMethodInfo::dlgMethodInfo(QWidget* parent) : QDialog(parent)
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    auto* buttons = dialog_layout::ButtonRow({m_ok, m_cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_ref);
     layout->addWidget(m_txtVal);

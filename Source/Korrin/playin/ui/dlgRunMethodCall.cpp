@@ -1,4 +1,5 @@
 #include "dlgRunMethodCall.h"
+#include "application/ui/DialogLayout.h"
 
 #include "dlgSetNewVal.h"
 
@@ -65,10 +66,7 @@ dlgRunMethodCall::dlgRunMethodCall(QWidget* parent) : QDialog(parent), m_call(st
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("btnCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    auto* buttons = dialog_layout::ButtonRow({m_ok, m_cancel});
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &dlgRunMethodCall::ok);
     connect(m_cancel, &QPushButton::clicked, this, &dlgRunMethodCall::cancel);

@@ -1,4 +1,5 @@
 #include "dlgSetFunction.h"
+#include "application/ui/DialogLayout.h"
 
 #include "application/repApplication.h"
 #include "application/repFuncLib.h"
@@ -40,10 +41,7 @@ dlgSetFunction::dlgSetFunction(QWidget* parent) : QDialog(parent)
     auto* lists = new QHBoxLayout;
     lists->addWidget(libFrame);
     lists->addWidget(funcFrame);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    auto* buttons = dialog_layout::ButtonRow({m_ok, m_cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     layout->addLayout(buttons);

@@ -1,4 +1,5 @@
 #include "dlgSetNewVal.h"
+#include "application/ui/DialogLayout.h"
 
 #include "ctlRefFunc.h"
 
@@ -49,10 +50,7 @@ dlgSetNewVal::dlgSetNewVal(QWidget* parent) : QDialog(parent)
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(m_valueOption);
     valueRow->addWidget(m_value, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    auto* buttons = dialog_layout::ButtonRow({m_ok, m_cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_ref);
     layout->addWidget(m_header);

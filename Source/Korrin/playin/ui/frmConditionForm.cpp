@@ -1,4 +1,5 @@
 #include "frmConditionForm.h"
+#include "application/ui/DialogLayout.h"
 
 #include "dlgCondSection.h"
 
@@ -87,10 +88,7 @@ frmConditionForm::frmConditionForm(clsConditionEditor& editor, QWidget* parent)
     top->addWidget(temperature);
     top->addWidget(m_symbolic, 0, Qt::AlignTop);
     top->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    auto* buttons = dialog_layout::ButtonRow({m_ok, m_cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(frame, 1);

@@ -55,10 +55,7 @@ wizSymbolicInstance::wizSymbolicInstance(QWidget* parent) : QDialog(parent)
     next->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(next);
-    buttons->addWidget(cancel);
+    auto* buttons = dialog_layout::ButtonRow({next, cancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(quantification);
