@@ -170,11 +170,7 @@ QString forbiddenMethodLabel(const repMessage& msg, const repMethodInfo& call)
 
 } // namespace
 
-utlForbiddenHandler::utlForbiddenHandler()
-{
-    connect(&Singletons::Get<mgrDiagramListener>(), &mgrDiagramListener::ElementClicked, this,
-            &utlForbiddenHandler::elementClicked);
-}
+utlForbiddenHandler::utlForbiddenHandler() = default;
 
 utlForbiddenHandler::~utlForbiddenHandler() = default;
 
@@ -376,10 +372,16 @@ std::shared_ptr<repSubLSC> utlForbiddenHandler::GetForbiddenSubchart(repLSC& cha
     m_picked.reset();
     m_clicked = false;
     m_waiting = true;
+    // Chart clicks reach the handler only while it waits: the engine makes
+    // handlers for every copy and step, and those never listen.
+    const QMetaObject::Connection clicks = connect(&Singletons::Get<mgrDiagramListener>(),
+                                                   &mgrDiagramListener::ElementClicked, this,
+                                                   &utlForbiddenHandler::elementClicked);
     QEventLoop wait;
     connect(this, &utlForbiddenHandler::waitEnded, &wait, &QEventLoop::quit);
     connect(&chart, &QObject::destroyed, &wait, &QEventLoop::quit);
     wait.exec();
+    disconnect(clicks);
     m_waiting = false;
     const std::shared_ptr<IgrpElem> picked = std::exchange(m_picked, nullptr);
     if (!m_clicked || !picked || !m_chart)

@@ -51,7 +51,6 @@ struct ForbiddenCondReads {
 class utlForbiddenHandler : public QObject {
     Q_OBJECT
 public:
-    // Subscribes to the diagram listener's element clicks for its life.
     utlForbiddenHandler();
     ~utlForbiddenHandler() override;
 
