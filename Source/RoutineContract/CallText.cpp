@@ -1,5 +1,7 @@
 #include "CallText.h"
 
+#include "XmlMarkupCheck.h"
+
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamReader>
@@ -74,6 +76,10 @@ std::optional<FuncInfoType> FunctionInfo(const std::string& FuncXML)
     // first Func_Name and ParamN (at any depth), each with all the text
     // below it, blanks included. A text that is not well-formed XML fails
     // the call, whatever was read before the fault.
+    // Markup a parser would take long over is refused before it parses.
+    XmlMarkupCheck<char> check;
+    if (!check.Feed(FuncXML.data(), FuncXML.size()))
+        return std::nullopt;
     constexpr int kValues = MAX_PARAMS + 1; // 0: Func_Name, i: Param i
     struct Value {
         int depth = -1; // the depth at which it is open; -1 when not open
