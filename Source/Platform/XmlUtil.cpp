@@ -1,5 +1,7 @@
 #include "XmlUtil.h"
 
+#include "XmlMarkupCheck.h"
+
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -100,6 +102,20 @@ int DescendantInt(const QDomNode& parent, const QString& name, int fallback)
     if (e.isNull())
         return fallback;
     return ParseInt(e.text()).value_or(fallback);
+}
+
+QString UnwritableCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (!contract::IsXmlCharacter(c))
+            return QStringLiteral("U+") + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    }
+    return QString();
 }
 
 QDomElement AppendText(QDomDocument& doc, QDomNode& parent, const QString& name,

@@ -48,6 +48,12 @@ QString NumberText(long long value);
 bool DescendantBool(const QDomNode& parent, const QString& name, bool fallback);
 int DescendantInt(const QDomNode& parent, const QString& name, int fallback);
 
+// The first character of `text` that no XML document can carry (a control
+// character other than tab, line feed and carriage return, U+FFFE, U+FFFF,
+// a lone surrogate), named as "U+0001"; empty when there is none. A text
+// holding one must not be written: the readers refuse what holds it.
+QString UnwritableCharacter(const QString& text);
+
 // Appends <name>text</name> to `parent` and returns the new element.
 QDomElement AppendText(QDomDocument& doc, QDomNode& parent, const QString& name,
                        const QString& text);

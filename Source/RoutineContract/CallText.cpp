@@ -10,13 +10,6 @@ namespace korrin::contract {
 
 namespace {
 
-// Whether XML 1.0 can carry the character at all (as text or reference).
-bool xmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 // The text escaped for element content; false when it is not UTF-8 or holds
 // a character a call text cannot carry.
 bool appendEscaped(std::string& out, const std::string& value)
@@ -26,7 +19,7 @@ bool appendEscaped(std::string& out, const std::string& value)
     if (text.toStdString() != value)
         return false;
     for (const char32_t c : text.toUcs4()) {
-        if (!xmlChar(c))
+        if (!IsXmlCharacter(c))
             return false;
     }
     for (const char c : value) {

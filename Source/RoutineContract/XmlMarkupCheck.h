@@ -23,6 +23,15 @@ namespace korrin::contract {
 // The most attributes one element may have.
 inline constexpr int kMaxXmlAttributes = 64;
 
+// Whether XML 1.0 can carry the character at all, as text or as a
+// reference: not the control characters other than tab, line feed and
+// carriage return, not a surrogate, not U+FFFE or U+FFFF.
+constexpr bool IsXmlCharacter(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 template <typename Char>
 class XmlMarkupCheck {
 public:

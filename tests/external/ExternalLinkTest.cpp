@@ -125,6 +125,47 @@ TEST_F(ExternalLinkTest, TheServerTakesOnePeerAndBytesGoBothWays)
     EXPECT_EQ(server.State(), clsExternalLink::kClosed);
 }
 
+TEST_F(ExternalLinkTest, AFloodIsHandedOnOnePieceForEachTurnOfTheEventLoop)
+{
+    clsExternalLink server;
+    QString error;
+    const quint16 port = FreePort();
+    ASSERT_TRUE(server.Listen(port, error)) << error.toStdString();
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(peer.waitForConnected(kWaitMs));
+    ASSERT_TRUE(WaitForState(server, clsExternalLink::kConnected));
+
+    // Between two pieces the event loop runs what else waits: here a call
+    // queued by the receiver of the first piece.
+    QObject context;
+    std::vector<qsizetype> pieces;
+    std::vector<bool> queuedCallRanBefore;
+    bool queuedCallRan = false;
+    QObject::connect(&server, &clsExternalLink::DataArrived, &context, [&](const QByteArray& bytes) {
+        pieces.push_back(bytes.size());
+        queuedCallRanBefore.push_back(queuedCallRan);
+        if (pieces.size() == 1)
+            QMetaObject::invokeMethod(&context, [&queuedCallRan] { queuedCallRan = true; }, Qt::QueuedConnection);
+    });
+    const QByteArray flood(3 * clsExternalLink::kReadChunk, 'x');
+    peer.write(flood);
+    ASSERT_TRUE(peer.waitForBytesWritten(kWaitMs));
+    qsizetype total = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            total = 0;
+            for (const qsizetype n : pieces)
+                total += n;
+            return total == flood.size();
+        },
+        kWaitMs));
+    ASSERT_GE(pieces.size(), 2u);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_LE(pieces[i], clsExternalLink::kReadChunk);
+    EXPECT_TRUE(queuedCallRanBefore[1]);
+}
+
 TEST_F(ExternalLinkTest, ARefusedConnectionAndSendingWithoutAPeerAreReported)
 {
     clsExternalLink client;

@@ -143,6 +143,10 @@ void clsExternalLink::takePendingPeer()
 
 void clsExternalLink::adopt(QTcpSocket* socket)
 {
+    // The socket takes no more from the system than a few pieces: a peer
+    // that sends faster than the pieces are read waits, and memory stays
+    // flat.
+    socket->setReadBufferSize(kReadChunk * 4);
     m_socket = socket;
     m_failed = false;
     m_peerClosed = false;
@@ -153,13 +157,19 @@ void clsExternalLink::adopt(QTcpSocket* socket)
 
 void clsExternalLink::readArrived()
 {
-    // The socket is held, since a receiver may close the link.
-    const QPointer<QTcpSocket> socket = m_socket;
-    while (socket && socket->bytesAvailable() > 0) {
-        const QByteArray bytes = socket->read(kReadChunk);
-        if (bytes.isEmpty())
-            break;
-        emit DataArrived(bytes);
+    // One piece per turn of the event loop: under a flood the window still
+    // repaints and takes input between pieces.
+    m_readScheduled = false;
+    if (!m_socket || m_socket->bytesAvailable() <= 0)
+        return;
+    const QByteArray bytes = m_socket->read(kReadChunk);
+    if (bytes.isEmpty())
+        return;
+    emit DataArrived(bytes);
+    // A receiver may have closed the link meanwhile.
+    if (m_socket && m_socket->bytesAvailable() > 0 && !m_readScheduled) {
+        m_readScheduled = true;
+        QMetaObject::invokeMethod(this, &clsExternalLink::readArrived, Qt::QueuedConnection);
     }
 }
 

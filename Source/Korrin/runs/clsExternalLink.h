@@ -56,7 +56,8 @@ public:
     // allowed; nothing otherwise.
     static std::optional<quint16> PortNumber(const QString& text);
 
-    // The most bytes handed on in one DataArrived.
+    // The most bytes handed on in one DataArrived, and in one turn of the
+    // event loop: what arrived beyond it is handed on in later turns.
     static constexpr qint64 kReadChunk = 64 * 1024;
 
     // The address a server listens on: every interface unless changed
@@ -86,7 +87,8 @@ public:
     bool Send(const QByteArray& bytes, QString& error);
 
 signals:
-    // Bytes that arrived, at most kReadChunk at a time, in order.
+    // Bytes that arrived, at most kReadChunk at a time, in order, one
+    // piece per turn of the event loop.
     void DataArrived(const QByteArray& bytes);
     // The state may have changed.
     void StateChanged();
@@ -104,6 +106,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     bool m_failed = false;
     bool m_peerClosed = false;
+    bool m_readScheduled = false;
 };
 
 } // namespace korrin

@@ -90,6 +90,9 @@ bool clsExternalSession::OpenConnection()
             return false;
         }
     }
+    // A new connection starts afresh: what an earlier peer left unfinished
+    // is no part of the new peer's first event.
+    m_buffer.clear();
     m_manager.SetIsReceiving(true);
     m_manager.SetIsTransmitting(m_sendEvents);
     m_connected = true;
