@@ -19,6 +19,9 @@ namespace korrin {
 
 namespace {
 
+// The largest function-library descriptor read: a library of twenty
+// functions needs a few kilobytes.
+constexpr xml::FileLimit kDescriptorFileLimit{"function library descriptor", qint64(1) * 1024 * 1024};
 
 } // namespace
 
@@ -42,7 +45,7 @@ QString repFuncLib::ConnectToComponent(const QString& pathHint)
 void repFuncLib::LoadLibFromFile(const QString& path, bool& success)
 {
     success = false;
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = xml::LoadFile(path, kDescriptorFileLimit);
     if (!loaded.ok()) {
         Prompts::Get().MessageBox(QStringLiteral("Error in loading the XML file!"), MsgButtons::Ok, MsgIcon::Warning,
                                   QStringLiteral("Korrin"));

@@ -256,7 +256,7 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
 bool clsFileCommands::OpenExtensionFile(const QString& path)
 {
     const QString message = QStringLiteral("Error Loading the XML application extension file");
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = xml::LoadFile(path, utlExtensionHandler::kFileLimit);
     if (!loaded.ok()) {
         loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
         return false;
@@ -277,7 +277,7 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
 
 bool clsFileCommands::OpenSpecificationFile(const QString& path)
 {
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = repSpecification::OpenFile(path);
     if (!loaded.ok()) {
         loadFailed(QStringLiteral("Error Loading the XML specification File") + kLineBreak
                    + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
