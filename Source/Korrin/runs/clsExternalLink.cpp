@@ -2,6 +2,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace korrin {
 
@@ -83,7 +84,12 @@ void clsExternalLink::SetListenAddress(const QHostAddress& address)
     linkListenAddress() = address;
 }
 
-clsExternalLink::clsExternalLink(QObject* parent) : QObject(parent) {}
+clsExternalLink::clsExternalLink(QObject* parent) : QObject(parent), m_readLater(new QTimer(this))
+{
+    m_readLater->setSingleShot(true);
+    m_readLater->setInterval(0);
+    connect(m_readLater, &QTimer::timeout, this, &clsExternalLink::readArrived);
+}
 
 clsExternalLink::~clsExternalLink()
 {
@@ -158,8 +164,9 @@ void clsExternalLink::adopt(QTcpSocket* socket)
 void clsExternalLink::readArrived()
 {
     // One piece per turn of the event loop: under a flood the window still
-    // repaints and takes input between pieces.
-    m_readScheduled = false;
+    // repaints and takes input between pieces. The rest waits for a
+    // zero-time timer, which fires only once the window system's events and
+    // those already posted have been handled.
     if (!m_socket || m_socket->bytesAvailable() <= 0)
         return;
     const QByteArray bytes = m_socket->read(kReadChunk);
@@ -167,10 +174,8 @@ void clsExternalLink::readArrived()
         return;
     emit DataArrived(bytes);
     // A receiver may have closed the link meanwhile.
-    if (m_socket && m_socket->bytesAvailable() > 0 && !m_readScheduled) {
-        m_readScheduled = true;
-        QMetaObject::invokeMethod(this, &clsExternalLink::readArrived, Qt::QueuedConnection);
-    }
+    if (m_socket && m_socket->bytesAvailable() > 0)
+        m_readLater->start();
 }
 
 void clsExternalLink::socketFailed(QAbstractSocket::SocketError error)

@@ -21,6 +21,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace korrin {
 
@@ -106,7 +107,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     bool m_failed = false;
     bool m_peerClosed = false;
-    bool m_readScheduled = false;
+    QTimer* m_readLater; // child: reads the next piece in a later turn
 };
 
 } // namespace korrin
