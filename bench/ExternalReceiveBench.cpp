@@ -67,6 +67,27 @@ bool spinUntil(const std::function<bool()>& done)
     return true;
 }
 
+// The External Event Manager's logic listening as server on a free port of
+// the loopback address, and `peer` connected to it.
+bool connectPeer(mgrExternalEventMgr& manager, clsExternalLink& peer)
+{
+    manager.ShowExternalManager();
+    clsExternalSession& session = *manager.Session();
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    session.SetRole(clsExternalSession::Role::Server);
+    session.SetReceivePort(QString::number(port));
+    session.OpenConnection();
+    peer.ConnectTo(QStringLiteral("127.0.0.1"), port);
+    return spinUntil([&] {
+        return peer.State() == clsExternalLink::kConnected && session.LinkState() == clsExternalLink::kConnected;
+    });
+}
+
 void BM_ReceiveEventsOverLoopback(benchmark::State& state)
 {
     clsExternalLink::SetListenAddress(QHostAddress::LocalHost);
@@ -74,24 +95,12 @@ void BM_ReceiveEventsOverLoopback(benchmark::State& state)
         state.PauseTiming();
         const QByteArray bytes = setUpReceiving();
         mgrExternalEventMgr& manager = Singletons::Get<mgrExternalEventMgr>();
-        manager.ShowExternalManager();
-        clsExternalSession& session = *manager.Session();
-        quint16 port = 0;
-        {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            port = probe.serverPort();
-        }
-        session.SetRole(clsExternalSession::Role::Server);
-        session.SetReceivePort(QString::number(port));
-        session.OpenConnection();
         clsExternalLink peer;
-        peer.ConnectTo(QStringLiteral("127.0.0.1"), port);
-        if (!spinUntil([&] { return peer.State() == clsExternalLink::kConnected
-                                    && session.LinkState() == clsExternalLink::kConnected; })) {
+        if (!connectPeer(manager, peer)) {
             state.SkipWithError("the peer did not connect");
             break;
         }
+        clsExternalSession& session = *manager.Session();
         state.ResumeTiming();
         QString error;
         peer.Send(bytes, error);
@@ -132,23 +141,12 @@ void BM_FloodKeepsTheEventLoopTurning(benchmark::State& state)
     for (auto _ : state) {
         const QByteArray bytes = setUpReceiving(events);
         mgrExternalEventMgr& manager = Singletons::Get<mgrExternalEventMgr>();
-        manager.ShowExternalManager();
-        clsExternalSession& session = *manager.Session();
-        quint16 port = 0;
-        {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            port = probe.serverPort();
-        }
-        session.SetRole(clsExternalSession::Role::Server);
-        session.SetReceivePort(QString::number(port));
-        session.OpenConnection();
         clsExternalLink peer;
-        peer.ConnectTo(QStringLiteral("127.0.0.1"), port);
-        if (!spinUntil([&] { return session.LinkState() == clsExternalLink::kConnected; })) {
+        if (!connectPeer(manager, peer)) {
             state.SkipWithError("the peer did not connect");
             break;
         }
+        clsExternalSession& session = *manager.Session();
         // Every dropped event past the full run is reported once.
         int reported = 0;
         QObject::connect(&session, &clsExternalSession::Reported, [&reported] { ++reported; });

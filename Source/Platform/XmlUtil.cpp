@@ -154,6 +154,10 @@ QString ElementText(const QDomElement& element)
 
 QString SaveText(const QString& path, const QString& text)
 {
+    // A text no reader would open again is not written.
+    if (const QString c = UnwritableCharacter(text); !c.isEmpty())
+        return path + QStringLiteral(": the text holds the character %1, which no XML file can hold; nothing was written.")
+                          .arg(c);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return path + QStringLiteral(": ") + f.errorString();

@@ -115,7 +115,9 @@ QString ElementText(const QDomElement& element);
 
 // Writes `text` to `path` as UTF-8 through a temporary file that replaces
 // the target only when everything was written, so a failed save leaves the
-// previous file intact. Returns an error text, empty on success.
+// previous file intact. A text holding a character no XML can carry
+// (UnwritableCharacter) is not written: no reader would open it again.
+// Returns an error text, empty on success.
 QString SaveText(const QString& path, const QString& text);
 QString SaveDocument(const QString& path, const QDomDocument& doc);
 

@@ -119,22 +119,10 @@ private:
             bang(c);
             break;
         case State::Comment:
-            // Ends at "-->".
-            if (c == '-')
-                ++m_count;
-            else if (c == '>' && m_count >= 2)
-                m_state = State::Text;
-            else
-                m_count = 0;
+            closedByTwice('-', c); // "-->"
             break;
         case State::CData:
-            // Ends at "]]>".
-            if (c == ']')
-                ++m_count;
-            else if (c == '>' && m_count >= 2)
-                m_state = State::Text;
-            else
-                m_count = 0;
+            closedByTwice(']', c); // "]]>"
             break;
         case State::Instruction:
             // Ends at "?>".
@@ -162,6 +150,17 @@ private:
             }
             break;
         }
+    }
+
+    // A comment or CDATA section ends at `mark` twice (or more) and ">".
+    void closedByTwice(char32_t mark, char32_t c)
+    {
+        if (c == mark)
+            ++m_count;
+        else if (c == '>' && m_count >= 2)
+            m_state = State::Text;
+        else
+            m_count = 0;
     }
 
     // After "<!": a comment, a CDATA section, a document type, or another

@@ -195,6 +195,14 @@ TEST(XmlUtil, SaveRoundTripsUtf8AndKeepsTheOldFileOnFailure)
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(DescendantText(back.document, "Name"), QString::fromUtf8("Grüße \xE2\x82\xAC"));
 
+    // A text no reader would open again is not written, and the earlier
+    // file is untouched.
+    QDomElement name = root.firstChildElement("Name");
+    name.firstChild().setNodeValue(QStringLiteral("bell \x07"));
+    EXPECT_EQ(SaveDocument(path, doc),
+              path + ": the text holds the character U+0007, which no XML file can hold; nothing was written.");
+    EXPECT_EQ(DescendantText(LoadFile(path).document, "Name"), QString::fromUtf8("Grüße \xE2\x82\xAC"));
+
     // A save into a folder that does not exist fails with a message and the
     // earlier file is untouched.
     EXPECT_FALSE(SaveText(dir.filePath("no/such/folder/doc.xml"), "x").isEmpty());
