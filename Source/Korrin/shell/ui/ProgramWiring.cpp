@@ -22,6 +22,7 @@
 #include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmObjectMap.h"
 #include "diagram/ui/frmToolTip.h"
+#include "export/utlBelgianHandler.h"
 #include "diagram/utlTipPositioner.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
@@ -258,6 +259,12 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 
     // The File menu and the toolbar's Open and Save.
     window.SetFileCommands(&files);
+
+    // The explorer's "Convert To Belgian" writes the chart in the outside
+    // chart format; the explorer reports the outcome.
+    mgrBrowserMgr::SetChartExporter([](const repLSC& lsc, const QString& path) {
+        return utlBelgianHandler().SaveLSCInBelgianFormat(lsc, path);
+    });
 }
 
 void ProgramWiring::Disconnect()
@@ -292,14 +299,12 @@ void ProgramWiring::Disconnect()
         Singletons::Get<mgrExecutionMgr>().MonitorHandler().SetMethodCallAnimation({}, {});
     mgrExternalEventMgr::SetWindowFactory(nullptr);
     mgrExternalEventMgr::SetMonitor(nullptr);
+    mgrBrowserMgr::SetChartExporter(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
 {
-    static const std::vector<BuiltInAnswer> answers = {
-        {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
-         QStringLiteral("chart export is not built: exporting a chart does nothing")},
-    };
+    static const std::vector<BuiltInAnswer> answers = {};
     return answers;
 }
 
