@@ -216,6 +216,12 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
              menu("mnuFileSaveSpecAs");
              return fileDialogs() == QStringList{"Save Specification"};
          }},
+        {"SetGraphDialog",
+         [&] {
+             dialogs.clear();
+             menu("mnuToolsEventLog");
+             return dialogs == QStringList{"Partial Order Graph"};
+         }},
         {"SetChartExporter",
          [&] {
              prompts->Clear();

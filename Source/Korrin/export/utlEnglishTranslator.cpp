@@ -25,7 +25,7 @@ namespace korrin {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+const QString kSentenceBreak = QStringLiteral("\r\n");
 
 QString nameOf(const std::shared_ptr<IAppObject>& object)
 {
@@ -219,7 +219,7 @@ void utlEnglishTranslator::newLine(const QString& separator)
 {
     if (!m_closed)
         m_text += separator;
-    m_text += kLineBreak;
+    m_text += kSentenceBreak;
 }
 
 QString utlEnglishTranslator::indentation() const
@@ -237,7 +237,7 @@ QString utlEnglishTranslator::conditionSentence(const repCondition& condition)
 {
     const std::shared_ptr<repCondExpression> expression = condition.Expression();
     QString text = QStringLiteral("If ")
-        + (expression ? ExpressionText(*expression, condition.SymbolicLabel()) : QString()) + kLineBreak;
+        + (expression ? ExpressionText(*expression, condition.SymbolicLabel()) : QString()) + kSentenceBreak;
     ++m_level;
     text += indentation() + QStringLiteral("then continue, otherwise ");
     if (condition.Temperature() == Temperature::Hot)
@@ -271,7 +271,7 @@ QString utlEnglishTranslator::TranslateToEnglish(const repLSC& lsc)
             if (construct->Kind() == LSCKind::PreChart) {
                 // The prechart's last sentence takes no punctuation, and the
                 // main chart stays one level in.
-                m_text += kLineBreak + QStringLiteral("Then:");
+                m_text += kSentenceBreak + QStringLiteral("Then:");
                 m_closed = true;
             } else if (construct->Kind() == LSCKind::SubChart || construct->Kind() == LSCKind::IfThen
                        || construct->Kind() == LSCKind::Else) {

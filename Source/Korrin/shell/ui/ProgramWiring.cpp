@@ -22,6 +22,7 @@
 #include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmObjectMap.h"
 #include "diagram/ui/frmToolTip.h"
+#include "export/ui/dlgPartOrdGraph.h"
 #include "export/utlBelgianHandler.h"
 #include "diagram/utlTipPositioner.h"
 #include "model/ChartHooks.h"
@@ -62,6 +63,7 @@
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmExternalManager.h"
 #include "runs/ui/frmRunManager.h"
+#include "shell/IChartSeam.h"
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
@@ -265,6 +267,17 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     mgrBrowserMgr::SetChartExporter([](const repLSC& lsc, const QString& path) {
         return utlBelgianHandler().SaveLSCInBelgianFormat(lsc, path);
     });
+    // Tools > Event Log ... shows the current chart's partial-order graph;
+    // its Save names the file after the chart current at that moment.
+    clsMainCommands::SetGraphDialog([frame = QPointer<frmMain>(&window)](const clsPartOrderGraph& graph) {
+        dlgPartOrdGraph::Show(
+            graph,
+            [] {
+                const std::shared_ptr<IChartSeam> current = Singletons::Get<mgrSequenceMgr>().CurrentLSC();
+                return current ? current->Name() : QString();
+            },
+            frame);
+    });
 }
 
 void ProgramWiring::Disconnect()
@@ -300,6 +313,7 @@ void ProgramWiring::Disconnect()
     mgrExternalEventMgr::SetWindowFactory(nullptr);
     mgrExternalEventMgr::SetMonitor(nullptr);
     mgrBrowserMgr::SetChartExporter(nullptr);
+    clsMainCommands::SetGraphDialog(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
