@@ -19,9 +19,26 @@
 #include "model/repRepository.h"
 
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
+// gtest prints texts as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace korrin::test {
+
+// Texts as gtest prints them readably.
+inline std::vector<std::string> Std(const QStringList& texts)
+{
+    std::vector<std::string> out;
+    for (const QString& t : texts)
+        out.push_back(t.toStdString());
+    return out;
+}
 
 struct SectionSpec {
     int kind = repCondSection::kVariable;

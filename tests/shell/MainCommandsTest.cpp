@@ -20,7 +20,6 @@
 #include "application/ui/DialogRunner.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "shell/utlIExplorerHandler.h"
-#include "shell/utlWordSpecHandler.h"
 #include "shell/ui/IMainFrame.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/mgrBrowserMgr.h"
@@ -112,6 +111,7 @@ public:
     void SaveAppExtAs() override { calls << QStringLiteral("SaveAppExtAs"); }
     void SaveWorkspace() override { calls << QStringLiteral("SaveWorkspace"); }
     void SaveWorkspaceAs() override { calls << QStringLiteral("SaveWorkspaceAs"); }
+    void CreateWordSpecification() override { calls << QStringLiteral("CreateWordSpecification"); }
     QStringList calls;
 };
 
@@ -703,9 +703,9 @@ TEST_F(MainCommandsTest, CommandsReachTheirManagers)
     EXPECT_EQ(statistics, 1);
     EXPECT_EQ(configurations, 1);
 
-    const int words = utlWordSpecHandler::requests();
+    files.calls.clear();
     commands->MenuClick(QStringLiteral("mnuToolsWordSpec"));
-    EXPECT_EQ(utlWordSpecHandler::requests(), words + 1);
+    EXPECT_EQ(files.calls, QStringList{QStringLiteral("CreateWordSpecification")});
 
     // The chart commands need a current chart of the model: the graph and
     // the translation are shown for one (here a numbered chart holding its

@@ -24,7 +24,6 @@
 #include "playout/mgrStatisticsMgr.h"
 #include "shell/utlGuiPanel.h"
 #include "shell/utlIExplorerHandler.h"
-#include "shell/utlWordSpecHandler.h"
 
 #include <QSet>
 
@@ -483,7 +482,7 @@ void clsMainCommands::buildHandlers()
     on("mnuToolsSatCurConf", [this] { SatisfyLSC(false); });
     on("mnuToolsSatAnyConf", [this] { SatisfyLSC(true); });
     on("mnuToolsTranslate", [this] { toolsTranslate(); });
-    on("mnuToolsWordSpec", [] { utlWordSpecHandler().CreateWordSpecification(); });
+    on("mnuToolsWordSpec", [this] { fileCommand(&IFileCommands::CreateWordSpecification); });
     on("mnuToolsOptions", [] { Singletons::Get<mgrOptionsMgr>().SetOptions(); });
     on("mnuToolsExecConf", [] {
         if (!refusedWhileEngineBusy())
