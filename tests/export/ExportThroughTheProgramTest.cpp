@@ -5,7 +5,6 @@
 #include "AssembledProgram.h"
 #include "ExportTestSupport.h"
 
-#include "WorkingFolder.h"
 #include "export/utlEnglishTranslator.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
@@ -32,8 +31,6 @@ protected:
     void SetUp() override
     {
         AssembledProgram::SetUp();
-        m_program = WorkingFolder::ProgramFolder();
-        m_user = WorkingFolder::UserDataFolder();
         utlIExplorerHandler::SetUrlOpener([this](const QUrl& url) {
             opened << url.toLocalFile() + QStringLiteral(" after %1 messages").arg(messages().size());
             return true;
@@ -49,7 +46,6 @@ protected:
     void TearDown() override
     {
         utlIExplorerHandler::SetUrlOpener(nullptr);
-        WorkingFolder::SetFolders(m_program, m_user);
         AssembledProgram::TearDown();
     }
 
@@ -59,10 +55,8 @@ protected:
     }
 
     QStringList opened; // files handed to the desktop, with the messages shown before
-
-private:
-    QString m_program;
-    QString m_user;
+    // Files the program writes on its own go to the test's folder.
+    WorkingFolderScope folders{path(QStringLiteral(".")), path(QStringLiteral("user"))};
 };
 
 TEST_F(ExportThroughTheProgramTest, TranslateLSCShowsTheCurrentChartAsProse)
@@ -206,7 +200,6 @@ TEST_F(ExportThroughTheProgramTest, ConvertToBelgianWritesTheChartFile)
 
 TEST_F(ExportThroughTheProgramTest, EventLogShowsTheGraphAndSavesIt)
 {
-    WorkingFolder::SetFolders(path(QStringLiteral(".")), path(QStringLiteral("user")));
     explorer().DoubleClick(explorer().Node(kChart));
     QString shown;
     onDialog = [&shown](QDialog& dialog) {

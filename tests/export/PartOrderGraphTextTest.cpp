@@ -24,15 +24,7 @@ protected:
     void SetUp() override
     {
         ExportFixture::SetUp();
-        m_program = WorkingFolder::ProgramFolder();
-        m_user = WorkingFolder::UserDataFolder();
         ASSERT_TRUE(dir.isValid());
-        WorkingFolder::SetFolders(dir.path(), QDir(dir.path()).filePath(QStringLiteral("user")));
-    }
-    void TearDown() override
-    {
-        WorkingFolder::SetFolders(m_program, m_user);
-        ExportFixture::TearDown();
     }
 
     // A graph of `nodes` label messages with the edges given as pairs of
@@ -47,10 +39,7 @@ protected:
     }
 
     QTemporaryDir dir;
-
-private:
-    QString m_program;
-    QString m_user;
+    WorkingFolderScope folders{dir.path(), QDir(dir.path()).filePath(QStringLiteral("user"))};
 };
 
 TEST_F(PartOrderGraphTextTest, SmallGraphsMadeNodeByNode)
@@ -174,9 +163,7 @@ TEST_F(PartOrderGraphTextTest, AReadOnlyProgramFolderSendsTheFileToThePerUserFol
     messageGraph(graph, *chart, 1, {});
     // A program folder that cannot take files.
     const QString program = QDir(dir.path()).filePath(QStringLiteral("bin"));
-    QFile blocker(program);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(FileInPlaceOfFolder(program));
     const QString user = QDir(dir.path()).filePath(QStringLiteral("data/Korrin"));
     WorkingFolder::SetFolders(program, user);
     dlgPartOrdGraph window([] { return QStringLiteral("Brew"); });
@@ -210,9 +197,7 @@ TEST_F(PartOrderGraphTextTest, AFailedSaveNamesTheFileAndTheReason)
     // told.
     m_prompts->Clear();
     WorkingFolder::SetFolders(target + QStringLiteral("/x"), target + QStringLiteral("/y/z"));
-    QFile blocker(target + QStringLiteral("/y"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(FileInPlaceOfFolder(target + QStringLiteral("/y")));
     window.Save();
     ASSERT_EQ(m_prompts->Records().size(), 1U);
     EXPECT_EQ(m_prompts->Last().icon, MsgIcon::Warning);

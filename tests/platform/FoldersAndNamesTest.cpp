@@ -1,6 +1,7 @@
 // The program's working folder and the file names formed from names the
 // user gave.
 #include "FileNames.h"
+#include "TestSupport.h"
 #include "WorkingFolder.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +41,8 @@ TEST(SafeFileNameTest, NamesNeverLeaveTheirFolderNorHide)
 
 class WorkingFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_program = WorkingFolder::ProgramFolder();
-        m_user = WorkingFolder::UserDataFolder();
-    }
-    void TearDown() override { WorkingFolder::SetFolders(m_program, m_user); }
     QTemporaryDir dir;
-
-private:
-    QString m_program;
-    QString m_user;
+    test::WorkingFolderScope folders{QString(), QString()};
 };
 
 TEST_F(WorkingFolderTest, TheProgramsFolderWhenItCanBeWritten)
@@ -68,9 +60,7 @@ TEST_F(WorkingFolderTest, ElseThePerUserFolderMadeOnDemand)
     ASSERT_TRUE(dir.isValid());
     // A program folder that cannot take files: a file stands in its place.
     const QString program = QDir(dir.path()).filePath(QStringLiteral("bin"));
-    QFile blocker(program);
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(test::FileInPlaceOfFolder(program));
     const QString user = QDir(dir.path()).filePath(QStringLiteral("data/Korrin"));
     WorkingFolder::SetFolders(program, user);
     EXPECT_EQ(WorkingFolder::Path(), QFileInfo(user).absoluteFilePath());

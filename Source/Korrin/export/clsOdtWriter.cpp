@@ -2,13 +2,14 @@
 
 #include "clsSpecDocument.h"
 
+#include "XmlUtil.h"
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 #include <zlib.h>
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <map>
@@ -628,17 +629,7 @@ QString clsOdtWriter::Write(const QString& path, const clsSpecDocument& document
     const QByteArray data = Package(document, created, &error);
     if (data.isEmpty())
         return path + QStringLiteral(": ") + error;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return path + QStringLiteral(": ") + file.errorString();
-    if (file.write(data) != data.size()) {
-        const QString reason = path + QStringLiteral(": ") + file.errorString();
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return path + QStringLiteral(": ") + file.errorString();
-    return {};
+    return xml::SaveBytes(path, data);
 }
 
 } // namespace korrin
