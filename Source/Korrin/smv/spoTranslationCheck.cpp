@@ -3,6 +3,7 @@
 #include "spoCharts.h"
 #include "spoMessages.h"
 #include "spoRefusal.h"
+#include "utlMCUtils.h"
 
 #include "PromptService.h"
 #include "model/repLSC.h"
@@ -19,7 +20,7 @@ void spoTranslationCheck::ComputeSuperStep()
     data.Init();
     const spoData::Batch batch;
     if (spoCharts::FindPlayoutCharts() > 0)
-        listEvents();
+        translate();
 }
 
 void spoTranslationCheck::SatisfyLSC(bool anyConf)
@@ -33,13 +34,14 @@ void spoTranslationCheck::SatisfyLSC(bool anyConf)
         return;
     const spoData::Batch batch;
     spoCharts::FindSatisfyExistentialCharts(chart);
-    listEvents();
+    translate();
 }
 
-void spoTranslationCheck::listEvents()
+void spoTranslationCheck::translate()
 {
     try {
         spoMessages::GetEventNames(nullptr, true);
+        utlMCUtils().GetParameters();
     } catch (const spoRefusal& refusal) {
         Prompts::Warning(refusal.Message(), QCoreApplication::applicationName());
     }
