@@ -101,18 +101,7 @@ TEST_F(TracedChartsThroughTheProgramTest, AChartMadeTracedInTheConfigurationComp
     EXPECT_EQ(registry.RegistLSC(1)->Name(), "Watch");
 
     // The play-out messages are confirmed as they come.
-    QStringList confirmed;
-    QTimer confirm;
-    confirm.setInterval(0);
-    QObject::connect(&confirm, &QTimer::timeout, [&] {
-        for (auto* box : window()->findChildren<frmMsgBox*>()) {
-            if (box->isVisible() && !box->Finished()) {
-                confirmed << box->MessageLabel()->text();
-                box->OkButton()->click();
-            }
-        }
-    });
-    confirm.start();
+    PlayoutMessageConfirmer confirm(window());
 
     // The user clicks Start on the panel: Greet makes the Display say
     // Hello, and Watch, which followed, was traced successfully.
@@ -123,15 +112,15 @@ TEST_F(TracedChartsThroughTheProgramTest, AChartMadeTracedInTheConfigurationComp
                 start = b;
     ASSERT_NE(start, nullptr);
     QTest::mouseClick(start, Qt::LeftButton);
-    confirm.stop();
+    confirm.Stop();
 
     const auto display = app()->GetGuiObjectByID(QStringLiteral("ID1002"));
     EXPECT_EQ(utlAppMgrUtils().GetObjValue(*display, *display->GetPropertyByID(1)), "Hello");
     EXPECT_EQ(registry.Copies(), 0);
     EXPECT_EQ(registry.TracedCopies(), 0);
-    ASSERT_EQ(confirmed.size(), 1);
-    EXPECT_TRUE(confirmed.first().startsWith(QStringLiteral("Chart Watch Was Traced Successfully.")))
-        << confirmed.first().toStdString();
+    ASSERT_EQ(confirm.confirmed.size(), 1);
+    EXPECT_TRUE(confirm.confirmed.first().startsWith(QStringLiteral("Chart Watch Was Traced Successfully.")))
+        << confirm.confirmed.first().toStdString();
 
     button("Stop");
 }

@@ -18,7 +18,6 @@
 #include "playout/clsLSCCopy.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
-#include "playout/ui/QtPlayoutQuestions.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "smv/spoData.h"
@@ -32,7 +31,6 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 namespace korrin::test {
 namespace {
@@ -90,18 +88,7 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     button("PlayOut");
     ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
     // Play-out's messages are confirmed as they come.
-    QStringList confirmed;
-    QTimer confirm;
-    confirm.setInterval(0);
-    QObject::connect(&confirm, &QTimer::timeout, [&] {
-        for (auto* box : window()->findChildren<frmMsgBox*>()) {
-            if (box->isVisible() && !box->Finished()) {
-                confirmed << box->MessageLabel()->text();
-                box->OkButton()->click();
-            }
-        }
-    });
-    confirm.start();
+    PlayoutMessageConfirmer confirm(window());
 
     // Station 2's switch goes to High, as the user's End key puts it.
     auto* station2 = PanelControl(QStringLiteral("Switch3_1"));
@@ -152,7 +139,7 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     // is among them.
     EXPECT_FALSE(Scope().CachedEventNames().filter(QStringLiteral("_Med_")).isEmpty());
     EXPECT_TRUE(Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck());
-    confirm.stop();
+    confirm.Stop();
     button("Stop");
 }
 

@@ -37,42 +37,31 @@ bool spoClasses::ClassMessage(const repMessage* message)
 
 void spoClasses::GetClassMessages(spoMessageList& messages)
 {
-    for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
-        if (!chart)
-            continue;
-        for (int d = 1; d <= chart->Elements(); ++d) {
-            const auto message = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
-            if (message && ClassMessage(message.get()))
-                spoMessages::AddMessage(messages, message);
-        }
-    }
+    ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
+        const auto message = std::dynamic_pointer_cast<repMessage>(element);
+        if (message && ClassMessage(message.get()))
+            spoMessages::AddMessage(messages, message);
+    });
 }
 
 QStringList spoClasses::objectsOfClass(const repClass& cls, bool names)
 {
     QStringList found;
     QSet<QString> seen;
-    for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
-        if (!chart)
-            continue;
-        for (int i = 1; i <= chart->Instances(); ++i) {
-            const auto instance = chart->Instance(i);
-            const auto own = instance ? instance->ObjectClass() : nullptr;
-            if (!own || own->ID() != cls.ID())
-                continue;
-            QString item = instance->AppObjectID();
-            if (names) {
-                const auto object = instance->AppObject();
-                item = spoNames::GetMCName(object ? object->strName() : QString());
-            }
-            if (!seen.contains(item)) {
-                seen.insert(item);
-                found << item;
-            }
+    ForEachInstance([&](const repLSC&, const std::shared_ptr<repInstance>& instance) {
+        const auto own = instance->ObjectClass();
+        if (!own || own->ID() != cls.ID())
+            return;
+        QString item = instance->AppObjectID();
+        if (names) {
+            const auto object = instance->AppObject();
+            item = spoNames::GetMCName(object ? object->strName() : QString());
         }
-    }
+        if (!seen.contains(item)) {
+            seen.insert(item);
+            found << item;
+        }
+    });
     return found;
 }
 

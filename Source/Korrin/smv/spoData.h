@@ -25,6 +25,9 @@
 #pragma once
 
 #include "core/Singletons.h"
+#include "model/ILSCElement.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
 #include "spoKeyedList.h"
 
 #include <QHash>
@@ -106,6 +109,33 @@ class spoScope {
 public:
     static int Charts() { return Singletons::Get<spoData>().Charts(); }
     static std::shared_ptr<repLSC> Chart(int index) { return Singletons::Get<spoData>().Chart(index); }
+
+    // visit(chart, element) for every element of the charts in scope:
+    // charts in scope order, elements in display order.
+    template <class Visit>
+    static void ForEachElement(Visit visit)
+    {
+        for (int c = 1; c <= Charts(); ++c) {
+            const auto chart = Chart(c);
+            for (int d = 1; chart && d <= chart->Elements(); ++d) {
+                if (const auto element = chart->Element(d))
+                    visit(*chart, element);
+            }
+        }
+    }
+    // visit(chart, instance) for every instance of the charts in scope, in
+    // scope and column order.
+    template <class Visit>
+    static void ForEachInstance(Visit visit)
+    {
+        for (int c = 1; c <= Charts(); ++c) {
+            const auto chart = Chart(c);
+            for (int i = 1; chart && i <= chart->Instances(); ++i) {
+                if (const auto instance = chart->Instance(i))
+                    visit(*chart, instance);
+            }
+        }
+    }
 };
 
 } // namespace korrin

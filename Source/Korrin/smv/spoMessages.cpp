@@ -51,23 +51,43 @@ bool spoMessages::AddMessage(spoMessageList& messages, const std::shared_ptr<rep
 template <class Keep>
 void spoMessages::collect(spoMessageList& messages, Keep keep)
 {
-    for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
-        if (!chart)
-            continue;
-        for (int d = 1; d <= chart->Elements(); ++d) {
-            const auto element = chart->Element(d);
-            if (!element || element->Kind() != LSCKind::Message)
-                continue;
-            const auto message = std::dynamic_pointer_cast<repMessage>(element);
-            if (!message)
-                continue;
-            const QString key = spoNames::GetNameMessage(*message);
-            if (!messages.Contains(key) && keep(*message))
-                messages.Add(key, message);
+    ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
+        const auto message = element->Kind() == LSCKind::Message ? std::dynamic_pointer_cast<repMessage>(element)
+                                                                  : nullptr;
+        if (!message)
+            return;
+        const QString key = spoNames::GetNameMessage(*message);
+        if (!messages.Contains(key) && keep(*message))
+            messages.Add(key, message);
+    });
+}
+
+namespace {
+
+// visit(T, x) for each unbound variable V of the scope, each message T that
+// carries V and each value x of V's domain, in that order, until visit
+// returns true; then true.
+template <class Visit>
+bool visitSymbolicValues(Visit visit)
+{
+    spoVariableList variables;
+    spoVars::GetVariables(variables);
+    for (const auto& variable : variables) {
+        spoMessageList carriers;
+        spoMessages::GetSymbolicMessagesByVar(*variable, carriers);
+        spoVariableList values;
+        spoVars::GetVariableValues(*variable, values);
+        for (const auto& message : carriers) {
+            for (int i = 0; i < values.Count(); ++i) {
+                if (visit(*message, values.Key(i)))
+                    return true;
+            }
         }
     }
+    return false;
 }
+
+} // namespace
 
 bool spoMessages::isConcrete(const repMessage& message)
 {
@@ -201,25 +221,12 @@ QStringList spoMessages::GetEventNames(const repLSC* chart, bool withTick)
     }
     // Symbolic messages, one pair of events per value of the variable,
     // unless a concrete message already has that name.
-    spoVariableList variables;
-    spoVars::GetVariables(variables);
-    for (const auto& variable : variables) {
-        spoMessageList carriers;
-        GetSymbolicMessagesByVar(*variable, carriers);
-        spoVariableList values;
-        spoVars::GetVariableValues(*variable, values);
-        for (const auto& m : carriers) {
-            for (int i = 0; i < values.Count(); ++i) {
-                const QString& value = values.Key(i);
-                if (concrete.Contains(spoNames::GetNameMessage(*m, value)))
-                    continue;
-                if (listed.contains(spoNames::GetNameEvent(*m, spoNames::SendDir(), value)))
-                    continue;
-                if (belongs(*m))
-                    append(*m, value, QString(), QString());
-            }
-        }
-    }
+    visitSymbolicValues([&](const repMessage& m, const QString& value) {
+        if (!concrete.Contains(spoNames::GetNameMessage(m, value)) &&
+            !listed.contains(spoNames::GetNameEvent(m, spoNames::SendDir(), value)) && belongs(m))
+            append(m, value, QString(), QString());
+        return false;
+    });
     // Function messages.
     spoMessageList functions;
     GetFunctionMessages(functions);
@@ -275,20 +282,14 @@ std::shared_ptr<repMessage> spoMessages::GetMessageByEventName(const QString& ev
         if (named(*m, QString()))
             return m;
     }
-    spoVariableList variables;
-    spoVars::GetVariables(variables);
-    for (const auto& variable : variables) {
-        spoMessageList carriers;
-        GetSymbolicMessagesByVar(*variable, carriers);
-        spoVariableList values;
-        spoVars::GetVariableValues(*variable, values);
-        for (const auto& m : carriers) {
-            for (int i = 0; i < values.Count(); ++i) {
-                if (named(*m, values.Key(i)))
-                    return m;
-            }
-        }
-    }
+    std::shared_ptr<repMessage> symbolic;
+    if (visitSymbolicValues([&](const repMessage& m, const QString& value) {
+            if (!named(m, value))
+                return false;
+            symbolic = std::const_pointer_cast<repMessage>(m.shared_from_this());
+            return true;
+        }))
+        return symbolic;
     std::shared_ptr<repMessage> found;
     spoMessageList functions;
     GetFunctionMessages(functions);

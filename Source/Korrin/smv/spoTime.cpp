@@ -17,24 +17,19 @@ namespace korrin {
 
 void spoTime::GetTimeVariables(spoTimeVariableList& variables)
 {
-    for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
-        if (!chart)
-            continue;
-        for (int d = 1; d <= chart->Elements(); ++d) {
-            const auto assignment = std::dynamic_pointer_cast<repAssignment>(chart->Element(d));
-            if (!assignment || assignment->AssignmentKind() != repAssignment::kTime)
-                continue;
-            const auto variable = assignment->Variable();
-            if (!variable)
-                continue;
-            const bool listed = std::any_of(variables.begin(), variables.end(), [&](const auto& v) {
-                return v->ID() == variable->ID() && v->LSCID() == variable->LSCID();
-            });
-            if (!listed)
-                variables.push_back(variable);
-        }
-    }
+    ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
+        const auto assignment = std::dynamic_pointer_cast<repAssignment>(element);
+        const auto variable = assignment && assignment->AssignmentKind() == repAssignment::kTime
+                                  ? assignment->Variable()
+                                  : nullptr;
+        if (!variable)
+            return;
+        const bool listed = std::any_of(variables.begin(), variables.end(), [&](const auto& v) {
+            return v->ID() == variable->ID() && v->LSCID() == variable->LSCID();
+        });
+        if (!listed)
+            variables.push_back(variable);
+    });
 }
 
 QString spoTime::GetTimeParameters()

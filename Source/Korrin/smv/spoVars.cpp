@@ -47,18 +47,12 @@ bool spoVars::IsBound(const repMessage& message)
 
 void spoVars::GetVariables(spoVariableList& variables)
 {
-    for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
-        if (!chart)
-            continue;
-        for (int d = 1; d <= chart->Elements(); ++d) {
-            const auto message = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
-            if (!message || message->Kind() != LSCKind::Message)
-                continue;
-            if (const auto variable = message->Variable(); variable && !IsBound(*message))
-                variables.Add(variable->Name(), variable);
-        }
-    }
+    ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
+        const auto message = std::dynamic_pointer_cast<repMessage>(element);
+        const auto variable = message ? message->Variable() : nullptr;
+        if (variable && !IsBound(*message))
+            variables.Add(variable->Name(), variable);
+    });
 }
 
 void spoVars::GetVariableValues(const repVariable& variable, spoVariableList& values)
@@ -197,28 +191,23 @@ std::vector<spoVars::LoopCounter> spoVars::GetLoopCounters()
 {
     std::vector<LoopCounter> counters;
     QSet<QString> names;
-    for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
-        if (!chart)
-            continue;
-        for (int d = 1; d <= chart->Elements(); ++d) {
-            const auto loop = std::dynamic_pointer_cast<repSubLSC>(chart->Element(d));
-            if (!loop || loop->Kind() != LSCKind::SubChart)
-                continue;
-            const QString name = spoNames::GetNameLoopVariable(*loop);
-            if (name.isEmpty() || names.contains(name))
-                continue;
-            names.insert(name);
-            const QString times = loop->LoopTimes();
-            QString bound;
-            if (loop_count::IsNumber(times)) {
-                bound = QString::number(times.toInt());
-            } else if (const auto variable = ChartHooks::Get().SymbolTable().GetVariableByName(*chart, times)) {
-                bound = variable->Value();
-            }
-            counters.push_back({name, bound, loop});
+    ForEachElement([&](const repLSC& chart, const std::shared_ptr<ILSCElement>& element) {
+        const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
+        if (!loop || loop->Kind() != LSCKind::SubChart)
+            return;
+        const QString name = spoNames::GetNameLoopVariable(*loop);
+        if (name.isEmpty() || names.contains(name))
+            return;
+        names.insert(name);
+        const QString times = loop->LoopTimes();
+        QString bound;
+        if (loop_count::IsNumber(times)) {
+            bound = QString::number(times.toInt());
+        } else if (const auto variable = ChartHooks::Get().SymbolTable().GetVariableByName(chart, times)) {
+            bound = variable->Value();
         }
-    }
+        counters.push_back({name, bound, loop});
+    });
     return counters;
 }
 

@@ -35,9 +35,9 @@ namespace korrin {
 
 namespace {
 
-bool conditionTests(const std::shared_ptr<ILSCElement>& element, const IAppObject& object, const repProperty& property)
+bool conditionTests(const ILSCElement* element, const IAppObject& object, const repProperty& property)
 {
-    const auto condition = std::dynamic_pointer_cast<repCondition>(element);
+    const auto* condition = dynamic_cast<const repCondition*>(element);
     const auto expression = condition ? condition->Expression() : nullptr;
     return expression && expression->GetSectionByObjectProperty(object, property);
 }
@@ -147,43 +147,33 @@ bool utlMCUtils::ObjUsedInSpec(const IAppObject& object)
 bool utlMCUtils::PropUsedInSpec(const IAppObject& object, const repProperty& property)
 {
     const QString modelName = spoNames::GetNameProperty(property, object.strName());
-    for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
-        if (!chart)
-            continue;
-        for (int i = 1; i <= chart->Instances(); ++i) {
-            const auto instance = chart->Instance(i);
-            for (int order = 1; instance && order <= instance->Locations(); ++order) {
-                const auto location = instance->Location(order);
-                const auto element = location ? location->LSCElem() : nullptr;
-                if (!element)
-                    continue;
-                switch (element->Kind()) {
-                case LSCKind::Condition:
-                    if (conditionTests(element, object, property))
-                        return true;
-                    break;
-                case LSCKind::IfThen:
-                    // The if-then's condition follows its opening.
-                    if (conditionTests(chart->Element(element->DisplayOrder() + 1), object, property))
-                        return true;
-                    break;
-                case LSCKind::Assignment: {
-                    const auto assignment = std::dynamic_pointer_cast<repAssignment>(element);
-                    const auto source = assignment ? assignment->AppObject() : nullptr;
-                    const auto stored = assignment ? assignment->AppProperty() : nullptr;
-                    if (assignment && assignment->AssignmentKind() == repAssignment::kProperty && source && stored &&
-                        spoNames::GetNameProperty(*stored, source->strName()) == modelName)
-                        return true;
-                    break;
-                }
-                default:
-                    break;
-                }
-            }
+    const auto uses = [&](const repLSC& chart, const ILSCElement& element) {
+        switch (element.Kind()) {
+        case LSCKind::Condition:
+            return conditionTests(&element, object, property);
+        case LSCKind::IfThen:
+            // The if-then's condition follows its opening.
+            return conditionTests(chart.Element(element.DisplayOrder() + 1).get(), object, property);
+        case LSCKind::Assignment: {
+            const auto* assignment = dynamic_cast<const repAssignment*>(&element);
+            const auto source = assignment ? assignment->AppObject() : nullptr;
+            const auto stored = assignment ? assignment->AppProperty() : nullptr;
+            return assignment && assignment->AssignmentKind() == repAssignment::kProperty && source && stored &&
+                   spoNames::GetNameProperty(*stored, source->strName()) == modelName;
         }
-    }
-    return false;
+        default:
+            return false;
+        }
+    };
+    bool used = false;
+    ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
+        for (int order = 1; !used && order <= instance->Locations(); ++order) {
+            const auto location = instance->Location(order);
+            const auto element = location ? location->LSCElem() : nullptr;
+            used = element && uses(chart, *element);
+        }
+    });
+    return used;
 }
 
 void utlMCUtils::GetVariables(spoVariableList& variables)
