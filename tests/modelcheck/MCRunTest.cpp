@@ -158,8 +158,7 @@ TEST_F(MCRunTest, ASavedRunReadsBackWithItsKindsNamesAndOrigins)
 
     const QString path = Path(QStringLiteral("Run.xml"));
     ASSERT_EQ(xml::SaveDocument(path, doc), QString());
-    const utlCMUUtils utils(nullptr);
-    const auto loaded = utils.CreateRunFromFile(path, false, nullptr);
+    const auto loaded = utlCMUUtils::CreateRunFromFile(path, false, nullptr);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(Events(*loaded), QStringLiteral("Changed_x_s:1 Changed_x_r:2"));
     EXPECT_EQ(loaded->MCEvent(2)->LSCOrigID(), QStringLiteral("17"));
@@ -191,12 +190,11 @@ TEST_F(MCRunTest, CreateRunFromFileReportsAFileThatDoesNotLoadAndGivesAFailedEmp
         {"too many events", QStringLiteral("long.xml"), RunXml(ManyEvents(clsMCRun::kCapacity + 1))},
         {"no file", QStringLiteral("missing.xml"), QString()},
     };
-    const utlCMUUtils utils(nullptr);
     const auto configuration = std::make_shared<repConfiguration>();
     for (const Case& c : cases) {
         PromptScope scope;
         const QString path = c.text.isNull() ? Path(c.name) : Write(c.name, c.text);
-        const auto run = utils.CreateRunFromFile(path, true, configuration);
+        const auto run = utlCMUUtils::CreateRunFromFile(path, true, configuration);
         ASSERT_TRUE(run) << c.what;
         EXPECT_TRUE(run->Fail()) << c.what;
         EXPECT_EQ(run->MCEvents(), 0) << c.what;
@@ -213,14 +211,13 @@ TEST_F(MCRunTest, CreateRunFromFileKeepsTheConfigurationOnlyFromAnyConfiguration
 {
     const QString path = Write(QStringLiteral("Run.xml"), RunXml(EventXml("Send", "a_s")));
     const auto configuration = std::make_shared<repConfiguration>();
-    const utlCMUUtils utils(nullptr);
 
-    const auto current = utils.CreateRunFromFile(path, false, configuration);
+    const auto current = utlCMUUtils::CreateRunFromFile(path, false, configuration);
     EXPECT_EQ(current->InitialConfig(), nullptr);
     EXPECT_EQ(Events(*current), QStringLiteral("a_s:1"));
     EXPECT_FALSE(current->Fail());
 
-    const auto any = utils.CreateRunFromFile(path, true, configuration);
+    const auto any = utlCMUUtils::CreateRunFromFile(path, true, configuration);
     EXPECT_EQ(any->InitialConfig(), configuration);
     EXPECT_EQ(Events(*any), QStringLiteral("a_s:1"));
     EXPECT_TRUE(prompts->Records().empty());

@@ -40,7 +40,7 @@ public:
     virtual std::shared_ptr<clsMCRun> CreateRunFromFile(const QString& fileName, bool withInitialConfiguration) = 0;
     // The chart message of the driver's translation scope that carries the
     // model event name; null when none does.
-    virtual std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const = 0;
+    virtual std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) = 0;
 };
 
 } // namespace korrin

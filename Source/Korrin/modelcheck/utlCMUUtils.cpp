@@ -62,7 +62,7 @@ QString utlCMUUtils::buildWithProperty(const QString& fileName, const QString& k
 }
 
 std::shared_ptr<clsMCRun> utlCMUUtils::CreateRunFromFile(const QString& fileName, bool random,
-                                                         const std::shared_ptr<repConfiguration>& configuration) const
+                                                         const std::shared_ptr<repConfiguration>& configuration)
 {
     auto run = std::make_shared<clsMCRun>();
     const xml::LoadResult loaded = xml::LoadFile(fileName);

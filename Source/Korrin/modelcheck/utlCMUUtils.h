@@ -40,8 +40,8 @@ public:
     // its initial configuration. A file that does not load, or that the run
     // refuses, is reported ("Error Loading Run from " and the path) and
     // gives a run without events with Fail set. Never null.
-    std::shared_ptr<clsMCRun> CreateRunFromFile(const QString& fileName, bool random,
-                                                const std::shared_ptr<repConfiguration>& configuration) const;
+    static std::shared_ptr<clsMCRun> CreateRunFromFile(const QString& fileName, bool random,
+                                                       const std::shared_ptr<repConfiguration>& configuration);
 
     // The values the counter-example's first state gives to the enumerated
     // properties the model uses: each line of the state read as
