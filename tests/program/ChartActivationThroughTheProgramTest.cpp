@@ -5,7 +5,6 @@
 #include "ProgramTestSupport.h"
 
 #include "application/repClass.h"
-#include "application/utlAppMgrUtils.h"
 #include "model/clsCursor.h"
 #include "model/repInstance.h"
 #include "model/repSubChartEnd.h"
@@ -22,7 +21,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <map>
 #include <vector>
 
 namespace korrin::test {
@@ -49,12 +47,12 @@ struct Chart {
 
 struct Case {
     const char* name;
-    std::vector<Msg> driven; // what the system sends when Start is pressed
-    Chart chart;             // the chart that watches those messages
+    std::vector<Msg> driven;            // what the system sends when Start is pressed
+    Chart chart;                        // the chart that watches those messages
     std::vector<const char*> performed; // the messages play-out performed, in order
-    int liveCopies;          // running copies left open afterwards
-    int tracedCopies;        // traced copies left open afterwards
-    int tracedSuccessfully;  // "Traced Successfully" reports
+    int liveCopies;                     // running copies left open afterwards
+    int tracedCopies;                   // traced copies left open afterwards
+    int tracedSuccessfully;             // "Traced Successfully" reports
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -190,7 +188,8 @@ TEST_P(ChartActivationThroughTheProgramTest, AnEventStartsOnlyTheChartsThatExpec
         << shown.texts.join(QLatin1Char('|')).toStdString();
     // A copy left waiting on the symbolic square is bound to the square
     // that sent first.
-    if (registry.Copies() == 1 && QLatin1String(c.chart.name) == QLatin1String("Pair")) {
+    if (QLatin1String(c.chart.name) == QLatin1String("Pair") && c.liveCopies == 1) {
+        ASSERT_EQ(registry.Copies(), 1);
         const auto chart = registry.Copy(1)->LSC();
         EXPECT_NE(chart->GetInstanceByAppObjID(object("Square_0")->ID()), nullptr);
         EXPECT_EQ(chart->GetInstanceByAppObjID(object("Square_1")->ID()), nullptr);
@@ -237,8 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
              {kClick, "Square_0 -- Caption(a) --> User", "Square_1 -- Number1(1) --> User"}, 1, 0, 0},
         Case{"SymbolicCompletesWithTheSameSender",
              {{"Square_0", "User", "Caption", "a"}, {"Square_0", "User", "Number1", "1"}}, kPair,
-             {kClick, "Square_0 -- Caption(a) --> User", "Square_0 -- Number1(1) --> User", "Display -- Caption(paired) --> User"}, 0, 0,
-             0}),
+             {kClick, "Square_0 -- Caption(a) --> User", "Square_0 -- Number1(1) --> User",
+              "Display -- Caption(paired) --> User"},
+             0, 0, 0}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

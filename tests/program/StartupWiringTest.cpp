@@ -329,7 +329,8 @@ TEST_F(StartupWiringTest, PropertiesInAnObjectsMenuShowsItsPropertyValues)
         if (auto* values = qobject_cast<dlgTranslation*>(&d))
             shown = values->Text();
     };
-    mgrPropertyMenuMgr::SetPresenter([](const PropertyMenu& model) { return model.Find(QStringLiteral("Properties...")); });
+    mgrPropertyMenuMgr::SetPresenter(
+        [](const PropertyMenu& model) { return model.Find(QStringLiteral("Properties...")); });
     emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(display);
     mgrPropertyMenuMgr::SetPresenter(nullptr);
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("Property Values")});
