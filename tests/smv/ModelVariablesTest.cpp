@@ -108,8 +108,7 @@ TEST_F(ModelVariablesTest, VariablesOfOneNameInTwoChartsAreOneVariable)
     spoVars::GetVariables(variables);
     ASSERT_EQ(variables.Count(), 1);
     EXPECT_EQ(variables.Item(0), first);
-    // The concrete Power is no variable of the model; whether a message's
-    // value is bound follows play-out's rule for copies.
+    // The concrete Power is no variable of the model: play-out bound it.
     EXPECT_TRUE(spoVars::IsBound(*std::dynamic_pointer_cast<repMessage>(b->Element(2))));
     EXPECT_FALSE(spoVars::IsBound(*std::dynamic_pointer_cast<repMessage>(b->Element(1))));
     std::dynamic_pointer_cast<repMessage>(b->Element(1))->Variable()->SetIsBound(true);

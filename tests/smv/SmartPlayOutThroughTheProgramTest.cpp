@@ -5,7 +5,7 @@
 // relevant, finds no run, and play-out goes on by itself. Then the user
 // traces the sample's existential chart and asks to satisfy it: the scope
 // is that chart, closed.
-#include "AssembledProgram.h"
+#include "ProgramTestSupport.h"
 
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
@@ -35,7 +35,7 @@
 namespace korrin::test {
 namespace {
 
-class SmartPlayOutThroughTheProgramTest : public AssembledProgram {
+class SmartPlayOutThroughTheProgramTest : public ProgramTest {
 protected:
     static spoData& Scope() { return Singletons::Get<spoData>(); }
     static QStringList ScopeNames()
@@ -88,7 +88,7 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     button("PlayOut");
     ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
     // Play-out's messages are confirmed as they come.
-    PlayoutMessageConfirmer confirm(window());
+    PlayoutMessages confirmed;
 
     // Station 2's switch goes to High, as the user's End key puts it.
     auto* station2 = PanelControl(QStringLiteral("Switch3_1"));
@@ -131,15 +131,14 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
 
     // Tools > Model Check > Satisfy LSC from CURRENT Configuration.
     menu("mnuToolsSatCurConf");
-    EXPECT_EQ(ScopeNames(), (QStringList{"Warming up a station", "The main switch turns the light on",
-                                         "The switch goes off", "Station 2 heats and shows red",
-                                         "Red only when hot"}));
+    // Its first message switches the oven on, which starts "The main switch
+    // turns the light on"; the others start no chart.
+    EXPECT_EQ(ScopeNames(), (QStringList{"Warming up a station", "The main switch turns the light on"}));
     EXPECT_EQ(Scope().Chart(1), registry.RegistLSC(1));
     // The satisfy check listed its own events: the existential chart's Med
     // is among them.
     EXPECT_FALSE(Scope().CachedEventNames().filter(QStringLiteral("_Med_")).isEmpty());
     EXPECT_TRUE(Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck());
-    confirm.Stop();
     button("Stop");
 }
 

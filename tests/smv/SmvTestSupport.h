@@ -19,6 +19,7 @@
 #include "playout/clsLSCCut.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
+#include "playout/utlLSCHandler.h"
 #include "smv/spoData.h"
 
 #include <functional>
@@ -134,13 +135,17 @@ protected:
         return term;
     }
 
-    // The scope holds exactly these charts, in order.
+    // The scope holds exactly these charts, in order, with their fixed
+    // values bound, as play-out binds them in the copies and clones it
+    // hands the translation.
     static void Scope(const std::vector<std::shared_ptr<repLSC>>& charts)
     {
         Data().Init();
         int i = 0;
-        for (const auto& chart : charts)
+        for (const auto& chart : charts) {
+            utlLSCHandler::BindConstants(*chart);
             Data().AddChart(chart, ++i);
+        }
         Data().SetCharts(i);
     }
     // The names of the charts in scope, in order.
@@ -160,11 +165,13 @@ protected:
         EXPECT_TRUE(Registry().AddUnivLSC(*chart));
         return Registry().UnivLSC(Registry().UnivLSCs());
     }
-    // A running copy of the chart, still in its prechart or (main) past it.
+    // A running copy of the chart, still in its prechart or (main) past it,
+    // its fixed values bound as play-out binds them.
     static std::shared_ptr<clsLSCCopy> Running(const repLSC& chart, bool main)
     {
         auto copy = std::make_shared<clsLSCCopy>();
         EXPECT_TRUE(copy->InitSelf(chart, Registry().NewCopyLSCID(), nullptr));
+        utlLSCHandler::BindConstants(*copy->LSC());
         copy->SetMode(main ? clsLSCCopy::kInMainChart : clsLSCCopy::kInPreChart);
         if (main)
             copy->Cut()->AdvanceToMain();

@@ -17,7 +17,6 @@
 
 #include "application/ui/DialogRunner.h"
 #include "core/Singletons.h"
-#include "playout/ui/QtPlayoutQuestions.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/ProgramWiring.h"
 #include "shell/ui/frmMain.h"
@@ -28,12 +27,9 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
-#include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -42,33 +38,6 @@
 #include <optional>
 
 namespace korrin::test {
-
-// While it runs, confirms every play-out message that the main window
-// shows, as the user's OK does, and keeps the texts in `confirmed`.
-class PlayoutMessageConfirmer {
-public:
-    explicit PlayoutMessageConfirmer(QWidget* window)
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, frame = QPointer<QWidget>(window)] {
-            if (!frame)
-                return;
-            for (auto* box : frame->findChildren<frmMsgBox*>()) {
-                if (box->isVisible() && !box->Finished()) {
-                    confirmed << box->MessageLabel()->text();
-                    box->OkButton()->click();
-                }
-            }
-        });
-        m_timer.start();
-    }
-    void Stop() { m_timer.stop(); }
-
-    QStringList confirmed;
-
-private:
-    QTimer m_timer;
-};
 
 class AssembledProgram : public ::testing::Test {
 protected:

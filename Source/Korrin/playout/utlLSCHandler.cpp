@@ -42,9 +42,17 @@ bool typeIsSymbolic(const std::shared_ptr<repType>& type)
     return type && type->IsSymbolic();
 }
 
+// The rule of a free message value: the message is symbolic and the type of
+// its target property is symbolic.
+bool valueMayBeFree(const repMessage& message)
+{
+    const auto property = message.ToProperty();
+    return message.Symbolic() && property && typeIsSymbolic(property->AppType());
+}
+
 void bindMessageValues(const repMessage& message)
 {
-    if (const auto variable = message.Variable(); variable && !utlLSCHandler::MessageValueMayBeFree(message))
+    if (const auto variable = message.Variable(); variable && !valueMayBeFree(message))
         variable->SetIsBound(true);
     const auto call = message.MethodInfo();
     const auto method = call ? call->Method() : nullptr;
@@ -128,12 +136,6 @@ std::shared_ptr<ILSCElement> utlLSCHandler::FirstVariableOccurence(const repLSC&
     return nullptr;
 }
 
-bool utlLSCHandler::MessageValueMayBeFree(const repMessage& message)
-{
-    const auto property = message.ToProperty();
-    return message.Symbolic() && property && typeIsSymbolic(property->AppType());
-}
-
 void utlLSCHandler::BindConstants(const repLSC& chart)
 {
     for (const auto& variable : ChartHooks::Get().SymbolTable().LSCVariables(chart.ID())) {
@@ -172,7 +174,7 @@ void utlLSCHandler::FreeLoopVariables(const repSubLSC& loop)
 
 void utlLSCHandler::FreeMessageVariablesIfFirstInLoop(const repMessage& message)
 {
-    if (MessageValueMayBeFree(message)) {
+    if (valueMayBeFree(message)) {
         freeIfIntroduced(message, message.Variable());
         if (const auto term = message.FuncInfo()) {
             for (int i = 1; i <= term->Params(); ++i)

@@ -47,10 +47,6 @@ public:
     // value is symbolic. Never sets a flag False; function-term parameters
     // are not touched.
     static void BindConstants(const repLSC& chart);
-    // Whether a message's value may stay free when its chart is copied for
-    // execution: the message is symbolic and the type of its target
-    // property is symbolic. Every other message value is fixed by the chart.
-    static bool MessageValueMayBeFree(const repMessage& message);
 
     // Prepares a loop's body for a new iteration: the values that its
     // symbolic messages introduce become free again, and nested loops start

@@ -16,7 +16,6 @@
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 #include "playin/LoopCount.h"
-#include "playout/utlLSCHandler.h"
 
 #include <QSet>
 
@@ -40,9 +39,7 @@ int parameterPosition(const repMethodInfo& call, const QString& name)
 bool spoVars::IsBound(const repMessage& message)
 {
     const auto variable = message.Variable();
-    if (!variable)
-        return false;
-    return variable->IsBound() || variable->IsConstant() || !utlLSCHandler::MessageValueMayBeFree(message);
+    return variable && variable->IsBound();
 }
 
 void spoVars::GetVariables(spoVariableList& variables)

@@ -4,11 +4,9 @@
 // "<variable>_bound" that turns true when it gets bound. Loop counters are
 // listed here too.
 //
-// A message's variable counts as bound when play-out has bound it or when
-// the chart fixes its value: only a symbolic message whose property type is
-// symbolic leaves its value free (the rule play-out applies when it copies
-// a chart). So a universal or traced chart that the execution keeps but has
-// not started yet contributes its fixed values as they stand.
+// A message's variable is bound when play-out holds it bound: the charts in
+// scope are play-out's copies and clones, whose fixed values play-out binds
+// when it makes them, and whose free values it binds as events come.
 //
 // No state; every member is static.
 #pragma once
@@ -44,7 +42,7 @@ public:
         std::shared_ptr<repSubLSC> loop;
     };
 
-    // The message has a variable and it is bound (see above).
+    // The message has a variable and play-out holds it bound.
     static bool IsBound(const repMessage& message);
 
     // Every distinct (by name) unbound variable of a message of the charts
