@@ -75,8 +75,16 @@ spoData::Batch::Batch()
 spoData::Batch::~Batch()
 {
     spoData& data = Singletons::Get<spoData>();
-    if (--data.m_batches == 0)
+    if (--data.m_batches == 0) {
         data.m_concrete.reset();
+        data.m_propertiesInUse.reset();
+    }
+}
+
+void spoData::KeepBatchPropertiesInUse(const QSet<QString>& keys) const
+{
+    if (InBatch())
+        m_propertiesInUse = std::make_unique<QSet<QString>>(keys);
 }
 
 void spoData::KeepBatchConcreteMessages(const spoMessageList& messages) const

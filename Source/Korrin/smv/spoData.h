@@ -31,6 +31,7 @@
 #include "spoKeyedList.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -85,12 +86,17 @@ public:
     const spoMessageList* BatchConcreteMessages() const { return m_concrete.get(); }
     // Keeps them while a batch is open; nothing otherwise.
     void KeepBatchConcreteMessages(const spoMessageList& messages) const;
+    // The same for the properties the charts use (utlMCUtils::
+    // PropUsedInSpec), as keys of their own.
+    const QSet<QString>* BatchPropertiesInUse() const { return m_propertiesInUse.get(); }
+    void KeepBatchPropertiesInUse(const QSet<QString>& keys) const;
 
 private:
     void forgetNameParts()
     {
         m_nameParts.clear();
         m_concrete.reset();
+        m_propertiesInUse.reset();
     }
 
     std::vector<std::shared_ptr<repLSC>> m_chartSlots; // slot i at index i - 1
@@ -101,6 +107,7 @@ private:
     mutable QHash<const repLSC*, QString> m_nameParts;
     int m_batches = 0;
     mutable std::unique_ptr<spoMessageList> m_concrete;
+    mutable std::unique_ptr<QSet<QString>> m_propertiesInUse;
 };
 
 // The forwarding pair through which every class of the translation reads

@@ -19,6 +19,7 @@
 #include "model/ILSCElement.h"
 #include "model/repAssignment.h"
 #include "model/repCondExpression.h"
+#include "model/repCondSection.h"
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
@@ -35,11 +36,61 @@ namespace korrin {
 
 namespace {
 
-bool conditionTests(const ILSCElement* element, const IAppObject& object, const repProperty& property)
+// The keys of what the charts in scope use: "object ID/property number" of
+// each property a condition tests (an if-then's condition included) and
+// "=" with the model name of each property an assignment stores.
+QString testedKey(const QString& objectID, int property)
+{
+    return objectID + QLatin1Char('/') + QString::number(property);
+}
+QString storedKey(const QString& modelName)
+{
+    return QLatin1Char('=') + modelName;
+}
+
+void addTested(QSet<QString>& keys, const ILSCElement* element)
 {
     const auto* condition = dynamic_cast<const repCondition*>(element);
     const auto expression = condition ? condition->Expression() : nullptr;
-    return expression && expression->GetSectionByObjectProperty(object, property);
+    for (int i = 1; expression && i <= expression->Sections(); ++i) {
+        const auto section = expression->Section(i);
+        const auto object = section ? section->AppObject() : nullptr;
+        const auto property = section ? section->AppProperty() : nullptr;
+        if (section->SectionKind() == repCondSection::kProperty && object && property)
+            keys.insert(testedKey(object->ID(), property->ID()));
+    }
+}
+
+QSet<QString> propertiesInUse()
+{
+    QSet<QString> keys;
+    spoScope::ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
+        for (int order = 1; order <= instance->Locations(); ++order) {
+            const auto location = instance->Location(order);
+            const auto element = location ? location->LSCElem() : nullptr;
+            if (!element)
+                continue;
+            switch (element->Kind()) {
+            case LSCKind::Condition:
+                addTested(keys, element.get());
+                break;
+            case LSCKind::IfThen:
+                addTested(keys, chart.Element(element->DisplayOrder() + 1).get());
+                break;
+            case LSCKind::Assignment: {
+                const auto assignment = std::dynamic_pointer_cast<repAssignment>(element);
+                const auto source = assignment->AppObject();
+                const auto stored = assignment->AppProperty();
+                if (assignment->AssignmentKind() == repAssignment::kProperty && source && stored)
+                    keys.insert(storedKey(spoNames::GetNameProperty(*stored, source->strName())));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    });
+    return keys;
 }
 
 } // namespace
@@ -146,34 +197,16 @@ bool utlMCUtils::ObjUsedInSpec(const IAppObject& object)
 
 bool utlMCUtils::PropUsedInSpec(const IAppObject& object, const repProperty& property)
 {
-    const QString modelName = spoNames::GetNameProperty(property, object.strName());
-    const auto uses = [&](const repLSC& chart, const ILSCElement& element) {
-        switch (element.Kind()) {
-        case LSCKind::Condition:
-            return conditionTests(&element, object, property);
-        case LSCKind::IfThen:
-            // The if-then's condition follows its opening.
-            return conditionTests(chart.Element(element.DisplayOrder() + 1).get(), object, property);
-        case LSCKind::Assignment: {
-            const auto* assignment = dynamic_cast<const repAssignment*>(&element);
-            const auto source = assignment ? assignment->AppObject() : nullptr;
-            const auto stored = assignment ? assignment->AppProperty() : nullptr;
-            return assignment && assignment->AssignmentKind() == repAssignment::kProperty && source && stored &&
-                   spoNames::GetNameProperty(*stored, source->strName()) == modelName;
-        }
-        default:
-            return false;
-        }
-    };
-    bool used = false;
-    ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
-        for (int order = 1; !used && order <= instance->Locations(); ++order) {
-            const auto location = instance->Location(order);
-            const auto element = location ? location->LSCElem() : nullptr;
-            used = element && uses(chart, *element);
-        }
-    });
-    return used;
+    const spoData& data = Singletons::Get<spoData>();
+    QSet<QString> scratch;
+    const QSet<QString>* keys = data.BatchPropertiesInUse();
+    if (!keys) {
+        scratch = propertiesInUse();
+        data.KeepBatchPropertiesInUse(scratch);
+        keys = &scratch;
+    }
+    return keys->contains(testedKey(object.ID(), property.ID())) ||
+           keys->contains(storedKey(spoNames::GetNameProperty(property, object.strName())));
 }
 
 void utlMCUtils::GetVariables(spoVariableList& variables)
