@@ -9,7 +9,7 @@ namespace korrin {
 void spoData::SetCharts(int count)
 {
     m_charts = std::max(0, count);
-    forgetNameParts();
+    scopeChanged();
 }
 
 std::shared_ptr<repLSC> spoData::Chart(int index) const
@@ -26,7 +26,7 @@ void spoData::AddChart(const std::shared_ptr<repLSC>& chart, int index)
     if (index > static_cast<int>(m_chartSlots.size()))
         m_chartSlots.resize(static_cast<std::size_t>(index));
     m_chartSlots[static_cast<std::size_t>(index - 1)] = chart;
-    forgetNameParts();
+    scopeChanged();
 }
 
 void spoData::SetEventNames(int count)
@@ -64,7 +64,7 @@ void spoData::Init()
     m_charts = 0;
     m_eventSlots.clear();
     m_eventNames = 0;
-    forgetNameParts();
+    scopeChanged();
 }
 
 spoData::Batch::Batch()

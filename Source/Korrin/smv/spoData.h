@@ -40,8 +40,6 @@
 
 namespace korrin {
 
-class repLSC;
-
 class spoData {
 public:
     static constexpr int kReleaseOrder = release_order::kSpoData;
@@ -92,7 +90,8 @@ public:
     void KeepBatchPropertiesInUse(const QSet<QString>& keys) const;
 
 private:
-    void forgetNameParts()
+    // Drops what was worked out from the scope as it stood.
+    void scopeChanged()
     {
         m_nameParts.clear();
         m_concrete.reset();
