@@ -9,6 +9,8 @@
 #include "diagram/mgrObjectMapMgr.h"
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
+#include "QtStepsProgress.h"
+#include "StepsProgress.h"
 #include "Twips.h"
 #include "application/clsLayout.h"
 #include "application/repClock.h"
@@ -205,6 +207,8 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
              return !hooks.ChartSources.empty() && hooks.ChartSources.front().suffix.isEmpty()
                  && hooks.ChartSources.front().find(chart->ID()) == chart;
          }},
+        {"StepsProgressDialogs",
+         [&] { return dynamic_cast<QtStepsProgress*>(StepsProgressDialogs::Create().get()) != nullptr; }},
         {"the options dialog",
          [&] {
              dialogs.clear();

@@ -76,6 +76,7 @@
 #include "runs/clsExternalSession.h"
 #include "runs/mgrExternalEventMgr.h"
 #include "runs/ui/frmExternalManager.h"
+#include "QtStepsProgress.h"
 #include "SettingsStore.h"
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
@@ -515,6 +516,22 @@ TEST_F(WindowLayoutTest, TheRunWindowsFit)
         window.AddLine(QStringLiteral("Env-- Changed(5) -->Dial"));
         expectSound(window, QStringLiteral("events-tracer"));
     }
+}
+
+// The progress of a model check, part-way: two steps finished (one failed)
+// and the third running.
+TEST_F(WindowLayoutTest, TheModelCheckProgressFits)
+{
+    QtStepsProgress progress(nullptr, QStringLiteral("Model Checking"));
+    for (const char* caption : {"Computing charts closure", "Building SMV file", "Writing variables order",
+                                "Running model checker", "Building result run"})
+        progress.AddStep(QString::fromLatin1(caption));
+    progress.Start();
+    progress.FinishStep(IStepsProgress::kSucceeded);
+    progress.FinishStep(IStepsProgress::kFailed);
+    ASSERT_NE(progress.Window(), nullptr);
+    expectSound(*progress.Window(), QStringLiteral("model-check-progress"));
+    progress.End();
 }
 
 TEST_F(WindowLayoutTest, TheOptionsAndAboutDialogsFit)
