@@ -8,7 +8,6 @@
 #include "XmlUtil.h"
 #include "application/clsLayout.h"
 
-#include <QDomDocument>
 #include <QFileInfo>
 
 namespace korrin::panelcomposer {
@@ -98,13 +97,8 @@ void ComposerSession::BindToForm()
 
 QString ComposerSession::DescriptionText() const
 {
-    QDomDocument doc;
     QString error;
-    const QDomElement application = m_application->SaveXML(doc, error);
-    if (application.isNull())
-        return QString();
-    doc.appendChild(application);
-    return xml::DocumentText(doc);
+    return m_application->SaveText(error);
 }
 
 bool ComposerSession::IsModified() const

@@ -11,7 +11,6 @@
 #include "XmlUtil.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFileInfo>
 
 #include <memory>
@@ -112,15 +111,13 @@ bool DescriptionCommands::SaveTo(const QString& path)
         return false;
     }
     m_session.BindToForm();
-    QDomDocument doc;
     QString error;
-    const QDomElement application = m_session.Application()->SaveXML(doc, error);
-    if (application.isNull()) {
+    const QString text = m_session.Application()->SaveText(error);
+    if (text.isNull()) {
         warnAbout(QStringLiteral("The description was not saved to %1.").arg(shown(path)), error);
         return false;
     }
-    doc.appendChild(application);
-    if (const QString failure = xml::SaveDocument(path, doc); !failure.isEmpty()) {
+    if (const QString failure = xml::SaveText(path, text); !failure.isEmpty()) {
         warnAbout(QStringLiteral("The description was not saved to %1.").arg(shown(path)), failure);
         return false;
     }

@@ -172,6 +172,16 @@ QDomElement repApplication::SaveXML(QDomDocument& doc, QString& error) const
     return application;
 }
 
+QString repApplication::SaveText(QString& error) const
+{
+    QDomDocument doc;
+    const QDomElement application = SaveXML(doc, error);
+    if (application.isNull())
+        return QString();
+    doc.appendChild(application);
+    return xml::DocumentText(doc);
+}
+
 QString repApplication::LoadFromXML(const QDomDocument& doc, const DesignForm* form)
 {
     int index = 0;

@@ -84,6 +84,9 @@ public:
     // The "Application" element with its whole tree, not attached. A null
     // element when a property has no type, with `error` naming it.
     QDomElement SaveXML(QDomDocument& doc, QString& error) const;
+    // The text of the description file holding this model, as the save
+    // writes it; a null text when it cannot be written, with `error` set.
+    QString SaveText(QString& error) const;
     // Adds what the document describes: its types (numbered after those
     // held), its GUI objects whose controls `form` holds (each other one is
     // refused with a warning and left out) and its implemented functions

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "PanelComposer/DesignForm.h"
 #include "PanelComposer/repApplication.h"
@@ -31,7 +32,11 @@ inline void PrintTo(const QString& text, std::ostream* os)
 
 namespace korrin::panelcomposer::test {
 
+using korrin::test::Child;
+using korrin::test::Choose;
+using korrin::test::Click;
 using korrin::test::PromptScope;
+using korrin::test::TypeInto;
 
 // The sample panel project of the tool.
 inline QString FixtureProjectFolder()
@@ -106,13 +111,8 @@ inline QString WidgetText(const QString& cls, const QString& name, int x, int y,
 // The description's text as the tool writes it; empty when it cannot.
 inline QString DescriptionText(const repApplication& app)
 {
-    QDomDocument doc;
     QString error;
-    const QDomElement e = app.SaveXML(doc, error);
-    if (e.isNull())
-        return QString();
-    doc.appendChild(e);
-    return xml::DocumentText(doc);
+    return app.SaveText(error);
 }
 
 // The message boxes shown, as their texts.
@@ -123,43 +123,6 @@ inline QStringList Messages(const ScriptedPrompts& prompts)
         if (r.kind == PromptRecord::Kind::MessageBox)
             texts << r.text;
     return texts;
-}
-
-template <class W>
-W* Child(const QWidget& parent, const QString& name)
-{
-    W* w = parent.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << "no control " << name.toStdString();
-    return w;
-}
-
-inline void Click(const QWidget& parent, const QString& button)
-{
-    QAbstractButton* b = Child<QAbstractButton>(parent, button);
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->isEnabled()) << button.toStdString() << " is disabled";
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// Replaces the text of a text box as the user types it.
-inline void TypeInto(const QWidget& parent, const QString& box, const QString& text)
-{
-    QLineEdit* edit = Child<QLineEdit>(parent, box);
-    ASSERT_NE(edit, nullptr);
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
-// Chooses the entry `text` of a combo box's list as the user does.
-inline void Choose(const QWidget& parent, const QString& combo, const QString& text)
-{
-    QComboBox* box = Child<QComboBox>(parent, combo);
-    ASSERT_NE(box, nullptr);
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
 }
 
 // Selects line `row` of a list as a click on it does.

@@ -209,7 +209,7 @@ TEST_F(DescriptionCommandsTest, LoadAsksBeforeItReplacesTheDescription)
                              "<Symbolic>True</Symbolic><Kind>String</Kind><Length>5</Length></Type></Types>"
                              "</Application>"));
 
-    // Saved and unchanged: the design's question; No keeps everything.
+    // Saved and unchanged: whether to discard the old data; No keeps it.
     prompts->Clear();
     prompts->EnqueueText(path(QStringLiteral("b.xml")));
     prompts->Enqueue(MsgResult::No);
