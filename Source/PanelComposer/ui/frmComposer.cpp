@@ -54,6 +54,8 @@ frmComposer::frmComposer(QWidget* parent)
     connect(m_session.get(), &ComposerSession::FormChanged, this, [this] {
         m_preview->SetForm(m_session->Form());
         m_preview->adjustSize();
+        // The arrow keys step through the new form's controls at once.
+        m_preview->setFocus(Qt::OtherFocusReason);
         RefreshCaption();
         RefreshSelection();
     });
