@@ -10,15 +10,11 @@
 
 #include <QString>
 
-#include <memory>
-
 namespace korrin {
 
-class IAppObject;
 class repAssignment;
 class repCondExpression;
 class repCondition;
-class repInstance;
 class repLSC;
 class repMessage;
 class repSubLSC;
