@@ -154,14 +154,14 @@ QString ElementText(const QDomElement& element)
 
 QString SaveText(const QString& path, const QString& text)
 {
-    // A text no reader would open again is not written.
-    if (const QString c = UnwritableCharacter(text); !c.isEmpty())
-        return path + QStringLiteral(": the text holds the character %1, which no XML file can hold; nothing was written.")
-                          .arg(c);
+    return SaveBytes(path, text.toUtf8());
+}
+
+QString SaveBytes(const QString& path, const QByteArray& data)
+{
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return path + QStringLiteral(": ") + f.errorString();
-    const QByteArray data = text.toUtf8();
     if (f.write(data) != data.size()) {
         const QString error = path + QStringLiteral(": ") + f.errorString();
         f.cancelWriting();
@@ -174,7 +174,12 @@ QString SaveText(const QString& path, const QString& text)
 
 QString SaveDocument(const QString& path, const QDomDocument& doc)
 {
-    return SaveText(path, DocumentText(doc));
+    const QString text = DocumentText(doc);
+    // A document no reader would open again is not written.
+    if (const QString c = UnwritableCharacter(text); !c.isEmpty())
+        return path + QStringLiteral(": the text holds the character %1, which no XML file can hold; nothing was written.")
+                          .arg(c);
+    return SaveText(path, text);
 }
 
 } // namespace korrin::xml

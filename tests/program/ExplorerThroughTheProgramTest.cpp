@@ -10,11 +10,16 @@
 #include "model/repAssumption.h"
 #include "application/repProperty.h"
 #include "application/ui/frmConfiguration.h"
+#include "playin/clsAssumptionEditor.h"
+#include "playin/ui/frmAssumption.h"
 #include "application/utlAppMgrUtils.h"
 #include "shell/clsChartWindowRegistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTreeWidgetItem>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace korrin::test {
@@ -124,6 +129,21 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
                 if (auto* close = shown->findChild<QAbstractButton*>(QStringLiteral("cmdClose")))
                     close->click();
     };
+    // Closes the default-assumption editors; true when one of them showed
+    // the specification's first assumption under its name.
+    const auto closeAssumptionWindows = [&] {
+        bool shown = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* editor = qobject_cast<frmAssumption*>(w); editor && editor->isVisible()) {
+                const auto assumption = spec()->Assumption(1);
+                shown = shown
+                    || (editor->Editor().Assumption() == assumption
+                        && editor->NameBox()->text() == assumption->Name()
+                        && editor->windowTitle() == QStringLiteral("Default Assumption"));
+                editor->CloseButton()->click();
+            }
+        return shown;
+    };
     struct Step {
         std::function<QString()> node;
         const char* item;
@@ -162,8 +182,14 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
         {[&] { return spec()->UseCase(1)->LSC(1)->ID(); }, "pmnuLSCCopy", none, [] { return true; }},
         {[&] { return spec()->UseCase(1)->ID(); }, "pmnuUseCasePasteLSC", none,
          [&] { return spec()->UseCase(1)->LSCs() == 2; }},
-        {[&] { return spec()->UseCase(1)->LSC(2)->ID(); }, "pmnuLSCBelgian", none,
-         [&] { return messages().last().contains(QStringLiteral("chart export is not available")); }},
+        // The export lands in the current folder (here the test's own).
+        {[&] { return spec()->UseCase(1)->LSC(2)->ID(); }, "pmnuLSCBelgian",
+         [&] { QDir::setCurrent(path(QStringLiteral("."))); },
+         [&] {
+             const QString file = spec()->UseCase(1)->LSC(2)->Name() + QStringLiteral(".xml");
+             return messages().last() == QStringLiteral("Converted LSC to file ") + file
+                 && QFileInfo::exists(path(file));
+         }},
         {[&] { return spec()->UseCase(1)->ID(); }, "pmnuAddHLSC", none,
          [&] { return explorer().Node(spec()->UseCase(1)->ID())->childCount() == 3; }},
         {[&] { return lastKey(spec()->UseCase(1)->ID()); }, "pmnuHLSCDiagram", none,
@@ -183,7 +209,11 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
         {[&] { return spec()->InitConf(1)->ID(); }, "pmnuJumpStartDelete", yes,
          [&] { return spec()->InitConfs() == count - 1; }},
         {fixed("Default Assumptions"), "pmnuAddAssumption", none, [&] { return spec()->Assumptions() == count + 1; }},
-        {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionProperties", none, [] { return true; }},
+        {[&] {
+             closeAssumptionWindows(); // the one Add opened
+             return spec()->Assumption(1)->ID();
+         },
+         "pmnuAssumptionProperties", none, closeAssumptionWindows},
         {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionDelete", yes,
          [&] { return spec()->Assumptions() == count - 1; }},
         {fixed("Scenario Recs"), "pmnuAddScenarioRec", none,
