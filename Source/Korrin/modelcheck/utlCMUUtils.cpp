@@ -16,6 +16,14 @@
 
 namespace korrin {
 
+namespace {
+
+// The largest model-check run file read: room for a run of the most events
+// a run holds, each of them long.
+constexpr xml::FileLimit kRunFileLimit{"model-check run", qint64(64) * 1024 * 1024};
+
+} // namespace
+
 utlCMUUtils::utlCMUUtils(std::shared_ptr<const ISMVTranslation> translation)
     : m_translation(std::move(translation))
 {
@@ -65,7 +73,7 @@ std::shared_ptr<clsMCRun> utlCMUUtils::CreateRunFromFile(const QString& fileName
                                                          const std::shared_ptr<repConfiguration>& configuration)
 {
     auto run = std::make_shared<clsMCRun>();
-    const xml::LoadResult loaded = xml::LoadFile(fileName);
+    const xml::LoadResult loaded = xml::LoadFile(fileName, kRunFileLimit);
     const QString error = loaded.ok() ? run->LoadXML(loaded.document) : loaded.error;
     if (!error.isEmpty()) {
         Prompts::Get().MessageBox(QStringLiteral("Error Loading Run from ") + fileName + QLatin1Char('\n') + error,
