@@ -149,6 +149,25 @@ struct StreamedLists {
 
     QString ForEach(int index, const std::function<QString(const QDomElement&)>& each)
     {
+        // One cursor serves every list: a list is not walked from within
+        // the walk of another.
+        if (walking)
+            return QStringLiteral("A list of the file is read while another is.");
+        walking = true;
+        const QString error = walk(index, each);
+        walking = false;
+        return error;
+    }
+
+    int id = 0;
+    GuardedStream cursor;
+    QStringList names;
+    int passed = 0;
+    bool walking = false;
+
+private:
+    QString walk(int index, const std::function<QString(const QDomElement&)>& each)
+    {
         // The lists are read in file order; one earlier than the cursor
         // reads the source again from its start.
         if (passed > index) {
@@ -182,11 +201,6 @@ struct StreamedLists {
                 return error;
         }
     }
-
-    int id = 0;
-    GuardedStream cursor;
-    QStringList names;
-    int passed = 0;
 };
 
 namespace {
