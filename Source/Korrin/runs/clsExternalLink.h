@@ -59,7 +59,7 @@ public:
 
     // The most bytes handed on in one DataArrived, and in one turn of the
     // event loop: what arrived beyond it is handed on in later turns.
-    static constexpr qint64 kReadChunk = 64 * 1024;
+    static constexpr qint64 kReadChunk = 16 * 1024;
 
     // The address a server listens on: every interface unless changed
     // (tests listen on the loopback address only).
