@@ -26,12 +26,15 @@ BddSession::BddSession(const BddLimits& limits, int variables) : limits_(limits)
                             + std::to_string(limits.maxVariables / 2) + " are checked");
     g_bddError = 0;
     bdd_error_hook(recordBddError);
-    const int initial = limits.initialNodes < limits.maxNodes ? limits.initialNodes : limits.maxNodes;
+    // The package rounds its table up; a small budget starts well below it.
+    const int initial = limits.initialNodes < limits.maxNodes / 2 ? limits.initialNodes : limits.maxNodes / 2;
     if (bdd_init(initial, limits.cacheSize) < 0 || g_bddError != 0) {
         g_bddError = 0;
         throw ResourceError("the decision-diagram package could not start (out of memory)");
     }
     g_sessionOpen = true;
+    // Starting the package puts its own handlers back.
+    bdd_error_hook(recordBddError);
     bdd_gbc_hook(nullptr);
     bdd_resize_hook(nullptr);
     bdd_setmaxnodenum(limits.maxNodes);

@@ -17,8 +17,8 @@ struct BddLimits {
     // About 20 bytes a node, plus the operation caches: the default stays
     // within some 400 MB.
     int maxNodes = 16'000'000;
-    int initialNodes = 500'000;
-    int cacheSize = 200'000;
+    int initialNodes = 100'000;
+    int cacheSize = 50'000;
     int maxIncrease = 4'000'000;
     // Current and next bits together.
     int maxVariables = 8'000;

@@ -500,16 +500,14 @@ EncodedAssignment Encoder::assignment(int variable, const AssignDecl& decl, cons
 
 bool Encoder::DependsOnNext(const Encoded& e)
 {
-    // The union of the supports: a conjunction of positive variables.
-    bdd support = bddtrue;
-    auto add = [&](const bdd& set) {
-        if (set != bddtrue && set != bddfalse)
-            support &= bdd_support(set);
-    };
-    add(e.undefined);
+    // A set that does not depend on the next bits is its own projection.
+    auto depends = [&](const bdd& set) { return bdd_exist(set, nextSet_) != set; };
+    if (depends(e.undefined))
+        return true;
     for (const auto& entry : e.values)
-        add(entry.second);
-    return bdd_exist(support, currentSet_) != bddtrue;
+        if (depends(entry.second))
+            return true;
+    return false;
 }
 
 EncodedAssignment Encoder::Next(int process, int variable, const AssignDecl& decl)

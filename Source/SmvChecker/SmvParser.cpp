@@ -8,7 +8,7 @@ namespace korrin::smvcheck {
 namespace {
 
 // Deep nesting is refused before it can exhaust the stack.
-constexpr int kMaxNesting = 200;
+constexpr int kMaxNesting = 1000;
 
 constexpr std::array kKeywords = {
     "MODULE", "VAR", "DEFINE", "ASSIGN", "SPEC", "INVARSPEC", "init", "next", "case", "esac",

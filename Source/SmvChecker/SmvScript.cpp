@@ -524,17 +524,23 @@ private:
         } else if (k >= 1 && k < static_cast<std::int64_t>(seq->size())) {
             nxt = &(*seq)[static_cast<std::size_t>(k)];
         }
-        if (!cur || !nxt)
-            return false;
+        // The model's terms are read first, so a name the model lacks is
+        // reported whichever states the condition names.
         Encoder& enc = checker_.Encoding();
-        const bdd pair = enc.StateCube(*cur, false) & enc.StateCube(*nxt, true);
+        std::vector<bdd> holds;
         for (const Expr* t : model) {
             auto it = encoded_.find(t);
             if (it == encoded_.end()) {
                 const Encoded value = enc.Expression(*t, 0);
                 it = encoded_.emplace(t, enc.TruthOf(value, t->where).yes).first;
             }
-            if ((pair & it->second) == bddfalse)
+            holds.push_back(it->second);
+        }
+        if (!cur || !nxt)
+            return false;
+        const bdd pair = enc.StateCube(*cur, false) & enc.StateCube(*nxt, true);
+        for (const bdd& h : holds) {
+            if ((pair & h) == bddfalse)
                 return false;
         }
         enc.Session().Check();

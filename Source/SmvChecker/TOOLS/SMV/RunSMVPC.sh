@@ -1,0 +1,12 @@
+#!/bin/sh
+# First phase of a check with "CMU - PC": runs Korrin's bundled checker on
+# the model the program copied here (SmvFile.smv, with its variable order
+# GoodOrder.ord) and leaves the answer as Run.txt. The answer is written
+# under another name and renamed, so the program never takes half of it; a
+# failure leaves the error text, without a verdict, in its place.
+cd "$(dirname "$0")" || exit 1
+checker=../../korrin-smv
+[ -x "$checker" ] || checker=korrin-smv
+rm -f Run.txt.part
+"$checker" --order GoodOrder.ord SmvFile.smv >Run.txt.part 2>&1
+mv -f Run.txt.part Run.txt
