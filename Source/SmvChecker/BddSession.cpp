@@ -39,6 +39,9 @@ BddSession::BddSession(const BddLimits& limits, int variables) : limits_(limits)
     bdd_resize_hook(nullptr);
     bdd_setmaxnodenum(limits.maxNodes);
     bdd_setmaxincrease(limits.maxIncrease);
+    // The operation caches grow with the node table; small caches make the
+    // image computations recompute far more than they keep.
+    bdd_setcacheratio(4);
     bdd_setvarnum(variables > 0 ? variables : 1);
     try {
         Check();

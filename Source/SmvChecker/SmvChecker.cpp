@@ -30,6 +30,7 @@ Checker::Checker(const Model& model, const std::vector<std::string>& order, cons
     stats_.initialNodes = bdd_nodecount(init_);
     for (const bdd& r : relations_)
         stats_.relationNodes.push_back(bdd_nodecount(r));
+    stats_.stepNodes = bdd_nodecount(anyStep_);
 }
 
 void Checker::buildInit()
@@ -69,6 +70,7 @@ void Checker::buildRelations()
 {
     const std::vector<Variable>& vars = model_.Variables();
     const bdd validNext = encoder_.Valid(true);
+    anyStep_ = bddfalse;
     for (std::size_t pi = 0; pi < model_.Processes().size(); ++pi) {
         const Process& p = model_.Processes()[pi];
         std::vector<EncodedAssignment> assigned;
@@ -87,6 +89,7 @@ void Checker::buildRelations()
             encoder_.Session().Check();
         }
         relations_.push_back(relation);
+        anyStep_ |= relation;
         for (const EncodedAssignment& a : assigned) {
             if (!a.CanFail())
                 continue;
@@ -196,11 +199,8 @@ std::vector<InvariantResult> Checker::Check(const std::vector<Invariant>& invari
         if (open == 0)
             break;
         checkFailures(frontier);
-        bdd image = bddfalse;
-        for (const bdd& relation : relations_) {
-            image |= bdd_relprod(frontier, relation, encoder_.CurrentSet());
-            encoder_.Session().Check();
-        }
+        const bdd image = bdd_relprod(frontier, anyStep_, encoder_.CurrentSet());
+        encoder_.Session().Check();
         const bdd fresh = encoder_.NextToCurrent(image) & !reached;
         encoder_.Session().Check();
         if (fresh == bddfalse)

@@ -7,6 +7,10 @@
 // shortest. An assignment that asks, in a state the search reaches, for a
 // value outside its variable's domain (or for none, when no case clause
 // holds) is an error naming the variable, never a wrapped value.
+//
+// Each process has its transition relation; the images of a search use their
+// union, one product a step, and the counter-example asks the processes one
+// by one which of them made each step.
 #pragma once
 
 #include "SmvEncoder.h"
@@ -41,6 +45,7 @@ struct CheckStats {
     double reachableStates = 0;       // in the states explored
     int initialNodes = 0;
     std::vector<int> relationNodes;   // one per process
+    int stepNodes = 0;                // their union
     int reachedNodes = 0;
     BddStats bdd;
 };
@@ -78,6 +83,7 @@ private:
     const Model& model_;
     bdd init_;
     std::vector<bdd> relations_;
+    bdd anyStep_;
     std::vector<Failure> failures_;
     CheckStats stats_;
 };
