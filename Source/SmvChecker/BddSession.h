@@ -14,9 +14,9 @@
 namespace korrin::smvcheck {
 
 struct BddLimits {
-    // About 20 bytes a node, plus the operation caches: the default stays
-    // within some 400 MB.
-    int maxNodes = 16'000'000;
+    // With the operation caches that grow with the table, a node takes
+    // some 55 bytes: the default stays within about 700 MB.
+    int maxNodes = 12'000'000;
     int initialNodes = 100'000;
     int cacheSize = 50'000;
     int maxIncrease = 4'000'000;

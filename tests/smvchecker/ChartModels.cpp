@@ -83,6 +83,13 @@ public:
         t += ")\r\n";
         model.text = t;
         model.variables = variables_;
+        for (int c = 0; c < size_.charts; ++c) {
+            model.order.push_back(active(c));
+            for (int k : participants_[static_cast<std::size_t>(c)])
+                model.order.push_back(location(k, c));
+        }
+        for (int k = 0; k < objects_; ++k)
+            model.order.push_back(property(k));
         return model;
     }
 
@@ -102,8 +109,9 @@ private:
                 m.from = p[static_cast<std::size_t>(j % per)];
                 m.to = p[static_cast<std::size_t>((j + 1) % per)];
                 m.sync = j % 3 == 2;
-                m.value = "V" + std::to_string(j % 2);
-                const std::string base = "Mode_" + m.value + "_" + objectId(m.from) + "_" + objectId(m.to);
+                m.value = j % 2 == 0 ? "V0" : "V1";
+                const std::string prefix = size_.sharedEvents ? std::string("Mode") : "Mode" + chartName(c);
+                const std::string base = prefix + "_" + m.value + "_" + objectId(m.from) + "_" + objectId(m.to);
                 m.send = base + "_s";
                 if (!m.sync && m.from != m.to)
                     m.receive = base + "_r";

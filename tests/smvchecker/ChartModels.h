@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace korrin::smvcheck::test {
 
@@ -18,10 +19,17 @@ struct ChartModelSize {
     int charts = 2;
     int instances = 3;  // objects per chart
     int messages = 4;   // per chart
+    // Messages with the same sender, receiver and value in two charts are
+    // one event, which both charts must take together (and may then block
+    // each other); otherwise each chart's events are its own.
+    bool sharedEvents = false;
 };
 
 struct ChartModel {
     std::string text;
+    // The variable order the writer's order file gives: per chart its
+    // activity and its locations, then the properties.
+    std::vector<std::string> order;
     int events = 0;
     int variables = 0;
 };

@@ -33,7 +33,9 @@ TEST(SmvGeneratedModels, RandomModelsAgreeWithTheReference)
 
 TEST(SmvGeneratedModels, WriterShapedModelsAgreeWithTheReference)
 {
-    const ChartModelSize sizes[] = {{1, 2, 3}, {1, 3, 4}, {2, 2, 3}, {2, 2, 4}};
+    // The last shares events between its charts, which then block each
+    // other early.
+    const ChartModelSize sizes[] = {{1, 2, 3}, {1, 3, 4}, {2, 2, 3}, {2, 2, 4}, {3, 3, 5, true}};
     for (const ChartModelSize& size : sizes) {
         const ChartModel cm = MakeChartModel(size);
         const Model m = Model::FromText(cm.text);
