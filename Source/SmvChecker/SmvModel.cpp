@@ -137,28 +137,32 @@ void Model::build(const ModelLimits& limits)
         variables_.push_back(std::move(var));
     }
 
-    // Definitions, and the rules on the names of every module.
+    // Definitions, and the rules on the names of every module. A value of an
+    // enumeration is one constant for the whole model: a variable,
+    // parameter or definition of the same name would make every use of it
+    // ambiguous.
+    auto notAConstant = [&](const std::string& name, Position where) {
+        if (constants_.count(name))
+            fail(where, "'" + name + "' names both a variable, parameter or definition and an enumeration value");
+    };
+    for (const Variable& v : variables_)
+        notAConstant(v.name, v.where);
     for (const ModuleDecl& m : program_.modules) {
         if (&m != &main && !m.vars.empty())
             fail(m.vars.front().where, "variables are declared in MODULE main; " + m.name + " declares "
                                            + m.vars.front().name);
-        std::set<std::string> names(m.params.begin(), m.params.end());
-        if (names.size() != m.params.size())
-            fail(m.where, "the module " + m.name + " names a parameter twice");
+        std::set<std::string> names;
+        for (std::size_t k = 0; k < m.params.size(); ++k) {
+            if (!names.insert(m.params[k]).second)
+                fail(m.paramWhere[k], "the module " + m.name + " names the parameter " + m.params[k] + " twice");
+            notAConstant(m.params[k], m.paramWhere[k]);
+        }
         if (&m == &main)
             names = mainNames;
         for (const DefineDecl& d : m.defines) {
             if (!names.insert(d.name).second)
                 fail(d.where, d.name + " is declared twice");
-        }
-        // A value of an enumeration is one constant for the whole model;
-        // a variable, parameter or definition of the same name would make
-        // every use of it ambiguous.
-        for (const std::string& n : names) {
-            const bool isState = &m != &main || variableIndex_.count(n) > 0
-                || std::any_of(m.defines.begin(), m.defines.end(), [&](const DefineDecl& d) { return d.name == n; });
-            if (isState && constants_.count(n))
-                fail(m.where, "'" + n + "' names both a variable, parameter or definition and an enumeration value");
+            notAConstant(d.name, d.where);
         }
     }
     for (Process& p : processes_) {

@@ -387,6 +387,8 @@ private:
         } else if (t.kind == Tok::LBrace) {
             c_.Take();
             v.kind = VarDecl::Kind::Enumeration;
+            if (c_.At(Tok::RBrace))
+                c_.Fail("the enumeration of " + v.name + " has no value");
             do {
                 if (c_.At(Tok::Number) || c_.At(Tok::Minus)) {
                     v.values.push_back(Value::Int(signedNumber()));

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 namespace korrin::smvcheck {
@@ -168,6 +169,13 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } catch (const ResourceError& e) {
         err << "korrin-smv: " << o.model << ": " << e.what() << "\n";
         return kExitTooLarge;
+    } catch (const std::bad_alloc&) {
+        err << "korrin-smv: " << o.model << ": the model is too large for memory\n";
+        return kExitTooLarge;
+    } catch (const std::exception& e) {
+        // A fault of the checker itself: reported, never an abort.
+        err << "korrin-smv: " << o.model << ": internal error: " << e.what() << "\n";
+        return kExitInternal;
     }
 }
 

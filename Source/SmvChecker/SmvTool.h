@@ -27,6 +27,7 @@ enum ExitCode : int {
     kExitInputError = 1,   // a model, order file or script error
     kExitTooLarge = 2,     // a limit of memory or size reached
     kExitUsage = 64,       // the arguments are wrong
+    kExitInternal = 70,    // a fault of the checker
 };
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

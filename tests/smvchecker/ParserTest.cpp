@@ -113,6 +113,7 @@ const BadInput kBadInputs[] = {
     {"MODULE main\nVAR x : boolean;\nASSIGN next(x) := x @ 1;\n", 3, 21, "unexpected character '@'"},
     {"MODULE main\nVAR x : boolean\nASSIGN\n", 3, 1, "expected ';' after a declaration"},
     {"MODULE main\nVAR x : 3 .. 1;\n", 2, 5, "the range of x is empty"},
+    {"MODULE main\nVAR Oven_C : {};\n", 2, 15, "the enumeration of Oven_C has no value"},
     {"MODULE main\nVAR x : array;\n", 2, 9, "must be declared as a process"},
     {"MODULE main\nVAR x : boolean;\nASSIGN x := 1;\n", 3, 8, "only init() and next() assignments"},
     {"MODULE main\nVAR x : boolean;\nTRANS next(x) = x\n", 3, 1, "the section TRANS is not read"},
@@ -138,7 +139,10 @@ const BadInput kBadInputs[] = {
     {"MODULE main\nVAR x : boolean;\nDEFINE d := x;\nASSIGN next(d) := 1;\n", 4, 13, "d is not a variable"},
     {"MODULE main\nVAR x : boolean;\nASSIGN next(x) := 1; next(x) := 0;\n", 3, 27, "assigned twice"},
     {"MODULE main\nVAR x : boolean;\nASSIGN init(x) := 1; init(x) := 0;\n", 3, 27, "assigned twice"},
-    {"MODULE main\nVAR x : {a, b};\nDEFINE a := 1;\n", 1, 8, "names both"},
+    {"MODULE main\nVAR x : {a, b};\nDEFINE a := 1;\n", 3, 8, "names both"},
+    {"MODULE main\nVAR x : {a, b};\nMODULE m(y, b)\n", 3, 13, "names both"},
+    {"MODULE main\nVAR x : {a, b}; b : boolean;\n", 2, 17, "names both"},
+    {"MODULE main\nVAR x : boolean;\nMODULE m(y, y)\n", 3, 13, "names the parameter y twice"},
     {"MODULE main\nVAR x : boolean;\nMODULE q\nSPEC AG 1\n", 4, 1, "no process runs"},
 };
 
