@@ -10,11 +10,14 @@
 #include "model/repAssumption.h"
 #include "application/repProperty.h"
 #include "application/ui/frmConfiguration.h"
+#include "playin/clsAssumptionEditor.h"
+#include "playin/ui/frmAssumption.h"
 #include "application/utlAppMgrUtils.h"
 #include "shell/clsChartWindowRegistry.h"
 
 #include <QApplication>
 #include <QTreeWidgetItem>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace korrin::test {
@@ -124,6 +127,21 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
                 if (auto* close = shown->findChild<QAbstractButton*>(QStringLiteral("cmdClose")))
                     close->click();
     };
+    // Closes the default-assumption editors; true when one of them showed
+    // the specification's first assumption under its name.
+    const auto closeAssumptionWindows = [&] {
+        bool shown = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* editor = qobject_cast<frmAssumption*>(w); editor && editor->isVisible()) {
+                const auto assumption = spec()->Assumption(1);
+                shown = shown
+                    || (editor->Editor().Assumption() == assumption
+                        && editor->NameBox()->text() == assumption->Name()
+                        && editor->windowTitle() == QStringLiteral("Default Assumption"));
+                editor->CloseButton()->click();
+            }
+        return shown;
+    };
     struct Step {
         std::function<QString()> node;
         const char* item;
@@ -183,7 +201,11 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
         {[&] { return spec()->InitConf(1)->ID(); }, "pmnuJumpStartDelete", yes,
          [&] { return spec()->InitConfs() == count - 1; }},
         {fixed("Default Assumptions"), "pmnuAddAssumption", none, [&] { return spec()->Assumptions() == count + 1; }},
-        {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionProperties", none, [] { return true; }},
+        {[&] {
+             closeAssumptionWindows(); // the one Add opened
+             return spec()->Assumption(1)->ID();
+         },
+         "pmnuAssumptionProperties", none, closeAssumptionWindows},
         {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionDelete", yes,
          [&] { return spec()->Assumptions() == count - 1; }},
         {fixed("Scenario Recs"), "pmnuAddScenarioRec", none,

@@ -4,12 +4,14 @@
 #include "dlgInstLocation.h"
 #include "dlgInstance.h"
 #include "dlgMessage.h"
+#include "frmAssumption.h"
 #include "wizSymbolicInstance.h"
 
 #include "TopMost.h"
 #include "diagram/clsElementEditors.h"
 #include "diagram/utlMessageCreator.h"
 #include "model/ElementKinds.h"
+#include "model/clsLSCAssumption.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "playin/clsCondSectionEdit.h"
@@ -34,6 +36,12 @@ void ElementPropertiesUi::Install(QWidget* owner)
     clsElementEditors::Set(GrpKind::InstanceLocation, [parent](const std::shared_ptr<IgrpElem>& element) {
         if (auto location = std::dynamic_pointer_cast<repInstLocation>(element))
             dlgInstLocation::Edit(location, parent);
+    });
+    // A chart's default-assumption box opens the editor of its assumption,
+    // the window the explorer opens for the assumption's node.
+    clsElementEditors::Set(GrpKind::Assumption, [parent](const std::shared_ptr<IgrpElem>& element) {
+        if (auto box = std::dynamic_pointer_cast<clsLSCAssumption>(element); box && box->Assumption())
+            frmAssumption::Open(box->Assumption(), parent);
     });
 
     utlSymbolicInstanceHandler::InstallHooks();
@@ -67,6 +75,7 @@ void ElementPropertiesUi::Uninstall()
     utlMessageCreator::SetPropertiesViewer({});
     clsElementEditors::Set(GrpKind::Instance, {});
     clsElementEditors::Set(GrpKind::InstanceLocation, {});
+    clsElementEditors::Set(GrpKind::Assumption, {});
     utlSymbolicInstanceHandler::SetWizard({});
     utlSymbolicInstanceHandler::SetSectionAsker({});
     utlLSCExecHandler::SetInstanceBinder({});

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "QtStepsProgress.h"
+#include "StepsProgress.h"
 #include "Twips.h"
 #include "application/clsLayout.h"
 #include "application/repClock.h"
@@ -65,6 +67,7 @@
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "shell/mgrOptionsMgr.h"
+#include "smv/spoTranslationCheck.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
@@ -144,6 +147,13 @@ void connectPlayout(frmMain& window)
         [](const repMessage& event, int evnt) { utlMethodAnimator().ClearMetodCall(event, evnt); });
     // Tools > Trace Chart ... traces in the "Chart Trace" tool window.
     dlgChartTrace::Install();
+    // Smart play-out: each check translates the charts in scope and, until
+    // the checker drivers exist, finds no run; a check shows its steps in
+    // the progress dialog.
+    ModelCheckers::Install([] { return std::make_shared<spoTranslationCheck>(); });
+    StepsProgressDialogs::Install([frame = QPointer<frmMain>(&window)] {
+        return std::make_unique<QtStepsProgress>(frame, QStringLiteral("Model Checking"));
+    });
 }
 
 // The Clock object takes the clock control's place and size when it is
@@ -292,6 +302,8 @@ void ProgramWiring::Disconnect()
         Singletons::Get<mgrExecutionMgr>().MonitorHandler().SetMethodCallAnimation({}, {});
     mgrExternalEventMgr::SetWindowFactory(nullptr);
     mgrExternalEventMgr::SetMonitor(nullptr);
+    ModelCheckers::Install(nullptr);
+    StepsProgressDialogs::Install(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
@@ -299,6 +311,8 @@ const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
     static const std::vector<BuiltInAnswer> answers = {
         {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
          QStringLiteral("chart export is not built: exporting a chart does nothing")},
+        {QStringLiteral("ModelCheckers::Install"),
+         QStringLiteral("model check: translation only, no checker drivers")},
     };
     return answers;
 }
