@@ -18,27 +18,6 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 
-// The event names of a model: its definitions named next_<event>.
-std::vector<std::string> eventsOf(const Model& m)
-{
-    std::vector<std::string> events;
-    for (const DefineDecl& d : m.Processes()[0].module->defines)
-        if (d.name.rfind("next_", 0) == 0)
-            events.push_back(d.name.substr(5));
-    return events;
-}
-
-// The simulation variant of a writer-shaped model: definitions,
-// declarations and initial values, without processes, main's next values
-// and modules.
-std::string simulationVariant(const std::string& full)
-{
-    const std::size_t classes = full.find("-- Classes");
-    const std::size_t assign = full.find("ASSIGN", classes);
-    const std::size_t nexts = full.find("\nnext(", assign);
-    return full.substr(0, classes) + "-- Classes\n\n" + full.substr(assign, nexts + 1 - assign);
-}
-
 // The lines of each state after the first, as a trace reader joins them.
 std::vector<std::string> stepTexts(const Model& m, const Trace& t)
 {
@@ -69,7 +48,7 @@ std::string eventBlocks(const std::vector<std::string>& events, const std::funct
 {
     std::string s;
     for (const std::string& e : events) {
-        const bool send = e.size() > 2 && e.compare(e.size() - 2, 2, "_s") == 0;
+        const bool send = IsSendEvent(e);
         s += test(e);
         s += indent + (send ? "If (Cond)" : "If (Cond) ") + kCrLf;
         s += indent + "   " + printLine("      <MCRunEvent>") + kCrLf;
@@ -124,7 +103,7 @@ std::string proofScript(const std::string& invariant, const std::vector<std::str
         + "log \"Run.xml\";" + kCrLf + kCrLf + printLine("<MCRun>") + kCrLf + "  " + printLine("   <MCRunEvents>")
         + kCrLf + "While (l)" + kCrLf + "  Let l:= l - 1;" + kCrLf + "  Let i:= i + 1;" + kCrLf + kCrLf;
     for (const std::string& e : events) {
-        const bool send = e.compare(e.size() - 2, 2, "_s") == 0;
+        const bool send = IsSendEvent(e);
         if (original)
             s += "  If ((" + e + " = 1) & ce[i])" + kCrLf;
         else
@@ -144,18 +123,11 @@ std::string proofScript(const std::string& invariant, const std::vector<std::str
 // The run the scripts must print for a trace, from the reference.
 std::string expectedRun(const Model& m, const std::vector<State>& states, const std::vector<std::string>& events)
 {
-    ExplicitChecker reference(m);
     std::string run = "<MCRun> \n   <MCRunEvents> \n";
-    for (std::size_t k = 0; k + 1 < states.size(); ++k) {
-        for (const std::string& e : events) {
-            const ExprPtr def = MakeName("next_" + e);
-            if (!reference.HoldsBetween(*def, 0, states[k], states[k + 1]))
-                continue;
-            const bool send = e.compare(e.size() - 2, 2, "_s") == 0;
-            run += std::string("      <MCRunEvent> \n         <EventKind>") + (send ? "Send" : "Recv")
-                + "</EventKind> \n         <Name>" + e + "</Name> \n         <LSCOrigID></LSCOrigID> \n"
-                "      </MCRunEvent> \n";
-        }
+    for (const std::string& e : ExpectedEvents(m, states, events)) {
+        run += std::string("      <MCRunEvent> \n         <EventKind>") + (IsSendEvent(e) ? "Send" : "Recv")
+            + "</EventKind> \n         <Name>" + e + "</Name> \n         <LSCOrigID></LSCOrigID> \n"
+            "      </MCRunEvent> \n";
     }
     return run + "   </MCRunEvents> \n</MCRun> \n";
 }
@@ -177,11 +149,11 @@ TEST(SmvScripts, TheSimulationPrintsTheEventsOfEachStep)
 {
     const ChartModel cm = MakeChartModel(ChartModelSize{2, 3, 4});
     const Model full = Model::FromText(cm.text);
-    const Model sim = Model::FromText(simulationVariant(cm.text));
+    const Model sim = Model::FromText(SimulationVariant(cm.text));
     EXPECT_EQ(sim.Processes().size(), 1u);
     const Counter ce = counterExample(full);
     ASSERT_EQ(ce.steps.size() + 1, ce.trace.states.size());
-    const std::vector<std::string> events = eventsOf(full);
+    const std::vector<std::string> events = EventsOf(full);
     const std::string out = RunScript(simulationScript("", ce.steps, events), ScriptKind::Simulation, sim).output;
     const std::string expected = expectedRun(full, ce.trace.states, events);
     EXPECT_EQ(out, expected);
@@ -216,7 +188,7 @@ TEST(SmvScripts, TheProofScriptPrintsTheRunOfTheCounterExample)
     const ChartModel cm = MakeChartModel(ChartModelSize{2, 3, 4});
     // The TLV drivers hand over the model without the property.
     const Model full = Model::FromText(cm.text.substr(0, cm.text.find("\r\nINVARSPEC")));
-    const std::vector<std::string> events = eventsOf(full);
+    const std::vector<std::string> events = EventsOf(full);
     const std::string invariant = "active_C1 = 1 | active_C2 = 1 ";
     std::string first;
     for (bool original : {true, false}) {

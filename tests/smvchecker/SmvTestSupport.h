@@ -41,4 +41,47 @@ inline std::vector<InvariantResult> CheckAgainstReference(const Model& model, co
     return results;
 }
 
+// The event names of a model: its definitions named next_<event>, in the
+// order of the model (the translation's order).
+inline std::vector<std::string> EventsOf(const Model& m)
+{
+    std::vector<std::string> events;
+    for (const DefineDecl& d : m.Processes()[0].module->defines)
+        if (d.name.rfind("next_", 0) == 0)
+            events.push_back(d.name.substr(5));
+    return events;
+}
+
+// The simulation variant of a writer-shaped model: definitions,
+// declarations and initial values, without processes, main's next values
+// and modules.
+inline std::string SimulationVariant(const std::string& full)
+{
+    const std::size_t classes = full.find("-- Classes");
+    const std::size_t assign = full.find("ASSIGN", classes);
+    const std::size_t nexts = full.find("\nnext(", assign);
+    return full.substr(0, classes) + "-- Classes\n\n" + full.substr(assign, nexts + 1 - assign);
+}
+
+inline bool IsSendEvent(const std::string& e)
+{
+    return e.size() > 2 && e.compare(e.size() - 2, 2, "_s") == 0;
+}
+
+// The events whose definitions hold between consecutive states of a
+// trace, step by step in the model's order, as the reference finds them.
+inline std::vector<std::string> ExpectedEvents(const Model& m, const std::vector<State>& states,
+                                               const std::vector<std::string>& events)
+{
+    ExplicitChecker reference(m);
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k + 1 < states.size(); ++k) {
+        for (const std::string& e : events) {
+            if (reference.HoldsBetween(*MakeName("next_" + e), 0, states[k], states[k + 1]))
+                out.push_back(e);
+        }
+    }
+    return out;
+}
+
 } // namespace korrin::smvcheck::test
