@@ -36,7 +36,7 @@
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "smv/spoData.h"
-#include "smv/spoTranslationCheck.h"
+#include "modelcheck/utlTranslationChecker.h"
 
 #include <QCoreApplication>
 
@@ -143,10 +143,10 @@ void BM_FillScope(benchmark::State& state)
         registry.AddCopy(copy);
     }
 
-    spoTranslationCheck check;
+    utlTranslationChecker check;
     const spoData& scope = Singletons::Get<spoData>();
     for (auto _ : state)
-        check.ComputeSuperStep();
+        check.ComputeSuperStep(QString());
     state.counters["charts in scope"] = scope.Charts();
     state.counters["events"] = scope.EventNames();
     execution.EndExecution();

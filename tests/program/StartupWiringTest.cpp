@@ -32,6 +32,7 @@
 #include "playout/utlLSCExecHandler.h"
 #include "model/repMessage.h"
 #include "model/repSymbolTable.h"
+#include "modelcheck/utlMCManager.h"
 #include "shell/IChartWindow.h"
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrEnvironmentMgr.h"
@@ -209,6 +210,8 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
          }},
         {"StepsProgressDialogs",
          [&] { return dynamic_cast<QtStepsProgress*>(StepsProgressDialogs::Create().get()) != nullptr; }},
+        {"ModelCheckers::Install",
+         [&] { return dynamic_cast<utlMCManager*>(ModelCheckers::Create().get()) != nullptr; }},
         {"the options dialog",
          [&] {
              dialogs.clear();
