@@ -6,18 +6,13 @@
 // configuration of the fixture counter-example and plays the run from it,
 // logging the run; the menus show each refusal; with no checker chosen
 // play-out goes on by itself.
-#include "ProgramTestSupport.h"
+#include "SmartPlayOutTestSupport.h"
 
 #include "StepsProgress.h"
 #include "QtStepsProgress.h"
-#include "application/repApplication.h"
-#include "application/repGUIObject.h"
-#include "application/repProperty.h"
-#include "application/utlAppMgrUtils.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
-#include "model/repRepository.h"
 #include "modelcheck/IModelChecker.h"
 #include "modelcheck/utlCMUUtils.h"
 #include "modelcheck/utlMCManager.h"
@@ -30,11 +25,6 @@
 #include "shell/mgrOptionsMgr.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QListWidget>
-#include <QSlider>
-#include <QTabWidget>
-#include <QTest>
 
 namespace korrin::test {
 namespace {
@@ -103,18 +93,18 @@ private:
     std::shared_ptr<repConfiguration> m_initial;
 };
 
-class ModelCheckThroughTheProgramTest : public ProgramTest {
+class ModelCheckThroughTheProgramTest : public SmartPlayOutProgramTest {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        SmartPlayOutProgramTest::SetUp();
         utlMCManager::SetDriver(utlMCManager::kCmuUnix,
                                 [this] { return std::make_unique<FixtureChecker>(answers); });
     }
     void TearDown() override
     {
         utlMCManager::ResetDrivers();
-        ProgramTest::TearDown();
+        SmartPlayOutProgramTest::TearDown();
     }
 
     static QString Fixture(const QString& name)
@@ -123,18 +113,6 @@ protected:
     }
     static clsOptions& Options() { return Singletons::Get<mgrOptionsMgr>().Options(); }
     static clsRunningCopies& Registry() { return Singletons::Get<mgrExecutionMgr>().RunningCopies(); }
-    static QString ValueOf(const QString& objectID)
-    {
-        const auto object = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(objectID);
-        return object ? utlAppMgrUtils().GetObjValue(*object, *object->GetPropertyByID(1)) : QString();
-    }
-    static QWidget* PanelControl(const QString& name)
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* control = top->findChild<QWidget*>(name))
-                return control;
-        return nullptr;
-    }
     // A progress dialog still on the screen.
     static bool ProgressShown()
     {
@@ -144,60 +122,19 @@ protected:
         return false;
     }
 
-    // File > Open Workspace on the OvenShop sample, then Tools > Options...
-    // > Smart Play-Out: "Play-out using Model Checking", charts closing
-    // without waiting.
+    // File > Exit, dropping the work, and a new start.
+    void Restart()
+    {
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::No);
+        ASSERT_TRUE(quit());
+        prompts->Clear();
+        start();
+    }
     void OpenOvenShop()
     {
-        prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/OvenShop/OvenShop.ews"));
-        menu("mnuFileOpenWorkspace");
-        ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-        onDialog = [](QDialog& dialog) {
-            auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
-            ASSERT_NE(tabs, nullptr);
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->tabText(i) == QLatin1String("Smart Play-Out"))
-                    tabs->setCurrentIndex(i);
-            auto* smart = dialog.findChild<QCheckBox*>(QStringLiteral("chkPlayOutMC"));
-            auto* pause = dialog.findChild<QCheckBox*>(QStringLiteral("chkPauseAtChartEnd"));
-            ASSERT_TRUE(smart && pause);
-            smart->setChecked(true);
-            pause->setChecked(false);
-            press(dialog, "cmdOK");
-        };
-        menu("mnuToolsOptions");
-        onDialog = nullptr;
-        ASSERT_TRUE(Options().PlayOutModelCheck());
+        OpenOvenShopWithModelChecking();
         ASSERT_TRUE(Options().MCCmuUnix());
-    }
-
-    // Station 2's switch goes to High, as the user's End key puts it.
-    void SetStation2High()
-    {
-        auto* station2 = PanelControl(QStringLiteral("Switch3_1"));
-        ASSERT_NE(station2, nullptr);
-        auto* slider = station2->findChild<QSlider*>();
-        ASSERT_NE(slider, nullptr);
-        QTest::keyClick(slider, Qt::Key_End);
-        ASSERT_EQ(ValueOf(QStringLiteral("ID1005")), "High");
-    }
-
-    // Tools > Execution Configuration...: the charts named are traced.
-    void Trace(const QStringList& charts)
-    {
-        onDialog = [charts](QDialog& dialog) {
-            auto* allRegist = dialog.findChild<QListWidget*>(QStringLiteral("lstAllRegist"));
-            ASSERT_NE(allRegist, nullptr);
-            for (const QString& chart : charts) {
-                const auto found = allRegist->findItems(chart, Qt::MatchExactly);
-                ASSERT_EQ(found.size(), 1) << chart.toStdString();
-                allRegist->setCurrentItem(found.first());
-                press(dialog, "cmdToRegist");
-            }
-            press(dialog, "cmdClose");
-        };
-        menu("mnuToolsExecConf");
-        onDialog = nullptr;
     }
 
     FixtureAnswers answers;
@@ -245,9 +182,6 @@ TEST_F(ModelCheckThroughTheProgramTest, WithoutARunPlayOutChoosesTheSuperStepByI
          "No model checker is selected. Choose one in Tools > Options... > Smart Play-Out."},
     };
     for (const Case& c : cases) {
-        if (!window()) {
-            start();
-        }
         answers.superStep = c.answer;
         OpenOvenShop();
         if (!c.checker)
@@ -262,10 +196,7 @@ TEST_F(ModelCheckThroughTheProgramTest, WithoutARunPlayOutChoosesTheSuperStepByI
         EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red") << c.what;
         EXPECT_FALSE(ProgressShown()) << c.what;
         button("Stop");
-        prompts->Clear();
-        prompts->Enqueue(MsgResult::No);
-        ASSERT_TRUE(quit()) << c.what;
-        prompts->Clear();
+        Restart();
     }
 }
 
@@ -331,8 +262,6 @@ TEST_F(ModelCheckThroughTheProgramTest, TheSatisfyCommandsRefuseWhatCannotBeSati
          "No model checker is selected. Choose one in Tools > Options... > Smart Play-Out."},
     };
     for (const Case& c : cases) {
-        if (!window())
-            start();
         OpenOvenShop();
         if (!c.checker)
             Options().SetMCCmuUnix(false);
@@ -343,10 +272,7 @@ TEST_F(ModelCheckThroughTheProgramTest, TheSatisfyCommandsRefuseWhatCannotBeSati
         EXPECT_EQ(messages(), QStringList{c.warning}) << c.what;
         // Nothing was played.
         EXPECT_NE(ValueOf(QStringLiteral("ID1008")), "120") << c.what;
-        prompts->Clear();
-        prompts->Enqueue(MsgResult::No);
-        ASSERT_TRUE(quit()) << c.what;
-        prompts->Clear();
+        Restart();
     }
 }
 

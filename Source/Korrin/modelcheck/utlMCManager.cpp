@@ -92,6 +92,17 @@ void utlMCManager::endProgress(int status) const
     }
 }
 
+bool utlMCManager::answeredWithoutRun(const QString& result, const QString& noRun, const QString& failure) const
+{
+    if (result != IModelChecker::kNoRunExists && result != IModelChecker::kModelcheckerFailure)
+        return false;
+    warn(result == IModelChecker::kNoRunExists ? noRun : failure);
+    // After a failure too: the dialog would otherwise show its step still
+    // running until the next check.
+    endProgress(IStepsProgress::kFailed);
+    return true;
+}
+
 void utlMCManager::keepRun(const QString& fileName, bool withInitialConfiguration)
 {
     m_run = m_checker->CreateRunFromFile(fileName, withInitialConfiguration);
@@ -104,20 +115,10 @@ void utlMCManager::ComputeSuperStep()
     if (refusedWithoutChecker())
         return;
     const QString result = m_checker->ComputeSuperStep(QString());
-    if (result.isEmpty())
+    if (result.isEmpty()
+        || answeredWithoutRun(result, QStringLiteral("No legal Super-Step exists!"),
+                              QStringLiteral("ModelChecker failure")))
         return;
-    if (result == IModelChecker::kNoRunExists) {
-        warn(QStringLiteral("No legal Super-Step exists!"));
-        endProgress(IStepsProgress::kFailed);
-        return;
-    }
-    if (result == IModelChecker::kModelcheckerFailure) {
-        warn(QStringLiteral("ModelChecker failure"));
-        // The dialog would otherwise show the step still running until the
-        // next check.
-        endProgress(IStepsProgress::kFailed);
-        return;
-    }
     keepRun(result, false);
 }
 
@@ -142,16 +143,9 @@ void utlMCManager::SatisfyLSC(bool random)
         return;
 
     const QString result = m_checker->SatisfyExistentialLSC(chart, random);
-    if (result == IModelChecker::kNoRunExists) {
-        warn(QStringLiteral("Cannot satisfy existential chart!"));
-        endProgress(IStepsProgress::kFailed);
+    if (answeredWithoutRun(result, QStringLiteral("Cannot satisfy existential chart!"),
+                           QStringLiteral("ModelChecker failure, probably bug in translation")))
         return;
-    }
-    if (result == IModelChecker::kModelcheckerFailure) {
-        warn(QStringLiteral("ModelChecker failure, probably bug in translation"));
-        endProgress(IStepsProgress::kFailed);
-        return;
-    }
     // The empty answer too names the run file: the driver reports that it
     // does not load.
     keepRun(result, random);

@@ -100,6 +100,10 @@ private:
     // Finishes the progress dialog's current step with the status and ends
     // the dialog, when the driver has one.
     void endProgress(int status) const;
+    // For an answer that names no run ("NoRunExists", "ModelcheckerFailure"):
+    // shows its warning, ends the progress dialog with the step failed and
+    // gives true.
+    bool answeredWithoutRun(const QString& result, const QString& noRun, const QString& failure) const;
     void keepRun(const QString& fileName, bool withInitialConfiguration);
     void setInitialConfiguration();
     utlConfigHandler& configHandler();
