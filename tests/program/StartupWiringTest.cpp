@@ -38,6 +38,7 @@
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
@@ -224,13 +225,26 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
              menu("mnuFileSaveSpecAs");
              return fileDialogs() == QStringList{"Save Specification"};
          }},
+        {"SetGraphDialog",
+         [&] {
+             dialogs.clear();
+             menu("mnuToolsEventLog");
+             return dialogs == QStringList{"Partial Order Graph"};
+         }},
+        {"SetChartExporter",
+         [&] {
+             prompts->Clear();
+             popup(chart->ID(), "pmnuLSCBelgian");
+             QFile written(QDir::current().filePath(chart->Name() + QStringLiteral(".xml")));
+             return written.open(QIODevice::ReadOnly) && written.readAll().startsWith("<ActivatedChart ");
+         }},
     };
     for (const Check& check : checks)
         EXPECT_TRUE(check.followsTheProgram()) << check.hook;
 
-    // What keeps its built-in answer says why.
+    // What keeps its built-in answer says why (nothing does once every
+    // subsystem answers its hooks).
     const auto& builtIn = ProgramWiring::BuiltInAnswers();
-    ASSERT_FALSE(builtIn.empty());
     for (const auto& answer : builtIn) {
         EXPECT_FALSE(answer.hook.isEmpty());
         EXPECT_FALSE(answer.reason.isEmpty()) << answer.hook.toStdString();
