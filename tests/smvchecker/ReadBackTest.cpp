@@ -9,6 +9,7 @@
 #include "SmvTestSupport.h"
 #include "SmvTool.h"
 
+#include "StepsProgress.h"
 #include "XmlUtil.h"
 #include "modelcheck/ISMVTranslation.h"
 #include "modelcheck/clsMCRun.h"
@@ -28,12 +29,22 @@ namespace {
 
 // A translation whose model uses no application property: a check from the
 // current configuration reads no initial values.
+// A translation front whose model uses no property of the application: the
+// trace then holds only the events the checker's answer names.
 class NoProperties : public ISMVTranslation {
 public:
+    IStepsProgress& StepsProgress() override { return progress_; }
+    int FindPlayoutCharts() override { return 0; }
+    void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>&) override {}
     QString ActiveChartsFormula() const override { return {}; }
     QString PrechartsFormula() const override { return {}; }
     bool PropUsedInSpec(const IAppObject&, const repProperty&) const override { return false; }
     QString GetNameProperty(const repProperty&, const QString&) const override { return {}; }
+    QStringList EventNames() const override { return {}; }
+    std::shared_ptr<repMessage> GetMessageByEventName(const QString&) const override { return nullptr; }
+
+private:
+    RecordingStepsProgress progress_;
 };
 
 class Folder {
