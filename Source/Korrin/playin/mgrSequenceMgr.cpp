@@ -75,9 +75,15 @@ mgrSequenceMgr::mgrSequenceMgr()
     mgrClockMgr& clock = Singletons::Get<mgrClockMgr>();
     connect(&clock, &mgrClockMgr::ClockTicked, this, &mgrSequenceMgr::mClockMgr_ClockTick);
     connect(&clock, &mgrClockMgr::ClockRightClicked, this, &mgrSequenceMgr::mClockMgr_ClockRightClicked);
+    // The work state's area colour and its redraw on a change of mode look
+    // at the chart play-in records into.
+    mgrEnvironmentMgr::SetCurrentChartSource([this] { return m_currentLSC; });
 }
 
-mgrSequenceMgr::~mgrSequenceMgr() = default;
+mgrSequenceMgr::~mgrSequenceMgr()
+{
+    mgrEnvironmentMgr::SetCurrentChartSource(nullptr);
+}
 
 void mgrSequenceMgr::InstallChartHooks()
 {
