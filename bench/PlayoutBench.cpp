@@ -44,8 +44,8 @@
 #include "playout/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/mgrStatisticsMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QCoreApplication>
 

@@ -18,7 +18,7 @@
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
 #include "playout/mgrClockMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 
 #include <vector>

@@ -31,8 +31,8 @@
 #include "runs/clsExternalSession.h"
 #include "runs/mgrExternalEventMgr.h"
 #include "runs/ui/frmExternalManager.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QCheckBox>
 #include <QFile>

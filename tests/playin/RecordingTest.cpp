@@ -14,7 +14,7 @@
 #include "model/repVariable.h"
 #include "playout/mgrClockMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 namespace korrin::test {
 namespace {

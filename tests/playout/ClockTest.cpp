@@ -6,7 +6,7 @@
 #include "application/utlAppMgrUtils.h"
 #include "playout/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QLabel>
 #include <QSignalSpy>

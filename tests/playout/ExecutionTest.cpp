@@ -19,9 +19,9 @@
 #include "playout/IModelCheckManager.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrClockMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QDir>
 #include <functional>

@@ -23,8 +23,8 @@
 #include "playout/mgrClockMgr.h"
 #include "playout/utlForbiddenHandler.h"
 #include "playout/ui/ctlClock.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 

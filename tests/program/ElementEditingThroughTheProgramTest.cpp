@@ -21,7 +21,7 @@
 #include "model/repAssignment.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
-#include "shell/clsChartWindowRegistry.h"
+#include "core/clsChartWindowRegistry.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

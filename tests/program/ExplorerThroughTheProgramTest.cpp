@@ -11,7 +11,7 @@
 #include "application/repProperty.h"
 #include "application/ui/frmConfiguration.h"
 #include "application/utlAppMgrUtils.h"
-#include "shell/clsChartWindowRegistry.h"
+#include "core/clsChartWindowRegistry.h"
 
 #include <QApplication>
 #include <QTreeWidgetItem>

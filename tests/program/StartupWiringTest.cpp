@@ -28,10 +28,10 @@
 #include "playout/utlLSCExecHandler.h"
 #include "model/repMessage.h"
 #include "model/repSymbolTable.h"
-#include "shell/IChartWindow.h"
-#include "shell/clsChartWindowRegistry.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/IChartWindow.h"
+#include "core/clsChartWindowRegistry.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QLabel>
 #include <QApplication>

@@ -13,8 +13,8 @@
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/ui/QtPlayoutQuestions.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "application/utlAppMgrUtils.h"
 
 #include <QLabel>

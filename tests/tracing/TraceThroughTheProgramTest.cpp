@@ -15,8 +15,8 @@
 #include "model/repSpecification.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/ui/frmMethodCallOverlay.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 

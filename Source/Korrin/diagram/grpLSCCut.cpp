@@ -9,7 +9,7 @@
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 namespace korrin {
 

@@ -21,8 +21,8 @@
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "playout/mgrClockMgr.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 
 #include "PromptService.h"

@@ -38,7 +38,7 @@
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 namespace korrin {
 

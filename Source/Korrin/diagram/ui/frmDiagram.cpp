@@ -31,8 +31,8 @@
 #include "model/repSubLSC.h"
 #include "PromptService.h"
 #include "tracing/mgrChartTraceMgr.h"
-#include "shell/IChartSeam.h"
-#include "shell/LSCChartSeam.h"
+#include "core/IChartSeam.h"
+#include "model/LSCChartSeam.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/utlAssignmentHandler.h"
 

@@ -2,7 +2,7 @@
 
 #include "runs/clsExternalLink.h"
 #include "runs/clsExternalSession.h"
-#include "shell/ui/KorrinIcons.h"
+#include "core/ui/KorrinIcons.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 

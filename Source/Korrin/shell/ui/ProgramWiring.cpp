@@ -61,10 +61,10 @@
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmExternalManager.h"
 #include "runs/ui/frmRunManager.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 

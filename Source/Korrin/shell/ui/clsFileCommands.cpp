@@ -13,7 +13,7 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/utlAddSpecHandler.h"
-#include "shell/IChartSeam.h"
+#include "core/IChartSeam.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 

@@ -1,28 +1,28 @@
 #include "clsMainCommands.h"
 
-#include "IMainFrame.h"
+#include "core/ui/IMainFrame.h"
 #include "PromptService.h"
 #include "mgrBrowserMgr.h"
 
 #include <QAction>
 #include <QMenu>
-#include "shell/IChartSeam.h"
-#include "shell/IChartWindow.h"
+#include "core/IChartSeam.h"
+#include "core/IChartWindow.h"
 #include "shell/IFileCommands.h"
 #include "diagram/clsPartOrderGraph.h"
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 #include "tracing/mgrChartTraceMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "runs/mgrExternalEventMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "runs/mgrRunManager.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "shell/utlEnglishTranslator.h"
 #include "shell/utlGuiPanel.h"
-#include "shell/utlIExplorerHandler.h"
+#include "core/utlIExplorerHandler.h"
 #include "shell/utlWordSpecHandler.h"
 
 #include <QSet>

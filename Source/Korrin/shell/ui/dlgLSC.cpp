@@ -4,7 +4,7 @@
 #include "application/ui/DialogRunner.h"
 #include "model/repLSC.h"
 #include "model/repSubLSC.h"
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 #include "shell/utlEnglishTranslator.h"
 
 #include <QFrame>

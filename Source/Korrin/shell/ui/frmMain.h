@@ -15,7 +15,7 @@
 // managers.
 #pragma once
 
-#include "IMainFrame.h"
+#include "core/ui/IMainFrame.h"
 #include "shell/FrameLayout.h"
 
 #include <QHash>

@@ -23,10 +23,10 @@
 #include "application/repConfiguration.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "playin/mgrSequenceMgr.h"
-#include "shell/IChartSeam.h"
+#include "core/IChartSeam.h"
 #include "MainModule.h"
 #include "frmMain.h"
-#include "KorrinIcons.h"
+#include "core/ui/KorrinIcons.h"
 #include "clsMainCommands.h"
 
 #include <QMenu>

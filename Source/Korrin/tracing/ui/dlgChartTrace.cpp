@@ -6,7 +6,7 @@
 #include "playout/clsUserCallQuestion.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/ui/dlgChartTraceQuestion.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 #include "tracing/mgrChartTraceMgr.h"

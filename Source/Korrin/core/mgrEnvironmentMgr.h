@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/Singletons.h"
-#include "model/clsClipBoard.h"
+#include "core/clsClipBoard.h"
 
 #include <QtGlobal>
 

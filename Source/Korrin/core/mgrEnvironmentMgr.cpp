@@ -1,7 +1,7 @@
 #include "mgrEnvironmentMgr.h"
 
 #include "IChartSeam.h"
-#include "diagram/grpConstants.h"
+#include "core/grpConstants.h"
 
 namespace korrin {
 
