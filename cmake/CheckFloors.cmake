@@ -44,7 +44,6 @@ set(pending
   "application/utlAppMgrUtils.cpp>diagram/mgrObjectMapMgr.h"
   "playin/ui/PlayInUi.cpp>shell/ui/mgrBrowserMgr.h"
   "playin/ui/frmAssumption.cpp>shell/ui/mgrBrowserMgr.h"
-  "playout/ui/QtChartWindowService.cpp>shell/ui/frmMain.h"
   "playout/ui/frmMethodCallOverlay.cpp>shell/ui/MainModule.h"
   "playout/ui/frmMethodCallOverlay.cpp>shell/ui/frmMain.h"
   "runs/ui/frmEventTracer.cpp>shell/ui/frmMain.h"

@@ -5,7 +5,7 @@
 #include "application/ui/DialogRunner.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
-#include "playout/ui/QtChartWindowService.h"
+#include "shell/ui/QtChartWindowService.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "core/IChartWindow.h"
 #include "model/LSCChartSeam.h"

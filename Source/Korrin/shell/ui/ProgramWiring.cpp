@@ -39,7 +39,7 @@
 #include "model/repMessage.h"
 #include "playout/utlForbiddenHandler.h"
 #include "playout/ui/PlayoutPrimitivesUi.h"
-#include "playout/ui/QtChartWindowService.h"
+#include "shell/ui/QtChartWindowService.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "playout/ui/dlgExecutionConfig.h"
 #include "playout/ui/dlgStatistics.h"
