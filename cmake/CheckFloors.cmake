@@ -41,16 +41,7 @@ set(pending
   "application/ui/dlgAppObject.cpp>diagram/mgrObjectMapMgr.h"
   "application/ui/frmConfiguration.cpp>diagram/mgrObjectMapMgr.h"
   "application/utlAppMgrUtils.cpp>playout/mgrClockMgr.h"
-  "application/utlAppMgrUtils.cpp>diagram/mgrObjectMapMgr.h"
-  "playin/ui/PlayInUi.cpp>shell/ui/mgrBrowserMgr.h"
-  "playin/ui/frmAssumption.cpp>shell/ui/mgrBrowserMgr.h"
-  "playout/ui/frmMethodCallOverlay.cpp>shell/ui/MainModule.h"
-  "playout/ui/frmMethodCallOverlay.cpp>shell/ui/frmMain.h"
-  "runs/ui/frmEventTracer.cpp>shell/ui/frmMain.h"
-  "runs/ui/frmExternalManager.cpp>shell/ui/MainModule.h"
-  "runs/ui/frmExternalManager.cpp>shell/ui/frmMain.h"
-  "tracing/ui/dlgChartTrace.cpp>shell/ui/MainModule.h"
-  "tracing/ui/dlgChartTrace.cpp>shell/ui/frmMain.h")
+  "application/utlAppMgrUtils.cpp>diagram/mgrObjectMapMgr.h")
 
 # The first folder of a path relative to ROOT ("" for a file in ROOT).
 function(floors_folder path out)

@@ -124,6 +124,7 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
     QPointer<frmExternalManager> window = frmExternalManager::Current();
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("External Event Manager"));
+    EXPECT_EQ(window->parentWidget(), this->window());
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
     menu("mnuToolsExternalMgr");

@@ -12,8 +12,10 @@
 #include "application/ui/frmConfiguration.h"
 #include "application/utlAppMgrUtils.h"
 #include "core/clsChartWindowRegistry.h"
+#include "playin/ui/frmAssumption.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTreeWidgetItem>
 #include <QMenu>
 
@@ -183,7 +185,18 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
         {[&] { return spec()->InitConf(1)->ID(); }, "pmnuJumpStartDelete", yes,
          [&] { return spec()->InitConfs() == count - 1; }},
         {fixed("Default Assumptions"), "pmnuAddAssumption", none, [&] { return spec()->Assumptions() == count + 1; }},
-        {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionProperties", none, [] { return true; }},
+        // The assumption's window, owned by the main window; closed, it gives
+        // the explorer's node the name typed in it.
+        {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionProperties", none,
+         [&] {
+             // The last one made (adding the assumption opened one too).
+             const auto shown = window()->findChildren<frmAssumption*>();
+             if (shown.isEmpty())
+                 return false;
+             shown.back()->NameBox()->setText(QStringLiteral("Warm start"));
+             shown.back()->close();
+             return explorer().Node(spec()->Assumption(1)->ID())->text(0) == QStringLiteral("Warm start");
+         }},
         {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionDelete", yes,
          [&] { return spec()->Assumptions() == count - 1; }},
         {fixed("Scenario Recs"), "pmnuAddScenarioRec", none,

@@ -84,6 +84,8 @@ public:
     void CloseMainWindow() override { ++closed; }
     QString Caption() const override { return kTitle; }
     void ShowAboutBox() override { ++about; }
+    void DisplayStatus(const QString&) override {}
+    void TogglePlayMode(int) override {}
 
     std::vector<std::shared_ptr<FakeChartWindow>> windows;
     IChartWindow* active = nullptr;

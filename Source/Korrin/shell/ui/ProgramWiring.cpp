@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "TopMost.h"
 #include "Twips.h"
 #include "application/clsLayout.h"
 #include "application/repClock.h"
@@ -48,6 +49,8 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playin/ui/ElementPropertiesUi.h"
 #include "playin/ui/PlayInUi.h"
+#include "playin/ui/frmAssumption.h"
+#include "playin/ui/frmSymbolTable.h"
 #include "playin/ui/dlgLoop.h"
 #include "playin/ui/utlMethodHandler.h"
 #include "clsMainCommands.h"
@@ -131,7 +134,8 @@ void connectPlayout(frmMain& window)
     dlgExecutionConfig::Install();
     // Forbidden elements are labelled as play-out finds them.
     utlForbiddenHandler::InstallLabel();
-    // Method calls are drawn as arrows over the panel and the object map.
+    // Method calls are drawn as arrows over the panel and the object map;
+    // their status text goes to the main window's status line.
     frmMethodCallOverlay::Install(&window);
     // The monitor draws the calls of a run replayed without the universal
     // charts the same way. The animator reads the label with the message's
@@ -142,8 +146,9 @@ void connectPlayout(frmMain& window)
             utlMethodAnimator().DrawMetodCall(const_cast<repMessage&>(event), evnt);
         },
         [](const repMessage& event, int evnt) { utlMethodAnimator().ClearMetodCall(event, evnt); });
-    // Tools > Trace Chart ... traces in the "Chart Trace" tool window.
-    dlgChartTrace::Install();
+    // Tools > Trace Chart ... traces in the "Chart Trace" tool window, placed
+    // by the main window, whose play mode "Set Cursor" switches.
+    dlgChartTrace::Install(&window);
 }
 
 // The Clock object takes the clock control's place and size when it is
@@ -160,6 +165,31 @@ void connectClockLayout()
         layout.SetLeft(PixelsToTwips(corner.x()));
         layout.SetHeight(PixelsToTwips(clock->height()));
         layout.SetWidth(PixelsToTwips(clock->width()));
+    });
+}
+
+// The explorer's windows from play-in: the default-assumption window (the
+// explorer renames the assumption's node when it ends) and the symbol
+// table's one browse window, made on first use; both owned by the main
+// window and kept on top.
+void connectExplorerWindows(frmMain& window)
+{
+    QPointer<QWidget> parent(&window);
+    mgrBrowserMgr::SetAssumptionWindow([parent](const std::shared_ptr<repAssumption>& assumption) {
+        frmAssumption::Open(
+            assumption,
+            [](const repAssumption& ended) { Singletons::Get<mgrBrowserMgr>().EndViewAssumptionProperties(ended); },
+            parent);
+    });
+    auto browse = std::make_shared<QPointer<frmSymbolTable>>();
+    mgrBrowserMgr::SetSymbolTableWindow([parent, browse] {
+        if (!*browse) {
+            *browse = new frmSymbolTable(parent);
+            (*browse)->setWindowFlag(Qt::Tool);
+        }
+        (*browse)->ShowSymbolTable();
+        (*browse)->show();
+        SetTopMost(*browse, true);
     });
 }
 
@@ -208,10 +238,13 @@ void connectRuns(frmMain& window)
             frame->OpenLSCDiagram(LSCChartSeam::For(lsc), true);
         return true;
     });
-    frmEventTracer::Install(&window);
-    // The External Event Manager window; the external link sends this
-    // side's played events (above) while transmitting.
-    mgrExternalEventMgr::SetWindowFactory(&frmExternalManager::ShowFor);
+    frmEventTracer::Install(window.ChartArea());
+    // The External Event Manager window, owned by the main window; the
+    // external link sends this side's played events (above) while
+    // transmitting.
+    mgrExternalEventMgr::SetWindowFactory([frame = QPointer<frmMain>(&window)](clsExternalSession& session) {
+        frmExternalManager::ShowFor(session, frame);
+    });
 }
 
 } // namespace
@@ -230,6 +263,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // dialog; the property menu also serves play-out and the jump-start
     // window.
     PlayInUi::Install(&window);
+    connectExplorerWindows(window);
     // The properties of messages, instances and instance locations, and
     // making instances symbolic (with play-out's binding of them).
     ElementPropertiesUi::Install(&window);
@@ -268,6 +302,8 @@ void ProgramWiring::Disconnect()
     ChartWindows::Install(nullptr);
     repClock::SetLayoutSource(nullptr);
     PlayInUi::Uninstall();
+    mgrBrowserMgr::SetAssumptionWindow(nullptr);
+    mgrBrowserMgr::SetSymbolTableWindow(nullptr);
     ElementPropertiesUi::Uninstall();
     utlMethodHandler::Uninstall();
     clsElementEditors::Set(GrpKind::SubChart, {});
