@@ -41,7 +41,7 @@
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "core/mgrEnvironmentMgr.h"

@@ -40,7 +40,6 @@ set(floor_names none core model subsystems shell program)
 set(pending
   "application/ui/dlgAppObject.cpp>diagram/mgrObjectMapMgr.h"
   "application/ui/frmConfiguration.cpp>diagram/mgrObjectMapMgr.h"
-  "application/utlAppMgrUtils.cpp>playout/mgrClockMgr.h"
   "application/utlAppMgrUtils.cpp>diagram/mgrObjectMapMgr.h")
 
 # The first folder of a path relative to ROOT ("" for a file in ROOT).

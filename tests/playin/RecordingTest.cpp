@@ -12,7 +12,7 @@
 #include "model/repInstance.h"
 #include "model/repMessage.h"
 #include "model/repVariable.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "core/mgrOptionsMgr.h"
 

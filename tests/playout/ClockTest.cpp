@@ -4,7 +4,7 @@
 
 #include "application/repClock.h"
 #include "application/utlAppMgrUtils.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
 #include "core/mgrOptionsMgr.h"
 

@@ -18,7 +18,7 @@
 #include "model/repMessage.h"
 #include "playout/IModelCheckManager.h"
 #include "playout/IPlayoutQuestions.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "core/mgrOptionsMgr.h"

@@ -20,7 +20,7 @@
 #include "playout/mgrStatisticsMgr.h"
 #include "application/clsLayout.h"
 #include "application/repClock.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/utlForbiddenHandler.h"
 #include "playout/ui/ctlClock.h"
 #include "core/mgrEnvironmentMgr.h"

@@ -26,7 +26,7 @@
 #include "shell/ui/mgrBrowserMgr.h"
 #include "model/repLSC.h"
 #include "playout/IModelCheckManager.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "core/Singletons.h"
 #include "clsChartStub.h"
 #include "core/clsChartWindowRegistry.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "application/mgrGuiMgr.h"

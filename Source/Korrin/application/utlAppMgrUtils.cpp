@@ -4,7 +4,7 @@
 #include "application/mgrGuiMgr.h"
 #include "application/repInternalObject.h"
 #include "model/repRepository.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "NumberText.h"
 

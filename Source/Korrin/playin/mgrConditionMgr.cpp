@@ -20,7 +20,7 @@
 #include "model/repCondition.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "model/LSCChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"

@@ -27,7 +27,7 @@
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "core/IChartSeam.h"
 #include "model/LSCChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"

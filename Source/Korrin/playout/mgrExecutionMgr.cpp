@@ -2,7 +2,7 @@
 
 #include "IModelCheckManager.h"
 #include "clsLSCCopy.h"
-#include "mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "utlLSCMonitorHandler.h"
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"

@@ -6,7 +6,7 @@
 #include "clsLSCCut.h"
 #include "clsRunningCopies.h"
 #include "clsVarBindings.h"
-#include "mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "mgrStatisticsMgr.h"
 #include "utlConditionHandler.h"
 #include "IChartWindowService.h"

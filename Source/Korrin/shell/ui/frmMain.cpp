@@ -13,7 +13,7 @@
 #include "diagram/mgrObjectMapMgr.h"
 #include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
 #include "shell/mgrWorkspaceMgr.h"
 
