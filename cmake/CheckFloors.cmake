@@ -34,14 +34,6 @@ set(floor_shell 4)
 set(floor_ 5)
 set(floor_names none core model subsystems shell program)
 
-# Climbing includes that are still to be mended, as "<file>><header>"; each
-# entry goes when its window gets the main frame handed at installation or
-# the application reaches the piece through a hook.
-set(pending
-  "application/ui/dlgAppObject.cpp>diagram/mgrObjectMapMgr.h"
-  "application/ui/frmConfiguration.cpp>diagram/mgrObjectMapMgr.h"
-  "application/utlAppMgrUtils.cpp>diagram/mgrObjectMapMgr.h")
-
 # The first folder of a path relative to ROOT ("" for a file in ROOT).
 function(floors_folder path out)
   if(path MATCHES "^([^/]+)/")
@@ -101,9 +93,6 @@ foreach(source IN LISTS sources)
     endif()
     set(target_floor ${floor_${target_folder}})
     floors_in_ui("${target}" target_ui)
-    if("${source}>${target}" IN_LIST pending)
-      continue()
-    endif()
     if(target_floor GREATER floor)
       list(GET floor_names ${floor} from)
       list(GET floor_names ${target_floor} to)

@@ -10,6 +10,7 @@
 
 #include "TopMost.h"
 #include "Twips.h"
+#include "application/ObjectMapHooks.h"
 #include "application/clsLayout.h"
 #include "application/repClock.h"
 #include "application/ui/dlgAppObject.h"
@@ -106,6 +107,8 @@ void connectDiagramEditing(frmMain& window)
 {
     new clsElementMenu(&window);
     mgrObjectMapMgr::SetWindowFactory([] { return new frmObjectMap(); });
+    // The application model and its windows reach the map through its hooks.
+    mgrObjectMapMgr::InstallObjectMapHooks();
     repInternalObject::SetTextAreaMeasure([](const repInternalObject& object) {
         clsRectangle box, text;
         grpIntObject::ComputeArea(object, box, text);
@@ -310,6 +313,7 @@ void ProgramWiring::Disconnect()
     clsElementEditors::Set(GrpKind::Condition, {});
     utlConfigHandler::ResetHooks();
     mgrObjectMapMgr::SetWindowFactory({});
+    ObjectMapHooks::Reset();
     repInternalObject::SetTextAreaMeasure({});
     mgrOptionsMgr::SetOptionsDialog(nullptr);
     mgrStatisticsMgr::SetDialog(nullptr);
