@@ -8,6 +8,7 @@
 #include "model/ILSCElement.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
+#include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "core/mgrEnvironmentMgr.h"
 

@@ -12,6 +12,7 @@
 #include "model/ElementKinds.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
+#include "model/repLSC.h"
 #include "playin/clsCondSectionEdit.h"
 #include "playin/utlSymbolicInstanceHandler.h"
 #include "playout/utlLSCExecHandler.h"

@@ -15,6 +15,7 @@
 #include "playin/mgrSequenceMgr.h"
 #include "application/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
+#include "shell/IFileCommands.h"
 #include "shell/mgrWorkspaceMgr.h"
 
 #include <algorithm>
