@@ -269,6 +269,24 @@ TEST_F(RegistryTest, DroppedCopiesAndClonesTakeTheirVariablesAlong)
     EXPECT_EQ(VariablesOf(spec->ID()), 1);
 }
 
+// An event must match the values a chart fixes: the clones in both chart
+// lists hold their constants bound.
+TEST_F(RegistryTest, TheChartListsHoldClonesWithTheirConstantsBound)
+{
+    auto spec = Chart(1, "Spec");
+    Table().LSCVariables(spec->ID()).front()->SetIsConstant(true);
+    ASSERT_TRUE(registry.AddUnivLSC(*spec));
+    ASSERT_TRUE(registry.AddRegistLSC(*spec));
+    for (const auto& clone : {registry.UnivLSC(1), registry.RegistLSC(1)}) {
+        const auto variables = Table().LSCVariables(clone->ID());
+        ASSERT_EQ(variables.size(), 1u);
+        EXPECT_TRUE(variables.front()->IsConstant());
+        EXPECT_TRUE(variables.front()->IsBound()) << clone->ID().toStdString();
+    }
+    // The specification chart itself is left as it was.
+    EXPECT_FALSE(Table().LSCVariables(spec->ID()).front()->IsBound());
+}
+
 TEST_F(RegistryTest, LiveCopiesCarryTheirCutAndAreNamedWithTheirIDs)
 {
     auto cruise = Chart(1, "Cruise"); // the User and the Env

@@ -1,7 +1,8 @@
 // Editing chart elements in the assembled program: messages drawn by hand
 // in message mode are edited in their own Message Properties dialogs, an
-// instance is made symbolic from its chart window, and an assignment is
-// edited in the Assignment dialog from its element menu.
+// instance is made symbolic from its chart window, an assignment is edited
+// in the Assignment dialog from its element menu, and a chart's
+// default-assumption box opens the assumption's editor.
 #include "ProgramTestSupport.h"
 
 #include "application/repClass.h"
@@ -19,6 +20,11 @@
 #include "playin/ui/dlgMessage.h"
 #include "playin/utlAssignmentHandler.h"
 #include "model/repAssignment.h"
+#include "model/clsLSCAssumption.h"
+#include "model/repAssumption.h"
+#include "playin/clsAssumptionEditor.h"
+#include "playin/ui/frmAssumption.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 #include "core/clsChartWindowRegistry.h"
@@ -45,6 +51,16 @@ protected:
         std::sort(open.begin(), open.end(), [](dlgMessage* a, dlgMessage* b) {
             return a->Message()->DisplayOrder() < b->Message()->DisplayOrder();
         });
+        return open;
+    }
+
+    // The default-assumption editors shown now.
+    static QList<frmAssumption*> assumptionWindows()
+    {
+        QList<frmAssumption*> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<frmAssumption*>(w); shown && shown->isVisible())
+                open << shown;
         return open;
     }
 
@@ -206,6 +222,50 @@ TEST_F(ElementEditingThroughTheProgramTest, AnAssignmentIsEditedFromItsElementMe
     EXPECT_EQ(assignment->Value(), QStringLiteral("7"));
     EXPECT_EQ(chart->Elements(), elements);
     EXPECT_EQ(chart->Element(assignment->DisplayOrder()), assignment);
+}
+
+TEST_F(ElementEditingThroughTheProgramTest, TheDefaultAssumptionBoxOpensTheAssumptionsEditor)
+{
+    openSamplePanel();
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Windows().front());
+    ASSERT_NE(diagram, nullptr);
+
+    // A default assumption made in the explorer: its editor opens, the user
+    // presses Start on the panel (a section) and closes the editor.
+    popup(QStringLiteral("Default Assumptions"), "pmnuAddAssumption");
+    ASSERT_EQ(spec()->Assumptions(), 1);
+    const std::shared_ptr<repAssumption> assumption = spec()->Assumption(1);
+    ASSERT_EQ(assumptionWindows().size(), 1);
+    QPushButton* start = panelButton(QStringLiteral("Start"));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    const QStringList lines = assumptionWindows().front()->Editor().Lines();
+    ASSERT_EQ(lines.size(), 1);
+    assumptionWindows().front()->CloseButton()->click();
+    ASSERT_TRUE(assumptionWindows().isEmpty());
+
+    // The chart takes it as its default assumption; "Properties" on its box
+    // opens the same editor on it.
+    chart->SetDefaultAssumption(clsLSCAssumption::ForID(*chart, assumption->ID()));
+    ASSERT_NE(chart->DefaultAssumption(), nullptr);
+    choose(*diagram, chart->DefaultAssumption(), "pmnuGrpElemProperties");
+    const QList<frmAssumption*> open = assumptionWindows();
+    ASSERT_EQ(open.size(), 1);
+    frmAssumption* editor = open.front();
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Default Assumption"));
+    EXPECT_EQ(editor->Editor().Assumption(), assumption);
+    EXPECT_EQ(editor->NameBox()->text(), assumption->Name());
+    ASSERT_EQ(editor->Lines()->count(), 1);
+    EXPECT_EQ(editor->Lines()->item(0)->text(), lines.front());
+    EXPECT_TRUE(Singletons::Get<mgrEnvironmentMgr>().InitConfMode());
+
+    // A new name takes effect on Close.
+    editor->NameBox()->setText(QStringLiteral("Calm"));
+    editor->CloseButton()->click();
+    EXPECT_EQ(assumption->Name(), QStringLiteral("Calm"));
+    EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().InitConfMode());
 }
 
 } // namespace

@@ -10,13 +10,18 @@
 #include "model/repAssumption.h"
 #include "application/repProperty.h"
 #include "application/ui/frmConfiguration.h"
+#include "playin/clsAssumptionEditor.h"
+#include "playin/ui/frmAssumption.h"
 #include "application/utlAppMgrUtils.h"
 #include "core/clsChartWindowRegistry.h"
 #include "playin/ui/frmAssumption.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTreeWidgetItem>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace korrin::test {
@@ -126,6 +131,21 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
                 if (auto* close = shown->findChild<QAbstractButton*>(QStringLiteral("cmdClose")))
                     close->click();
     };
+    // Closes the default-assumption editors; true when one of them showed
+    // the specification's first assumption under its name.
+    const auto closeAssumptionWindows = [&] {
+        bool shown = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* editor = qobject_cast<frmAssumption*>(w); editor && editor->isVisible()) {
+                const auto assumption = spec()->Assumption(1);
+                shown = shown
+                    || (editor->Editor().Assumption() == assumption
+                        && editor->NameBox()->text() == assumption->Name()
+                        && editor->windowTitle() == QStringLiteral("Default Assumption"));
+                editor->CloseButton()->click();
+            }
+        return shown;
+    };
     struct Step {
         std::function<QString()> node;
         const char* item;
@@ -164,8 +184,14 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
         {[&] { return spec()->UseCase(1)->LSC(1)->ID(); }, "pmnuLSCCopy", none, [] { return true; }},
         {[&] { return spec()->UseCase(1)->ID(); }, "pmnuUseCasePasteLSC", none,
          [&] { return spec()->UseCase(1)->LSCs() == 2; }},
-        {[&] { return spec()->UseCase(1)->LSC(2)->ID(); }, "pmnuLSCBelgian", none,
-         [&] { return messages().last().contains(QStringLiteral("chart export is not available")); }},
+        // The export lands in the current folder (here the test's own).
+        {[&] { return spec()->UseCase(1)->LSC(2)->ID(); }, "pmnuLSCBelgian",
+         [&] { QDir::setCurrent(path(QStringLiteral("."))); },
+         [&] {
+             const QString file = spec()->UseCase(1)->LSC(2)->Name() + QStringLiteral(".xml");
+             return messages().last() == QStringLiteral("Converted LSC to file ") + file
+                 && QFileInfo::exists(path(file));
+         }},
         {[&] { return spec()->UseCase(1)->ID(); }, "pmnuAddHLSC", none,
          [&] { return explorer().Node(spec()->UseCase(1)->ID())->childCount() == 3; }},
         {[&] { return lastKey(spec()->UseCase(1)->ID()); }, "pmnuHLSCDiagram", none,
@@ -187,9 +213,12 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
         {fixed("Default Assumptions"), "pmnuAddAssumption", none, [&] { return spec()->Assumptions() == count + 1; }},
         // The assumption's window, owned by the main window; closed, it gives
         // the explorer's node the name typed in it.
-        {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionProperties", none,
+        {[&] {
+             closeAssumptionWindows(); // the one Add opened
+             return spec()->Assumption(1)->ID();
+         },
+         "pmnuAssumptionProperties", none,
          [&] {
-             // The last one made (adding the assumption opened one too).
              const auto shown = window()->findChildren<frmAssumption*>();
              if (shown.isEmpty())
                  return false;

@@ -13,16 +13,53 @@
 #include "model/repUseCase.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repProperty.h"
+#include "model/repMessage.h"
+#include "model/repSymbolTable.h"
+#include "model/repVariable.h"
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/ui/dlgSetNewVal.h"
+#include "playout/ui/QtPlayoutQuestions.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace korrin::test {
+
+// Confirms every play-out message window as it shows, while it lives, and
+// keeps the texts shown in order. The confirmation is posted, so it reaches
+// the window inside the wait the window starts.
+class PlayoutMessages : public QObject {
+public:
+    PlayoutMessages() { qApp->installEventFilter(this); }
+    ~PlayoutMessages() override { qApp->removeEventFilter(this); }
+
+    QStringList texts;
+
+    // How many texts start with `start`.
+    int Count(const QString& start) const
+    {
+        return static_cast<int>(std::count_if(texts.cbegin(), texts.cend(),
+                                               [&](const QString& text) { return text.startsWith(start); }));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<frmMsgBox*>(watched)) {
+                texts << box->MessageLabel()->text();
+                QMetaObject::invokeMethod(box, [box] { box->OkButton()->click(); }, Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 class ProgramTest : public AssembledProgram {
 protected:
@@ -30,6 +67,31 @@ protected:
     static std::shared_ptr<repSpecification> spec() { return Singletons::Get<repRepository>().Specification(); }
 
     static QString pluginPath(const QString& file) { return QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(file); }
+
+    // A property message of the chart whose value is the constant `value`.
+    static std::shared_ptr<repMessage> Constant(repLSC& chart, const std::shared_ptr<repInstance>& from,
+                                                const std::shared_ptr<repInstance>& to,
+                                                const std::shared_ptr<repProperty>& property, const QString& value)
+    {
+        auto msg = std::make_shared<repMessage>();
+        msg->InitSelf(chart, repMessage::kPropertyChange, from, to, property, value);
+        auto variable = spec()->SymbolTable().GetNewVariable(chart);
+        variable->SetValue(value);
+        variable->SetIsConstant(true);
+        msg->SetVariable(variable);
+        chart.AddElement(msg, false);
+        return msg;
+    }
+
+    // The button of the sample panel's window with the caption `text`.
+    static QPushButton* panelButton(const QString& text)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (auto* b : w->findChildren<QPushButton*>())
+                if (b->text() == text && b->window()->objectName() == QLatin1String("frmBlendStation"))
+                    return b;
+        return nullptr;
+    }
 
     // Every dialog is answered with its OK button.
     void answerOK()

@@ -1,6 +1,7 @@
 // What start-up connects, seen in the assembled program: the chart model
 // follows the toolbar, the options and the main window; the object dialog
-// knows what charts use; the jump-start window takes typed values; the Clock
+// knows what charts use; the jump-start window takes typed values; an
+// object's property menu shows its property values; the Clock
 // and internal objects are highlighted and place their tips; and
 // specification charts keep out of the numbers of live copies.
 #include "ProgramTestSupport.h"
@@ -8,6 +9,8 @@
 #include "diagram/mgrObjectMapMgr.h"
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
+#include "QtStepsProgress.h"
+#include "StepsProgress.h"
 #include "Twips.h"
 #include "application/clsLayout.h"
 #include "application/repClock.h"
@@ -19,6 +22,7 @@
 #include "application/repProperty.h"
 #include "application/repType.h"
 #include "application/ui/frmConfiguration.h"
+#include "diagram/ui/dlgTranslation.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/clsCursor.h"
@@ -33,6 +37,7 @@
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
@@ -204,6 +209,8 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
              return !hooks.ChartSources.empty() && hooks.ChartSources.front().suffix.isEmpty()
                  && hooks.ChartSources.front().find(chart->ID()) == chart;
          }},
+        {"StepsProgressDialogs",
+         [&] { return dynamic_cast<QtStepsProgress*>(StepsProgressDialogs::Create().get()) != nullptr; }},
         {"the options dialog",
          [&] {
              dialogs.clear();
@@ -215,6 +222,19 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
              prompts->Clear();
              menu("mnuFileSaveSpecAs");
              return fileDialogs() == QStringList{"Save Specification"};
+         }},
+        {"SetGraphDialog",
+         [&] {
+             dialogs.clear();
+             menu("mnuToolsEventLog");
+             return dialogs == QStringList{"Partial Order Graph"};
+         }},
+        {"SetChartExporter",
+         [&] {
+             prompts->Clear();
+             popup(chart->ID(), "pmnuLSCBelgian");
+             QFile written(QDir::current().filePath(chart->Name() + QStringLiteral(".xml")));
+             return written.open(QIODevice::ReadOnly) && written.readAll().startsWith("<ActivatedChart ");
          }},
     };
     for (const Check& check : checks)
@@ -322,6 +342,33 @@ TEST_F(StartupWiringTest, AJumpStartTakesAValueTypedForARightClickedObject)
     Singletons::Get<mgrObjectMapMgr>().IntObjectRightClicked(*app()->IntObject(1));
     mgrPropertyMenuMgr::SetPresenter(nullptr);
     EXPECT_EQ(menus, 1);
+}
+
+TEST_F(StartupWiringTest, PropertiesInAnObjectsMenuShowsItsPropertyValues)
+{
+    openSamplePanel();
+    ASSERT_NE(newChart(), nullptr);
+    if (environment().PlayMode() != mgrEnvironmentMgr::kPlayIn)
+        button("PlayIn");
+    ASSERT_EQ(environment().PlayMode(), mgrEnvironmentMgr::kPlayIn);
+    const std::shared_ptr<IAppObject> display = app()->GetGuiObjectByID(QStringLiteral("ID1002"));
+    ASSERT_EQ(display->AppProperties(), 1);
+    utlAppMgrUtils().SetObjValue(*display, *display->AppProperty(1), QStringLiteral("Hello"));
+
+    // The user right-clicks the Display and chooses "Properties...".
+    dialogs.clear();
+    QString shown;
+    onDialog = [&shown](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Property Values"));
+        if (auto* values = qobject_cast<dlgTranslation*>(&d))
+            shown = values->Text();
+    };
+    mgrPropertyMenuMgr::SetPresenter(
+        [](const PropertyMenu& model) { return model.Find(QStringLiteral("Properties...")); });
+    emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(display);
+    mgrPropertyMenuMgr::SetPresenter(nullptr);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("Property Values")});
+    EXPECT_EQ(shown, QStringLiteral("Caption = Hello"));
 }
 
 TEST_F(StartupWiringTest, TheClockAndInternalObjectsAreHighlightedAndPlaceTheirTips)

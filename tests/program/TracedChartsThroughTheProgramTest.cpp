@@ -12,7 +12,6 @@
 #include "model/repVariable.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
-#include "playout/ui/QtPlayoutQuestions.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 #include "application/utlAppMgrUtils.h"
@@ -21,26 +20,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace korrin::test {
 namespace {
 
 class TracedChartsThroughTheProgramTest : public ProgramTest {
 protected:
-    // A property message of the chart whose value is the constant `value`.
-    static void Constant(repLSC& chart, const std::shared_ptr<repInstance>& from,
-                         const std::shared_ptr<repInstance>& to, const std::shared_ptr<repProperty>& property,
-                         const QString& value)
-    {
-        auto msg = std::make_shared<repMessage>();
-        msg->InitSelf(chart, repMessage::kPropertyChange, from, to, property, value);
-        auto variable = spec()->SymbolTable().GetNewVariable(chart);
-        variable->SetValue(value);
-        variable->SetIsConstant(true);
-        msg->SetVariable(variable);
-        chart.AddElement(msg, false);
-    }
     // "When Start is clicked, the Display says Hello": the click in the
     // prechart, the Display's caption in the main chart.
     static void Scenario(repLSC& chart, const QString& name)
@@ -101,37 +86,21 @@ TEST_F(TracedChartsThroughTheProgramTest, AChartMadeTracedInTheConfigurationComp
     EXPECT_EQ(registry.RegistLSC(1)->Name(), "Watch");
 
     // The play-out messages are confirmed as they come.
-    QStringList confirmed;
-    QTimer confirm;
-    confirm.setInterval(0);
-    QObject::connect(&confirm, &QTimer::timeout, [&] {
-        for (auto* box : window()->findChildren<frmMsgBox*>()) {
-            if (box->isVisible() && !box->Finished()) {
-                confirmed << box->MessageLabel()->text();
-                box->OkButton()->click();
-            }
-        }
-    });
-    confirm.start();
+    PlayoutMessages confirmed;
 
     // The user clicks Start on the panel: Greet makes the Display say
     // Hello, and Watch, which followed, was traced successfully.
-    QPushButton* start = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        for (auto* b : w->findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("Start") && b->window()->objectName() == QLatin1String("frmBlendStation"))
-                start = b;
+    QPushButton* start = panelButton(QStringLiteral("Start"));
     ASSERT_NE(start, nullptr);
     QTest::mouseClick(start, Qt::LeftButton);
-    confirm.stop();
 
     const auto display = app()->GetGuiObjectByID(QStringLiteral("ID1002"));
     EXPECT_EQ(utlAppMgrUtils().GetObjValue(*display, *display->GetPropertyByID(1)), "Hello");
     EXPECT_EQ(registry.Copies(), 0);
     EXPECT_EQ(registry.TracedCopies(), 0);
-    ASSERT_EQ(confirmed.size(), 1);
-    EXPECT_TRUE(confirmed.first().startsWith(QStringLiteral("Chart Watch Was Traced Successfully.")))
-        << confirmed.first().toStdString();
+    ASSERT_EQ(confirmed.texts.size(), 1);
+    EXPECT_TRUE(confirmed.texts.first().startsWith(QStringLiteral("Chart Watch Was Traced Successfully.")))
+        << confirmed.texts.first().toStdString();
 
     button("Stop");
 }

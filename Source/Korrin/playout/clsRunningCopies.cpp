@@ -6,6 +6,7 @@
 #include "model/repSpecification.h"
 #include "model/repSymbolTable.h"
 #include "playout/mgrStatisticsMgr.h"
+#include "playout/utlLSCHandler.h"
 
 #include "InternalError.h"
 
@@ -173,6 +174,10 @@ bool clsRunningCopies::addClone(std::vector<std::shared_ptr<repLSC>>& list, cons
     auto clone = lsc.Clone(id);
     if (!clone)
         return false;
+    // The clone's constants are values an event must match; left free, the
+    // unifier would let any value of the event bind them, and a message with
+    // another value would start the chart.
+    utlLSCHandler::BindConstants(*clone);
     list.push_back(clone);
     return true;
 }

@@ -11,9 +11,11 @@
 
 #include "model/ElementKinds.h"
 #include "TopMost.h"
+#include "application/IAppObject.h"
 #include "application/repProperty.h"
 #include "application/ui/frmConfiguration.h"
 #include "diagram/mgrMultiSelectMgr.h"
+#include "diagram/ui/utlObjectTipHandler.h"
 #include "playin/mgrConditionMgr.h"
 #include "playin/clsCondSectionEdit.h"
 #include "playin/utlTimedCondition.h"
@@ -35,6 +37,7 @@ void PlayInUi::Uninstall()
     mgrSubLSCMgr::SetAssistantFactory(nullptr);
     mgrPropertyMenuMgr::SetPresenter(nullptr);
     mgrPropertyMenuMgr::SetValueAsker(nullptr);
+    mgrPropertyMenuMgr::SetPropertiesViewer(nullptr);
     mgrSequenceMgr::SetPropertyMenuOpener(nullptr);
     mgrExecutionMgr::SetPropertyMenuOpener(nullptr);
     frmConfiguration::SetPropertyMenuOpener(nullptr);
@@ -65,6 +68,11 @@ void PlayInUi::Install(QWidget* owner)
     mgrPropertyMenuMgr::SetValueAsker([parent](const repProperty& prop, bool enableRef,
                                                std::function<void(const NewValueResult*)> done) {
         return AskNewValue(prop, enableRef, std::move(done), parent);
+    });
+    // "Properties..." shows the object's property values.
+    mgrPropertyMenuMgr::SetPropertiesViewer([](const std::shared_ptr<IAppObject>& obj) {
+        if (obj)
+            utlObjectTipHandler().ShowObjectProperties(*obj);
     });
     mgrPropertyMenuMgr::InstallOpeners();
     // "Assertion" and the if part open the Condition Form.

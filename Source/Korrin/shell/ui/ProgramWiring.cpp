@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "QtStepsProgress.h"
+#include "StepsProgress.h"
 #include "TopMost.h"
 #include "Twips.h"
 #include "application/ObjectMapHooks.h"
@@ -24,6 +26,8 @@
 #include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmObjectMap.h"
 #include "diagram/ui/frmToolTip.h"
+#include "export/ui/dlgPartOrdGraph.h"
+#include "export/utlBelgianHandler.h"
 #include "diagram/utlTipPositioner.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
@@ -59,16 +63,19 @@
 #include "model/repCondition.h"
 #include "diagram/clsElementEditors.h"
 #include "model/repSubLSC.h"
+#include "model/clsLSCAssumption.h"
 #include "runs/mgrExternalEventMgr.h"
 #include "runs/mgrRunManager.h"
 #include "runs/ui/dlgSaveRunLSC.h"
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmExternalManager.h"
 #include "runs/ui/frmRunManager.h"
+#include "core/IChartSeam.h"
 #include "model/LSCChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "core/mgrOptionsMgr.h"
+#include "smv/spoTranslationCheck.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
@@ -152,6 +159,13 @@ void connectPlayout(frmMain& window)
     // Tools > Trace Chart ... traces in the "Chart Trace" tool window, placed
     // by the main window, whose play mode "Set Cursor" switches.
     dlgChartTrace::Install(&window);
+    // Smart play-out: each check translates the charts in scope and, until
+    // the checker drivers exist, finds no run; a check shows its steps in
+    // the progress dialog.
+    ModelCheckers::Install([] { return std::make_shared<spoTranslationCheck>(); });
+    StepsProgressDialogs::Install([frame = QPointer<frmMain>(&window)] {
+        return std::make_unique<QtStepsProgress>(frame, QStringLiteral("Model Checking"));
+    });
 }
 
 // The Clock object takes the clock control's place and size when it is
@@ -172,17 +186,22 @@ void connectClockLayout()
 }
 
 // The explorer's windows from play-in: the default-assumption window (the
-// explorer renames the assumption's node when it ends) and the symbol
-// table's one browse window, made on first use; both owned by the main
-// window and kept on top.
+// explorer renames the assumption's node when it ends), which a chart's
+// default-assumption box opens as well, and the symbol table's one browse
+// window, made on first use; both owned by the main window and kept on top.
 void connectExplorerWindows(frmMain& window)
 {
     QPointer<QWidget> parent(&window);
-    mgrBrowserMgr::SetAssumptionWindow([parent](const std::shared_ptr<repAssumption>& assumption) {
+    auto openAssumption = [parent](const std::shared_ptr<repAssumption>& assumption) {
         frmAssumption::Open(
             assumption,
             [](const repAssumption& ended) { Singletons::Get<mgrBrowserMgr>().EndViewAssumptionProperties(ended); },
             parent);
+    };
+    mgrBrowserMgr::SetAssumptionWindow(openAssumption);
+    clsElementEditors::Set(GrpKind::Assumption, [openAssumption](const std::shared_ptr<IgrpElem>& element) {
+        if (auto box = std::dynamic_pointer_cast<clsLSCAssumption>(element); box && box->Assumption())
+            openAssumption(box->Assumption());
     });
     auto browse = std::make_shared<QPointer<frmSymbolTable>>();
     mgrBrowserMgr::SetSymbolTableWindow([parent, browse] {
@@ -295,6 +314,23 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 
     // The File menu and the toolbar's Open and Save.
     window.SetFileCommands(&files);
+
+    // The explorer's "Convert To Belgian" writes the chart in the outside
+    // chart format; the explorer reports the outcome.
+    mgrBrowserMgr::SetChartExporter([](const repLSC& lsc, const QString& path) {
+        return utlBelgianHandler().SaveLSCInBelgianFormat(lsc, path);
+    });
+    // Tools > Event Log ... shows the current chart's partial-order graph;
+    // its Save names the file after the chart current at that moment.
+    clsMainCommands::SetGraphDialog([frame = QPointer<frmMain>(&window)](const clsPartOrderGraph& graph) {
+        dlgPartOrdGraph::Show(
+            graph,
+            [] {
+                const std::shared_ptr<IChartSeam> current = Singletons::Get<mgrSequenceMgr>().CurrentLSC();
+                return current ? current->Name() : QString();
+            },
+            frame);
+    });
 }
 
 void ProgramWiring::Disconnect()
@@ -307,6 +343,7 @@ void ProgramWiring::Disconnect()
     PlayInUi::Uninstall();
     mgrBrowserMgr::SetAssumptionWindow(nullptr);
     mgrBrowserMgr::SetSymbolTableWindow(nullptr);
+    clsElementEditors::Set(GrpKind::Assumption, {});
     ElementPropertiesUi::Uninstall();
     utlMethodHandler::Uninstall();
     clsElementEditors::Set(GrpKind::SubChart, {});
@@ -332,13 +369,17 @@ void ProgramWiring::Disconnect()
         Singletons::Get<mgrExecutionMgr>().MonitorHandler().SetMethodCallAnimation({}, {});
     mgrExternalEventMgr::SetWindowFactory(nullptr);
     mgrExternalEventMgr::SetMonitor(nullptr);
+    ModelCheckers::Install(nullptr);
+    StepsProgressDialogs::Install(nullptr);
+    mgrBrowserMgr::SetChartExporter(nullptr);
+    clsMainCommands::SetGraphDialog(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
 {
     static const std::vector<BuiltInAnswer> answers = {
-        {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
-         QStringLiteral("chart export is not built: exporting a chart does nothing")},
+        {QStringLiteral("ModelCheckers::Install"),
+         QStringLiteral("model check: translation only, no checker drivers")},
     };
     return answers;
 }

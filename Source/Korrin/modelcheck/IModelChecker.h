@@ -1,0 +1,46 @@
+// A model-checker driver: it has the charts in scope translated, runs its
+// checker on this computer or through a shared folder, waits for the answer
+// and turns it into a checker run. A new driver serves each check; the
+// model-check manager owns it.
+//
+// A check answers one of these texts, compared exactly:
+//   ""                      nothing to check (no chart in scope);
+//   kNoRunExists            the checker proved that no run exists;
+//   kModelcheckerFailure    the checker's answer holds no readable verdict;
+//   anything else           the path of the run file for CreateRunFromFile.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace korrin {
+
+class clsMCRun;
+class repLSC;
+class repMessage;
+
+class IModelChecker {
+public:
+    static inline const QString kNoRunExists = QStringLiteral("NoRunExists");
+    static inline const QString kModelcheckerFailure = QStringLiteral("ModelcheckerFailure");
+
+    virtual ~IModelChecker() = default;
+
+    // A check for the super-step that follows the event just played.
+    // `defDirName` is the working folder; empty means the program's own.
+    virtual QString ComputeSuperStep(const QString& defDirName) = 0;
+    // A check for a run that satisfies the existential chart, from any
+    // configuration (`random`) or from the current one.
+    virtual QString SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart, bool random) = 0;
+    // The run of the file a check named; with `withInitialConfiguration`
+    // it carries the configuration the checker's answer starts from. When
+    // the file does not load, the TLV drivers give null and the SMV drivers
+    // a run without events with Fail set.
+    virtual std::shared_ptr<clsMCRun> CreateRunFromFile(const QString& fileName, bool withInitialConfiguration) = 0;
+    // The chart message of the driver's translation scope that carries the
+    // model event name; null when none does.
+    virtual std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) = 0;
+};
+
+} // namespace korrin

@@ -1,0 +1,151 @@
+#include "spoCharts.h"
+
+#include "spoLocations.h"
+#include "spoMessages.h"
+
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "playout/clsLSCCopy.h"
+#include "playout/clsLSCCut.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playout/utlExecUtils.h"
+
+namespace korrin {
+
+namespace {
+
+clsRunningCopies& registry()
+{
+    return Singletons::Get<mgrExecutionMgr>().RunningCopies();
+}
+
+// A side of a message that no instance of the chart can take: the chart has
+// no instance of the side's object, and the object has no class whose
+// instances could stand in. The search of play-out finds nothing in such a
+// chart; asking this first spares it.
+bool sideMissing(const repLSC& chart, const std::shared_ptr<repInstance>& side, bool classless)
+{
+    return side && classless && !chart.GetInstanceByAppObjID(side->AppObjectID());
+}
+
+} // namespace
+
+void spoCharts::appendChart(const std::shared_ptr<repLSC>& chart)
+{
+    spoData& data = Singletons::Get<spoData>();
+    const int index = data.Charts() + 1;
+    data.AddChart(chart, index);
+    data.SetCharts(index);
+}
+
+int spoCharts::FindPlayoutCharts()
+{
+    spoData& data = Singletons::Get<spoData>();
+    data.SetCharts(0);
+    const clsRunningCopies& copies = registry();
+    for (int i = 1; i <= copies.Copies(); ++i) {
+        const auto copy = copies.Copy(i);
+        const auto cut = copy ? copy->Cut() : nullptr;
+        if (cut && copy->LSC() && !spoLocations::CutInPrechart(*cut))
+            appendChart(copy->LSC());
+    }
+    if (data.Charts() == 0)
+        return 0;
+    closeUnderRelevance();
+    return data.Charts();
+}
+
+void spoCharts::FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& existential)
+{
+    spoData& data = Singletons::Get<spoData>();
+    data.SetCharts(0);
+    if (!existential)
+        return;
+    appendChart(existential);
+    closeUnderRelevance();
+}
+
+int spoCharts::FindExistentialAndCopyCharts()
+{
+    spoData& data = Singletons::Get<spoData>();
+    data.SetCharts(0);
+    const clsRunningCopies& copies = registry();
+    for (int i = 1; i <= copies.Copies(); ++i) {
+        if (const auto copy = copies.Copy(i); copy && copy->LSC())
+            appendChart(copy->LSC());
+    }
+    if (const auto traced = copies.RegistLSC(1))
+        appendChart(traced);
+    return data.Charts();
+}
+
+void spoCharts::closeUnderRelevance()
+{
+    const clsRunningCopies& copies = registry();
+    bool appended = true;
+    while (appended) {
+        appended = false;
+        for (int u = 1; u <= copies.UnivLSCs(); ++u) {
+            const auto univ = copies.UnivLSC(u);
+            if (!univ || GetChartByOrigID(univ->OrigID()))
+                continue;
+            if (ChartRelevant(*univ)) {
+                appendChart(univ);
+                appended = true;
+            }
+        }
+    }
+}
+
+std::shared_ptr<repLSC> spoCharts::GetChartByID(const QString& id)
+{
+    for (int i = Charts(); i >= 1; --i) {
+        if (const auto chart = Chart(i); chart && chart->ID() == id)
+            return chart;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<repLSC> spoCharts::GetChartByOrigID(const QString& origID)
+{
+    for (int i = Charts(); i >= 1; --i) {
+        if (const auto chart = Chart(i); chart && chart->OrigID() == origID)
+            return chart;
+    }
+    return nullptr;
+}
+
+bool spoCharts::ChartRelevant(const repLSC& chart)
+{
+    for (int i = 1; i <= chart.Instances(); ++i) {
+        if (const auto instance = chart.Instance(i); instance && instance->Symbolic())
+            return true;
+    }
+    spoMessageList prechart;
+    spoMessages::GetMessagesInPreChart(chart, prechart);
+    utlExecUtils& utils = Singletons::Get<mgrExecutionMgr>().ExecUtils();
+    for (const auto& message : prechart) {
+        const auto sender = message->FromInst();
+        const auto receiver = message->ToInst();
+        const bool senderClassless = sender && !sender->ObjectClass();
+        const bool receiverClassless = receiver && !receiver->ObjectClass();
+        bool produced = false;
+        for (int c = 1; c <= Charts() && !produced; ++c) {
+            const auto candidate = Chart(c);
+            if (!candidate || sideMissing(*candidate, sender, senderClassless) ||
+                sideMissing(*candidate, receiver, receiverClassless))
+                continue;
+            // Searched from the chart's start, with no binding carried over.
+            clsLSCCut start;
+            start.SetInitialCut(*candidate);
+            produced = !utils.FindUnifiableMsg(*candidate, *message, 1, nullptr, start, false, 1).empty();
+        }
+        if (!produced)
+            return false;
+    }
+    return true;
+}
+
+} // namespace korrin

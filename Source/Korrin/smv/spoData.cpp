@@ -1,0 +1,113 @@
+#include "spoData.h"
+
+#include "spoNames.h"
+
+#include "model/repLSC.h"
+
+namespace korrin {
+
+void spoData::SetCharts(int count)
+{
+    m_charts = std::max(0, count);
+    scopeChanged();
+}
+
+std::shared_ptr<repLSC> spoData::Chart(int index) const
+{
+    if (index < 1 || index > m_charts || index > static_cast<int>(m_chartSlots.size()))
+        return nullptr;
+    return m_chartSlots[static_cast<std::size_t>(index - 1)];
+}
+
+void spoData::AddChart(const std::shared_ptr<repLSC>& chart, int index)
+{
+    if (index < 1)
+        return;
+    if (index > static_cast<int>(m_chartSlots.size()))
+        m_chartSlots.resize(static_cast<std::size_t>(index));
+    m_chartSlots[static_cast<std::size_t>(index - 1)] = chart;
+    scopeChanged();
+}
+
+void spoData::SetEventNames(int count)
+{
+    m_eventNames = std::max(0, count);
+}
+
+QString spoData::EventName(int index) const
+{
+    if (index < 1 || index > m_eventNames || index > static_cast<int>(m_eventSlots.size()))
+        return QString();
+    return m_eventSlots[static_cast<std::size_t>(index - 1)];
+}
+
+void spoData::AddEventName(const QString& name, int index)
+{
+    if (index < 1)
+        return;
+    if (index > static_cast<int>(m_eventSlots.size()))
+        m_eventSlots.resize(static_cast<std::size_t>(index));
+    m_eventSlots[static_cast<std::size_t>(index - 1)] = name;
+}
+
+QStringList spoData::CachedEventNames() const
+{
+    QStringList names;
+    for (int i = 1; i <= m_eventNames; ++i)
+        names << EventName(i);
+    return names;
+}
+
+void spoData::Init()
+{
+    m_chartSlots.clear();
+    m_charts = 0;
+    m_eventSlots.clear();
+    m_eventNames = 0;
+    scopeChanged();
+}
+
+spoData::Batch::Batch()
+{
+    ++Singletons::Get<spoData>().m_batches;
+}
+
+spoData::Batch::~Batch()
+{
+    spoData& data = Singletons::Get<spoData>();
+    if (--data.m_batches == 0) {
+        data.m_concrete.reset();
+        data.m_propertiesInUse.reset();
+    }
+}
+
+void spoData::KeepBatchPropertiesInUse(const QSet<QString>& keys) const
+{
+    if (InBatch())
+        m_propertiesInUse = std::make_unique<QSet<QString>>(keys);
+}
+
+void spoData::KeepBatchConcreteMessages(const spoMessageList& messages) const
+{
+    if (InBatch())
+        m_concrete = std::make_unique<spoMessageList>(messages);
+}
+
+QString spoData::ChartNamePart(const repLSC& chart) const
+{
+    if (m_nameParts.isEmpty() && m_charts > 0) {
+        QHash<QString, int> seen;
+        for (int i = 1; i <= m_charts; ++i) {
+            const auto lsc = Chart(i);
+            if (!lsc || m_nameParts.contains(lsc.get()))
+                continue;
+            const QString plain = spoNames::GetMCName(lsc->Name());
+            m_nameParts.insert(lsc.get(), seen.contains(plain) ? plain + QLatin1Char('_') + lsc->ID() : plain);
+            seen.insert(plain, i);
+        }
+    }
+    const auto it = m_nameParts.constFind(&chart);
+    return it != m_nameParts.cend() ? *it : spoNames::GetMCName(chart.Name());
+}
+
+} // namespace korrin

@@ -1,0 +1,147 @@
+// The translation scope: the charts that the model of the current check
+// covers, and the cached list of the model's event names. One global object
+// (Singletons::Get<spoData>()) shared by every class of the translation and
+// by the model-checker drivers, which read it again after the checker has
+// answered to map event names back to chart messages.
+//
+// Storing an item and setting a count are separate operations, as the
+// filling code expects: AddChart and AddEventName write a slot at a given
+// index (1-based; the slots grow as needed, so no scope is too large) and
+// leave the counts alone. Chart(i) and EventName(i) read slots 1..count.
+//
+// The charts in scope are chart objects of the execution (running copies
+// and the execution's clones of universal and traced charts), held here
+// until the next Init.
+//
+// Every check empties the scope with Init before it fills it; the event
+// cache then holds the list of the first whole-scope event-name request
+// after the fill (spoMessages::GetEventNames) until the next Init.
+//
+// While a Batch is open (the translation of one check: the scope and its
+// charts stay as they are), the concrete messages of the scope are worked
+// out once and kept here; they are dropped when the last batch closes or
+// the scope changes. Outside a batch every question reads the charts
+// afresh (a run's events are looked up while play-out binds variables).
+#pragma once
+
+#include "core/Singletons.h"
+#include "model/ILSCElement.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "spoKeyedList.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class spoData {
+public:
+    static constexpr int kReleaseOrder = release_order::kSpoData;
+
+    int Charts() const { return m_charts; }
+    void SetCharts(int count);
+    // The chart in slot `index` (1..Charts()); null outside.
+    std::shared_ptr<repLSC> Chart(int index) const;
+    void AddChart(const std::shared_ptr<repLSC>& chart, int index);
+
+    int EventNames() const { return m_eventNames; }
+    void SetEventNames(int count);
+    // The name in slot `index` (1..EventNames()); empty outside.
+    QString EventName(int index) const;
+    void AddEventName(const QString& name, int index);
+    // The cached event names 1..EventNames(), in the order the translation
+    // listed them: the order of the model's events (the simulation script
+    // prints a run's events in this order). Empty until the first
+    // whole-scope request after Init.
+    QStringList CachedEventNames() const;
+
+    // Releases the charts and empties the scope and the event cache.
+    void Init();
+
+    // The part of a chart's identifiers that names the chart: its name
+    // without ".", "(", ")", blanks and "+". A chart in scope whose name
+    // gives the same text as an earlier chart's in scope (two running
+    // copies of one universal chart) gets "_" and its chart ID added, so
+    // that no two charts in scope share an activity or location variable.
+    // A chart that is not in scope gets its plain text.
+    QString ChartNamePart(const repLSC& chart) const;
+
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+    bool InBatch() const { return m_batches > 0; }
+    // The concrete messages kept by the open batch; null when none is kept.
+    const spoMessageList* BatchConcreteMessages() const { return m_concrete.get(); }
+    // Keeps them while a batch is open; nothing otherwise.
+    void KeepBatchConcreteMessages(const spoMessageList& messages) const;
+    // The same for the properties the charts use (utlMCUtils::
+    // PropUsedInSpec), as keys of their own.
+    const QSet<QString>* BatchPropertiesInUse() const { return m_propertiesInUse.get(); }
+    void KeepBatchPropertiesInUse(const QSet<QString>& keys) const;
+
+private:
+    // Drops what was worked out from the scope as it stood.
+    void scopeChanged()
+    {
+        m_nameParts.clear();
+        m_concrete.reset();
+        m_propertiesInUse.reset();
+    }
+
+    std::vector<std::shared_ptr<repLSC>> m_chartSlots; // slot i at index i - 1
+    int m_charts = 0;
+    std::vector<QString> m_eventSlots;
+    int m_eventNames = 0;
+    // Chart -> its name part, made when first asked after the scope changed.
+    mutable QHash<const repLSC*, QString> m_nameParts;
+    int m_batches = 0;
+    mutable std::unique_ptr<spoMessageList> m_concrete;
+    mutable std::unique_ptr<QSet<QString>> m_propertiesInUse;
+};
+
+// The forwarding pair through which every class of the translation reads
+// the charts in scope.
+class spoScope {
+public:
+    static int Charts() { return Singletons::Get<spoData>().Charts(); }
+    static std::shared_ptr<repLSC> Chart(int index) { return Singletons::Get<spoData>().Chart(index); }
+
+    // visit(chart, element) for every element of the charts in scope:
+    // charts in scope order, elements in display order.
+    template <class Visit>
+    static void ForEachElement(Visit visit)
+    {
+        for (int c = 1; c <= Charts(); ++c) {
+            const auto chart = Chart(c);
+            for (int d = 1; chart && d <= chart->Elements(); ++d) {
+                if (const auto element = chart->Element(d))
+                    visit(*chart, element);
+            }
+        }
+    }
+    // visit(chart, instance) for every instance of the charts in scope, in
+    // scope and column order.
+    template <class Visit>
+    static void ForEachInstance(Visit visit)
+    {
+        for (int c = 1; c <= Charts(); ++c) {
+            const auto chart = Chart(c);
+            for (int i = 1; chart && i <= chart->Instances(); ++i) {
+                if (const auto instance = chart->Instance(i))
+                    visit(*chart, instance);
+            }
+        }
+    }
+};
+
+} // namespace korrin

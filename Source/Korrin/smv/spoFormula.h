@@ -1,0 +1,25 @@
+// The formulas over the charts in scope that the checker's specification
+// and the location transitions need. No state; every member is static.
+#pragma once
+
+#include "spoData.h"
+
+#include <QString>
+
+namespace korrin {
+
+class spoFormula : public spoScope {
+public:
+    // Each chart's activity variable and " = 1 ", joined by "| ":
+    // "active_A = 1 | active_B = 1 " (true when some chart is active).
+    static QString ActiveChartsFormula();
+    // For every prechart location (before the marker) of a participating
+    // instance that holds an assignment: "| " prechart location variable
+    // " = " its place, the terms run together; empty when there is none.
+    static QString PrechartsFormula();
+    // The activity variables of the universal charts in scope joined by
+    // " + ".
+    static QString SumActiveUniversalChartsFormula();
+};
+
+} // namespace korrin

@@ -1,0 +1,194 @@
+#include "spoLocations.h"
+
+#include "spoClasses.h"
+#include "spoNames.h"
+#include "spoVars.h"
+
+#include "application/IAppObject.h"
+#include "application/repClass.h"
+#include "model/ElementKinds.h"
+#include "model/ILSCElement.h"
+#include "model/repCondition.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repSubLSC.h"
+#include "model/repVariable.h"
+#include "playout/clsLSCCut.h"
+
+namespace korrin {
+
+int spoLocations::GetFirstMain(const repInstance& instance)
+{
+    for (int order = 1; order <= instance.Locations(); ++order) {
+        if (const auto location = instance.Location(order);
+            location && location->LocationKind() == repInstLocation::kPreChartEnd)
+            return order;
+    }
+    return 0;
+}
+
+int spoLocations::GetLastPre(const repInstance& instance, const repLSC& chart)
+{
+    return chart.PreChart() ? GetFirstMain(instance) : 0;
+}
+
+int spoLocations::GetLastLocation(const repInstance& instance, const repLSC& chart, bool pre)
+{
+    if (pre)
+        return GetLastPre(instance, chart) - 3;
+    if (!chart.PreChart())
+        return instance.Locations() - 3;
+    return instance.Locations() - GetLastPre(instance, chart) - 1;
+}
+
+bool spoLocations::LocationInPrechart(const ILSCElement& element, const repInstance& instance)
+{
+    const repLSC* chart = instance.LSC();
+    if (!chart || !chart->PreChart())
+        return false;
+    bool found = false;
+    const int last = GetLastPre(instance, *chart);
+    for (int order = 1; order <= last; ++order) {
+        const auto location = instance.Location(order);
+        const auto held = location ? location->LSCElem() : nullptr;
+        if (held && held->ID() == element.ID())
+            found = true;
+    }
+    return found;
+}
+
+int spoLocations::GetLocationPlace(const ILSCElement& element, const repInstance& instance)
+{
+    const repLSC* chart = instance.LSC();
+    if (!chart)
+        return 0;
+    const int base = LocationInPrechart(element, instance) || !chart->PreChart() ? 3 : GetLastPre(instance, *chart) + 1;
+    int order = 0;
+    for (int o = 1; o <= instance.Locations(); ++o) {
+        const auto location = instance.Location(o);
+        if (location && location->LocationKind() == repInstLocation::kElement && location->ElemID() == element.ID())
+            order = o;
+    }
+    return order == 0 ? 0 : order - base;
+}
+
+bool spoLocations::CutInPrechart(const clsLSCCut& cut)
+{
+    const repLSC* chart = cut.LSC();
+    if (!chart)
+        return false;
+    for (int i = 1; i <= cut.Locations(); ++i) {
+        const auto location = cut.Location(i);
+        const auto instance = location ? location->Instance() : nullptr;
+        if (!instance)
+            continue;
+        // An instance at its last location has no location ahead.
+        const auto next = cut.GetInstanceNextLocation(*instance);
+        if (next && chart->IsInPreChart(next->DisplayOrder()))
+            return true;
+    }
+    return false;
+}
+
+bool spoLocations::Coordinated(const repInstance& instance, const repLSC& chart, const repInstance* other)
+{
+    (void)chart;
+    if (!other)
+        return false;
+    const auto otherClass = other->ObjectClass();
+    const auto ownClass = instance.ObjectClass();
+    if (otherClass && instance.Symbolic() && ownClass && ownClass->ID() == otherClass->ID())
+        return true;
+    const int first = GetFirstMain(instance);
+    for (int order = std::max(first, 1); order <= instance.Locations(); ++order) {
+        const auto location = instance.Location(order);
+        const auto element = location ? location->LSCElem() : nullptr;
+        if (!element)
+            continue;
+        switch (element->Kind()) {
+        case LSCKind::Condition:
+            if (element->InstanceParticipates(*other))
+                return true;
+            break;
+        case LSCKind::SubChart:
+        case LSCKind::IfThen:
+            if (element->InstanceParticipates(instance))
+                return true;
+            break;
+        case LSCKind::Message:
+            if (const auto message = std::dynamic_pointer_cast<repMessage>(element); message &&
+                message->IsSynchronous() && message->FromInst() && message->FromInst()->IDText() == other->IDText())
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+int spoLocations::matches(const repMessage& message, const QString& dir, const QString& eventName, bool pairsOnly)
+{
+    const auto variable = message.Variable();
+    int count = 0;
+    if (variable && spoClasses::ClassMessage(&message)) {
+        spoVariableList values;
+        spoVars::GetVariableValues(*variable, values);
+        for (const auto& [from, to] : spoClasses::ObjectPairs(message)) {
+            for (int i = 0; i < values.Count(); ++i) {
+                if (spoNames::GetNameEvent(message, dir, values.Key(i), from, to) == eventName)
+                    ++count;
+            }
+        }
+        return count;
+    }
+    if (pairsOnly)
+        return 0;
+    if (variable && !spoVars::IsBound(message)) {
+        spoVariableList values;
+        spoVars::GetVariableValues(*variable, values);
+        for (int i = 0; i < values.Count(); ++i) {
+            if (spoNames::GetNameEvent(message, dir, values.Key(i)) == eventName)
+                ++count;
+        }
+        return count;
+    }
+    if (!variable && !message.FuncInfo() && !message.MethodInfo())
+        return 0;
+    return spoNames::GetNameEvent(message, dir) == eventName ? 1 : 0;
+}
+
+void spoLocations::FindLocations(const QString& eventName, const IAppObject& object,
+                                 std::vector<std::shared_ptr<repInstLocation>>& locations)
+{
+    const auto scan = [&](const repInstance& instance, bool pairsOnly) {
+        for (int order = std::max(GetFirstMain(instance), 1); order <= instance.Locations(); ++order) {
+            const auto location = instance.Location(order);
+            const auto message = location ? std::dynamic_pointer_cast<repMessage>(location->LSCElem()) : nullptr;
+            if (!message || message->Kind() != LSCKind::Message)
+                continue;
+            const bool sends = message->FromInst() && message->FromInst()->IDText() == instance.IDText();
+            const int found = matches(*message, sends ? spoNames::SendDir() : spoNames::ReceiveDir(), eventName,
+                                      pairsOnly);
+            for (int k = 0; k < found; ++k)
+                locations.push_back(location);
+        }
+    };
+    const spoData::Batch batch;
+    for (int c = 1; c <= Charts(); ++c) {
+        const auto chart = Chart(c);
+        if (!chart)
+            continue;
+        if (const auto own = chart->GetInstanceByAppObjID(object.ID()))
+            scan(*own, false);
+        for (int i = 1; i <= chart->Instances(); ++i) {
+            const auto symbolic = chart->Instance(i);
+            if (symbolic && symbolic->Symbolic() && spoClasses::ClassBindPossible(*symbolic, object))
+                scan(*symbolic, true);
+        }
+    }
+}
+
+} // namespace korrin

@@ -1,0 +1,47 @@
+// Time in the model. A time assignment stores the current time in a chart
+// variable; in the model that variable is a time variable (spoNames::
+// GetNameTimeVar) ranging from -1 (not running) up to GetMaxValue, and the
+// object modules take the clock as the parameter Time. Time conditions
+// compare a time variable with a number.
+//
+// Time variables are told apart as play-out tells variables apart, by chart
+// and ID, so the time variables of two running copies of one chart are two
+// variables of the model.
+//
+// No state; every member is static.
+#pragma once
+
+#include "spoData.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class repCondSection;
+class repVariable;
+
+using spoTimeVariableList = std::vector<std::shared_ptr<repVariable>>;
+
+class spoTime : public spoScope {
+public:
+    // Adds each time variable of the charts in scope that is not in the list
+    // yet, in order of first appearance.
+    static void GetTimeVariables(spoTimeVariableList& variables);
+    // ", Time" and ", " with each time variable's identifier; empty without
+    // time variables.
+    static QString GetTimeParameters();
+    // The model expression of a time section: variable, operator and bound,
+    // separated by blanks ("T1_Cool > 5"); empty for a section of another
+    // kind. `symbolic` chooses the form of the right-hand side.
+    static QString TimeLabel(const repCondSection& section, bool symbolic);
+    // 1 + the greatest bound that a time condition of the variable's chart
+    // compares the variable with (0 when none; 1 for a variable whose chart
+    // is not in scope). A bound that is not a whole number the model can
+    // hold ends the check (spoRefusal) with a message naming the chart.
+    static int GetMaxValue(const repVariable& variable);
+};
+
+} // namespace korrin

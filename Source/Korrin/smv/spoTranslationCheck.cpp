@@ -1,0 +1,50 @@
+#include "spoTranslationCheck.h"
+
+#include "spoCharts.h"
+#include "spoMessages.h"
+#include "spoRefusal.h"
+#include "utlMCUtils.h"
+
+#include "PromptService.h"
+#include "model/repLSC.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
+
+#include <QCoreApplication>
+
+namespace korrin {
+
+void spoTranslationCheck::ComputeSuperStep()
+{
+    spoData& data = Singletons::Get<spoData>();
+    data.Init();
+    const spoData::Batch batch;
+    if (spoCharts::FindPlayoutCharts() > 0)
+        translate();
+}
+
+void spoTranslationCheck::SatisfyLSC(bool anyConf)
+{
+    (void)anyConf;
+    spoData& data = Singletons::Get<spoData>();
+    data.Init();
+    const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    const auto chart = copies.RegistLSCs() == 1 ? copies.RegistLSC(1) : nullptr;
+    if (!chart || chart->Mode() != repLSC::kExistential)
+        return;
+    const spoData::Batch batch;
+    spoCharts::FindSatisfyExistentialCharts(chart);
+    translate();
+}
+
+void spoTranslationCheck::translate()
+{
+    try {
+        spoMessages::GetEventNames(nullptr, true);
+        utlMCUtils().GetParameters();
+    } catch (const spoRefusal& refusal) {
+        Prompts::Warning(refusal.Message(), QCoreApplication::applicationName());
+    }
+}
+
+} // namespace korrin

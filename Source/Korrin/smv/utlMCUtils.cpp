@@ -1,0 +1,277 @@
+#include "utlMCUtils.h"
+
+#include "spoCharts.h"
+#include "spoClasses.h"
+#include "spoLocations.h"
+#include "spoMessages.h"
+#include "spoNames.h"
+#include "spoTime.h"
+
+#include "StepsProgress.h"
+#include "application/IAppObject.h"
+#include "application/repConfigObject.h"
+#include "application/repConfigProperty.h"
+#include "application/repConfiguration.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+#include "application/utlConfigHandler.h"
+#include "model/ElementKinds.h"
+#include "model/ILSCElement.h"
+#include "model/repAssignment.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repSubLSC.h"
+#include "model/repVariable.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
+
+#include <QStringList>
+
+namespace korrin {
+
+namespace {
+
+// The keys of what the charts in scope use: "object ID/property number" of
+// each property a condition tests (an if-then's condition included) and
+// "=" with the model name of each property an assignment stores.
+QString testedKey(const QString& objectID, int property)
+{
+    return objectID + QLatin1Char('/') + QString::number(property);
+}
+QString storedKey(const QString& modelName)
+{
+    return QLatin1Char('=') + modelName;
+}
+
+void addTested(QSet<QString>& keys, const ILSCElement* element)
+{
+    const auto* condition = dynamic_cast<const repCondition*>(element);
+    const auto expression = condition ? condition->Expression() : nullptr;
+    for (int i = 1; expression && i <= expression->Sections(); ++i) {
+        const auto section = expression->Section(i);
+        const auto object = section ? section->AppObject() : nullptr;
+        const auto property = section ? section->AppProperty() : nullptr;
+        if (section->SectionKind() == repCondSection::kProperty && object && property)
+            keys.insert(testedKey(object->ID(), property->ID()));
+    }
+}
+
+QSet<QString> propertiesInUse()
+{
+    QSet<QString> keys;
+    spoScope::ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
+        for (int order = 1; order <= instance->Locations(); ++order) {
+            const auto location = instance->Location(order);
+            const auto element = location ? location->LSCElem() : nullptr;
+            if (!element)
+                continue;
+            switch (element->Kind()) {
+            case LSCKind::Condition:
+                addTested(keys, element.get());
+                break;
+            case LSCKind::IfThen:
+                addTested(keys, chart.Element(element->DisplayOrder() + 1).get());
+                break;
+            case LSCKind::Assignment: {
+                const auto assignment = std::dynamic_pointer_cast<repAssignment>(element);
+                const auto source = assignment->AppObject();
+                const auto stored = assignment->AppProperty();
+                if (assignment->AssignmentKind() == repAssignment::kProperty && source && stored)
+                    keys.insert(storedKey(spoNames::GetNameProperty(*stored, source->strName())));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    });
+    return keys;
+}
+
+} // namespace
+
+utlMCUtils::utlMCUtils() = default;
+
+utlMCUtils::~utlMCUtils()
+{
+    if (m_progress)
+        m_progress->End();
+}
+
+IStepsProgress& utlMCUtils::StepsProgress()
+{
+    if (!m_progress)
+        m_progress = StepsProgressDialogs::Create();
+    return *m_progress;
+}
+
+int utlMCUtils::FindExistentialAndCopyCharts()
+{
+    return spoCharts::FindExistentialAndCopyCharts();
+}
+
+int utlMCUtils::FindCopyCharts()
+{
+    return Singletons::Get<mgrExecutionMgr>().RunningCopies().Copies();
+}
+
+std::shared_ptr<repLSC> utlMCUtils::GetChartByID(const QString& id)
+{
+    return spoCharts::GetChartByID(id);
+}
+
+QString utlMCUtils::GetParameters()
+{
+    QStringList names;
+    for (int c = 1; c <= Charts(); ++c) {
+        const auto chart = Chart(c);
+        if (!chart)
+            continue;
+        const auto prechart = chart->PreChart();
+        if (c == 1)
+            names << spoNames::GetNameLSC(*chart, false);
+        if (prechart)
+            names << spoNames::GetNameLSC(*chart, true) << spoNames::GetNamePreViolation(*chart);
+        if (c > 1)
+            names << spoNames::GetNameLSC(*chart, false);
+        for (int i = 1; i <= chart->Instances(); ++i) {
+            const auto instance = chart->Instance(i);
+            if (!instance)
+                continue;
+            names << spoNames::GetNameLOC(*instance, false);
+            if (prechart && prechart->InstanceParticipates(*instance))
+                names << spoNames::GetNameLOC(*instance, true);
+        }
+    }
+    for (const QString& event : spoMessages::GetEventNames(nullptr, true))
+        names << QStringLiteral("next_") + event;
+    if (!m_config)
+        m_config = std::make_unique<utlConfigHandler>();
+    const auto configuration = m_config->GetCurrentAppConfiguration();
+    for (int o = 1; o <= configuration->ObjConfigs(); ++o) {
+        const auto entry = configuration->ObjConfig(o);
+        const auto object = entry ? entry->AppObject() : nullptr;
+        if (!object)
+            continue;
+        for (int p = 1; p <= entry->PropConfigs(); ++p) {
+            const auto value = entry->PropConfig(p);
+            const auto property = value ? value->AppProperty() : nullptr;
+            const auto type = property ? property->AppType() : nullptr;
+            if (!type || type->Kind() < type_kind::kString || type->Kind() > type_kind::kRange)
+                continue;
+            if (PropUsedInSpec(*object, *property))
+                names << spoNames::GetNameProperty(*property, object->strName());
+        }
+    }
+    spoVariableList variables;
+    GetVariables(variables);
+    for (int i = 0; i < variables.Count(); ++i)
+        names << variables.Key(i) << variables.Key(i) + QStringLiteral("_bound");
+    for (const auto& counter : spoVars::GetLoopCounters())
+        names << counter.name;
+    QString parameters = names.join(QStringLiteral(", ")) + spoTime::GetTimeParameters();
+    for (const auto& classVariable : spoClasses::GetClassVariables())
+        parameters += QStringLiteral(", ") + classVariable.name + QStringLiteral(", ") + classVariable.name +
+                      QStringLiteral("_bound");
+    return parameters;
+}
+
+QString utlMCUtils::GetPropertyValue(const QString& value)
+{
+    return value == QLatin1String("N/A") ? QStringLiteral("N_A") : value;
+}
+
+bool utlMCUtils::ObjUsedInSpec(const IAppObject& object)
+{
+    for (int c = 1; c <= Charts(); ++c) {
+        if (const auto chart = Chart(c); chart && chart->GetInstanceByAppObjID(object.ID()))
+            return true;
+    }
+    return false;
+}
+
+bool utlMCUtils::PropUsedInSpec(const IAppObject& object, const repProperty& property)
+{
+    const spoData& data = Singletons::Get<spoData>();
+    QSet<QString> scratch;
+    const QSet<QString>* keys = data.BatchPropertiesInUse();
+    if (!keys) {
+        scratch = propertiesInUse();
+        data.KeepBatchPropertiesInUse(scratch);
+        keys = &scratch;
+    }
+    return keys->contains(testedKey(object.ID(), property.ID())) ||
+           keys->contains(storedKey(spoNames::GetNameProperty(property, object.strName())));
+}
+
+void utlMCUtils::GetVariables(spoVariableList& variables)
+{
+    spoVars::GetVariables(variables);
+}
+
+void utlMCUtils::GetVariableValues(const repVariable& variable, spoVariableList& values)
+{
+    spoVars::GetVariableValues(variable, values);
+}
+
+QString utlMCUtils::TypeDomainValues(const repType& type)
+{
+    spoMessageList concrete;
+    spoMessages::GetMessages(concrete);
+    QStringList values;
+    for (const auto& message : concrete) {
+        const auto property = message->ToProperty();
+        const auto own = property ? property->AppType() : nullptr;
+        if (own && own->ID() == type.ID() && message->Variable())
+            values << message->Variable()->Value();
+    }
+    return values.join(QStringLiteral(", "));
+}
+
+QString utlMCUtils::GetMCName(const QString& name)
+{
+    return spoNames::GetMCNameKeepingPlus(name);
+}
+
+QString utlMCUtils::GetNameLOC(const repInstance& instance, bool pre)
+{
+    return spoNames::GetNameLOC(instance, pre);
+}
+
+QString utlMCUtils::GetInstName(const repInstance& instance)
+{
+    return spoNames::GetInstName(instance);
+}
+
+int utlMCUtils::GetLocationPlace(const ILSCElement& element, const repInstance& instance)
+{
+    return spoLocations::GetLocationPlace(element, instance);
+}
+
+int utlMCUtils::GetLastPre(const repInstance& instance, const repLSC& chart)
+{
+    return spoLocations::GetLastPre(instance, chart);
+}
+
+int utlMCUtils::GetLastLocation(const repInstance& instance, const repLSC& chart, bool pre)
+{
+    return spoLocations::GetLastLocation(instance, chart, pre);
+}
+
+void utlMCUtils::FindLocations(const QString& eventName, const IAppObject& object,
+                               std::vector<std::shared_ptr<repInstLocation>>& locations)
+{
+    spoLocations::FindLocations(eventName, object, locations);
+}
+
+std::shared_ptr<repMessage> utlMCUtils::GetMessageByEventName(const QString& eventName)
+{
+    return spoMessages::GetMessageByEventName(eventName);
+}
+
+} // namespace korrin
