@@ -10,8 +10,8 @@
 #include "model/repLSC.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "smv/spoData.h"
 #include "smv/utlMCUtils.h"
 
