@@ -186,10 +186,10 @@ TEST_F(ComposerProgramTest, ComposesTheFixturePanelsDescriptionSavesAndReloadsIt
     // The buttons through the pop-up menu, the label and the slider
     // through Edit > Properties... after a click and the arrow key.
     defineObject(QStringLiteral("On"), 1,
-                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, QStringLiteral("Click")));
+                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, {}));
     popupProperties(QStringLiteral("btnOn"), -1);
     defineObject(QStringLiteral("Off"), 2,
-                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, QStringLiteral("Click")));
+                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, {}));
     popupProperties(QStringLiteral("btnOff"), -1);
     click(QStringLiteral("lblLevel"), -1);
     defineObject(QStringLiteral("Display"), 3,
@@ -204,7 +204,7 @@ TEST_F(ComposerProgramTest, ComposesTheFixturePanelsDescriptionSavesAndReloadsIt
     // The control array: element 0 holds the properties, the others only
     // their names and numbers.
     defineObject(QStringLiteral("Preset_0"), 5,
-                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, QStringLiteral("Click")));
+                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, {}));
     popupProperties(QStringLiteral("btnPreset"), 0);
     for (int i = 1; i <= 2; ++i) {
         defineObject(QStringLiteral("Preset_%1").arg(i), 5 + i);
@@ -215,8 +215,7 @@ TEST_F(ComposerProgramTest, ComposesTheFixturePanelsDescriptionSavesAndReloadsIt
                     ->text()
                     .endsWith(QLatin1String("GUI object Preset_2, ID 7")));
 
-    prompts->EnqueueFiles({QStringLiteral(KORRIN_TEST_DATA_DIR "/../../../Libraries/FunctionLibs/AngleKit/"
-                                          "AngleKit.xml")});
+    prompts->EnqueueFiles({FixtureProjectFolder() + QStringLiteral("/LevelFuncs.xml")});
     menu("LoadFunction");
 
     prompts->EnqueueText(path(QStringLiteral("appDimmer.xml")));
