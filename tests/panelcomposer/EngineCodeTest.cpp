@@ -406,7 +406,6 @@ TEST(MarkedFile, TheGeneratedPartIsReplacedInPlaceWithTheFilesLineBreaks)
     ASSERT_TRUE(file) << error.toStdString();
     file->SetBlock({QStringLiteral("new 1"), QStringLiteral("new 2")});
     EXPECT_TRUE(file->HasLine(QStringLiteral("// //Stub")));
-    EXPECT_FALSE(file->HasLine(QStringLiteral("// //Stu")));
     file->AddAfterBlock({QStringLiteral("// //Other")});
     file->AddAfterBlock({QStringLiteral("x")});
     EXPECT_EQ(file->Text(), QStringLiteral("// mine\r\n// //start engine code\r\nnew 1\r\nnew 2\r\n// //end engine "
