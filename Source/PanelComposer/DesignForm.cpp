@@ -88,7 +88,7 @@ double FormControl::TwipsHeight() const
 
 QString FormControl::Caption() const
 {
-    return Index >= 0 ? QStringLiteral("%1(%2)").arg(Name).arg(Index) : Name;
+    return Index >= 0 ? QStringLiteral("%1(%2)").arg(Name, QString::number(Index)) : Name;
 }
 
 std::shared_ptr<const DesignForm> DesignForm::Read(const QString& path, QString& error)

@@ -96,7 +96,7 @@ bool isRange(const repProperty& property)
 
 QString described(const repGUIObject& object)
 {
-    return QStringLiteral("The GUI object %1 (number %2)").arg(object.Name()).arg(object.ID());
+    return QStringLiteral("The GUI object %1 (number %2)").arg(object.Name(), QString::number(object.ID()));
 }
 
 // Everything the writers need, checked.
@@ -127,7 +127,7 @@ public:
 
 // The rectangle of a control relative to the form (pixels), or nullopt when
 // it or a widget it lies in is placed by a layout.
-std::optional<QRect> formRect(const DesignForm& form, const FormControl& control)
+std::optional<QRect> rectInForm(const DesignForm& form, const FormControl& control)
 {
     if (!control.HasGeometry)
         return std::nullopt;
@@ -165,7 +165,7 @@ QString checkObjects(const repApplication& app, const DesignForm& form, CodePlan
             return QStringLiteral("%1 is bound to the control %2, which the form %3 does not hold.")
                 .arg(described(object),
                      object.EngCtrlIndx() >= 0
-                         ? QStringLiteral("%1(%2)").arg(object.EngName()).arg(object.EngCtrlIndx())
+                         ? QStringLiteral("%1(%2)").arg(object.EngName(), QString::number(object.EngCtrlIndx()))
                          : object.EngName(),
                      plan.FormFileName);
         if (QString e = identifierError(QStringLiteral("The control %1 of the form has an object name, and").arg(
@@ -173,7 +173,7 @@ QString checkObjects(const repApplication& app, const DesignForm& form, CodePlan
                                         o.control->ObjectName);
             !e.isEmpty())
             return e;
-        const std::optional<QRect> rect = formRect(form, *o.control);
+        const std::optional<QRect> rect = rectInForm(form, *o.control);
         if (!rect)
             return QStringLiteral("%1 is bound to the control %2, which a layout of the form places: the panel's "
                                   "objects need places of their own. Take the control out of the layout.")
@@ -189,9 +189,7 @@ QString checkObjects(const repApplication& app, const DesignForm& form, CodePlan
             if (!lead)
                 return QStringLiteral("%1 is element %2 of the control array %3, whose element 0 is no GUI object: "
                                       "the elements share the properties of element 0. Bind element 0 first.")
-                    .arg(described(object))
-                    .arg(object.EngCtrlIndx())
-                    .arg(object.EngName());
+                    .arg(described(object), QString::number(object.EngCtrlIndx()), object.EngName());
             o.source = lead;
         } else {
             for (int p = 1; p <= object.Properties(); ++p) {
@@ -764,15 +762,16 @@ std::vector<EngineCode::File> EngineCode::Generate(const ExistingText& existing,
         m_descriptionPath.isEmpty() ? QStringLiteral(".") : QFileInfo(m_descriptionPath).fileName();
     plan.ClientTwips = QSize(PixelsToTwips(m_form.FormSize().width()), PixelsToTwips(m_form.FormSize().height()));
 
-    const QString projectFolder = QFileInfo(m_formPath).absolutePath();
-    for (const QString& e : {checkObjects(m_app, m_form, plan), checkClassNames(plan), checkFunctions(m_app, plan),
-                             checkLibraries(m_libraries, projectFolder, plan)}) {
-        if (!e.isEmpty()) {
-            error = e;
-            return {};
-        }
-    }
-    // The checks run in this order, each on what the ones before found.
+    // Each check builds on what the ones before it found.
+    error = checkObjects(m_app, m_form, plan);
+    if (error.isEmpty())
+        error = checkClassNames(plan);
+    if (error.isEmpty())
+        error = checkFunctions(m_app, plan);
+    if (error.isEmpty())
+        error = checkLibraries(m_libraries, QFileInfo(m_formPath).absolutePath(), plan);
+    if (!error.isEmpty())
+        return {};
     const QStringList names = FileNames();
 
     // The engine files: the generated part replaced in place, missing
