@@ -32,11 +32,13 @@
 #include "playout/utlLSCExecHandler.h"
 #include "model/repMessage.h"
 #include "model/repSymbolTable.h"
+#include "modelcheck/utlMCManager.h"
 #include "shell/IChartWindow.h"
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
@@ -209,6 +211,8 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
          }},
         {"StepsProgressDialogs",
          [&] { return dynamic_cast<QtStepsProgress*>(StepsProgressDialogs::Create().get()) != nullptr; }},
+        {"ModelCheckers::Install",
+         [&] { return dynamic_cast<utlMCManager*>(ModelCheckers::Create().get()) != nullptr; }},
         {"the options dialog",
          [&] {
              dialogs.clear();
@@ -221,13 +225,26 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
              menu("mnuFileSaveSpecAs");
              return fileDialogs() == QStringList{"Save Specification"};
          }},
+        {"SetGraphDialog",
+         [&] {
+             dialogs.clear();
+             menu("mnuToolsEventLog");
+             return dialogs == QStringList{"Partial Order Graph"};
+         }},
+        {"SetChartExporter",
+         [&] {
+             prompts->Clear();
+             popup(chart->ID(), "pmnuLSCBelgian");
+             QFile written(QDir::current().filePath(chart->Name() + QStringLiteral(".xml")));
+             return written.open(QIODevice::ReadOnly) && written.readAll().startsWith("<ActivatedChart ");
+         }},
     };
     for (const Check& check : checks)
         EXPECT_TRUE(check.followsTheProgram()) << check.hook;
 
-    // What keeps its built-in answer says why.
+    // What keeps its built-in answer says why (nothing does once every
+    // subsystem answers its hooks).
     const auto& builtIn = ProgramWiring::BuiltInAnswers();
-    ASSERT_FALSE(builtIn.empty());
     for (const auto& answer : builtIn) {
         EXPECT_FALSE(answer.hook.isEmpty());
         EXPECT_FALSE(answer.reason.isEmpty()) << answer.hook.toStdString();

@@ -54,7 +54,9 @@
 #include "shell/ui/mgrBrowserMgr.h"
 #include "shell/LSCChartSeam.h"
 #include "diagram/ui/dlgNote.h"
+#include "diagram/clsPartOrderGraph.h"
 #include "diagram/ui/dlgTranslation.h"
+#include "export/ui/dlgPartOrdGraph.h"
 #include "playin/ui/dlgAssignment.h"
 #include "playin/ui/dlgInstLocation.h"
 #include "playin/ui/dlgInstance.h"
@@ -365,6 +367,52 @@ TEST_F(WindowLayoutTest, TheChartEditingAndPlayDialogsFit)
         dlgTranslation window;
         window.SetProperties(QStringLiteral("Barista:\r\n--Favourite = Espresso\r\n--Strength = 3"));
         window.ShowProperties(1500, 1500);
+    }
+    {
+        // The translation window sizes itself to the chart's prose; a long
+        // translation scrolls instead of leaving the screen.
+        DialogRunner::HandlerScope check([](QDialog& shown) {
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("Natural Language Description"));
+            expectSound(shown, QStringLiteral("natural-language-description"));
+            shown.reject();
+        });
+        dlgTranslation window;
+        window.SetTranslation(QStringLiteral("Whenever:\r\n    the user clicks the Button1\r\nThen:\r\n"
+                                             "    the Controller sends Start() to the Motor.\r\n    If X1>5\r\n"
+                                             "        then continue, otherwise abort!\r\n"
+                                             "    Repeat the following for 3 times:\r\n"
+                                             "        the Motor sets its Speed to 10."));
+        window.ShowTranslation();
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines << QStringLiteral("    the Motor sets its Speed to %1,").arg(i);
+        dlgTranslation tall;
+        tall.SetTranslation(lines.join(QStringLiteral("\r\n")));
+        DialogRunner::HandlerScope fits([](QDialog& shown) {
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                EXPECT_LE(shown.height(), screen->availableSize().height());
+            shown.reject();
+        });
+        tall.ShowTranslation();
+    }
+    {
+        // The partial-order graph window with the text of a small graph.
+        auto chart = std::make_shared<repLSC>();
+        chart->InitSelf(1);
+        const auto a = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto b = chart->AddNewInstance(QStringLiteral("ID0002"), 0);
+        for (int i = 0; i < 3; ++i) {
+            auto message = std::make_shared<repMessage>();
+            message->InitSelf(*chart, repMessage::kLabel, i % 2 ? b : a, i % 2 ? a : b, nullptr, QStringLiteral("m"));
+            ASSERT_TRUE(chart->AddElement(message, false));
+        }
+        clsPartOrderGraph graph;
+        graph.InitFromLSC(*chart);
+        DialogRunner::HandlerScope check([](QDialog& shown) {
+            expectSound(shown, QStringLiteral("partial-order-graph"));
+            shown.reject();
+        });
+        dlgPartOrdGraph::Show(graph, [] { return QStringLiteral("LSC1"); }, nullptr);
     }
     for (bool number : {false, true}) {
         clsUserCallQuestion question;

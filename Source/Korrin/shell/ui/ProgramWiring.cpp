@@ -24,11 +24,14 @@
 #include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmObjectMap.h"
 #include "diagram/ui/frmToolTip.h"
+#include "export/ui/dlgPartOrdGraph.h"
+#include "export/utlBelgianHandler.h"
 #include "diagram/utlTipPositioner.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
+#include "modelcheck/utlMCManager.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
@@ -63,11 +66,11 @@
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmExternalManager.h"
 #include "runs/ui/frmRunManager.h"
+#include "shell/IChartSeam.h"
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "smv/spoTranslationCheck.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
@@ -147,10 +150,17 @@ void connectPlayout(frmMain& window)
         [](const repMessage& event, int evnt) { utlMethodAnimator().ClearMetodCall(event, evnt); });
     // Tools > Trace Chart ... traces in the "Chart Trace" tool window.
     dlgChartTrace::Install();
-    // Smart play-out: each check translates the charts in scope and, until
-    // the checker drivers exist, finds no run; a check shows its steps in
-    // the progress dialog.
-    ModelCheckers::Install([] { return std::make_shared<spoTranslationCheck>(); });
+    // Smart play-out: each check has a model-check manager, which takes the
+    // checker chosen in the options at that moment; a check shows its steps
+    // in the progress dialog.
+    ModelCheckers::Install([] {
+        const clsOptions& options = wiredOptions();
+        utlMCManager::Options chosen;
+        chosen.checkers = {options.MCCmuUnix(), options.MCCmuPC(), options.MCTLVUnix(), options.MCTLVPC(),
+                           options.MCNuSMVPC()};
+        chosen.logEvents = options.LogEvents();
+        return std::make_shared<utlMCManager>(chosen);
+    });
     StepsProgressDialogs::Install([frame = QPointer<frmMain>(&window)] {
         return std::make_unique<QtStepsProgress>(frame, QStringLiteral("Model Checking"));
     });
@@ -268,6 +278,23 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 
     // The File menu and the toolbar's Open and Save.
     window.SetFileCommands(&files);
+
+    // The explorer's "Convert To Belgian" writes the chart in the outside
+    // chart format; the explorer reports the outcome.
+    mgrBrowserMgr::SetChartExporter([](const repLSC& lsc, const QString& path) {
+        return utlBelgianHandler().SaveLSCInBelgianFormat(lsc, path);
+    });
+    // Tools > Event Log ... shows the current chart's partial-order graph;
+    // its Save names the file after the chart current at that moment.
+    clsMainCommands::SetGraphDialog([frame = QPointer<frmMain>(&window)](const clsPartOrderGraph& graph) {
+        dlgPartOrdGraph::Show(
+            graph,
+            [] {
+                const std::shared_ptr<IChartSeam> current = Singletons::Get<mgrSequenceMgr>().CurrentLSC();
+                return current ? current->Name() : QString();
+            },
+            frame);
+    });
 }
 
 void ProgramWiring::Disconnect()
@@ -304,15 +331,13 @@ void ProgramWiring::Disconnect()
     mgrExternalEventMgr::SetMonitor(nullptr);
     ModelCheckers::Install(nullptr);
     StepsProgressDialogs::Install(nullptr);
+    mgrBrowserMgr::SetChartExporter(nullptr);
+    clsMainCommands::SetGraphDialog(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
 {
     static const std::vector<BuiltInAnswer> answers = {
-        {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
-         QStringLiteral("chart export is not built: exporting a chart does nothing")},
-        {QStringLiteral("ModelCheckers::Install"),
-         QStringLiteral("model check: translation only, no checker drivers")},
     };
     return answers;
 }
