@@ -100,8 +100,7 @@ QString described(const repGUIObject& object)
 }
 
 // Everything the writers need, checked.
-class CodePlan {
-public:
+struct CodePlan {
     QString Form;
     QString Namespace;
     QString UiClass;
@@ -230,16 +229,21 @@ QString checkObjects(const repApplication& app, const DesignForm& form, CodePlan
     return QString();
 }
 
-// The names the form class declares must differ from one another.
+// The names the form class declares must differ from one another, and the
+// form's from the classes declared beside it.
 QString checkClassNames(const CodePlan& plan)
 {
+    if (plan.Form == QLatin1String("clsUserApp") || plan.Form == QLatin1String("clsImpFuncs"))
+        return QStringLiteral("The form's name \"%1\" is the name of a class the generated code declares beside "
+                              "it. Rename the form.")
+            .arg(plan.Form);
     std::map<QString, QString> taken{{plan.Form, QStringLiteral("the form class")},
                                      {QStringLiteral("ui"), QStringLiteral("the form's controls")},
                                      {QStringLiteral("PrivateInitialization"),
                                       QStringLiteral("the hand-written initialization")}};
     const auto take = [&taken](const QString& name, const QString& what) -> QString {
         const auto [it, added] = taken.emplace(name, what);
-        if (added || it->second == what)
+        if (added)
             return QString();
         return QStringLiteral("The generated code would declare \"%1\" twice: for %2 and for %3. Rename one of "
                               "them.")
@@ -256,7 +260,7 @@ QString checkClassNames(const CodePlan& plan)
                                  QStringLiteral("the property %1 of %2").arg(property->Name(), object));
                 !e.isEmpty())
                 return e;
-        const QString control = QStringLiteral("the control %1").arg(o.EngName());
+        const QString control = QStringLiteral("the control %1 of %2").arg(o.EngName(), object);
         for (const QString& name : {o.StoreType(), o.Store(), o.Update()})
             if (QString e = take(name, control); !e.isEmpty())
                 return e;
@@ -295,6 +299,14 @@ QString checkLibraries(const std::vector<std::shared_ptr<FuncLib>>& libraries, c
                 return QStringLiteral("The function library's module %1 names the source file \"%2\", which is no "
                                       "readable file (looked for as %3).")
                     .arg(file.ModuleName, file.PathName, QDir::toNativeSeparators(path));
+            // The panel compiles the file; a built library cannot be taken in.
+            static const QStringList sourceSuffixes{QStringLiteral("cpp"), QStringLiteral("cc"), QStringLiteral("cxx"),
+                                                    QStringLiteral("c++")};
+            if (!sourceSuffixes.contains(info.suffix(), Qt::CaseInsensitive))
+                return QStringLiteral("The function library's module %1 names the file \"%2\", which is no C++ "
+                                      "source file (.cpp, .cc, .cxx): a panel compiles the source files of the "
+                                      "libraries it takes in.")
+                    .arg(file.ModuleName, file.PathName);
             plan.Libraries.push_back({file.ModuleName, QDir(projectFolder).relativeFilePath(info.absoluteFilePath())});
         }
     }

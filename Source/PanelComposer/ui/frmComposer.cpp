@@ -11,6 +11,8 @@
 #include "PanelComposer/ui/ComposerIcons.h"
 #include "PanelComposer/ui/FormPreview.h"
 
+#include "SettingsStore.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -24,8 +26,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-
-#include "SettingsStore.h"
 
 namespace korrin::panelcomposer {
 
@@ -152,8 +152,8 @@ void frmComposer::buildToolBar()
 
 void frmComposer::ToggleToolBar()
 {
-    m_toolBar->setVisible(!m_toolBar->isVisible());
-    MenuAction(QStringLiteral("TogglePanelComposer"))->setChecked(m_toolBar->isVisible());
+    m_toolBar->setVisible(m_toolBar->isHidden());
+    MenuAction(QStringLiteral("TogglePanelComposer"))->setChecked(!m_toolBar->isHidden());
 }
 
 QAction* frmComposer::MenuAction(const QString& name) const
