@@ -5,37 +5,20 @@
 // relevant, finds no run, and play-out goes on by itself. Then the user
 // traces the sample's existential chart and asks to satisfy it: the scope
 // is that chart, closed.
-#include "ProgramTestSupport.h"
+#include "SmartPlayOutTestSupport.h"
 
-#include "application/IAppObject.h"
-#include "application/mgrGuiMgr.h"
-#include "application/repApplication.h"
-#include "application/repGUIObject.h"
-#include "application/repProperty.h"
-#include "application/utlAppMgrUtils.h"
 #include "model/repLSC.h"
-#include "model/repRepository.h"
-#include "playout/clsLSCCopy.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "smv/spoData.h"
 #include "smv/utlMCUtils.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSlider>
-#include <QTabWidget>
-#include <QTest>
 
 namespace korrin::test {
 namespace {
 
-class SmartPlayOutThroughTheProgramTest : public ProgramTest {
+class SmartPlayOutThroughTheProgramTest : public SmartPlayOutProgramTest {
 protected:
     static spoData& Scope() { return Singletons::Get<spoData>(); }
     static QStringList ScopeNames()
@@ -45,58 +28,18 @@ protected:
             names << Scope().Chart(i)->Name();
         return names;
     }
-    static QString ValueOf(const QString& objectID)
-    {
-        const auto object = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(objectID);
-        return object ? utlAppMgrUtils().GetObjValue(*object, *object->GetPropertyByID(1)) : QString();
-    }
-    static QWidget* PanelControl(const QString& name)
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* control = top->findChild<QWidget*>(name))
-                return control;
-        return nullptr;
-    }
 };
 
 TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChartsAndPlayOutGoesOn)
 {
-    prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/OvenShop/OvenShop.ews"));
-    menu("mnuFileOpenWorkspace");
-    ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-
-    // Tools > Options... > Smart Play-Out: "Play-out using Model Checking";
-    // charts close without waiting.
-    onDialog = [](QDialog& dialog) {
-        auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
-        ASSERT_NE(tabs, nullptr);
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == QLatin1String("Smart Play-Out"))
-                tabs->setCurrentIndex(i);
-        auto* smart = dialog.findChild<QCheckBox*>(QStringLiteral("chkPlayOutMC"));
-        auto* pause = dialog.findChild<QCheckBox*>(QStringLiteral("chkPauseAtChartEnd"));
-        ASSERT_TRUE(smart && pause);
-        ASSERT_FALSE(smart->isChecked());
-        smart->click();
-        pause->setChecked(false);
-        press(dialog, "cmdOK");
-    };
-    menu("mnuToolsOptions");
-    onDialog = nullptr;
-    ASSERT_TRUE(Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck());
+    OpenOvenShopWithModelChecking();
 
     button("PlayOut");
     ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
     // Play-out's messages are confirmed as they come.
     PlayoutMessages confirmed;
 
-    // Station 2's switch goes to High, as the user's End key puts it.
-    auto* station2 = PanelControl(QStringLiteral("Switch3_1"));
-    ASSERT_NE(station2, nullptr);
-    auto* slider = station2->findChild<QSlider*>();
-    ASSERT_NE(slider, nullptr);
-    QTest::keyClick(slider, Qt::Key_End);
-    ASSERT_EQ(ValueOf(QStringLiteral("ID1005")), "High");
+    SetStation2High();
 
     // The scope of the check: the running copy of "Station 2 heats and
     // shows red", and the universal chart its red lamp makes relevant.
@@ -116,17 +59,7 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
 
     // Tools > Execution Configuration...: the existential chart is traced.
-    onDialog = [](QDialog& dialog) {
-        auto* allRegist = dialog.findChild<QListWidget*>(QStringLiteral("lstAllRegist"));
-        ASSERT_NE(allRegist, nullptr);
-        const auto found = allRegist->findItems(QStringLiteral("Warming up a station (e)"), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        allRegist->setCurrentItem(found.first());
-        press(dialog, "cmdToRegist");
-        press(dialog, "cmdClose");
-    };
-    menu("mnuToolsExecConf");
-    onDialog = nullptr;
+    Trace({QStringLiteral("Warming up a station (e)")});
     ASSERT_EQ(registry.RegistLSCs(), 1);
 
     // Tools > Model Check > Satisfy LSC from CURRENT Configuration.
