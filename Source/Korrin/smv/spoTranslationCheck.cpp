@@ -2,10 +2,13 @@
 
 #include "spoCharts.h"
 #include "spoMessages.h"
+#include "spoModelText.h"
+#include "spoSMVTrans.h"
 #include "spoRefusal.h"
 #include "utlMCUtils.h"
 
 #include "PromptService.h"
+#include "application/IAppObject.h"
 #include "model/repLSC.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
@@ -39,9 +42,18 @@ void spoTranslationCheck::SatisfyLSC(bool anyConf)
 
 void spoTranslationCheck::translate()
 {
+    m_moduleBlocks.clear();
     try {
         spoMessages::GetEventNames(nullptr, true);
         utlMCUtils().GetParameters();
+        spoModelText text;
+        {
+            const spoModelText::Open open(text);
+            for (const auto& object : utlMCUtils::ModelObjects())
+                spoSMVTrans::ModuleTransitions(*object);
+        }
+        m_moduleBlocks = text.Text();
+        spoSMVTrans::LogPrechartsNeverCompleted();
     } catch (const spoRefusal& refusal) {
         Prompts::Warning(refusal.Message(), QCoreApplication::applicationName());
     }
