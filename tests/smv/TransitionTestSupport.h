@@ -23,6 +23,18 @@ protected:
         m_range->SetKind(type_kind::kRange);
         m_range->SetMinValue(QStringLiteral("0"));
         m_range->SetMaxValue(QStringLiteral("300"));
+        // Lamp: Reset() without parameters, method 2.
+        m_reset = std::make_shared<repMethod>();
+        m_reset->SetID(2);
+        m_reset->SetName(QStringLiteral("Reset"));
+        m_lamp->AddMethod(m_reset);
+        // Lamp: Dim(level) with a symbolic parameter, method 3.
+        m_dim = std::make_shared<repMethod>();
+        m_dim->SetID(3);
+        m_dim->SetName(QStringLiteral("Dim"));
+        m_dim->SetParams(1);
+        m_dim->SetParamType(1, m_symType);
+        m_lamp->AddMethod(m_dim);
     }
 
     // What `write` appends to the model text.
@@ -79,7 +91,22 @@ protected:
         return chart;
     }
 
+    // A message between the chart's instances of two objects that sets the
+    // receiver's property to a function term's result.
+    std::shared_ptr<repMessage> FunctionMsg(repLSC& chart, const QString& from, const QString& to, int propertyID)
+    {
+        const auto receiver = Of(chart, to);
+        auto message = std::make_shared<repMessage>();
+        message->InitSelf(chart, repMessage::kPropertyChange, Of(chart, from), receiver,
+                          receiver->AppObject()->GetPropertyByID(propertyID), QString());
+        message->SetFuncInfo(FunctionTerm(QStringLiteral("Twice")));
+        chart.AddElement(message, false);
+        return message;
+    }
+
     std::shared_ptr<repType> m_range;
+    std::shared_ptr<repMethod> m_reset;
+    std::shared_ptr<repMethod> m_dim;
 };
 
 } // namespace korrin::test
