@@ -688,6 +688,11 @@ TEST_F(TransitionTablesTest, ActivationAndViolationAtTheirEdges)
         Loop(c, QStringLiteral("*"), [&](repLSC& c) { Sync(c, Temperature::Cold); });
         CondAt(c, {Section(repCondSection::kFreeText, QStringLiteral("TRUE")), SyncSection(m_oven)}, {Of(c, "ID1001")},
                Temperature::Cold);
+        // Cold conditions that name no instance: one on the Oven's line, which
+        // ends the chart only while the Oven stands before it, and one on no
+        // line, which is never reached.
+        CondAt(c, {Section(repCondSection::kFreeText, QStringLiteral("FALSE"))}, {Of(c, "ID1001")}, Temperature::Cold);
+        CondAt(c, {Section(repCondSection::kFreeText, QStringLiteral("FALSE"))}, {}, Temperature::Cold);
     });
     Scope({empty, plain});
     const QString blocks = Written([&] { spoSMVTrans::LSCTransition(*m_oven); });
@@ -695,7 +700,8 @@ TEST_F(TransitionTablesTest, ActivationAndViolationAtTheirEdges)
     EXPECT_EQ(Clauses(blocks),
               (QStringList{"next(active_E) = 0 & active_E_pre = 0 : 1;", "1 : 0;", "1 : active_E_pre ;",
                            "next(active_E_pre) = 0 & active_E = 0 : 1;", "next(loc_Oven_E) = 1 : 0;", "1 : active_E ;",
-                           "next(loc_Oven_F) = 4 : 0;", "! (1)  & loc_Oven_F = 3 : 0;", "1 : active_F ;"}));
+                           "next(loc_Oven_F) = 5 : 0;", "! (1)  & loc_Oven_F = 3 : 0;", "! (0)  & loc_Oven_F = 4 : 0;",
+                           "1 : active_F ;"}));
     EXPECT_EQ(Written([&] { spoSMVTrans::LocationTransitionPrechart(*Of(*empty, "ID1001"), *empty); }), "");
 
     // A prechart of free messages only: no violation clause but the last.

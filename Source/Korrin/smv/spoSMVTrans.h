@@ -154,6 +154,9 @@ private:
     // Whether a section of the condition names the instance's object and
     // the instance holds the condition.
     static bool namesInstance(const repCondition& condition, const repInstance& instance);
+    // " & " location " = " place of every instance that takes part in the
+    // condition, at the condition.
+    static QString participantTerms(const repCondition& condition);
     // The term of one section of a condition; `first` says whether it is
     // the first term. Refuses what the model cannot express.
     static QString sectionTerm(const repCondition& condition, const repCondSection& section, bool first,

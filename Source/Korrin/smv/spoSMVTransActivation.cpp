@@ -123,8 +123,10 @@ void spoSMVTrans::LSCTransition(const IAppObject& object)
         }
         lines << spoModelText::Clause(allPast(past) + kDrops);
         // A false cold condition at the top level of the main chart ends
-        // the chart while its instances stand before it. An empty condition
-        // always holds.
+        // the chart while its instances stand before it: those its sections
+        // name, or, when they name none, those that take part in it (a
+        // condition that stands on no instance is never reached). An empty
+        // condition always holds.
         const int prechartEnd = prechart && prechart->ChartEnd() ? prechart->ChartEnd()->DisplayOrder() : 0;
         for (int d = prechartEnd + 1; d <= chart->Elements(); ++d) {
             const auto condition = std::dynamic_pointer_cast<repCondition>(chart->Element(d));
@@ -132,9 +134,11 @@ void spoSMVTrans::LSCTransition(const IAppObject& object)
                 condition->Temperature() != Temperature::Cold || condition->OwnerSubLSC())
                 continue;
             const QString text = ClauseConditionTransition(*condition);
-            if (!text.isEmpty())
-                lines << spoModelText::Clause(kNegationOpen + text + kNegationClose +
-                                              ClauseConditionTransitionLocations(*condition, false) + kDrops);
+            QString places = ClauseConditionTransitionLocations(*condition, false);
+            if (places.isEmpty())
+                places = participantTerms(*condition);
+            if (!text.isEmpty() && !places.isEmpty())
+                lines << spoModelText::Clause(kNegationOpen + text + kNegationClose + places + kDrops);
         }
         lines << spoModelText::Clause(kKeepOpen + active + kKeepClose) << kEsac;
         spoModelText::Write(lines);

@@ -251,6 +251,18 @@ bool spoSMVTrans::namesInstance(const repCondition& condition, const repInstance
     return false;
 }
 
+QString spoSMVTrans::participantTerms(const repCondition& condition)
+{
+    QString terms;
+    for (int i = 1; i <= condition.Instances(); ++i) {
+        if (const auto instance = condition.Instance(i)) {
+            for (const int at : placesAt(*instance, condition.ID(), LSCKind::Condition))
+                terms += locationTerm(*instance, false, at);
+        }
+    }
+    return terms;
+}
+
 QString spoSMVTrans::constructTerms(const repSubLSC& construct, bool withLoops)
 {
     QString terms;
