@@ -46,14 +46,16 @@ protected:
         switch (Pick(7)) {
         case 0:
         case 1:
-            PropMsg(c, from, to, property, Var(Value(), QString(), &c));
+            Recorded(PropMsg(c, from, to, property, Var(Value(), QString(), &c)));
             break;
         case 2:
-            PropMsg(c, from, to, property, Var(QStringLiteral("0"), QString(), &c), true);
+            Recorded(PropMsg(c, from, to, property, Var(QStringLiteral("0"), QString(), &c), true));
             break;
         case 3:
-            if (to->AppObjectID() == QLatin1String("ID1002"))
-                CallMsg(c, from, to, 2 + Pick(2), {Var(Value(), QString(), &c)}, Chance(40));
+            if (to->AppObjectID() == QLatin1String("ID1002") && Chance(50))
+                Recorded(CallMsg(c, from, to, 2, {}));
+            else if (to->AppObjectID() == QLatin1String("ID1002"))
+                Recorded(CallMsg(c, from, to, 3, {Var(Value(), QString(), &c)}, Chance(40)));
             else
                 Msg(c, from, to, QStringLiteral("hello"));
             break;
