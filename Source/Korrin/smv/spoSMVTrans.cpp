@@ -118,8 +118,7 @@ void spoSMVTrans::LocationTransition(const repInstance& instance, const repLSC& 
     const int base = mainBase(instance, chart);
     const int marker = spoLocations::GetFirstMain(instance);
     for (int j = marker; marker > 0 && j <= instance.Locations(); ++j) {
-        const auto at = instance.Location(j);
-        const auto element = at && at->LocationKind() == repInstLocation::kElement ? at->LSCElem() : nullptr;
+        const auto element = spoLocations::ElementAt(instance, j);
         if (!element)
             continue;
         const int k = j - base;

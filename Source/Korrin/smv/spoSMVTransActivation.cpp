@@ -164,8 +164,7 @@ void spoSMVTrans::ViolationTransitionPrechart(const IAppObject& object)
         const int marker = spoLocations::GetLastPre(*instance, *chart);
         std::shared_ptr<repMessage> last;
         for (int j = 1; j < marker; ++j) {
-            const auto at = instance->Location(j);
-            const auto element = at && at->LocationKind() == repInstLocation::kElement ? at->LSCElem() : nullptr;
+            const auto element = spoLocations::ElementAt(*instance, j);
             if (!element)
                 continue;
             const QString waits = location + kIs + QString::number(j - 3);
@@ -241,8 +240,7 @@ QStringList spoSMVTrans::PrechartsNeverCompleted()
                 continue;
             const int marker = spoLocations::GetLastPre(*instance, *chart);
             for (int j = 1; !blocked && j < marker; ++j) {
-                const auto at = instance->Location(j);
-                const auto element = at && at->LocationKind() == repInstLocation::kElement ? at->LSCElem() : nullptr;
+                const auto element = spoLocations::ElementAt(*instance, j);
                 const int kind = element ? element->Kind() : 0;
                 blocked = kind == LSCKind::SubChart || kind == LSCKind::IfThen || kind == LSCKind::SubChartEnd;
             }

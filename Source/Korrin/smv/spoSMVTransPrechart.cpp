@@ -156,8 +156,7 @@ void spoSMVTrans::LocationTransitionPrechart(const repInstance& instance, const 
                       spoModelText::Clause(kNextOpen + spoNames::GetNamePreViolation(chart) + kViolated)};
     const int marker = spoLocations::GetLastPre(instance, chart);
     for (int j = 1; j < marker; ++j) {
-        const auto at = instance.Location(j);
-        const auto element = at && at->LocationKind() == repInstLocation::kElement ? at->LSCElem() : nullptr;
+        const auto element = spoLocations::ElementAt(instance, j);
         if (!element)
             continue;
         QString clause;
@@ -206,8 +205,7 @@ void spoSMVTrans::LocationTransitionCoordinated(const repInstance& instance, con
         return terms;
     };
     for (int j = spoLocations::GetLastPre(instance, chart); j <= instance.Locations(); ++j) {
-        const auto at = instance.Location(j);
-        const auto element = at && at->LocationKind() == repInstLocation::kElement ? at->LSCElem() : nullptr;
+        const auto element = spoLocations::ElementAt(instance, j);
         if (!element)
             continue;
         const int k = j - base;
@@ -280,34 +278,8 @@ void spoSMVTrans::LocationTransitionCoordinated(const repInstance& instance, con
 
 bool spoSMVTrans::CoordinatedPrechart(const repInstance& instance, const repLSC& chart, const repInstance* module)
 {
-    if (!chart.PreChart() || !module)
-        return false;
-    const int marker = spoLocations::GetLastPre(instance, chart);
-    for (int j = 1; j <= marker; ++j) {
-        const auto at = instance.Location(j);
-        const auto element = at && at->LocationKind() == repInstLocation::kElement ? at->LSCElem() : nullptr;
-        if (!element)
-            continue;
-        switch (element->Kind()) {
-        case LSCKind::Condition:
-            if (element->InstanceParticipates(*module))
-                return true;
-            break;
-        case LSCKind::SubChart:
-        case LSCKind::IfThen:
-            if (element->InstanceParticipates(instance))
-                return true;
-            break;
-        case LSCKind::Message:
-            if (const auto message = std::dynamic_pointer_cast<repMessage>(element);
-                message && message->IsSynchronous() && sentBy(*message, module))
-                return true;
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
+    return chart.PreChart() && module &&
+           spoLocations::SharesStep(instance, *module, 1, spoLocations::GetLastPre(instance, chart));
 }
 
 void spoSMVTrans::LocationTransitionPrechartCoordinated(const repInstance& instance, const repLSC& chart,
@@ -328,8 +300,7 @@ void spoSMVTrans::LocationTransitionPrechartCoordinated(const repInstance& insta
     QStringList lines{QString(), kNextOpen + location + kCaseOpen, inactive};
     const int marker = spoLocations::GetLastPre(instance, chart);
     for (int j = 1; j <= marker; ++j) {
-        const auto at = instance.Location(j);
-        const auto element = at && at->LocationKind() == repInstLocation::kElement ? at->LSCElem() : nullptr;
+        const auto element = spoLocations::ElementAt(instance, j);
         if (!element)
             continue;
         const int own = place(*element, instance);
