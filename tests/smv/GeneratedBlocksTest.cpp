@@ -253,7 +253,8 @@ protected:
         spoScope::ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
             tops.insert(spoNames::GetNameLOC(*instance, false), spoLocations::GetLastLocation(*instance, chart, false));
             if (chart.PreChart() && chart.PreChart()->InstanceParticipates(*instance))
-                tops.insert(spoNames::GetNameLOC(*instance, true), spoLocations::GetLastLocation(*instance, chart, true));
+                tops.insert(spoNames::GetNameLOC(*instance, true),
+                            spoLocations::GetLastLocation(*instance, chart, true));
         });
         return tops;
     }

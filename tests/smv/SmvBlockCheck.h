@@ -60,8 +60,7 @@ private:
                     ++j;
                 m_tokens << QStringLiteral("0");
                 i = j;
-            } else if (i + 1 < n && (m_text.mid(i, 2) == QLatin1String("<=") || m_text.mid(i, 2) == QLatin1String(">=") ||
-                                     m_text.mid(i, 2) == QLatin1String("!="))) {
+            } else if (i + 1 < n && QStringList{"<=", ">=", "!="}.contains(m_text.mid(i, 2))) {
                 m_tokens << m_text.mid(i, 2);
                 i += 2;
             } else if (QStringLiteral("(){},&|!=<>+").contains(c)) {
@@ -145,7 +144,9 @@ inline QStringList MalformedBlocks(const QString& text)
     int clauses = 0;
     for (int n = 0; n < lines.size(); ++n) {
         const QString& line = lines.at(n);
-        const auto fault = [&](const QString& why) { faults << QStringLiteral("line %1: %2: \"%3\"").arg(n + 1).arg(why, line); };
+        const auto fault = [&](const QString& why) {
+            faults << QStringLiteral("line %1: %2: \"%3\"").arg(n + 1).arg(why, line);
+        };
         const QString trimmed = line.trimmed();
         if (!inCase) {
             if (trimmed.isEmpty())

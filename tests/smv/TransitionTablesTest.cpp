@@ -272,7 +272,8 @@ TEST_F(TransitionTablesTest, ConditionsAtTheTopAndInsideConstructs)
     const auto step = [this](repLSC& c) { Step(c); };
     const auto syncCondition = [this](repLSC& c) { Sync(c); };
     std::vector<Row> rows{
-        {"hot, at the top: the instance waits", [&] { return OvenChart([&](repLSC& c) { Hot(c); Step(c); }); }, "ID1001",
+        {"hot, at the top: the instance waits",
+         [&] { return OvenChart([&](repLSC& c) { Hot(c); Step(c); }); }, "ID1001",
          {"next(Oven_Temp) >100 & loc_Oven_M = 0 : 1;", "loc_Oven_M = 1  : 2;"}},
         {"cold, at the top: false ends the chart",
          [&] { return OvenChart([&](repLSC& c) { Hot(c, Temperature::Cold); Step(c); }); }, "ID1001",
@@ -382,9 +383,11 @@ TEST_F(TransitionTablesTest, MessagesConditionsAndAssignmentsInThePrechart)
         return Built{{c}, c};
     };
     std::vector<Row> rows{
-        {"bound, received", [&] { return one({"ID0001", "ID1001"}, [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, "On"); }); },
+        {"bound, received",
+         [&] { return one({"ID0001", "ID1001"}, [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, "On"); }); },
          "ID1001", {"loc_Oven_P_pre = 0 & loc_User_P_pre >=1 & next_Power_On_ID0001_ID1001_r = 1 : 1;"}},
-        {"bound, sent", [&] { return one({"ID0001", "ID1001"}, [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, "On"); }); },
+        {"bound, sent",
+         [&] { return one({"ID0001", "ID1001"}, [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, "On"); }); },
          "ID0001", {"loc_User_P_pre = 0  & next_Power_On_ID0001_ID1001_s = 1  : 1;"}},
         {"bound, sent to a symbolic heater: no event term",
          [&] {
@@ -510,7 +513,8 @@ TEST_F(TransitionTablesTest, PrechartConditionsWriteEachOperatorAndRefuseWhatThe
         const char* object;
         QString clause;
     } rows[] = {
-        {"< then >", [&] { return condition({temp(repCondSection::kOpLess, "50"), temp(repCondSection::kOpGreater, "180")}); },
+        {"< then >",
+         [&] { return condition({temp(repCondSection::kOpLess, "50"), temp(repCondSection::kOpGreater, "180")}); },
          "ID1001",
          "next(Oven_Temp) < 50 & loc_Oven_P_pre = 0 & next(Oven_Temp) > 180 & loc_Oven_P_pre = 0 : 1;"},
         {">= first", [&] { return condition({temp(repCondSection::kOpGreaterEqual, "5")}); }, "ID1001",
@@ -619,7 +623,8 @@ TEST_F(TransitionTablesTest, CoordinatedInstancesMoveWhereTheyShareAStepWithTheM
                   steps(c);
                   End(c);
               })),
-              (QStringList{"loc_Lamp_M = 0 & next(loc_Oven_M) = 1 : 1;", "loc_Lamp_M = 2 & next(loc_Oven_M) = 3 : 3;"}));
+              (QStringList{"loc_Lamp_M = 0 & next(loc_Oven_M) = 1 : 1;",
+                           "loc_Lamp_M = 2 & next(loc_Oven_M) = 3 : 3;"}));
     EXPECT_EQ(lampBlock(chart([&](repLSC& c) {
                   auto ifThen = Begin(c, LSCKind::IfThen);
                   both(c);
@@ -630,7 +635,8 @@ TEST_F(TransitionTablesTest, CoordinatedInstancesMoveWhereTheyShareAStepWithTheM
                   End(c);
               })),
               (QStringList{"loc_Lamp_M = 0 & next(loc_Oven_M) = 1 : 1;", "loc_Lamp_M = 0 & next(loc_Oven_M) = 3 : 3 ;",
-                           "loc_Lamp_M = 2 & next(loc_Oven_M) = 5 : 5;", "loc_Lamp_M = 4 & next(loc_Oven_M) = 5 : 5;"}));
+                           "loc_Lamp_M = 2 & next(loc_Oven_M) = 5 : 5;",
+                           "loc_Lamp_M = 4 & next(loc_Oven_M) = 5 : 5;"}));
     // A loop: enter, skip, and back to its head together.
     EXPECT_EQ(lampBlock(chart([&](repLSC& c) { Loop(c, QStringLiteral("2"), steps); })),
               (QStringList{"loc_Lamp_M = 0 & next(loc_Oven_M) = 1 : 1;", "loc_Lamp_M = 0 & next(loc_Oven_M) = 3 : 3 ;",

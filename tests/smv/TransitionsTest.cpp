@@ -185,7 +185,8 @@ TEST_F(TransitionsTest, FragmentsOfConditionsIfThensAndEnds)
     } rows[] = {
         {"SELECT alone", {Section(repCondSection::kRandomChoice)}, "1", true},
         {"a property, then SELECT",
-         {PropSection(m_oven, 1, repCondSection::kOpEqual, QStringLiteral("1")), Section(repCondSection::kRandomChoice)},
+         {PropSection(m_oven, 1, repCondSection::kOpEqual, QStringLiteral("1")),
+          Section(repCondSection::kRandomChoice)},
          "next(A_Temp) =1 & 1 ", true},
         {"<> on a property", {PropSection(m_oven, 1, repCondSection::kOpNotEqual, QStringLiteral("1"))},
          "! next(A_Temp) =1"},

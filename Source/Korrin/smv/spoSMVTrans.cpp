@@ -84,7 +84,6 @@ const QString kBoundReceived = QStringLiteral(" &  next_");
 const QString kBelow = QStringLiteral(" < ");
 } // namespace main_text
 
-
 int spoSMVTrans::mainBase(const repInstance& instance, const repLSC& chart)
 {
     return chart.PreChart() ? spoLocations::GetLastPre(instance, chart) + 1 : 3;
@@ -148,9 +147,9 @@ void spoSMVTrans::LocationTransition(const repInstance& instance, const repLSC& 
                 endClauses(clauses, *end, instance, chart, k);
             break;
         case LSCKind::Assignment:
-            // Every kind of assignment is passed at once: the model keeps no
-            // trace of the value, and an instance that could not pass it
-            // would never let its chart complete.
+            // Every kind of assignment is passed at once: it waits for no
+            // event, and an instance that could not pass it would keep its
+            // chart from ever completing.
             clauses << location + kIs + QString::number(k) + kTargetOpen + QString::number(k + 1) + kTargetClose;
             break;
         default:

@@ -61,7 +61,6 @@ const QString kAlways = QStringLiteral("1");
 
 namespace {
 
-
 // "next(" location ") = " value over the instances, joined by " & "; "1"
 // when there is none.
 QString allPast(const QStringList& terms)

@@ -57,7 +57,6 @@ const QString kTargetClose = QStringLiteral(";");
 
 namespace {
 
-
 [[noreturn]] void refuse(const repCondition& condition, const QString& why)
 {
     const repLSC* chart = condition.RootLSC();

@@ -71,7 +71,6 @@ const QString kSkipClose = QStringLiteral(" ;");
 
 namespace {
 
-
 // The alternatives of a variable that is not bound, in the prechart: the
 // variable becomes bound in this step at one of its values, with the event
 // for that value.
