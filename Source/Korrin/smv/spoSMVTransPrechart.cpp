@@ -191,9 +191,10 @@ void spoSMVTrans::LocationTransitionCoordinated(const repInstance& instance, con
     QStringList lines{QString(), kNextOpen + location + kCaseOpen,
                       spoModelText::Clause(spoNames::GetNameLSC(chart, false) + kInactive)};
     const int base = mainBase(instance, chart);
-    // The module's instance at the element's place + 1 in the next state.
-    const auto withModule = [&](int placeInModule) {
-        return kModuleOpen + moduleLocation + kModuleIs + QString::number(placeInModule);
+    // " & next(LM) = " value: where the module's instance stands in the
+    // next state.
+    const auto withModule = [&](int value) {
+        return kModuleOpen + moduleLocation + kModuleIs + QString::number(value);
     };
     // " & next(LM) = " (place + 1) for each of the module instance's
     // locations holding the element.
