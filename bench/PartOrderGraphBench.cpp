@@ -4,9 +4,23 @@
 // eight instances, four variables, and repeated blocks of messages,
 // assignments and conditions, with loops and if-then-else constructs
 // nested up to three deep; the argument is its element count.
+//
+// Also the text that Tools > Event Log ... shows for the largest chart's
+// graph, and the English translation of a 100-chart specification, alone
+// and as the requirements document that Tools > Create  Word Specification
+// writes (its OpenDocument file made in memory; the disk write and the
+// opening by the desktop are left out).
 #include "diagram/TimeConstraintHandler.h"
 #include "diagram/clsPartOrderGraph.h"
+#include "export/clsOdtWriter.h"
+#include "export/clsPartOrderGraphText.h"
+#include "export/utlEnglishTranslator.h"
+#include "export/utlWordSpecHandler.h"
 
+#include "application/repApplication.h"
+#include "application/repInternalObject.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
 #include "core/Singletons.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
@@ -15,11 +29,15 @@
 #include "model/repCondSection.h"
 #include "model/repCondition.h"
 #include "model/repInstance.h"
+#include "model/clsCursor.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
 #include "model/repVariable.h"
 
 #include <benchmark/benchmark.h>
@@ -264,8 +282,134 @@ void BM_BuildGraph(benchmark::State& state)
     Singletons::Release();
 }
 
+void BM_GraphText(benchmark::State& state)
+{
+    const LargeChart large = buildChart(static_cast<int>(state.range(0)));
+    clsPartOrderGraph graph;
+    graph.InitFromLSC(*large.chart);
+    qsizetype length = 0;
+    for (auto _ : state) {
+        const QString text = clsPartOrderGraphText::Text(graph);
+        length = text.size();
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["nodes"] = static_cast<double>(graph.Nodes());
+    state.counters["characters"] = static_cast<double>(length);
+    Singletons::Release();
+}
+
+// A specification of 100 charts in 5 use cases, as play-in records them:
+// each chart has a prechart with a user message, then property messages
+// between three objects, an assignment, a cold condition, and a loop
+// holding a message and a hot condition (about 25 elements).
+void buildSpecification()
+{
+    Singletons::Release();
+    auto app = Singletons::Get<repRepository>().Application();
+    std::vector<std::shared_ptr<repInternalObject>> objects;
+    std::vector<std::shared_ptr<repProperty>> properties;
+    for (int i = 1; i <= 3; ++i) {
+        auto object = std::make_shared<repInternalObject>();
+        object->InitSelf(*app);
+        object->SetstrName(QStringLiteral("Unit%1").arg(i));
+        auto property = std::make_shared<repProperty>();
+        property->SetID(1);
+        property->SetName(QStringLiteral("Level"));
+        property->SetPrefix(QStringLiteral("set"));
+        property->SetAppType(repType::BuiltInEngineVariant());
+        object->AddProperty(property);
+        app->AddIntObject(object);
+        objects.push_back(object);
+        properties.push_back(property);
+    }
+    auto spec = Singletons::Get<repRepository>().Specification();
+    for (int u = 1; u <= 5; ++u) {
+        auto useCase = std::make_shared<repUseCase>();
+        useCase->SetID(QStringLiteral("ID%1").arg(5000 + u));
+        useCase->SetName(QStringLiteral("Use case %1").arg(u));
+        spec->AddUseCase(useCase);
+        for (int c = 1; c <= 20; ++c) {
+            auto chart = std::make_shared<repLSC>();
+            chart->InitSelf(100 + (u - 1) * 20 + c);
+            ChartRecorder recorder(*chart);
+            auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+            std::vector<std::shared_ptr<repInstance>> inst;
+            for (const auto& object : objects)
+                inst.push_back(chart->AddNewInstance(object->ID(), 0));
+            const auto message = [&](const std::shared_ptr<repInstance>& from, int to, const QString& value) {
+                auto m = std::make_shared<repMessage>();
+                m->InitSelf(*chart, repMessage::kPropertyChange, from, inst[static_cast<std::size_t>(to)],
+                            properties[static_cast<std::size_t>(to)], value);
+                if (auto owner = m->OwnerSubLSC()) {
+                    owner->AddElemInstances(*m);
+                    owner->EnlargeSubLSC(1);
+                }
+                chart->AddElement(m, false);
+            };
+            chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+            chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+            message(user, 0, QStringLiteral("1"));
+            chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+            auto x = ChartHooks::Get().SymbolTable().GetNewVariable(*chart);
+            for (int i = 0; i < 6; ++i)
+                message(inst[static_cast<std::size_t>(i % 3)], (i + 1) % 3, QString::number(i));
+            recorder.Assignment(x, inst[0]);
+            recorder.Condition({x}, inst[1]);
+            recorder.Begin(LSCKind::SubChart)->SetLoopTimes(QStringLiteral("3"));
+            for (int i = 0; i < 4; ++i)
+                message(inst[static_cast<std::size_t>(i % 3)], (i + 2) % 3, QString::number(10 + i));
+            recorder.Condition({x}, inst[2]);
+            recorder.End();
+            useCase->AddLSC(chart);
+        }
+    }
+}
+
+void BM_TranslateSpecification(benchmark::State& state)
+{
+    buildSpecification();
+    auto spec = Singletons::Get<repRepository>().Specification();
+    qsizetype length = 0;
+    int charts = 0;
+    for (auto _ : state) {
+        utlEnglishTranslator translator;
+        length = 0;
+        charts = 0;
+        for (int u = 1; u <= spec->UseCases(); ++u) {
+            for (int c = 1; c <= spec->UseCase(u)->LSCs(); ++c) {
+                length += translator.TranslateToEnglish(*spec->UseCase(u)->LSC(c)).size();
+                ++charts;
+            }
+        }
+        benchmark::DoNotOptimize(length);
+    }
+    state.counters["charts"] = static_cast<double>(charts);
+    state.counters["characters"] = static_cast<double>(length);
+    Singletons::Release();
+}
+
+void BM_RequirementsDocument(benchmark::State& state)
+{
+    buildSpecification();
+    auto spec = Singletons::Get<repRepository>().Specification();
+    const QDateTime now = QDateTime::currentDateTime();
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        QString error;
+        const QByteArray file = clsOdtWriter::Package(
+            utlWordSpecHandler::SpecificationDocument(*spec, QStringLiteral("Bench.xml"), now), now, &error);
+        bytes = file.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    Singletons::Release();
+}
+
 } // namespace
 
 BENCHMARK(BM_HoverCondition)->Arg(300)->Arg(600)->Arg(950)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverAssignment)->Arg(300)->Arg(600)->Arg(950)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildGraph)->Arg(300)->Arg(600)->Arg(950)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphText)->Arg(950)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateSpecification)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequirementsDocument)->Unit(benchmark::kMillisecond);

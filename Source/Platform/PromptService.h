@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -28,6 +29,10 @@ public:
     // "XML Files (*.xml)|*.xml". The empty text when the user cancels.
     virtual QString OpenFileName(const QString& title, const QString& filter,
                                  const QString& initialPath) = 0;
+    // An open dialog in which several files may be chosen: their full paths
+    // in the order the dialog lists them; empty when the user cancels.
+    virtual QStringList OpenFileNames(const QString& title, const QString& filter,
+                                      const QString& initialPath) = 0;
     virtual QString SaveFileName(const QString& title, const QString& filter,
                                  const QString& initialPath) = 0;
 };

@@ -102,4 +102,10 @@ QString QtPrompts::SaveFileName(const QString& title, const QString& filter,
     return QFileDialog::getSaveFileName(parentWindow(), title, initialPath, QtFileFilter(filter));
 }
 
+QStringList QtPrompts::OpenFileNames(const QString& title, const QString& filter,
+                                     const QString& initialPath)
+{
+    return QFileDialog::getOpenFileNames(parentWindow(), title, initialPath, QtFileFilter(filter));
+}
+
 } // namespace korrin

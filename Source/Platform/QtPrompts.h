@@ -18,6 +18,8 @@ public:
                          const QString& initialPath) override;
     QString SaveFileName(const QString& title, const QString& filter,
                          const QString& initialPath) override;
+    QStringList OpenFileNames(const QString& title, const QString& filter,
+                              const QString& initialPath) override;
 };
 
 } // namespace korrin

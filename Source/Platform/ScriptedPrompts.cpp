@@ -67,4 +67,20 @@ QString ScriptedPrompts::SaveFileName(const QString& title, const QString& filte
     return nextText().value_or(QString());
 }
 
+QStringList ScriptedPrompts::OpenFileNames(const QString& title, const QString& filter,
+                                           const QString& initialPath)
+{
+    m_records.push_back(
+        {PromptRecord::Kind::OpenFiles, initialPath, title, MsgIcon::None, MsgButtons::OkCancel, filter});
+    if (!m_answers.empty()) {
+        if (const auto* paths = std::get_if<QStringList>(&m_answers.front())) {
+            const QStringList chosen = *paths;
+            m_answers.pop_front();
+            return chosen;
+        }
+    }
+    const std::optional<QString> one = nextText();
+    return one && !one->isEmpty() ? QStringList{*one} : QStringList();
+}
+
 } // namespace korrin

@@ -1,6 +1,8 @@
 // A prompt service for tests and headless use: records every prompt and
 // answers from a queue. An empty queue answers the first button of a message
-// box (Ok or Yes), and cancels input boxes and file dialogs.
+// box (Ok or Yes), and cancels input boxes and file dialogs. A dialog that
+// chooses several files takes a queued list, or a queued text as a list of
+// one file.
 #pragma once
 
 #include "PromptService.h"
@@ -14,7 +16,7 @@ namespace korrin {
 struct PromptRecord {
     // ModelessMessage and LoopQuestion are recorded by play-out's scripted
     // questions.
-    enum class Kind { MessageBox, InputBox, OpenFile, SaveFile, ModelessMessage, LoopQuestion };
+    enum class Kind { MessageBox, InputBox, OpenFile, SaveFile, ModelessMessage, LoopQuestion, OpenFiles };
     Kind kind = Kind::MessageBox;
     QString text;  // message or prompt text
     QString title;
@@ -26,12 +28,14 @@ struct PromptRecord {
 class ScriptedPrompts : public IPromptService {
 public:
     // An answer: a button for a message box, a text (or nullopt for Cancel)
-    // for an input box or a file dialog.
-    using Answer = std::variant<MsgResult, std::optional<QString>>;
+    // for an input box or a file dialog, the chosen files for a dialog that
+    // chooses several.
+    using Answer = std::variant<MsgResult, std::optional<QString>, QStringList>;
 
     void Enqueue(Answer answer) { m_answers.push_back(std::move(answer)); }
     void EnqueueText(const QString& text) { m_answers.emplace_back(std::optional<QString>(text)); }
     void EnqueueCancel() { m_answers.emplace_back(std::optional<QString>()); }
+    void EnqueueFiles(const QStringList& paths) { m_answers.emplace_back(paths); }
 
     const std::vector<PromptRecord>& Records() const { return m_records; }
     const PromptRecord& Last() const { return m_records.back(); }
@@ -60,6 +64,8 @@ public:
                          const QString& initialPath) override;
     QString SaveFileName(const QString& title, const QString& filter,
                          const QString& initialPath) override;
+    QStringList OpenFileNames(const QString& title, const QString& filter,
+                              const QString& initialPath) override;
 
 private:
     std::optional<QString> nextText();

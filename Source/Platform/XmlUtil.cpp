@@ -241,10 +241,14 @@ QString ElementText(const QDomElement& element)
 
 QString SaveText(const QString& path, const QString& text)
 {
+    return SaveBytes(path, text.toUtf8());
+}
+
+QString SaveBytes(const QString& path, const QByteArray& data)
+{
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return path + QStringLiteral(": ") + f.errorString();
-    const QByteArray data = text.toUtf8();
     if (f.write(data) != data.size()) {
         const QString error = path + QStringLiteral(": ") + f.errorString();
         f.cancelWriting();

@@ -77,8 +77,10 @@ QString ElementText(const QDomElement& element);
 
 // Writes `text` to `path` as UTF-8 through a temporary file that replaces
 // the target only when everything was written, so a failed save leaves the
-// previous file intact. Returns an error text, empty on success.
+// previous file intact. Returns an error text naming the file, empty on
+// success. SaveBytes writes any content the same way.
 QString SaveText(const QString& path, const QString& text);
+QString SaveBytes(const QString& path, const QByteArray& data);
 QString SaveDocument(const QString& path, const QDomDocument& doc);
 
 } // namespace korrin::xml

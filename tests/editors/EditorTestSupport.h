@@ -1,9 +1,10 @@
 // Helpers for the model-editor tests: a fixture that records prompts and
 // releases the global managers after each case, and small helpers to build
-// types and to reach and operate a dialog's controls by name.
+// types; WidgetDriving.h reaches and operates a dialog's controls by name.
 #pragma once
 
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 #include "application/repApplication.h"
 #include "application/repType.h"
 #include "model/repRepository.h"
@@ -36,42 +37,6 @@ protected:
         type->SetLength(kind == type_kind::kString ? 256 : 0);
         EXPECT_TRUE(App().AddAppType(type));
         return type;
-    }
-
-    template <class W>
-    static W* Child(const QWidget& parent, const QString& name)
-    {
-        W* w = parent.findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << "no control " << name.toStdString();
-        return w;
-    }
-
-    static void Click(const QWidget& parent, const QString& button)
-    {
-        QAbstractButton* b = Child<QAbstractButton>(parent, button);
-        ASSERT_NE(b, nullptr);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-
-    // Replaces the text of a text box as the user types it.
-    static void TypeInto(const QWidget& parent, const QString& box, const QString& text)
-    {
-        QLineEdit* edit = Child<QLineEdit>(parent, box);
-        ASSERT_NE(edit, nullptr);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-    }
-
-    // Chooses the entry `text` of a combo box's list as the user does.
-    static void Choose(const QWidget& parent, const QString& combo, const QString& text)
-    {
-        QComboBox* box = Child<QComboBox>(parent, combo);
-        ASSERT_NE(box, nullptr);
-        const int index = box->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        box->setCurrentIndex(index);
-        emit box->activated(index);
     }
 
     int Warnings()

@@ -260,6 +260,30 @@ TEST_F(PropertyDialogTest, TypeBoxListsTheModelsTypes)
     EXPECT_EQ(empty.AppType(), nullptr);
 }
 
+TEST_F(PropertyDialogTest, TypeBoxListsTheTypesItIsGiven)
+{
+    // Another model's types, not the repository's: entries stand for the
+    // given list's types by position, whatever their names.
+    auto first = std::make_shared<repType>();
+    first->SetName(QStringLiteral("Level"));
+    auto twin = std::make_shared<repType>();
+    twin->SetName(QStringLiteral("Level"));
+    ctlTypeCombo box;
+    box.LoadTypes({first, twin});
+    QComboBox* combo = Child<QComboBox>(box, "cmbType");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(box.AppType(), first);
+    box.SetAppType(twin);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(box.AppType(), twin);
+
+    // A type the list no longer holds: no entry, no type.
+    box.SetAppType(number);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->currentText(), "");
+    EXPECT_EQ(box.AppType(), nullptr);
+}
+
 TEST_F(PropertyDialogTest, EditRunsTheDialogModally)
 {
     const auto p = AddProperty(1, "Level");

@@ -51,6 +51,29 @@ TEST(PromptService, EmptyQueueTakesTheFirstButtonAndCancelsDialogs)
     EXPECT_EQ(Prompts::Get().InputBox("p", "t", "d"), std::optional<QString>("x"));
 }
 
+TEST(PromptService, ScriptedChoiceOfSeveralFilesTakesAListATextOrACancel)
+{
+    test::PromptScope prompts;
+    prompts->EnqueueFiles({"/p/a.xml", "/p/b.xml"});
+    prompts->EnqueueText("/p/one.xml");
+    prompts->EnqueueCancel();
+    prompts->Enqueue(MsgResult::No);
+
+    EXPECT_EQ(Prompts::Get().OpenFileNames("Load", "XML Files (*.xml)|*.xml", "/p"),
+              QStringList({"/p/a.xml", "/p/b.xml"}));
+    EXPECT_EQ(Prompts::Get().OpenFileNames("Load", "", ""), QStringList{"/p/one.xml"});
+    EXPECT_TRUE(Prompts::Get().OpenFileNames("Load", "", "").isEmpty());
+    // A queued button is left for the message box it is meant for.
+    EXPECT_TRUE(Prompts::Get().OpenFileNames("Load", "", "").isEmpty());
+    EXPECT_EQ(prompts->PendingAnswers(), 1u);
+
+    ASSERT_EQ(prompts->Records().size(), 4u);
+    EXPECT_EQ(prompts->Records()[0].kind, PromptRecord::Kind::OpenFiles);
+    EXPECT_EQ(prompts->Records()[0].title, "Load");
+    EXPECT_EQ(prompts->Records()[0].text, "/p");
+    EXPECT_EQ(prompts->Records()[0].extra, "XML Files (*.xml)|*.xml");
+}
+
 TEST(PromptService, InternalErrorShowsTheFixedTitleAndText)
 {
     test::PromptScope prompts;

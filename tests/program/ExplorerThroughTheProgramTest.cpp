@@ -16,6 +16,8 @@
 #include "shell/clsChartWindowRegistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTreeWidgetItem>
 #include <QLineEdit>
 #include <QMenu>
@@ -180,8 +182,14 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
         {[&] { return spec()->UseCase(1)->LSC(1)->ID(); }, "pmnuLSCCopy", none, [] { return true; }},
         {[&] { return spec()->UseCase(1)->ID(); }, "pmnuUseCasePasteLSC", none,
          [&] { return spec()->UseCase(1)->LSCs() == 2; }},
-        {[&] { return spec()->UseCase(1)->LSC(2)->ID(); }, "pmnuLSCBelgian", none,
-         [&] { return messages().last().contains(QStringLiteral("chart export is not available")); }},
+        // The export lands in the current folder (here the test's own).
+        {[&] { return spec()->UseCase(1)->LSC(2)->ID(); }, "pmnuLSCBelgian",
+         [&] { QDir::setCurrent(path(QStringLiteral("."))); },
+         [&] {
+             const QString file = spec()->UseCase(1)->LSC(2)->Name() + QStringLiteral(".xml");
+             return messages().last() == QStringLiteral("Converted LSC to file ") + file
+                 && QFileInfo::exists(path(file));
+         }},
         {[&] { return spec()->UseCase(1)->ID(); }, "pmnuAddHLSC", none,
          [&] { return explorer().Node(spec()->UseCase(1)->ID())->childCount() == 3; }},
         {[&] { return lastKey(spec()->UseCase(1)->ID()); }, "pmnuHLSCDiagram", none,

@@ -37,6 +37,7 @@
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
@@ -220,6 +221,19 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
              prompts->Clear();
              menu("mnuFileSaveSpecAs");
              return fileDialogs() == QStringList{"Save Specification"};
+         }},
+        {"SetGraphDialog",
+         [&] {
+             dialogs.clear();
+             menu("mnuToolsEventLog");
+             return dialogs == QStringList{"Partial Order Graph"};
+         }},
+        {"SetChartExporter",
+         [&] {
+             prompts->Clear();
+             popup(chart->ID(), "pmnuLSCBelgian");
+             QFile written(QDir::current().filePath(chart->Name() + QStringLiteral(".xml")));
+             return written.open(QIODevice::ReadOnly) && written.readAll().startsWith("<ActivatedChart ");
          }},
     };
     for (const Check& check : checks)

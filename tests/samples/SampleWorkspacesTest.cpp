@@ -49,8 +49,12 @@ TEST_F(SampleWorkspaces, EverySamplePanelHasAWorkspaceBesideTheProgram)
     QStringList expected;
     for (const char* s : kSamples)
         expected << QString::fromLatin1(s);
-    expected.sort();
-    EXPECT_EQ(folders, expected);
+    // Beside them, PanelComposer's sample panel project, which has no
+    // workspace.
+    QStringList all = expected;
+    all << QStringLiteral("Dimmer");
+    all.sort();
+    EXPECT_EQ(folders, all);
     for (const QString& s : expected) {
         EXPECT_TRUE(QFileInfo::exists(QDir(SamplesDir()).filePath(s + "/" + s + ".ews"))) << s.toStdString();
         EXPECT_TRUE(QFileInfo::exists(QDir(SamplesDir()).filePath(s + "/" + s + ".xml"))) << s.toStdString();

@@ -17,10 +17,9 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "model/ElementKinds.h"
+#include "application/ui/DialogRunner.h"
 #include "playout/mgrStatisticsMgr.h"
-#include "shell/utlEnglishTranslator.h"
 #include "shell/utlIExplorerHandler.h"
-#include "shell/utlWordSpecHandler.h"
 #include "shell/ui/IMainFrame.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/mgrBrowserMgr.h"
@@ -29,7 +28,9 @@
 #include "playout/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 
+#include <QDialog>
 #include <QFileInfo>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,7 @@ public:
     void SaveAppExtAs() override { calls << QStringLiteral("SaveAppExtAs"); }
     void SaveWorkspace() override { calls << QStringLiteral("SaveWorkspace"); }
     void SaveWorkspaceAs() override { calls << QStringLiteral("SaveWorkspaceAs"); }
+    void CreateWordSpecification() override { calls << QStringLiteral("CreateWordSpecification"); }
     QStringList calls;
 };
 
@@ -701,33 +703,39 @@ TEST_F(MainCommandsTest, CommandsReachTheirManagers)
     EXPECT_EQ(statistics, 1);
     EXPECT_EQ(configurations, 1);
 
-    const int words = utlWordSpecHandler::requests();
+    files.calls.clear();
     commands->MenuClick(QStringLiteral("mnuToolsWordSpec"));
-    EXPECT_EQ(utlWordSpecHandler::requests(), words + 1);
+    EXPECT_EQ(files.calls, QStringList{QStringLiteral("CreateWordSpecification")});
 
-    // The chart commands need a current chart; the graph is shown for a
-    // chart of the model (here a numbered chart holding its prechart).
+    // The chart commands need a current chart of the model: the graph and
+    // the translation are shown for one (here a numbered chart holding its
+    // prechart), not for a chart window of another kind.
     QStringList graphs;
     clsMainCommands::SetGraphDialog([&graphs](const clsPartOrderGraph& graph) {
         for (int n = 1; n <= graph.Nodes(); ++n)
             graphs << QString::number(graph.Node(n)->Element()->ID());
     });
-    const int translations = utlEnglishTranslator::translations();
+    QStringList translations;
+    DialogRunner::HandlerScope shownDialogs([&translations](QDialog& dialog) {
+        translations << dialog.windowTitle() + QLatin1Char(':');
+        if (auto* box = dialog.findChild<QTextEdit*>())
+            translations.last() += box->toPlainText();
+    });
     commands->MenuClick(QStringLiteral("mnuToolsEventLog"));
     commands->MenuClick(QStringLiteral("mnuToolsTranslate"));
-    EXPECT_TRUE(graphs.isEmpty());
-    EXPECT_EQ(utlEnglishTranslator::translations(), translations);
     openChart(1);
     commands->MenuClick(QStringLiteral("mnuToolsEventLog"));
     commands->MenuClick(QStringLiteral("mnuToolsTranslate"));
     EXPECT_TRUE(graphs.isEmpty());
-    EXPECT_EQ(utlEnglishTranslator::translations(), translations + 1);
+    EXPECT_TRUE(translations.isEmpty());
     auto chart = std::make_shared<repLSC>();
     chart->InitSelf(1);
     Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(LSCChartSeam::For(chart));
     commands->MenuClick(QStringLiteral("mnuToolsEventLog"));
+    commands->MenuClick(QStringLiteral("mnuToolsTranslate"));
     clsMainCommands::SetGraphDialog(nullptr);
     EXPECT_EQ(graphs, (QStringList{"1", "2"}));
+    EXPECT_EQ(translations, QStringList{QStringLiteral("Natural Language Description:Whenever:\nThen:.")});
 
     // Options open the dialog on the live options.
     clsOptions* shown = nullptr;

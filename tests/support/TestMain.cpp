@@ -1,7 +1,9 @@
 // main() of every test executable: a Qt application object for the test
-// run, the settings store redirected into a temporary folder so no test
-// reads or writes the user's settings, and the scripted prompt service.
+// run, the settings store and the program's working folder redirected into
+// a temporary folder so no test reads or writes the user's settings or
+// writes beside the program, and the scripted prompt service.
 #include "PromptService.h"
+#include "WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    korrin::WorkingFolder::SetFolders(settingsDir.path(), settingsDir.path());
     korrin::Prompts::Install(nullptr);
     return RUN_ALL_TESTS();
 }

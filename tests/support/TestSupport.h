@@ -2,6 +2,9 @@
 #pragma once
 
 #include "ScriptedPrompts.h"
+#include "WorkingFolder.h"
+
+#include <QFile>
 
 #include <memory>
 
@@ -26,6 +29,34 @@ public:
 private:
     ScriptedPrompts* m_prompts = nullptr;
     std::unique_ptr<IPromptService> m_previous;
+};
+
+// Puts an empty file at `path`, so that no folder of that name can be
+// written or made there (a read-only folder even for the root user).
+inline bool FileInPlaceOfFolder(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// Points the program's working folder (its own folder and the per-user
+// data folder behind it) elsewhere for the life of the scope; the test may
+// point it again meanwhile.
+class WorkingFolderScope {
+public:
+    WorkingFolderScope(const QString& programFolder, const QString& userDataFolder)
+        : m_program(WorkingFolder::ProgramFolder())
+        , m_user(WorkingFolder::UserDataFolder())
+    {
+        WorkingFolder::SetFolders(programFolder, userDataFolder);
+    }
+    ~WorkingFolderScope() { WorkingFolder::SetFolders(m_program, m_user); }
+    WorkingFolderScope(const WorkingFolderScope&) = delete;
+    WorkingFolderScope& operator=(const WorkingFolderScope&) = delete;
+
+private:
+    QString m_program;
+    QString m_user;
 };
 
 } // namespace korrin::test

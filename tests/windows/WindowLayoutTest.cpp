@@ -54,7 +54,9 @@
 #include "shell/ui/mgrBrowserMgr.h"
 #include "shell/LSCChartSeam.h"
 #include "diagram/ui/dlgNote.h"
+#include "diagram/clsPartOrderGraph.h"
 #include "diagram/ui/dlgTranslation.h"
+#include "export/ui/dlgPartOrdGraph.h"
 #include "playin/ui/dlgAssignment.h"
 #include "playin/ui/dlgInstLocation.h"
 #include "playin/ui/dlgInstance.h"
@@ -85,6 +87,18 @@
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmRunManager.h"
 #include "application/repUser.h"
+#include "PanelComposer/ComposerSession.h"
+#include "PanelComposer/DescriptionCommands.h"
+#include "PanelComposer/DesignForm.h"
+#include "PanelComposer/repApplication.h"
+#include "PanelComposer/repGUIObject.h"
+#include "PanelComposer/repProperty.h"
+#include "PanelComposer/ui/ComposerModule.h"
+#include "PanelComposer/ui/FormPreview.h"
+#include "PanelComposer/ui/dlgAppObject.h"
+#include "PanelComposer/ui/dlgProperty.h"
+#include "PanelComposer/ui/dlgTypes.h"
+#include "PanelComposer/ui/frmComposer.h"
 
 #include <QAction>
 #include <QDir>
@@ -353,6 +367,52 @@ TEST_F(WindowLayoutTest, TheChartEditingAndPlayDialogsFit)
         dlgTranslation window;
         window.SetProperties(QStringLiteral("Barista:\r\n--Favourite = Espresso\r\n--Strength = 3"));
         window.ShowProperties(1500, 1500);
+    }
+    {
+        // The translation window sizes itself to the chart's prose; a long
+        // translation scrolls instead of leaving the screen.
+        DialogRunner::HandlerScope check([](QDialog& shown) {
+            EXPECT_EQ(shown.windowTitle(), QStringLiteral("Natural Language Description"));
+            expectSound(shown, QStringLiteral("natural-language-description"));
+            shown.reject();
+        });
+        dlgTranslation window;
+        window.SetTranslation(QStringLiteral("Whenever:\r\n    the user clicks the Button1\r\nThen:\r\n"
+                                             "    the Controller sends Start() to the Motor.\r\n    If X1>5\r\n"
+                                             "        then continue, otherwise abort!\r\n"
+                                             "    Repeat the following for 3 times:\r\n"
+                                             "        the Motor sets its Speed to 10."));
+        window.ShowTranslation();
+        QStringList lines;
+        for (int i = 0; i < 400; ++i)
+            lines << QStringLiteral("    the Motor sets its Speed to %1,").arg(i);
+        dlgTranslation tall;
+        tall.SetTranslation(lines.join(QStringLiteral("\r\n")));
+        DialogRunner::HandlerScope fits([](QDialog& shown) {
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                EXPECT_LE(shown.height(), screen->availableSize().height());
+            shown.reject();
+        });
+        tall.ShowTranslation();
+    }
+    {
+        // The partial-order graph window with the text of a small graph.
+        auto chart = std::make_shared<repLSC>();
+        chart->InitSelf(1);
+        const auto a = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto b = chart->AddNewInstance(QStringLiteral("ID0002"), 0);
+        for (int i = 0; i < 3; ++i) {
+            auto message = std::make_shared<repMessage>();
+            message->InitSelf(*chart, repMessage::kLabel, i % 2 ? b : a, i % 2 ? a : b, nullptr, QStringLiteral("m"));
+            ASSERT_TRUE(chart->AddElement(message, false));
+        }
+        clsPartOrderGraph graph;
+        graph.InitFromLSC(*chart);
+        DialogRunner::HandlerScope check([](QDialog& shown) {
+            expectSound(shown, QStringLiteral("partial-order-graph"));
+            shown.reject();
+        });
+        dlgPartOrdGraph::Show(graph, [] { return QStringLiteral("LSC1"); }, nullptr);
     }
     for (bool number : {false, true}) {
         clsUserCallQuestion question;
@@ -646,6 +706,65 @@ TEST_F(WindowLayoutTest, ThePanelsCloseBoxUnticksItsMenuItem)
     EXPECT_FALSE(view->isChecked());
     EXPECT_FALSE(panel->isVisible());
     frame->close();
+}
+
+// PanelComposer's main window with the fixture project open and a control
+// selected, its types window, and its object and property dialogs (an
+// array element's object dialog shows its note in place of the list).
+TEST_F(WindowLayoutTest, ThePanelComposerWindowsFit)
+{
+    namespace pc = panelcomposer;
+    pc::ComposerModule::Main();
+    QPointer<pc::frmComposer> window = pc::ComposerModule::MainWindow();
+    ASSERT_NE(window, nullptr);
+    const QString form = QDir::cleanPath(QStringLiteral(KORRIN_TEST_DATA_DIR "/../../../samples/Dimmer/Dimmer.ui"));
+    ASSERT_TRUE(window->Commands().OpenProjectFile(form));
+    ASSERT_TRUE(window->Preview().Select(QStringLiteral("btnPreset"), 1));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    expectSound(*window, QStringLiteral("panelcomposer-main"));
+
+    const auto app = window->Session().Application();
+    for (const char* name : {"Button", "Level", "Text"}) {
+        auto t = std::make_shared<repType>();
+        t->SetName(QLatin1String(name));
+        t->SetKind(type_kind::kString);
+        ASSERT_TRUE(app->AddAppType(t));
+    }
+    {
+        pc::dlgTypes dialog(app);
+        expectSound(dialog, QStringLiteral("panelcomposer-types"));
+    }
+    auto on = std::make_shared<pc::repGUIObject>();
+    on->SetName(QStringLiteral("Power"));
+    on->SetEngName(QStringLiteral("btnOn"));
+    on->SetEngCtrlIndx(-1);
+    on->SetVBControl(window->Session().Form()->GetControlByNameAndIndex(QStringLiteral("btnOn"), -1));
+    auto press = std::make_shared<pc::repProperty>();
+    press->SetID(1);
+    press->SetName(QStringLiteral("Press"));
+    press->SetAppType(app->AppType(1));
+    press->SetAffects(pc::affected::kSelf);
+    ASSERT_TRUE(on->AddProperty(press));
+    {
+        pc::dlgAppObject dialog(app);
+        dialog.SetAppObject(on);
+        expectSound(dialog, QStringLiteral("panelcomposer-object"));
+    }
+    {
+        auto element = std::make_shared<pc::repGUIObject>();
+        element->SetEngName(QStringLiteral("btnPreset"));
+        element->SetEngCtrlIndx(2);
+        pc::dlgAppObject dialog(app);
+        dialog.SetAppObject(element);
+        expectSound(dialog, QStringLiteral("panelcomposer-object-array"));
+    }
+    {
+        pc::dlgProperty dialog(app->Types());
+        dialog.SetGUIObj(on);
+        dialog.SetAppProperty(press);
+        expectSound(dialog, QStringLiteral("panelcomposer-property"));
+    }
+    window->close();
 }
 
 } // namespace

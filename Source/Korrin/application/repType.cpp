@@ -87,8 +87,13 @@ QDomElement repType::SaveXML(QDomDocument& doc) const
 {
     if (m_isOriginal)
         return QDomElement();
+    return SaveElement(doc, xml::NumberText(repRepository::RevRepIndex(kTypeElement, m_id)));
+}
+
+QDomElement repType::SaveElement(QDomDocument& doc, const QString& idText) const
+{
     QDomElement e = doc.createElement(QStringLiteral("Type"));
-    xml::AppendNumber(doc, e, QStringLiteral("ID"), repRepository::RevRepIndex(kTypeElement, m_id));
+    xml::AppendText(doc, e, QStringLiteral("ID"), idText);
     xml::AppendText(doc, e, QStringLiteral("Name"), m_name);
     xml::AppendText(doc, e, QStringLiteral("Description"), m_description);
     xml::AppendBool(doc, e, QStringLiteral("Symbolic"), m_isSymbolic);

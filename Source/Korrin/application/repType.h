@@ -76,6 +76,9 @@ public:
     // A new "Type" element for a user type; a null element for an original
     // type, which is never written.
     QDomElement SaveXML(QDomDocument& doc) const;
+    // The "Type" element of any type, original or not, with `idText` as the
+    // text of its ID (descriptions number their types with plain numbers).
+    QDomElement SaveElement(QDomDocument& doc, const QString& idText) const;
     // Reads a "Type" element into this new type. Returns an error text, empty
     // on success; a type that failed to read is to be dropped.
     QString LoadXML(const QDomElement& element);

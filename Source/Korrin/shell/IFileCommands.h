@@ -1,5 +1,7 @@
 // The File menu's commands that open and save the files of the current work
-// (and the toolbar's Open and Save), as the main window's menus call them.
+// (and the toolbar's Open and Save), and the Tools menu's requirements
+// document, which is saved as a file of a kind of its own, as the main
+// window's menus call them.
 // The routines that carry them out come with the file commands; until one is
 // installed the items do nothing.
 #pragma once
@@ -20,6 +22,8 @@ public:
     virtual void SaveAppExtAs() = 0;
     virtual void SaveWorkspace() = 0;
     virtual void SaveWorkspaceAs() = 0;
+    // Tools > "Create  Word Specification".
+    virtual void CreateWordSpecification() = 0;
 
     // Before the program quits: asks whether to save unsaved changes and
     // saves them on Yes. False when the program must stay (Cancel, or a save

@@ -25,28 +25,34 @@ ctlTypeCombo::ctlTypeCombo(QWidget* parent) : QWidget(parent), m_cmbType(new QCo
 
 void ctlTypeCombo::LoadTypes()
 {
-    m_cmbType->clear();
     const auto app = dialog_layout::CurrentApplication();
-    for (int i = 1; i <= app->AppTypes(); ++i) {
-        const auto type = app->AppType(i);
+    std::vector<std::shared_ptr<repType>> types;
+    for (int i = 1; i <= app->AppTypes(); ++i)
+        types.push_back(app->AppType(i));
+    LoadTypes(std::move(types));
+}
+
+void ctlTypeCombo::LoadTypes(std::vector<std::shared_ptr<repType>> types)
+{
+    m_types = std::move(types);
+    m_cmbType->clear();
+    for (const auto& type : m_types)
         m_cmbType->addItem(type ? type->Name() : QString());
-    }
     m_cmbType->setCurrentIndex(m_cmbType->count() > 0 ? 0 : -1);
 }
 
 void ctlTypeCombo::SetAppType(const std::shared_ptr<repType>& type)
 {
-    const auto app = dialog_layout::CurrentApplication();
-    int position = 0;
-    for (int i = 1; i <= app->AppTypes() && type; ++i) {
-        if (app->AppType(i) == type) {
-            position = i;
+    int index = -1;
+    for (std::size_t i = 0; i < m_types.size() && type; ++i) {
+        if (m_types[i] == type) {
+            index = static_cast<int>(i);
             break;
         }
     }
-    m_cmbType->setCurrentIndex(position >= 1 && position <= m_cmbType->count() ? position - 1 : -1);
-    // A type the model does not list shows no name: its name could stand
-    // for another type that the model lists.
+    m_cmbType->setCurrentIndex(index);
+    // A type the list does not hold shows no name: its name could stand
+    // for another type that the list holds.
     if (m_cmbType->currentIndex() < 0)
         m_cmbType->setEditText(QString());
 }
@@ -58,9 +64,9 @@ std::shared_ptr<repType> ctlTypeCombo::AppType() const
     int index = m_cmbType->currentIndex();
     if (index < 0 || m_cmbType->itemText(index) != m_cmbType->currentText())
         index = m_cmbType->findText(m_cmbType->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0)
+    if (index < 0 || index >= static_cast<int>(m_types.size()))
         return nullptr;
-    return dialog_layout::CurrentApplication()->AppType(index + 1);
+    return m_types[static_cast<std::size_t>(index)];
 }
 
 } // namespace korrin

@@ -1,11 +1,13 @@
-// The type box: a combo box listing the application model's types by name,
-// in model order, whose edit field the user can also type into. Entry k
-// (from 0) stands for the model's type at position k + 1.
+// The type box: a combo box listing types by name, in the order it was
+// given them (by default the application model's types), whose edit field
+// the user can also type into. Entry k (from 0) stands for the k + 1-th
+// type of that list.
 #pragma once
 
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 
@@ -21,10 +23,13 @@ public:
     // Refills the list from the application model and selects the first
     // entry when there is one.
     void LoadTypes();
-    // Selects the entry of `type`; no entry is selected when the model's
-    // list does not hold it.
+    // The same with the types of another model (a description being
+    // composed), in their order.
+    void LoadTypes(std::vector<std::shared_ptr<repType>> types);
+    // Selects the entry of `type`; no entry is selected when the list does
+    // not hold it.
     void SetAppType(const std::shared_ptr<repType>& type);
-    // The model's type of the selected entry, or of the entry whose name the
+    // The listed type of the selected entry, or of the entry whose name the
     // edit field holds exactly; nullptr when there is none.
     std::shared_ptr<repType> AppType() const;
 
@@ -36,6 +41,7 @@ signals:
 
 private:
     QComboBox* m_cmbType;
+    std::vector<std::shared_ptr<repType>> m_types;
 };
 
 } // namespace korrin

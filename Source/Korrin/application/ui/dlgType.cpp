@@ -147,7 +147,7 @@ void dlgType::ensureTree()
     }
 }
 
-void dlgType::SetAppType(const std::shared_ptr<repType>& type)
+void dlgType::SetAppType(const std::shared_ptr<repType>& type, OriginalTypes original)
 {
     m_type = type;
     if (!m_type)
@@ -164,7 +164,7 @@ void dlgType::SetAppType(const std::shared_ptr<repType>& type)
     if (m_type->Kind() == type_kind::kTree)
         ensureTree();
 
-    if (m_type->IsOriginal()) {
+    if (m_type->IsOriginal() && original == OriginalTypes::ReadOnly) {
         for (QLineEdit* box : {m_txtName, m_txtLength, m_txtMinVal, m_txtMaxVal, m_txtDelta})
             box->setReadOnly(true);
         m_rtbDesc->setReadOnly(true);
@@ -302,10 +302,10 @@ void dlgType::reject()
     QDialog::reject();
 }
 
-bool dlgType::Edit(const std::shared_ptr<repType>& type, QWidget* parent)
+bool dlgType::Edit(const std::shared_ptr<repType>& type, QWidget* parent, OriginalTypes original)
 {
     dlgType dialog(parent);
-    dialog.SetAppType(type);
+    dialog.SetAppType(type, original);
     DialogRunner::Exec(dialog);
     return !dialog.Canceled();
 }

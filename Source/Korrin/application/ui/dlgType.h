@@ -2,7 +2,8 @@
 // description, symbolic flag and kind with the kind's values (length, range,
 // list of values or tree of values). OK writes the fields into the type;
 // Cancel, Escape and the close box leave the type's fields as they were. A
-// type of the GUI application's description is shown read-only.
+// type of the GUI application's description is shown read-only, unless the
+// caller composes that description (OriginalTypes::Editable).
 //
 // The caller sets the type with SetAppType, shows the dialog modally
 // (DialogRunner::Exec) and reads Canceled; Edit does all three.
@@ -31,13 +32,18 @@ public:
     explicit dlgType(QWidget* parent = nullptr);
     ~dlgType() override;
 
+    // Whether the fields of a type of the GUI application's description
+    // (IsOriginal) can be changed.
+    enum class OriginalTypes { ReadOnly, Editable };
+
     // Shows `type` in the dialog's fields; OK writes into this same object.
-    void SetAppType(const std::shared_ptr<repType>& type);
+    void SetAppType(const std::shared_ptr<repType>& type, OriginalTypes original = OriginalTypes::ReadOnly);
     // True when the user left other than by OK.
     bool Canceled() const { return m_canceled; }
 
     // Shows the dialog modally on `type`; true when the user pressed OK.
-    static bool Edit(const std::shared_ptr<repType>& type, QWidget* parent = nullptr);
+    static bool Edit(const std::shared_ptr<repType>& type, QWidget* parent = nullptr,
+                     OriginalTypes original = OriginalTypes::ReadOnly);
 
     // Cancel: the type keeps its fields.
     void reject() override;

@@ -6,6 +6,8 @@
 #include "TopMost.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -18,14 +20,15 @@ dlgTranslation::dlgTranslation(QWidget* parent)
     , m_box(new QTextEdit(this))
 {
     setObjectName(QStringLiteral("dlgTranslation"));
+    setWindowTitle(QStringLiteral("Natural Language Description"));
     m_box->setObjectName(QStringLiteral("rtbText"));
     m_box->setReadOnly(true);
     m_box->setLineWrapMode(QTextEdit::NoWrap);
-    m_box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void dlgTranslation::SetProperties(const QString& text)
+void dlgTranslation::SetTranslation(const QString& text)
 {
     m_box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const QFontMetrics metrics(m_box->font());
@@ -38,8 +41,28 @@ void dlgTranslation::SetProperties(const QString& text)
     // The text plus the box's own margins and frame, plus the room the
     // window gives it.
     const int margins = 2 * (static_cast<int>(m_box->document()->documentMargin()) + m_box->frameWidth());
-    m_box->setGeometry(0, 0, width + margins + frmToolTip::ToPixelsX(200),
-                       height + margins + frmToolTip::ToPixelsY(300));
+    width += margins + frmToolTip::ToPixelsX(200);
+    height += margins + frmToolTip::ToPixelsY(300);
+    // No larger than the screen can show with the window's frame; the box
+    // scrolls the rest.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableSize() * 9 / 10;
+        width = std::min(width, room.width());
+        height = std::min(height, room.height() - frmToolTip::ToPixelsY(200));
+    }
+    m_box->setGeometry(0, 0, width, height);
+}
+
+void dlgTranslation::ShowTranslation()
+{
+    setFixedSize(m_box->width(), m_box->height() + frmToolTip::ToPixelsY(200));
+    SetTopMost(this, true);
+    DialogRunner::Exec(*this);
+}
+
+void dlgTranslation::SetProperties(const QString& text)
+{
+    SetTranslation(text);
 }
 
 QString dlgTranslation::Text() const
@@ -50,10 +73,8 @@ QString dlgTranslation::Text() const
 void dlgTranslation::ShowProperties(qint16 x, qint16 y)
 {
     setWindowTitle(QStringLiteral("Property Values"));
-    setFixedSize(m_box->width(), m_box->height() + frmToolTip::ToPixelsY(200));
     move(frmToolTip::ToPixelsX(x), frmToolTip::ToPixelsY(y));
-    SetTopMost(this, true);
-    DialogRunner::Exec(*this);
+    ShowTranslation();
 }
 
 } // namespace korrin

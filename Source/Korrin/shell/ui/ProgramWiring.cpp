@@ -24,6 +24,8 @@
 #include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmObjectMap.h"
 #include "diagram/ui/frmToolTip.h"
+#include "export/ui/dlgPartOrdGraph.h"
+#include "export/utlBelgianHandler.h"
 #include "diagram/utlTipPositioner.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
@@ -63,6 +65,7 @@
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmExternalManager.h"
 #include "runs/ui/frmRunManager.h"
+#include "shell/IChartSeam.h"
 #include "shell/LSCChartSeam.h"
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
@@ -268,6 +271,23 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 
     // The File menu and the toolbar's Open and Save.
     window.SetFileCommands(&files);
+
+    // The explorer's "Convert To Belgian" writes the chart in the outside
+    // chart format; the explorer reports the outcome.
+    mgrBrowserMgr::SetChartExporter([](const repLSC& lsc, const QString& path) {
+        return utlBelgianHandler().SaveLSCInBelgianFormat(lsc, path);
+    });
+    // Tools > Event Log ... shows the current chart's partial-order graph;
+    // its Save names the file after the chart current at that moment.
+    clsMainCommands::SetGraphDialog([frame = QPointer<frmMain>(&window)](const clsPartOrderGraph& graph) {
+        dlgPartOrdGraph::Show(
+            graph,
+            [] {
+                const std::shared_ptr<IChartSeam> current = Singletons::Get<mgrSequenceMgr>().CurrentLSC();
+                return current ? current->Name() : QString();
+            },
+            frame);
+    });
 }
 
 void ProgramWiring::Disconnect()
@@ -304,13 +324,13 @@ void ProgramWiring::Disconnect()
     mgrExternalEventMgr::SetMonitor(nullptr);
     ModelCheckers::Install(nullptr);
     StepsProgressDialogs::Install(nullptr);
+    mgrBrowserMgr::SetChartExporter(nullptr);
+    clsMainCommands::SetGraphDialog(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
 {
     static const std::vector<BuiltInAnswer> answers = {
-        {QStringLiteral("mgrBrowserMgr::SetChartExporter"),
-         QStringLiteral("chart export is not built: exporting a chart does nothing")},
         {QStringLiteral("ModelCheckers::Install"),
          QStringLiteral("model check: translation only, no checker drivers")},
     };

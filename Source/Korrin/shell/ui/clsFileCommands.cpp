@@ -10,12 +10,14 @@
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
 #include "application/utlExtensionHandler.h"
+#include "export/utlWordSpecHandler.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/utlAddSpecHandler.h"
 #include "shell/IChartSeam.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
+#include "shell/utlIExplorerHandler.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -33,6 +35,7 @@ const QString kLineBreak = QStringLiteral("\r\n");
 const QString kSpecFilter = QStringLiteral("XML Files (*.xml)|*.xml");
 const QString kExtFilter = QStringLiteral("Engine Extension (XML) Files (*.ext)|*.ext");
 const QString kWorkspaceFilter = QStringLiteral("Engine Workspace (XML) Files (*.ews)|*.ews");
+const QString kDocumentFilter = QStringLiteral("OpenDocument Text (*.odt)|*.odt");
 
 void loadFailed(const QString& text)
 {
@@ -74,6 +77,8 @@ QString clsFileCommands::Suffix(FileKind kind)
         return QStringLiteral("xml");
     case FileKind::Workspace:
         return QStringLiteral("ews");
+    case FileKind::Document:
+        return QStringLiteral("odt");
     }
     return QString();
 }
@@ -112,6 +117,8 @@ QString clsFileCommands::proposal(FileKind kind, bool forSave) const
         break;
     case FileKind::Workspace:
         known = work.WorkspaceFile();
+        break;
+    case FileKind::Document:
         break;
     }
     if (!known.isEmpty() || !forSave)
@@ -443,6 +450,28 @@ void clsFileCommands::SaveWorkspaceAs()
     const QString path = GetFileNameToSave(FileKind::Workspace, QStringLiteral("Save Korrin Workspace"), kWorkspaceFilter);
     if (!path.isEmpty())
         SaveWorkspaceFile(path);
+}
+
+void clsFileCommands::CreateWordSpecification()
+{
+    QString& remembered = m_last[static_cast<int>(FileKind::Document)];
+    const QString previous = remembered;
+    const QString path =
+        GetFileNameToSave(FileKind::Document, QStringLiteral("Save Word Specification"), kDocumentFilter);
+    if (path.isEmpty())
+        return;
+    // The name counts only once the document is written.
+    remembered = previous;
+    if (refusedName(FileKind::Document, path))
+        return;
+    const QString error = utlWordSpecHandler().CreateWordSpecification(path, workspace().SpecificationFile());
+    if (!error.isEmpty()) {
+        saveFailed(path, error);
+        return;
+    }
+    remembered = path;
+    utlIExplorerHandler().OpenIExplorer(path);
+    Prompts::Get().MessageBox(QStringLiteral("Specification created."), MsgButtons::Ok, MsgIcon::None, kTitle);
 }
 
 } // namespace korrin

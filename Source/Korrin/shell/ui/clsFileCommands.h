@@ -37,7 +37,7 @@ public:
     void SetViewUserApplication(std::function<void()> view) { m_viewUserApp = std::move(view); }
 
     // The kinds of files, each with its own remembered name and suffix.
-    enum class FileKind { GuiApplication, Extension, Specification, Workspace };
+    enum class FileKind { GuiApplication, Extension, Specification, Workspace, Document };
     static QString Suffix(FileKind kind);
 
     // The dialogs; empty when cancelled. The save dialog's answer carries
@@ -76,6 +76,11 @@ public:
     void SaveAppExtAs() override;
     void SaveWorkspace() override;
     void SaveWorkspaceAs() override;
+    // Asks for the document's name, writes the requirements document of
+    // the specification there, opens it with the desktop's program for it
+    // and then says "Specification created."; a failed write warns, naming
+    // the file, and records no name. Cancel writes and says nothing.
+    void CreateWordSpecification() override;
     bool QueryUnload() override { return SaveChangesFirst(); }
 
     // IWorkspaceFileOpener
@@ -89,7 +94,7 @@ private:
     bool refusedName(FileKind kind, const QString& path) const;
 
     std::function<void()> m_viewUserApp;
-    QString m_last[4];          // per kind, the name last chosen in its dialog
+    QString m_last[5];          // per kind, the name last chosen in its dialog
     QString m_pendingWorkspace; // the workspace file being saved
 };
 

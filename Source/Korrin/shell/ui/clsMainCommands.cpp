@@ -10,6 +10,8 @@
 #include "shell/IChartWindow.h"
 #include "shell/IFileCommands.h"
 #include "diagram/clsPartOrderGraph.h"
+#include "diagram/ui/dlgTranslation.h"
+#include "export/utlEnglishTranslator.h"
 #include "shell/LSCChartSeam.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "shell/mgrEnvironmentMgr.h"
@@ -20,10 +22,8 @@
 #include "runs/mgrRunManager.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playout/mgrStatisticsMgr.h"
-#include "shell/utlEnglishTranslator.h"
 #include "shell/utlGuiPanel.h"
 #include "shell/utlIExplorerHandler.h"
-#include "shell/utlWordSpecHandler.h"
 
 #include <QSet>
 
@@ -482,7 +482,7 @@ void clsMainCommands::buildHandlers()
     on("mnuToolsSatCurConf", [this] { SatisfyLSC(false); });
     on("mnuToolsSatAnyConf", [this] { SatisfyLSC(true); });
     on("mnuToolsTranslate", [this] { toolsTranslate(); });
-    on("mnuToolsWordSpec", [] { utlWordSpecHandler().CreateWordSpecification(); });
+    on("mnuToolsWordSpec", [this] { fileCommand(&IFileCommands::CreateWordSpecification); });
     on("mnuToolsOptions", [] { Singletons::Get<mgrOptionsMgr>().SetOptions(); });
     on("mnuToolsExecConf", [] {
         if (!refusedWhileEngineBusy())
@@ -888,11 +888,12 @@ void clsMainCommands::toolsEventLog()
 
 void clsMainCommands::toolsTranslate()
 {
-    const std::shared_ptr<IChartSeam> lsc = Singletons::Get<mgrSequenceMgr>().CurrentLSC();
+    const std::shared_ptr<repLSC> lsc = LSCChartSeam::ChartOf(Singletons::Get<mgrSequenceMgr>().CurrentLSC());
     if (!lsc)
         return;
-    const QString text = utlEnglishTranslator().TranslateToEnglish(lsc);
-    Q_UNUSED(text); // the translation dialog comes with chart translation
+    dlgTranslation window(qobject_cast<QWidget*>(parent()));
+    window.SetTranslation(utlEnglishTranslator().TranslateToEnglish(*lsc));
+    window.ShowTranslation();
 }
 
 void clsMainCommands::helpSearch()

@@ -4,8 +4,7 @@
 #include "application/ui/DialogRunner.h"
 #include "model/repLSC.h"
 #include "model/repSubLSC.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/utlEnglishTranslator.h"
+#include "export/utlEnglishTranslator.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -148,7 +147,9 @@ void dlgLSC::toggleTranslation()
     applyHeight();
     if (m_translationShown) {
         m_cmdTranslate->setText(QStringLiteral("Hide Translation >>"));
-        m_rtbTranslation->setPlainText(utlEnglishTranslator().TranslateToEnglish(LSCChartSeam::For(m_lsc)));
+        m_rtbTranslation->setPlainText(
+            m_lsc ? utlEnglishTranslator().TranslateToEnglish(*m_lsc).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                  : QString());
     } else {
         m_cmdTranslate->setText(QStringLiteral("Translate to Natural Language >>"));
     }

@@ -9,6 +9,7 @@
 #include "dlgUseCase.h"
 #include "frmMain.h"
 
+#include "FileNames.h"
 #include "PromptService.h"
 #include "application/repConfiguration.h"
 #include "application/repInitConfigurations.h"
@@ -58,24 +59,6 @@ std::shared_ptr<repSpecification> specification()
 int numberOf(int kind, const QString& id)
 {
     return repRepository::RevRepIndex(kind, id);
-}
-
-// One file name made of the chart's name: characters that separate folders
-// or are not allowed in names become "_", and leading dots are dropped, so
-// the file always lands in the current folder.
-QString safeFileName(const QString& name)
-{
-    QString safe;
-    for (const QChar c : name) {
-        const bool bad = c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c);
-        safe += bad ? QChar(u'_') : c;
-    }
-    while (safe.startsWith(QLatin1Char('.')))
-        safe.remove(0, 1);
-    safe = safe.trimmed();
-    if (safe.isEmpty())
-        safe = QStringLiteral("LSC");
-    return safe + QStringLiteral(".xml");
 }
 
 } // namespace
@@ -444,7 +427,7 @@ void mgrBrowserMgr::ConvertLSCToBelgian()
     const std::shared_ptr<repLSC> lsc = specification()->GetLSCByID(m_selectedKey);
     if (!lsc)
         return;
-    const QString fileName = safeFileName(lsc->Name());
+    const QString fileName = SafeFileName(lsc->Name(), QStringLiteral("LSC")) + QStringLiteral(".xml");
     const QString path = QDir::current().filePath(fileName);
     if (QFileInfo::exists(path)
         && !explorer::confirm(QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(path)) + explorer::kLineBreak

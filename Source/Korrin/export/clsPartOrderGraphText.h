@@ -1,0 +1,24 @@
+// The text of a chart's partial-order graph, as the graph window shows and
+// saves it. The first line holds the number of nodes and the number of
+// edges; then one line per node, in node order, lists its outgoing edges
+// ("k/1") and then the nodes with an edge to it ("m/-1"), nodes numbered
+// from 0. Each entry is followed by a blank, except that the back edge of a
+// loop (from the loop's end to the loop) is followed by "/0.1 " on both of
+// its lines. Every line ends with a carriage return and a line feed.
+//
+// The text is built in one pass over the edges (the nodes with an edge to a
+// node are gathered once for all nodes, in node order).
+#pragma once
+
+#include <QString>
+
+namespace korrin {
+
+class clsPartOrderGraph;
+
+class clsPartOrderGraphText {
+public:
+    static QString Text(const clsPartOrderGraph& graph);
+};
+
+} // namespace korrin

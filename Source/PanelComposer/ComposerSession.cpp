@@ -1,0 +1,115 @@
+#include "PanelComposer/ComposerSession.h"
+
+#include "PanelComposer/DesignForm.h"
+#include "PanelComposer/FuncLib.h"
+#include "PanelComposer/repApplication.h"
+#include "PanelComposer/repGUIObject.h"
+
+#include "XmlUtil.h"
+#include "application/clsLayout.h"
+
+#include <QFileInfo>
+
+namespace korrin::panelcomposer {
+
+ComposerSession::ComposerSession() : m_application(std::make_shared<repApplication>())
+{
+    MarkSaved();
+}
+
+ComposerSession::~ComposerSession() = default;
+
+void ComposerSession::AddLibrary(const std::shared_ptr<FuncLib>& library)
+{
+    m_libraries.push_back(library);
+}
+
+void ComposerSession::SetDescriptionPath(const QString& path)
+{
+    m_descriptionPath = path;
+}
+
+QString ComposerSession::ProjectFolder() const
+{
+    return m_formPath.isEmpty() ? QString() : QFileInfo(m_formPath).absolutePath();
+}
+
+void ComposerSession::OpenProject(const QString& formPath, const std::shared_ptr<const DesignForm>& form)
+{
+    m_formPath = QFileInfo(formPath).absoluteFilePath();
+    m_form = form;
+    m_formText.clear();
+    if (const xml::LoadResult loaded = xml::LoadFile(m_formPath); loaded.ok())
+        m_formText = xml::DocumentText(loaded.document);
+    m_application->ClearApplication();
+    m_libraries.clear();
+    m_descriptionPath.clear();
+    MarkSaved();
+    emit FormChanged();
+    emit DescriptionChanged();
+}
+
+QString ComposerSession::RefreshForm()
+{
+    if (m_formPath.isEmpty())
+        return QString();
+    const xml::LoadResult loaded = xml::LoadFile(m_formPath);
+    if (!loaded.ok())
+        return loaded.error;
+    const QString text = xml::DocumentText(loaded.document);
+    if (text == m_formText)
+        return QString();
+    QString error;
+    const auto form = DesignForm::FromDocument(loaded.document, error);
+    if (!form)
+        return error;
+    m_form = form;
+    m_formText = text;
+    BindToForm();
+    emit FormChanged();
+    return QString();
+}
+
+void ComposerSession::BindToForm()
+{
+    for (int i = 1; i <= m_application->GUIObjects(); ++i) {
+        const auto object = m_application->GUIObject(i);
+        object->SetVBControl(m_form ? m_form->GetControlByNameAndIndex(object->EngName(), object->EngCtrlIndx())
+                                    : nullptr);
+    }
+    if (!m_form)
+        return;
+    // Each control gives its rectangle to the first object bound to it.
+    for (const auto& control : m_form->Controls()) {
+        for (int i = 1; i <= m_application->GUIObjects(); ++i) {
+            const auto object = m_application->GUIObject(i);
+            if (object->EngName() != control->Name || object->EngCtrlIndx() != control->Index)
+                continue;
+            const auto layout = object->Layout();
+            layout->SetTop(control->TwipsTop());
+            layout->SetHeight(control->TwipsHeight());
+            layout->SetLeft(control->TwipsLeft());
+            layout->SetWidth(control->TwipsWidth());
+            break;
+        }
+    }
+}
+
+QString ComposerSession::DescriptionText() const
+{
+    QString error;
+    return m_application->SaveText(error);
+}
+
+bool ComposerSession::IsModified() const
+{
+    const QString text = DescriptionText();
+    return text.isNull() || text != m_savedText;
+}
+
+void ComposerSession::MarkSaved()
+{
+    m_savedText = DescriptionText();
+}
+
+} // namespace korrin::panelcomposer

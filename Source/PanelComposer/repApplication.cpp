@@ -1,0 +1,263 @@
+#include "PanelComposer/repApplication.h"
+
+#include "PanelComposer/ComposerTitle.h"
+#include "PanelComposer/repGUIObject.h"
+#include "PanelComposer/repImpFunc.h"
+#include "PanelComposer/repProperty.h"
+
+#include "PromptService.h"
+#include "XmlUtil.h"
+#include "application/repType.h"
+
+#include <QDomDocument>
+
+#include <algorithm>
+
+namespace korrin::panelcomposer {
+
+namespace {
+
+bool refuseFullList(const QString& what, int capacity)
+{
+    Prompts::Warning(QStringLiteral("The description holds at most %1 %2.").arg(capacity).arg(what)
+                         + kLineBreak + QStringLiteral("Nothing was added."),
+                     kComposerTitle);
+    return false;
+}
+
+// The number of an ID text; a text that is no whole number counts as 0.
+int numberOf(const QString& id)
+{
+    return xml::ParseInt(id).value_or(0);
+}
+
+// "... should be matched with VB control ... but the control was not found."
+QString unmatchedObjectText(const repGUIObject& object)
+{
+    QString control = object.EngName();
+    if (object.EngCtrlIndx() >= 0)
+        control += QStringLiteral("(%1)").arg(object.EngCtrlIndx());
+    return QStringLiteral("GUI object ") + object.Name() + QStringLiteral(" should be matched with") + kLineBreak
+           + QStringLiteral("VB control ") + control + QStringLiteral(" but the control was not found.") + kLineBreak
+           + QStringLiteral("Object is not loaded!");
+}
+
+} // namespace
+
+repApplication::repApplication() = default;
+repApplication::~repApplication() = default;
+
+bool repApplication::AddGUIObject(const std::shared_ptr<repGUIObject>& object)
+{
+    if (m_guiObjects.IsFull())
+        return refuseFullList(QStringLiteral("GUI objects"), kMaxGUIObjects);
+    return object && m_guiObjects.Add(object);
+}
+
+void repApplication::DeleteObject(const repGUIObject& object)
+{
+    const int id = object.ID();
+    m_guiObjects.RemoveAt(m_guiObjects.FirstIndex([id](const repGUIObject& o) { return o.ID() == id; }));
+}
+
+bool repApplication::RemoveGUIObject(const repGUIObject& object)
+{
+    return m_guiObjects.RemoveAt(m_guiObjects.FirstIndex([&object](const repGUIObject& o) { return &o == &object; }));
+}
+
+bool repApplication::AddImpFunc(const std::shared_ptr<repImpFunc>& function)
+{
+    if (m_impFuncs.IsFull())
+        return refuseFullList(QStringLiteral("implemented functions"), kMaxImpFuncs);
+    return function && m_impFuncs.Add(function);
+}
+
+bool repApplication::AddAppType(const std::shared_ptr<repType>& type)
+{
+    if (m_types.IsFull())
+        return refuseFullList(QStringLiteral("types"), kMaxTypes);
+    if (!type)
+        return false;
+    type->SetID(QString::number(GetNewTypeID()));
+    return m_types.Add(type);
+}
+
+std::shared_ptr<repGUIObject> repApplication::GetGuiObjectByID(const QString& id) const
+{
+    return m_guiObjects.FindLast([&id](const repGUIObject& o) { return o.IDText() == id; });
+}
+
+std::shared_ptr<repImpFunc> repApplication::GetImpFuncByID(const QString& id) const
+{
+    return m_impFuncs.FindLast([&id](const repImpFunc& f) { return f.ID() == id; });
+}
+
+int repApplication::GetFuncIndxByName(const QString& name) const
+{
+    const int index = m_impFuncs.LastIndex([&name](const repImpFunc& f) { return f.Name() == name; });
+    return index > 0 ? index : 1;
+}
+
+std::shared_ptr<repType> repApplication::GetAppTypeByID(const QString& id) const
+{
+    return m_types.FindLast([&id](const repType& t) { return t.ID() == id; });
+}
+
+std::shared_ptr<repType> repApplication::GetAppTypeByName(const QString& name) const
+{
+    return m_types.FindFirst([&name](const repType& t) { return t.Name() == name; });
+}
+
+std::vector<std::shared_ptr<repType>> repApplication::Types() const
+{
+    return {m_types.begin(), m_types.end()};
+}
+
+int repApplication::GetNewTypeID() const
+{
+    int highest = 0;
+    for (const auto& type : m_types)
+        highest = std::max(highest, numberOf(type->ID()));
+    return highest + 1;
+}
+
+void repApplication::DeleteType(const repType& type)
+{
+    const QString id = type.ID();
+    m_types.RemoveAt(m_types.FirstIndex([&id](const repType& t) { return t.ID() == id; }));
+}
+
+bool repApplication::RemoveType(const repType& type)
+{
+    return m_types.RemoveAt(m_types.FirstIndex([&type](const repType& t) { return &t == &type; }));
+}
+
+QString repApplication::TypeUser(const repType& type) const
+{
+    for (const auto& object : m_guiObjects) {
+        for (int i = 1; i <= object->Properties(); ++i) {
+            const auto property = object->AppProperty(i);
+            if (property->AppType().get() == &type)
+                return object->Name() + QLatin1Char('.') + property->Name();
+        }
+    }
+    return QString();
+}
+
+QDomElement repApplication::SaveXML(QDomDocument& doc, QString& error) const
+{
+    QDomElement application = doc.createElement(QStringLiteral("Application"));
+    if (m_types.Count() > 0) {
+        QDomElement types = doc.createElement(QStringLiteral("Types"));
+        for (const auto& type : m_types)
+            types.appendChild(type->SaveElement(doc, type->ID()));
+        application.appendChild(types);
+    }
+    if (m_guiObjects.Count() > 0) {
+        QDomElement objects = doc.createElement(QStringLiteral("GUI_Objects"));
+        for (const auto& object : m_guiObjects) {
+            const QDomElement e = object->SaveXML(doc, *this, error);
+            if (e.isNull())
+                return QDomElement();
+            objects.appendChild(e);
+        }
+        application.appendChild(objects);
+    }
+    if (m_impFuncs.Count() > 0) {
+        QDomElement functions = doc.createElement(QStringLiteral("Implemented_Functions"));
+        for (const auto& function : m_impFuncs)
+            functions.appendChild(function->SaveXML(doc));
+        application.appendChild(functions);
+    }
+    return application;
+}
+
+QString repApplication::SaveText(QString& error) const
+{
+    QDomDocument doc;
+    const QDomElement application = SaveXML(doc, error);
+    if (application.isNull())
+        return QString();
+    doc.appendChild(application);
+    return xml::DocumentText(doc);
+}
+
+QString repApplication::LoadFromXML(const QDomDocument& doc, const DesignForm* form)
+{
+    int index = 0;
+    for (const QDomElement& e : xml::ChildElements(xml::FirstDescendant(doc, QStringLiteral("Types")))) {
+        ++index;
+        if (m_types.IsFull())
+            return QStringLiteral("The description holds more than %1 types.").arg(kMaxTypes);
+        auto type = std::make_shared<repType>();
+        if (const QString error = type->LoadXML(e); !error.isEmpty())
+            return QStringLiteral("Types item %1: ").arg(index) + error;
+        AddAppType(type);
+    }
+    index = 0;
+    for (const QDomElement& e : xml::ChildElements(xml::FirstDescendant(doc, QStringLiteral("GUI_Objects")))) {
+        ++index;
+        auto object = std::make_shared<repGUIObject>();
+        if (const QString error = object->LoadXML(e, *this, form); !error.isEmpty())
+            return QStringLiteral("GUI_Objects item %1: ").arg(index) + error;
+        if (!object->VBControl()) {
+            Prompts::Get().MessageBox(unmatchedObjectText(*object), MsgButtons::Ok, MsgIcon::Warning, kComposerTitle);
+            continue;
+        }
+        if (m_guiObjects.IsFull())
+            return QStringLiteral("The description holds more than %1 GUI objects.").arg(kMaxGUIObjects);
+        m_guiObjects.Add(object);
+    }
+    index = 0;
+    for (const QDomElement& e :
+         xml::ChildElements(xml::FirstDescendant(doc, QStringLiteral("Implemented_Functions")))) {
+        ++index;
+        if (m_impFuncs.IsFull())
+            return QStringLiteral("The description holds more than %1 implemented functions.").arg(kMaxImpFuncs);
+        auto function = std::make_shared<repImpFunc>();
+        if (const QString error = function->LoadXML(e); !error.isEmpty())
+            return QStringLiteral("Implemented_Functions item %1: ").arg(index) + error;
+        m_impFuncs.Add(function);
+    }
+    return QString();
+}
+
+void repApplication::ClearApplication()
+{
+    m_guiObjects.Clear();
+    m_impFuncs.Clear();
+    m_types.Clear();
+}
+
+QString repApplication::RoomFor(const repApplication& other) const
+{
+    const auto full = [](const QString& what, int capacity) {
+        return QStringLiteral("The description would hold more than %1 %2.").arg(capacity).arg(what);
+    };
+    if (m_types.Count() + other.m_types.Count() > kMaxTypes)
+        return full(QStringLiteral("types"), kMaxTypes);
+    if (m_guiObjects.Count() + other.m_guiObjects.Count() > kMaxGUIObjects)
+        return full(QStringLiteral("GUI objects"), kMaxGUIObjects);
+    if (m_impFuncs.Count() + other.m_impFuncs.Count() > kMaxImpFuncs)
+        return full(QStringLiteral("implemented functions"), kMaxImpFuncs);
+    return QString();
+}
+
+void repApplication::Merge(const repApplication& other)
+{
+    for (const auto& type : other.m_types)
+        AddAppType(type);
+    for (const auto& object : other.m_guiObjects)
+        AddGUIObject(object);
+    for (const auto& function : other.m_impFuncs)
+        AddImpFunc(function);
+}
+
+void repApplication::Swap(repApplication& other) noexcept
+{
+    m_guiObjects.Swap(other.m_guiObjects);
+    m_impFuncs.Swap(other.m_impFuncs);
+    m_types.Swap(other.m_types);
+}
+
+} // namespace korrin::panelcomposer

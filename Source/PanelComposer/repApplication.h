@@ -1,0 +1,114 @@
+// The description being composed: the panel's GUI objects (at most 200),
+// the implemented functions its loaded libraries bring (50) and the types
+// of its values (20), each list in the order of adding, 1-based.
+//
+// Types are Korrin's own repType; here their ID holds a plain number, which
+// the model gives each type it takes (one above the highest it holds).
+// Properties and parameters name their types, so numbers can change freely.
+//
+// Adding past a capacity is refused with a warning (the Add members answer
+// false) and leaves the model as it was.
+#pragma once
+
+#include "application/AppItemList.h"
+
+#include <QDomElement>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QDomDocument;
+
+namespace korrin {
+class repType;
+}
+
+namespace korrin::panelcomposer {
+
+class DesignForm;
+class repGUIObject;
+class repImpFunc;
+
+class repApplication {
+public:
+    static constexpr int kMaxGUIObjects = 200;
+    static constexpr int kMaxImpFuncs = 50;
+    static constexpr int kMaxTypes = 20;
+
+    repApplication();
+    ~repApplication();
+    repApplication(const repApplication&) = delete;
+    repApplication& operator=(const repApplication&) = delete;
+
+    bool AddGUIObject(const std::shared_ptr<repGUIObject>& object);
+    // Removes the first GUI object whose number is that of `object`.
+    void DeleteObject(const repGUIObject& object);
+    // Removes this very object; false when the model does not hold it.
+    bool RemoveGUIObject(const repGUIObject& object);
+    bool AddImpFunc(const std::shared_ptr<repImpFunc>& function);
+    // Appends the type, numbered one above the highest number held (1 in
+    // an empty list), whatever ID it carried.
+    bool AddAppType(const std::shared_ptr<repType>& type);
+
+    // Lookups compare texts exactly. By ID the last match wins, by name the
+    // first.
+    std::shared_ptr<repGUIObject> GetGuiObjectByID(const QString& id) const;
+    std::shared_ptr<repGUIObject> GetAppObjectByID(const QString& id) const { return GetGuiObjectByID(id); }
+    std::shared_ptr<repImpFunc> GetImpFuncByID(const QString& id) const;
+    // The position of the last function of that name; 1 when none has it.
+    int GetFuncIndxByName(const QString& name) const;
+    std::shared_ptr<repType> GetAppTypeByID(const QString& id) const;
+    // The first type of that name; null when none has it.
+    std::shared_ptr<repType> GetAppTypeByName(const QString& name) const;
+
+    int GUIObjects() const { return m_guiObjects.Count(); }
+    int ImpFuncs() const { return m_impFuncs.Count(); }
+    int AppTypes() const { return m_types.Count(); }
+    std::shared_ptr<repGUIObject> GUIObject(int position) const { return m_guiObjects.Item(position); }
+    std::shared_ptr<repImpFunc> impFunc(int position) const { return m_impFuncs.Item(position); }
+    std::shared_ptr<repType> AppType(int position) const { return m_types.Item(position); }
+    // The types in order, as a type box lists them.
+    std::vector<std::shared_ptr<repType>> Types() const;
+
+    // One above the highest type number; 1 when there is no type.
+    int GetNewTypeID() const;
+    // Removes the first type whose ID is that of `type`.
+    void DeleteType(const repType& type);
+    // Removes this very type; false when the model does not hold it.
+    bool RemoveType(const repType& type);
+    // "Object.Property" of the first property whose type is `type`; empty
+    // when no property uses it.
+    QString TypeUser(const repType& type) const;
+
+    // The "Application" element with its whole tree, not attached. A null
+    // element when a property has no type, with `error` naming it.
+    QDomElement SaveXML(QDomDocument& doc, QString& error) const;
+    // The text of the description file holding this model, as the save
+    // writes it; a null text when it cannot be written, with `error` set.
+    QString SaveText(QString& error) const;
+    // Adds what the document describes: its types (numbered after those
+    // held), its GUI objects whose controls `form` holds (each other one is
+    // refused with a warning and left out) and its implemented functions
+    // with their numbers. Returns an error text, empty on success; reading
+    // stops at the first fault, after what was added before it. Callers
+    // read into a fresh model and take it only on success.
+    QString LoadFromXML(const QDomDocument& doc, const DesignForm* form);
+    // Empties the three lists.
+    void ClearApplication();
+
+    // Whether everything of `other` fits beside what this model holds;
+    // otherwise the text says which list would pass its capacity.
+    QString RoomFor(const repApplication& other) const;
+    // Appends everything of `other` (types renumbered), which must fit.
+    void Merge(const repApplication& other);
+    // Puts the content of `other` in place of this model's.
+    void Swap(repApplication& other) noexcept;
+
+private:
+    AppItemList<repGUIObject> m_guiObjects{kMaxGUIObjects};
+    AppItemList<repImpFunc> m_impFuncs{kMaxImpFuncs};
+    AppItemList<repType> m_types{kMaxTypes};
+};
+
+} // namespace korrin::panelcomposer

@@ -1,0 +1,280 @@
+// The tool as a developer uses it: started through its one start-up
+// routine, offscreen, with scripted prompts and a dialog handler; it opens
+// the fixture project through the menu, defines types, binds controls
+// selected on the form preview (by the mouse, the pop-up menu and the
+// keyboard), loads a function library, saves, loads the file again and
+// saves the same text.
+#include "ComposerTestSupport.h"
+
+#include "PanelComposer/ComposerSession.h"
+#include "PanelComposer/DesignForm.h"
+#include "PanelComposer/ui/ComposerModule.h"
+#include "PanelComposer/ui/FormPreview.h"
+#include "PanelComposer/ui/frmComposer.h"
+#include "application/ui/DialogRunner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+namespace korrin::panelcomposer::test {
+namespace {
+
+class ComposerProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        WriteText(path(QStringLiteral("Dimmer.ui")), ReadText(FixtureProjectFolder() + QStringLiteral("/Dimmer.ui")));
+        handlers.emplace([this](QDialog& d) {
+            shown << d.windowTitle();
+            ASSERT_FALSE(answers.empty()) << "unexpected dialog " << d.windowTitle().toStdString();
+            const auto answer = std::move(answers.front());
+            answers.pop_front();
+            answer(d);
+        });
+        ComposerModule::Main();
+        window = ComposerModule::MainWindow();
+        ASSERT_NE(window.data(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            prompts->Clear();
+            prompts->Enqueue(MsgResult::No);
+            window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        handlers.reset();
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void menu(const char* name)
+    {
+        QAction* action = window->MenuAction(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    }
+
+    FormPreview& preview() { return window->Preview(); }
+
+    // A left click on the control's picture in the preview.
+    void click(const QString& name, int index)
+    {
+        const auto control = preview().Form()->GetControlByNameAndIndex(name, index);
+        ASSERT_NE(control, nullptr);
+        QTest::mouseClick(&preview(), Qt::LeftButton, {}, preview().ControlRect(*control).center());
+        ASSERT_EQ(preview().SelectedControl(), control);
+    }
+
+    // A right click on the control and "Properties..." in its pop-up menu.
+    void popupProperties(const QString& name, int index)
+    {
+        const auto control = preview().Form()->GetControlByNameAndIndex(name, index);
+        ASSERT_NE(control, nullptr);
+        const QPoint at = preview().ControlRect(*control).center();
+        QTest::mousePress(&preview(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, preview().mapToGlobal(at));
+        QApplication::sendEvent(&preview(), &event);
+        ASSERT_EQ(preview().SelectedControl(), control);
+        ASSERT_TRUE(window->PopupMenu()->isVisible());
+        window->PopupMenu()->findChild<QAction*>(QStringLiteral("PopupProperties"))->trigger();
+        window->PopupMenu()->close();
+    }
+
+    // The answers to the dialogs to come, in order.
+    void expect(std::function<void(QDialog&)> answer) { answers.push_back(std::move(answer)); }
+
+    // The GUI Object dialog: name, number and, unless null, one property
+    // added through the property dialog.
+    void defineObject(const QString& name, int id, std::function<void(QDialog&)> property = nullptr)
+    {
+        expect([this, name, id, property](QDialog& d) {
+            ASSERT_EQ(d.windowTitle(), "GUI Object");
+            TypeInto(d, QStringLiteral("txtName"), name);
+            TypeInto(d, QStringLiteral("txtID"), QString::number(id));
+            if (property) {
+                expect(property);
+                Click(d, QStringLiteral("cmdAdd"));
+            }
+            Click(d, QStringLiteral("OKButton"));
+        });
+    }
+
+    static std::function<void(QDialog&)> property(const QString& name, const QString& type, bool standard,
+                                                  const QString& mapsTo, const QString& update)
+    {
+        return [=](QDialog& d) {
+            ASSERT_EQ(d.windowTitle(), "Property Details");
+            TypeInto(d, QStringLiteral("txtName"), name);
+            Choose(d, QStringLiteral("cmbType"), type);
+            Child<QCheckBox>(d, QStringLiteral("chkDefault"))->setChecked(true);
+            Child<QCheckBox>(d, QStringLiteral("chkStdProp"))->setChecked(standard);
+            if (!mapsTo.isEmpty())
+                Choose(d, QStringLiteral("cmbMapsTo"), mapsTo);
+            if (standard)
+                TypeInto(d, QStringLiteral("txtConvToStr"), QStringLiteral("CStr"));
+            TypeInto(d, QStringLiteral("txtUpdateFunc"), update);
+            Click(d, QStringLiteral("OKButton"));
+        };
+    }
+
+    // In the type dialog opened by New...: name, kind and its values.
+    void defineType(const QString& name, const QString& kind, const std::function<void(QDialog&)>& values)
+    {
+        expect([=](QDialog& d) {
+            ASSERT_EQ(d.windowTitle(), "Application Defined Type");
+            TypeInto(d, QStringLiteral("txtName"), name);
+            Choose(d, QStringLiteral("cmbKind"), kind);
+            values(d);
+            Click(d, QStringLiteral("OKButton"));
+        });
+    }
+
+    QTemporaryDir dir;
+    PromptScope prompts;
+    std::optional<DialogRunner::HandlerScope> handlers;
+    std::deque<std::function<void(QDialog&)>> answers;
+    QStringList shown;
+    QPointer<frmComposer> window;
+};
+
+TEST_F(ComposerProgramTest, ComposesTheFixturePanelsDescriptionSavesAndReloadsIt)
+{
+    EXPECT_EQ(window->windowTitle(), "PanelComposer");
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    ASSERT_NE(window->Session().Form(), nullptr);
+    EXPECT_EQ(window->windowTitle(), "PanelComposer - Dimmer.ui - Untitled");
+
+    // Types: Button (Click, LongClick), Level (0..100), Text.
+    expect([this](QDialog& d) {
+        ASSERT_EQ(d.windowTitle(), "Application Types");
+        defineType(QStringLiteral("Button"), QStringLiteral("Enum"), [this](QDialog& t) {
+            prompts->EnqueueText(QStringLiteral("Click"));
+            Click(t, QStringLiteral("cmdAdd"));
+            prompts->EnqueueText(QStringLiteral("LongClick"));
+            Click(t, QStringLiteral("cmdAdd"));
+        });
+        Click(d, QStringLiteral("cmdAdd"));
+        defineType(QStringLiteral("Level"), QStringLiteral("Range"), [](QDialog& t) {
+            TypeInto(t, QStringLiteral("txtMinVal"), QStringLiteral("0"));
+            TypeInto(t, QStringLiteral("txtMaxVal"), QStringLiteral("100"));
+            TypeInto(t, QStringLiteral("txtDelta"), QStringLiteral("1"));
+        });
+        Click(d, QStringLiteral("cmdAdd"));
+        defineType(QStringLiteral("Text"), QStringLiteral("String"),
+                   [](QDialog& t) { TypeInto(t, QStringLiteral("txtLength"), QStringLiteral("64")); });
+        Click(d, QStringLiteral("cmdAdd"));
+        Click(d, QStringLiteral("cmdClose"));
+    });
+    menu("Types");
+    EXPECT_EQ(window->windowTitle(), "PanelComposer - Dimmer.ui - Untitled*");
+
+    // The buttons through the pop-up menu, the label and the slider
+    // through Edit > Properties... after a click and the arrow key.
+    defineObject(QStringLiteral("On"), 1,
+                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, QStringLiteral("Click")));
+    popupProperties(QStringLiteral("btnOn"), -1);
+    defineObject(QStringLiteral("Off"), 2,
+                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, QStringLiteral("Click")));
+    popupProperties(QStringLiteral("btnOff"), -1);
+    click(QStringLiteral("lblLevel"), -1);
+    defineObject(QStringLiteral("Display"), 3,
+                 property(QStringLiteral("Caption"), QStringLiteral("Text"), true, QStringLiteral("text"), {}));
+    menu("Properties");
+    QTest::keyClick(&preview(), Qt::Key_Right);
+    ASSERT_EQ(preview().SelectedControl()->Name, "sldLevel");
+    defineObject(QStringLiteral("Dial"), 4,
+                 property(QStringLiteral("Value"), QStringLiteral("Level"), true, QStringLiteral("value"),
+                          QStringLiteral("Change")));
+    menu("Properties");
+    // The control array: element 0 holds the properties, the others only
+    // their names and numbers.
+    defineObject(QStringLiteral("Preset_0"), 5,
+                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, QStringLiteral("Click")));
+    popupProperties(QStringLiteral("btnPreset"), 0);
+    for (int i = 1; i <= 2; ++i) {
+        defineObject(QStringLiteral("Preset_%1").arg(i), 5 + i);
+        popupProperties(QStringLiteral("btnPreset"), i);
+    }
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblSelection"))
+                    ->text()
+                    .endsWith(QLatin1String("GUI object Preset_2, ID 7")));
+
+    prompts->EnqueueFiles({QStringLiteral(KORRIN_TEST_DATA_DIR "/../../../Libraries/FunctionLibs/AngleKit/"
+                                          "AngleKit.xml")});
+    menu("LoadFunction");
+
+    prompts->EnqueueText(path(QStringLiteral("appDimmer.xml")));
+    menu("SaveXML");
+    EXPECT_EQ(window->windowTitle(), "PanelComposer - Dimmer.ui - appDimmer.xml");
+    const QString saved = ReadText(path(QStringLiteral("appDimmer.xml")));
+    EXPECT_EQ(saved, ReadText(FixtureProjectFolder() + QStringLiteral("/appDimmer.xml")).trimmed());
+
+    // Loaded again in place of itself (the question answered Yes), it is
+    // saved to the same text.
+    prompts->EnqueueText(path(QStringLiteral("appDimmer.xml")));
+    prompts->Enqueue(MsgResult::Yes);
+    menu("LoadXML");
+    prompts->EnqueueText(path(QStringLiteral("again.xml")));
+    menu("SaveXML");
+    EXPECT_EQ(ReadText(path(QStringLiteral("again.xml"))), saved);
+
+    QStringList unexpected;
+    for (const QString& m : Messages(*prompts))
+        if (!m.startsWith(QLatin1String("Currently loaded functions:"))
+            && m != QLatin1String("Load the new application and discard the old data?"))
+            unexpected << m;
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();
+
+    // Nothing unsaved: Exit asks nothing.
+    prompts->Clear();
+    menu("Exit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(prompts->Records().empty());
+}
+
+TEST_F(ComposerProgramTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
+{
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    expect([](QDialog& d) {
+        Click(d, QStringLiteral("cmdAdd"));
+        Click(d, QStringLiteral("cmdClose"));
+    });
+    // New... opens the type dialog inside the types window.
+    expect([](QDialog& d) { Click(d, QStringLiteral("OKButton")); });
+    menu("Types");
+    prompts->Enqueue(MsgResult::Cancel);
+    menu("Exit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(Messages(*prompts), QStringList{"Save changes to the description?"});
+
+    // Coming back to the window reads the form again when it changed.
+    QString ui = ReadText(path(QStringLiteral("Dimmer.ui")));
+    ui.replace(QLatin1String("name=\"btnOff\""), QLatin1String("name=\"btnStop\""));
+    WriteText(path(QStringLiteral("Dimmer.ui")), ui);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window.data(), &activate);
+    EXPECT_NE(preview().Form()->GetControlByNameAndIndex(QStringLiteral("btnStop"), -1), nullptr);
+    EXPECT_TRUE(preview().Select(QStringLiteral("btnStop"), -1));
+}
+
+} // namespace
+} // namespace korrin::panelcomposer::test

@@ -1,0 +1,446 @@
+// The tool's dialogs driven through their controls: the types window, the
+// property dialog and the GUI-object dialog act on the selected item, their
+// Cancel changes nothing, and their refusals leave the model as it was.
+#include "ComposerTestSupport.h"
+
+#include "PanelComposer/ComposerSession.h"
+#include "PanelComposer/repGUIObject.h"
+#include "PanelComposer/repProperty.h"
+#include "PanelComposer/ui/DefineObject.h"
+#include "PanelComposer/ui/dlgAppObject.h"
+#include "PanelComposer/ui/dlgProperty.h"
+#include "PanelComposer/ui/dlgTypes.h"
+#include "application/repType.h"
+#include "application/ui/DialogRunner.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace korrin::panelcomposer::test {
+namespace {
+
+class ComposerDialogTest : public ::testing::Test {
+protected:
+    std::shared_ptr<repType> addType(const QString& name)
+    {
+        auto type = std::make_shared<repType>();
+        type->SetName(name);
+        type->SetKind(type_kind::kString);
+        EXPECT_TRUE(app->AddAppType(type));
+        return type;
+    }
+
+    std::shared_ptr<repProperty> addProperty(repGUIObject& object, int id, const QString& name)
+    {
+        auto p = std::make_shared<repProperty>();
+        p->SetID(id);
+        p->SetName(name);
+        p->SetAppType(app->AppType(1));
+        p->SetAffects(affected::kSelf);
+        EXPECT_TRUE(object.AddProperty(p));
+        return p;
+    }
+
+    // An object bound to the fixture form's control `name`(`index`).
+    std::shared_ptr<repGUIObject> boundObject(const QString& name, int index)
+    {
+        auto o = std::make_shared<repGUIObject>();
+        o->SetName(name);
+        o->SetEngName(name);
+        o->SetEngCtrlIndx(index);
+        o->SetVBControl(form->GetControlByNameAndIndex(name, index));
+        return o;
+    }
+
+    // Runs `body` with every dialog shown handed to `handler`; the titles
+    // of the dialogs shown are recorded.
+    void withDialogs(const std::function<void(QDialog&)>& handler, const std::function<void()>& body)
+    {
+        DialogRunner::HandlerScope scope([&](QDialog& d) {
+            shown << d.windowTitle();
+            handler(d);
+        });
+        body();
+    }
+
+    PromptScope prompts;
+    std::shared_ptr<repApplication> app = std::make_shared<repApplication>();
+    std::shared_ptr<const DesignForm> form = FormOf(ReadText(FixtureProjectFolder() + QStringLiteral("/Dimmer.ui")));
+    QStringList shown;
+};
+
+TEST_F(ComposerDialogTest, TypesWindowAddsEditsAndDeletesTheSelectedEntry)
+{
+    dlgTypes dialog(app);
+    dialog.show();
+    // New... twice: two types of the same name, numbered one after the
+    // other, each opened at once with every field editable.
+    int opened = 0;
+    withDialogs(
+        [&](QDialog& d) {
+            ASSERT_EQ(d.windowTitle(), "Application Defined Type");
+            EXPECT_FALSE(Child<QLineEdit>(d, QStringLiteral("txtName"))->isReadOnly());
+            EXPECT_TRUE(Child<QWidget>(d, QStringLiteral("cmbKind"))->isEnabled());
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), "Type0");
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtLength"))->text(), "256");
+            // The second is cancelled: it stays, with its first values.
+            if (++opened == 1)
+                Click(d, QStringLiteral("OKButton"));
+            else
+                Click(d, QStringLiteral("cmdCancel"));
+        },
+        [&] {
+            Click(dialog, QStringLiteral("cmdAdd"));
+            Click(dialog, QStringLiteral("cmdAdd"));
+        });
+    ASSERT_EQ(app->AppTypes(), 2);
+    EXPECT_EQ(app->AppType(1)->ID(), "1");
+    EXPECT_EQ(app->AppType(2)->ID(), "2");
+    for (const auto& type : app->Types()) {
+        EXPECT_EQ(type->Name(), "Type0");
+        EXPECT_TRUE(type->IsOriginal());
+        EXPECT_TRUE(type->IsSymbolic());
+        EXPECT_EQ(type->Kind(), type_kind::kString);
+    }
+
+    // Edit... on the second entry opens the second type, though the first
+    // has its name.
+    SelectRow(dialog, QStringLiteral("lstTypes"), 1);
+    withDialogs(
+        [&](QDialog& d) {
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), "2");
+            TypeInto(d, QStringLiteral("txtName"), QStringLiteral("Second"));
+            Click(d, QStringLiteral("OKButton"));
+        },
+        [&] { Click(dialog, QStringLiteral("cmdEdit")); });
+    EXPECT_EQ(app->AppType(1)->Name(), "Type0");
+    EXPECT_EQ(app->AppType(2)->Name(), "Second");
+    EXPECT_EQ(Child<QListWidget>(dialog, QStringLiteral("lstTypes"))->item(1)->text(), "Second");
+
+    // Delete acts on the selected entry.
+    app->AppType(2)->SetName(QStringLiteral("Type0"));
+    const auto first = app->AppType(1);
+    SelectRow(dialog, QStringLiteral("lstTypes"), 1);
+    Click(dialog, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(app->Types(), std::vector<std::shared_ptr<repType>>{first});
+    EXPECT_TRUE(prompts->Records().empty());
+}
+
+TEST_F(ComposerDialogTest, ATypeThatAPropertyUsesIsNotDeleted)
+{
+    addType(QStringLiteral("Level"));
+    const auto dial = boundObject(QStringLiteral("sldLevel"), -1);
+    addProperty(*dial, 1, QStringLiteral("Value"));
+    app->AddGUIObject(dial);
+    dlgTypes dialog(app);
+    dialog.show();
+    SelectRow(dialog, QStringLiteral("lstTypes"), 0);
+    Click(dialog, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(app->AppTypes(), 1);
+    EXPECT_EQ(Messages(*prompts), QStringList{"Type Level is used by the property sldLevel.Value.\r\nType cannot be "
+                                              "deleted!"});
+    // Nothing selected: nothing happens.
+    prompts->Clear();
+    Child<QListWidget>(dialog, QStringLiteral("lstTypes"))->clearSelection();
+    Click(dialog, QStringLiteral("cmdDelete"));
+    Click(dialog, QStringLiteral("cmdEdit"));
+    EXPECT_TRUE(prompts->Records().empty());
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(ComposerDialogTest, APropertyIsAddedWithItsInitialValuesAndTheControlsProperties)
+{
+    addType(QStringLiteral("Button"));
+    addType(QStringLiteral("Text"));
+    const auto on = boundObject(QStringLiteral("btnOn"), -1);
+    dlgAppObject dialog(app);
+    dialog.SetAppObject(on);
+    dialog.show();
+    withDialogs(
+        [&](QDialog& d) {
+            ASSERT_EQ(d.windowTitle(), "Property Details");
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), "Prop1");
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), "1");
+            EXPECT_EQ(Child<QComboBox>(d, QStringLiteral("cmbType"))->currentText(), "Button");
+            EXPECT_EQ(Child<QComboBox>(d, QStringLiteral("cmbAffects"))->currentText(), "Self");
+            for (const char* box : {"chkDefault", "chkInOnly", "chkExtChange", "chkSync", "chkStdProp"})
+                EXPECT_FALSE(Child<QCheckBox>(d, QLatin1String(box))->isChecked()) << box;
+            EXPECT_TRUE(Child<QCheckBox>(d, QStringLiteral("chkOrig"))->isChecked());
+            // Maps to: the push button's own properties, sorted.
+            QComboBox* mapsTo = Child<QComboBox>(d, QStringLiteral("cmbMapsTo"));
+            EXPECT_EQ(mapsTo->currentIndex(), -1);
+            QStringList entries;
+            for (int i = 0; i < mapsTo->count(); ++i)
+                entries << mapsTo->itemText(i);
+            EXPECT_TRUE(entries.contains(QStringLiteral("text")));
+            EXPECT_TRUE(entries.contains(QStringLiteral("autoRepeat")));
+            QStringList sorted = entries;
+            sorted.sort(Qt::CaseInsensitive);
+            EXPECT_EQ(entries, sorted);
+
+            TypeInto(d, QStringLiteral("txtName"), QStringLiteral("Caption"));
+            Child<QComboBox>(d, QStringLiteral("cmbType"))->setCurrentIndex(1);
+            Child<QCheckBox>(d, QStringLiteral("chkStdProp"))->setChecked(true);
+            mapsTo->setCurrentIndex(static_cast<int>(entries.indexOf(QStringLiteral("text"))));
+            Child<QComboBox>(d, QStringLiteral("cmbAffects"))->setEditText(QStringLiteral("anything"));
+            TypeInto(d, QStringLiteral("txtConvToStr"), QStringLiteral("CStr"));
+            TypeInto(d, QStringLiteral("txtUpdateFunc"), QStringLiteral("Click"));
+            Click(d, QStringLiteral("OKButton"));
+        },
+        [&] { Click(dialog, QStringLiteral("cmdAdd")); });
+    ASSERT_EQ(on->Properties(), 1);
+    const auto caption = on->AppProperty(1);
+    EXPECT_EQ(caption->Name(), "Caption");
+    EXPECT_EQ(caption->AppType(), app->AppType(2));
+    EXPECT_TRUE(caption->bIsStandard);
+    EXPECT_TRUE(caption->bIsOriginal);
+    EXPECT_EQ(caption->strMapsTo, "text");
+    EXPECT_EQ(caption->strConversionToString, "CStr");
+    EXPECT_EQ(caption->VBUpdateProperty(), "Click");
+    EXPECT_EQ(caption->Affects(), affected::kUser);
+    EXPECT_EQ(Child<QListWidget>(dialog, QStringLiteral("lstProps"))->item(0)->text(),
+              dlgAppObject::GetPropertyLine(*caption));
+    EXPECT_EQ(dlgAppObject::GetPropertyLine(*caption),
+              "1  Caption     Text          False  False          False  User(Async)  ");
+
+    // Cancel after editing leaves every value; a name the control does not
+    // have leaves Maps to empty, and OK then stores none.
+    caption->strMapsTo = QStringLiteral("noSuchProperty");
+    SelectRow(dialog, QStringLiteral("lstProps"), 0);
+    withDialogs(
+        [&](QDialog& d) {
+            EXPECT_EQ(Child<QComboBox>(d, QStringLiteral("cmbMapsTo"))->currentIndex(), -1);
+            TypeInto(d, QStringLiteral("txtName"), QStringLiteral("Changed"));
+            Child<QCheckBox>(d, QStringLiteral("chkSync"))->setChecked(true);
+            Click(d, QStringLiteral("cmdCancel"));
+        },
+        [&] { Click(dialog, QStringLiteral("cmdEdit")); });
+    EXPECT_EQ(caption->Name(), "Caption");
+    EXPECT_FALSE(caption->IsSynchronous());
+    withDialogs([&](QDialog& d) { Click(d, QStringLiteral("OKButton")); },
+                [&] { Click(dialog, QStringLiteral("cmdEdit")); });
+    EXPECT_EQ(caption->strMapsTo, "");
+}
+
+TEST_F(ComposerDialogTest, TheTypeBoxShowsNoTypeForATypeNoLongerListed)
+{
+    const auto kept = addType(QStringLiteral("Kept"));
+    auto gone = std::make_shared<repType>();
+    gone->SetName(QStringLiteral("Gone"));
+    const auto o = boundObject(QStringLiteral("btnOn"), -1);
+    const auto p = addProperty(*o, 1, QStringLiteral("P"));
+    p->SetAppType(gone);
+    dlgProperty dialog(app->Types());
+    dialog.SetGUIObj(o);
+    dialog.SetAppProperty(p);
+    dialog.show();
+    EXPECT_EQ(Child<QComboBox>(dialog, QStringLiteral("cmbType"))->currentIndex(), -1);
+    EXPECT_EQ(Child<QComboBox>(dialog, QStringLiteral("cmbType"))->currentText(), "");
+    Click(dialog, QStringLiteral("OKButton"));
+    EXPECT_EQ(p->AppType(), nullptr);
+
+    // A class the factory does not know has nothing to map to.
+    const auto unknown = FormOf(UiText(WidgetText(QStringLiteral("Mystery"), QStringLiteral("m"), 0, 0, 5, 5)));
+    o->SetVBControl(unknown->Controls()[0]);
+    dlgProperty other(app->Types());
+    other.SetGUIObj(o);
+    EXPECT_EQ(Child<QComboBox>(other, QStringLiteral("cmbMapsTo"))->count(), 0);
+    (void)kept;
+}
+
+TEST_F(ComposerDialogTest, ObjectDialogEditsAndDeletesTheSelectedLine)
+{
+    addType(QStringLiteral("Button"));
+    const auto on = boundObject(QStringLiteral("btnOn"), -1);
+    // Two properties with one number, as a file may bring them.
+    addProperty(*on, 1, QStringLiteral("First"));
+    addProperty(*on, 1, QStringLiteral("Second"));
+    dlgAppObject dialog(app);
+    dialog.SetAppObject(on);
+    dialog.show();
+    SelectRow(dialog, QStringLiteral("lstProps"), 1);
+    withDialogs(
+        [&](QDialog& d) {
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), "Second");
+            Click(d, QStringLiteral("OKButton"));
+        },
+        [&] { Click(dialog, QStringLiteral("cmdEdit")); });
+
+    // Delete asks; No keeps it, Yes removes the selected line's property.
+    SelectRow(dialog, QStringLiteral("lstProps"), 1);
+    prompts->Enqueue(MsgResult::No);
+    Click(dialog, QStringLiteral("cmdDelete"));
+    EXPECT_EQ(on->Properties(), 2);
+    EXPECT_EQ(Messages(*prompts),
+              QStringList{"Are you sure you want to delete this property?\r\n\r\nProperty: btnOn.Second"});
+    prompts->Enqueue(MsgResult::Yes);
+    Click(dialog, QStringLiteral("cmdDelete"));
+    ASSERT_EQ(on->Properties(), 1);
+    EXPECT_EQ(on->AppProperty(1)->Name(), "First");
+
+    // A new property takes a number no other property has.
+    withDialogs([&](QDialog& d) { Click(d, QStringLiteral("OKButton")); },
+                [&] { Click(dialog, QStringLiteral("cmdAdd")); });
+    EXPECT_EQ(on->AppProperty(2)->ID(), 2);
+}
+
+TEST_F(ComposerDialogTest, ObjectDialogOkRefusesAnIdThatIsNoWholeNumberAndAsksAboutZero)
+{
+    const auto on = boundObject(QStringLiteral("btnOn"), -1);
+    on->SetID(3);
+    dlgAppObject dialog(app);
+    dialog.SetAppObject(on);
+    dialog.show();
+    EXPECT_EQ(Child<QLineEdit>(dialog, QStringLiteral("txtControl"))->text(), "btnOn");
+    EXPECT_EQ(Child<QLineEdit>(dialog, QStringLiteral("txtIndex"))->text(), "-1");
+    TypeInto(dialog, QStringLiteral("txtName"), QStringLiteral("Power"));
+    for (const char* bad : {"abc", "1.5", "40000", ""}) {
+        prompts->Clear();
+        TypeInto(dialog, QStringLiteral("txtID"), QLatin1String(bad));
+        Click(dialog, QStringLiteral("OKButton"));
+        EXPECT_TRUE(dialog.isVisible()) << bad;
+        ASSERT_EQ(Messages(*prompts).size(), 1) << bad;
+        EXPECT_TRUE(Messages(*prompts)[0].startsWith(QStringLiteral("The ID \"%1\" is not a whole number")
+                                                          .arg(QLatin1String(bad))));
+        EXPECT_EQ(on->ID(), 3);
+        EXPECT_EQ(on->Name(), "btnOn");
+    }
+    prompts->Clear();
+    TypeInto(dialog, QStringLiteral("txtID"), QStringLiteral("0"));
+    prompts->Enqueue(MsgResult::No);
+    Click(dialog, QStringLiteral("OKButton"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Messages(*prompts),
+              QStringList{"No ID was assigned to this object. Are you sure you want to close the dialog?"});
+    prompts->Enqueue(MsgResult::Yes);
+    Child<QCheckBox>(dialog, QStringLiteral("chkExpLayout"))->setChecked(true);
+    Click(dialog, QStringLiteral("OKButton"));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Canceled());
+    EXPECT_EQ(on->ID(), 0);
+    EXPECT_EQ(on->Name(), "Power");
+    EXPECT_TRUE(on->ExportsLayout());
+}
+
+TEST_F(ComposerDialogTest, AnArrayElementAfterTheFirstShowsTheNoteInPlaceOfItsProperties)
+{
+    addType(QStringLiteral("Button"));
+    const struct {
+        int index;
+        bool note;
+    } cases[] = {{-1, false}, {0, false}, {2, true}};
+    for (const auto& c : cases) {
+        const auto o = boundObject(c.index < 0 ? QStringLiteral("btnOn") : QStringLiteral("btnPreset"), c.index);
+        dlgAppObject dialog(app);
+        dialog.SetAppObject(o);
+        dialog.show();
+        EXPECT_EQ(Child<QLabel>(dialog, QStringLiteral("lblObjectArray"))->isVisible(), c.note) << c.index;
+        EXPECT_EQ(Child<QGroupBox>(dialog, QStringLiteral("fraProperties"))->isVisible(), !c.note) << c.index;
+        for (const char* button : {"cmdAdd", "cmdEdit", "cmdDelete"})
+            EXPECT_EQ(Child<QWidget>(dialog, QLatin1String(button))->isEnabled(), !c.note) << button;
+        if (c.note) {
+            EXPECT_TRUE(Child<QLabel>(dialog, QStringLiteral("lblObjectArray"))
+                            ->text()
+                            .startsWith(QLatin1String("This object is part of an object array.\nIts properties can "
+                                                      "be edited only within the object with index 0.")));
+        }
+    }
+}
+
+class DefineObjectTest : public ComposerDialogTest {
+protected:
+    void SetUp() override
+    {
+        session.OpenProject(FixtureProjectFolder() + QStringLiteral("/Dimmer.ui"), form);
+        auto type = std::make_shared<repType>();
+        type->SetName(QStringLiteral("Button"));
+        session.Application()->AddAppType(type);
+    }
+
+    std::shared_ptr<const FormControl> control(const QString& name, int index) const
+    {
+        return session.Form()->GetControlByNameAndIndex(name, index);
+    }
+
+    void define(const std::shared_ptr<const FormControl>& selected, const std::function<void(QDialog&)>& handler)
+    {
+        withDialogs(handler, [&] { DefineProperty::DefineObject(session, selected); });
+    }
+
+    ComposerSession session;
+};
+
+TEST_F(DefineObjectTest, BindsTheSelectedControlToANewObjectOnOkOnly)
+{
+    // Cancel and Delete Object on a control without an object add nothing.
+    define(control(QStringLiteral("btnPreset"), 1), [](QDialog& d) { Click(d, QStringLiteral("cmdCancel")); });
+    prompts->Enqueue(MsgResult::Yes);
+    define(control(QStringLiteral("btnPreset"), 1), [](QDialog& d) { Click(d, QStringLiteral("cmdDeleteObject")); });
+    EXPECT_EQ(session.Application()->GUIObjects(), 0);
+
+    define(control(QStringLiteral("btnPreset"), 1), [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "GUI Object");
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), "btnPreset");
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), "0");
+        EXPECT_TRUE(Child<QCheckBox>(d, QStringLiteral("chkExpLayout"))->isChecked());
+        TypeInto(d, QStringLiteral("txtID"), QStringLiteral("7"));
+        Click(d, QStringLiteral("OKButton"));
+    });
+    ASSERT_EQ(session.Application()->GUIObjects(), 1);
+    const auto preset = session.Application()->GUIObject(1);
+    EXPECT_EQ(preset->EngName(), "btnPreset");
+    EXPECT_EQ(preset->EngCtrlIndx(), 1);
+    EXPECT_EQ(preset->ID(), 7);
+    EXPECT_EQ(preset->VBControl(), control(QStringLiteral("btnPreset"), 1));
+
+    // The second time the same object opens.
+    define(control(QStringLiteral("btnPreset"), 1), [](QDialog& d) {
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), "7");
+        Click(d, QStringLiteral("cmdCancel"));
+    });
+    EXPECT_EQ(session.Application()->GUIObjects(), 1);
+    EXPECT_EQ(shown.size(), 4);
+}
+
+TEST_F(DefineObjectTest, DeleteObjectRemovesTheObjectShownWhateverItsNumber)
+{
+    // Two objects without numbers: deleting the second must not take the
+    // first.
+    for (const char* name : {"btnOn", "btnOff"})
+        define(control(QLatin1String(name), -1), [](QDialog& d) { Click(d, QStringLiteral("OKButton")); });
+    ASSERT_EQ(session.Application()->GUIObjects(), 2);
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Yes);
+    define(control(QStringLiteral("btnOff"), -1), [](QDialog& d) { Click(d, QStringLiteral("cmdDeleteObject")); });
+    EXPECT_EQ(Messages(*prompts),
+              QStringList{"Are you sure you want to remove this object from the GUI application?"});
+    ASSERT_EQ(session.Application()->GUIObjects(), 1);
+    EXPECT_EQ(session.Application()->GUIObject(1)->EngName(), "btnOn");
+}
+
+TEST_F(DefineObjectTest, RefusesWithoutTypesFormOrSelectionAndChangesNothing)
+{
+    define(nullptr, [](QDialog&) { FAIL() << "no dialog may open"; });
+    EXPECT_TRUE(Messages(*prompts)[0].startsWith(QLatin1String("No control is selected.")));
+
+    ComposerSession empty;
+    empty.Application()->AddAppType(std::make_shared<repType>());
+    prompts->Clear();
+    withDialogs([](QDialog&) { FAIL() << "no dialog may open"; },
+                [&] { DefineProperty::DefineObject(empty, control(QStringLiteral("btnOn"), -1)); });
+    EXPECT_TRUE(Messages(*prompts)[0].startsWith(QLatin1String("No panel form is open.")));
+
+    empty.Application()->ClearApplication();
+    prompts->Clear();
+    withDialogs([](QDialog&) { FAIL() << "no dialog may open"; },
+                [&] { DefineProperty::DefineObject(empty, control(QStringLiteral("btnOn"), -1)); });
+    EXPECT_EQ(Messages(*prompts), QStringList{"You should define some types first."});
+    EXPECT_EQ(session.Application()->GUIObjects() + empty.Application()->GUIObjects(), 0);
+}
+
+} // namespace
+} // namespace korrin::panelcomposer::test

@@ -1,0 +1,50 @@
+// Reaching a window's controls by name and operating them as the user does,
+// for the tests that drive dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace korrin::test {
+
+template <class W>
+W* Child(const QWidget& parent, const QString& name)
+{
+    W* w = parent.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << "no control " << name.toStdString();
+    return w;
+}
+
+inline void Click(const QWidget& parent, const QString& button)
+{
+    QAbstractButton* b = Child<QAbstractButton>(parent, button);
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Replaces the text of a text box as the user types it.
+inline void TypeInto(const QWidget& parent, const QString& box, const QString& text)
+{
+    QLineEdit* edit = Child<QLineEdit>(parent, box);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Chooses the entry `text` of a combo box's list as the user does.
+inline void Choose(const QWidget& parent, const QString& combo, const QString& text)
+{
+    QComboBox* box = Child<QComboBox>(parent, combo);
+    ASSERT_NE(box, nullptr);
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+} // namespace korrin::test
