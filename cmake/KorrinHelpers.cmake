@@ -6,10 +6,11 @@ endfunction()
 
 # A plug-in: a shared library without the "lib" prefix (its file title is its
 # registered name) placed in the plug-in folder, exporting the factory.
-#   korrin_add_plugin(NAME <title> SOURCES ... [LIBS ...] [FILES ...])
+#   korrin_add_plugin(NAME <title> SOURCES ... [LIBS ...] [FILES ...] [NO_INSTALL])
 # FILES are data files (for example the description file) copied beside it.
+# Installed into plugins/ beside bin/ unless NO_INSTALL (the tests' own).
 function(korrin_add_plugin)
-  cmake_parse_arguments(P "" "NAME;OUTPUT_DIR" "SOURCES;LIBS;FILES" ${ARGN})
+  cmake_parse_arguments(P "NO_INSTALL" "NAME;OUTPUT_DIR" "SOURCES;LIBS;FILES" ${ARGN})
   add_library(${P_NAME} MODULE ${P_SOURCES})
   korrin_warnings(${P_NAME})
   set(out ${KORRIN_PLUGIN_DIR})
@@ -23,8 +24,14 @@ function(korrin_add_plugin)
     VISIBILITY_INLINES_HIDDEN ON
     # Panel controls it links lie in the same folder.
     BUILD_RPATH "${CMAKE_BUILD_RPATH};$ORIGIN"
-    INSTALL_RPATH "$ORIGIN")
+    INSTALL_RPATH "$ORIGIN;$ORIGIN/../lib")
   target_link_libraries(${P_NAME} PRIVATE ${P_LIBS})
+  if(NOT P_NO_INSTALL)
+    install(TARGETS ${P_NAME} LIBRARY DESTINATION ${KORRIN_INSTALL_PLUGINDIR})
+    if(P_FILES)
+      install(FILES ${P_FILES} DESTINATION ${KORRIN_INSTALL_PLUGINDIR})
+    endif()
+  endif()
   # Data files are copied whenever they change, not only when the library
   # relinks.
   set(copies "")
@@ -54,7 +61,9 @@ function(korrin_add_control)
     PREFIX ""
     LIBRARY_OUTPUT_DIRECTORY ${KORRIN_PLUGIN_DIR}
     CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    VISIBILITY_INLINES_HIDDEN ON
+    INSTALL_RPATH "$ORIGIN;$ORIGIN/../lib")
+  install(TARGETS ${C_NAME} LIBRARY DESTINATION ${KORRIN_INSTALL_PLUGINDIR})
   target_include_directories(${C_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${C_NAME} PUBLIC ControlSupport Qt6::Widgets PRIVATE ${C_LIBS})
 endfunction()

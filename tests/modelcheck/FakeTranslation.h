@@ -1,19 +1,33 @@
-// A translation of the charts in scope as the tests and the fuzz targets
-// want it: fixed formulas, model names "object_property", and the
-// properties used by the charts given by their model names (every
-// property when `allUsed` is set).
+// A translation front as the tests and the fuzz targets want it: fixed
+// formulas, model names "object_property", the properties used by the
+// charts given by their model names (every property when `allUsed` is
+// set), a fixed event list, messages looked up in a table, a scope that
+// holds `charts` charts once filled, and a recording progress dialog.
 #pragma once
 
+#include "StepsProgress.h"
 #include "application/IAppObject.h"
 #include "application/repProperty.h"
 #include "modelcheck/ISMVTranslation.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace korrin::test {
 
 class FakeTranslation : public ISMVTranslation {
 public:
+    IStepsProgress& StepsProgress() override { return progress; }
+    int FindPlayoutCharts() override
+    {
+        filled << QStringLiteral("super-step");
+        return charts;
+    }
+    void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart) override
+    {
+        (void)chart;
+        filled << QStringLiteral("satisfy");
+    }
     QString ActiveChartsFormula() const override { return active; }
     QString PrechartsFormula() const override { return precharts; }
     bool PropUsedInSpec(const IAppObject& object, const repProperty& property) const override
@@ -24,11 +38,22 @@ public:
     {
         return objectName + QLatin1Char('_') + property.Name();
     }
+    QStringList EventNames() const override { return events; }
+    std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const override
+    {
+        return messages.value(eventName);
+    }
 
     QString active;
     QString precharts;
     QStringList used;
     bool allUsed = false;
+    QStringList events;
+    QHash<QString, std::shared_ptr<repMessage>> messages;
+    int charts = 0;
+    // The scopes asked for, in order.
+    QStringList filled;
+    RecordingStepsProgress progress;
 };
 
 } // namespace korrin::test

@@ -32,6 +32,7 @@
 #include "playout/utlLSCExecHandler.h"
 #include "model/repMessage.h"
 #include "model/repSymbolTable.h"
+#include "modelcheck/utlMCManager.h"
 #include "shell/IChartWindow.h"
 #include "shell/clsChartWindowRegistry.h"
 #include "shell/mgrEnvironmentMgr.h"
@@ -210,6 +211,8 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
          }},
         {"StepsProgressDialogs",
          [&] { return dynamic_cast<QtStepsProgress*>(StepsProgressDialogs::Create().get()) != nullptr; }},
+        {"ModelCheckers::Install",
+         [&] { return dynamic_cast<utlMCManager*>(ModelCheckers::Create().get()) != nullptr; }},
         {"the options dialog",
          [&] {
              dialogs.clear();
@@ -239,9 +242,9 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
     for (const Check& check : checks)
         EXPECT_TRUE(check.followsTheProgram()) << check.hook;
 
-    // What keeps its built-in answer says why.
+    // What keeps its built-in answer says why (nothing does once every
+    // subsystem answers its hooks).
     const auto& builtIn = ProgramWiring::BuiltInAnswers();
-    ASSERT_FALSE(builtIn.empty());
     for (const auto& answer : builtIn) {
         EXPECT_FALSE(answer.hook.isEmpty());
         EXPECT_FALSE(answer.reason.isEmpty()) << answer.hook.toStdString();

@@ -4,7 +4,7 @@
 // for a chart whose prechart the model can never complete.
 #include "TransitionTestSupport.h"
 
-#include "smv/spoTranslationCheck.h"
+#include "modelcheck/utlTranslationChecker.h"
 #include "smv/utlMCUtils.h"
 #include "runs/clsEventLog.h"
 
@@ -93,8 +93,8 @@ TEST_F(ModuleBlocksTest, TheCheckKeepsEveryModulesBlocksAndNamesPrechartsTheMode
     Participate(loop);
     Running(*heat, true);
     clsEventLog::Clear();
-    spoTranslationCheck check;
-    check.ComputeSuperStep();
+    utlTranslationChecker check;
+    check.ComputeSuperStep(QString());
     ASSERT_EQ(ScopeNames(), (QStringList{"Heat", "Loop"}));
     EXPECT_TRUE(m_prompts->Records().empty());
     const QString& blocks = check.ModuleBlocks();
@@ -119,7 +119,7 @@ TEST_F(ModuleBlocksTest, TheCheckKeepsEveryModulesBlocksAndNamesPrechartsTheMode
                          });
     Participate(odd);
     Running(*odd, true);
-    check.ComputeSuperStep();
+    check.ComputeSuperStep(QString());
     EXPECT_TRUE(check.ModuleBlocks().isEmpty());
     ASSERT_EQ(m_prompts->Records().size(), 1u);
     EXPECT_TRUE(m_prompts->Last().text.contains(QLatin1String("of the chart \"Odd\" compares by \"is\"")))

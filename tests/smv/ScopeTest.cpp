@@ -7,7 +7,6 @@
 
 #include "smv/spoCharts.h"
 #include "smv/spoMessages.h"
-#include "smv/spoTranslationCheck.h"
 #include "smv/utlMCUtils.h"
 
 namespace korrin::test {
@@ -178,73 +177,6 @@ TEST_F(ScopeTest, AfterASatisfyingRunTheScopeIsEveryCopyAndTheTracedChart)
     EXPECT_EQ(utlMCUtils::FindExistentialAndCopyCharts(), 3);
     EXPECT_EQ(ScopeNames(), (QStringList{"Heat", "Heat", "Warm up"}));
     EXPECT_EQ(Data().Chart(3), Registry().RegistLSC(1));
-}
-
-TEST_F(ScopeTest, EveryCheckStartsFromAnEmptyScopeAndEventList)
-{
-    auto heat = Reaction(1, QStringLiteral("Heat"), QStringLiteral("On"), QStringLiteral("Red"));
-    // Cool starts when the User sets the Lamp, which Heat never does.
-    auto cool = Universal(2, QStringLiteral("Cool"), {"ID0001", "ID1001", "ID1002"},
-                          [&](repLSC& c) { Set(c, "ID0001", "ID1002", 1, QStringLiteral("Low")); },
-                          [&](repLSC& c) { Set(c, "ID1002", "ID1001", 2, QStringLiteral("Blue")); });
-    Participate(heat);
-    Participate(cool);
-    Running(*heat, true);
-    spoTranslationCheck check;
-    check.ComputeSuperStep();
-    EXPECT_EQ(check.MCEvents(), 0);
-    EXPECT_EQ(ScopeNames(), QStringList{"Heat"});
-    const QStringList first = Data().CachedEventNames();
-    EXPECT_TRUE(first.contains(QStringLiteral("State_Red_ID1001_ID1002_s")));
-    // The next check, on other charts, lists their events, not the last
-    // check's.
-    Registry().ClearRunningCopies();
-    Running(*cool, true);
-    spoTranslationCheck().ComputeSuperStep();
-    EXPECT_EQ(ScopeNames(), QStringList{"Cool"});
-    EXPECT_FALSE(Data().CachedEventNames().contains(QStringLiteral("State_Red_ID1001_ID1002_s")));
-    EXPECT_TRUE(Data().CachedEventNames().contains(QStringLiteral("Power_Blue_ID1002_ID1001_s")));
-    // No copy past its prechart: an empty scope and no events.
-    Registry().ClearRunningCopies();
-    spoTranslationCheck().ComputeSuperStep();
-    EXPECT_EQ(Data().Charts(), 0);
-    EXPECT_EQ(Data().EventNames(), 0);
-    EXPECT_TRUE(m_prompts->Records().empty());
-}
-
-TEST_F(ScopeTest, ASatisfyCheckNeedsOneTracedExistentialChart)
-{
-    auto warm = Existential(1, QStringLiteral("Warm up"), {"ID0001", "ID1001"},
-                            [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, QStringLiteral("On")); });
-    auto heat = Reaction(2, QStringLiteral("Heat"), QStringLiteral("On"), QStringLiteral("Red"));
-    Participate(heat);
-    spoTranslationCheck check;
-    // None traced, then a universal chart traced: nothing to satisfy.
-    check.SatisfyLSC(false);
-    EXPECT_EQ(Data().Charts(), 0);
-    ASSERT_TRUE(Registry().AddRegistLSC(*heat));
-    check.SatisfyLSC(true);
-    EXPECT_EQ(Data().Charts(), 0);
-    Registry().ClearRegistLSCs();
-    ASSERT_TRUE(Registry().AddRegistLSC(*warm));
-    check.SatisfyLSC(false);
-    EXPECT_EQ(ScopeNames(), (QStringList{"Warm up", "Heat"}));
-    EXPECT_GT(Data().EventNames(), 0);
-    EXPECT_TRUE(m_prompts->Records().empty());
-}
-
-TEST_F(ScopeTest, ACheckWhoseChartsTheModelCannotExpressEndsWithAWarningNamingTheChart)
-{
-    auto heaters = Universal(1, QStringLiteral("Two heaters"), {"ID0001", "ID2001", "ID2002"},
-                             [&](repLSC& c) { Set(c, "ID0001", "ID2001", 1, QStringLiteral("1")); },
-                             [&](repLSC& c) { Set(c, "ID0001", "ID2002", 1, QStringLiteral("2")); });
-    Running(*heaters, true);
-    Of(*Registry().Copy(1)->LSC(), "ID2001")->SetSymbolic(true);
-    Of(*Registry().Copy(1)->LSC(), "ID2002")->SetSymbolic(true);
-    spoTranslationCheck().ComputeSuperStep();
-    ASSERT_EQ(m_prompts->Records().size(), 1u);
-    EXPECT_EQ(m_prompts->Records()[0].icon, MsgIcon::Warning);
-    EXPECT_TRUE(m_prompts->Records()[0].text.contains(QStringLiteral("\"Two heaters\""))) << m_prompts->Records()[0].text.toStdString();
 }
 
 } // namespace

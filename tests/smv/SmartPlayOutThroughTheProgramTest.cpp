@@ -8,18 +8,13 @@
 // closed, and its blocks are written too. A chart the user records with a
 // subchart in its prechart gets its line in the Events Tracer, since the
 // model can never complete that prechart.
-#include "ProgramTestSupport.h"
+#include "SmartPlayOutTestSupport.h"
 #include "SmvBlockCheck.h"
 
-#include "application/IAppObject.h"
-#include "application/mgrGuiMgr.h"
-#include "application/repApplication.h"
-#include "application/repGUIObject.h"
-#include "application/repProperty.h"
-#include "application/utlAppMgrUtils.h"
 #include "model/repLSC.h"
 #include "model/ElementKinds.h"
-#include "model/repRepository.h"
+#include "modelcheck/utlMCManager.h"
+#include "modelcheck/utlTranslationChecker.h"
 #include "playout/clsLSCCopy.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
@@ -28,22 +23,12 @@
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/mgrOptionsMgr.h"
 #include "smv/spoData.h"
-#include "smv/spoTranslationCheck.h"
 #include "smv/utlMCUtils.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSlider>
-#include <QTabWidget>
-#include <QTest>
 
 namespace korrin::test {
 namespace {
 
-class SmartPlayOutThroughTheProgramTest : public ProgramTest {
+class SmartPlayOutThroughTheProgramTest : public SmartPlayOutProgramTest {
 protected:
     static spoData& Scope() { return Singletons::Get<spoData>(); }
     static QStringList ScopeNames()
@@ -53,73 +38,33 @@ protected:
             names << Scope().Chart(i)->Name();
         return names;
     }
-    static QString ValueOf(const QString& objectID)
-    {
-        const auto object = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(objectID);
-        return object ? utlAppMgrUtils().GetObjValue(*object, *object->GetPropertyByID(1)) : QString();
-    }
-    static QWidget* PanelControl(const QString& name)
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* control = top->findChild<QWidget*>(name))
-                return control;
-        return nullptr;
-    }
     // The slider of station 2's switch on the panel.
     static QSlider* Station2()
     {
         auto* control = PanelControl(QStringLiteral("Switch3_1"));
         return control ? control->findChild<QSlider*>() : nullptr;
     }
-    // The chart blocks that the last check wrote for the object modules.
+    // The chart blocks that the last check's driver wrote for the object
+    // modules.
     static QString CheckedBlocks()
     {
-        const auto check = std::dynamic_pointer_cast<spoTranslationCheck>(
+        const auto manager = std::dynamic_pointer_cast<utlMCManager>(
             Singletons::Get<mgrExecutionMgr>().ExecHandler().MCManager());
+        const auto* check = manager ? dynamic_cast<utlTranslationChecker*>(manager->ActiveModelChecker()) : nullptr;
         return check ? check->ModuleBlocks() : QString();
-    }
-    // Tools > Options... > Smart Play-Out: "Play-out using Model Checking";
-    // charts close without waiting.
-    void TurnOnSmartPlayOut()
-    {
-        onDialog = [](QDialog& dialog) {
-            auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
-            ASSERT_NE(tabs, nullptr);
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->tabText(i) == QLatin1String("Smart Play-Out"))
-                    tabs->setCurrentIndex(i);
-            auto* smart = dialog.findChild<QCheckBox*>(QStringLiteral("chkPlayOutMC"));
-            auto* pause = dialog.findChild<QCheckBox*>(QStringLiteral("chkPauseAtChartEnd"));
-            ASSERT_TRUE(smart && pause);
-            ASSERT_FALSE(smart->isChecked());
-            smart->click();
-            pause->setChecked(false);
-            press(dialog, "cmdOK");
-        };
-        menu("mnuToolsOptions");
-        onDialog = nullptr;
-        ASSERT_TRUE(Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck());
     }
 };
 
 TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChartsAndPlayOutGoesOn)
 {
-    prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/OvenShop/OvenShop.ews"));
-    menu("mnuFileOpenWorkspace");
-    ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-
-    ASSERT_NO_FATAL_FAILURE(TurnOnSmartPlayOut());
+    OpenOvenShopWithModelChecking();
 
     button("PlayOut");
     ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
     // Play-out's messages are confirmed as they come.
     PlayoutMessages confirmed;
 
-    // Station 2's switch goes to High, as the user's End key puts it.
-    auto* slider = Station2();
-    ASSERT_NE(slider, nullptr);
-    QTest::keyClick(slider, Qt::Key_End);
-    ASSERT_EQ(ValueOf(QStringLiteral("ID1005")), "High");
+    SetStation2High();
 
     // The scope of the check: the running copy of "Station 2 heats and
     // shows red", and the universal chart its red lamp makes relevant.
@@ -145,17 +90,7 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
 
     // Tools > Execution Configuration...: the existential chart is traced.
-    onDialog = [](QDialog& dialog) {
-        auto* allRegist = dialog.findChild<QListWidget*>(QStringLiteral("lstAllRegist"));
-        ASSERT_NE(allRegist, nullptr);
-        const auto found = allRegist->findItems(QStringLiteral("Warming up a station (e)"), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        allRegist->setCurrentItem(found.first());
-        press(dialog, "cmdToRegist");
-        press(dialog, "cmdClose");
-    };
-    menu("mnuToolsExecConf");
-    onDialog = nullptr;
+    Trace({QStringLiteral("Warming up a station (e)")});
     ASSERT_EQ(registry.RegistLSCs(), 1);
 
     // Tools > Model Check > Satisfy LSC from CURRENT Configuration.
@@ -177,9 +112,7 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
 
 TEST_F(SmartPlayOutThroughTheProgramTest, AChartWhosePrechartTheModelCannotCompleteIsNamedInTheEventsTracer)
 {
-    prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/OvenShop/OvenShop.ews"));
-    menu("mnuFileOpenWorkspace");
-    ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    OpenOvenShopWithModelChecking();
 
     // A new chart through the explorer, recorded in play-in: its prechart
     // holds a subchart around station 2 set to High; its main chart sets
@@ -213,7 +146,6 @@ TEST_F(SmartPlayOutThroughTheProgramTest, AChartWhosePrechartTheModelCannotCompl
     ASSERT_EQ(kinds, (std::vector<int>{LSCKind::PreChart, LSCKind::SubChart, LSCKind::Message, LSCKind::SubChartEnd,
                                        LSCKind::SubChartEnd, LSCKind::Message}));
 
-    ASSERT_NO_FATAL_FAILURE(TurnOnSmartPlayOut());
     button("PlayOut");
     PlayoutMessages confirmed;
     QTest::keyClick(slider, Qt::Key_End);

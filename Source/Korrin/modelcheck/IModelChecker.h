@@ -16,6 +16,7 @@
 
 namespace korrin {
 
+class IStepsProgress;
 class clsMCRun;
 class repLSC;
 class repMessage;
@@ -33,6 +34,10 @@ public:
     // A check for a run that satisfies the existential chart, from any
     // configuration (`random`) or from the current one.
     virtual QString SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart, bool random) = 0;
+    // The driver's step-list progress dialog; null for a driver that shows
+    // none. The driver starts it and finishes the steps of its own work;
+    // the model-check manager finishes the last one and ends it.
+    virtual IStepsProgress* StepsProgress() = 0;
     // The run of the file a check named; with `withInitialConfiguration`
     // it carries the configuration the checker's answer starts from. When
     // the file does not load, the TLV drivers give null and the SMV drivers

@@ -1,19 +1,38 @@
-// What the SMV checker utilities and the counter-example readers ask of the
-// translation of the charts in scope: the property the checker is to check,
-// and which application properties the model holds under which names. The
-// driver's translation front answers; tests answer with fixtures.
+// The translation front of an SMV driver: what the driver and its shared
+// utilities ask of the translation of the charts in scope. It fills the
+// scope for a check, gives the property the checker is to check, tells
+// which application properties the model holds under which names, lists
+// the model's events and maps an event name back to its chart message, and
+// holds the check's step-list progress dialog. The drivers use the real
+// translation (utlSMVTranslation); tests answer with fixtures.
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 namespace korrin {
 
 class IAppObject;
+class IStepsProgress;
+class repLSC;
+class repMessage;
 class repProperty;
 
 class ISMVTranslation {
 public:
     virtual ~ISMVTranslation() = default;
+
+    // The check's progress dialog, made with the front and ended when the
+    // front is released.
+    virtual IStepsProgress& StepsProgress() = 0;
+
+    // Fills the emptied scope for the super-step after an event and returns
+    // the number of charts in it; 0 means nothing to check.
+    virtual int FindPlayoutCharts() = 0;
+    // Fills the emptied scope for satisfying the existential chart.
+    virtual void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart) = 0;
 
     // "active_A = 1 | active_B = 1 ": true when some chart in scope is
     // active; empty for an empty scope.
@@ -26,6 +45,13 @@ public:
     virtual bool PropUsedInSpec(const IAppObject& object, const repProperty& property) const = 0;
     // The property's name in the model, given its object's name.
     virtual QString GetNameProperty(const repProperty& property, const QString& objectName) const = 0;
+
+    // The model's event names in the model's order, the clock tick last
+    // when the model keeps time: the events a simulation prints.
+    virtual QStringList EventNames() const = 0;
+    // The chart message in scope whose send or receive event is
+    // `eventName`; null when none is.
+    virtual std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const = 0;
 };
 
 } // namespace korrin

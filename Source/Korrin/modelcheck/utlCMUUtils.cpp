@@ -2,6 +2,7 @@
 
 #include "ISMVTranslation.h"
 #include "PromptService.h"
+#include "StepsProgress.h"
 #include "XmlUtil.h"
 #include "application/repConfiguration.h"
 #include "application/repProperty.h"
@@ -10,18 +11,50 @@
 #include "clsCounterExampleText.h"
 #include "clsMCRun.h"
 #include "clsModelProperties.h"
+#include "utlSMVTranslation.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 namespace korrin {
 
-utlCMUUtils::utlCMUUtils(std::shared_ptr<const ISMVTranslation> translation)
-    : m_translation(std::move(translation))
+QStringList utlCMUUtils::StepCaptions()
 {
+    return {QStringLiteral("Computing charts closure"), QStringLiteral("Building SMV file"),
+            QStringLiteral("Writing variables order"), QStringLiteral("Running model checker"),
+            QStringLiteral("Building result run")};
+}
+
+utlCMUUtils::utlCMUUtils() : utlCMUUtils(std::make_shared<utlSMVTranslation>()) {}
+
+utlCMUUtils::utlCMUUtils(std::shared_ptr<ISMVTranslation> translation) : m_translation(std::move(translation))
+{
+    IStepsProgress& progress = m_translation->StepsProgress();
+    for (const QString& caption : StepCaptions())
+        progress.AddStep(caption);
 }
 
 utlCMUUtils::~utlCMUUtils() = default;
+
+std::shared_ptr<repMessage> utlCMUUtils::GetMessageByEventName(const QString& eventName) const
+{
+    return m_translation->GetMessageByEventName(eventName);
+}
+
+IStepsProgress& utlCMUUtils::StepsProgress()
+{
+    return m_translation->StepsProgress();
+}
+
+int utlCMUUtils::FindPlayoutCharts()
+{
+    return m_translation->FindPlayoutCharts();
+}
+
+void utlCMUUtils::FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart)
+{
+    m_translation->FindSatisfyExistentialCharts(chart);
+}
 
 utlConfigHandler& utlCMUUtils::configHandler()
 {

@@ -1,7 +1,12 @@
 // What the SMV drivers (CMU SMV and NuSMV, on this computer or through a
-// shared folder) share: the property to check appended to the model, the
+// shared folder) share: their translation front with the check's progress
+// dialog and its steps, the property to check appended to the model, the
 // initial configuration read out of a counter-example, and the run file
 // loaded into a checker run.
+//
+// The progress dialog gets its five steps when the utilities are made; the
+// driver finishes the first four as its work goes on and the model-check
+// manager the last, after loading the run.
 //
 // The property says that in every reachable state some chart in scope is
 // active or some prechart stands at a location that holds an assignment,
@@ -10,22 +15,42 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 namespace korrin {
 
 class ISMVTranslation;
+class IStepsProgress;
 class clsMCRun;
 class repConfiguration;
+class repLSC;
+class repMessage;
 class utlConfigHandler;
 
 class utlCMUUtils {
 public:
-    explicit utlCMUUtils(std::shared_ptr<const ISMVTranslation> translation);
+    // The captions of the progress steps, in order.
+    static QStringList StepCaptions();
+
+    // With the translation of smv/ as the front.
+    utlCMUUtils();
+    explicit utlCMUUtils(std::shared_ptr<ISMVTranslation> translation);
     ~utlCMUUtils();
     utlCMUUtils(const utlCMUUtils&) = delete;
     utlCMUUtils& operator=(const utlCMUUtils&) = delete;
+
+    // The chart message in scope that carries the model event; null when
+    // none does.
+    std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const;
+    IStepsProgress& StepsProgress();
+    ISMVTranslation& SMVUtils() { return *m_translation; }
+    // The scope of a super-step check (emptied by the driver first); the
+    // number of charts in it, 0 when there is nothing to check.
+    int FindPlayoutCharts();
+    // The scope of a check that satisfies the existential chart.
+    void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart);
 
     // Writes `fileName` + ".cmu": every line of the model `fileName`, an
     // empty line, "SPEC", an empty line and "AG( " followed by the active
@@ -55,7 +80,7 @@ private:
     QString buildWithProperty(const QString& fileName, const QString& keyword, const QString& opening) const;
     utlConfigHandler& configHandler();
 
-    std::shared_ptr<const ISMVTranslation> m_translation;
+    std::shared_ptr<ISMVTranslation> m_translation;
     std::unique_ptr<utlConfigHandler> m_configHandler;
 };
 

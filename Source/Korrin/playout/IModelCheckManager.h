@@ -1,8 +1,8 @@
 // What smart play-out uses of the model checker: a new manager for each
 // check computes a super-step from the current state, or a run that
-// satisfies a chart the user chooses, and keeps the run it found. Until the
-// checker drivers exist the installed factory makes a manager that yields
-// no run.
+// satisfies a chart the user chooses, and keeps the run it found. Start-up
+// installs the factory of the model-check manager (modelcheck/); without
+// one a manager yields no run.
 #pragma once
 
 #include <functional>

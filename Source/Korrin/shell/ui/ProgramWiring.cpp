@@ -31,6 +31,7 @@
 #include "model/ElementKinds.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
+#include "modelcheck/utlMCManager.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
@@ -70,7 +71,6 @@
 #include "shell/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "shell/mgrOptionsMgr.h"
-#include "smv/spoTranslationCheck.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
@@ -150,10 +150,17 @@ void connectPlayout(frmMain& window)
         [](const repMessage& event, int evnt) { utlMethodAnimator().ClearMetodCall(event, evnt); });
     // Tools > Trace Chart ... traces in the "Chart Trace" tool window.
     dlgChartTrace::Install();
-    // Smart play-out: each check translates the charts in scope and, until
-    // the checker drivers exist, finds no run; a check shows its steps in
-    // the progress dialog.
-    ModelCheckers::Install([] { return std::make_shared<spoTranslationCheck>(); });
+    // Smart play-out: each check has a model-check manager, which takes the
+    // checker chosen in the options at that moment; a check shows its steps
+    // in the progress dialog.
+    ModelCheckers::Install([] {
+        const clsOptions& options = wiredOptions();
+        utlMCManager::Options chosen;
+        chosen.checkers = {options.MCCmuUnix(), options.MCCmuPC(), options.MCTLVUnix(), options.MCTLVPC(),
+                           options.MCNuSMVPC()};
+        chosen.logEvents = options.LogEvents();
+        return std::make_shared<utlMCManager>(chosen);
+    });
     StepsProgressDialogs::Install([frame = QPointer<frmMain>(&window)] {
         return std::make_unique<QtStepsProgress>(frame, QStringLiteral("Model Checking"));
     });
@@ -331,8 +338,6 @@ void ProgramWiring::Disconnect()
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
 {
     static const std::vector<BuiltInAnswer> answers = {
-        {QStringLiteral("ModelCheckers::Install"),
-         QStringLiteral("model check: translation only, no checker drivers")},
     };
     return answers;
 }

@@ -1,0 +1,226 @@
+#include "utlMCManager.h"
+
+#include "IModelChecker.h"
+#include "clsMCRun.h"
+#include "clsMCRunEvent.h"
+#include "utlTranslationChecker.h"
+
+#include "InternalError.h"
+#include "PromptService.h"
+#include "StepsProgress.h"
+#include "application/IAppObject.h"
+#include "application/repClock.h"
+#include "application/repConfiguration.h"
+#include "application/repFunctionInfo.h"
+#include "application/utlConfigHandler.h"
+#include "core/Singletons.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repMethodInfo.h"
+#include "model/repRepository.h"
+#include "model/repVariable.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
+#include "runs/clsRunEvent.h"
+#include "smv/utlMCUtils.h"
+
+#include <QCoreApplication>
+
+namespace korrin {
+
+namespace {
+
+std::array<utlMCManager::DriverFactory, utlMCManager::kCheckerFlags>& driverTable()
+{
+    static std::array<utlMCManager::DriverFactory, utlMCManager::kCheckerFlags> table;
+    return table;
+}
+
+void warn(const QString& text)
+{
+    Prompts::Warning(text, QCoreApplication::applicationName());
+}
+
+} // namespace
+
+utlMCManager::DriverFactory utlMCManager::SetDriver(CheckerFlag flag, DriverFactory factory)
+{
+    DriverFactory previous = std::move(driverTable().at(flag));
+    driverTable().at(flag) = std::move(factory);
+    return previous;
+}
+
+void utlMCManager::ResetDrivers()
+{
+    driverTable().fill(nullptr);
+}
+
+utlMCManager::utlMCManager(const Options& options) : m_options(options)
+{
+    for (int flag = 0; flag < kCheckerFlags; ++flag) {
+        if (!options.checkers.at(flag))
+            continue;
+        const DriverFactory& factory = driverTable().at(flag);
+        m_checker = factory ? factory() : std::make_unique<utlTranslationChecker>();
+        break;
+    }
+}
+
+utlMCManager::~utlMCManager() = default;
+
+utlConfigHandler& utlMCManager::configHandler()
+{
+    if (!m_configHandler)
+        m_configHandler = std::make_unique<utlConfigHandler>();
+    return *m_configHandler;
+}
+
+bool utlMCManager::refusedWithoutChecker() const
+{
+    if (m_checker)
+        return false;
+    // The run stays none, so play-out goes on by itself.
+    warn(QStringLiteral("No model checker is selected. Choose one in Tools > Options... > Smart Play-Out."));
+    return true;
+}
+
+void utlMCManager::endProgress(int status) const
+{
+    if (IStepsProgress* progress = m_checker->StepsProgress()) {
+        progress->FinishStep(status);
+        progress->End();
+    }
+}
+
+bool utlMCManager::answeredWithoutRun(const QString& result, const QString& noRun, const QString& failure) const
+{
+    if (result != IModelChecker::kNoRunExists && result != IModelChecker::kModelcheckerFailure)
+        return false;
+    warn(result == IModelChecker::kNoRunExists ? noRun : failure);
+    // After a failure too: the dialog would otherwise show its step still
+    // running until the next check.
+    endProgress(IStepsProgress::kFailed);
+    return true;
+}
+
+void utlMCManager::keepRun(const QString& fileName, bool withInitialConfiguration)
+{
+    m_run = m_checker->CreateRunFromFile(fileName, withInitialConfiguration);
+    endProgress(m_run && !m_run->Fail() ? IStepsProgress::kSucceeded : IStepsProgress::kFailed);
+}
+
+void utlMCManager::ComputeSuperStep()
+{
+    m_checkKind = kSuperStepCheck;
+    if (refusedWithoutChecker())
+        return;
+    const QString result = m_checker->ComputeSuperStep(QString());
+    if (result.isEmpty()
+        || answeredWithoutRun(result, QStringLiteral("No legal Super-Step exists!"),
+                              QStringLiteral("ModelChecker failure")))
+        return;
+    keepRun(result, false);
+}
+
+void utlMCManager::SatisfyLSC(bool random)
+{
+    m_checkKind = kSatisfyCheck;
+    const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    if (copies.RegistLSCs() == 0) {
+        warn(QStringLiteral("No existential chart chosen"));
+        return;
+    }
+    if (copies.RegistLSCs() > 1) {
+        warn(QStringLiteral("More than one chart chosen"));
+        return;
+    }
+    const std::shared_ptr<repLSC> chart = copies.RegistLSC(1);
+    if (!chart || chart->Mode() != repLSC::kExistential) {
+        warn(QStringLiteral("Chart chosen is not an existential one"));
+        return;
+    }
+    if (refusedWithoutChecker())
+        return;
+
+    const QString result = m_checker->SatisfyExistentialLSC(chart, random);
+    if (answeredWithoutRun(result, QStringLiteral("Cannot satisfy existential chart!"),
+                           QStringLiteral("ModelChecker failure, probably bug in translation")))
+        return;
+    // The empty answer too names the run file: the driver reports that it
+    // does not load.
+    keepRun(result, random);
+    if (m_run && m_options.logEvents)
+        m_run->LogRun();
+    if (!m_run) {
+        warn(QStringLiteral("LSC cannot be satisfied!"));
+        return;
+    }
+    if (random && m_run->InitialConfig())
+        setInitialConfiguration();
+}
+
+void utlMCManager::setInitialConfiguration()
+{
+    const repConfiguration& configuration = *m_run->InitialConfig();
+    utlConfigHandler& handler = configHandler();
+    handler.HighlightConfiguration(configuration, true);
+    Prompts::Get().MessageBox(QStringLiteral("About to set the following configuration ...\r\n")
+                                  + handler.GetConfigurationDescription(configuration),
+                              MsgButtons::Ok, MsgIcon::None, QCoreApplication::applicationName());
+    handler.ClearApplication();
+    handler.SetAppConfiguration(configuration);
+}
+
+int utlMCManager::MCEvents() const
+{
+    return m_run ? m_run->MCEvents() : 0;
+}
+
+std::shared_ptr<repMessage> utlMCManager::GetMessage(const clsMCRunEvent& evnt) const
+{
+    // After a satisfy check the copies move on with every event played, so
+    // each lookup sees them as they are now.
+    if (m_checkKind == kSatisfyCheck)
+        utlMCUtils::FindExistentialAndCopyCharts();
+    return utlMCUtils::GetMessageByEventName(evnt.Name());
+}
+
+std::shared_ptr<clsRunEvent> utlMCManager::GetEvent(int index) const
+{
+    const std::shared_ptr<clsMCRunEvent> evnt = m_run ? m_run->MCEvent(index) : nullptr;
+    if (!evnt) {
+        ReportInternalError(QStringLiteral("GetEvent"), QStringLiteral("utlMCManager"),
+                            QStringLiteral("Trying to get an event with invalid index: %1").arg(index));
+        return nullptr;
+    }
+    const std::shared_ptr<repMessage> msg = GetMessage(*evnt);
+    auto event = std::make_shared<clsRunEvent>();
+    if (!msg) {
+        if (evnt->Name() != TickEvent())
+            return nullptr;
+        const std::shared_ptr<repClock> clock = Singletons::Get<repRepository>().Clock();
+        event->SetEventKind(clsRunEvent::kSend);
+        event->SetFromObj(clock);
+        event->SetToObj(clock);
+        event->SetToProperty(clock->AppProperty(1));
+        event->SetValue(QStringLiteral("Tick"));
+        return event;
+    }
+    event->SetEventKind(evnt->EventKind());
+    event->SetFromObj(clsRunEvent::EventObject(msg->FromInst()));
+    event->SetToObj(clsRunEvent::EventObject(msg->ToInst()));
+    if (msg->ToProperty())
+        event->SetToProperty(msg->ToProperty());
+    if (const std::shared_ptr<repMethodInfo> call = msg->MethodInfo()) {
+        event->SetMethod(call->Method());
+        for (int i = 1; i <= call->Params(); ++i) {
+            const std::shared_ptr<repVariable> param = call->Param(i);
+            event->SetParamValue(i, param ? param->Value() : QString());
+        }
+    }
+    const std::shared_ptr<repFunctionInfo> function = msg->FuncInfo();
+    event->SetValue(function ? function->ApplyFunction() : msg->MessageValue());
+    return event;
+}
+
+} // namespace korrin

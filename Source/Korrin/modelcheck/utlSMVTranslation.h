@@ -1,0 +1,47 @@
+// The translation front of a driver over the SMV translation of smv/: the
+// scope (spoData) filled by spoCharts, the formulas of spoFormula, the
+// names of spoNames, the event list and lookup of spoMessages, and the
+// progress dialog of a query object (utlMCUtils), made when first asked
+// for and ended when the front is released.
+//
+// The scope is one global object: a front fills it for its check, and the
+// model-check manager reads it again when it plays the run.
+#pragma once
+
+#include "ISMVTranslation.h"
+
+#include <memory>
+
+namespace korrin {
+
+class utlMCUtils;
+
+class utlSMVTranslation : public ISMVTranslation {
+public:
+    utlSMVTranslation();
+    ~utlSMVTranslation() override;
+    utlSMVTranslation(const utlSMVTranslation&) = delete;
+    utlSMVTranslation& operator=(const utlSMVTranslation&) = delete;
+
+    IStepsProgress& StepsProgress() override;
+    int FindPlayoutCharts() override;
+    void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart) override;
+    QString ActiveChartsFormula() const override;
+    QString PrechartsFormula() const override;
+    bool PropUsedInSpec(const IAppObject& object, const repProperty& property) const override;
+    QString GetNameProperty(const repProperty& property, const QString& objectName) const override;
+    // The first whole-scope list after the scope was emptied, with the
+    // tick; the scope keeps it for every later request.
+    QStringList EventNames() const override;
+    std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const override;
+
+    // The parameters of the model's object modules, names joined by ", ".
+    // Throws spoRefusal when the model cannot declare the charts' class
+    // variables.
+    QString Parameters();
+
+private:
+    std::unique_ptr<utlMCUtils> m_queries;
+};
+
+} // namespace korrin

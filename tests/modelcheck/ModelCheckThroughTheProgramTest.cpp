@@ -1,0 +1,280 @@
+// Smart play-out's model checks in the assembled program, with the OvenShop
+// sample and a driver that answers with fixture files in the place of the
+// checker chosen in the workspace's options (CMU - Unix). A user event in
+// Play Out plays the fixture run as the super-step; Satisfy LSC from ANY
+// Configuration with the existential chart traced shows and sets the
+// configuration of the fixture counter-example and plays the run from it,
+// logging the run; the menus show each refusal; with no checker chosen
+// play-out goes on by itself.
+#include "SmartPlayOutTestSupport.h"
+
+#include "StepsProgress.h"
+#include "QtStepsProgress.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "modelcheck/IModelChecker.h"
+#include "modelcheck/utlCMUUtils.h"
+#include "modelcheck/utlMCManager.h"
+#include "modelcheck/utlSMVTranslation.h"
+#include "modelcheck/utlTranslationChecker.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
+#include "runs/ui/frmEventTracer.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "shell/mgrOptionsMgr.h"
+
+#include <QApplication>
+
+namespace korrin::test {
+namespace {
+
+// What the fixture driver answers.
+struct FixtureAnswers {
+    QString superStep;
+    QString satisfy;
+    // The checker's counter-example of a satisfy check.
+    QString counterExample;
+};
+
+// The model of the fixture's checks holds every property of the panel, as
+// the model of charts that test them would, so that the counter-example's
+// first state gives each its value.
+class PanelModel : public utlSMVTranslation {
+public:
+    bool PropUsedInSpec(const IAppObject&, const repProperty&) const override { return true; }
+};
+
+// A driver that translates a check as the built-in driver does and then,
+// instead of running a checker, shows its steps and answers with fixture
+// files: like an SMV driver it reads the initial configuration of a check
+// from any configuration out of the counter-example.
+class FixtureChecker : public IModelChecker {
+public:
+    explicit FixtureChecker(const FixtureAnswers& answers) : m_answers(answers) {}
+
+    QString ComputeSuperStep(const QString& defDirName) override
+    {
+        m_translation.ComputeSuperStep(defDirName);
+        run();
+        return m_answers.superStep;
+    }
+    QString SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart, bool random) override
+    {
+        m_translation.SatisfyExistentialLSC(chart, random);
+        run();
+        if (random)
+            m_initial = m_utils.CreateInitialConfigurationFromFile(m_answers.counterExample);
+        return m_answers.satisfy;
+    }
+    IStepsProgress* StepsProgress() override { return &m_utils.StepsProgress(); }
+    std::shared_ptr<clsMCRun> CreateRunFromFile(const QString& fileName, bool withInitialConfiguration) override
+    {
+        return utlCMUUtils::CreateRunFromFile(fileName, withInitialConfiguration, m_initial);
+    }
+    std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) override
+    {
+        return m_translation.GetMessageByEventName(eventName);
+    }
+
+private:
+    // The first four steps, as a driver finishes them until the checker
+    // answers.
+    void run()
+    {
+        m_utils.StepsProgress().Start();
+        for (int step = 1; step <= 4; ++step)
+            m_utils.StepsProgress().FinishStep(IStepsProgress::kSucceeded);
+    }
+
+    FixtureAnswers m_answers;
+    utlTranslationChecker m_translation;
+    utlCMUUtils m_utils{std::make_shared<PanelModel>()};
+    std::shared_ptr<repConfiguration> m_initial;
+};
+
+class ModelCheckThroughTheProgramTest : public SmartPlayOutProgramTest {
+protected:
+    void SetUp() override
+    {
+        SmartPlayOutProgramTest::SetUp();
+        utlMCManager::SetDriver(utlMCManager::kCmuUnix,
+                                [this] { return std::make_unique<FixtureChecker>(answers); });
+    }
+    void TearDown() override
+    {
+        utlMCManager::ResetDrivers();
+        SmartPlayOutProgramTest::TearDown();
+    }
+
+    static QString Fixture(const QString& name)
+    {
+        return QDir(QStringLiteral(KORRIN_TEST_DATA_DIR)).filePath(name);
+    }
+    static clsOptions& Options() { return Singletons::Get<mgrOptionsMgr>().Options(); }
+    static clsRunningCopies& Registry() { return Singletons::Get<mgrExecutionMgr>().RunningCopies(); }
+    // A progress dialog still on the screen.
+    static bool ProgressShown()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<frmStepsProgress*>(top) && top->isVisible())
+                return true;
+        return false;
+    }
+
+    // File > Exit, dropping the work, and a new start.
+    void Restart()
+    {
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::No);
+        ASSERT_TRUE(quit());
+        prompts->Clear();
+        start();
+    }
+    void OpenOvenShop()
+    {
+        OpenOvenShopWithModelChecking();
+        ASSERT_TRUE(Options().MCCmuUnix());
+    }
+
+    FixtureAnswers answers;
+};
+
+TEST_F(ModelCheckThroughTheProgramTest, AUserEventInPlayOutPlaysTheCheckersRunAsTheSuperStep)
+{
+    // The run: station 2's thermometer shows 100, and nothing else.
+    answers.superStep = Fixture(QStringLiteral("superstep_run.xml"));
+    OpenOvenShop();
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    PlayoutMessages confirmed;
+    const QString lamp = ValueOf(QStringLiteral("ID1011"));
+    SetStation2High();
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    // By itself play-out would also have turned station 2's lamp red.
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), lamp);
+    EXPECT_NE(lamp, "Red");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_FALSE(ProgressShown());
+    // The run's events are the played chart's last messages.
+    const auto played = Singletons::Get<mgrExecutionMgr>().PlayedLSC();
+    ASSERT_NE(played, nullptr);
+    ASSERT_GE(played->Elements(), 3);
+    const auto last = std::dynamic_pointer_cast<repMessage>(played->Element(played->Elements()));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->FromInst()->AppObjectID(), "ID1008");
+    EXPECT_EQ(last->MessageValue(), "100");
+    button("Stop");
+}
+
+TEST_F(ModelCheckThroughTheProgramTest, WithoutARunPlayOutChoosesTheSuperStepByItself)
+{
+    struct Case {
+        const char* what;
+        QString answer;
+        bool checker;
+        QString warning;
+    };
+    const std::vector<Case> cases = {
+        {"no legal super-step", "NoRunExists", true, "No legal Super-Step exists!"},
+        // A workspace whose options name no checker.
+        {"no checker", "", false,
+         "No model checker is selected. Choose one in Tools > Options... > Smart Play-Out."},
+    };
+    for (const Case& c : cases) {
+        answers.superStep = c.answer;
+        OpenOvenShop();
+        if (!c.checker)
+            Options().SetMCCmuUnix(false);
+        button("PlayOut");
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        EXPECT_EQ(messages(), QStringList{c.warning}) << c.what;
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100") << c.what;
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red") << c.what;
+        EXPECT_FALSE(ProgressShown()) << c.what;
+        button("Stop");
+        Restart();
+    }
+}
+
+TEST_F(ModelCheckThroughTheProgramTest, SatisfyFromAnyConfigurationSetsTheCounterExamplesConfigurationAndPlaysTheRun)
+{
+    answers.satisfy = Fixture(QStringLiteral("satisfy_run.xml"));
+    answers.counterExample = Fixture(QStringLiteral("satisfy_any.out"));
+    OpenOvenShop();
+    // Options > Options...: "Log Events as they occur".
+    onDialog = [](QDialog& dialog) {
+        auto* log = dialog.findChild<QCheckBox*>(QStringLiteral("chkLogEvents"));
+        ASSERT_NE(log, nullptr);
+        log->setChecked(true);
+        press(dialog, "cmdOK");
+    };
+    menu("mnuToolsOptions");
+    onDialog = nullptr;
+    ASSERT_NE(ValueOf(QStringLiteral("ID1004")), "High");
+    ASSERT_NE(ValueOf(QStringLiteral("ID1012")), "Blue");
+
+    Trace({QStringLiteral("Warming up a station (e)")});
+    ASSERT_EQ(Registry().RegistLSCs(), 1);
+    PlayoutMessages confirmed;
+    menu("mnuToolsSatAnyConf");
+    // The first state's enumerated values, shown and then set; the
+    // thermometer's temperature is no enumeration.
+    EXPECT_EQ(messages(), QStringList{"About to set the following configuration ...\r\n"
+                                      " Switch.State to Off\r\n"
+                                      " Switch3_0.State to High\r\n"
+                                      " picLight_2.Color to Blue\r\n"});
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1004")), "High");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1012")), "Blue");
+    // The run played from there: the main switch and the light on, station
+    // 2 at Med and its thermometer at 120.
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1001")), "On");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1002")), "On");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1005")), "Med");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "120");
+    EXPECT_FALSE(ProgressShown());
+    // The Events Tracer window lists the run.
+    frmEventTracer* tracer = frmEventTracer::Current();
+    ASSERT_NE(tracer, nullptr);
+    EXPECT_TRUE(tracer->Text().contains(QStringLiteral("_On_ID0001_ID1001_s (1)\n_On_ID1002_ID0001_s (1)\n"
+                                                        "_Med_ID0001_ID1005_s (1)\n_120_ID1008_ID0001_s (1)")))
+        << tracer->Text().toStdString();
+}
+
+TEST_F(ModelCheckThroughTheProgramTest, TheSatisfyCommandsRefuseWhatCannotBeSatisfied)
+{
+    answers.satisfy = Fixture(QStringLiteral("satisfy_run.xml"));
+    struct Case {
+        const char* what;
+        QStringList traced;
+        bool checker;
+        QString warning;
+    };
+    const std::vector<Case> cases = {
+        {"none traced", {}, true, "No existential chart chosen"},
+        {"a universal chart traced", {"The switch goes off (u)"}, true, "Chart chosen is not an existential one"},
+        {"two charts traced", {"The switch goes off (u)", "Warming up a station (e)"}, true,
+         "More than one chart chosen"},
+        {"no checker", {"Warming up a station (e)"}, false,
+         "No model checker is selected. Choose one in Tools > Options... > Smart Play-Out."},
+    };
+    for (const Case& c : cases) {
+        OpenOvenShop();
+        if (!c.checker)
+            Options().SetMCCmuUnix(false);
+        if (!c.traced.isEmpty())
+            Trace(c.traced);
+        prompts->Clear();
+        menu("mnuToolsSatCurConf");
+        EXPECT_EQ(messages(), QStringList{c.warning}) << c.what;
+        // Nothing was played.
+        EXPECT_NE(ValueOf(QStringLiteral("ID1008")), "120") << c.what;
+        Restart();
+    }
+}
+
+} // namespace
+} // namespace korrin::test
