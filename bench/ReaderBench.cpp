@@ -8,8 +8,9 @@
 //   manager's LoadRunFromXML): 1000 events whose values take the size;
 // - one element of 8 to 80,000 attributes, in a run event a peer sends (the
 //   link's reader) and in a specification file: refused past 64 at once.
-// Each reports its time, bytes per second, and the peak memory the reading
-// took: the process's peak resident memory, reset before the reading (with
+// Each reports its time (the reading thread's processor time, so that other
+// work on the machine does not count), bytes per second, and the peak
+// memory the reading took: the process's peak resident memory, reset before the reading (with
 // the memory freed earlier given back), less what it held before it;
 // "x_file" is that peak over the file's size.
 // Left out: the explorer's tree of a loaded specification and the Run
@@ -41,7 +42,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -49,6 +49,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <fstream>
 #include <string>
@@ -72,6 +73,13 @@ long memoryKB(const char* field)
     return -1;
 }
 
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // Measures one reading: its time and the peak memory above what the
 // process held before it, set as the benchmark's counters.
 template <typename Read>
@@ -85,13 +93,12 @@ void measure(benchmark::State& state, qint64 fileBytes, Read&& read)
         malloc_trim(0);
         { std::ofstream("/proc/self/clear_refs") << "5"; } // resets the peak
         const long before = memoryKB("VmRSS:");
-        QElapsedTimer timer;
-        timer.start();
+        const double start = threadSeconds();
         if (!read()) {
             state.SkipWithError("the file was not read");
             return;
         }
-        seconds = timer.nsecsElapsed() / 1e9;
+        seconds = threadSeconds() - start;
         state.SetIterationTime(seconds);
         peakMB = std::max(peakMB, (memoryKB("VmHWM:") - before) / 1024.0);
         state.PauseTiming();
