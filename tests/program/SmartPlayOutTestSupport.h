@@ -1,14 +1,17 @@
-// What the end-to-end tests of smart play-out share: the OvenShop sample
-// opened through File > Open Workspace with Tools > Options... > Smart
-// Play-Out > "Play-out using Model Checking" turned on, its panel's
-// controls and values, station 2 set to High as the user does it, and
-// charts traced through Tools > Execution Configuration....
+// What the end-to-end tests of smart play-out share: the program's working
+// folder (where the checks write their model files) in the test's
+// temporary folder as "work", the OvenShop sample opened through File >
+// Open Workspace with Tools > Options... > Smart Play-Out > "Play-out using
+// Model Checking" turned on, its panel's controls and values, station 2 set
+// to High as the user does it, and charts traced through Tools > Execution
+// Configuration....
 //
 // The test's executable defines KORRIN_TEST_SAMPLES_DIR and depends on
 // korrin_samples and OvenShop.
 #pragma once
 
 #include "ProgramTestSupport.h"
+#include "TestSupport.h"
 
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
@@ -28,6 +31,18 @@ namespace korrin::test {
 
 class SmartPlayOutProgramTest : public ProgramTest {
 protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("work"))));
+        m_workingFolder = std::make_unique<WorkingFolderScope>(path(QStringLiteral("work")), path(QStringLiteral("user")));
+    }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        m_workingFolder.reset();
+    }
+
     // The first property's value of the panel object with the ID.
     static QString ValueOf(const QString& objectID)
     {
@@ -98,6 +113,9 @@ protected:
         menu("mnuToolsExecConf");
         onDialog = nullptr;
     }
+
+private:
+    std::unique_ptr<WorkingFolderScope> m_workingFolder;
 };
 
 } // namespace korrin::test

@@ -1,5 +1,7 @@
 #include "utlSMVTranslation.h"
 
+#include "XmlUtil.h"
+
 #include "smv/spoCharts.h"
 #include "smv/spoFormula.h"
 #include "smv/spoMessages.h"
@@ -55,6 +57,20 @@ QStringList utlSMVTranslation::EventNames() const
 std::shared_ptr<repMessage> utlSMVTranslation::GetMessageByEventName(const QString& eventName) const
 {
     return utlMCUtils::GetMessageByEventName(eventName);
+}
+
+QString utlSMVTranslation::SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation)
+{
+    (void)analysis;
+    (void)simulation;
+    EventNames();
+    Parameters();
+    return xml::SaveText(fileName, QStringLiteral("MODULE main\n"));
+}
+
+QString utlSMVTranslation::BuildOrder(const QString& fileName)
+{
+    return xml::SaveText(fileName, QString());
 }
 
 QString utlSMVTranslation::Parameters()

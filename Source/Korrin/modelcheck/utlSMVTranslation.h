@@ -34,6 +34,13 @@ public:
     // tick; the scope keeps it for every later request.
     QStringList EventNames() const override;
     std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const override;
+    // The one place where a check's model files are written. Until the
+    // model writer exists the model holds only its main module: what the
+    // model declares is worked out (its events, the parameters of its
+    // object modules), which is where the translation refuses charts it
+    // cannot express, and the order is empty.
+    QString SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation) override;
+    QString BuildOrder(const QString& fileName) override;
 
     // The parameters of the model's object modules, names joined by ", ".
     // Throws spoRefusal when the model cannot declare the charts' class

@@ -1,5 +1,6 @@
-// The driver every checker flag gets until the checker drivers exist: it
-// translates the charts of a check and runs no checker. A super-step check
+// A driver that translates the charts of a check and runs no checker; the
+// tests put it in a checker flag's place to follow a check's translation
+// without a checker. A super-step check
 // empties the scope and fills it for the super-step after the event; a
 // satisfy check fills it with the existential chart, closed. When the scope
 // holds charts the model is made (writeModel). A super-step check then
@@ -10,6 +11,7 @@
 #pragma once
 
 #include "IModelChecker.h"
+#include "ISMVTranslation.h"
 
 #include <memory>
 
@@ -21,9 +23,9 @@ class utlTranslationChecker : public IModelChecker {
 public:
     // What a model is made for: the super-step after an event, or a run
     // that satisfies a chart from the current or from any configuration.
-    static constexpr int kSuperStep = 1;
-    static constexpr int kSatisfyCurrent = 2;
-    static constexpr int kSatisfyAny = 3;
+    static constexpr int kSuperStep = ISMVTranslation::kSuperStep;
+    static constexpr int kSatisfyCurrent = ISMVTranslation::kSatisfyCurrent;
+    static constexpr int kSatisfyAny = ISMVTranslation::kSatisfyAny;
 
     utlTranslationChecker();
     ~utlTranslationChecker() override;
