@@ -66,14 +66,6 @@ protected:
                 runningDuringWait << progress->State(3);
         }
     }
-    // A progress dialog still on the screen.
-    static bool ProgressShown()
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<frmStepsProgress*>(top) && top->isVisible())
-                return true;
-        return false;
-    }
 
     // Tools > Options... > Smart Play-Out: the checker and its folder box.
     void ChooseChecker(const char* option, const char* box, const QString& folder)
@@ -101,16 +93,6 @@ protected:
     {
         FakeScript(Checker(), script, Fixture(counterExample), QStringLiteral("Run.txt"));
         FakeScript(Checker(), QStringLiteral("sim.sh"), Fixture(run), QStringLiteral("Run.xml"));
-    }
-    // File > Exit, dropping the work, and a new start.
-    void Restart()
-    {
-        prompts->Clear();
-        prompts->Enqueue(MsgResult::No);
-        ASSERT_TRUE(quit());
-        prompts->Clear();
-        start();
-        WatchTheWaits();
     }
 
     int polls = 0;
@@ -167,6 +149,7 @@ TEST_F(DriversThroughTheProgramTest, AUserEventInPlayOutRunsTheCheckerOnThisComp
         EXPECT_EQ(Read(path("work/Run.txt")), Read(Fixture(QStringLiteral("superstep_run.xml"))));
         button("Stop");
         Restart();
+        WatchTheWaits();
         QDir(Checker()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(Checker()));
     }

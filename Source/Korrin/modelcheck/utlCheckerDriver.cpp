@@ -186,6 +186,10 @@ bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, con
         if (QFileInfo::exists(path) && !QFile::remove(path))
             copied = false;
     }
+    if (!copied) {
+        fail(warning);
+        return false;
+    }
     for (const auto& [from, name] : files)
         copied = copyOver(from, inChecker(name)) && copied;
     for (const auto& file : files)

@@ -19,8 +19,9 @@
 // turned into "/"; an absolute path is taken as it is, a relative one (the
 // samples' ".\TOOLS\SMV\") lies below the program's folder. An empty option,
 // or one that begins with a drive letter (the samples' "I:\TOOLS\SMV\"),
-// names no folder on this computer: the check warns, naming the option, and
-// fails before anything is handed over. The working folder, where the model files and the run file are
+// names no folder on this computer: once the model files are written the
+// check warns, naming the option, and fails before anything is handed
+// over. The working folder, where the model files and the run file are
 // written, is the folder the check is given, else the program's folder when
 // it can be written, else the per-user data folder. The process's current
 // folder is never used or changed.
@@ -162,8 +163,6 @@ protected:
     // Shows the warning and ends the check with "ModelcheckerFailure".
     void fail(const QString& warning);
     static void warn(const QString& text);
-
-    const QString& checker() const { return m_checker; }
 
 private:
     // Runs a check's translation steps with the scope's batch open; a

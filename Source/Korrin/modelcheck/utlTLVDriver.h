@@ -67,8 +67,8 @@ protected:
     // each ending in "_s" or "_r".
     QList<ScriptEvent> scriptEvents();
 
-    // The parts of a proof script. Lines marked loop in the script are
-    // indented by one step, inner ones by two.
+    // The parts of a proof script. Lines inside the loop are indented by
+    // one step, those inside a block's If by two.
     static QString Loop() { return QStringLiteral("  "); }
     static QString Inner() { return QStringLiteral("    "); }
     // Print("text");
