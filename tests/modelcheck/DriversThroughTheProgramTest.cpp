@@ -10,12 +10,12 @@
 #include "SmartPlayOutTestSupport.h"
 
 #include "QtStepsProgress.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "modelcheck/utlCheckerDriver.h"
 #include "modelcheck/utlMCManager.h"
 #include "playout/IModelCheckManager.h"
 #include "playout/mgrExecutionMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

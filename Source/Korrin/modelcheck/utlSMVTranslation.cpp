@@ -2,10 +2,13 @@
 
 #include "XmlUtil.h"
 
+#include "application/IAppObject.h"
 #include "smv/spoCharts.h"
 #include "smv/spoFormula.h"
 #include "smv/spoMessages.h"
+#include "smv/spoModelText.h"
 #include "smv/spoNames.h"
+#include "smv/spoSMVTrans.h"
 #include "smv/utlMCUtils.h"
 
 namespace korrin {
@@ -62,10 +65,23 @@ std::shared_ptr<repMessage> utlSMVTranslation::GetMessageByEventName(const QStri
 QString utlSMVTranslation::SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation)
 {
     (void)analysis;
-    (void)simulation;
+    if (!simulation)
+        ModuleBlocks();
+    return xml::SaveText(fileName, QStringLiteral("MODULE main\n"));
+}
+
+QString utlSMVTranslation::ModuleBlocks()
+{
     EventNames();
     Parameters();
-    return xml::SaveText(fileName, QStringLiteral("MODULE main\n"));
+    spoModelText text;
+    {
+        const spoModelText::Open open(text);
+        for (const auto& object : utlMCUtils::ModelObjects())
+            spoSMVTrans::ModuleTransitions(*object);
+    }
+    spoSMVTrans::LogPrechartsNeverCompleted();
+    return text.Text();
 }
 
 QString utlSMVTranslation::BuildOrder(const QString& fileName)
