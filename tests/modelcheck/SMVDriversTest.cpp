@@ -18,6 +18,8 @@
 #include "modelcheck/utlMCManager.h"
 #include "modelcheck/utlNuSMVHandlerPC.h"
 
+#include <QCoreApplication>
+
 namespace korrin::test {
 namespace {
 
@@ -148,7 +150,8 @@ TEST_F(SMVDriversTest, OnThisComputerBothPhasesStartTheirScriptsAndTheRunIsTaken
         EXPECT_EQ(RanIn(folder, c.script), Canonical(folder));
         EXPECT_EQ(RanIn(folder, QStringLiteral("sim.sh")), Canonical(folder));
         // The model files in the working folder.
-        EXPECT_EQ(Read(InWork(QStringLiteral("model.smv"))), QStringLiteral("MODULE main -- analysis %1\n").arg(c.analysis));
+        EXPECT_EQ(Read(InWork(QStringLiteral("model.smv"))),
+                  QStringLiteral("MODULE main -- analysis %1\n").arg(c.analysis));
         EXPECT_EQ(Read(InWork(QStringLiteral("model.smv.sim"))),
                   QStringLiteral("MODULE main -- analysis %1 simulation\n").arg(c.analysis));
         EXPECT_EQ(Read(InWork(QStringLiteral("model.smv.cmu"))), PropertyModel(c.analysis, nuSMV));
@@ -503,6 +506,24 @@ TEST_F(SMVDriversTest, FolderOptionsNameAFolderOnThisComputerOrNone)
         EXPECT_EQ(folder.path, c.folder) << c.option.toStdString();
         EXPECT_EQ(!folder.problem.isEmpty(), c.problem) << c.option.toStdString();
         EXPECT_EQ(Driver(Kind::CmuPC, c.option)->CheckerFolder(), c.folder) << c.option.toStdString();
+    }
+}
+
+TEST_F(SMVDriversTest, TheBundledScriptsLieWhereTheSamplesOptionsNameTheirFolders)
+{
+    // The scripts installed beside the program, under the names the drivers
+    // start.
+    WorkingFolder::SetFolders(QCoreApplication::applicationDirPath(), Temp(QStringLiteral("user")));
+    using S = utlCheckerDriver::Script;
+    const std::vector<std::pair<QString, S>> cases = {
+        {".\\TOOLS\\SMV\\", S::RunSMVPC},     {".\\TOOLS\\SMV\\", S::Simulation},
+        {".\\TOOLS\\NuSMV\\", S::RunNuSMVPC}, {".\\TOOLS\\NuSMV\\", S::Simulation},
+        {".\\TOOLS\\TLV\\", S::RunTLVPC},
+    };
+    for (const auto& [option, script] : cases) {
+        const QString folder = utlCheckerDriver::ResolveFolder(option, QStringLiteral("CMU - PC")).path;
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath(utlCheckerDriver::ScriptName(script))).isFile())
+            << folder.toStdString() << " " << utlCheckerDriver::ScriptName(script).toStdString();
     }
 }
 

@@ -169,7 +169,8 @@ QString utlTLVDriver::ProofScript(const QString& check, const QString& log, cons
     for (const QStringList& block : blocks)
         lines << block;
     lines << QStringLiteral("End") << Loop() + PrintLine(QStringLiteral("   </%1> \\n").arg(events))
-          << PrintLine(QStringLiteral("</%1> \\n").arg(root)) << QStringLiteral("End") << QStringLiteral("Run execute;");
+          << PrintLine(QStringLiteral("</%1> \\n").arg(root)) << QStringLiteral("End")
+          << QStringLiteral("Run execute;");
     if (quit)
         lines << QStringLiteral("quit;");
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
