@@ -64,10 +64,11 @@ void dlgFunc::buildControls()
     m_txtEngName = Named(new QLineEdit(this), QStringLiteral("txtEngName"));
     Place(m_txtEngName, 2880, 480, 1815, 285);
 
-    Place(Named(new QLabel(QStringLiteral("#Params:"), this), QStringLiteral("Label4")), 120, 1080, 735, 255);
+    // The count stands level with the top of the parameters' frame.
+    Place(Named(new QLabel(QStringLiteral("#Params:"), this), QStringLiteral("Label4")), 120, kFrameTop, 735, 288);
     m_txtParams = Named(new QSpinBox(this), QStringLiteral("txtParams"));
     m_txtParams->setRange(0, repImpFunc::kMaxParams);
-    Place(m_txtParams, 840, 1080, 495, 288);
+    Place(m_txtParams, 840, kFrameTop, 495, 288);
 
     auto* frame = Named(new QGroupBox(QStringLiteral("Function Parameters"), this), QStringLiteral("Frame1"));
     Place(frame, kFrameLeft, kFrameTop, 3615, 2295);
@@ -82,10 +83,11 @@ void dlgFunc::buildControls()
 
     m_chkBinary = Named(new QCheckBox(QStringLiteral("Binary?"), this), QStringLiteral("chkBinary"));
     Place(m_chkBinary, 240, 3360, 1215, 255);
-    Place(Named(new QLabel(QStringLiteral("Returns:"), this), QStringLiteral("Label5")), 2160, 3360, 735, 255);
+    // The return type's box is wide enough for a type shown as not loaded.
+    Place(Named(new QLabel(QStringLiteral("Returns:"), this), QStringLiteral("Label5")), 1560, 3360, 735, 255);
     m_ctlTypeReturn = Named(new ctlTypeCombo(this), QStringLiteral("ctlTypeReturn"));
-    Place(m_ctlTypeReturn, 3120, 3360, 1935, 375);
-    Place(Named(new QLabel(QStringLiteral("Description:"), this), QStringLiteral("Label6")), 120, 3960, 975, 375);
+    Place(m_ctlTypeReturn, 2400, 3360, 2655, 375);
+    Place(Named(new QLabel(QStringLiteral("Description:"), this), QStringLiteral("Label6")), 120, 3840, 975, 375);
     m_rtbDesc = Named(new QTextEdit(this), QStringLiteral("rtbDesc"));
     m_rtbDesc->setAcceptRichText(false);
     m_rtbDesc->setTabChangesFocus(true);
