@@ -21,8 +21,8 @@
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "runs/ui/frmEventTracer.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QApplication>
 

@@ -15,8 +15,8 @@
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
 #include "runs/mgrRunManager.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QRadioButton>
 #include <QTest>

@@ -15,7 +15,7 @@
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
 #include "model/repRepository.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QApplication>
 #include <QCheckBox>

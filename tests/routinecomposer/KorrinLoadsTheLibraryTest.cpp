@@ -13,6 +13,8 @@
 #include "application/repFunctionInfo.h"
 #include "application/repImpFunc.h"
 #include "application/utlAppMgrUtils.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "model/clsCursor.h"
 #include "model/repInstance.h"
 #include "model/repSubChartEnd.h"
@@ -20,8 +22,6 @@
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
 #include "runs/mgrRunManager.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "ExplorerFixture.h"
 
 #include "application/IAppObject.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "application/repFuncLib.h"
 #include "application/repFunctionInfo.h"
 #include "application/repProperty.h"
@@ -22,7 +22,7 @@
 #include "application/repGUIObject.h"
 #include "model/ChartHooks.h"
 #include "playout/mgrExecutionMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/frmMain.h"

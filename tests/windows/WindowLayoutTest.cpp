@@ -42,8 +42,8 @@
 #include "playin/ui/frmAssumption.h"
 #include "playin/clsAssumptionEditor.h"
 #include "model/repAssumption.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/clsOptions.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/clsOptions.h"
 #include "shell/ui/dlgLSC.h"
 #include "shell/ui/dlgOptions.h"
 #include "shell/ui/dlgUseCase.h"
@@ -52,7 +52,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/mgrBrowserMgr.h"
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 #include "diagram/ui/dlgNote.h"
 #include "diagram/clsPartOrderGraph.h"
 #include "diagram/ui/dlgTranslation.h"
@@ -717,9 +717,10 @@ TEST_F(WindowLayoutTest, ThePanelsCloseBoxUnticksItsMenuItem)
     frame->close();
 }
 
-// PanelComposer's main window with the fixture project open and a control
-// selected, its types window, and its object and property dialogs (an
-// array element's object dialog shows its note in place of the list).
+// PanelComposer's main window with the fixture project open, a control
+// selected and its toolbar shown, its types window, and its object and
+// property dialogs (an array element's object dialog shows its note in
+// place of the list).
 TEST_F(WindowLayoutTest, ThePanelComposerWindowsFit)
 {
     namespace pc = panelcomposer;
@@ -729,6 +730,8 @@ TEST_F(WindowLayoutTest, ThePanelComposerWindowsFit)
     const QString form = QDir::cleanPath(QStringLiteral(KORRIN_TEST_DATA_DIR "/../../../samples/Dimmer/Dimmer.ui"));
     ASSERT_TRUE(window->Commands().OpenProjectFile(form));
     ASSERT_TRUE(window->Preview().Select(QStringLiteral("btnPreset"), 1));
+    window->ToggleToolBar();
+    ASSERT_TRUE(window->ToolBar()->isVisible());
     EXPECT_FALSE(window->windowIcon().isNull());
     expectSound(*window, QStringLiteral("panelcomposer-main"));
 

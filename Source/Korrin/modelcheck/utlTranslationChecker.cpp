@@ -4,8 +4,12 @@
 #include "utlSMVTranslation.h"
 
 #include "PromptService.h"
+#include "application/IAppObject.h"
 #include "smv/spoData.h"
+#include "smv/spoModelText.h"
 #include "smv/spoRefusal.h"
+#include "smv/spoSMVTrans.h"
+#include "smv/utlMCUtils.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +22,7 @@ utlTranslationChecker::~utlTranslationChecker() = default;
 QString utlTranslationChecker::ComputeSuperStep(const QString& defDirName)
 {
     (void)defDirName;
+    m_moduleBlocks.clear();
     Singletons::Get<spoData>().Init();
     const spoData::Batch batch;
     if (m_front->FindPlayoutCharts() == 0)
@@ -28,6 +33,7 @@ QString utlTranslationChecker::ComputeSuperStep(const QString& defDirName)
 
 QString utlTranslationChecker::SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart, bool random)
 {
+    m_moduleBlocks.clear();
     Singletons::Get<spoData>().Init();
     const spoData::Batch batch;
     m_front->FindSatisfyExistentialCharts(chart);
@@ -41,6 +47,14 @@ void utlTranslationChecker::writeModel(int analysis)
     try {
         m_front->EventNames();
         m_front->Parameters();
+        spoModelText text;
+        {
+            const spoModelText::Open open(text);
+            for (const auto& object : utlMCUtils::ModelObjects())
+                spoSMVTrans::ModuleTransitions(*object);
+        }
+        m_moduleBlocks = text.Text();
+        spoSMVTrans::LogPrechartsNeverCompleted();
     } catch (const spoRefusal& refusal) {
         Prompts::Warning(refusal.Message(), QCoreApplication::applicationName());
     }

@@ -2,7 +2,11 @@
 // translates the charts of a check and runs no checker. A super-step check
 // empties the scope and fills it for the super-step after the event; a
 // satisfy check fills it with the existential chart, closed. When the scope
-// holds charts the model is made (writeModel). A super-step check then
+// holds charts the model is made (writeModel): the model's events, the
+// parameters of its object modules and the chart blocks of every object
+// module (activity, prechart violation and location blocks), whose text the
+// driver keeps; a chart whose prechart the model can never complete gets a
+// line in the event log. A super-step check then
 // answers "" (nothing shown, play-out goes on by itself) and a satisfy
 // check "ModelcheckerFailure": no checker gave a verdict. A translation
 // that refuses the charts (spoRefusal) is shown as a warning and ends the
@@ -10,6 +14,8 @@
 #pragma once
 
 #include "IModelChecker.h"
+
+#include <QString>
 
 #include <memory>
 
@@ -37,15 +43,21 @@ public:
     std::shared_ptr<clsMCRun> CreateRunFromFile(const QString& fileName, bool withInitialConfiguration) override;
     std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) override;
 
+    // The chart blocks of the object modules written by the last check;
+    // empty when it translated nothing or the translation was refused.
+    const QString& ModuleBlocks() const { return m_moduleBlocks; }
+
 private:
     // Makes the model of the charts in scope for the analysis: the one
     // place where a check writes its model files. Until the model writer
     // exists it works out what the model declares (its events, the
-    // parameters of its modules), which is where the translation refuses
-    // charts it cannot express; a refusal is shown.
+    // parameters of its modules) and writes the chart blocks of every
+    // object module, which is where the translation refuses charts it
+    // cannot express; a refusal is shown.
     void writeModel(int analysis);
 
     std::unique_ptr<utlSMVTranslation> m_front;
+    QString m_moduleBlocks;
 };
 
 } // namespace korrin

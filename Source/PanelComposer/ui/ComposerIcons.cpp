@@ -1,8 +1,16 @@
 #include "PanelComposer/ui/ComposerIcons.h"
 
+#include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+// The resource lives in a static library: it is registered on first use.
+static void registerComposerIcons()
+{
+    Q_INIT_RESOURCE(panelcomposer);
+}
 
 namespace korrin::panelcomposer::icons {
 
@@ -47,6 +55,30 @@ QIcon Program()
     QIcon icon;
     for (int size : {16, 32, 64})
         icon.addPixmap(programPicture(size));
+    return icon;
+}
+
+QIcon Tool(const QString& command)
+{
+    static const bool registered = (registerComposerIcons(), true);
+    (void)registered;
+    static const QHash<QString, QString> files{
+        {QStringLiteral("GenerateCode"), QStringLiteral("generate-code")},
+        {QStringLiteral("Types"), QStringLiteral("types")},
+        {QStringLiteral("LoadXML"), QStringLiteral("load-xml")},
+        {QStringLiteral("SaveXML"), QStringLiteral("save-xml")},
+        {QStringLiteral("Properties"), QStringLiteral("properties")},
+        {QStringLiteral("LoadTypes"), QStringLiteral("load-predefined-types")},
+        {QStringLiteral("LoadFunction"), QStringLiteral("load-function-libraries")},
+    };
+    const auto it = files.constFind(command);
+    if (it == files.constEnd())
+        return QIcon();
+    QIcon icon(QStringLiteral(":/panelcomposer/%1.png").arg(*it));
+    // The predefined types' picture has one size only.
+    const QString large = QStringLiteral(":/panelcomposer/%1-32.png").arg(*it);
+    if (QFile::exists(large))
+        icon.addFile(large);
     return icon;
 }
 

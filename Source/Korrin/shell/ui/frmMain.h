@@ -15,7 +15,7 @@
 // managers.
 #pragma once
 
-#include "IMainFrame.h"
+#include "core/ui/IMainFrame.h"
 #include "shell/FrameLayout.h"
 
 #include <QHash>
@@ -75,7 +75,7 @@ public:
     // Lays out the explorer pane with the splitter at `x` twips.
     void SizeControls(int x);
     // Sets the status text (status-bar panel 1).
-    void DisplayStatus(const QString& text);
+    void DisplayStatus(const QString& text) override;
     // Closes every chart window.
     void CloseAllDiagrams() override;
     // Arranges the chart windows: 0 cascade, 1 tile horizontally (one above
@@ -84,7 +84,7 @@ public:
 
     // The play-mode switch (0 idle, 1 play-in, 2 play-out) and the step-mode
     // buttons, as other subsystems call them.
-    void TogglePlayMode(int mode);
+    void TogglePlayMode(int mode) override;
     void ReflectStepMode();
 
     // The commands behind the menus and the toolbar.

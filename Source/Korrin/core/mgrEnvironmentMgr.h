@@ -6,11 +6,16 @@
 #pragma once
 
 #include "core/Singletons.h"
-#include "model/clsClipBoard.h"
+#include "core/clsClipBoard.h"
 
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
+
 namespace korrin {
+
+class IChartSeam;
 
 // A colour as a 32-bit value with red in the lowest byte, then green, then
 // blue.
@@ -38,9 +43,15 @@ public:
     clsClipBoard& ClipBoard() { return m_clipBoard; }
 
     qint32 PlayMode() const { return m_playMode; }
-    // Stores the mode and asks the sequence manager's current chart, if any,
-    // to redraw in the new mode.
+    // Stores the mode and asks play-in's current chart, if any, to redraw in
+    // the new mode.
     void SetPlayMode(qint32 mode);
+
+    // Where play-in's current chart is found: the recorder installs it when
+    // it is made and removes it when it goes, so the work state needs
+    // nothing of play-in itself. Without it there is no current chart.
+    using CurrentChartSource = std::function<std::shared_ptr<IChartSeam>()>;
+    static void SetCurrentChartSource(CurrentChartSource source);
 
     bool ShowingMessage() const { return m_showingMessage; }
     void SetShowingMessage(bool v) { m_showingMessage = v; }

@@ -1,6 +1,9 @@
-// What the main window's commands need of the frame window itself: its
-// chart windows, its panes, its caption, closing it and the About box.
-// frmMain implements it; tests give their own.
+// What the main window's commands and the windows of the subsystems need
+// of the frame window itself: its chart windows, its panes, its caption,
+// closing it, the About box, the status line and the play mode. frmMain
+// implements it; tests give their own. A subsystem's window never names the
+// main window's class: start-up hands it the main window (as its owner or
+// parent) and it reaches these members through this interface.
 #pragma once
 
 #include <QString>
@@ -31,6 +34,11 @@ public:
     virtual QString Caption() const = 0;
     // Shows the About box modally, owned by the main window.
     virtual void ShowAboutBox() = 0;
+    // Shows the text in the status bar.
+    virtual void DisplayStatus(const QString& text) = 0;
+    // Switches the play mode as the toolbar's buttons do
+    // (mgrEnvironmentMgr::PlayModes).
+    virtual void TogglePlayMode(int mode) = 0;
 };
 
 } // namespace korrin

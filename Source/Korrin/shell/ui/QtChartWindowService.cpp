@@ -1,6 +1,6 @@
 #include "QtChartWindowService.h"
 
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 #include "shell/ui/frmMain.h"
 
 namespace korrin {

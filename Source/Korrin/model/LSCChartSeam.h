@@ -4,7 +4,7 @@
 // that two requests for the same chart give the same seam.
 #pragma once
 
-#include "IChartSeam.h"
+#include "core/IChartSeam.h"
 
 #include <memory>
 

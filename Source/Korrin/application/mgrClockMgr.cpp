@@ -1,7 +1,7 @@
 #include "mgrClockMgr.h"
 
 #include "IClockDisplay.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <limits>
 
