@@ -1,7 +1,8 @@
 #include "RoutineComposer/LibraryCode.h"
 
-#include "RoutineComposer/CppText.h"
-#include "RoutineComposer/MarkedText.h"
+#include "ComposerShared/CppText.h"
+#include "ComposerShared/MarkedFile.h"
+#include "RoutineComposer/RoutineTitle.h"
 #include "RoutineComposer/repFuncLib.h"
 #include "RoutineComposer/repImpFunc.h"
 
@@ -17,10 +18,10 @@ const QString LibraryCode::kHeaderFile = QStringLiteral("clsFuncs.h");
 const QString LibraryCode::kSourceFile = QStringLiteral("clsFuncs.cpp");
 const QString LibraryCode::kFactoryFile = QStringLiteral("LibraryFactory.cpp");
 const QString LibraryCode::kCMakeFile = QStringLiteral("CMakeLists.txt");
-const QString LibraryCode::kWrittenWholeLine =
-    QStringLiteral(" Written by RoutineComposer, which writes this file anew each time it");
-
 namespace {
+
+namespace CppText = composer::CppText;
+using composer::MarkedFile;
 
 const QString T = QStringLiteral("\t");
 
@@ -154,8 +155,7 @@ bool holdsSignature(const QString& text, const QString& signature)
 QString factoryText(const QString& title)
 {
     const QStringList lines{
-        QStringLiteral("//") + LibraryCode::kWrittenWholeLine,
-        QStringLiteral("// generates the library's code."),
+        composer::SignLine(kRoutineTitle, QStringLiteral("//")),
         QStringLiteral("// The factory of the function library %1: one creatable class,").arg(title),
         QStringLiteral("// clsFuncs, as IFunctionLib (registered name %1.clsFuncs).").arg(title),
         QStringLiteral("#include \"PluginFactory.h\""),
@@ -174,27 +174,16 @@ QString factoryText(const QString& title)
 QString cmakeText(const QString& title, const QString& descriptorFile)
 {
     const QStringList lines{
-        QStringLiteral("#") + LibraryCode::kWrittenWholeLine,
-        QStringLiteral("# generates the library's code."),
-        QStringLiteral("# The function library %1 as a plug-in, %1.so, with its descriptor").arg(title),
-        QStringLiteral("# beside it. It builds inside Korrin's tree, where korrin_add_plugin is"),
-        QStringLiteral("# defined: add this folder there with add_subdirectory."),
+        composer::SignLine(kRoutineTitle, QStringLiteral("#")),
+        QStringLiteral("# The function library %1 as a plug-in, %1.so, with its").arg(title),
+        QStringLiteral("# descriptor beside it. It builds inside Korrin's tree, where"),
+        QStringLiteral("# korrin_add_plugin is defined: add this folder there with add_subdirectory."),
         QStringLiteral("korrin_add_plugin(NAME %1").arg(title),
         QStringLiteral("  SOURCES %1 %2 %3")
             .arg(LibraryCode::kHeaderFile, LibraryCode::kSourceFile, LibraryCode::kFactoryFile),
         QStringLiteral("  LIBS RoutineContract"),
         QStringLiteral("  FILES %1)").arg(CppText::CMakeArgument(descriptorFile))};
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-// Whether an existing file written whole may be written again: it must
-// begin with the tool's first line.
-QString writtenWholeProblem(const QString& text, const QString& comment)
-{
-    if (text.isNull() || text.startsWith(comment + LibraryCode::kWrittenWholeLine))
-        return QString();
-    return QStringLiteral("it does not begin with the line \"%1\": it is not a file the tool wrote.")
-        .arg(comment + LibraryCode::kWrittenWholeLine);
 }
 
 } // namespace
@@ -254,21 +243,20 @@ QString LibraryCode::Generate(const repFuncLib& library, const QString& title, c
     if (const QString problem = Check(library, title); !problem.isEmpty())
         return problem;
     const auto read = [&existing](const QString& name) { return existing.value(name, QString()); };
-    const auto refused = [](const QString& name, const QString& why) {
-        return QStringLiteral("The file %1 is not written over: %2").arg(name, why);
-    };
-
     QString error;
-    std::optional<MarkedText> header = MarkedText::Read(read(kHeaderFile), error);
+    std::optional<MarkedFile> header = MarkedFile::Read(kRoutineTitle, kHeaderFile, read(kHeaderFile), error);
     if (!header)
-        return refused(kHeaderFile, error);
-    std::optional<MarkedText> source = MarkedText::Read(read(kSourceFile), error);
+        return error;
+    std::optional<MarkedFile> source = MarkedFile::Read(kRoutineTitle, kSourceFile, read(kSourceFile), error);
     if (!source)
-        return refused(kSourceFile, error);
-    if (const QString problem = writtenWholeProblem(read(kFactoryFile), QStringLiteral("//")); !problem.isEmpty())
-        return refused(kFactoryFile, problem);
-    if (const QString problem = writtenWholeProblem(read(kCMakeFile), QStringLiteral("#")); !problem.isEmpty())
-        return refused(kCMakeFile, problem);
+        return error;
+    const QString factory = factoryText(title);
+    const QString cmake = cmakeText(title, descriptorFile);
+    for (const auto& [name, text] : {std::pair{kFactoryFile, factory}, std::pair{kCMakeFile, cmake}}) {
+        error = composer::SignProblem(kRoutineTitle, name, read(name), text.section(QLatin1Char('\n'), 0, 0));
+        if (!error.isEmpty())
+            return error;
+    }
 
     header->SetBlock(headerBlock(title));
     source->SetBlock(sourceBlock(library, title));
@@ -294,8 +282,8 @@ QString LibraryCode::Generate(const repFuncLib& library, const QString& title, c
     QMap<QString, QString> out;
     out.insert(kHeaderFile, header->Text());
     out.insert(kSourceFile, source->Text());
-    out.insert(kFactoryFile, factoryText(title));
-    out.insert(kCMakeFile, cmakeText(title, descriptorFile));
+    out.insert(kFactoryFile, factory);
+    out.insert(kCMakeFile, cmake);
     files = std::move(out);
     return QString();
 }

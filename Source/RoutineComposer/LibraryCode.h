@@ -11,9 +11,9 @@
 // - CMakeLists.txt: the plug-in <title> with its sources and descriptor.
 //
 // In both clsFuncs files the generated part stands between the marker
-// lines (MarkedText) and is replaced in place, so the developer's code
-// outside it survives; the factory and the CMake file are written whole,
-// each marked as the tool's by its first line. Everything lives in the
+// lines (composer::MarkedFile) and is replaced in place, so the developer's
+// code outside it survives; the factory and the CMake file are written
+// whole, each marked as the tool's by its first line (composer::SignLine). Everything lives in the
 // namespace <title>. Generated text is indented with tabs.
 #pragma once
 
@@ -31,9 +31,6 @@ public:
     static const QString kSourceFile;
     static const QString kFactoryFile;
     static const QString kCMakeFile;
-    // The first line of the files written whole: the factory's, the CMake
-    // file's after "#".
-    static const QString kWrittenWholeLine;
 
     // The file names the generation writes, in order.
     static QStringList FileNames();

@@ -238,7 +238,7 @@ TEST_F(CommandsTest, GenerationThatCannotBeDoneSaysWhyAndWritesNothing)
     WriteText(path(LibraryCode::kCMakeFile), QStringLiteral("project(Mine)\n"));
     EXPECT_FALSE(commands.GenerateCode());
     EXPECT_TRUE(Messages(*prompts).last().startsWith(QStringLiteral("The library's code was not generated.")));
-    EXPECT_TRUE(Messages(*prompts).last().contains(QStringLiteral("CMakeLists.txt is not written over")));
+    EXPECT_TRUE(Messages(*prompts).last().contains(QStringLiteral("CMakeLists.txt is not one RoutineComposer wrote")));
     EXPECT_EQ(filesInFolder(), (QStringList{"BakeKit.xml", "CMakeLists.txt"}));
     EXPECT_EQ(ReadText(path(LibraryCode::kCMakeFile)), QStringLiteral("project(Mine)\n"));
 

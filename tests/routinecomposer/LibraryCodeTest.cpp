@@ -5,8 +5,8 @@
 // signatures, and the refusals of names and files that cannot be written.
 #include "RoutineTestSupport.h"
 
+#include "ComposerShared/MarkedFile.h"
 #include "RoutineComposer/LibraryCode.h"
-#include "RoutineComposer/MarkedText.h"
 #include "RoutineComposer/repFuncLib.h"
 #include "RoutineComposer/repImpFunc.h"
 #include "RoutineComposer/repType.h"
@@ -132,7 +132,7 @@ TEST_F(LibraryCodeTest, ALibraryWithoutFunctionsAnswersEveryNameNotImplemented)
                                                "\t\treturn korrin::contract::Status::Ok;\n")));
     EXPECT_FALSE(source.contains(QStringLiteral("if (FuncInfo->FuncName")));
     EXPECT_FALSE(source.contains(QStringLiteral("// Function Name:")));
-    EXPECT_TRUE(source.endsWith(MarkedText::kEndMarker + QLatin1Char('\n')));
+    EXPECT_TRUE(source.endsWith(composer::MarkedFile::kEndMarker + QLatin1Char('\n')));
 }
 
 TEST_F(LibraryCodeTest, OutsideTextBecomesEscapedLiteralsAndOneLineComments)
@@ -163,14 +163,14 @@ TEST_F(LibraryCodeTest, NamesThatCannotBeIdentifiersAreRefusedNamingTheFunction)
         const char* error;
     } cases[] = {
         {"", {}, "it is empty"},
-        {"2x", {}, "does not begin with a letter"},
-        {"do-it", {}, "\"-\""},
+        {"2x", {}, "it is not a C++ identifier"},
+        {"do-it", {}, "it is not a C++ identifier"},
         {"class", {}, "keyword"},
         {"__hidden", {}, "reserves"},
         {"_Upper", {}, "reserves"},
         {"clsFuncs", {}, "the library's class"},
         {"Fine", {QStringLiteral("int")}, "keyword"},
-        {"Fine", {QStringLiteral("a b")}, "\" \""},
+        {"Fine", {QStringLiteral("a b")}, "it is not a C++ identifier"},
         {"Fine", {QStringLiteral("X"), QStringLiteral("X")}, "two parameters named \"X\""},
     };
     for (const auto& c : cases) {
@@ -197,27 +197,32 @@ TEST_F(LibraryCodeTest, FilesThatAreNotTheToolsAreNotWrittenOver)
 {
     const QMap<QString, QString> sample = SampleFiles();
     const QString source = sample.value(LibraryCode::kSourceFile);
-    const QString start = MarkedText::kStartMarker + QLatin1Char('\n');
-    const QString end = MarkedText::kEndMarker + QLatin1Char('\n');
+    const QString start = composer::MarkedFile::kStartMarker + QLatin1Char('\n');
+    const QString end = composer::MarkedFile::kEndMarker + QLatin1Char('\n');
     const struct {
         const char* name;
         QString file;
         QString text;
         const char* error;
     } cases[] = {
-        {"SourceWithoutMarkers", LibraryCode::kSourceFile, QStringLiteral("int main() {}\n"), "lacks the line"},
-        {"SourceWithoutEndMarker", LibraryCode::kSourceFile, QString(source).remove(end), "lacks the line"},
-        {"SourceWithTwoStartMarkers", LibraryCode::kSourceFile, start + source, "twice"},
-        {"SourceMarkersOutOfOrder", LibraryCode::kSourceFile, end + QString(source).remove(end), "stands before"},
-        {"HeaderWithoutMarkers", LibraryCode::kHeaderFile, QStringLiteral("#pragma once\n"), "lacks the line"},
-        {"ForeignFactory", LibraryCode::kFactoryFile, QStringLiteral("// Mine.\n"), "not a file the tool wrote"},
-        {"ForeignCMakeFile", LibraryCode::kCMakeFile, QStringLiteral("project(Mine)\n"), "not a file the tool wrote"},
+        {"SourceWithoutMarkers", LibraryCode::kSourceFile, QStringLiteral("int main() {}\n"),
+         "is not one RoutineComposer wrote: it holds no line"},
+        {"SourceWithoutEndMarker", LibraryCode::kSourceFile, QString(source).remove(end), "does not hold the line"},
+        {"SourceWithTwoStartMarkers", LibraryCode::kSourceFile, start + source, "does not hold the line"},
+        {"SourceMarkersOutOfOrder", LibraryCode::kSourceFile, end + QString(source).remove(end),
+         "does not hold the line"},
+        {"HeaderWithoutMarkers", LibraryCode::kHeaderFile, QStringLiteral("#pragma once\n"),
+         "is not one RoutineComposer wrote: it holds no line"},
+        {"ForeignFactory", LibraryCode::kFactoryFile, QStringLiteral("// Mine.\n"),
+         "is not one RoutineComposer wrote: its first line is not"},
+        {"ForeignCMakeFile", LibraryCode::kCMakeFile, QStringLiteral("project(Mine)\n"),
+         "is not one RoutineComposer wrote: its first line is not"},
     };
     for (const auto& c : cases) {
         QMap<QString, QString> existing = sample;
         existing[c.file] = c.text;
         const QString error = refusal(existing);
-        EXPECT_TRUE(error.startsWith(QStringLiteral("The file %1 is not written over").arg(c.file))) << c.name;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The file %1 ").arg(c.file))) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.error))) << c.name << ": " << error.toStdString();
     }
 }

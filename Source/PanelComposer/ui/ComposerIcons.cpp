@@ -1,16 +1,11 @@
 #include "PanelComposer/ui/ComposerIcons.h"
 
-#include <QFile>
+#include "ComposerShared/ui/ComposerToolBar.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-
-// The resource lives in a static library: it is registered on first use.
-static void registerComposerIcons()
-{
-    Q_INIT_RESOURCE(panelcomposer);
-}
 
 namespace korrin::panelcomposer::icons {
 
@@ -60,9 +55,7 @@ QIcon Program()
 
 QIcon Tool(const QString& command)
 {
-    static const bool registered = (registerComposerIcons(), true);
-    (void)registered;
-    static const QHash<QString, QString> files{
+    static const QHash<QString, QString> pictures{
         {QStringLiteral("GenerateCode"), QStringLiteral("generate-code")},
         {QStringLiteral("Types"), QStringLiteral("types")},
         {QStringLiteral("LoadXML"), QStringLiteral("load-xml")},
@@ -71,15 +64,7 @@ QIcon Tool(const QString& command)
         {QStringLiteral("LoadTypes"), QStringLiteral("load-predefined-types")},
         {QStringLiteral("LoadFunction"), QStringLiteral("load-function-libraries")},
     };
-    const auto it = files.constFind(command);
-    if (it == files.constEnd())
-        return QIcon();
-    QIcon icon(QStringLiteral(":/panelcomposer/%1.png").arg(*it));
-    // The predefined types' picture has one size only.
-    const QString large = QStringLiteral(":/panelcomposer/%1-32.png").arg(*it);
-    if (QFile::exists(large))
-        icon.addFile(large);
-    return icon;
+    return composer::ComposerToolBar::Picture(pictures.value(command));
 }
 
 QIcon Standard(const QString& themeName, QStyle::StandardPixmap fallback, const QStyle* style)

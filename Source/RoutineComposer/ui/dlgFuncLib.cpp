@@ -1,6 +1,6 @@
 #include "RoutineComposer/ui/dlgFuncLib.h"
 
-#include "RoutineComposer/CppText.h"
+#include "ComposerShared/CppText.h"
 #include "RoutineComposer/RoutineTitle.h"
 #include "RoutineComposer/repApplication.h"
 #include "RoutineComposer/repFuncLib.h"
@@ -150,7 +150,7 @@ void dlgFuncLib::okClicked()
     const QString name = m_txtName->text();
     const QString problem = name.trimmed().isEmpty()
                                 ? QStringLiteral("it is empty")
-                                : CppText::IdentifierProblem(name + QStringLiteral("Lib"));
+                                : composer::CppText::IdentifierProblem(name + QStringLiteral("Lib"));
     if (!problem.isEmpty()) {
         Prompts::Warning(QStringLiteral("The library's name \"%1\" cannot name its code (%2Lib): %3.")
                                  .arg(name, name, problem)
