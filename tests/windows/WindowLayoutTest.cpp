@@ -780,7 +780,7 @@ TEST_F(WindowLayoutTest, ThePanelComposerWindowsFit)
 }
 
 // RoutineComposer's main window holding the sample library and its types,
-// the library's dialog, and the details of a function with five
+// with its toolbar shown, the library's dialog, and the details of a function with five
 // parameters and of one whose type is not loaded.
 TEST_F(WindowLayoutTest, TheRoutineComposerWindowsFit)
 {
@@ -793,6 +793,8 @@ TEST_F(WindowLayoutTest, TheRoutineComposerWindowsFit)
     window->Commands().LoadTypes();
     ASSERT_TRUE(window->Commands().LoadFile(QDir::cleanPath(root + QStringLiteral("samples/BakeKit/BakeKit.xml"))));
     EXPECT_FALSE(window->windowIcon().isNull());
+    window->ToggleToolBar();
+    ASSERT_TRUE(window->ToolBar()->isVisible());
     expectSound(*window, QStringLiteral("routinecomposer-main"));
 
     const auto app = window->Session().Application();

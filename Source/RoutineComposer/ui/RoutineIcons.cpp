@@ -1,5 +1,8 @@
 #include "RoutineComposer/ui/RoutineIcons.h"
 
+#include "ComposerShared/ui/ComposerToolBar.h"
+
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -55,6 +58,20 @@ QIcon Program()
     for (int size : {16, 32, 64})
         icon.addPixmap(routinePicture(size));
     return icon;
+}
+
+QIcon Tool(const QString& command)
+{
+    // Editing the library shares its picture with loading function
+    // libraries in PanelComposer.
+    static const QHash<QString, QString> pictures{
+        {QStringLiteral("LoadTypes"), QStringLiteral("load-predefined-types")},
+        {QStringLiteral("FuncLib"), QStringLiteral("load-function-libraries")},
+        {QStringLiteral("GenCode"), QStringLiteral("generate-code")},
+        {QStringLiteral("LoadXML"), QStringLiteral("load-xml")},
+        {QStringLiteral("SaveXML"), QStringLiteral("save-xml")},
+    };
+    return composer::ComposerToolBar::Picture(pictures.value(command));
 }
 
 } // namespace korrin::routinecomposer::icons

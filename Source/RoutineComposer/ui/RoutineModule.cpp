@@ -60,6 +60,7 @@ void RoutineModule::Connect(frmRoutineComposer& window)
             w->ShowResult(QStringLiteral("The library's code was generated in %1.")
                               .arg(QDir::toNativeSeparators(commands.GeneratedFolder())));
     });
+    on("ToggleRoutineComposer", [w] { w->ToggleToolBar(); });
     on("Exit", [w] { w->close(); });
 }
 

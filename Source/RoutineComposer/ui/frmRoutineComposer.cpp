@@ -10,6 +10,8 @@
 #include "RoutineComposer/ui/RoutineIcons.h"
 #include "RoutineComposer/ui/dlgFunc.h"
 
+#include "SettingsStore.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -88,6 +90,7 @@ frmRoutineComposer::frmRoutineComposer(QWidget* parent)
     statusBar()->addWidget(m_lblLibrary, 1);
 
     buildMenus();
+    buildToolBar();
     connect(m_session.get(), &RoutineSession::Changed, this, [this] { Refresh(); });
 
     QSize size(900, 520);
@@ -126,6 +129,31 @@ void frmRoutineComposer::buildMenus()
     library->setObjectName(QStringLiteral("mnuLibrary"));
     addCommand(library, QStringLiteral("FuncLib"), QStringLiteral("&Edit Function Library..."));
     addCommand(library, QStringLiteral("GenCode"), QStringLiteral("&Generate code"));
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    addCommand(view, QStringLiteral("ToggleRoutineComposer"), QStringLiteral("&Toggle RoutineComposer Toolbar"));
+}
+
+QStringList frmRoutineComposer::ToolBarCommands()
+{
+    return {QStringLiteral("LoadTypes"), QStringLiteral("FuncLib"), QStringLiteral("GenCode"),
+            QStringLiteral("LoadXML"), QStringLiteral("SaveXML")};
+}
+
+// The toolbar holds the menu commands' own actions with their pictures.
+void frmRoutineComposer::buildToolBar()
+{
+    std::vector<composer::ComposerToolBar::Button> buttons;
+    for (const QString& name : ToolBarCommands())
+        buttons.push_back({MenuAction(name), icons::Tool(name)});
+    m_toolBar = new composer::ComposerToolBar(*this, kRoutineTitle, QStringLiteral("RoutineComposerToolbar"), buttons,
+                                              MenuAction(QStringLiteral("ToggleRoutineComposer")));
+}
+
+void frmRoutineComposer::ToggleToolBar()
+{
+    m_toolBar->Toggle();
 }
 
 QAction* frmRoutineComposer::MenuAction(const QString& name) const
@@ -181,6 +209,9 @@ void frmRoutineComposer::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The tool's one setting, stored as it closes; nothing reads it yet.
+    SettingsStore::Save(kRoutineTitle, QStringLiteral("Settings"), QStringLiteral("DisplayOnConnect"),
+                        QStringLiteral("0"));
     QMainWindow::closeEvent(event);
 }
 

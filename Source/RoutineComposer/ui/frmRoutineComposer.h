@@ -1,12 +1,15 @@
 // The tool's main window: the loaded types and the library's functions
 // (read only; they are edited in "Edit Function Library..."), the menus of
-// the commands, and a status line naming the library, its build and its
-// descriptor. The title names the descriptor file, with "*" while the
-// library has unsaved changes.
+// the commands, the toolbar "RoutineComposerToolbar" (hidden until View >
+// Toggle RoutineComposer Toolbar shows it), and a status line naming the
+// library, its build and its descriptor. The title names the descriptor
+// file, with "*" while the library has unsaved changes.
 //
 // The window owns the session and the commands. Closing it asks about
-// unsaved changes first.
+// unsaved changes first, then stores the setting "DisplayOnConnect".
 #pragma once
+
+#include "ComposerShared/ui/ComposerToolBar.h"
 
 #include <QMainWindow>
 
@@ -33,8 +36,15 @@ public:
     LibraryCommands& Commands() { return *m_commands; }
 
     // A menu command by its name ("LoadXML", "SaveXML", "LoadTypes",
-    // "FuncLib", "GenCode", "Exit"); null for an unknown name.
+    // "FuncLib", "GenCode", "ToggleRoutineComposer", "Exit"); null for an
+    // unknown name.
     QAction* MenuAction(const QString& name) const;
+    // The toolbar "RoutineComposerToolbar": the menu commands' own actions,
+    // in the order of ToolBarCommands().
+    composer::ComposerToolBar* ToolBar() const { return m_toolBar; }
+    static QStringList ToolBarCommands();
+    // Shows the toolbar when it is hidden, hides it when it is shown.
+    void ToggleToolBar();
 
     // Shows the types and functions again, and the title and status line.
     void Refresh();
@@ -46,6 +56,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildToolBar();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& caption);
 
     std::unique_ptr<RoutineSession> m_session;
@@ -53,6 +64,7 @@ private:
     QListWidget* m_lstTypes = nullptr;
     QTreeWidget* m_twFunctions = nullptr;
     QLabel* m_lblLibrary = nullptr;
+    composer::ComposerToolBar* m_toolBar = nullptr;
 };
 
 } // namespace korrin::routinecomposer
