@@ -253,6 +253,10 @@ bool LibraryCommands::GenerateCode()
     }
     QStringList written;
     for (const QString& name : LibraryCode::FileNames()) {
+        // A file whose text is unchanged is left alone, so a second run
+        // changes nothing a build sees.
+        if (existing.value(name) == files.value(name))
+            continue;
         if (const QString failure = xml::SaveText(folder.filePath(name), files.value(name)); !failure.isEmpty()) {
             warnAbout(written.isEmpty() ? failed
                                         : QStringLiteral("The library's code was generated only in part: %1 "

@@ -48,8 +48,9 @@ public:
     // the library, "<Name>Lib", making "<Name>Lib.so".
     void ApplyFunctionLibrary();
     // "Generate code": writes the library's code into the descriptor's
-    // folder; offers to save first when the library has no descriptor
-    // file or unsaved changes. True when the files were written.
+    // folder (files whose text is unchanged stay as they are); offers to
+    // save first when the library has no descriptor file or unsaved
+    // changes. True when the code was generated.
     bool GenerateCode();
 
     // Asks "Save changes to ...?" when the library has unsaved changes;

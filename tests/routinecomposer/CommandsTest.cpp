@@ -15,6 +15,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <map>
+
+#include <sys/stat.h>
+
 namespace korrin::routinecomposer::test {
 namespace {
 
@@ -33,6 +37,13 @@ protected:
         commands.LoadTypes();
         ASSERT_TRUE(commands.LoadFile(SampleFile(QStringLiteral("BakeKit.xml"))));
         prompts->Clear();
+    }
+
+    static ino_t inode(const QString& file)
+    {
+        struct stat info {};
+        EXPECT_EQ(stat(QFile::encodeName(file).constData(), &info), 0) << file.toStdString();
+        return info.st_ino;
     }
 
     QStringList filesInFolder() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
@@ -211,13 +222,19 @@ TEST_F(CommandsTest, GenerationWritesBesideTheDescriptorAndSavesFirstWhenThereIs
         EXPECT_EQ(ReadText(path(name)), ReadText(SampleFile(name))) << name.toStdString();
     EXPECT_EQ(commands.GeneratedFolder(), QDir(dir.path()).absolutePath());
 
-    // A filled-in routine survives the next generation.
+    // A filled-in routine survives the next generation, and files whose
+    // text stays the same are not written again (a save replaces the file).
     const QString filled = ReadText(SampleFile(LibraryCode::kSourceFile));
     WriteText(path(LibraryCode::kSourceFile), filled);
+    std::map<QString, ino_t> inodes;
+    for (const QString& name : LibraryCode::FileNames())
+        inodes[name] = inode(path(name));
     prompts->Clear();
     ASSERT_TRUE(commands.GenerateCode());
     EXPECT_EQ(ReadText(path(LibraryCode::kSourceFile)), filled);
     EXPECT_TRUE(Messages(*prompts).isEmpty());
+    for (const QString& name : LibraryCode::FileNames())
+        EXPECT_EQ(inode(path(name)), inodes[name]) << name.toStdString();
 }
 
 TEST_F(CommandsTest, GenerationThatCannotBeDoneSaysWhyAndWritesNothing)
