@@ -7,11 +7,7 @@
 
 namespace korrin::routinecomposer {
 
-namespace {
-
-// The Kind texts of the file, by kind; a kind without text is written as an
-// empty Kind.
-QString kindText(int kind)
+QString repType::KindText(int kind)
 {
     switch (kind) {
     case type_kind::kString:
@@ -24,8 +20,6 @@ QString kindText(int kind)
         return QString();
     }
 }
-
-} // namespace
 
 QString repType::Value(int index) const
 {
@@ -50,7 +44,7 @@ QDomElement repType::SaveXML(QDomDocument& doc) const
     xml::AppendText(doc, e, QStringLiteral("ID"), m_id);
     xml::AppendText(doc, e, QStringLiteral("Description"), m_description);
     xml::AppendBool(doc, e, QStringLiteral("Symbolic"), m_isSymbolic);
-    xml::AppendText(doc, e, QStringLiteral("Kind"), kindText(m_kind));
+    xml::AppendText(doc, e, QStringLiteral("Kind"), KindText(m_kind));
     switch (m_kind) {
     case type_kind::kString:
         xml::AppendNumber(doc, e, QStringLiteral("Length"), m_length);
@@ -92,7 +86,7 @@ QString repType::LoadXML(const QDomElement& element)
     if (!kind)
         return QString();
     for (int k : {type_kind::kString, type_kind::kEnum, type_kind::kRange})
-        if (*kind == kindText(k))
+        if (*kind == KindText(k))
             m_kind = k;
 
     switch (m_kind) {

@@ -30,6 +30,10 @@ class repType {
 public:
     static constexpr int kMaxValues = 30;
 
+    // The Kind text of the file for a kind: "String", "Enum", "Range";
+    // empty for a type without kind.
+    static QString KindText(int kind);
+
     int Kind() const { return m_kind; }
     void SetKind(int v) { m_kind = v; }
     QString Description() const { return m_description; }

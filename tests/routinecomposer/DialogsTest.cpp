@@ -5,12 +5,13 @@
 // "Binary?" for two parameters only, and types not loaded stay as they are.
 #include "RoutineTestSupport.h"
 
+#include "DialogAnswers.h"
+
 #include "RoutineComposer/repFuncLib.h"
 #include "RoutineComposer/repImpFunc.h"
 #include "RoutineComposer/repType.h"
 #include "RoutineComposer/ui/dlgFunc.h"
 #include "RoutineComposer/ui/dlgFuncLib.h"
-#include "application/ui/DialogRunner.h"
 #include "application/ui/ctlTypeCombo.h"
 
 #include <QCheckBox>
@@ -19,32 +20,25 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
-#include <deque>
 #include <functional>
 
 namespace korrin::routinecomposer::test {
 namespace {
 
-using Answer = std::function<void(QDialog&)>;
+using Answer = korrin::test::DialogAnswers::Answer;
 
 class RoutineDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(app->LoadFromXML(FileDocument(BakeryDescription())), QString());
-        handler.emplace([this](QDialog& d) {
-            shown << d.windowTitle();
-            ASSERT_FALSE(answers.empty()) << "unexpected dialog " << d.windowTitle().toStdString();
-            const Answer answer = std::move(answers.front());
-            answers.pop_front();
-            answer(d);
-        });
+        dialogs.emplace();
     }
 
     void TearDown() override
     {
-        EXPECT_TRUE(answers.empty()) << answers.size() << " dialogs expected but not shown";
-        handler.reset();
+        EXPECT_TRUE(dialogs->AllGiven()) << "dialogs expected but not shown";
+        dialogs.reset();
     }
 
     std::shared_ptr<repFuncLib> library() { return app->FuncLib(); }
@@ -66,7 +60,7 @@ protected:
         return f;
     }
 
-    void expect(Answer answer) { answers.push_back(std::move(answer)); }
+    void expect(Answer answer) { dialogs->Expect(std::move(answer)); }
 
     static QStringList listed(const QDialog& d)
     {
@@ -104,9 +98,7 @@ protected:
 
     PromptScope prompts;
     std::shared_ptr<repApplication> app = std::make_shared<repApplication>();
-    std::deque<Answer> answers;
-    QStringList shown;
-    std::optional<DialogRunner::HandlerScope> handler;
+    std::optional<korrin::test::DialogAnswers> dialogs;
 };
 
 TEST_F(RoutineDialogsTest, AddOnAnEmptyLibraryGivesFunctionOneWithTheFirstType)
@@ -220,7 +212,7 @@ TEST_F(RoutineDialogsTest, AFullLibraryRefusesAddBeforeOpeningTheDetails)
     dlgFuncLib dialog(app);
     dialog.show();
     Click(dialog, QStringLiteral("cmdAdd"));
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
     ASSERT_EQ(Messages(*prompts).size(), 1);
     EXPECT_TRUE(Messages(*prompts)[0].startsWith(QStringLiteral("A function library holds at most 50 functions.")));
     EXPECT_EQ(library()->ImpFuncs(), 50);

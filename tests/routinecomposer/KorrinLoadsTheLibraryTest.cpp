@@ -46,16 +46,6 @@ protected:
         ASSERT_NE(library, nullptr);
     }
 
-    static std::shared_ptr<IAppObject> object(const QString& name)
-    {
-        if (name == QLatin1String("User"))
-            return app()->GetAppObjectByID(QStringLiteral("ID0001"));
-        for (int i = 1; i <= app()->GUIObjects(); ++i)
-            if (app()->GUIObject(i)->strName() == name)
-                return app()->GUIObject(i);
-        return nullptr;
-    }
-
     std::shared_ptr<repImpFunc> function(const QString& name) const
     {
         for (int i = 1; i <= library->ImpFuncs(); ++i)

@@ -6,12 +6,13 @@
 // project's files; closing stores the tool's setting.
 #include "RoutineTestSupport.h"
 
+#include "DialogAnswers.h"
+
 #include "RoutineComposer/LibraryCode.h"
 #include "RoutineComposer/RoutineSession.h"
 #include "RoutineComposer/ui/RoutineModule.h"
 #include "RoutineComposer/ui/frmRoutineComposer.h"
 #include "SettingsStore.h"
-#include "application/ui/DialogRunner.h"
 #include "application/ui/ctlTypeCombo.h"
 
 #include <QAction>
@@ -24,14 +25,13 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <deque>
 #include <functional>
 #include <optional>
 
 namespace korrin::routinecomposer::test {
 namespace {
 
-using Answer = std::function<void(QDialog&)>;
+using Answer = korrin::test::DialogAnswers::Answer;
 
 // One function as the details dialog takes it.
 struct FunctionEntry {
@@ -48,13 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        handler.emplace([this](QDialog& d) {
-            shown << d.windowTitle();
-            ASSERT_FALSE(answers.empty()) << "unexpected dialog " << d.windowTitle().toStdString();
-            const Answer answer = std::move(answers.front());
-            answers.pop_front();
-            answer(d);
-        });
+        dialogs.emplace();
         RoutineModule::Main();
         window = RoutineModule::MainWindow();
         ASSERT_NE(window.data(), nullptr);
@@ -68,28 +62,15 @@ protected:
             window->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        handler.reset();
+        dialogs.reset();
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
     // A click on the toolbar's button with the caption `caption`.
-    void press(const QString& caption)
-    {
-        QToolBar* bar = window->ToolBar();
-        ASSERT_TRUE(bar->isVisible());
-        for (QAction* action : bar->actions())
-            if (action->toolTip() == caption) {
-                auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-                ASSERT_NE(button, nullptr) << caption.toStdString();
-                ASSERT_TRUE(button->isVisible() && button->isEnabled()) << caption.toStdString();
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        FAIL() << "no button " << caption.toStdString();
-    }
+    void press(const QString& caption) { korrin::test::PressToolButton(*window->ToolBar(), caption); }
 
-    void expect(Answer answer) { answers.push_back(std::move(answer)); }
+    void expect(Answer answer) { dialogs->Expect(std::move(answer)); }
 
     // "Add ..." in the library's dialog, the details typed in as the user
     // types them.
@@ -120,9 +101,7 @@ protected:
     PromptScope prompts;
     QTemporaryDir dir;
     QPointer<frmRoutineComposer> window;
-    std::deque<Answer> answers;
-    QStringList shown;
-    std::optional<DialogRunner::HandlerScope> handler;
+    std::optional<korrin::test::DialogAnswers> dialogs;
 };
 
 TEST_F(RoutineProgramTest, TheToolbarComposesTheSampleLibrarySavesItAndGeneratesItsCode)
@@ -146,7 +125,7 @@ TEST_F(RoutineProgramTest, TheToolbarComposesTheSampleLibrarySavesItAndGenerates
     // Before any type is loaded the library cannot be edited.
     press(QStringLiteral("Edit Function Library..."));
     EXPECT_EQ(Messages(*prompts), QStringList{QStringLiteral("No types are loaded yet!")});
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
 
     prompts->EnqueueFiles({BakeryDescription()});
     press(QStringLiteral("Load Predefined Types..."));
@@ -170,7 +149,7 @@ TEST_F(RoutineProgramTest, TheToolbarComposesTheSampleLibrarySavesItAndGenerates
         Click(library, QStringLiteral("cmdOK"));
     });
     press(QStringLiteral("Edit Function Library..."));
-    EXPECT_EQ(shown.count(QStringLiteral("Function Details")), 4);
+    EXPECT_EQ(dialogs->Shown().count(QStringLiteral("Function Details")), 4);
     EXPECT_EQ(window->Session().BuildFileName(), QStringLiteral("BakeKitLib.so"));
     EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("*")));
 

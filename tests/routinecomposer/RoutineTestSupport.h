@@ -5,6 +5,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "TextFiles.h"
 #include "WidgetDriving.h"
 
 #include "RoutineComposer/repApplication.h"
@@ -13,23 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-
-#include <ostream>
-
-// Texts show as texts in the tests' failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace korrin::routinecomposer::test {
 
 using korrin::test::Child;
 using korrin::test::Choose;
 using korrin::test::Click;
+using korrin::test::Document;
 using korrin::test::PromptScope;
+using korrin::test::ReadText;
 using korrin::test::TypeInto;
+using korrin::test::WriteText;
 
 // The sample library project: its descriptor and the code generated from
 // it, with one routine filled in.
@@ -53,29 +48,6 @@ inline QString BakeryDescription()
 inline QString DataFile(const QString& name)
 {
     return QStringLiteral(KORRIN_TEST_DATA_DIR "/") + name;
-}
-
-// A file's text; a null text when it cannot be read.
-inline QString ReadText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-inline void WriteText(const QString& path, const QString& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(text.toUtf8());
-}
-
-inline QDomDocument Document(const QString& text)
-{
-    const xml::LoadResult loaded = xml::LoadText(text);
-    EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
-    return loaded.document;
 }
 
 inline QDomDocument FileDocument(const QString& path)

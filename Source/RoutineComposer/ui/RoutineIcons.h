@@ -6,7 +6,7 @@
 
 namespace korrin::routinecomposer::icons {
 
-// A library page with a function's brackets and a pen.
+// A library page with a function's f and brackets, and a pen writing them.
 QIcon Program();
 
 // The toolbar's picture of a command by its name ("LoadTypes", "FuncLib",

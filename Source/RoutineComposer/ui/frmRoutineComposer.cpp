@@ -34,21 +34,6 @@ namespace korrin::routinecomposer {
 
 namespace {
 
-// The kinds' names as the types list shows them.
-QString kindName(int kind)
-{
-    switch (kind) {
-    case type_kind::kString:
-        return QStringLiteral("String");
-    case type_kind::kEnum:
-        return QStringLiteral("Enum");
-    case type_kind::kRange:
-        return QStringLiteral("Range");
-    default:
-        return QStringLiteral("no kind");
-    }
-}
-
 QString typeShown(const TypeRef& type)
 {
     return type.IsUnloaded() ? dlgFunc::UnloadedText(type.Name()) : type.Name();
@@ -167,7 +152,9 @@ void frmRoutineComposer::Refresh()
     m_lstTypes->clear();
     for (int i = 1; i <= app->AppTypes(); ++i) {
         const auto type = app->AppType(i);
-        m_lstTypes->addItem(QStringLiteral("%1 (%2)").arg(type->Name(), kindName(type->Kind())));
+        const QString kind = repType::KindText(type->Kind());
+        m_lstTypes->addItem(QStringLiteral("%1 (%2)").arg(type->Name(),
+                                                          kind.isEmpty() ? QStringLiteral("no kind") : kind));
     }
 
     const auto library = app->FuncLib();
