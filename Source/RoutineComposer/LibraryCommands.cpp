@@ -8,6 +8,7 @@
 
 #include "FileNames.h"
 #include "PromptService.h"
+#include "application/repFuncLib.h"
 #include "XmlUtil.h"
 
 #include <QDir>
@@ -94,22 +95,23 @@ bool LibraryCommands::SaveTo(const QString& path)
         warnAbout(failed, QStringLiteral("That name belongs to the library's generated code."));
         return false;
     }
-    if (const QString error = xml::SaveText(path, m_session.DescriptorText()); !error.isEmpty()) {
+    if (const QString error = xml::SaveDocument(path, m_session.Descriptor()); !error.isEmpty()) {
         warnAbout(failed, error);
         return false;
     }
     m_session.SetDescriptorPath(QFileInfo(path).absoluteFilePath());
     m_session.MarkSaved();
     m_session.NotifyChanged();
+    // Korrin's reader of descriptors takes fewer functions than the tool.
     const int count = m_session.Application()->FuncLib()->ImpFuncs();
-    if (count > repFuncLib::kKorrinMaxFunctions)
+    if (count > korrin::repFuncLib::kMaxFunctions)
         Prompts::Warning(QStringLiteral("The function library was saved to %1 with %2 functions.")
                                  .arg(shown(path))
                                  .arg(count)
                              + kLineBreak
                              + QStringLiteral("Korrin reads at most %1 functions of a library and will refuse "
                                               "this descriptor.")
-                                   .arg(repFuncLib::kKorrinMaxFunctions),
+                                   .arg(korrin::repFuncLib::kMaxFunctions),
                          kRoutineTitle);
     return true;
 }

@@ -6,7 +6,6 @@
 #include "ComponentLoader.h"
 #include "XmlUtil.h"
 
-#include <QDomDocument>
 #include <QFileInfo>
 
 namespace korrin::routinecomposer {
@@ -28,11 +27,16 @@ QString RoutineSession::PluginTitle() const
     return m_buildFileName.isEmpty() ? QString() : ComponentLoader::FileTitle(m_buildFileName);
 }
 
-QString RoutineSession::DescriptorText() const
+QDomDocument RoutineSession::Descriptor() const
 {
     QDomDocument doc;
     doc.appendChild(m_application->FuncLib()->SaveXML(doc, m_buildFileName));
-    return xml::DocumentText(doc);
+    return doc;
+}
+
+QString RoutineSession::DescriptorText() const
+{
+    return xml::DocumentText(Descriptor());
 }
 
 bool RoutineSession::IsModified() const

@@ -8,6 +8,7 @@
 // between its descriptor text and the text last saved or loaded.
 #pragma once
 
+#include <QDomDocument>
 #include <QObject>
 #include <QString>
 
@@ -40,7 +41,8 @@ public:
     // the namespace of the generated code ("GeoLib").
     QString PluginTitle() const;
 
-    // The descriptor as the save writes it.
+    // The descriptor as the save writes it, and its text.
+    QDomDocument Descriptor() const;
     QString DescriptorText() const;
     bool IsModified() const;
     void MarkSaved();

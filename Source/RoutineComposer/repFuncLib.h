@@ -4,7 +4,7 @@
 // and PanelComposer read (document element Function_Library).
 //
 // The tool allows 50 functions; Korrin's reader takes at most
-// kKorrinMaxFunctions, which the commands warn about when saving.
+// korrin::repFuncLib::kMaxFunctions, which the save warns about.
 #pragma once
 
 #include "RoutineComposer/repImpFunc.h"
@@ -23,8 +23,6 @@ namespace korrin::routinecomposer {
 class repFuncLib : public std::enable_shared_from_this<repFuncLib> {
 public:
     static constexpr int kMaxFunctions = 50;
-    // What Korrin's function-library reader accepts.
-    static constexpr int kKorrinMaxFunctions = 20;
     // The class of every library plug-in, which the descriptor names.
     static QString ModuleClass() { return QStringLiteral("clsFuncs"); }
 
