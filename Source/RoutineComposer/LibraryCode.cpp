@@ -18,6 +18,7 @@ const QString LibraryCode::kHeaderFile = QStringLiteral("clsFuncs.h");
 const QString LibraryCode::kSourceFile = QStringLiteral("clsFuncs.cpp");
 const QString LibraryCode::kFactoryFile = QStringLiteral("LibraryFactory.cpp");
 const QString LibraryCode::kCMakeFile = QStringLiteral("CMakeLists.txt");
+
 namespace {
 
 namespace CppText = composer::CppText;
