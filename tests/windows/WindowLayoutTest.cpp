@@ -398,8 +398,9 @@ TEST_F(WindowLayoutTest, TheChartEditingAndPlayDialogsFit)
         dlgTranslation tall;
         tall.SetTranslation(lines.join(QStringLiteral("\r\n")));
         DialogRunner::HandlerScope fits([](QDialog& shown) {
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
                 EXPECT_LE(shown.height(), screen->availableSize().height());
+            }
             shown.reject();
         });
         tall.ShowTranslation();
