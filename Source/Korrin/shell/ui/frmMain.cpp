@@ -254,9 +254,6 @@ frmMain::frmMain(QWidget* parent)
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("ClockTimer"));
-    m_mcTimer = new QTimer(this);
-    m_mcTimer->setObjectName(QStringLiteral("MCTimer"));
-    m_mcTimer->setInterval(500);
 
     load();
 }
