@@ -4,12 +4,8 @@
 #include "utlSMVTranslation.h"
 
 #include "PromptService.h"
-#include "application/IAppObject.h"
 #include "smv/spoData.h"
-#include "smv/spoModelText.h"
 #include "smv/spoRefusal.h"
-#include "smv/spoSMVTrans.h"
-#include "smv/utlMCUtils.h"
 
 #include <QCoreApplication>
 
@@ -45,16 +41,7 @@ void utlTranslationChecker::writeModel(int analysis)
 {
     (void)analysis;
     try {
-        m_front->EventNames();
-        m_front->Parameters();
-        spoModelText text;
-        {
-            const spoModelText::Open open(text);
-            for (const auto& object : utlMCUtils::ModelObjects())
-                spoSMVTrans::ModuleTransitions(*object);
-        }
-        m_moduleBlocks = text.Text();
-        spoSMVTrans::LogPrechartsNeverCompleted();
+        m_moduleBlocks = m_front->ModuleBlocks();
     } catch (const spoRefusal& refusal) {
         Prompts::Warning(refusal.Message(), QCoreApplication::applicationName());
     }

@@ -120,7 +120,9 @@ QString clsRunEvent::LoadXML(const QDomElement& element)
         return QStringLiteral("The event's ID \"%1\" is not a number.").arg(child("ID").text());
 
     std::optional<int> propertyNumber;
-    if (const QDomElement e = child("ToProperty"); !e.isNull()) {
+    // An empty ToProperty, as a checker prints it for a message without
+    // target property, names none.
+    if (const QDomElement e = child("ToProperty"); !e.isNull() && !e.text().trimmed().isEmpty()) {
         propertyNumber = runEventInt16(e.text());
         if (!propertyNumber)
             return QStringLiteral("The property number \"%1\" is not a number.").arg(e.text());

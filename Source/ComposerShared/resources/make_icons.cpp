@@ -1,7 +1,7 @@
-// Draws PanelComposer's toolbar icons and writes them as PNG files into the
-// folder it runs in; the PNGs are what the tool loads (from the Qt resource
-// panelcomposer.qrc). Not part of the build: run it by hand after changing
-// an icon, from this folder:
+// Draws the toolbar icons of PanelComposer and RoutineComposer and writes
+// them as PNG files into the folder it runs in; the PNGs are what the tools
+// load (from the Qt resource composericons.qrc). Not part of the build: run
+// it by hand after changing an icon, from this folder:
 //
 //   g++ -std=c++20 -fPIC make_icons.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_icons
 //   (cd icons && QT_QPA_PLATFORM=offscreen /tmp/make_icons)

@@ -1,9 +1,9 @@
-#include "PanelComposer/CppText.h"
+#include "ComposerShared/CppText.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
-namespace korrin::panelcomposer::CppText {
+namespace korrin::composer::CppText {
 
 namespace {
 
@@ -42,6 +42,9 @@ QString IdentifierProblem(const QString& name)
         return QStringLiteral("it is not a C++ identifier (a letter or '_' followed by letters, digits and '_')");
     if (keywords().contains(name))
         return QStringLiteral("it is a keyword of C++ or Qt");
+    if (name.contains(QLatin1String("__")) || (name.size() > 1 && name[0] == QLatin1Char('_') && name[1].isUpper()))
+        return QStringLiteral("it is a name C++ reserves (one holding \"__\", or '_' and a capital letter at its "
+                              "start)");
     return QString();
 }
 
@@ -82,7 +85,8 @@ QString CommentText(const QString& text)
 {
     QString out;
     for (const QChar c : text)
-        out += (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        out += (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
+                || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
                    ? QChar(QLatin1Char(' '))
                    : c;
     out = out.simplified();
@@ -107,4 +111,12 @@ QString CMakeEscaped(const QString& text)
     return out;
 }
 
-} // namespace korrin::panelcomposer::CppText
+QString CMakeArgument(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._+-]+$"));
+    if (plain.match(text).hasMatch())
+        return text;
+    return QLatin1Char('"') + CMakeEscaped(text) + QLatin1Char('"');
+}
+
+} // namespace korrin::composer::CppText
