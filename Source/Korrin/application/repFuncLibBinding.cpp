@@ -17,14 +17,6 @@
 
 namespace korrin {
 
-namespace {
-
-// The largest function-library descriptor read: a library of twenty
-// functions needs a few kilobytes.
-constexpr xml::FileLimit kDescriptorFileLimit{"function library descriptor", qint64(1) * 1024 * 1024};
-
-} // namespace
-
 QString repFuncLib::ConnectToComponent(const QString& pathHint)
 {
     m_component.reset();

@@ -18,14 +18,6 @@
 
 namespace korrin {
 
-namespace {
-
-// The largest model-check run file read: room for a run of the most events
-// a run holds, each of them long.
-constexpr xml::FileLimit kRunFileLimit{"model-check run", qint64(64) * 1024 * 1024};
-
-} // namespace
-
 QStringList utlCMUUtils::StepCaptions()
 {
     return {QStringLiteral("Computing charts closure"), QStringLiteral("Building SMV file"),
@@ -116,7 +108,7 @@ std::shared_ptr<clsMCRun> utlCMUUtils::CreateRunFromFile(const QString& fileName
                                                          const std::shared_ptr<repConfiguration>& configuration)
 {
     auto run = std::make_shared<clsMCRun>();
-    const xml::LoadResult loaded = xml::LoadFile(fileName, kRunFileLimit);
+    const xml::LoadResult loaded = xml::LoadFile(fileName, clsMCRun::kFileLimit);
     const QString error = loaded.ok() ? run->LoadXML(loaded.document) : loaded.error;
     if (!error.isEmpty()) {
         Prompts::Get().MessageBox(QStringLiteral("Error Loading Run from ") + fileName + QLatin1Char('\n') + error,
