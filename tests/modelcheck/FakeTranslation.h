@@ -1,5 +1,6 @@
 // A translation front as the tests and the fuzz targets want it: fixed
-// formulas, model names "object_property", the properties used by the
+// formulas, model names "object_property", files recorded and not
+// written, the properties used by the
 // charts given by their model names (every property when `allUsed` is
 // set), a fixed event list, messages looked up in a table, a scope that
 // holds `charts` charts once filled, and a recording progress dialog.
@@ -28,6 +29,11 @@ public:
         (void)chart;
         filled << QStringLiteral("satisfy");
     }
+    void SaveSpecAsSMV(const QString& fileName, int analysis, bool sim) override
+    {
+        written << QStringLiteral("%1 %2%3").arg(fileName).arg(analysis).arg(sim ? QStringLiteral(" sim") : QString());
+    }
+    void BuildOrder(const QString& fileName) override { written << fileName; }
     QString ActiveChartsFormula() const override { return active; }
     QString PrechartsFormula() const override { return precharts; }
     bool PropUsedInSpec(const IAppObject& object, const repProperty& property) const override
@@ -53,6 +59,9 @@ public:
     int charts = 0;
     // The scopes asked for, in order.
     QStringList filled;
+    // The files asked for, in order: the model's name, analysis and
+    // " sim" for the simulation variant; the order file's name.
+    QStringList written;
     RecordingStepsProgress progress;
 };
 

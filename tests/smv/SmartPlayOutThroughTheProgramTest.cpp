@@ -2,19 +2,19 @@
 // OvenShop sample, turns on "Play-out using Model Checking", plays out and
 // sets station 2 to High on the panel; the check after the event fills the
 // translation scope with the running chart and the chart its red lamp makes
-// relevant, writes the chart blocks of every object module, finds no run,
-// and play-out goes on by itself. Then the user traces the sample's
-// existential chart and asks to satisfy it: the scope is that chart,
-// closed, and its blocks are written too. A chart the user records with a
+// relevant, writes the model with the chart blocks of every object module,
+// finds no run, and play-out goes on by itself. Then the user traces the
+// sample's existential chart and asks to satisfy it: the scope is that
+// chart, closed, and its model is written too. A chart the user records with a
 // subchart in its prechart gets its line in the Events Tracer, since the
 // model can never complete that prechart.
 #include "SmartPlayOutTestSupport.h"
-#include "SmvBlockCheck.h"
+#include "SmvModelCheck.h"
+
+#include "WorkingFolder.h"
 
 #include "model/repLSC.h"
 #include "model/ElementKinds.h"
-#include "modelcheck/utlMCManager.h"
-#include "modelcheck/utlTranslationChecker.h"
 #include "playout/clsLSCCopy.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
@@ -24,6 +24,9 @@
 #include "shell/mgrOptionsMgr.h"
 #include "smv/spoData.h"
 #include "smv/utlMCUtils.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace korrin::test {
 namespace {
@@ -44,14 +47,12 @@ protected:
         auto* control = PanelControl(QStringLiteral("Switch3_1"));
         return control ? control->findChild<QSlider*>() : nullptr;
     }
-    // The chart blocks that the last check's driver wrote for the object
-    // modules.
-    static QString CheckedBlocks()
+    // The model that the last check wrote into the working folder, with
+    // the chart blocks of the object modules.
+    static QString CheckedModel()
     {
-        const auto manager = std::dynamic_pointer_cast<utlMCManager>(
-            Singletons::Get<mgrExecutionMgr>().ExecHandler().MCManager());
-        const auto* check = manager ? dynamic_cast<utlTranslationChecker*>(manager->ActiveModelChecker()) : nullptr;
-        return check ? check->ModuleBlocks() : QString();
+        QFile file(QDir(WorkingFolder::Path()).filePath(QStringLiteral("model.smv")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
 
@@ -79,10 +80,11 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     EXPECT_TRUE(Scope().CachedEventNames().filter(QStringLiteral("_Med_")).isEmpty());
     for (const QString& event : Scope().CachedEventNames())
         EXPECT_NE(utlMCUtils::GetMessageByEventName(event), nullptr) << event.toStdString();
-    // The chart blocks of every object module were written, well formed:
-    // the User, the Env and the three panel objects the two charts use.
-    const QString blocks = CheckedBlocks();
-    EXPECT_EQ(MalformedBlocks(blocks), QStringList());
+    // The model was written, well formed, with the chart blocks of every
+    // object module: the User, the Env and the three panel objects the two
+    // charts use.
+    const QString blocks = CheckedModel();
+    EXPECT_EQ(MalformedModel(blocks), QStringList());
     EXPECT_EQ(blocks.count(QLatin1String("next(active_Station2heatsandshowsred) :=")), 5);
     EXPECT_TRUE(blocks.contains(QLatin1String("next(loc_ENV_Station2heatsandshowsred) := case")));
     // No run: play-out went on by itself and heated the station.
@@ -100,10 +102,10 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     EXPECT_EQ(ScopeNames(), (QStringList{"Warming up a station", "The main switch turns the light on"}));
     EXPECT_EQ(Scope().Chart(1), registry.RegistLSC(1));
     // The satisfy check listed its own events: the existential chart's Med
-    // is among them; and it wrote its own blocks.
+    // is among them; and it wrote its own model.
     EXPECT_FALSE(Scope().CachedEventNames().filter(QStringLiteral("_Med_")).isEmpty());
-    const QString satisfied = CheckedBlocks();
-    EXPECT_EQ(MalformedBlocks(satisfied), QStringList());
+    const QString satisfied = CheckedModel();
+    EXPECT_EQ(MalformedModel(satisfied), QStringList());
     EXPECT_TRUE(satisfied.contains(QLatin1String("next(active_Warmingupastation) := case")));
     EXPECT_FALSE(satisfied.contains(QLatin1String("Station2heatsandshowsred")));
     EXPECT_TRUE(Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck());
@@ -150,7 +152,7 @@ TEST_F(SmartPlayOutThroughTheProgramTest, AChartWhosePrechartTheModelCannotCompl
     PlayoutMessages confirmed;
     QTest::keyClick(slider, Qt::Key_End);
     EXPECT_TRUE(ScopeNames().contains(QStringLiteral("Station 2 once more"))) << ScopeNames().join(", ").toStdString();
-    EXPECT_EQ(MalformedBlocks(CheckedBlocks()), QStringList());
+    EXPECT_EQ(MalformedModel(CheckedModel()), QStringList());
     // The Events Tracer opened on the check's line about that chart.
     frmEventTracer* tracer = frmEventTracer::Current();
     ASSERT_NE(tracer, nullptr);

@@ -36,6 +36,8 @@ public:
     IStepsProgress& StepsProgress() override { return progress_; }
     int FindPlayoutCharts() override { return 0; }
     void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>&) override {}
+    void SaveSpecAsSMV(const QString&, int, bool) override {}
+    void BuildOrder(const QString&) override {}
     QString ActiveChartsFormula() const override { return {}; }
     QString PrechartsFormula() const override { return {}; }
     bool PropUsedInSpec(const IAppObject&, const repProperty&) const override { return false; }

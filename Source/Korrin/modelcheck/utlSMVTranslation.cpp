@@ -1,14 +1,17 @@
 #include "utlSMVTranslation.h"
 
 #include "smv/spoCharts.h"
-#include "smv/spoFormula.h"
 #include "smv/spoMessages.h"
-#include "smv/spoNames.h"
 #include "smv/utlMCUtils.h"
+#include "smv/utlSMVUtils.h"
 
 namespace korrin {
 
-utlSMVTranslation::utlSMVTranslation() : m_queries(std::make_unique<utlMCUtils>()) {}
+utlSMVTranslation::utlSMVTranslation()
+    : m_queries(std::make_unique<utlMCUtils>())
+    , m_writer(std::make_unique<utlSMVUtils>(*m_queries))
+{
+}
 
 utlSMVTranslation::~utlSMVTranslation() = default;
 
@@ -27,24 +30,34 @@ void utlSMVTranslation::FindSatisfyExistentialCharts(const std::shared_ptr<repLS
     spoCharts::FindSatisfyExistentialCharts(chart);
 }
 
+void utlSMVTranslation::SaveSpecAsSMV(const QString& fileName, int analysis, bool sim)
+{
+    m_writer->SaveSpecAsSMV(fileName, analysis, sim);
+}
+
+void utlSMVTranslation::BuildOrder(const QString& fileName)
+{
+    m_writer->BuildOrder(fileName);
+}
+
 QString utlSMVTranslation::ActiveChartsFormula() const
 {
-    return spoFormula::ActiveChartsFormula();
+    return utlSMVUtils::ActiveChartsFormula();
 }
 
 QString utlSMVTranslation::PrechartsFormula() const
 {
-    return spoFormula::PrechartsFormula();
+    return utlSMVUtils::PrechartsFormula();
 }
 
 bool utlSMVTranslation::PropUsedInSpec(const IAppObject& object, const repProperty& property) const
 {
-    return utlMCUtils::PropUsedInSpec(object, property);
+    return utlSMVUtils::PropUsedInSpec(object, property);
 }
 
 QString utlSMVTranslation::GetNameProperty(const repProperty& property, const QString& objectName) const
 {
-    return spoNames::GetNameProperty(property, objectName);
+    return utlSMVUtils::GetNameProperty(property, objectName);
 }
 
 QStringList utlSMVTranslation::EventNames() const
@@ -55,11 +68,6 @@ QStringList utlSMVTranslation::EventNames() const
 std::shared_ptr<repMessage> utlSMVTranslation::GetMessageByEventName(const QString& eventName) const
 {
     return utlMCUtils::GetMessageByEventName(eventName);
-}
-
-QString utlSMVTranslation::Parameters()
-{
-    return m_queries->GetParameters();
 }
 
 } // namespace korrin

@@ -1,5 +1,6 @@
 // The translation front of a driver over the SMV translation of smv/: the
-// scope (spoData) filled by spoCharts, the formulas of spoFormula, the
+// scope (spoData) filled by spoCharts, the model writer utlSMVUtils, the
+// formulas of spoFormula, the
 // names of spoNames, the event list and lookup of spoMessages, and the
 // progress dialog of a query object (utlMCUtils), made when first asked
 // for and ended when the front is released.
@@ -15,6 +16,7 @@
 namespace korrin {
 
 class utlMCUtils;
+class utlSMVUtils;
 
 class utlSMVTranslation : public ISMVTranslation {
 public:
@@ -26,6 +28,8 @@ public:
     IStepsProgress& StepsProgress() override;
     int FindPlayoutCharts() override;
     void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart) override;
+    void SaveSpecAsSMV(const QString& fileName, int analysis, bool sim) override;
+    void BuildOrder(const QString& fileName) override;
     QString ActiveChartsFormula() const override;
     QString PrechartsFormula() const override;
     bool PropUsedInSpec(const IAppObject& object, const repProperty& property) const override;
@@ -35,13 +39,9 @@ public:
     QStringList EventNames() const override;
     std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const override;
 
-    // The parameters of the model's object modules, names joined by ", ".
-    // Throws spoRefusal when the model cannot declare the charts' class
-    // variables.
-    QString Parameters();
-
 private:
     std::unique_ptr<utlMCUtils> m_queries;
+    std::unique_ptr<utlSMVUtils> m_writer;
 };
 
 } // namespace korrin

@@ -4,14 +4,14 @@
 #include "utlSMVTranslation.h"
 
 #include "PromptService.h"
-#include "application/IAppObject.h"
+#include "WorkingFolder.h"
 #include "smv/spoData.h"
-#include "smv/spoModelText.h"
 #include "smv/spoRefusal.h"
 #include "smv/spoSMVTrans.h"
-#include "smv/utlMCUtils.h"
+#include "smv/utlSMVUtils.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace korrin {
 
@@ -21,39 +21,35 @@ utlTranslationChecker::~utlTranslationChecker() = default;
 
 QString utlTranslationChecker::ComputeSuperStep(const QString& defDirName)
 {
-    (void)defDirName;
-    m_moduleBlocks.clear();
     Singletons::Get<spoData>().Init();
     const spoData::Batch batch;
     if (m_front->FindPlayoutCharts() == 0)
         return QString();
-    writeModel(kSuperStep);
+    writeModel(defDirName, kSuperStep);
     return QString();
 }
 
 QString utlTranslationChecker::SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart, bool random)
 {
-    m_moduleBlocks.clear();
     Singletons::Get<spoData>().Init();
     const spoData::Batch batch;
     m_front->FindSatisfyExistentialCharts(chart);
-    writeModel(random ? kSatisfyAny : kSatisfyCurrent);
+    writeModel(QString(), random ? kSatisfyAny : kSatisfyCurrent);
     return kModelcheckerFailure;
 }
 
-void utlTranslationChecker::writeModel(int analysis)
+void utlTranslationChecker::writeModel(const QString& folder, int analysis)
 {
-    (void)analysis;
     try {
-        m_front->EventNames();
-        m_front->Parameters();
-        spoModelText text;
-        {
-            const spoModelText::Open open(text);
-            for (const auto& object : utlMCUtils::ModelObjects())
-                spoSMVTrans::ModuleTransitions(*object);
-        }
-        m_moduleBlocks = text.Text();
+        const QString path = folder.isEmpty() ? WorkingFolder::Path() : folder;
+        if (path.isEmpty())
+            throw spoRefusal(QStringLiteral("The model cannot be written: neither the program's folder nor the "
+                                            "per-user data folder can be written."));
+        const QDir dir(path);
+        const QString model = dir.filePath(utlSMVUtils::ModelFileName());
+        m_front->SaveSpecAsSMV(model, analysis, false);
+        m_front->SaveSpecAsSMV(dir.filePath(utlSMVUtils::SimulationFileName()), analysis, true);
+        m_front->BuildOrder(dir.filePath(utlSMVUtils::OrderFileName()));
         spoSMVTrans::LogPrechartsNeverCompleted();
     } catch (const spoRefusal& refusal) {
         Prompts::Warning(refusal.Message(), QCoreApplication::applicationName());

@@ -241,11 +241,9 @@ QStringList spoMessages::GetEventNames(const repLSC* chart, bool withTick)
         const auto variable = m->Variable();
         if (!variable)
             continue;
-        spoVariableList values;
-        spoVars::GetVariableValues(*variable, values);
+        const QStringList texts = spoVars::EventValues(*m);
         for (const auto& [from, to] : spoClasses::ObjectPairs(*m)) {
-            for (int i = 0; i < values.Count(); ++i) {
-                const QString& value = values.Key(i);
+            for (const QString& value : texts) {
                 if (listed.contains(spoNames::GetNameEvent(*m, spoNames::SendDir(), value, from, to)))
                     continue;
                 if (belongs(*m))

@@ -70,6 +70,19 @@ void spoVars::GetVariableValues(const repVariable& variable, spoVariableList& va
     }
 }
 
+QStringList spoVars::EventValues(const repMessage& message)
+{
+    const auto variable = message.Variable();
+    if (!variable || IsBound(message))
+        return QStringList{QString()};
+    spoVariableList values;
+    GetVariableValues(*variable, values);
+    QStringList texts;
+    for (int i = 0; i < values.Count(); ++i)
+        texts << values.Key(i);
+    return texts;
+}
+
 QString spoVars::VariableDomain(const repVariable& variable)
 {
     spoVariableList values;

@@ -1,0 +1,124 @@
+// The models of the sample workspaces, written by the assembled program:
+// each sample opened with "Play-out using Model Checking" on, the user
+// event of its first universal chart's prechart played in Play Out (the
+// super-step's model), then its existential chart traced and Tools > Model
+// Check > Satisfy LSC from ANY Configuration (the satisfy model). The model
+// files of both checks (model.smv, model.smv.sim, model.ord in the working
+// folder) are well formed by the whole-model helper and match the reviewed
+// golden files in tests/smv/data/samples/ (rewritten with
+// KORRIN_WRITE_GOLDEN set).
+#include "SmartPlayOutTestSupport.h"
+#include "SmvModelCheck.h"
+
+#include "application/mgrGuiMgr.h"
+#include "model/repInstance.h"
+#include "model/repMessage.h"
+#include "model/repSubLSC.h"
+#include "shell/mgrEnvironmentMgr.h"
+#include "smv/utlSMVUtils.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace korrin::test {
+namespace {
+
+class SampleModelsTest : public SmartPlayOutProgramTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    static QString Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // The file the last check wrote, its folder's path taken out of the
+    // model's first line.
+    QString Written(const QString& name) const
+    {
+        return Read(path(name)).replace(QDir(path(QString())).filePath(QString()), QString());
+    }
+    static QString Golden(const QString& name, const QString& actual)
+    {
+        const QString file = QDir(QStringLiteral(KORRIN_TEST_DATA_DIR "/samples")).filePath(name);
+        if (!qEnvironmentVariableIsEmpty("KORRIN_WRITE_GOLDEN")) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QFile out(file);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+            out.write(actual.toUtf8());
+        }
+        return Read(file);
+    }
+    // The three files of the check, well formed and as reviewed.
+    void ExpectFiles(const QString& stem)
+    {
+        const QString model = Written(utlSMVUtils::ModelFileName());
+        const QString simulation = Written(utlSMVUtils::SimulationFileName());
+        const QString order = Written(utlSMVUtils::OrderFileName());
+        ASSERT_FALSE(model.isEmpty());
+        EXPECT_EQ(MalformedModel(model), QStringList());
+        EXPECT_EQ(MalformedModel(simulation), QStringList());
+        EXPECT_EQ(MalformedOrder(order, model), QStringList());
+        EXPECT_EQ(model, Golden(stem + QStringLiteral(".smv"), model));
+        EXPECT_EQ(simulation, Golden(stem + QStringLiteral(".smv.sim"), simulation));
+        EXPECT_EQ(order, Golden(stem + QStringLiteral(".ord"), order));
+    }
+    // The first message of the first universal chart with a prechart.
+    static std::shared_ptr<repMessage> FirstUserEvent()
+    {
+        const auto useCase = spec()->UseCase(1);
+        for (int c = 1; useCase && c <= useCase->LSCs(); ++c) {
+            const auto chart = useCase->LSC(c);
+            if (chart->Mode() != repLSC::kUniversal || !chart->PreChart())
+                continue;
+            for (int d = 1; d <= chart->Elements(); ++d)
+                if (const auto message = std::dynamic_pointer_cast<repMessage>(chart->Element(d)))
+                    return message;
+        }
+        return nullptr;
+    }
+    static QString ExistentialChart()
+    {
+        const auto useCase = spec()->UseCase(1);
+        for (int c = 1; useCase && c <= useCase->LSCs(); ++c)
+            if (useCase->LSC(c)->Mode() == repLSC::kExistential)
+                return useCase->LSC(c)->Name() + QStringLiteral(" (e)");
+        return QString();
+    }
+};
+
+TEST_P(SampleModelsTest, TheModelsOfASuperStepAndOfSatisfyingTheExistentialChartAreAsReviewed)
+{
+    const QString title = QString::fromLatin1(GetParam());
+    ASSERT_NO_FATAL_FAILURE(OpenSampleWithModelChecking(title));
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    PlayoutMessages confirmed;
+
+    // The user's event, as the panel reports it after showing the value.
+    const auto message = FirstUserEvent();
+    ASSERT_NE(message, nullptr);
+    const auto object = message->ToInst()->AppObject();
+    const auto property = message->ToProperty();
+    ASSERT_TRUE(object && property);
+    mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
+    gui.SetGUIObject(*object, *property, message->MessageValue());
+    emit gui.ObjectChanged(object, property, message->MessageValue());
+    ASSERT_NO_FATAL_FAILURE(ExpectFiles(title + QStringLiteral("_superstep")));
+
+    Trace({ExistentialChart()});
+    prompts->Clear();
+    menu("mnuToolsSatAnyConf");
+    ASSERT_NO_FATAL_FAILURE(ExpectFiles(title + QStringLiteral("_satisfy_any")));
+    // No checker gave a verdict; nothing else was said.
+    QStringList shown;
+    for (const PromptRecord& record : prompts->Records())
+        shown << record.text;
+    EXPECT_EQ(shown, QStringList{"ModelChecker failure, probably bug in translation"});
+    button("Stop");
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleModelsTest,
+                         ::testing::Values("SpeedKeeper", "OvenShop", "LineDialer", "BlendStation", "StateToy",
+                                           "Reckoner", "Handset"));
+
+} // namespace
+} // namespace korrin::test
