@@ -8,59 +8,19 @@
 // golden files in tests/smv/data/samples/ (rewritten with
 // KORRIN_WRITE_GOLDEN set).
 #include "SmartPlayOutTestSupport.h"
-#include "SmvModelCheck.h"
+#include "ModelFilesCheck.h"
 
 #include "application/mgrGuiMgr.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
 #include "model/repSubLSC.h"
 #include "shell/mgrEnvironmentMgr.h"
-#include "smv/utlSMVUtils.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace korrin::test {
 namespace {
 
 class SampleModelsTest : public SmartPlayOutProgramTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    static QString Read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-    // The file the last check wrote, its folder's path taken out of the
-    // model's first line.
-    QString Written(const QString& name) const
-    {
-        return Read(path(name)).replace(QDir(path(QString())).filePath(QString()), QString());
-    }
-    static QString Golden(const QString& name, const QString& actual)
-    {
-        const QString file = QDir(QStringLiteral(KORRIN_TEST_DATA_DIR "/samples")).filePath(name);
-        if (!qEnvironmentVariableIsEmpty("KORRIN_WRITE_GOLDEN")) {
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            QFile out(file);
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
-            out.write(actual.toUtf8());
-        }
-        return Read(file);
-    }
-    // The three files of the check, well formed and as reviewed.
-    void ExpectFiles(const QString& stem)
-    {
-        const QString model = Written(utlSMVUtils::ModelFileName());
-        const QString simulation = Written(utlSMVUtils::SimulationFileName());
-        const QString order = Written(utlSMVUtils::OrderFileName());
-        ASSERT_FALSE(model.isEmpty());
-        EXPECT_EQ(MalformedModel(model), QStringList());
-        EXPECT_EQ(MalformedModel(simulation), QStringList());
-        EXPECT_EQ(MalformedOrder(order, model), QStringList());
-        EXPECT_EQ(model, Golden(stem + QStringLiteral(".smv"), model));
-        EXPECT_EQ(simulation, Golden(stem + QStringLiteral(".smv.sim"), simulation));
-        EXPECT_EQ(order, Golden(stem + QStringLiteral(".ord"), order));
-    }
     // The first message of the first universal chart with a prechart.
     static std::shared_ptr<repMessage> FirstUserEvent()
     {
@@ -102,12 +62,12 @@ TEST_P(SampleModelsTest, TheModelsOfASuperStepAndOfSatisfyingTheExistentialChart
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
     gui.SetGUIObject(*object, *property, message->MessageValue());
     emit gui.ObjectChanged(object, property, message->MessageValue());
-    ASSERT_NO_FATAL_FAILURE(ExpectFiles(title + QStringLiteral("_superstep")));
+    ASSERT_NO_FATAL_FAILURE(ExpectModelFiles(title + QStringLiteral("_superstep")));
 
     Trace({ExistentialChart()});
     prompts->Clear();
     menu("mnuToolsSatAnyConf");
-    ASSERT_NO_FATAL_FAILURE(ExpectFiles(title + QStringLiteral("_satisfy_any")));
+    ASSERT_NO_FATAL_FAILURE(ExpectModelFiles(title + QStringLiteral("_satisfy_any")));
     // No checker gave a verdict; nothing else was said.
     QStringList shown;
     for (const PromptRecord& record : prompts->Records())

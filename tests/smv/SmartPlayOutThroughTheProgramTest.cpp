@@ -7,11 +7,10 @@
 // sample's existential chart and asks to satisfy it: the scope is that
 // chart, closed, and its model is written too. A chart the user records with a
 // subchart in its prechart gets its line in the Events Tracer, since the
-// model can never complete that prechart.
+// model can never complete that prechart. The files of both checks are the
+// reviewed ones.
 #include "SmartPlayOutTestSupport.h"
-#include "SmvModelCheck.h"
-
-#include "WorkingFolder.h"
+#include "ModelFilesCheck.h"
 
 #include "model/repLSC.h"
 #include "model/ElementKinds.h"
@@ -24,9 +23,6 @@
 #include "shell/mgrOptionsMgr.h"
 #include "smv/spoData.h"
 #include "smv/utlMCUtils.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace korrin::test {
 namespace {
@@ -49,11 +45,7 @@ protected:
     }
     // The model that the last check wrote into the working folder, with
     // the chart blocks of the object modules.
-    static QString CheckedModel()
-    {
-        QFile file(QDir(WorkingFolder::Path()).filePath(QStringLiteral("model.smv")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    static QString CheckedModel() { return model_files::Written(QStringLiteral("model.smv")); }
 };
 
 TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChartsAndPlayOutGoesOn)
@@ -109,6 +101,34 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     EXPECT_TRUE(satisfied.contains(QLatin1String("next(active_Warmingupastation) := case")));
     EXPECT_FALSE(satisfied.contains(QLatin1String("Station2heatsandshowsred")));
     EXPECT_TRUE(Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck());
+    button("Stop");
+}
+
+TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksWriteTheReviewedModelFilesIntoTheWorkingFolder)
+{
+    OpenOvenShopWithModelChecking();
+    button("PlayOut");
+    PlayoutMessages confirmed;
+    // The super-step after station 2 is set to High: its chart and the
+    // chart its red lamp makes relevant, whose condition puts the
+    // station's temperature into the model with the value it shows.
+    SetStation2High();
+    ASSERT_NO_FATAL_FAILURE(ExpectModelFiles(QStringLiteral("OvenShop_station2_superstep")));
+    EXPECT_TRUE(model_files::Written(QStringLiteral("model.smv")).contains(QLatin1String("init(Thermo_1_Temperature) := 30;")));
+
+    // Tools > Model Check > Satisfy LSC from ANY Configuration with the
+    // existential chart traced: the satisfy model reviewed with the
+    // samples' models.
+    Trace({QStringLiteral("Warming up a station (e)")});
+    prompts->Clear();
+    menu("mnuToolsSatAnyConf");
+    ASSERT_NO_FATAL_FAILURE(ExpectModelFiles(QStringLiteral("OvenShop_satisfy_any")));
+    // It still finds no run.
+    QStringList shown;
+    for (const PromptRecord& record : prompts->Records())
+        shown << record.text;
+    EXPECT_EQ(shown, QStringList{"ModelChecker failure, probably bug in translation"});
+    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
     button("Stop");
 }
 
