@@ -300,12 +300,17 @@ std::shared_ptr<repMessage> spoMessages::GetMessageByEventName(const QString& ev
 
 QString spoMessages::OnlyEvent(const QString& eventName)
 {
+    const spoData& data = Singletons::Get<spoData>();
+    if (const QString* kept = data.BatchOnlyEvent(eventName))
+        return *kept;
     QStringList terms;
     for (const QString& name : GetEventNames(nullptr, false)) {
         if (name != eventName)
             terms << QStringLiteral("next_") + name + QStringLiteral(" = 0");
     }
-    return terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" & "));
+    const QString condition = terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" & "));
+    data.KeepBatchOnlyEvent(eventName, condition);
+    return condition;
 }
 
 } // namespace korrin

@@ -92,6 +92,8 @@ public:
 
 private:
     static bool carries(const repMessage& message, const repVariable& variable);
+    // GetVariableValues worked out afresh.
+    static void valuesOf(const repVariable& variable, spoVariableList& values);
 };
 
 } // namespace korrin

@@ -21,6 +21,7 @@
 #include "application/repProperty.h"
 #include "application/repType.h"
 #include "application/utlConfigHandler.h"
+#include "model/ElementKinds.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repVariable.h"
@@ -85,13 +86,13 @@ void utlSMVUtils::SaveSpecAsSMV(const QString& fileName, int analysis, bool sim)
 {
     if (Charts() == 0)
         return;
-    QString text;
+    QByteArray text;
     {
         const spoData::Batch batch;
         prepare();
         text = modelText(fileName, analysis, sim);
     }
-    const QString error = xml::SaveText(fileName, text);
+    const QString error = xml::SaveBytes(fileName, text);
     if (!error.isEmpty())
         throw spoRefusal(error);
 }
@@ -142,11 +143,19 @@ void utlSMVUtils::prepare()
     for (const auto& variable : timeVariables)
         model->timeVariables.push_back({variable, spoNames::GetNameTimeVar(*variable), spoTime::GetMaxValue(*variable)});
     model->classVariables = spoClasses::GetClassVariables();
+    ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
+        const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
+        if (loop && loop->Kind() == LSCKind::SubChart) {
+            const QString counter = spoNames::GetNameLoopVariable(*loop);
+            if (!counter.isEmpty())
+                model->countedLoops[counter].push_back(loop);
+        }
+    });
     m_model = std::move(model);
     checkTokens();
 }
 
-QString utlSMVUtils::modelText(const QString& fileName, int analysis, bool sim) const
+QByteArray utlSMVUtils::modelText(const QString& fileName, int analysis, bool sim) const
 {
     using namespace writer_text;
     spoModelText text;
@@ -169,7 +178,7 @@ QString utlSMVUtils::modelText(const QString& fileName, int analysis, bool sim) 
         for (const auto& object : m_model->objects)
             defineClass(*object);
     }
-    return text.Text();
+    return text.Bytes();
 }
 
 void utlSMVUtils::declareVariables() const
@@ -298,7 +307,7 @@ void utlSMVUtils::defineClass(const IAppObject& object) const
     const QString name = spoNames::GetVarName_Class(object);
     spoModelText::Write({kClassHeader + name, QString(), kModule + name + kParametersOpen + m_model->parameters + kParametersClose,
            QString(), kAssign, QString()});
-    spoSMVTrans::ModuleTransitions(object);
+    spoSMVTrans::ModuleTransitions(object, &m_model->outsiders);
     spoModelText::Write({QString()});
     // The message events, which the blocks above name, were listed when
     // the writing began.

@@ -32,10 +32,13 @@
 
 #include "spoClasses.h"
 #include "spoData.h"
+#include "spoSMVTrans.h"
 #include "spoTime.h"
 #include "spoVars.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -47,6 +50,7 @@ class IAppObject;
 class repInstLocation;
 class repMessage;
 class repProperty;
+class repSubLSC;
 class repType;
 class utlMCUtils;
 
@@ -99,6 +103,16 @@ private:
         QString current;
         QString name;
     };
+    // The blocks of a chart variable that every module writes alike: the
+    // end of its flag block (after the binding clauses a module may add)
+    // and its value block.
+    struct VariableBlocks {
+        std::shared_ptr<repLSC> chart;
+        QByteArray flagEnd;
+        QByteArray value;
+        // The whole flag block of a module that cannot bind it.
+        QByteArray unbound;
+    };
     // A time variable of the model and its range's top.
     struct TimeVariable {
         std::shared_ptr<repVariable> variable;
@@ -117,8 +131,15 @@ private:
         std::vector<TimeVariable> timeVariables;
         std::vector<spoClasses::ClassVariable> classVariables;
         // The property blocks, the same in every module, once made.
-        mutable QStringList propertyBlocks;
+        mutable QByteArray propertyBlocks;
         mutable bool propertyBlocksMade = false;
+        // Per chart variable, in order, once made.
+        mutable std::vector<VariableBlocks> variableBlocks;
+        // The chart blocks that modules write alike.
+        mutable spoSMVTrans::ModuleBlocks outsiders;
+        // The loops that count in each loop counter (in scope and element
+        // order), by counter.
+        QHash<QString, std::vector<std::shared_ptr<repSubLSC>>> countedLoops;
     };
 
     // Fills m_model and checks it (checkTokens); throws spoRefusal.
@@ -142,8 +163,9 @@ private:
     static QString SetProperty(const repMessage& message, QString& dir);
     // N_A and the enumeration's values.
     static QStringList EnumValues(const repType& type);
-    // The text of the whole model and of the order file, after prepare.
-    QString modelText(const QString& fileName, int analysis, bool sim) const;
+    // The text of the whole model (UTF-8) and of the order file, after
+    // prepare.
+    QByteArray modelText(const QString& fileName, int analysis, bool sim) const;
     QString orderText() const;
 
     // Main module.

@@ -96,6 +96,17 @@ const QString kTicks = QStringLiteral("+ 1;");
 
 namespace {
 
+// The lines as the model text holds them.
+QByteArray rendered(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    return bytes;
+}
+
 // The clauses of a text that holds several, "...;...;", one per line.
 QStringList clauseLines(const QString& clauses)
 {
@@ -267,7 +278,7 @@ void utlSMVUtils::propertyTransition() const
     // Every module gets the same blocks: they are made once per model.
     if (!m_model->propertyBlocksMade) {
         m_model->propertyBlocksMade = true;
-        QStringList& lines = m_model->propertyBlocks;
+        QStringList lines;
         spoMessageList concrete;
         spoMessages::GetMessages(concrete);
         spoMessageList symbolic;
@@ -296,42 +307,62 @@ void utlSMVUtils::propertyTransition() const
             }
             lines << spoModelText::Clause(kKeepOpen + p.name + kEnd) << kEsac;
         }
+        m_model->propertyBlocks = rendered(lines);
     }
-    spoModelText::Write(m_model->propertyBlocks);
+    spoModelText::WriteBytes(m_model->propertyBlocks);
 }
 
 void utlSMVUtils::variableTransition(const IAppObject& object) const
 {
     using namespace variable_text;
-    for (const auto& variable : m_model->variables) {
-        const QString x = variable->Name();
-        const auto chart = utlMCUtils::GetChartByID(variable->LSCID());
-        if (!chart)
-            continue;
-        const QString active = spoNames::GetNameLSC(*chart, false);
-        QStringList lines{kNextOpen + x + kBound + kCase};
-        if (spoVars::VariableBindPossible(*variable, object))
-            lines << clauseLines(spoVars::VariableBindCondition(*variable, object));
-        lines << spoModelText::Clause(active + kEndsOpen + active + kEndsClose)
-              << spoModelText::Clause(kKeepOpen + x + kBound + kEnd) << kEsac << QString();
-        lines << kNextOpen + x + kCase;
-        const QString boundNow = x + kUnboundNow + x + kBoundNext;
-        spoMessageList symbolic;
-        spoMessages::GetSymbolicMessagesByVar(*variable, symbolic);
-        for (const auto& s : symbolic) {
-            spoMessageList concrete;
-            spoMessages::GetConcreteMessages(*s, concrete);
-            for (const auto& c : concrete) {
-                const auto carrier = spoVars::GetConcreteVariable(*variable, *s, *c);
-                const QString value = carrier ? carrier->Value() : QString();
-                if (!value.isEmpty())
-                    lines << spoModelText::Clause(boundNow + kEventOpen +
-                                                  spoNames::GetNameEvent(*c, spoNames::SendDir()) + kHappensTight +
-                                                  spoNames::GetMCName(value) + kEnd);
+    // What every module writes alike is made once per model: the value
+    // block, and the flag block of a module that cannot bind the variable.
+    auto& made = m_model->variableBlocks;
+    if (made.empty()) {
+        for (const auto& variable : m_model->variables) {
+            const QString x = variable->Name();
+            const auto chart = utlMCUtils::GetChartByID(variable->LSCID());
+            const QString active = chart ? spoNames::GetNameLSC(*chart, false) : QString();
+            VariableBlocks blocks;
+            blocks.flagEnd = rendered({spoModelText::Clause(active + kEndsOpen + active + kEndsClose),
+                                       spoModelText::Clause(kKeepOpen + x + kBound + kEnd), kEsac, QString()});
+            blocks.unbound = rendered({kNextOpen + x + kBound + kCase}) + blocks.flagEnd;
+            QStringList lines{kNextOpen + x + kCase};
+            const QString boundNow = x + kUnboundNow + x + kBoundNext;
+            spoMessageList symbolic;
+            spoMessages::GetSymbolicMessagesByVar(*variable, symbolic);
+            for (const auto& s : symbolic) {
+                spoMessageList concrete;
+                spoMessages::GetConcreteMessages(*s, concrete);
+                for (const auto& c : concrete) {
+                    const auto carrier = spoVars::GetConcreteVariable(*variable, *s, *c);
+                    const QString value = carrier ? carrier->Value() : QString();
+                    if (!value.isEmpty())
+                        lines << spoModelText::Clause(boundNow + kEventOpen +
+                                                      spoNames::GetNameEvent(*c, spoNames::SendDir()) +
+                                                      kHappensTight + spoNames::GetMCName(value) + kEnd);
+                }
             }
+            lines << spoModelText::Clause(kKeepOpen + x + kEnd) << kEsac << QString();
+            blocks.value = rendered(lines);
+            blocks.chart = chart;
+            made.push_back(std::move(blocks));
         }
-        lines << spoModelText::Clause(kKeepOpen + x + kEnd) << kEsac << QString();
-        spoModelText::Write(lines);
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const auto& variable = m_model->variables.Item(static_cast<int>(i));
+        const VariableBlocks& blocks = made[i];
+        if (!blocks.chart)
+            continue;
+        if (spoVars::VariableBindPossible(*variable, object)) {
+            QStringList lines{kNextOpen + variable->Name() + kBound + kCase};
+            lines << clauseLines(spoVars::VariableBindCondition(*variable, object));
+            spoModelText::Write(lines);
+            spoModelText::WriteBytes(blocks.flagEnd);
+        } else {
+            spoModelText::WriteBytes(blocks.unbound);
+        }
+        spoModelText::WriteBytes(blocks.value);
     }
     loopVariableTransition(object);
     classVariableTransition(object);
@@ -345,18 +376,16 @@ void utlSMVUtils::loopVariableTransition(const IAppObject& object) const
         // several loops of its chart): one block, one clause per loop whose
         // chart has an instance of the object that takes part in it.
         QStringList clauses;
-        ForEachElement([&](const repLSC& chart, const std::shared_ptr<ILSCElement>& element) {
-            const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
-            if (!loop || loop->Kind() != LSCKind::SubChart || spoNames::GetNameLoopVariable(*loop) != counter.name)
-                return;
-            const auto instance = chart.GetInstanceByAppObjID(object.ID());
+        for (const auto& loop : m_model->countedLoops.value(counter.name)) {
+            const repLSC* chart = loop->RootLSC();
+            const auto instance = chart ? chart->GetInstanceByAppObjID(object.ID()) : nullptr;
             if (!instance || !loop->InstanceParticipates(*instance))
-                return;
+                continue;
             const QString location = spoNames::GetNameLOC(*instance, false);
             const int at = spoLocations::GetLocationPlace(*loop, *instance);
             clauses << spoModelText::Clause(location + kIs + QString::number(at) + kAndNext + location + kNextIs +
                                             QString::number(at + 1) + kGives + counter.name + kCountUp + kEnd);
-        });
+        }
         if (clauses.isEmpty()) {
             spoModelText::Write({kNextOpen + counter.name + kKept + counter.name + kEnd});
             continue;
