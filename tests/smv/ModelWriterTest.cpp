@@ -27,6 +27,7 @@ protected:
     // State as the fixture has it.
     void Fan()
     {
+        m_heater->SetName(QStringLiteral("Heater"));
         m_oven->SetstrName(QStringLiteral("Fan"));
         m_oven->GetPropertyByID(1)->SetAppType(m_symType);
         m_oven->SetPropertyValue(*m_oven->GetPropertyByID(1), QStringLiteral("0"));
@@ -192,6 +193,11 @@ TEST_F(ModelWriterTest, AFanUnderEachAnalysisMatchesItsGoldenFiles)
     Scope({breeze, warm, cool});
     const QString current = Portable(Model(utlSMVUtils::kSatisfyCurrent));
     EXPECT_EQ(MalformedModel(current), QStringList());
+    const QStringList lines = current.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("init(active_Breeze) := 1;")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("init(active_Warm_pre) := 1;")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("init(active_Cool) := 1;")));
+    EXPECT_FALSE(current.contains(QLatin1String("active_Cool_pre")));
     EXPECT_EQ(current, Golden(QStringLiteral("fan_satisfy_current.smv"), current));
     // From any configuration only the Power starts free, as the
     // environment may change it.
@@ -404,6 +410,17 @@ TEST_F(ModelWriterTest, EveryRefusalNamesWhatTheModelCannotHoldAndLeavesTheFiles
              })});
          },
          "The model cannot use the event of a message of the chart \"Flip\""},
+        {"a class whose name keeps a \"+\" in its class variable",
+         [&] {
+             m_heater->SetName(QStringLiteral("Heat+er"));
+             auto chart = Existential(++n, QStringLiteral("Warmth"), {"ID0001", "ID2001"}, [&](repLSC& c) {
+                 Set(c, "ID0001", "ID2001", 1, QStringLiteral("1"));
+             });
+             Of(*chart, "ID2001")->SetSymbolic(true);
+             Scope({chart});
+         },
+         "The model cannot use the class variable of the class \"Heat+er\" of the chart \"Warmth\": "
+         "\"Heat+er_Warmth\""},
         {"two symbolic instances of one class",
          [&] {
              auto chart = Existential(++n, QStringLiteral("Pair"), {"ID0001", "ID2001", "ID2002"}, [&](repLSC& c) {
