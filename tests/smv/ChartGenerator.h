@@ -244,7 +244,26 @@ protected:
         return chart;
     }
 
+    // The application the generated charts run on: the Oven's Temp ranges
+    // over numbers, the Lamp's State is set synchronously.
+    void GeneratedApplication()
+    {
+        m_oven->GetPropertyByID(1)->SetAppType(m_range);
+        m_lamp->GetPropertyByID(1)->SetSynchronous(true);
+    }
+    // A scope of one to three new generated charts.
+    std::vector<std::shared_ptr<repLSC>> GeneratedScope()
+    {
+        std::vector<std::shared_ptr<repLSC>> charts;
+        const int count = 1 + Pick(3);
+        for (int i = 0; i < count; ++i)
+            charts.push_back(Generated(++m_charts));
+        Scope(charts);
+        return charts;
+    }
+
     std::mt19937 m_random{20240607};
+    int m_charts = 0;
     std::shared_ptr<repVariable> m_timer;
     // The variable of the last symbolic message.
     std::shared_ptr<repVariable> m_free;

@@ -88,16 +88,10 @@ TEST_F(GeneratedBlocksTest, TheHelperFindsMalformedBlocks)
 
 TEST_F(GeneratedBlocksTest, EveryModulesBlocksOverGeneratedScopesAreWellFormedAndInRange)
 {
-    m_oven->GetPropertyByID(1)->SetAppType(m_range);
-    m_lamp->GetPropertyByID(1)->SetSynchronous(true);
-    int n = 0;
+    GeneratedApplication();
     for (int round = 0; round < 120; ++round) {
         SCOPED_TRACE(round);
-        std::vector<std::shared_ptr<repLSC>> charts;
-        const int count = 1 + Pick(3);
-        for (int i = 0; i < count; ++i)
-            charts.push_back(Generated(++n));
-        Scope(charts);
+        const auto charts = GeneratedScope();
         const auto tops = Tops();
         for (const auto& object : utlMCUtils::ModelObjects()) {
             const QString text = Written([&] { spoSMVTrans::ModuleTransitions(*object); });

@@ -16,16 +16,10 @@ class GeneratedModelsTest : public ChartGenerator {};
 
 TEST_F(GeneratedModelsTest, EveryGeneratedModelIsWellFormedOrRefusedNamingItsChart)
 {
-    m_oven->GetPropertyByID(1)->SetAppType(m_range);
-    m_lamp->GetPropertyByID(1)->SetSynchronous(true);
-    int n = 0;
+    GeneratedApplication();
     for (int round = 0; round < 120; ++round) {
         SCOPED_TRACE(round);
-        std::vector<std::shared_ptr<repLSC>> charts;
-        const int count = 1 + Pick(3);
-        for (int i = 0; i < count; ++i)
-            charts.push_back(Generated(++n));
-        Scope(charts);
+        const auto charts = GeneratedScope();
         const int analysis = 1 + round % 3;
         QFile::remove(Path(utlSMVUtils::ModelFileName()));
         QString model;

@@ -169,6 +169,15 @@ QStringList spoLocations::EventsAt(const repMessage& message, const QString& dir
 void spoLocations::FindLocations(const QString& eventName, const IAppObject& object,
                                  std::vector<std::shared_ptr<repInstLocation>>& locations)
 {
+    ForEachEventLocation(object, [&](const QString& event, const std::shared_ptr<repInstLocation>& location) {
+        if (event == eventName)
+            locations.push_back(location);
+    });
+}
+
+void spoLocations::ForEachEventLocation(
+    const IAppObject& object, const std::function<void(const QString&, const std::shared_ptr<repInstLocation>&)>& visit)
+{
     const auto scan = [&](const repInstance& instance, bool pairsOnly) {
         for (int order = std::max(GetFirstMain(instance), 1); order <= instance.Locations(); ++order) {
             const auto location = instance.Location(order);
@@ -176,12 +185,9 @@ void spoLocations::FindLocations(const QString& eventName, const IAppObject& obj
             if (!message || message->Kind() != LSCKind::Message)
                 continue;
             const bool sends = message->FromInst() && message->FromInst()->IDText() == instance.IDText();
-            const QStringList events =
-                EventsAt(*message, sends ? spoNames::SendDir() : spoNames::ReceiveDir(), pairsOnly);
-            for (const QString& event : events) {
-                if (event == eventName)
-                    locations.push_back(location);
-            }
+            for (const QString& event :
+                 EventsAt(*message, sends ? spoNames::SendDir() : spoNames::ReceiveDir(), pairsOnly))
+                visit(event, location);
         }
     };
     const spoData::Batch batch;

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,12 @@ public:
     // and value.
     static void FindLocations(const QString& eventName, const IAppObject& object,
                               std::vector<std::shared_ptr<repInstLocation>>& locations);
+    // visit(event, location) for every event the object takes part in at
+    // every location, in the order FindLocations finds them: the locations
+    // of every event at once.
+    static void ForEachEventLocation(
+        const IAppObject& object,
+        const std::function<void(const QString&, const std::shared_ptr<repInstLocation>&)>& visit);
 
     // The events the message carries for an instance that takes it in the
     // direction, once per value and object pair: a class message's for each

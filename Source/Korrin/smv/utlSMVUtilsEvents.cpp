@@ -16,7 +16,6 @@
 #include "application/repClock.h"
 #include "application/repExtEnv.h"
 #include "application/repUser.h"
-#include "model/ElementKinds.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
@@ -96,37 +95,14 @@ std::vector<std::shared_ptr<IAppObject>> definingObjects()
     return objects;
 }
 
-// For one object: the locations at which it takes part in each event, in
-// the order of the charts in scope, its own instance before the symbolic
-// instances it can stand for, and the order of each instance's main-chart
-// locations (spoLocations::FindLocations, for every event at once).
+// For one object: the locations at which it takes part in each event
+// (spoLocations::FindLocations, for every event at once).
 QHash<QString, Locations> eventLocations(const IAppObject& object)
 {
     QHash<QString, Locations> found;
-    const auto scan = [&](const repInstance& instance, bool pairsOnly) {
-        for (int order = std::max(spoLocations::GetFirstMain(instance), 1); order <= instance.Locations(); ++order) {
-            const auto location = instance.Location(order);
-            const auto message = location ? std::dynamic_pointer_cast<repMessage>(location->LSCElem()) : nullptr;
-            if (!message || message->Kind() != LSCKind::Message)
-                continue;
-            const bool sends = message->FromInst() && message->FromInst()->IDText() == instance.IDText();
-            for (const QString& event :
-                 spoLocations::EventsAt(*message, sends ? spoNames::SendDir() : spoNames::ReceiveDir(), pairsOnly))
-                found[event].push_back(location);
-        }
-    };
-    for (int c = 1; c <= spoScope::Charts(); ++c) {
-        const auto chart = spoScope::Chart(c);
-        if (!chart)
-            continue;
-        if (const auto own = chart->GetInstanceByAppObjID(object.ID()))
-            scan(*own, false);
-        for (int i = 1; i <= chart->Instances(); ++i) {
-            const auto symbolic = chart->Instance(i);
-            if (symbolic && symbolic->Symbolic() && spoClasses::ClassBindPossible(*symbolic, object))
-                scan(*symbolic, true);
-        }
-    }
+    spoLocations::ForEachEventLocation(object, [&](const QString& event, const std::shared_ptr<repInstLocation>& at) {
+        found[event].push_back(at);
+    });
     return found;
 }
 
