@@ -1,4 +1,4 @@
-// The model file writer: the worked examples of the event definitions and
+// The model file writer: the definition of an event and the lines
 // of a property; whole files against reviewed golden files (tests/smv/data)
 // for a fan under each analysis and for a bakery scope with time, a loop
 // counter, a free variable, a property range and a symbolic instance; the
@@ -137,7 +137,7 @@ protected:
     std::shared_ptr<repType> m_lampType;
 };
 
-TEST_F(ModelWriterTest, TheWorkedExamplesOfAnEventDefinitionAndOfAProperty)
+TEST_F(ModelWriterTest, AnEventDefinitionAndAPropertyAsTheModelWritesThem)
 {
     // Cool alone, its User setting the Power to the bound value 1: the
     // User's location defines the send event.

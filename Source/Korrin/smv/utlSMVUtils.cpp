@@ -89,7 +89,7 @@ void utlSMVUtils::SaveSpecAsSMV(const QString& fileName, int analysis, bool sim)
     QByteArray text;
     {
         const spoData::Batch batch;
-        prepare();
+        const Prepared prepared(*this);
         text = modelText(fileName, analysis, sim);
     }
     const QString error = xml::SaveBytes(fileName, text);
@@ -104,7 +104,7 @@ void utlSMVUtils::BuildOrder(const QString& fileName)
     QString text;
     {
         const spoData::Batch batch;
-        prepare();
+        const Prepared prepared(*this);
         text = orderText();
     }
     const QString error = xml::SaveText(fileName, text);

@@ -144,6 +144,26 @@ private:
 
     // Fills m_model and checks it (checkTokens); throws spoRefusal.
     void prepare();
+    // While one lives, m_model is prepared; it is dropped afterwards (it
+    // holds the charts and the blocks made for the model).
+    class Prepared {
+    public:
+        explicit Prepared(utlSMVUtils& writer) : m_writer(writer)
+        {
+            try {
+                m_writer.prepare();
+            } catch (...) {
+                m_writer.m_model.reset();
+                throw;
+            }
+        }
+        ~Prepared() { m_writer.m_model.reset(); }
+        Prepared(const Prepared&) = delete;
+        Prepared& operator=(const Prepared&) = delete;
+
+    private:
+        utlSMVUtils& m_writer;
+    };
     // Before anything is written: every atom that comes from outside is a
     // name or value of the token alphabet (spoTokens), every value a
     // property or message gives is one its type has, the conditions compare
