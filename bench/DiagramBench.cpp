@@ -14,7 +14,7 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 
 #include <QGuiApplication>

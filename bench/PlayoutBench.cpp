@@ -41,11 +41,11 @@
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/mgrStatisticsMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QCoreApplication>
 

@@ -23,7 +23,7 @@
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
 #include "runs/mgrRunManager.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 #include "application/repImpFunc.h"
 #include "application/repMethod.h"
 #include "application/repType.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 using namespace korrin;
 using korrin::test::AppModelTest;

@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 
 #include "application/repApplication.h"
+#include "application/ObjectMapHooks.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "model/ChartHooks.h"
 #include "model/repRepository.h"
 #include "core/Singletons.h"
@@ -28,11 +30,14 @@ protected:
         ASSERT_TRUE(temp.isValid());
         m_previousCurrent = QDir::currentPath();
         ChartHooks::Reset();
+        // Internal objects reach the object map as in the program.
+        mgrObjectMapMgr::InstallObjectMapHooks();
     }
     void TearDown() override
     {
         Singletons::Release();
         ChartHooks::Reset();
+        ObjectMapHooks::Reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QDir::setCurrent(m_previousCurrent);
     }

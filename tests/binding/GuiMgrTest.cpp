@@ -10,8 +10,8 @@
 #include "application/repProperty.h"
 #include "playin/mgrSequenceMgr.h"
 #include "model/repLSC.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "application/IPropertyMenuClient.h"
 #include "CallText.h"
 

@@ -11,7 +11,7 @@
 #include "application/repProperty.h"
 #include "application/repUser.h"
 #include "application/utlAppMgrUtils.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 
 #include <QSignalSpy>

@@ -15,7 +15,7 @@
 #include "application/repFunctionInfo.h"
 #include "application/repInternalObject.h"
 #include "application/repProperty.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 
 #include <QDomDocument>
 

@@ -17,8 +17,8 @@
 #include "application/repInternalObject.h"
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
-#include "playout/mgrClockMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "application/mgrClockMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 
 #include <vector>

@@ -5,8 +5,10 @@
 
 #include "TestSupport.h"
 
+#include "application/ObjectMapHooks.h"
 #include "application/repApplication.h"
 #include "application/utlConfigHandler.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "model/repRepository.h"
 #include "core/Singletons.h"
 #include "XmlUtil.h"
@@ -37,11 +39,14 @@ protected:
         ASSERT_TRUE(temp.isValid());
         m_previousCurrent = QDir::currentPath();
         utlConfigHandler::ResetHooks();
+        // Internal objects reach the object map as in the program.
+        mgrObjectMapMgr::InstallObjectMapHooks();
     }
     void TearDown() override
     {
         utlConfigHandler::ResetHooks();
         Singletons::Release();
+        ObjectMapHooks::Reset();
         QDir::setCurrent(m_previousCurrent);
     }
 

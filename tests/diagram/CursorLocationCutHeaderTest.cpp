@@ -12,8 +12,8 @@
 #include "model/clsCursor.h"
 #include "model/clsForbiddenHeader.h"
 #include "model/repInstLocation.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 
 namespace korrin::test {

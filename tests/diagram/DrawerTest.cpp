@@ -9,7 +9,7 @@
 #include "model/clsForbiddenHeader.h"
 #include "model/repInstLocation.h"
 #include "model/repNote.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 
 namespace korrin::test {

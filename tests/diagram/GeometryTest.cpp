@@ -3,9 +3,9 @@
 
 #include "diagram/DiagramMath.h"
 #include "diagram/clsRectangle.h"
-#include "diagram/grpConstants.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/grpConstants.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <cmath>
 

@@ -9,8 +9,8 @@
 #include "model/repCondSection.h"
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 namespace korrin::test {
 namespace {

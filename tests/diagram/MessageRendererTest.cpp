@@ -9,7 +9,7 @@
 #include "diagram/mgrHighlightMgr.h"
 #include "diagram/mgrMultiSelectMgr.h"
 #include "model/repVariable.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 namespace korrin::test {
 namespace {

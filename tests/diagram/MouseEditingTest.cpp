@@ -23,18 +23,18 @@
 #include "model/repAssumption.h"
 #include "model/repNote.h"
 #include "model/repSpecification.h"
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 #include "tracing/mgrChartTraceMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
-#include "shell/utlIExplorerHandler.h"
+#include "core/utlIExplorerHandler.h"
 #include "model/repUseCase.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/mgrBrowserMgr.h"
-#include "shell/clsChartWindowRegistry.h"
+#include "core/clsChartWindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -19,8 +19,8 @@
 #include "diagram/ui/QtBoard.h"
 #include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmObjectMap.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 

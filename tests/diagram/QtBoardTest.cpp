@@ -9,8 +9,8 @@
 #include "model/clsCursor.h"
 #include "model/repInstLocation.h"
 #include "model/repNote.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 
 #include <QImage>

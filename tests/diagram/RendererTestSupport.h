@@ -10,7 +10,7 @@
 
 #include "diagram/IgrpMgr.h"
 #include "diagram/clsRectangle.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 namespace korrin::test {
 

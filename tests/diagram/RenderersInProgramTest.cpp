@@ -10,7 +10,7 @@
 #include "diagram/ui/frmDiagram.h"
 #include "model/repSpecification.h"
 #include "model/repUseCase.h"
-#include "shell/clsChartWindowRegistry.h"
+#include "core/clsChartWindowRegistry.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/mgrBrowserMgr.h"

@@ -5,8 +5,10 @@
 
 #include "TestSupport.h"
 #include "WidgetDriving.h"
+#include "application/ObjectMapHooks.h"
 #include "application/repApplication.h"
 #include "application/repType.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "model/repRepository.h"
 #include "core/Singletons.h"
 
@@ -23,7 +25,14 @@ namespace korrin::test {
 
 class EditorTest : public ::testing::Test {
 protected:
-    void TearDown() override { Singletons::Release(); }
+    // The dialogs reach the object map as in the program (made here, so
+    // that fixtures with a SetUp of their own have it too).
+    EditorTest() { mgrObjectMapMgr::InstallObjectMapHooks(); }
+    void TearDown() override
+    {
+        Singletons::Release();
+        ObjectMapHooks::Reset();
+    }
 
     static repApplication& App() { return *Singletons::Get<repRepository>().Application(); }
 

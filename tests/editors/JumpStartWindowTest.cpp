@@ -16,7 +16,7 @@
 #include "application/ui/frmConfiguration.h"
 #include "application/utlAppMgrUtils.h"
 #include "application/utlConfigHandler.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 
 #include <QApplication>

@@ -10,9 +10,9 @@
 #include "model/repAssumption.h"
 #include "application/repConfiguration.h"
 #include "model/repSubLSC.h"
-#include "shell/IChartSeam.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/IChartSeam.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/ui/dlgLSC.h"
 

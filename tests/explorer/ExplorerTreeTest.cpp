@@ -6,9 +6,9 @@
 #include "application/repGUIObject.h"
 #include "application/repType.h"
 #include "application/repProperty.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
-#include "shell/IChartSeam.h"
+#include "core/IChartSeam.h"
 #include "shell/ui/ExplorerTreeEvents.h"
 
 #include <QApplication>

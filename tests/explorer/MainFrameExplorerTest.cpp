@@ -2,8 +2,8 @@
 // frame's chart-window registry.
 #include "ExplorerFixture.h"
 
-#include "shell/IChartSeam.h"
-#include "shell/clsChartWindowRegistry.h"
+#include "core/IChartSeam.h"
+#include "core/clsChartWindowRegistry.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/frmMain.h"

@@ -25,7 +25,7 @@
 #include "model/repSpecification.h"
 #include "model/repUseCase.h"
 #include "core/Singletons.h"
-#include "shell/clsChartWindowRegistry.h"
+#include "core/clsChartWindowRegistry.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "shell/ui/clsFileCommands.h"
 #include "shell/ui/clsMainCommands.h"

@@ -9,7 +9,7 @@
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
-#include "shell/utlIExplorerHandler.h"
+#include "core/utlIExplorerHandler.h"
 
 #include <quazip.h>
 #include <quazipfile.h>

@@ -31,8 +31,8 @@
 #include "runs/clsExternalSession.h"
 #include "runs/mgrExternalEventMgr.h"
 #include "runs/ui/frmExternalManager.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -124,6 +124,7 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
     QPointer<frmExternalManager> window = frmExternalManager::Current();
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("External Event Manager"));
+    EXPECT_EQ(window->parentWidget(), this->window());
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
     menu("mnuToolsExternalMgr");

@@ -2,7 +2,7 @@
 #include "application/repClock.h"
 #include "application/repExtEnv.h"
 #include "application/repUser.h"
-#include "model/clsClipBoard.h"
+#include "core/clsClipBoard.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "core/Singletons.h"

@@ -1,15 +1,19 @@
 // A translation front as the tests and the fuzz targets want it: fixed
-// formulas, model names "object_property", files recorded and not
-// written, the properties used by the
+// formulas, model names "object_property", the properties used by the
 // charts given by their model names (every property when `allUsed` is
 // set), a fixed event list, messages looked up in a table, a scope that
-// holds `charts` charts once filled, and a recording progress dialog.
+// holds `charts` charts once filled, a recording progress dialog, and model
+// files that say what they were written for ("MODULE main -- analysis 1",
+// " simulation" added for the simulation variant; the order "order"), or
+// the error `writeError` without writing.
 #pragma once
 
 #include "StepsProgress.h"
 #include "application/IAppObject.h"
 #include "application/repProperty.h"
 #include "modelcheck/ISMVTranslation.h"
+
+#include "XmlUtil.h"
 
 #include <QHash>
 #include <QStringList>
@@ -29,11 +33,6 @@ public:
         (void)chart;
         filled << QStringLiteral("satisfy");
     }
-    void SaveSpecAsSMV(const QString& fileName, int analysis, bool sim) override
-    {
-        written << QStringLiteral("%1 %2%3").arg(fileName).arg(analysis).arg(sim ? QStringLiteral(" sim") : QString());
-    }
-    void BuildOrder(const QString& fileName) override { written << fileName; }
     QString ActiveChartsFormula() const override { return active; }
     QString PrechartsFormula() const override { return precharts; }
     bool PropUsedInSpec(const IAppObject& object, const repProperty& property) const override
@@ -50,6 +49,21 @@ public:
         return messages.value(eventName);
     }
 
+    QString SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation) override
+    {
+        written << fileName;
+        if (!writeError.isEmpty())
+            return writeError;
+        return xml::SaveText(fileName, QStringLiteral("MODULE main -- analysis %1%2\n")
+                                           .arg(analysis)
+                                           .arg(simulation ? QStringLiteral(" simulation") : QString()));
+    }
+    QString BuildOrder(const QString& fileName) override
+    {
+        written << fileName;
+        return xml::SaveText(fileName, QStringLiteral("order\n"));
+    }
+
     QString active;
     QString precharts;
     QStringList used;
@@ -59,9 +73,9 @@ public:
     int charts = 0;
     // The scopes asked for, in order.
     QStringList filled;
-    // The files asked for, in order: the model's name, analysis and
-    // " sim" for the simulation variant; the order file's name.
+    // The model files written, in order.
     QStringList written;
+    QString writeError;
     RecordingStepsProgress progress;
 };
 

@@ -22,7 +22,7 @@
 #include "playin/ui/dlgRunMethodCall.h"
 #include "playin/ui/dlgSetNewVal.h"
 #include "playin/ui/utlMethodHandler.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QFrame>
 #include <QLabel>

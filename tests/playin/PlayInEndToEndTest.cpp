@@ -8,7 +8,7 @@
 
 #include "CallText.h"
 #include "model/repInstance.h"
-#include "shell/clsChartWindowRegistry.h"
+#include "core/clsChartWindowRegistry.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repGUIObject.h"
 #include "diagram/ui/frmDiagram.h"

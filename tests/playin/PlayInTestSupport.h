@@ -17,11 +17,11 @@
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
 #include "runs/clsEventLog.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 
 #include <gtest/gtest.h>
 

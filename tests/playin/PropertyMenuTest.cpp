@@ -3,7 +3,7 @@
 #include "application/repMethod.h"
 #include "model/repVariable.h"
 #include "playin/mgrPropertyMenuMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QObject>
 

@@ -12,9 +12,9 @@
 #include "model/repInstance.h"
 #include "model/repMessage.h"
 #include "model/repVariable.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 namespace korrin::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "application/repClock.h"
 #include "application/utlAppMgrUtils.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -16,7 +16,7 @@
 
 #include "Twips.h"
 #include "model/repInstLocation.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QFontMetrics>
 #include <QLabel>

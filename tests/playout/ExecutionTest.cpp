@@ -18,10 +18,10 @@
 #include "model/repMessage.h"
 #include "playout/IModelCheckManager.h"
 #include "playout/IPlayoutQuestions.h"
-#include "playout/mgrClockMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "application/mgrClockMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QDir>
 #include <functional>

@@ -17,7 +17,7 @@
 #include "playout/utlLSCMonitorHandler.h"
 
 #include "model/clsCursor.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 namespace korrin::test {
 namespace {

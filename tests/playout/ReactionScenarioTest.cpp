@@ -10,7 +10,7 @@
 #include "model/repSubLSC.h"
 #include "playout/IModelCheckManager.h"
 #include "playout/clsUserCallQuestion.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/utlLoopExecHandler.h"
 
 #include <algorithm>

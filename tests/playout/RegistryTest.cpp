@@ -7,7 +7,7 @@
 #include "playout/clsLSCCopy.h"
 #include "playout/clsLSCCut.h"
 #include "playout/clsRunningCopies.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playout/mgrStatisticsMgr.h"
 
 namespace korrin::test {

@@ -17,7 +17,7 @@
 #include "playout/utlLSCExecHandler.h"
 
 #include "application/utlAppMgrUtils.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <functional>
 #include <string>

@@ -15,8 +15,8 @@
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
 #include "runs/mgrRunManager.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -69,16 +69,6 @@ protected:
         ASSERT_TRUE(app()->AddClass(m_squares));
         for (const char* square : {"Square_0", "Square_1"})
             object(square)->SetClass(m_squares);
-    }
-
-    static std::shared_ptr<IAppObject> object(const QString& name)
-    {
-        if (name == QLatin1String("User"))
-            return app()->GetAppObjectByID(QStringLiteral("ID0001"));
-        for (int i = 1; i <= app()->GUIObjects(); ++i)
-            if (app()->GUIObject(i)->strName() == name)
-                return app()->GUIObject(i);
-        return nullptr;
     }
 
     // The chart's instance of `name`, added on first use.

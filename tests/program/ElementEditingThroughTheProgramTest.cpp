@@ -24,10 +24,10 @@
 #include "model/repAssumption.h"
 #include "playin/clsAssumptionEditor.h"
 #include "playin/ui/frmAssumption.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
-#include "shell/clsChartWindowRegistry.h"
+#include "core/clsChartWindowRegistry.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -13,11 +13,13 @@
 #include "playin/clsAssumptionEditor.h"
 #include "playin/ui/frmAssumption.h"
 #include "application/utlAppMgrUtils.h"
-#include "shell/clsChartWindowRegistry.h"
+#include "core/clsChartWindowRegistry.h"
+#include "playin/ui/frmAssumption.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTreeWidgetItem>
 #include <QLineEdit>
 #include <QMenu>
@@ -209,11 +211,21 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
         {[&] { return spec()->InitConf(1)->ID(); }, "pmnuJumpStartDelete", yes,
          [&] { return spec()->InitConfs() == count - 1; }},
         {fixed("Default Assumptions"), "pmnuAddAssumption", none, [&] { return spec()->Assumptions() == count + 1; }},
+        // The assumption's window, owned by the main window; closed, it gives
+        // the explorer's node the name typed in it.
         {[&] {
              closeAssumptionWindows(); // the one Add opened
              return spec()->Assumption(1)->ID();
          },
-         "pmnuAssumptionProperties", none, closeAssumptionWindows},
+         "pmnuAssumptionProperties", none,
+         [&] {
+             const auto shown = window()->findChildren<frmAssumption*>();
+             if (shown.isEmpty())
+                 return false;
+             shown.back()->NameBox()->setText(QStringLiteral("Warm start"));
+             shown.back()->close();
+             return explorer().Node(spec()->Assumption(1)->ID())->text(0) == QStringLiteral("Warm start");
+         }},
         {[&] { return spec()->Assumption(1)->ID(); }, "pmnuAssumptionDelete", yes,
          [&] { return spec()->Assumptions() == count - 1; }},
         {fixed("Scenario Recs"), "pmnuAddScenarioRec", none,

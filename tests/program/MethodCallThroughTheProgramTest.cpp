@@ -12,7 +12,7 @@
 #include "model/repVariable.h"
 #include "playin/ui/ctlRefMethod.h"
 #include "playin/ui/dlgMethodInfo.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 #include <QGroupBox>
 #include <QLabel>

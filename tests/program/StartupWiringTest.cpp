@@ -33,10 +33,10 @@
 #include "model/repMessage.h"
 #include "model/repSymbolTable.h"
 #include "modelcheck/utlMCManager.h"
-#include "shell/IChartWindow.h"
-#include "shell/clsChartWindowRegistry.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/IChartWindow.h"
+#include "core/clsChartWindowRegistry.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QFile>
 #include <QLabel>
@@ -44,6 +44,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
 
 namespace korrin::test {
 namespace {
@@ -329,6 +330,21 @@ TEST_F(StartupWiringTest, AJumpStartTakesAValueTypedForARightClickedObject)
     EXPECT_EQ(jump->ObjConfig(1)->ObjID(), object->ID());
     ASSERT_EQ(jump->ObjConfig(1)->PropConfigs(), 1);
     EXPECT_EQ(jump->ObjConfig(1)->PropConfig(1)->Value(), QStringLiteral("7"));
+
+    // A right click on an internal object in the object map opens the
+    // object's property menu for the window too.
+    onDialog = [](QDialog& d) { press(d, "OKButton"); };
+    menu("mnuNewIntObject");
+    onDialog = nullptr;
+    ASSERT_EQ(app()->IntObjects(), 1);
+    int menus = 0;
+    mgrPropertyMenuMgr::SetPresenter([&menus](const PropertyMenu&) -> const PropertyMenuEntry* {
+        ++menus;
+        return nullptr;
+    });
+    Singletons::Get<mgrObjectMapMgr>().IntObjectRightClicked(*app()->IntObject(1));
+    mgrPropertyMenuMgr::SetPresenter(nullptr);
+    EXPECT_EQ(menus, 1);
 }
 
 TEST_F(StartupWiringTest, PropertiesInAnObjectsMenuShowsItsPropertyValues)
@@ -392,6 +408,12 @@ TEST_F(StartupWiringTest, TheClockAndInternalObjectsAreHighlightedAndPlaceTheirT
     box->SetTop(10);
     box->SetLeft(20);
     object->SetLayout(box);
+    // Its mark is drawn by the map.
+    QSignalSpy redraws(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::ObjectMapChanged);
+    router.HighlightObject(*object);
+    EXPECT_TRUE(object->Highlighted());
+    EXPECT_EQ(redraws.count(), 1);
+    router.ClearObject(*object);
     router.GetObjPosition(*object, top, left);
     int mapTop = 0, mapLeft = 0;
     Singletons::Get<mgrObjectMapMgr>().GetObjPosition(*object, mapTop, mapLeft);

@@ -12,8 +12,8 @@
 #include "model/repVariable.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "application/utlAppMgrUtils.h"
 
 #include <QLabel>

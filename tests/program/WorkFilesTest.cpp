@@ -5,7 +5,7 @@
 #include "ProgramTestSupport.h"
 
 #include "XmlUtil.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 
 #include <QCheckBox>

@@ -38,8 +38,8 @@
 #include "runs/ui/dlgSaveRunLSC.h"
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmRunManager.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "ExplorerFixture.h"
 
 #include "application/IAppObject.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "application/repFuncLib.h"
 #include "application/repFunctionInfo.h"
 #include "application/repProperty.h"
@@ -22,7 +22,7 @@
 #include "application/repGUIObject.h"
 #include "model/ChartHooks.h"
 #include "playout/mgrExecutionMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/frmMain.h"
@@ -49,10 +49,10 @@ TEST_F(SampleWorkspaces, EverySamplePanelHasAWorkspaceBesideTheProgram)
     QStringList expected;
     for (const char* s : kSamples)
         expected << QString::fromLatin1(s);
-    // Beside them, PanelComposer's sample panel project, which has no
-    // workspace.
+    // Beside them, PanelComposer's sample panel project and
+    // RoutineComposer's sample library project, which have no workspace.
     QStringList all = expected;
-    all << QStringLiteral("Dimmer");
+    all << QStringLiteral("Dimmer") << QStringLiteral("BakeKit");
     all.sort();
     EXPECT_EQ(folders, all);
     for (const QString& s : expected) {

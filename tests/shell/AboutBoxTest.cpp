@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "shell/SystemSettingsStore.h"
+#include "core/SystemSettingsStore.h"
 #include "shell/VersionHistory.h"
 #include "shell/ui/frmAbout.h"
 

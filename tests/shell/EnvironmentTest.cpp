@@ -1,7 +1,7 @@
 #include "core/Singletons.h"
 #include "clsChartStub.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "shell/FrameLayout.h"
-#include "shell/IChartWindow.h"
+#include "core/IChartWindow.h"
 #include "clsChartStub.h"
-#include "shell/clsChartWindowRegistry.h"
+#include "core/clsChartWindowRegistry.h"
 #include "SettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "shell/IChartWindow.h"
+#include "core/IChartWindow.h"
 #include "shell/IFileCommands.h"
 #include "core/Singletons.h"
 #include "clsChartStub.h"
@@ -7,25 +7,25 @@
 #include "diagram/clsPartOrderGraphNode.h"
 #include "model/ILSCElement.h"
 #include "model/repLSC.h"
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 #include "tracing/mgrChartTraceMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "runs/mgrExternalEventMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "runs/mgrRunManager.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "model/ElementKinds.h"
 #include "application/ui/DialogRunner.h"
 #include "playout/mgrStatisticsMgr.h"
-#include "shell/utlIExplorerHandler.h"
-#include "shell/ui/IMainFrame.h"
+#include "core/utlIExplorerHandler.h"
+#include "core/ui/IMainFrame.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "model/repLSC.h"
 #include "playout/IModelCheckManager.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 
 #include <QDialog>
@@ -85,6 +85,8 @@ public:
     void CloseMainWindow() override { ++closed; }
     QString Caption() const override { return kTitle; }
     void ShowAboutBox() override { ++about; }
+    void DisplayStatus(const QString&) override {}
+    void TogglePlayMode(int) override {}
 
     std::vector<std::shared_ptr<FakeChartWindow>> windows;
     IChartWindow* active = nullptr;

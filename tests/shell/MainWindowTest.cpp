@@ -2,22 +2,22 @@
 #include "TestSupport.h"
 #include "Twips.h"
 #include "shell/FrameLayout.h"
-#include "shell/IChartWindow.h"
+#include "core/IChartWindow.h"
 #include "core/Singletons.h"
 #include "clsChartStub.h"
-#include "shell/clsChartWindowRegistry.h"
-#include "playout/mgrClockMgr.h"
+#include "core/clsChartWindowRegistry.h"
+#include "application/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "application/mgrGuiMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/mgrBrowserMgr.h"
 #include "shell/ui/clsMainCommands.h"
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 #include "diagram/clsPartOrderGraph.h"
 #include "diagram/clsPartOrderGraphNode.h"
 #include "model/ILSCElement.h"
@@ -108,8 +108,6 @@ TEST_F(MainWindowTest, FirstStartTakesAShareOfTheScreenAndSetsUpExplorerAndClock
     ASSERT_NE(clock, nullptr);
     EXPECT_EQ(clock, f.Clock());
     EXPECT_EQ(clock->Caption(), QStringLiteral("00.000"));
-    EXPECT_FALSE(f.MCTimer()->isActive());
-    EXPECT_EQ(f.MCTimer()->interval(), 500);
     EXPECT_NE(f.StatusText(), QStringLiteral("Status")); // no placeholder
     f.DisplayStatus(QStringLiteral("Drawing"));
     EXPECT_EQ(f.StatusText(), QStringLiteral("Drawing"));

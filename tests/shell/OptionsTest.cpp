@@ -1,7 +1,7 @@
 #include "XmlUtil.h"
 #include "core/Singletons.h"
-#include "shell/clsOptions.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/clsOptions.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <gtest/gtest.h>
 

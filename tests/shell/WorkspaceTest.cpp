@@ -3,7 +3,7 @@
 #include "shell/IWorkspaceFileOpener.h"
 #include "core/Singletons.h"
 #include "shell/clsWorkSpace.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the forbidden area, update requests, added instances), for the tests.
 #pragma once
 
-#include "shell/IChartSeam.h"
+#include "core/IChartSeam.h"
 
 #include <QStringList>
 

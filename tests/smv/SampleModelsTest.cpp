@@ -1,12 +1,13 @@
-// The models of the sample workspaces, written by the assembled program:
-// each sample opened with "Play-out using Model Checking" on, the user
-// event of its first universal chart's prechart played in Play Out (the
-// super-step's model), then its existential chart traced and Tools > Model
-// Check > Satisfy LSC from ANY Configuration (the satisfy model). The model
-// files of both checks (model.smv, model.smv.sim, model.ord in the working
-// folder) are well formed by the whole-model helper and match the reviewed
-// golden files in tests/smv/data/samples/ (rewritten with
-// KORRIN_WRITE_GOLDEN set).
+// The models of the sample workspaces, written by the assembled program
+// with the checker driver its options choose: each sample opened with
+// "Play-out using Model Checking" on, the user event of its first
+// universal chart's prechart played in Play Out (the super-step's model),
+// then its existential chart traced and Tools > Model Check > Satisfy LSC
+// from ANY Configuration (the satisfy model). The model files of both
+// checks (model.smv, model.smv.sim, model.ord in the working folder) are
+// well formed by the whole-model helper and match the reviewed golden
+// files in tests/smv/data/samples/ (rewritten with KORRIN_WRITE_GOLDEN
+// set).
 #include "SmartPlayOutTestSupport.h"
 #include "ModelFilesCheck.h"
 
@@ -65,14 +66,12 @@ TEST_P(SampleModelsTest, TheModelsOfASuperStepAndOfSatisfyingTheExistentialChart
     ASSERT_NO_FATAL_FAILURE(ExpectModelFiles(title + QStringLiteral("_superstep")));
 
     Trace({ExistentialChart()});
-    prompts->Clear();
     menu("mnuToolsSatAnyConf");
     ASSERT_NO_FATAL_FAILURE(ExpectModelFiles(title + QStringLiteral("_satisfy_any")));
-    // No checker gave a verdict; nothing else was said.
-    QStringList shown;
+    // The model writer refused nothing (the sample's checker folder names
+    // no folder here, so the checks end after the files are written).
     for (const PromptRecord& record : prompts->Records())
-        shown << record.text;
-    EXPECT_EQ(shown, QStringList{"ModelChecker failure, probably bug in translation"});
+        EXPECT_FALSE(record.text.startsWith(QLatin1String("The model cannot"))) << record.text.toStdString();
     button("Stop");
 }
 

@@ -1,5 +1,7 @@
-// Smart play-out's translation in the assembled program: the user opens the
-// OvenShop sample, turns on "Play-out using Model Checking", plays out and
+// Smart play-out's translation in the assembled program, with the
+// translation-only driver in the place of the workspace's checker (CMU -
+// Unix), whose model files the test reads: the user opens the OvenShop
+// sample, turns on "Play-out using Model Checking", plays out and
 // sets station 2 to High on the panel; the check after the event fills the
 // translation scope with the running chart and the chart its red lamp makes
 // relevant, writes the model with the chart blocks of every object module,
@@ -14,13 +16,15 @@
 
 #include "model/repLSC.h"
 #include "model/ElementKinds.h"
+#include "modelcheck/utlMCManager.h"
+#include "modelcheck/utlTranslationChecker.h"
 #include "playout/clsLSCCopy.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playin/ui/frmLoopAssistant.h"
 #include "runs/ui/frmEventTracer.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "smv/spoData.h"
 #include "smv/utlMCUtils.h"
 
@@ -29,6 +33,16 @@ namespace {
 
 class SmartPlayOutThroughTheProgramTest : public SmartPlayOutProgramTest {
 protected:
+    void SetUp() override
+    {
+        SmartPlayOutProgramTest::SetUp();
+        utlMCManager::SetDriver(utlMCManager::kCmuUnix, [] { return std::make_unique<utlTranslationChecker>(); });
+    }
+    void TearDown() override
+    {
+        utlMCManager::ResetDrivers();
+        SmartPlayOutProgramTest::TearDown();
+    }
     static spoData& Scope() { return Singletons::Get<spoData>(); }
     static QStringList ScopeNames()
     {

@@ -36,14 +36,14 @@ public:
     IStepsProgress& StepsProgress() override { return progress_; }
     int FindPlayoutCharts() override { return 0; }
     void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>&) override {}
-    void SaveSpecAsSMV(const QString&, int, bool) override {}
-    void BuildOrder(const QString&) override {}
     QString ActiveChartsFormula() const override { return {}; }
     QString PrechartsFormula() const override { return {}; }
     bool PropUsedInSpec(const IAppObject&, const repProperty&) const override { return false; }
     QString GetNameProperty(const repProperty&, const QString&) const override { return {}; }
     QStringList EventNames() const override { return {}; }
     std::shared_ptr<repMessage> GetMessageByEventName(const QString&) const override { return nullptr; }
+    QString SaveSpecAsSMV(const QString&, int, bool) override { return {}; }
+    QString BuildOrder(const QString&) override { return {}; }
 
 private:
     RecordingStepsProgress progress_;

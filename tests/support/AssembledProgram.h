@@ -1,9 +1,8 @@
 // The assembled program for end-to-end tests: starts it exactly as main does
 // (MainModule::Main, which connects everything through ProgramWiring) on
 // the offscreen platform, with scripted prompts and a dialog handler, in a
-// temporary current folder, which is also its working folder; drives it
-// through its menus, toolbar and the explorer's pop-up menus; and ends it
-// as the user does (File > Exit).
+// temporary current folder; drives it through its menus, toolbar and the
+// explorer's pop-up menus; and ends it as the user does (File > Exit).
 //
 // Use it as the fixture of a feature's end-to-end test:
 //
@@ -48,9 +47,6 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        // Files the program writes into its working folder (the model
-        // checker's) land in the temporary folder too.
-        m_folders.emplace(m_dir.path(), m_dir.path());
         m_dialogs.emplace([this](QDialog& dialog) {
             dialogs << dialog.windowTitle();
             if (onDialog)
@@ -73,7 +69,6 @@ protected:
         ProgramWiring::Disconnect();
         Singletons::Release();
         QDir::setCurrent(m_oldDir);
-        m_folders.reset();
     }
 
     // Starts the program as main does; a test that ended it may start it
@@ -174,7 +169,6 @@ protected:
 private:
     QTemporaryDir m_dir;
     QString m_oldDir;
-    std::optional<WorkingFolderScope> m_folders;
     QPointer<frmMain> m_window;
     std::optional<DialogRunner::HandlerScope> m_dialogs;
 };

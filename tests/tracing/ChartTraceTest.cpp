@@ -8,8 +8,8 @@
 #include "playout/clsUserCallQuestion.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playout/mgrExecutionMgr.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrOptionsMgr.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrOptionsMgr.h"
 #include "tracing/mgrChartTraceMgr.h"
 
 #include <functional>

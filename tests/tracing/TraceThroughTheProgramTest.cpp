@@ -9,14 +9,16 @@
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
 #include "diagram/mgrHighlightMgr.h"
+#include "Twips.h"
 #include "model/ILSCElement.h"
+#include "model/clsCursor.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/ui/frmMethodCallOverlay.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
@@ -44,6 +46,19 @@ protected:
         ASSERT_TRUE(b->isEnabled()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
     }
+    // Opens the Reckoner sample and the window of its chart "Typing a
+    // seven": the user switches the calculator on, the display lights, the
+    // user presses 7, the display shows 7.
+    std::shared_ptr<repLSC> openTypingASeven()
+    {
+        prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/Reckoner/Reckoner.ews"));
+        menu("mnuFileOpenWorkspace");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+        Singletons::Get<mgrGuiMgr>().ShowGUI();
+        explorer().DoubleClick(explorer().Node(QStringLiteral("ID6106")));
+        return Singletons::Get<repRepository>().Specification()->GetLSCByID(QStringLiteral("ID6106"));
+    }
     static QString valueOf(const QString& objectID, int propertyID)
     {
         const auto obj = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(objectID);
@@ -55,22 +70,18 @@ protected:
 
 TEST_F(TraceThroughTheProgramTest, TheUserTracesAChartOfTheSamplePanel)
 {
-    prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/Reckoner/Reckoner.ews"));
-    menu("mnuFileOpenWorkspace");
-    ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
-    Singletons::Get<mgrGuiMgr>().ShowGUI();
-
-    // "Typing a seven": the user switches the calculator on, the display
-    // lights, the user presses 7, the display shows 7.
-    explorer().DoubleClick(explorer().Node(QStringLiteral("ID6106")));
-    const auto chart = Singletons::Get<repRepository>().Specification()->GetLSCByID(QStringLiteral("ID6106"));
+    const auto chart = openTypingASeven();
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->Elements(), 4);
     ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
 
-    // Start-up made the overlay on which method calls are drawn.
-    EXPECT_NE(dynamic_cast<frmMethodCallOverlay*>(utlMethodAnimator::View()), nullptr);
+    // Start-up made the overlay on which method calls are drawn; the call's
+    // text goes to the main window's status line.
+    auto* overlay = dynamic_cast<frmMethodCallOverlay*>(utlMethodAnimator::View());
+    ASSERT_NE(overlay, nullptr);
+    overlay->DisplayStatus(QStringLiteral("Oven.Bake(1)"));
+    EXPECT_EQ(window()->StatusText(), QStringLiteral("Oven.Bake(1)"));
+    overlay->DisplayStatus(QString());
 
     menu("mnuToolsTraceChart");
     dlgChartTrace* window = traceWindow();
@@ -132,6 +143,27 @@ TEST_F(TraceThroughTheProgramTest, TheUserTracesAChartOfTheSamplePanel)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(trace.IsTracing());
     EXPECT_EQ(Singletons::Get<mgrHighlightMgr>().Count(), 0);
+}
+
+TEST_F(TraceThroughTheProgramTest, TheTraceWindowStandsByTheMainWindowAndSetCursorSwitchesItToPlayIn)
+{
+    const auto chart = openTypingASeven();
+    ASSERT_NE(chart, nullptr);
+    menu("mnuToolsTraceChart");
+    dlgChartTrace* trace = traceWindow();
+    ASSERT_NE(trace, nullptr);
+    // First shown at the main window's upper right, clear of the charts'
+    // start.
+    const QRect frame = window()->frameGeometry();
+    EXPECT_EQ(trace->pos(), QPoint(frame.right() - trace->width() - TwipsToPixels(300), frame.top() + TwipsToPixels(1200)));
+
+    click(*trace, "cmdPlay");
+    click(*trace, "cmdPlay");
+    click(*trace, "cmdSetCursor");
+    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayIn);
+    EXPECT_EQ(chart->Cursor()->PositionKind(), clsCursor::kMainBefore);
+    EXPECT_EQ(chart->Cursor()->DisplayOrder(), chart->Element(2)->DisplayOrder());
+    EXPECT_FALSE(Singletons::Get<mgrChartTraceMgr>().IsTracing());
 }
 
 } // namespace

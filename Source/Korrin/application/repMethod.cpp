@@ -4,7 +4,7 @@
 #include "application/repApplication.h"
 #include "application/repType.h"
 #include "XmlUtil.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QDomDocument>
 #include <QStringList>

@@ -4,8 +4,8 @@
 #include "application/mgrGuiMgr.h"
 #include "application/repInternalObject.h"
 #include "model/repRepository.h"
-#include "playout/mgrClockMgr.h"
-#include "diagram/mgrObjectMapMgr.h"
+#include "application/ObjectMapHooks.h"
+#include "application/mgrClockMgr.h"
 #include "NumberText.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ void utlAppMgrUtils::HighlightObject(IAppObject& obj)
     case Destination::Internal:
         // The object map draws the object by this flag.
         dynamic_cast<repInternalObject&>(obj).SetHighlighted(true);
-        Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
+        ObjectMapHooks::Get().MapUpdated();
         break;
     case Destination::Clock:
         Singletons::Get<mgrClockMgr>().HighlightClock();
@@ -52,7 +52,7 @@ void utlAppMgrUtils::ClearObject(IAppObject& obj)
         break;
     case Destination::Internal:
         dynamic_cast<repInternalObject&>(obj).SetHighlighted(false);
-        Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
+        ObjectMapHooks::Get().MapUpdated();
         break;
     case Destination::Clock:
         Singletons::Get<mgrClockMgr>().ClearClock();
@@ -74,7 +74,7 @@ void utlAppMgrUtils::SetObjValue(IAppObject& obj, const repProperty& prop, const
         break;
     case Destination::Internal:
         dynamic_cast<repInternalObject&>(obj).SetPropertyValue(prop, value);
-        Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
+        ObjectMapHooks::Get().MapUpdated();
         break;
     case Destination::None:
         break;
@@ -116,7 +116,7 @@ void utlAppMgrUtils::GetObjPosition(const IAppObject& obj, qint16& top, qint16& 
         if (const auto* internal = dynamic_cast<const repInternalObject*>(&obj)) {
             int mapTop = 0;
             int mapLeft = 0;
-            Singletons::Get<mgrObjectMapMgr>().GetObjPosition(*internal, mapTop, mapLeft);
+            ObjectMapHooks::Get().ObjectPosition(*internal, mapTop, mapLeft);
             top = static_cast<qint16>(std::clamp(mapTop, -32768, 32767));
             left = static_cast<qint16>(std::clamp(mapLeft, -32768, 32767));
         }

@@ -12,7 +12,7 @@
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
 #include "model/repRepository.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 #include <cmath>
 

@@ -30,7 +30,7 @@
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "grpNote.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "playin/mgrSequenceMgr.h"
 
 #include <cmath>

@@ -13,8 +13,8 @@
 #include "model/repAbsInstance.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "clsRectangle.h"
 #include "grpAbsInstance.h"
 #include "grpCondition.h"
-#include "grpConstants.h"
+#include "core/grpConstants.h"
 #include "grpCrossing.h"
 #include "grpInstance.h"
 #include "mgrHighlightMgr.h"
@@ -18,7 +18,7 @@
 #include "model/repInstance.h"
 #include "model/ElementKinds.h"
 #include "model/repVariable.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 #include <numbers>
 

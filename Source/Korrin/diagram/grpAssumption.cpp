@@ -6,7 +6,7 @@
 #include "IBoard.h"
 #include "clsRectangle.h"
 #include "grpCondition.h"
-#include "grpConstants.h"
+#include "core/grpConstants.h"
 #include "mgrMultiSelectMgr.h"
 #include "application/repConfiguration.h"
 #include "application/utlConfigHandler.h"
@@ -16,7 +16,7 @@
 #include "model/repCondition.h"
 #include "model/repLSC.h"
 #include "playout/utlConditionHandler.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 namespace korrin {
 

@@ -8,7 +8,7 @@
 #include "grpAbsInstance.h"
 #include "grpAssignment.h"
 #include "grpAssumption.h"
-#include "grpConstants.h"
+#include "core/grpConstants.h"
 #include "grpCrossing.h"
 #include "grpInstance.h"
 #include "grpSubLSC.h"
@@ -27,7 +27,7 @@
 #include "model/repLSC.h"
 #include "model/repSubLSC.h"
 #include "playout/utlConditionHandler.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 #include <numbers>
 

@@ -5,7 +5,7 @@
 #include "IBoard.h"
 #include "clsRectangle.h"
 #include "core/Singletons.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 namespace korrin {
 

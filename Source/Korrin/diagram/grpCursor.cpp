@@ -2,13 +2,13 @@
 
 #include "DiagramMath.h"
 #include "IBoard.h"
-#include "grpConstants.h"
+#include "core/grpConstants.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/clsCursor.h"
 #include "model/repLSC.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 
 namespace korrin {

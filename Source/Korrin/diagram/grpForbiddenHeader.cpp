@@ -6,7 +6,7 @@
 #include "clsRectangle.h"
 #include "model/clsForbiddenHeader.h"
 #include "model/repLSC.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 namespace korrin {
 

@@ -12,7 +12,7 @@
 #include "model/repLSC.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 namespace korrin {
 

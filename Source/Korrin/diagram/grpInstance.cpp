@@ -17,8 +17,8 @@
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QStringList>
 

@@ -12,8 +12,8 @@
 #include "application/repProperty.h"
 #include "model/IgrpElem.h"
 #include "model/repRepository.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <cmath>
 

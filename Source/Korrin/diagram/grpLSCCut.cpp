@@ -8,8 +8,9 @@
 #include "model/ILSCElement.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
+#include "model/repLSC.h"
 #include "model/repMessage.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 namespace korrin {
 

@@ -5,7 +5,7 @@
 #include "GrpLSC.h"
 #include "IBoard.h"
 #include "clsRectangle.h"
-#include "grpConstants.h"
+#include "core/grpConstants.h"
 #include "grpInstance.h"
 #include "mgrHighlightMgr.h"
 #include "mgrMultiSelectMgr.h"
@@ -15,8 +15,8 @@
 #include "model/repMessage.h"
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "IBoard.h"
 #include "clsRectangle.h"
 #include "model/repNote.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 namespace korrin {
 

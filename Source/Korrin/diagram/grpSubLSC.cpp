@@ -6,7 +6,7 @@
 #include "clsRectangle.h"
 #include "grpAbsInstance.h"
 #include "grpCondition.h"
-#include "grpConstants.h"
+#include "core/grpConstants.h"
 #include "grpCrossing.h"
 #include "grpInstance.h"
 #include "grpMessage.h"
@@ -21,8 +21,8 @@
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "tracing/mgrChartTraceMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <functional>
 

@@ -4,6 +4,7 @@
 #include "clsRectangle.h"
 #include "grpIntObject.h"
 #include "mgrMultiSelectMgr.h"
+#include "application/ObjectMapHooks.h"
 #include "application/repInternalObject.h"
 #include "application/repProperty.h"
 
@@ -43,6 +44,19 @@ mgrObjectMapMgr::~mgrObjectMapMgr()
 void mgrObjectMapMgr::SetWindowFactory(WindowFactory factory)
 {
     mapWindowFactory() = std::move(factory);
+}
+
+void mgrObjectMapMgr::InstallObjectMapHooks()
+{
+    ObjectMapHooks& hooks = ObjectMapHooks::Get();
+    hooks.MapUpdated = [] { Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated(); };
+    hooks.ObjectPosition = [](const repInternalObject& obj, int& top, int& left) {
+        Singletons::Get<mgrObjectMapMgr>().GetObjPosition(obj, top, left);
+    };
+    hooks.ConnectRightClicks = [](QObject* receiver, ObjectMapHooks::RightClickHandler clicked) {
+        return connect(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::ObjectRightClicked, receiver,
+                       std::move(clicked));
+    };
 }
 
 IObjectMapWindow* mgrObjectMapMgr::ObjectMap()

@@ -48,6 +48,9 @@ public:
     // Installs the maker of the map window (start-up); without one the map
     // has no window.
     static void SetWindowFactory(WindowFactory factory);
+    // Gives the application model and its windows this manager's redraw,
+    // object positions and right clicks (ObjectMapHooks); start-up.
+    static void InstallObjectMapHooks();
 
     // The window, made on first use; null without a factory.
     IObjectMapWindow* ObjectMap();

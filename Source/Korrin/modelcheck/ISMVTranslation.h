@@ -1,10 +1,10 @@
 // The translation front of an SMV driver: what the driver and its shared
 // utilities ask of the translation of the charts in scope. It fills the
-// scope for a check, writes the model and order files, gives the property
-// the checker is to check, tells
+// scope for a check, gives the property the checker is to check, tells
 // which application properties the model holds under which names, lists
 // the model's events and maps an event name back to its chart message, and
-// holds the check's step-list progress dialog. The drivers use the real
+// holds the check's step-list progress dialog; and it writes the model
+// files of the scope. The drivers use the real
 // translation (utlSMVTranslation); tests answer with fixtures.
 #pragma once
 
@@ -35,16 +35,6 @@ public:
     // Fills the emptied scope for satisfying the existential chart.
     virtual void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart) = 0;
 
-    // Writes the model of the charts in scope to the file (`sim`: its
-    // simulation variant) for the analysis (1 a super-step, 2 or 3
-    // satisfying the chart from the current or from any configuration);
-    // nothing for an empty scope. Throws spoRefusal with the message to
-    // show when the charts cannot be modelled or the file cannot be
-    // written; an earlier file is then left as it was.
-    virtual void SaveSpecAsSMV(const QString& fileName, int analysis, bool sim) = 0;
-    // Writes the model's variable order file, the same way.
-    virtual void BuildOrder(const QString& fileName) = 0;
-
     // "active_A = 1 | active_B = 1 ": true when some chart in scope is
     // active; empty for an empty scope.
     virtual QString ActiveChartsFormula() const = 0;
@@ -63,6 +53,21 @@ public:
     // The chart message in scope whose send or receive event is
     // `eventName`; null when none is.
     virtual std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const = 0;
+
+    // What a model is written for: the super-step after an event, or a run
+    // that satisfies a chart from the current or from any configuration.
+    static constexpr int kSuperStep = 1;
+    static constexpr int kSatisfyCurrent = 2;
+    static constexpr int kSatisfyAny = 3;
+
+    // Writes the model of the charts in scope for the analysis into
+    // `fileName`, or (`simulation`) its simulation variant, whole or not
+    // at all. Returns an error text, empty on success. The real front
+    // throws spoRefusal for charts the model cannot express.
+    virtual QString SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation) = 0;
+    // Writes the model's variable order into `fileName`; an error text,
+    // empty on success.
+    virtual QString BuildOrder(const QString& fileName) = 0;
 };
 
 } // namespace korrin

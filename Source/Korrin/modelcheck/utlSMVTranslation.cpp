@@ -2,6 +2,7 @@
 
 #include "smv/spoCharts.h"
 #include "smv/spoMessages.h"
+#include "smv/spoSMVTrans.h"
 #include "smv/utlMCUtils.h"
 #include "smv/utlSMVUtils.h"
 
@@ -30,14 +31,17 @@ void utlSMVTranslation::FindSatisfyExistentialCharts(const std::shared_ptr<repLS
     spoCharts::FindSatisfyExistentialCharts(chart);
 }
 
-void utlSMVTranslation::SaveSpecAsSMV(const QString& fileName, int analysis, bool sim)
+QString utlSMVTranslation::SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation)
 {
-    m_writer->SaveSpecAsSMV(fileName, analysis, sim);
+    const QString error = m_writer->SaveSpecAsSMV(fileName, analysis, simulation);
+    if (error.isEmpty() && !simulation && spoScope::Charts() > 0)
+        spoSMVTrans::LogPrechartsNeverCompleted();
+    return error;
 }
 
-void utlSMVTranslation::BuildOrder(const QString& fileName)
+QString utlSMVTranslation::BuildOrder(const QString& fileName)
 {
-    m_writer->BuildOrder(fileName);
+    return m_writer->BuildOrder(fileName);
 }
 
 QString utlSMVTranslation::ActiveChartsFormula() const

@@ -1,7 +1,6 @@
 // The translation front of a driver over the SMV translation of smv/: the
-// scope (spoData) filled by spoCharts, the model writer utlSMVUtils, the
-// formulas of spoFormula, the
-// names of spoNames, the event list and lookup of spoMessages, and the
+// scope (spoData) filled by spoCharts, the model writer utlSMVUtils with
+// its formulas and names, the event list and lookup of spoMessages, and the
 // progress dialog of a query object (utlMCUtils), made when first asked
 // for and ended when the front is released.
 //
@@ -28,8 +27,6 @@ public:
     IStepsProgress& StepsProgress() override;
     int FindPlayoutCharts() override;
     void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart) override;
-    void SaveSpecAsSMV(const QString& fileName, int analysis, bool sim) override;
-    void BuildOrder(const QString& fileName) override;
     QString ActiveChartsFormula() const override;
     QString PrechartsFormula() const override;
     bool PropUsedInSpec(const IAppObject& object, const repProperty& property) const override;
@@ -38,6 +35,12 @@ public:
     // tick; the scope keeps it for every later request.
     QStringList EventNames() const override;
     std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const override;
+    // The one place where a check's model files are written, by the model
+    // writer utlSMVUtils. Once the model itself is written (not its
+    // simulation variant), a chart whose prechart the model can never
+    // complete gets a line in the event log.
+    QString SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation) override;
+    QString BuildOrder(const QString& fileName) override;
 
 private:
     std::unique_ptr<utlMCUtils> m_queries;

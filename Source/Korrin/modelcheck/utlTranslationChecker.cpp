@@ -7,7 +7,6 @@
 #include "WorkingFolder.h"
 #include "smv/spoData.h"
 #include "smv/spoRefusal.h"
-#include "smv/spoSMVTrans.h"
 #include "smv/utlSMVUtils.h"
 
 #include <QCoreApplication>
@@ -46,11 +45,13 @@ void utlTranslationChecker::writeModel(const QString& folder, int analysis)
             throw spoRefusal(QStringLiteral("The model cannot be written: neither the program's folder nor the "
                                             "per-user data folder can be written."));
         const QDir dir(path);
-        const QString model = dir.filePath(utlSMVUtils::ModelFileName());
-        m_front->SaveSpecAsSMV(model, analysis, false);
-        m_front->SaveSpecAsSMV(dir.filePath(utlSMVUtils::SimulationFileName()), analysis, true);
-        m_front->BuildOrder(dir.filePath(utlSMVUtils::OrderFileName()));
-        spoSMVTrans::LogPrechartsNeverCompleted();
+        QString error = m_front->SaveSpecAsSMV(dir.filePath(utlSMVUtils::ModelFileName()), analysis, false);
+        if (error.isEmpty())
+            error = m_front->SaveSpecAsSMV(dir.filePath(utlSMVUtils::SimulationFileName()), analysis, true);
+        if (error.isEmpty())
+            error = m_front->BuildOrder(dir.filePath(utlSMVUtils::OrderFileName()));
+        if (!error.isEmpty())
+            throw spoRefusal(error);
     } catch (const spoRefusal& refusal) {
         Prompts::Warning(refusal.Message(), QCoreApplication::applicationName());
     }

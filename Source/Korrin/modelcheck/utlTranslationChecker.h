@@ -1,19 +1,21 @@
-// The driver every checker flag gets until the checker drivers exist: it
-// translates the charts of a check and runs no checker. A super-step check
-// empties the scope and fills it for the super-step after the event; a
-// satisfy check fills it with the existential chart, closed. When the scope
-// holds charts the model is made (writeModel): the model file, its
-// simulation variant and the variable order file in the working folder
-// (model.smv, model.smv.sim, model.ord, as the SMV drivers name them); a
-// chart whose prechart the model can never complete gets a line in the
-// event log. A super-step check then answers "" (nothing shown, play-out
-// goes on by itself) and a satisfy check "ModelcheckerFailure": no checker
-// gave a verdict. A translation that refuses the charts (spoRefusal), or
-// files that cannot be written, are shown as a warning and end the check
-// the same way.
+// A driver that translates the charts of a check and runs no checker; the
+// tests put it in a checker flag's place to follow a check's translation
+// without a checker. A super-step check empties the scope and fills it for
+// the super-step after the event; a satisfy check fills it with the
+// existential chart, closed. When the scope holds charts the model is made
+// (writeModel): the model file, its simulation variant and the variable
+// order file in the working folder (model.smv, model.smv.sim, model.ord,
+// as the SMV drivers name them), through the translation front, which also
+// logs the charts whose precharts the model can never complete. A
+// super-step check then answers "" (nothing shown, play-out goes on by
+// itself) and a satisfy check "ModelcheckerFailure": no checker gave a
+// verdict. A translation that refuses the charts (spoRefusal), or files
+// that cannot be written, are shown as a warning and end the check the
+// same way.
 #pragma once
 
 #include "IModelChecker.h"
+#include "ISMVTranslation.h"
 
 #include <memory>
 
@@ -25,9 +27,9 @@ class utlTranslationChecker : public IModelChecker {
 public:
     // What a model is made for: the super-step after an event, or a run
     // that satisfies a chart from the current or from any configuration.
-    static constexpr int kSuperStep = 1;
-    static constexpr int kSatisfyCurrent = 2;
-    static constexpr int kSatisfyAny = 3;
+    static constexpr int kSuperStep = ISMVTranslation::kSuperStep;
+    static constexpr int kSatisfyCurrent = ISMVTranslation::kSatisfyCurrent;
+    static constexpr int kSatisfyAny = ISMVTranslation::kSatisfyAny;
 
     utlTranslationChecker();
     ~utlTranslationChecker() override;
@@ -43,8 +45,8 @@ public:
 
 private:
     // Writes the model files of the charts in scope for the analysis into
-    // `folder` (empty: the working folder): the one place where a check
-    // writes its model. A refusal is shown; it leaves no partial file.
+    // `folder` (empty: the working folder). A refusal or a failed write is
+    // shown; it leaves no partial file.
     void writeModel(const QString& folder, int analysis);
 
     std::unique_ptr<utlSMVTranslation> m_front;

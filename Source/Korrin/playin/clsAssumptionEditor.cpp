@@ -8,7 +8,7 @@
 #include "model/repAssumption.h"
 #include "model/repCondExpression.h"
 #include "model/repCondSection.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 #include <algorithm>
 

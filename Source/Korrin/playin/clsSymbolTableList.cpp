@@ -9,7 +9,7 @@
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 
 #include "PromptService.h"
 

@@ -20,9 +20,9 @@
 #include "model/repCondition.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
-#include "playout/mgrClockMgr.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "application/mgrClockMgr.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 
 #include "PromptService.h"

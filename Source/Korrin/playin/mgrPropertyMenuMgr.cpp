@@ -6,7 +6,7 @@
 #include "application/repMethod.h"
 #include "application/repProperty.h"
 #include "playout/mgrExecutionMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QStringList>
 

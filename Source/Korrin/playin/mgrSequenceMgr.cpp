@@ -27,12 +27,12 @@
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
-#include "playout/mgrClockMgr.h"
-#include "shell/IChartSeam.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "application/mgrClockMgr.h"
+#include "core/IChartSeam.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "utlAssignmentHandler.h"
 
 #include "PromptService.h"
@@ -75,9 +75,15 @@ mgrSequenceMgr::mgrSequenceMgr()
     mgrClockMgr& clock = Singletons::Get<mgrClockMgr>();
     connect(&clock, &mgrClockMgr::ClockTicked, this, &mgrSequenceMgr::mClockMgr_ClockTick);
     connect(&clock, &mgrClockMgr::ClockRightClicked, this, &mgrSequenceMgr::mClockMgr_ClockRightClicked);
+    // The work state's area colour and its redraw on a change of mode look
+    // at the chart play-in records into.
+    mgrEnvironmentMgr::SetCurrentChartSource([this] { return m_currentLSC; });
 }
 
-mgrSequenceMgr::~mgrSequenceMgr() = default;
+mgrSequenceMgr::~mgrSequenceMgr()
+{
+    mgrEnvironmentMgr::SetCurrentChartSource(nullptr);
+}
 
 void mgrSequenceMgr::InstallChartHooks()
 {

@@ -13,7 +13,7 @@
 #include "model/repRepository.h"
 #include "model/repSubLSC.h"
 #include "mgrSubLSCMgr.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 

@@ -4,7 +4,7 @@
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 namespace korrin {
 

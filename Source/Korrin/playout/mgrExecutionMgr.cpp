@@ -2,7 +2,7 @@
 
 #include "IModelCheckManager.h"
 #include "clsLSCCopy.h"
-#include "mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "utlLSCMonitorHandler.h"
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
@@ -22,9 +22,9 @@
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include "InternalError.h"
 #include "PromptService.h"

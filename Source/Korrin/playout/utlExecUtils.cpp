@@ -32,8 +32,8 @@
 #include "model/repSubLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

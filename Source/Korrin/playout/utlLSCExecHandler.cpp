@@ -6,15 +6,14 @@
 #include "clsLSCCut.h"
 #include "clsRunningCopies.h"
 #include "clsVarBindings.h"
-#include "mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "mgrStatisticsMgr.h"
 #include "utlConditionHandler.h"
-#include "IChartWindowService.h"
 #include "IModelCheckManager.h"
 #include "utlExecUtils.h"
 #include "utlForbiddenHandler.h"
-#include "utlLSCHandler.h"
 #include "utlLSCMonitorHandler.h"
+#include "utlLocalStepHandler.h"
 #include "utlLoopExecHandler.h"
 #include "utlMethodAnimator.h"
 
@@ -23,22 +22,19 @@
 #include "application/repApplication.h"
 #include "application/repClass.h"
 #include "application/repClock.h"
+#include "application/repGUIObject.h"
+#include "application/repInternalObject.h"
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
 #include "application/utlConfigHandler.h"
 #include "core/Singletons.h"
 #include "model/ElementKinds.h"
-#include "model/repAssignment.h"
 #include "model/repCondition.h"
-#include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
-#include "model/repSubChartEnd.h"
-#include "model/repSubLSC.h"
-#include "model/repVariable.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 namespace korrin {
 
@@ -54,37 +50,6 @@ utlLSCExecHandler::RunEventBuilder& runEventBuilderSlot()
 {
     static utlLSCExecHandler::RunEventBuilder builder;
     return builder;
-}
-
-// The element at the instance's next location in the cut, or null.
-std::shared_ptr<ILSCElement> nextElementOf(const clsLSCCut& cut, const repInstance& inst)
-{
-    const auto loc = cut.GetInstanceNextLocation(inst);
-    return loc ? loc->LSCElem() : nullptr;
-}
-
-std::shared_ptr<IAppObject> objectOf(const std::shared_ptr<repInstance>& inst)
-{
-    return inst ? inst->AppObject() : nullptr;
-}
-
-bool excludesEventObjects(const repMessage& m, const repMessage& event)
-{
-    const auto from = m.FromInst();
-    const auto to = m.ToInst();
-    const auto eventFrom = objectOf(event.FromInst());
-    const auto eventTo = objectOf(event.ToInst());
-    if (from && eventFrom && from->IsForbiddenObject(*eventFrom))
-        return true;
-    return to && eventTo && to->IsForbiddenObject(*eventTo);
-}
-
-void markAndRedraw(ILSCElement* elem, int mode, repLSC* chart)
-{
-    if (elem)
-        elem->SetExecMode(mode);
-    if (chart)
-        chart->NotifyLSCUpdated();
 }
 
 // The object whose property a played property message sets (as the
@@ -146,38 +111,14 @@ clsRunningCopies* utlLSCExecHandler::copies() const
 
 int utlLSCExecHandler::nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy) const
 {
-    clsRunningCopies* registry = copies();
-    if (registry->Copy(i) == copy)
-        return i + 1;
-    // Removed: the copy that took its place comes next. Moved further on:
-    // go on after it.
-    for (int j = i + 1; j <= registry->Copies(); ++j) {
-        if (registry->Copy(j) == copy)
-            return j + 1;
-    }
-    return i;
+    return utlLocalStepHandler::NextLivePlace(*copies(), i, copy);
 }
 
 void utlLSCExecHandler::closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int state, const QString& text,
                                   ILSCElement* mark, int markMode, int centreEvnt)
 {
     copies()->RemoveCopy(*copy);
-    if (!m_execUtils->ShowCharts())
-        return;
-    const auto chart = copy->LSC();
-    if (!chart)
-        return;
-    if (mark) {
-        mark->SetExecMode(markMode);
-        auto* asMessage = dynamic_cast<repMessage*>(mark);
-        if (asMessage && centreEvnt)
-            m_execUtils->CenterMessage(*asMessage, centreEvnt);
-        else
-            m_execUtils->CenterElement(*chart, *mark);
-    }
-    chart->SetExecState(state);
-    chart->NotifyLSCUpdated();
-    m_execUtils->CloseChart(chart, text);
+    localSteps().ShowClosedCopy(*copy, state, text, mark, markMode, centreEvnt);
 }
 
 void utlLSCExecHandler::bindOne(repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object,
@@ -199,9 +140,9 @@ void utlLSCExecHandler::bindMessageInstances(repLSC& chart, repMessage& m, const
                                              const bool& manual)
 {
     if (const auto from = m.FromInst(); from && from->Symbolic())
-        bindOne(chart, *from, objectOf(event.FromInst()), manual);
+        bindOne(chart, *from, utlLocalStepHandler::ObjectOf(event.FromInst()), manual);
     if (const auto to = m.ToInst(); to && to->Symbolic())
-        bindOne(chart, *to, objectOf(event.ToInst()), manual);
+        bindOne(chart, *to, utlLocalStepHandler::ObjectOf(event.ToInst()), manual);
 }
 
 bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::shared_ptr<repMessage>& m,
@@ -224,8 +165,8 @@ bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::sha
         return false;
     }
     bindMessageInstances(*clone->LSC(), *cloned, event, manual);
-    const auto eventFrom = objectOf(event.FromInst());
-    const auto eventTo = objectOf(event.ToInst());
+    const auto eventFrom = utlLocalStepHandler::ObjectOf(event.FromInst());
+    const auto eventTo = utlLocalStepHandler::ObjectOf(event.ToInst());
     if (keptFrom && keptFrom->Symbolic() && eventFrom)
         keptFrom->AddForbiddenObject(eventFrom);
     if (keptTo && keptTo->Symbolic() && eventTo)
@@ -284,7 +225,7 @@ bool utlLSCExecHandler::strictViolation(const std::shared_ptr<clsLSCCopy>& copy,
     if (found.empty())
         return false;
     auto m = std::dynamic_pointer_cast<repMessage>(found.front());
-    if (!m || excludesEventObjects(*m, event))
+    if (!m || utlLocalStepHandler::ExcludesEventObjects(*m, event))
         return false;
     handled = copy;
     const auto from = m->FromInst();
@@ -366,7 +307,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
                 continue;
             if (m->RootLSC() != handled->LSC().get())
                 m = std::dynamic_pointer_cast<repMessage>(handled->LSC()->GetElemByID(m->ID()));
-            if (!m || excludesEventObjects(*m, *msg))
+            if (!m || utlLocalStepHandler::ExcludesEventObjects(*m, *msg))
                 continue;
             const auto from = m->FromInst();
             const auto to = m->ToInst();
@@ -403,21 +344,16 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
                 continue;
             auto records = m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context);
             for (auto& record : records) {
-                if (!record || !record->LSC() || !record->Message())
-                    continue;
-                const QString id = registry->NewCopyLSCID();
-                if (id.isEmpty())
+                const auto started = utlLocalStepHandler::StartCopy(record, *registry);
+                if (started.exhausted)
                     break;
-                auto copy = std::make_shared<clsLSCCopy>();
-                const bool made = copy->InitSelf(*record->LSC(), id, record->Cut().get());
-                const int messageID = record->Message()->ID();
-                record.reset();
-                if (!made)
+                const auto copy = started.copy;
+                if (!copy)
                     continue;
                 copy->SetMode(clsLSCCopy::kInPreChart);
                 registry->AddCopy(copy);
                 m_execUtils->OpenChart(copy->LSC());
-                auto m = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(messageID));
+                auto m = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(started.messageID));
                 if (!m)
                     continue;
                 bindMessageInstances(*copy->LSC(), *m, *msg, manual);
@@ -463,21 +399,9 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     m_execUtils->ReflectMsgInApp(*msg, evnt, false);
 
     // 10. The matched and new copies advance.
-    for (const Advance& a : advances) {
-        a.msg->SetExecMode(0);
-        bool finishedBefore = true;
-        for (int c = 1; c <= registry->Copies(); ++c) {
-            if (registry->Copy(c) == a.copy) {
-                finishedBefore = false;
-                break;
-            }
-        }
-        if (finishedBefore)
-            continue;
-        bool stepMode = false;
-        bool finished = false;
-        m_execUtils->AdvanceCopyElem(*a.copy, *a.msg, stepMode, finished);
-    }
+    utlLocalStepHandler live = localSteps();
+    for (const Advance& a : advances)
+        live.PassMatchedMessage(a.copy, *a.msg);
 
     // 11. The traced charts follow, without touching the application again.
     if (m_monitor)
@@ -500,205 +424,20 @@ std::vector<int> utlLSCExecHandler::startableCharts(const clsRunningCopies& regi
     return all;
 }
 
-bool utlLSCExecHandler::advanceOne(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem,
-                                   const bool& manual)
+utlLocalStepHandler utlLSCExecHandler::localSteps()
 {
-    bool stepMode = manual;
-    bool finished = false;
-    m_execUtils->AdvanceCopyElem(*copy, elem, stepMode, finished);
-    return finished;
+    return utlLocalStepHandler(m_execUtils, copies(), utlLocalStepHandler::Copies::Live, m_localIterations,
+                               m_stopRequested);
 }
 
 bool utlLSCExecHandler::AdvanceLocalSteps(const bool& manual)
 {
-    clsRunningCopies* registry = copies();
-    if (!registry || m_stopRequested)
-        return false;
-    bool changed = false;
-    int i = 1;
-    while (i <= registry->Copies()) {
-        const auto copy = registry->Copy(i);
-        const auto chart = copy->LSC();
-        bool finished = false;
-        bool again = true;
-        while (again && !finished) {
-            again = false;
-            for (int n = 1; n <= chart->Instances() && !finished; ++n) {
-                const auto inst = chart->Instance(n);
-                if (!inst)
-                    continue;
-                auto elem = nextElementOf(*copy->Cut(), *inst);
-                if (!elem || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
-                    continue;
-                if (elem->Kind() == LSCKind::Assignment) {
-                    auto assignment = std::dynamic_pointer_cast<repAssignment>(elem);
-                    assignment->ReComputeValue();
-                    if (const auto variable = assignment->Variable()) {
-                        variable->SetValue(assignment->Value());
-                        variable->SetIsBound(true);
-                    }
-                    finished = advanceOne(copy, *elem, manual);
-                    changed = again = true;
-                } else if (elem->Kind() == LSCKind::SubChart) {
-                    auto loop = std::dynamic_pointer_cast<repSubLSC>(elem);
-                    int maxIterations = loop->MaxIterations();
-                    bool askAtEnd = loop->AskAtEnd();
-                    utlLoopExecHandler(m_execUtils)
-                        .GetLoopIterations(*loop, maxIterations, askAtEnd, loop->MaxIterations(), false);
-                    loop->SetMaxIterations(maxIterations);
-                    loop->SetAskAtEnd(askAtEnd);
-                    if (maxIterations > 0) {
-                        loop->SetIsActive(true);
-                        loop->SetCurIteration(1);
-                        utlLSCHandler::FreeLoopVariables(*loop);
-                        finished = advanceOne(copy, *elem, manual);
-                        changed = again = true;
-                    } else if (loop->ChartEnd()) {
-                        // Skipped to its end marker; the marker is passed
-                        // below, so the move alone is no change.
-                        loop->SetIsActive(false);
-                        copy->Cut()->GoBeforeElem(*loop->ChartEnd());
-                    }
-                } else if (elem->Kind() == LSCKind::SubChartEnd) {
-                    auto construct = elem->OwnerSubLSC();
-                    std::shared_ptr<ILSCElement> end = elem;
-                    if (construct && construct->Kind() == LSCKind::IfThen) {
-                        if (const auto elsePart = chart->GetElseSubLSC(*construct); elsePart && elsePart->ChartEnd()) {
-                            // The then-part ran: the else part is skipped.
-                            copy->Cut()->GoBeforeElem(*elsePart->ChartEnd());
-                            construct = elsePart;
-                            end = elsePart->ChartEnd();
-                        }
-                    }
-                    if (construct && construct->Kind() == LSCKind::SubChart) {
-                        construct->SetActualIterations(construct->ActualIterations() + 1);
-                        const bool active = construct->IsActive();
-                        if (active && (construct->LoopTimes() == QLatin1String("*")
-                                       || construct->CurIteration() < construct->MaxIterations())) {
-                            if (++m_localIterations > kMaxLocalIterations) {
-                                Prompts::Get().MessageBox(LocalIterationsWarning(), MsgButtons::Ok,
-                                                          MsgIcon::Warning, QString());
-                                m_stopRequested = true;
-                                return changed;
-                            }
-                            construct->SetCurIteration(construct->CurIteration() + 1);
-                            utlLSCHandler::FreeLoopVariables(*construct);
-                            copy->Cut()->GoAfterElem(*construct);
-                            chart->NotifyLSCUpdated();
-                            changed = again = true;
-                            continue;
-                        }
-                        construct->SetIsActive(false);
-                        if (active && construct->AskAtEnd()) {
-                            copy->Cut()->GoBeforeElem(*construct);
-                            chart->NotifyLSCUpdated();
-                            changed = again = true;
-                            continue;
-                        }
-                    }
-                    // A finished loop, or any other construct: its end is passed.
-                    if (copy->Cut()->IsMultiInstanceElementEnabled(end.get())) {
-                        finished = advanceOne(copy, *end, manual);
-                        changed = again = true;
-                    }
-                }
-            }
-        }
-        i = nextIndex(i, copy);
-    }
-    return changed;
+    return localSteps().AdvanceLocalSteps(manual);
 }
 
 bool utlLSCExecHandler::PropagateConditions(const bool& manual)
 {
-    clsRunningCopies* registry = copies();
-    if (!registry)
-        return false;
-    bool changed = false;
-    int i = 1;
-    while (i <= registry->Copies()) {
-        const auto copy = registry->Copy(i);
-        const auto chart = copy->LSC();
-        bool done = false; // finished or closed
-        bool again = true;
-        while (again && !done) {
-            again = false;
-            for (int n = 1; n <= chart->Instances() && !done; ++n) {
-                const auto inst = chart->Instance(n);
-                if (!inst)
-                    continue;
-                auto elem = nextElementOf(*copy->Cut(), *inst);
-                if (!elem || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
-                    continue;
-                if (elem->Kind() == LSCKind::Condition) {
-                    auto condition = std::dynamic_pointer_cast<repCondition>(elem);
-                    if (!utlConditionHandler::IsTimeBound(*condition))
-                        continue;
-                    if (utlConditionHandler::ConditionValue(*condition)) {
-                        done = advanceOne(copy, *condition, manual);
-                        changed = again = true;
-                        continue;
-                    }
-                    if (condition->Temperature() != Temperature::Hot) {
-                        if (manual) {
-                            condition->SetExecMode(4);
-                            m_execUtils->CenterElement(*chart, *condition);
-                            chart->NotifyLSCUpdated();
-                            m_execUtils->ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
-                            markAndRedraw(condition.get(), 0, chart.get());
-                        }
-                        const auto owner = condition->OwnerSubLSC();
-                        if (!owner) {
-                            closeCopy(copy, 2, QStringLiteral("False Cold Condition Evaluated. Chart ") + chart->Name()
-                                                   + QStringLiteral(" Finished."));
-                            done = true;
-                        } else if (owner->Kind() == LSCKind::PreChart) {
-                            closeCopy(copy, 1, QStringLiteral("False Cold Condition Evaluated in Prechart. Chart ")
-                                                   + chart->Name() + QStringLiteral(" Finished."));
-                            done = true;
-                        } else {
-                            owner->SetIsActive(false);
-                            if (owner->ChartEnd())
-                                copy->Cut()->GoBeforeElem(*owner->ChartEnd());
-                            again = true;
-                        }
-                        changed = true;
-                        continue;
-                    }
-                    QString text;
-                    if (utlConditionHandler::EqualsFalse(*condition))
-                        text = QStringLiteral("False Hot Condition Encountered. Chart ");
-                    else if (utlConditionHandler::IsViolatingTimeConstraint(*condition))
-                        text = QStringLiteral("Hot Timing Constraint Violated. Chart ");
-                    if (text.isEmpty())
-                        continue; // waits for the condition to hold
-                    copies()->RemoveCopy(*copy);
-                    if (m_execUtils->ShowCharts()) {
-                        chart->SetExecState(5);
-                        chart->NotifyLSCUpdated();
-                        if (auto* windows = ChartWindows::Get(); windows && chart->ShowInExecution())
-                            windows->MaximizeChart(chart->ID());
-                        m_execUtils->CloseChart(chart, text + chart->Name() + QStringLiteral(" caused System Abort!."));
-                    }
-                    changed = done = true;
-                } else if (elem->Kind() == LSCKind::IfThen) {
-                    auto construct = std::dynamic_pointer_cast<repSubLSC>(elem);
-                    auto condition = std::dynamic_pointer_cast<repCondition>(chart->Element(construct->DisplayOrder() + 1));
-                    if (!condition || !utlConditionHandler::IsTimeBound(*condition))
-                        continue;
-                    if (utlConditionHandler::ConditionValue(*condition)) {
-                        done = advanceOne(copy, *construct, manual);
-                    } else if (construct->ChartEnd()) {
-                        copy->Cut()->GoBeforeElem(*construct->ChartEnd());
-                        done = advanceOne(copy, *construct->ChartEnd(), manual);
-                    }
-                    changed = again = true;
-                }
-            }
-        }
-        i = nextIndex(i, copy);
-    }
-    return changed;
+    return localSteps().PropagateConditions(manual);
 }
 
 bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
@@ -950,7 +689,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             const auto inst = chart->Instance(n);
             if (!inst)
                 continue;
-            auto m = std::dynamic_pointer_cast<repMessage>(nextElementOf(*copy->Cut(), *inst));
+            auto m = std::dynamic_pointer_cast<repMessage>(utlLocalStepHandler::NextElement(*copy->Cut(), *inst));
             if (!m || m->Kind() != LSCKind::Message || !copy->Cut()->IsInstanceEnabled(*inst))
                 continue;
             const auto from = m->FromInst();

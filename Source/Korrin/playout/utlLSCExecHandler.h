@@ -41,6 +41,7 @@ class repMessage;
 class utlExecUtils;
 struct ForbiddenCondReads;
 class utlLSCMonitorHandler;
+class utlLocalStepHandler;
 
 class utlLSCExecHandler {
 public:
@@ -185,7 +186,8 @@ private:
     // Whether the event's effect must be tried on the chart's forbidden
     // conditions.
     bool forbiddenTrialNeeded(const repLSC& chart, const repMessage& msg);
-    bool advanceOne(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem, const bool& manual);
+    // How the live copies move by themselves (local steps and conditions).
+    utlLocalStepHandler localSteps();
 
     utlExecUtils* m_execUtils = nullptr; // not owned
     utlLSCMonitorHandler* m_monitor = nullptr; // not owned

@@ -1,30 +1,25 @@
 #include "utlLSCMonitorHandler.h"
-#include "PromptService.h"
 
-#include "IChartWindowService.h"
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
 #include "clsRunningCopies.h"
 #include "clsVarBindings.h"
-#include "utlConditionHandler.h"
 #include "utlCutHandler.h"
 #include "utlExecUtils.h"
 #include "utlForbiddenHandler.h"
 #include "utlLSCExecHandler.h"
 #include "utlLSCHandler.h"
+#include "utlLocalStepHandler.h"
 #include "utlLoopExecHandler.h"
 
 #include "application/IAppObject.h"
 #include "model/ElementKinds.h"
-#include "model/repAssignment.h"
 #include "model/repCondition.h"
-#include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
-#include "model/repVariable.h"
 
 namespace korrin {
 
@@ -38,23 +33,6 @@ constexpr int kViolatedHot = 5;
 int markModeOf(int evnt)
 {
     return evnt == kSendEvent ? 4 : 3;
-}
-
-std::shared_ptr<IAppObject> objectOfInstance(const std::shared_ptr<repInstance>& inst)
-{
-    return inst ? inst->AppObject() : nullptr;
-}
-
-// The candidate's instances already exclude the event's objects.
-bool eventObjectsForbidden(const repMessage& m, const repMessage& event)
-{
-    const auto from = m.FromInst();
-    const auto to = m.ToInst();
-    const auto eventFrom = objectOfInstance(event.FromInst());
-    const auto eventTo = objectOfInstance(event.ToInst());
-    if (from && eventFrom && from->IsForbiddenObject(*eventFrom))
-        return true;
-    return to && eventTo && to->IsForbiddenObject(*eventTo);
 }
 
 bool hasSymbolicInstance(const repMessage& m)
@@ -75,19 +53,14 @@ std::shared_ptr<repMessage> sameMessageIn(const clsLSCCopy& copy, const repMessa
     return copy.LSC() ? std::dynamic_pointer_cast<repMessage>(copy.LSC()->GetElemByID(m.ID())) : nullptr;
 }
 
-std::shared_ptr<ILSCElement> nextElement(const clsLSCCut& cut, const repInstance& inst)
-{
-    const auto loc = cut.GetInstanceNextLocation(inst);
-    return loc ? loc->LSCElem() : nullptr;
-}
-
 bool waitsAtInterruptedEnd(const clsLSCCopy& copy, const repCondition& condition)
 {
     const auto sub = condition.ForbiddenSubchart();
     if (!sub || sub->IsActive() || !sub->ChartEnd() || !copy.Cut())
         return false;
     const auto first = sub->Participant(1);
-    return first && nextElement(*copy.Cut(), *first) == std::static_pointer_cast<ILSCElement>(sub->ChartEnd());
+    return first
+        && utlLocalStepHandler::NextElement(*copy.Cut(), *first) == std::static_pointer_cast<ILSCElement>(sub->ChartEnd());
 }
 
 } // namespace
@@ -130,20 +103,7 @@ void utlLSCMonitorHandler::closeCopy(const std::shared_ptr<clsLSCCopy>& copy, in
                                      const QString& text, ILSCElement* mark, int markMode, int centreEvnt)
 {
     removeCopy(copy, walk);
-    const auto chart = copy->LSC();
-    if (!m_execUtils->ShowCharts() || !chart)
-        return;
-    if (mark) {
-        mark->SetExecMode(markMode);
-        auto* asMessage = dynamic_cast<repMessage*>(mark);
-        if (asMessage && centreEvnt)
-            m_execUtils->CenterMessage(*asMessage, centreEvnt);
-        else
-            m_execUtils->CenterElement(*chart, *mark);
-    }
-    chart->SetExecState(state);
-    chart->NotifyLSCUpdated();
-    m_execUtils->CloseChart(chart, text);
+    localSteps().ShowClosedCopy(*copy, state, text, mark, markMode, centreEvnt);
 }
 
 bool utlLSCMonitorHandler::splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, std::shared_ptr<repMessage>& m,
@@ -169,8 +129,8 @@ bool utlLSCMonitorHandler::splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, 
 
     const std::shared_ptr<repInstance> sides[2][2] = {{cloned->FromInst(), m->FromInst()},
                                                       {cloned->ToInst(), m->ToInst()}};
-    const std::shared_ptr<IAppObject> objects[2] = {objectOfInstance(event.FromInst()),
-                                                    objectOfInstance(event.ToInst())};
+    const std::shared_ptr<IAppObject> objects[2] = {utlLocalStepHandler::ObjectOf(event.FromInst()),
+                                                    utlLocalStepHandler::ObjectOf(event.ToInst())};
     for (int side = 0; side < 2; ++side) {
         const auto& own = sides[side][0];
         const auto& parent = sides[side][1];
@@ -243,7 +203,7 @@ void utlLSCMonitorHandler::strictViolation(std::shared_ptr<clsLSCCopy> current, 
     if (found.empty())
         return;
     auto m = std::dynamic_pointer_cast<repMessage>(found.front());
-    if (!m || eventObjectsForbidden(*m, event))
+    if (!m || utlLocalStepHandler::ExcludesEventObjects(*m, event))
         return;
     if (hasSymbolicInstance(*m) && !splitBoundCopy(current, m, event, manual, walk))
         return;
@@ -265,18 +225,13 @@ void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, c
             continue;
         auto records = m_execUtils->MinimalMsgInChart(*traced, event, evnt, &bindings);
         for (auto& record : records) {
-            if (!record || !record->LSC() || !record->Message())
-                continue;
-            const QString id = m_registry->NewCopyLSCID();
-            if (id.isEmpty())
+            const auto started = utlLocalStepHandler::StartCopy(record, *m_registry);
+            if (started.exhausted)
                 break;
-            auto copy = std::make_shared<clsLSCCopy>();
-            const bool made = copy->InitSelf(*record->LSC(), id, record->Cut().get());
-            const int messageID = record->Message()->ID();
-            record.reset();
-            if (!made || !copy->LSC())
+            const auto copy = started.copy;
+            if (!copy)
                 continue;
-            auto m = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(messageID));
+            auto m = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(started.messageID));
             if (!m)
                 continue;
             m->SetExecMode(4);
@@ -288,9 +243,9 @@ void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, c
             // The first message binds its symbolic instances at once: no
             // unbound copy is left behind.
             if (const auto from = m->FromInst(); from && from->Symbolic())
-                utlLSCExecHandler::BindInstance(*copy->LSC(), *from, objectOfInstance(event.FromInst()));
+                utlLSCExecHandler::BindInstance(*copy->LSC(), *from, utlLocalStepHandler::ObjectOf(event.FromInst()));
             if (const auto to = m->ToInst(); to && to->Symbolic())
-                utlLSCExecHandler::BindInstance(*copy->LSC(), *to, objectOfInstance(event.ToInst()));
+                utlLSCExecHandler::BindInstance(*copy->LSC(), *to, utlLocalStepHandler::ObjectOf(event.ToInst()));
             bool boundZero = false;
             utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, boundZero, true);
             advanced.push_back({copy, m, evnt});
@@ -344,7 +299,7 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
                 m = sameMessageIn(*current, *m);
             if (!m)
                 continue;
-            if (eventObjectsForbidden(*m, event))
+            if (utlLocalStepHandler::ExcludesEventObjects(*m, event))
                 continue;
             if (hasSymbolicInstance(*m) && !splitBoundCopy(current, m, event, manual, i))
                 continue;
@@ -402,15 +357,10 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
     if (methodCall && m_clearCall)
         m_clearCall(event, evnt);
 
-    for (const Advance& a : advanced) {
-        a.msg->SetExecMode(0);
-        // A copy closed meanwhile (its bound copy exhausted it) stays closed.
-        if (placeOf(*a.copy) == 0)
-            continue;
-        bool stepMode = false;
-        bool finished = false;
-        m_execUtils->AdvanceCopyElem(*a.copy, *a.msg, stepMode, finished);
-    }
+    // A copy closed meanwhile (its bound copy exhausted it) stays closed.
+    utlLocalStepHandler traced = localSteps();
+    for (const Advance& a : advanced)
+        traced.PassMatchedMessage(a.copy, *a.msg);
 
     SettleTracedCopies(manual);
 }
@@ -428,178 +378,20 @@ void utlLSCMonitorHandler::SettleTracedCopies(const bool& manual)
     }
 }
 
-bool utlLSCMonitorHandler::advanceOne(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual)
+utlLocalStepHandler utlLSCMonitorHandler::localSteps()
 {
-    bool stepMode = manual;
-    bool finished = false;
-    m_execUtils->AdvanceCopyElem(copy, elem, stepMode, finished);
-    return finished;
+    return utlLocalStepHandler(m_execUtils, m_registry, utlLocalStepHandler::Copies::Traced, m_localIterations,
+                               m_settlingStopped);
 }
 
 bool utlLSCMonitorHandler::AdvanceTracedLocalSteps(const bool& manual)
 {
-    if (!m_registry || m_settlingStopped)
-        return false;
-    bool changed = false;
-    int i = 1;
-    while (i <= m_registry->TracedCopies()) {
-        const auto copy = m_registry->TracedCopy(i);
-        const auto chart = copy->LSC();
-        bool finished = false;
-        bool again = true;
-        while (again && !finished) {
-            again = false;
-            for (int n = 1; n <= chart->Instances() && !finished; ++n) {
-                const auto inst = chart->Instance(n);
-                if (!inst)
-                    continue;
-                const auto elem = nextElement(*copy->Cut(), *inst);
-                if (!elem || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
-                    continue;
-                if (elem->Kind() == LSCKind::Assignment) {
-                    auto assignment = std::dynamic_pointer_cast<repAssignment>(elem);
-                    assignment->ReComputeValue();
-                    if (const auto variable = assignment->Variable()) {
-                        variable->SetValue(assignment->Value());
-                        variable->SetIsBound(true);
-                    }
-                    finished = advanceOne(*copy, *elem, manual);
-                    changed = again = true;
-                } else if (elem->Kind() == LSCKind::SubChart) {
-                    auto loop = std::dynamic_pointer_cast<repSubLSC>(elem);
-                    // An asked loop is entered only by an event inside it.
-                    if (isAskedLoop(loop))
-                        continue;
-                    int maxIterations = loop->MaxIterations();
-                    bool askAtEnd = loop->AskAtEnd();
-                    utlLoopExecHandler(m_execUtils)
-                        .GetLoopIterations(*loop, maxIterations, askAtEnd, loop->MaxIterations(), true);
-                    loop->SetMaxIterations(maxIterations);
-                    loop->SetAskAtEnd(askAtEnd);
-                    loop->SetIsActive(true);
-                    loop->SetCurIteration(1);
-                    utlLSCHandler::FreeLoopVariables(*loop);
-                    finished = advanceOne(*copy, *elem, manual);
-                    changed = again = true;
-                } else if (elem->Kind() == LSCKind::SubChartEnd) {
-                    auto construct = elem->OwnerSubLSC();
-                    std::shared_ptr<ILSCElement> end = elem;
-                    if (construct && construct->Kind() == LSCKind::IfThen) {
-                        if (const auto elsePart = chart->GetElseSubLSC(*construct); elsePart && elsePart->ChartEnd()) {
-                            // The then-part ran: the else part is passed over.
-                            copy->Cut()->GoBeforeElem(*elsePart->ChartEnd());
-                            construct = elsePart;
-                            end = elsePart->ChartEnd();
-                        }
-                    }
-                    if (construct && construct->Kind() == LSCKind::SubChart) {
-                        const bool asked = isAskedLoop(construct);
-                        if (!asked || construct->IsActive())
-                            construct->SetActualIterations(construct->ActualIterations() + 1);
-                        if ((construct->LoopTimes() == QLatin1String("*")
-                             || construct->CurIteration() < construct->MaxIterations())
-                            && construct->IsActive()) {
-                            if (++m_localIterations > utlLSCExecHandler::kMaxLocalIterations) {
-                                Prompts::Get().MessageBox(utlLSCExecHandler::LocalIterationsWarning(),
-                                                          MsgButtons::Ok, MsgIcon::Warning, QString());
-                                m_settlingStopped = true;
-                                return changed;
-                            }
-                            construct->SetCurIteration(construct->CurIteration() + 1);
-                            utlLSCHandler::FreeLoopVariables(*construct);
-                            copy->Cut()->GoAfterElem(*construct);
-                            chart->NotifyLSCUpdated();
-                            changed = again = true;
-                            continue;
-                        }
-                        construct->SetIsActive(false);
-                        // An asked loop waits at its end until an event
-                        // leads the copy on.
-                        if (asked)
-                            continue;
-                    }
-                    if (copy->Cut()->IsMultiInstanceElementEnabled(end.get())) {
-                        finished = advanceOne(*copy, *end, manual);
-                        changed = again = true;
-                    }
-                }
-            }
-        }
-        // A finished copy's place is taken by the next one.
-        if (!finished)
-            ++i;
-    }
-    return changed;
+    return localSteps().AdvanceLocalSteps(manual);
 }
 
 bool utlLSCMonitorHandler::PropagateTracedConditions(const bool& manual)
 {
-    if (!m_registry)
-        return false;
-    bool changed = false;
-    int i = 1;
-    while (i <= m_registry->TracedCopies()) {
-        const auto copy = m_registry->TracedCopy(i);
-        const auto chart = copy->LSC();
-        bool gone = false; // finished or closed
-        bool again = true;
-        while (again && !gone) {
-            again = false;
-            for (int n = 1; n <= chart->Instances() && !gone; ++n) {
-                const auto inst = chart->Instance(n);
-                if (!inst)
-                    continue;
-                const auto elem = nextElement(*copy->Cut(), *inst);
-                if (!elem || elem->Kind() != LSCKind::Condition
-                    || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
-                    continue;
-                auto condition = std::dynamic_pointer_cast<repCondition>(elem);
-                if (utlConditionHandler::ConditionValue(*condition)) {
-                    gone = advanceOne(*copy, *condition, manual);
-                    changed = again = true;
-                    continue;
-                }
-                if (condition->Temperature() != Temperature::Hot) {
-                    if (manual) {
-                        condition->SetExecMode(4);
-                        m_execUtils->CenterElement(*chart, *condition);
-                        chart->NotifyLSCUpdated();
-                        m_execUtils->ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
-                        condition->SetExecMode(0);
-                        chart->NotifyLSCUpdated();
-                    }
-                    // Inside a construct the construct is left; at the top
-                    // level the copy waits at the condition.
-                    if (const auto owner = condition->OwnerSubLSC()) {
-                        owner->SetIsActive(false);
-                        if (owner->ChartEnd())
-                            copy->Cut()->GoBeforeElem(*owner->ChartEnd());
-                        chart->NotifyLSCUpdated();
-                        changed = again = true;
-                    }
-                    continue;
-                }
-                // Only the literal false condition aborts; any other false
-                // hot condition waits for the condition to hold.
-                if (!utlConditionHandler::EqualsFalse(*condition))
-                    continue;
-                int walk = i;
-                removeCopy(copy, walk);
-                if (m_execUtils->ShowCharts()) {
-                    chart->SetExecState(kViolatedHot);
-                    chart->NotifyLSCUpdated();
-                    if (auto* windows = ChartWindows::Get(); windows && chart->ShowInExecution())
-                        windows->MaximizeChart(chart->ID());
-                    m_execUtils->CloseChart(chart, QStringLiteral("False Hot Condition Encountered. Chart ")
-                                                       + chart->Name() + QStringLiteral(" caused System Abort!."));
-                }
-                changed = gone = true;
-            }
-        }
-        if (!gone)
-            ++i;
-    }
-    return changed;
+    return localSteps().PropagateConditions(manual);
 }
 
 bool utlLSCMonitorHandler::CheckForbiddenConditions(const bool& manual)

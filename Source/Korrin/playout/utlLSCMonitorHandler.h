@@ -12,12 +12,14 @@
 // conditions are judged. A copy that reaches the end of its main chart is
 // closed as traced successfully by the execution utilities.
 //
-// Its local steps differ from the step engine's on purpose: candidates
+// Where it differs from the step engine it does so on purpose: candidates
 // come from the whole chart (structure only) and are kept when the next-cut
-// search reaches them; a loop whose count is asked ("?") is moved only by
-// events; a loop bound of 0 or less is entered all the same; a false cold
-// condition at the top level waits; forbidden conditions are judged by the
-// chart's mode (universal or existential).
+// search reaches them, and forbidden conditions are judged by the chart's
+// mode (universal or existential). The local steps and conditions of the
+// traced copies are the engine's own routine (utlLocalStepHandler) with the
+// rules of traced copies: a loop whose count is asked ("?") is moved only
+// by events, a loop bound of 0 or less is entered all the same, a false
+// cold condition at the top level waits.
 //
 // Scans over the traced copies are index walks that read the count again on
 // every pass; every removal of a copy at or before the walked place steps
@@ -40,6 +42,7 @@ class repLSC;
 class repMessage;
 class utlCutHandler;
 class utlExecUtils;
+class utlLocalStepHandler;
 
 class utlLSCMonitorHandler {
 public:
@@ -103,8 +106,8 @@ private:
     void SettleTracedCopies(const bool& manual);
     bool AdvanceTracedLocalSteps(const bool& manual);
     bool PropagateTracedConditions(const bool& manual);
-    // Passes the element in the copy; true when the copy ended.
-    bool advanceOne(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
+    // How the traced copies move by themselves (local steps and conditions).
+    utlLocalStepHandler localSteps();
 
     utlExecUtils* m_execUtils = nullptr;   // not owned
     clsRunningCopies* m_registry = nullptr; // not owned

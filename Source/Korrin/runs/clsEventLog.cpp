@@ -1,7 +1,7 @@
 #include "clsEventLog.h"
 
 #include "core/Singletons.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 namespace korrin {
 

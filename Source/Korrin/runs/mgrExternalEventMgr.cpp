@@ -18,7 +18,7 @@
 #include "model/repSpecification.h"
 #include "model/repSymbolTable.h"
 #include "mgrRunManager.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/utlLSCExecHandler.h"
 

@@ -25,7 +25,7 @@
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "clsWorkSpace.h"
 
 #include "XmlUtil.h"
-#include "clsOptions.h"
-#include "mgrOptionsMgr.h"
+#include "core/clsOptions.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QDir>
 #include <QDomDocument>

@@ -6,7 +6,7 @@
 #include "application/utlExtensionHandler.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QDomDocument>
 #include <QDir>

@@ -82,34 +82,30 @@ utlSMVUtils::utlSMVUtils(utlMCUtils& queries) : m_queries(queries) {}
 
 utlSMVUtils::~utlSMVUtils() = default;
 
-void utlSMVUtils::SaveSpecAsSMV(const QString& fileName, int analysis, bool sim)
+QString utlSMVUtils::SaveSpecAsSMV(const QString& fileName, int analysis, bool sim)
 {
     if (Charts() == 0)
-        return;
+        return QString();
     QByteArray text;
     {
         const spoData::Batch batch;
         const Prepared prepared(*this);
         text = modelText(fileName, analysis, sim);
     }
-    const QString error = xml::SaveBytes(fileName, text);
-    if (!error.isEmpty())
-        throw spoRefusal(error);
+    return xml::SaveBytes(fileName, text);
 }
 
-void utlSMVUtils::BuildOrder(const QString& fileName)
+QString utlSMVUtils::BuildOrder(const QString& fileName)
 {
     if (Charts() == 0)
-        return;
+        return QString();
     QString text;
     {
         const spoData::Batch batch;
         const Prepared prepared(*this);
         text = orderText();
     }
-    const QString error = xml::SaveText(fileName, text);
-    if (!error.isEmpty())
-        throw spoRefusal(error);
+    return xml::SaveText(fileName, text);
 }
 
 void utlSMVUtils::prepare()

@@ -20,10 +20,10 @@
 //
 // A model is written whole or not at all: the text is built in memory, the
 // atoms that come from outside are checked first (spoTokens), and the file
-// is saved once (xml::SaveText: the target is replaced only when all was
-// written). A refusal, or a file that cannot be written, throws spoRefusal
-// with the message to show and leaves any earlier file as it was. An empty
-// scope writes nothing.
+// is saved once (xml::SaveBytes: the target is replaced only when all was
+// written). A refusal throws spoRefusal with the message to show; a file
+// that cannot be written gives an error text naming it; either leaves any
+// earlier file as it was. An empty scope writes nothing.
 //
 // Every fixed piece of text, blanks included, is kept in one namespace at
 // the top of the source file that writes it; clause lines are indented by
@@ -74,14 +74,14 @@ public:
     utlSMVUtils& operator=(const utlSMVUtils&) = delete;
 
     // Writes the model of the charts in scope to `fileName` (`sim`: its
-    // simulation variant); nothing when the scope is empty. Throws
-    // spoRefusal as said above.
-    void SaveSpecAsSMV(const QString& fileName, int analysis, bool sim);
+    // simulation variant); nothing when the scope is empty. Returns an
+    // error text, empty on success; throws spoRefusal as said above.
+    QString SaveSpecAsSMV(const QString& fileName, int analysis, bool sim);
     // Writes the variable order file: one identifier per line, each chart's
     // own variables together, then the properties, then the class
-    // variables; nothing when the scope is empty. Throws spoRefusal like
-    // SaveSpecAsSMV.
-    void BuildOrder(const QString& fileName);
+    // variables; nothing when the scope is empty. Returns an error text and
+    // throws spoRefusal like SaveSpecAsSMV.
+    QString BuildOrder(const QString& fileName);
 
     // The formulas from which the drivers build the property to check:
     // "active_A = 1 | active_B = 1 " and "| loc_i_P_pre = 2" ...

@@ -28,8 +28,8 @@
 #include "playout/mgrExecutionMgr.h"
 #include "playout/utlConditionHandler.h"
 #include "playout/utlLSCHandler.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrOptionsMgr.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "application/ui/dlgMethod.h"
 #include "application/ui/dlgProperty.h"
 #include "model/repRepository.h"
-#include "diagram/mgrObjectMapMgr.h"
+#include "application/ObjectMapHooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -477,7 +477,7 @@ void dlgAppObject::okClicked()
         m_object->SetstrName(m_txtName->text());
         m_object->SetIsExternal(m_chkExternal->isChecked());
     }
-    Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
+    ObjectMapHooks::Get().MapUpdated();
     m_canceled = false;
     m_object.reset();
     accept();

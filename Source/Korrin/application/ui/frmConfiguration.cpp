@@ -14,7 +14,7 @@
 #include "application/utlConfigHandler.h"
 #include "model/repRepository.h"
 #include "core/Singletons.h"
-#include "diagram/mgrObjectMapMgr.h"
+#include "application/ObjectMapHooks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -152,10 +152,9 @@ void frmConfiguration::subscribe()
             });
     connect(&gui, &mgrGuiMgr::ObjectRightClicked, this,
             [this](std::shared_ptr<IAppObject> obj) { openPropertyMenu(obj); });
-    connect(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::ObjectRightClicked, this,
-            [this](const QString& objectId) {
-                openPropertyMenu(Singletons::Get<repRepository>().Application()->GetAppObjectByID(objectId));
-            });
+    m_mapRightClicks = ObjectMapHooks::Get().ConnectRightClicks(this, [this](const QString& objectId) {
+        openPropertyMenu(Singletons::Get<repRepository>().Application()->GetAppObjectByID(objectId));
+    });
 }
 
 void frmConfiguration::Detach()
@@ -164,8 +163,7 @@ void frmConfiguration::Detach()
     m_confHandler = nullptr;
     if (Singletons::Exists<mgrGuiMgr>())
         disconnect(&Singletons::Get<mgrGuiMgr>(), nullptr, this, nullptr);
-    if (Singletons::Exists<mgrObjectMapMgr>())
-        disconnect(&Singletons::Get<mgrObjectMapMgr>(), nullptr, this, nullptr);
+    disconnect(m_mapRightClicks);
 }
 
 void frmConfiguration::SetConfiguration(const std::shared_ptr<repConfiguration>& configuration)

@@ -115,6 +115,8 @@ private:
 
     std::shared_ptr<repConfiguration> m_configuration;
     utlConfigHandler* m_confHandler = nullptr; // not owned
+    // The object map's right clicks reaching the window.
+    QMetaObject::Connection m_mapRightClicks;
     std::vector<Line> m_lines;
     bool m_overflowWarned = false;
     bool m_finished = false;

@@ -8,7 +8,7 @@
 // emphasis without redrawing the chart. Closing tells the main window.
 #pragma once
 
-#include "shell/IChartWindow.h"
+#include "core/IChartWindow.h"
 
 #include <QMdiSubWindow>
 

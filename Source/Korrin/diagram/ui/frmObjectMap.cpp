@@ -10,7 +10,7 @@
 #include "diagram/mgrMultiSelectMgr.h"
 #include "model/ElementKinds.h"
 #include "model/IgrpElem.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 #include "TopMost.h"
 

@@ -7,7 +7,7 @@
 #include "diagram/grpNote.h"
 #include "model/repLSC.h"
 #include "model/repNote.h"
-#include "shell/utlIExplorerHandler.h"
+#include "core/utlIExplorerHandler.h"
 
 #include "PromptService.h"
 

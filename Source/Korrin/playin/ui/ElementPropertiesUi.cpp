@@ -4,16 +4,15 @@
 #include "dlgInstLocation.h"
 #include "dlgInstance.h"
 #include "dlgMessage.h"
-#include "frmAssumption.h"
 #include "wizSymbolicInstance.h"
 
 #include "TopMost.h"
 #include "diagram/clsElementEditors.h"
 #include "diagram/utlMessageCreator.h"
 #include "model/ElementKinds.h"
-#include "model/clsLSCAssumption.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
+#include "model/repLSC.h"
 #include "playin/clsCondSectionEdit.h"
 #include "playin/utlSymbolicInstanceHandler.h"
 #include "playout/utlLSCExecHandler.h"
@@ -36,12 +35,6 @@ void ElementPropertiesUi::Install(QWidget* owner)
     clsElementEditors::Set(GrpKind::InstanceLocation, [parent](const std::shared_ptr<IgrpElem>& element) {
         if (auto location = std::dynamic_pointer_cast<repInstLocation>(element))
             dlgInstLocation::Edit(location, parent);
-    });
-    // A chart's default-assumption box opens the editor of its assumption,
-    // the window the explorer opens for the assumption's node.
-    clsElementEditors::Set(GrpKind::Assumption, [parent](const std::shared_ptr<IgrpElem>& element) {
-        if (auto box = std::dynamic_pointer_cast<clsLSCAssumption>(element); box && box->Assumption())
-            frmAssumption::Open(box->Assumption(), parent);
     });
 
     utlSymbolicInstanceHandler::InstallHooks();
@@ -75,7 +68,6 @@ void ElementPropertiesUi::Uninstall()
     utlMessageCreator::SetPropertiesViewer({});
     clsElementEditors::Set(GrpKind::Instance, {});
     clsElementEditors::Set(GrpKind::InstanceLocation, {});
-    clsElementEditors::Set(GrpKind::Assumption, {});
     utlSymbolicInstanceHandler::SetWizard({});
     utlSymbolicInstanceHandler::SetSectionAsker({});
     utlLSCExecHandler::SetInstanceBinder({});

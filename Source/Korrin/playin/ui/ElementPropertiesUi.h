@@ -1,7 +1,7 @@
 // Connects the element dialogs of chart editing to the program: the message
 // properties dialog behind the message creator, the instance and instance
-// location dialogs and the default-assumption editor behind the chart
-// windows' "Properties", and the symbolic-instance handler with its wizard
+// location dialogs behind the chart windows' "Properties", and the
+// symbolic-instance handler with its wizard
 // and binding-section dialog behind the chart model's symbolic switch and
 // play-out's binding.
 #pragma once

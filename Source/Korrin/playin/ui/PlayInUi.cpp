@@ -2,7 +2,6 @@
 
 #include "frmCondAssistant.h"
 #include "dlgCondSection.h"
-#include "frmAssumption.h"
 #include "frmConditionForm.h"
 #include "frmSymbolTable.h"
 #include "dlgAssignment.h"
@@ -21,7 +20,6 @@
 #include "playin/clsCondSectionEdit.h"
 #include "playin/utlTimedCondition.h"
 #include "playin/utlVariableUnifier.h"
-#include "shell/ui/mgrBrowserMgr.h"
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
@@ -46,9 +44,7 @@ void PlayInUi::Uninstall()
     utlAssignmentHandler::SetDialogOpener(nullptr);
     mgrConditionMgr::SetViewFactory(nullptr);
     dlgCondSection::SetVariablePicker(nullptr);
-    mgrBrowserMgr::SetSymbolTableWindow(nullptr);
     mgrMultiSelectMgr::SetUnifier(nullptr);
-    mgrBrowserMgr::SetAssumptionWindow(nullptr);
     utlTimedCondition::SetSectionAsker(nullptr);
     mgrSequenceMgr::SetTimedConditionCreator(nullptr);
     mgrSequenceMgr::SetConditionCreator(nullptr);
@@ -105,20 +101,8 @@ void PlayInUi::Install(QWidget* owner)
         wait.exec();
         return confirmed;
     });
-    mgrBrowserMgr::SetAssumptionWindow(
-        [parent](const std::shared_ptr<repAssumption>& assumption) { frmAssumption::Open(assumption, parent); });
     mgrMultiSelectMgr::SetUnifier(
         [](mgrMultiSelectMgr& selection) { utlVariableUnifier().UnifySelectionVariables(selection); });
-    auto browse = std::make_shared<QPointer<frmSymbolTable>>();
-    mgrBrowserMgr::SetSymbolTableWindow([parent, browse] {
-        if (!*browse) {
-            *browse = new frmSymbolTable(parent);
-            (*browse)->setWindowFlag(Qt::Tool);
-        }
-        (*browse)->ShowSymbolTable();
-        (*browse)->show();
-        SetTopMost(*browse, true);
-    });
     utlAssignmentHandler::SetDialogOpener([parent](const std::shared_ptr<utlAssignmentHandler>& handler,
                                                    const std::shared_ptr<repLSC>& lsc,
                                                    const std::shared_ptr<repAssignment>& assignment, bool editMode) {

@@ -17,7 +17,7 @@
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 #include "playin/mgrSequenceMgr.h"
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 
 #include "PromptService.h"
 #include "TopMost.h"

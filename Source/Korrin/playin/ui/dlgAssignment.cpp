@@ -20,7 +20,7 @@
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/utlAssignmentHandler.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 
 #include "PromptService.h"

@@ -13,7 +13,7 @@
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "playin/mgrSequenceMgr.h"
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -17,7 +17,7 @@
 #include "model/repMethodInfo.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/utlVariableUnifier.h"
-#include "shell/LSCChartSeam.h"
+#include "model/LSCChartSeam.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

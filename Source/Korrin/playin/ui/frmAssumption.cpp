@@ -4,7 +4,6 @@
 
 #include "model/repAssumption.h"
 #include "playin/clsAssumptionEditor.h"
-#include "shell/ui/mgrBrowserMgr.h"
 
 #include "TopMost.h"
 
@@ -84,11 +83,10 @@ frmAssumption::frmAssumption(std::unique_ptr<clsAssumptionEditor> editor, QWidge
 
 frmAssumption::~frmAssumption() = default;
 
-frmAssumption* frmAssumption::Open(const std::shared_ptr<repAssumption>& assumption, QWidget* parent)
+frmAssumption* frmAssumption::Open(const std::shared_ptr<repAssumption>& assumption,
+                                   std::function<void(const repAssumption&)> ended, QWidget* parent)
 {
-    auto editor = std::make_unique<clsAssumptionEditor>(assumption, [](const repAssumption& ended) {
-        Singletons::Get<mgrBrowserMgr>().EndViewAssumptionProperties(ended);
-    });
+    auto editor = std::make_unique<clsAssumptionEditor>(assumption, std::move(ended));
     auto* window = new frmAssumption(std::move(editor), parent);
     window->show();
     SetTopMost(window, true);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -24,9 +25,10 @@ public:
     frmAssumption(std::unique_ptr<clsAssumptionEditor> editor, QWidget* parent = nullptr);
     ~frmAssumption() override;
 
-    // Opens the window on the assumption (the explorer renames its node when
-    // the window ends).
-    static frmAssumption* Open(const std::shared_ptr<repAssumption>& assumption, QWidget* parent);
+    // Opens the window on the assumption; `ended` is called when the window
+    // ends (the explorer renames the assumption's node).
+    static frmAssumption* Open(const std::shared_ptr<repAssumption>& assumption,
+                               std::function<void(const repAssumption&)> ended, QWidget* parent);
 
     clsAssumptionEditor& Editor() const { return *m_editor; }
     QLineEdit* NameBox() const { return m_name; }

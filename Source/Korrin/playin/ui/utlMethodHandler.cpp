@@ -18,8 +18,8 @@
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playout/mgrExecutionMgr.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 
 #include "TopMost.h"
 

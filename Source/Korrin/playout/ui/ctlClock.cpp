@@ -1,7 +1,7 @@
 #include "ctlClock.h"
 
 #include "Twips.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

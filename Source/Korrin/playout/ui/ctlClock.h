@@ -5,7 +5,7 @@
 // to mClock_RightClick, a double click to mClock_DoubleClick.
 #pragma once
 
-#include "playout/IClockDisplay.h"
+#include "application/IClockDisplay.h"
 
 #include <QColor>
 #include <QWidget>

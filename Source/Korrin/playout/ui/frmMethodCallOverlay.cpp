@@ -1,7 +1,6 @@
 #include "frmMethodCallOverlay.h"
 
-#include "shell/ui/MainModule.h"
-#include "shell/ui/frmMain.h"
+#include "core/ui/IMainFrame.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -109,8 +108,9 @@ void frmMethodCallOverlay::Erase()
 
 void frmMethodCallOverlay::DisplayStatus(const QString& text)
 {
-    if (frmMain* main = MainModule::MainWindow())
-        main->DisplayStatus(text);
+    // The owner start-up hands over is the main window.
+    if (auto* frame = dynamic_cast<IMainFrame*>(parentWidget()))
+        frame->DisplayStatus(text);
 }
 
 void frmMethodCallOverlay::paintEvent(QPaintEvent*)

@@ -30,7 +30,8 @@ public:
     // The pause after each step of the drawing (microseconds).
     static void SetPauseMicroseconds(int microseconds);
 
-    // Makes one overlay, held by `owner`, the method-call view (start-up);
+    // Makes one overlay, held by `owner`, the method-call view (start-up,
+    // with the main window, which also shows the call's status text);
     // Uninstall removes it.
     static void Install(QWidget* owner);
     static void Uninstall();

@@ -1,7 +1,6 @@
 #include "frmEventTracer.h"
 
 #include "runs/clsEventLog.h"
-#include "shell/ui/frmMain.h"
 
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -53,19 +52,19 @@ frmEventTracer* frmEventTracer::Current()
     return openEventTracer();
 }
 
-void frmEventTracer::Install(frmMain* window)
+void frmEventTracer::Install(QMdiArea* chartArea)
 {
-    if (!window) {
+    if (!chartArea) {
         clsEventLog::SetSink(nullptr);
         return;
     }
-    clsEventLog::SetSink([frame = QPointer<frmMain>(window)](const QString& line) {
+    clsEventLog::SetSink([area = QPointer<QMdiArea>(chartArea)](const QString& line) {
         QPointer<frmEventTracer>& tracer = openEventTracer();
         if (!tracer) {
-            if (!frame)
+            if (!area)
                 return;
             tracer = new frmEventTracer();
-            frame->ChartArea()->addSubWindow(tracer);
+            area->addSubWindow(tracer);
             tracer->show();
         }
         tracer->AddLine(line);

@@ -6,11 +6,10 @@
 
 #include <QMdiSubWindow>
 
+class QMdiArea;
 class QPlainTextEdit;
 
 namespace korrin {
-
-class frmMain;
 
 class frmEventTracer : public QMdiSubWindow {
     Q_OBJECT
@@ -22,8 +21,9 @@ public:
     QString Text() const;
 
     // Lines of the log go to the one window in the main window's chart
-    // area, opened when there is none; nullptr stops it.
-    static void Install(frmMain* window);
+    // area (start-up hands it over), opened when there is none; nullptr
+    // stops it.
+    static void Install(QMdiArea* chartArea);
     // The open window, or nullptr.
     static frmEventTracer* Current();
 

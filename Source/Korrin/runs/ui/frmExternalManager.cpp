@@ -2,9 +2,8 @@
 
 #include "runs/clsExternalLink.h"
 #include "runs/clsExternalSession.h"
-#include "shell/ui/KorrinIcons.h"
-#include "shell/ui/MainModule.h"
-#include "shell/ui/frmMain.h"
+#include "core/ui/KorrinIcons.h"
+#include "TopMost.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,7 +37,7 @@ constexpr int kStateTimerMs = 1000;
 
 } // namespace
 
-void frmExternalManager::ShowFor(clsExternalSession& session)
+void frmExternalManager::ShowFor(clsExternalSession& session, QWidget* owner)
 {
     QPointer<frmExternalManager>& window = currentExternalWindow();
     if (window && window->Session() != &session) {
@@ -46,8 +45,8 @@ void frmExternalManager::ShowFor(clsExternalSession& session)
         window = nullptr;
     }
     if (!window) {
-        window = new frmExternalManager(session, MainModule::MainWindow());
-        MainModule::SetTopMost(window, true);
+        window = new frmExternalManager(session, owner);
+        SetTopMost(window, true);
     }
     window->show();
     window->raise();

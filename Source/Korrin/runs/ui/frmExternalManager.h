@@ -31,8 +31,9 @@ public:
     ~frmExternalManager() override;
 
     // Start-up's window factory for the manager: shows the session's
-    // window, making it when there is none, and brings it to the front.
-    static void ShowFor(clsExternalSession& session);
+    // window, making it owned by `owner` (the main window) when there is
+    // none, and brings it to the front.
+    static void ShowFor(clsExternalSession& session, QWidget* owner);
     // The window of the session now open, if any.
     static frmExternalManager* Current();
 

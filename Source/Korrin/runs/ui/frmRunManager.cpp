@@ -7,7 +7,7 @@
 #include "playout/mgrExecutionMgr.h"
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
-#include "shell/ui/KorrinIcons.h"
+#include "core/ui/KorrinIcons.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -10,7 +10,9 @@
 
 #include "QtStepsProgress.h"
 #include "StepsProgress.h"
+#include "TopMost.h"
 #include "Twips.h"
+#include "application/ObjectMapHooks.h"
 #include "application/clsLayout.h"
 #include "application/repClock.h"
 #include "application/ui/dlgAppObject.h"
@@ -32,6 +34,7 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "modelcheck/utlMCManager.h"
+#include "shell/mgrWorkspaceMgr.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
@@ -44,7 +47,7 @@
 #include "model/repMessage.h"
 #include "playout/utlForbiddenHandler.h"
 #include "playout/ui/PlayoutPrimitivesUi.h"
-#include "playout/ui/QtChartWindowService.h"
+#include "shell/ui/QtChartWindowService.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "playout/ui/dlgExecutionConfig.h"
 #include "playout/ui/dlgStatistics.h"
@@ -53,6 +56,8 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playin/ui/ElementPropertiesUi.h"
 #include "playin/ui/PlayInUi.h"
+#include "playin/ui/frmAssumption.h"
+#include "playin/ui/frmSymbolTable.h"
 #include "playin/ui/dlgLoop.h"
 #include "playin/ui/utlMethodHandler.h"
 #include "clsMainCommands.h"
@@ -60,17 +65,18 @@
 #include "model/repCondition.h"
 #include "diagram/clsElementEditors.h"
 #include "model/repSubLSC.h"
+#include "model/clsLSCAssumption.h"
 #include "runs/mgrExternalEventMgr.h"
 #include "runs/mgrRunManager.h"
 #include "runs/ui/dlgSaveRunLSC.h"
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmExternalManager.h"
 #include "runs/ui/frmRunManager.h"
-#include "shell/IChartSeam.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/IChartSeam.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
@@ -109,6 +115,8 @@ void connectDiagramEditing(frmMain& window)
 {
     new clsElementMenu(&window);
     mgrObjectMapMgr::SetWindowFactory([] { return new frmObjectMap(); });
+    // The application model and its windows reach the map through its hooks.
+    mgrObjectMapMgr::InstallObjectMapHooks();
     repInternalObject::SetTextAreaMeasure([](const repInternalObject& object) {
         clsRectangle box, text;
         grpIntObject::ComputeArea(object, box, text);
@@ -137,7 +145,8 @@ void connectPlayout(frmMain& window)
     dlgExecutionConfig::Install();
     // Forbidden elements are labelled as play-out finds them.
     utlForbiddenHandler::InstallLabel();
-    // Method calls are drawn as arrows over the panel and the object map.
+    // Method calls are drawn as arrows over the panel and the object map;
+    // their status text goes to the main window's status line.
     frmMethodCallOverlay::Install(&window);
     // The monitor draws the calls of a run replayed without the universal
     // charts the same way. The animator reads the label with the message's
@@ -148,16 +157,20 @@ void connectPlayout(frmMain& window)
             utlMethodAnimator().DrawMetodCall(const_cast<repMessage&>(event), evnt);
         },
         [](const repMessage& event, int evnt) { utlMethodAnimator().ClearMetodCall(event, evnt); });
-    // Tools > Trace Chart ... traces in the "Chart Trace" tool window.
-    dlgChartTrace::Install();
+    // Tools > Trace Chart ... traces in the "Chart Trace" tool window, placed
+    // by the main window, whose play mode "Set Cursor" switches.
+    dlgChartTrace::Install(&window);
     // Smart play-out: each check has a model-check manager, which takes the
-    // checker chosen in the options at that moment; a check shows its steps
-    // in the progress dialog.
+    // checker chosen in the options at that moment with its folder; a check
+    // shows its steps in the progress dialog.
     ModelCheckers::Install([] {
         const clsOptions& options = wiredOptions();
         utlMCManager::Options chosen;
         chosen.checkers = {options.MCCmuUnix(), options.MCCmuPC(), options.MCTLVUnix(), options.MCTLVPC(),
                            options.MCNuSMVPC()};
+        chosen.folders = {options.CMUUnixLocation(), options.CMUPCLocation(), options.TLVUnixLocation(),
+                          options.TLVPCLocation(), options.NuSMVPCLocation()};
+        chosen.specificationFile = Singletons::Get<mgrWorkspaceMgr>().Workspace().SpecificationPath();
         chosen.logEvents = options.LogEvents();
         return std::make_shared<utlMCManager>(chosen);
     });
@@ -180,6 +193,36 @@ void connectClockLayout()
         layout.SetLeft(PixelsToTwips(corner.x()));
         layout.SetHeight(PixelsToTwips(clock->height()));
         layout.SetWidth(PixelsToTwips(clock->width()));
+    });
+}
+
+// The explorer's windows from play-in: the default-assumption window (the
+// explorer renames the assumption's node when it ends), which a chart's
+// default-assumption box opens as well, and the symbol table's one browse
+// window, made on first use; both owned by the main window and kept on top.
+void connectExplorerWindows(frmMain& window)
+{
+    QPointer<QWidget> parent(&window);
+    auto openAssumption = [parent](const std::shared_ptr<repAssumption>& assumption) {
+        frmAssumption::Open(
+            assumption,
+            [](const repAssumption& ended) { Singletons::Get<mgrBrowserMgr>().EndViewAssumptionProperties(ended); },
+            parent);
+    };
+    mgrBrowserMgr::SetAssumptionWindow(openAssumption);
+    clsElementEditors::Set(GrpKind::Assumption, [openAssumption](const std::shared_ptr<IgrpElem>& element) {
+        if (auto box = std::dynamic_pointer_cast<clsLSCAssumption>(element); box && box->Assumption())
+            openAssumption(box->Assumption());
+    });
+    auto browse = std::make_shared<QPointer<frmSymbolTable>>();
+    mgrBrowserMgr::SetSymbolTableWindow([parent, browse] {
+        if (!*browse) {
+            *browse = new frmSymbolTable(parent);
+            (*browse)->setWindowFlag(Qt::Tool);
+        }
+        (*browse)->ShowSymbolTable();
+        (*browse)->show();
+        SetTopMost(*browse, true);
     });
 }
 
@@ -228,10 +271,13 @@ void connectRuns(frmMain& window)
             frame->OpenLSCDiagram(LSCChartSeam::For(lsc), true);
         return true;
     });
-    frmEventTracer::Install(&window);
-    // The External Event Manager window; the external link sends this
-    // side's played events (above) while transmitting.
-    mgrExternalEventMgr::SetWindowFactory(&frmExternalManager::ShowFor);
+    frmEventTracer::Install(window.ChartArea());
+    // The External Event Manager window, owned by the main window; the
+    // external link sends this side's played events (above) while
+    // transmitting.
+    mgrExternalEventMgr::SetWindowFactory([frame = QPointer<frmMain>(&window)](clsExternalSession& session) {
+        frmExternalManager::ShowFor(session, frame);
+    });
 }
 
 } // namespace
@@ -250,6 +296,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // dialog; the property menu also serves play-out and the jump-start
     // window.
     PlayInUi::Install(&window);
+    connectExplorerWindows(window);
     // The properties of messages, instances and instance locations, and
     // making instances symbolic (with play-out's binding of them).
     ElementPropertiesUi::Install(&window);
@@ -305,12 +352,16 @@ void ProgramWiring::Disconnect()
     ChartWindows::Install(nullptr);
     repClock::SetLayoutSource(nullptr);
     PlayInUi::Uninstall();
+    mgrBrowserMgr::SetAssumptionWindow(nullptr);
+    mgrBrowserMgr::SetSymbolTableWindow(nullptr);
+    clsElementEditors::Set(GrpKind::Assumption, {});
     ElementPropertiesUi::Uninstall();
     utlMethodHandler::Uninstall();
     clsElementEditors::Set(GrpKind::SubChart, {});
     clsElementEditors::Set(GrpKind::Condition, {});
     utlConfigHandler::ResetHooks();
     mgrObjectMapMgr::SetWindowFactory({});
+    ObjectMapHooks::Reset();
     repInternalObject::SetTextAreaMeasure({});
     mgrOptionsMgr::SetOptionsDialog(nullptr);
     mgrStatisticsMgr::SetDialog(nullptr);

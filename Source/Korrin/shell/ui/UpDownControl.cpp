@@ -1,6 +1,6 @@
 #include "UpDownControl.h"
 
-#include "shell/clsOptions.h"
+#include "core/clsOptions.h"
 
 #include <QLineEdit>
 #include <QToolButton>

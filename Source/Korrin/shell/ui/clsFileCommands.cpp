@@ -14,10 +14,10 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/utlAddSpecHandler.h"
-#include "shell/IChartSeam.h"
+#include "core/IChartSeam.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
-#include "shell/utlIExplorerHandler.h"
+#include "core/utlIExplorerHandler.h"
 
 #include <QDir>
 #include <QDomDocument>

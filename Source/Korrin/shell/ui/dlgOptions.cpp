@@ -6,9 +6,9 @@
 #include "PromptService.h"
 #include "UpDownControl.h"
 #include "frmMain.h"
-#include "shell/clsOptions.h"
+#include "core/clsOptions.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

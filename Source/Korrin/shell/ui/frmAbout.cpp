@@ -1,10 +1,10 @@
 #include "frmAbout.h"
-#include "KorrinIcons.h"
+#include "core/ui/KorrinIcons.h"
 
 #include "application/ui/DialogRunner.h"
 
 #include "PromptService.h"
-#include "shell/SystemSettingsStore.h"
+#include "core/SystemSettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,17 +4,18 @@
 #include "clsMainCommands.h"
 #include "frmAbout.h"
 #include "diagram/ui/frmDiagram.h"
-#include "KorrinIcons.h"
+#include "core/ui/KorrinIcons.h"
 #include "mgrBrowserMgr.h"
-#include "shell/IChartSeam.h"
-#include "shell/clsChartWindowRegistry.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/IChartSeam.h"
+#include "core/clsChartWindowRegistry.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "application/mgrGuiMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
-#include "playout/mgrClockMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/ui/ctlClock.h"
+#include "shell/IFileCommands.h"
 #include "shell/mgrWorkspaceMgr.h"
 
 #include <algorithm>
@@ -253,9 +254,6 @@ frmMain::frmMain(QWidget* parent)
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("ClockTimer"));
-    m_mcTimer = new QTimer(this);
-    m_mcTimer->setObjectName(QStringLiteral("MCTimer"));
-    m_mcTimer->setInterval(500);
 
     load();
 }

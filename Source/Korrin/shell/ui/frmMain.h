@@ -15,7 +15,7 @@
 // managers.
 #pragma once
 
-#include "IMainFrame.h"
+#include "core/ui/IMainFrame.h"
 #include "shell/FrameLayout.h"
 
 #include <QHash>
@@ -75,7 +75,7 @@ public:
     // Lays out the explorer pane with the splitter at `x` twips.
     void SizeControls(int x);
     // Sets the status text (status-bar panel 1).
-    void DisplayStatus(const QString& text);
+    void DisplayStatus(const QString& text) override;
     // Closes every chart window.
     void CloseAllDiagrams() override;
     // Arranges the chart windows: 0 cascade, 1 tile horizontally (one above
@@ -84,7 +84,7 @@ public:
 
     // The play-mode switch (0 idle, 1 play-in, 2 play-out) and the step-mode
     // buttons, as other subsystems call them.
-    void TogglePlayMode(int mode);
+    void TogglePlayMode(int mode) override;
     void ReflectStepMode();
 
     // The commands behind the menus and the toolbar.
@@ -120,7 +120,6 @@ public:
     QTimer* ClockTimer() const { return m_clockTimer; }
     // The clock control on the toolbar.
     ctlClock* Clock() const { return m_clock; }
-    QTimer* MCTimer() const { return m_mcTimer; }
     QString StatusText() const;
     // The explorer pane's current layout, in twips.
     const ExplorerLayout& CurrentExplorerLayout() const { return m_layout; }
@@ -172,7 +171,6 @@ private:
     QLabel* m_date;
     QLabel* m_time;
     QTimer* m_clockTimer;
-    QTimer* m_mcTimer;
     QTimer* m_statusTimer;
     ExplorerLayout m_layout;
     bool m_splitterMoving = false;

@@ -3,65 +3,22 @@
 
 #include "ExplorerTreeEvents.h"
 
-#include "PromptService.h"
-#include "application/IAppObject.h"
 #include "application/repApplication.h"
-#include "application/repClass.h"
-#include "application/repFuncLib.h"
-#include "application/repGUIObject.h"
 #include "application/repInternalObject.h"
-#include "application/repType.h"
-#include "application/ui/dlgAppObject.h"
-#include "application/ui/dlgImpFunc.h"
-#include "application/ui/dlgType.h"
-#include "model/repRepository.h"
-#include "model/repLSC.h"
 #include "model/repSpecification.h"
 #include "model/repUseCase.h"
 #include "model/utlAddSpecHandler.h"
 #include "application/utlConfigHandler.h"
-#include "application/repConfiguration.h"
-#include "diagram/mgrObjectMapMgr.h"
 #include "playin/mgrSequenceMgr.h"
-#include "shell/IChartSeam.h"
+#include "core/IChartSeam.h"
 #include "MainModule.h"
 #include "frmMain.h"
-#include "KorrinIcons.h"
+#include "core/ui/KorrinIcons.h"
 #include "clsMainCommands.h"
 
 #include <QMenu>
 
 namespace korrin {
-
-namespace {
-
-
-const QString kApplication = QStringLiteral("Application");
-const QString kClasses = QStringLiteral("Classes");
-const QString kGuiObjects = QStringLiteral("GUI Objects");
-const QString kIntObjects = QStringLiteral("Internal Objects");
-const QString kTypes = QStringLiteral("Types");
-const QString kFuncLibs = QStringLiteral("Function Libraries");
-const QString kSpecification = QStringLiteral("Specification");
-
-const QString kTagClass = QStringLiteral("Class");
-const QString kTagGuiObject = QStringLiteral("GUI Object");
-const QString kTagIntObject = QStringLiteral("Internal Object");
-const QString kTagFuncLib = QStringLiteral("Func Lib");
-const QString kTagType = QStringLiteral("Type");
-const QString kTagHLSC = QStringLiteral("HLSC");
-
-std::shared_ptr<repApplication> application()
-{
-    return Singletons::Get<repRepository>().Application();
-}
-
-void notifyMap()
-{
-    Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
-}
-
-} // namespace
 
 mgrBrowserMgr::mgrBrowserMgr() = default;
 
@@ -109,21 +66,21 @@ void mgrBrowserMgr::InitBrowser(QTreeWidget* tree)
     m_tree->setRootIsDecorated(true);
     m_tree->setSortingEnabled(false);
 
-    addFixed(QString(), kApplication, imgApplication, false);
-    addFixed(kApplication, kClasses, imgClass, true);
-    addFixed(kApplication, kGuiObjects, imgGUIObject, true);
-    addFixed(kApplication, kIntObjects, imgInternalObject, true);
-    addFixed(kApplication, kTypes, imgAppType, true);
-    addFixed(kApplication, kFuncLibs, imgImplementedFuncs, true);
-    addFixed(QString(), kSpecification, imgSpecification, false);
-    addFixed(kSpecification, explorer::kUseCases, imgUseCase, true);
-    addFixed(kSpecification, explorer::kJumpStarts, imgJumpStart, true);
-    addFixed(kSpecification, explorer::kAssumptions, imgAssumption, true);
-    addFixed(kSpecification, explorer::kScenarioRecs, imgScenarioRecording, true);
+    addFixed(QString(), explorer::kApplication, imgApplication, false);
+    addFixed(explorer::kApplication, explorer::kClasses, imgClass, true);
+    addFixed(explorer::kApplication, explorer::kGuiObjects, imgGUIObject, true);
+    addFixed(explorer::kApplication, explorer::kIntObjects, imgInternalObject, true);
+    addFixed(explorer::kApplication, explorer::kTypes, imgAppType, true);
+    addFixed(explorer::kApplication, explorer::kFuncLibs, imgImplementedFuncs, true);
+    addFixed(QString(), explorer::kSpecification, imgSpecification, false);
+    addFixed(explorer::kSpecification, explorer::kUseCases, imgUseCase, true);
+    addFixed(explorer::kSpecification, explorer::kJumpStarts, imgJumpStart, true);
+    addFixed(explorer::kSpecification, explorer::kAssumptions, imgAssumption, true);
+    addFixed(explorer::kSpecification, explorer::kScenarioRecs, imgScenarioRecording, true);
 
     m_counter = 1;
-    m_selectedKey = kApplication;
-    for (const QString& root : {kApplication, kSpecification}) {
+    m_selectedKey = explorer::kApplication;
+    for (const QString& root : {explorer::kApplication, explorer::kSpecification}) {
         QTreeWidgetItem* node = Node(root);
         node->setExpanded(true);
         QFont font = node->font(0);
@@ -265,7 +222,7 @@ void mgrBrowserMgr::selectAfterRemoval(const QString& removedKey)
     // the application root.
     QTreeWidgetItem* node = Node(removedKey);
     QTreeWidgetItem* parent = node ? node->parent() : nullptr;
-    m_selectedKey = parent ? KeyOf(parent) : kApplication;
+    m_selectedKey = parent ? KeyOf(parent) : explorer::kApplication;
 }
 
 void mgrBrowserMgr::bumpCounter()
@@ -320,67 +277,6 @@ int mgrBrowserMgr::currentNumber()
     return m_counter;
 }
 
-// --- application section ---------------------------------------------------
-
-void mgrBrowserMgr::LoadApplication(const repApplication& app)
-{
-    auto addCounted = [this](const QString& parent, const QString& key, const QString& text, int image,
-                             const QString& tag) {
-        if (QTreeWidgetItem* node = AddNode(parent, key, text, image, tag)) {
-            setSelected(node);
-            bumpCounter();
-        }
-    };
-    for (int i = 1; i <= app.Classes(); ++i)
-        if (const auto cls = app.Class(i))
-            addCounted(kClasses, cls->ID(), cls->strName(), imgClass, kTagClass);
-    for (int i = 1; i <= app.GUIObjects(); ++i)
-        if (const auto obj = app.GUIObject(i))
-            addCounted(kGuiObjects, obj->ID(), obj->strName(), imgGUIObject, kTagGuiObject);
-    for (int i = 1; i <= app.IntObjects(); ++i)
-        if (const auto obj = app.IntObject(i))
-            addCounted(kIntObjects, obj->ID(), obj->strName(), imgInternalObject, kTagIntObject);
-    for (int i = 1; i <= app.IntObjects(); ++i) {
-        const auto obj = app.IntObject(i);
-        if (!obj || !Node(obj->ID()))
-            continue;
-        setSelected(Node(obj->ID()));
-        if (const auto owner = obj->OwnerObject())
-            MoveNode(obj->ID(), owner->ID());
-    }
-    for (int i = 1; i <= app.FuncLibs(); ++i)
-        if (const auto lib = app.FuncLib(i))
-            addCounted(kFuncLibs, lib->ID(), lib->Name(), imgImplementedFuncs, kTagFuncLib);
-    for (int i = 1; i <= app.AppTypes(); ++i)
-        if (const auto type = app.AppType(i))
-            addCounted(kTypes, type->ID(), type->Name(), imgAppType, kTagType);
-    for (const QString& folder : {kIntObjects, kGuiObjects, kClasses, kFuncLibs, kTypes})
-        setExpanded(folder, true);
-}
-
-void mgrBrowserMgr::ClearApplicationSection(const repApplication& app)
-{
-    for (int i = 1; i <= app.Classes(); ++i)
-        if (const auto cls = app.Class(i))
-            RemoveNode(cls->ID());
-    for (int i = 1; i <= app.GUIObjects(); ++i)
-        if (const auto obj = app.GUIObject(i))
-            RemoveNode(obj->ID());
-    for (int i = 1; i <= app.IntObjects(); ++i)
-        if (const auto obj = app.IntObject(i); obj && !obj->OwnerObject())
-            RemoveNode(obj->ID());
-    for (int i = 1; i <= app.FuncLibs(); ++i)
-        if (const auto lib = app.FuncLib(i))
-            RemoveNode(lib->ID());
-    for (int i = 1; i <= app.AppTypes(); ++i)
-        if (const auto type = app.AppType(i))
-            RemoveNode(type->ID());
-    for (const QString& folder : {kIntObjects, kGuiObjects, kClasses, kFuncLibs, kTypes})
-        setExpanded(folder, false);
-    if (!SelectedNode())
-        m_selectedKey = kApplication;
-}
-
 // --- menu codes --------------------------------------------------------------
 
 qint16 mgrBrowserMgr::MenuKey() const
@@ -392,9 +288,9 @@ qint16 mgrBrowserMgr::MenuKeyOf(const QString& key)
 {
     // The fixed keys first: "Classes" and the like are not IDs anyway, but
     // the order keeps a fixed key from ever being read as one.
-    if (key == kIntObjects)
+    if (key == explorer::kIntObjects)
         return 3;
-    if (key == kClasses)
+    if (key == explorer::kClasses)
         return 16;
     if (key == explorer::kUseCases)
         return 5;
@@ -404,11 +300,11 @@ qint16 mgrBrowserMgr::MenuKeyOf(const QString& key)
         return 17;
     if (key == explorer::kScenarioRecs)
         return 6;
-    if (key == kApplication || key == kSpecification || key == kGuiObjects)
+    if (key == explorer::kApplication || key == explorer::kSpecification || key == explorer::kGuiObjects)
         return 1;
-    if (key == kFuncLibs)
+    if (key == explorer::kFuncLibs)
         return 19;
-    if (key == kTypes)
+    if (key == explorer::kTypes)
         return 20;
     switch (repRepository::ElemType(key)) {
     case elem_type::kClass: return 15;
@@ -424,339 +320,6 @@ qint16 mgrBrowserMgr::MenuKeyOf(const QString& key)
     case elem_type::kFunctionLibrary: return 14;
     default: return 0;
     }
-}
-
-// --- application commands --------------------------------------------------
-
-std::shared_ptr<repInternalObject> mgrBrowserMgr::selectedIntObject() const
-{
-    if (repRepository::ElemType(m_selectedKey) != elem_type::kInternalObject)
-        return nullptr;
-    return application()->GetIntObjectByID(m_selectedKey);
-}
-
-void mgrBrowserMgr::newInternalObject()
-{
-    record("newInternalObject");
-    if (!m_tree)
-        return;
-    const auto app = application();
-    const std::shared_ptr<repInternalObject> owner = selectedIntObject();
-    if (owner && owner->OwnerObject()) {
-        explorer::warn(explorer::about(QStringLiteral("Sub objects may be added only to high level objects!"),
-                                       QStringLiteral("Object"),
-                                       owner->strName() + QStringLiteral(" (a sub-object of ")
-                                           + owner->OwnerObject()->strName() + QLatin1Char(')')));
-        return;
-    }
-    // Full lists are refused before the user fills the dialog.
-    if (app->IntObjects() >= repApplication::kMaxIntObjects) {
-        explorer::warn(QStringLiteral("The application holds %1 internal objects, the most it can hold.")
-                 .arg(repApplication::kMaxIntObjects));
-        return;
-    }
-    if (owner && owner->IntObjects() >= 10) {
-        explorer::warn(explorer::about(QStringLiteral("An object may contain at most 10 sub-objects."),
-                                       QStringLiteral("Object"), owner->strName()));
-        return;
-    }
-    auto object = std::make_shared<repInternalObject>();
-    if (!object->InitSelf(*app))
-        return;
-    if (!dlgAppObject::Edit(object))
-        return;
-    if (!app->AddIntObject(object))
-        return;
-    if (owner && !owner->AddIntObject(object, true)) {
-        app->DeleteIntObj(*object);
-        return;
-    }
-    QTreeWidgetItem* node =
-        AddNode(owner ? owner->ID() : kIntObjects, object->ID(), object->strName(), imgInternalObject, kTagIntObject);
-    if (node) {
-        setSelected(node);
-        if (node->parent())
-            node->parent()->setExpanded(true);
-    }
-    notifyMap();
-}
-
-void mgrBrowserMgr::newInstancesFromClass()
-{
-    record("newInstancesFromClass");
-    if (!m_tree)
-        return;
-    const auto app = application();
-    const std::shared_ptr<repClass> cls = app->GetClassByID(m_selectedKey);
-    if (!cls)
-        return;
-    const std::optional<QString> answer = Prompts::Get().InputBox(
-        QStringLiteral("How many objects should be created?"), QStringLiteral("Create Class Instances"),
-        QStringLiteral("1"));
-    if (!answer)
-        return;
-    bool ok = false;
-    const int count = answer->trimmed().toInt(&ok);
-    if (!ok || count < -32768 || count > 32767) {
-        explorer::warn(QStringLiteral("Please enter a whole number of objects."));
-        return;
-    }
-    for (int i = 1; i <= count; ++i) {
-        auto object = std::make_shared<repInternalObject>();
-        if (!object->InitSelf(*app))
-            return;
-        object->SetstrName(cls->strName() + QString::number(i));
-        object->SetClass(cls);
-        object->RefreshPropertyValues();
-        if (!app->AddIntObject(object))
-            return; // the model is full: it warned
-        if (QTreeWidgetItem* node =
-                AddNode(kIntObjects, object->ID(), object->strName(), imgInternalObject, kTagIntObject))
-            setSelected(node);
-        notifyMap();
-    }
-}
-
-void mgrBrowserMgr::NewClassFromObject()
-{
-    record("NewClassFromObject");
-    if (!m_tree)
-        return;
-    if (const std::shared_ptr<IAppObject> object = application()->GetAppObjectByID(m_selectedKey))
-        newClass(object);
-}
-
-void mgrBrowserMgr::newClass(const std::shared_ptr<IAppObject>& object)
-{
-    if (!object)
-        record("newClass");
-    if (!m_tree)
-        return;
-    const auto app = application();
-    auto cls = std::make_shared<repClass>();
-    if (!cls->InitSelf(*app, object.get()))
-        return;
-    if (!dlgAppObject::Edit(cls))
-        return;
-    if (!app->AddClass(cls))
-        return;
-    if (QTreeWidgetItem* node = AddNode(kClasses, cls->ID(), cls->strName(), imgClass, kTagClass))
-        setSelected(node);
-    setExpanded(kClasses, true);
-}
-
-void mgrBrowserMgr::NewType()
-{
-    record("NewType");
-    if (!m_tree)
-        return;
-    const auto app = application();
-    const int n = app->GetNewTypeID();
-    if (n < 0)
-        return;
-    auto type = std::make_shared<repType>();
-    type->SetID(repRepository::RepIndex(elem_type::kType, n));
-    type->SetName(QStringLiteral("Type") + QString::number(n));
-    type->SetIsOriginal(false);
-    type->SetKind(1);
-    type->SetLength(256);
-    if (!app->AddAppType(type))
-        return;
-    QTreeWidgetItem* node = AddNode(kTypes, type->ID(), type->Name(), imgAppType, kTagType);
-    setExpanded(kTypes, true);
-    if (!node)
-        return;
-    setSelected(node);
-    // Cancel of the new type's dialog creates nothing.
-    if (!dlgType::Edit(type)) {
-        app->DeleteType(*type);
-        selectAfterRemoval(type->ID());
-        RemoveNode(type->ID());
-        return;
-    }
-    node->setText(0, type->Name());
-}
-
-void mgrBrowserMgr::NewFuncLib()
-{
-    record("NewFuncLib");
-    if (!m_tree)
-        return;
-    const QString path = Prompts::Get().OpenFileName(QStringLiteral("Open Function Library"),
-                                                     QStringLiteral("XML Files (*.xml)|*.xml"), QString());
-    if (path.isEmpty())
-        return;
-    auto library = std::make_shared<repFuncLib>();
-    bool success = false;
-    library->LoadLibFromFile(path, success);
-    if (!success) {
-        library->Clean();
-        return;
-    }
-    const auto app = application();
-    if (!app->AddFuncLib(library)) {
-        library->Clean();
-        return;
-    }
-    AddNode(kFuncLibs, library->ID(), library->Name(), imgImplementedFuncs, kTagFuncLib);
-    setExpanded(kFuncLibs, true);
-}
-
-void mgrBrowserMgr::UnloadFuncLib()
-{
-    record("UnloadFuncLib");
-    if (!m_tree)
-        return;
-    const auto app = application();
-    const std::shared_ptr<repFuncLib> library = app->GetFuncLibByID(m_selectedKey);
-    if (!library)
-        return;
-    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to unload this function library?"), QStringLiteral("Function library"), library->Name())))
-        return;
-    const QString key = m_selectedKey;
-    app->DeleteFuncLib(*library);
-    selectAfterRemoval(key);
-    RemoveNode(key);
-}
-
-void mgrBrowserMgr::DeleteIntObject()
-{
-    record("DeleteIntObject");
-    if (!m_tree)
-        return;
-    const std::shared_ptr<repInternalObject> object = selectedIntObject();
-    if (!object)
-        return;
-    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this object?"), QStringLiteral("Object"), object->strName())))
-        return;
-    if (!application()->DeleteIntObj(*object))
-        return;
-    const QString key = object->ID();
-    selectAfterRemoval(key);
-    RemoveNode(key);
-    notifyMap();
-}
-
-void mgrBrowserMgr::DeleteType()
-{
-    record("DeleteType");
-    if (!m_tree)
-        return;
-    const auto app = application();
-    if (repRepository::ElemType(m_selectedKey) != elem_type::kType)
-        return;
-    const std::shared_ptr<repType> type = app->GetAppTypeByID(m_selectedKey);
-    if (!type || type->ID() != m_selectedKey)
-        return;
-    if (type->IsOriginal()) {
-        explorer::warn(explorer::about(QStringLiteral("Types from the GUI application cannot be deleted!"),
-                                       QStringLiteral("Type"), type->Name()));
-        return;
-    }
-    // Deleting a type still in use would leave its users naming a type the
-    // model no longer holds.
-    if (const QStringList users = app->TypeUsers(*type); !users.isEmpty()) {
-        QString text = QStringLiteral("Type %1 is used by the following:").arg(type->Name()) + explorer::kLineBreak;
-        for (const QString& user : users)
-            text += user + explorer::kLineBreak;
-        text += explorer::kLineBreak + QStringLiteral("Type cannot be deleted!");
-        explorer::warn(text);
-        return;
-    }
-    if (!explorer::confirm(explorer::about(QStringLiteral("Make sure that this type is not used anywhere!")
-                                               + explorer::kLineBreak
-                                               + QStringLiteral("Are you sure you want to delete this type?"),
-                                           QStringLiteral("Type"), type->Name())))
-        return;
-    const QString key = type->ID();
-    app->DeleteType(*type);
-    selectAfterRemoval(key);
-    RemoveNode(key);
-}
-
-void mgrBrowserMgr::DeleteClass()
-{
-    record("DeleteClass");
-    if (!m_tree)
-        return;
-    const auto app = application();
-    const std::shared_ptr<repClass> cls = app->GetClassByID(m_selectedKey);
-    if (!cls)
-        return;
-    if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this class?"), QStringLiteral("Class"), cls->strName())))
-        return;
-    QStringList users;
-    auto belongs = [&cls](const IAppObject& object) {
-        const std::shared_ptr<repClass> own = object.Class();
-        return own && own->ID() == cls->ID();
-    };
-    for (int i = 1; i <= app->IntObjects(); ++i)
-        if (const auto obj = app->IntObject(i); obj && belongs(*obj))
-            users << obj->strName();
-    for (int i = 1; i <= app->GUIObjects(); ++i)
-        if (const auto obj = app->GUIObject(i); obj && belongs(*obj))
-            users << obj->strName();
-    if (!users.isEmpty()) {
-        QString text = QStringLiteral("Class is associated with the following objects:") + explorer::kLineBreak;
-        for (const QString& name : users)
-            text += name + explorer::kLineBreak;
-        text += explorer::kLineBreak + QStringLiteral("Class cannot be deleted!");
-        explorer::warn(text);
-        return;
-    }
-    const QString key = cls->ID();
-    app->DeleteClass(*cls);
-    selectAfterRemoval(key);
-    RemoveNode(key);
-}
-
-void mgrBrowserMgr::ViewObjectProperties()
-{
-    record("ViewObjectProperties");
-    if (!m_tree)
-        return;
-    editAppObject(application()->GetAppObjectByID(m_selectedKey));
-}
-
-void mgrBrowserMgr::ViewClassProperties()
-{
-    record("ViewClassProperties");
-    if (!m_tree)
-        return;
-    editAppObject(application()->GetClassByID(m_selectedKey));
-}
-
-void mgrBrowserMgr::editAppObject(const std::shared_ptr<IAppObject>& object)
-{
-    if (!object)
-        return;
-    dlgAppObject::Edit(object);
-    if (QTreeWidgetItem* node = Node(object->ID()))
-        node->setText(0, object->strName());
-}
-
-void mgrBrowserMgr::ViewTypeProperties()
-{
-    record("ViewTypeProperties");
-    if (!m_tree)
-        return;
-    if (repRepository::ElemType(m_selectedKey) != elem_type::kType)
-        return;
-    const std::shared_ptr<repType> type = application()->GetAppTypeByID(m_selectedKey);
-    if (!type || type->ID() != m_selectedKey)
-        return;
-    dlgType::Edit(type);
-    if (QTreeWidgetItem* node = Node(type->ID()))
-        node->setText(0, type->Name());
-}
-
-void mgrBrowserMgr::ViewImpFuncProperties()
-{
-    record("ViewImpFuncProperties");
-    if (!m_tree)
-        return;
-    if (const std::shared_ptr<repFuncLib> library = application()->GetFuncLibByID(m_selectedKey))
-        dlgImpFunc::Show(library);
 }
 
 // --- node-only specification commands ----------------------------------------
@@ -788,7 +351,7 @@ void mgrBrowserMgr::NewHLSC()
     if (n < 0)
         return;
     if (!AddNode(m_selectedKey, repRepository::RepIndex(elem_type::kHlscNode, n),
-                 QStringLiteral("HLSC") + QString::number(n), imgHLSC, kTagHLSC))
+                 QStringLiteral("HLSC") + QString::number(n), imgHLSC, explorer::kTagHLSC))
         return;
     useCase->setExpanded(true);
     bumpCounter();
@@ -800,7 +363,7 @@ void mgrBrowserMgr::ViewNodeProperties()
     if (!m_tree)
         return;
     const QString tag = TagOf(SelectedNode());
-    if (tag == kTagIntObject)
+    if (tag == explorer::kTagIntObject)
         ViewObjectProperties();
     else if (tag == explorer::kTagUseCase)
         ViewUseCaseProperties();
@@ -817,7 +380,7 @@ bool mgrBrowserMgr::DropNode(const QString& draggedKey, QTreeWidgetItem* target)
     const QString targetKey = KeyOf(target);
     const int draggedKind = repRepository::ElemType(draggedKey);
     const int targetKind = repRepository::ElemType(targetKey);
-    const auto app = application();
+    const auto app = explorer::application();
 
     if (draggedKind == elem_type::kChart && targetKind == elem_type::kUseCase) {
         const std::shared_ptr<repSpecification> spec = Singletons::Get<repRepository>().Specification();
@@ -837,7 +400,7 @@ bool mgrBrowserMgr::DropNode(const QString& draggedKey, QTreeWidgetItem* target)
         return true;
     }
     if (draggedKind == elem_type::kInternalObject
-        && (targetKind == elem_type::kInternalObject || targetKey == kIntObjects)) {
+        && (targetKind == elem_type::kInternalObject || targetKey == explorer::kIntObjects)) {
         const std::shared_ptr<repInternalObject> object = app->GetIntObjectByID(draggedKey);
         if (!object)
             return false;
@@ -866,7 +429,7 @@ bool mgrBrowserMgr::DropNode(const QString& draggedKey, QTreeWidgetItem* target)
             object->SetOwnerID(QString());
         }
         MoveNode(draggedKey, targetKey);
-        notifyMap();
+        explorer::notifyMap();
         return true;
     }
     return false;
@@ -882,7 +445,7 @@ void mgrBrowserMgr::DoubleClick(QTreeWidgetItem* node)
         openChart(lsc);
         return;
     }
-    if (application()->GetAppObjectByID(key)) {
+    if (explorer::application()->GetAppObjectByID(key)) {
         // An instance of the object joins the current chart; nothing
         // without one.
         if (const std::shared_ptr<IChartSeam> lsc = Singletons::Get<mgrSequenceMgr>().CurrentLSC())

@@ -15,7 +15,7 @@
 #include "application/repInitConfigurations.h"
 #include "application/utlConfigHandler.h"
 #include "model/clsAssumptionList.h"
-#include "model/clsClipBoard.h"
+#include "core/clsClipBoard.h"
 #include "model/clsCursor.h"
 #include "model/clsLSCAssumption.h"
 #include "model/repAssumption.h"
@@ -26,9 +26,9 @@
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repUseCase.h"
-#include "shell/LSCChartSeam.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/mgrOptionsMgr.h"
+#include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 
 #include <QDir>

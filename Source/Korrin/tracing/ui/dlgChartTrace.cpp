@@ -6,9 +6,8 @@
 #include "playout/clsUserCallQuestion.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/ui/dlgChartTraceQuestion.h"
-#include "shell/mgrEnvironmentMgr.h"
-#include "shell/ui/MainModule.h"
-#include "shell/ui/frmMain.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/ui/IMainFrame.h"
 #include "tracing/mgrChartTraceMgr.h"
 
 #include <QCloseEvent>
@@ -166,8 +165,8 @@ void dlgChartTrace::setCursorClicked()
     m_manager.SetCursorAtCurrentPosition();
     if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayIn)
         return;
-    if (frmMain* main = MainModule::MainWindow())
-        main->TogglePlayMode(mgrEnvironmentMgr::kPlayIn);
+    if (auto* frame = dynamic_cast<IMainFrame*>(m_mainWindow.data()))
+        frame->TogglePlayMode(mgrEnvironmentMgr::kPlayIn);
     guarded(&mgrChartTraceMgr::Close);
 }
 
@@ -202,8 +201,8 @@ void dlgChartTrace::ShowWindow()
     // start.
     if (!m_placed) {
         m_placed = true;
-        if (const frmMain* main = MainModule::MainWindow()) {
-            const QRect frame = main->frameGeometry();
+        if (m_mainWindow) {
+            const QRect frame = m_mainWindow->frameGeometry();
             move(frame.right() - width() - TwipsToPixels(300), frame.top() + TwipsToPixels(1200));
         }
     }
@@ -243,11 +242,14 @@ void dlgChartTrace::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void dlgChartTrace::Install()
+void dlgChartTrace::Install(QWidget* mainWindow)
 {
-    mgrChartTraceMgr::SetWindowFactory([](mgrChartTraceMgr& manager) -> std::unique_ptr<IChartTraceWindow> {
-        return std::make_unique<dlgChartTrace>(manager);
-    });
+    mgrChartTraceMgr::SetWindowFactory(
+        [main = QPointer<QWidget>(mainWindow)](mgrChartTraceMgr& manager) -> std::unique_ptr<IChartTraceWindow> {
+            auto window = std::make_unique<dlgChartTrace>(manager);
+            window->SetMainWindow(main);
+            return window;
+        });
 }
 
 } // namespace korrin

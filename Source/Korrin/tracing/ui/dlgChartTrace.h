@@ -13,6 +13,7 @@
 #include "tracing/IChartTraceWindow.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QFrame;
 class QPushButton;
@@ -41,8 +42,13 @@ public:
 
     bool QuestionState() const { return m_asking; }
 
-    // Makes the window the trace's tool window.
-    static void Install();
+    // The main window, which start-up hands over: the window is first placed
+    // at its upper right, and setting the cursor switches it to play-in.
+    // Without one the window stays where it is made and the mode is kept.
+    void SetMainWindow(QWidget* mainWindow) { m_mainWindow = mainWindow; }
+
+    // Makes the window the trace's tool window, with `mainWindow` as above.
+    static void Install(QWidget* mainWindow = nullptr);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +71,7 @@ private:
     QFrame* m_frame1;
     bool m_asking = false;
     bool m_placed = false;
+    QPointer<QWidget> m_mainWindow;
 };
 
 } // namespace korrin

@@ -1,0 +1,85 @@
+// The state of the current work that many subsystems consult: play mode,
+// the sub-modes during which clicks go to a dialog, the temperature and
+// symbolic flag of new chart elements, whether locations are drawn, the
+// chart clipboard, and the board colour of the current mode. It decides
+// nothing by itself; other parts set and read its fields.
+#pragma once
+
+#include "core/Singletons.h"
+#include "core/clsClipBoard.h"
+
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+namespace korrin {
+
+class IChartSeam;
+
+// A colour as a 32-bit value with red in the lowest byte, then green, then
+// blue.
+constexpr quint32 RGBColor(int red, int green, int blue)
+{
+    return static_cast<quint32>(red & 0xFF) | (static_cast<quint32>(green & 0xFF) << 8)
+        | (static_cast<quint32>(blue & 0xFF) << 16);
+}
+
+class mgrEnvironmentMgr {
+public:
+    static constexpr int kReleaseOrder = release_order::kEnvironmentMgr;
+
+    enum PlayModes { kIdle = 0, kPlayIn = 1, kPlayOut = 2 };
+
+    void SetTemp(qint32 temperature) { m_temp = temperature; }
+    qint32 GetTemp() const { return m_temp; }
+
+    bool SymbolicMode() const { return m_symbolicMode; }
+    void SetSymbolicMode(bool v) { m_symbolicMode = v; }
+    bool ShowLocations() const { return m_showLocations; }
+    void SetShowLocations(bool v) { m_showLocations = v; }
+
+    // Created with the manager and never replaced.
+    clsClipBoard& ClipBoard() { return m_clipBoard; }
+
+    qint32 PlayMode() const { return m_playMode; }
+    // Stores the mode and asks play-in's current chart, if any, to redraw in
+    // the new mode.
+    void SetPlayMode(qint32 mode);
+
+    // Where play-in's current chart is found: the recorder installs it when
+    // it is made and removes it when it goes, so the work state needs
+    // nothing of play-in itself. Without it there is no current chart.
+    using CurrentChartSource = std::function<std::shared_ptr<IChartSeam>()>;
+    static void SetCurrentChartSource(CurrentChartSource source);
+
+    bool ShowingMessage() const { return m_showingMessage; }
+    void SetShowingMessage(bool v) { m_showingMessage = v; }
+    bool AssignmentMode() const { return m_assignmentMode; }
+    void SetAssignmentMode(bool v) { m_assignmentMode = v; }
+    bool MethodCallMode() const { return m_methodCallMode; }
+    void SetMethodCallMode(bool v) { m_methodCallMode = v; }
+    bool InitConfMode() const { return m_initConfMode; }
+    void SetInitConfMode(bool v) { m_initConfMode = v; }
+
+    // The board colour of the current mode, computed at every call from the
+    // option AreaColorIntensity: white when idle, a green tint in play-in
+    // (red while the current chart's cursor stands in the forbidden area), a
+    // blue tint in play-out. Channels are kept within 0..255 whatever the
+    // intensity. In play-in with no current chart the colour is the green
+    // tint.
+    quint32 CurrentAreaColor() const;
+
+private:
+    qint32 m_temp = 1;
+    bool m_symbolicMode = false;
+    bool m_showLocations = false;
+    clsClipBoard m_clipBoard;
+    qint32 m_playMode = kIdle;
+    bool m_showingMessage = false;
+    bool m_assignmentMode = false;
+    bool m_methodCallMode = false;
+    bool m_initConfMode = false;
+};
+
+} // namespace korrin

@@ -1,0 +1,406 @@
+#include "utlLocalStepHandler.h"
+
+#include "IChartWindowService.h"
+#include "PromptService.h"
+#include "clsLSCCopy.h"
+#include "clsLSCCut.h"
+#include "clsRunningCopies.h"
+#include "utlConditionHandler.h"
+#include "utlExecUtils.h"
+#include "utlLSCExecHandler.h"
+#include "utlLSCHandler.h"
+#include "utlLoopExecHandler.h"
+
+#include "application/IAppObject.h"
+#include "model/ElementKinds.h"
+#include "model/repAssignment.h"
+#include "model/repCondition.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repVariable.h"
+
+namespace korrin {
+
+namespace {
+
+// A loop whose count the user is asked for ("?").
+bool isAskedLoopConstruct(const std::shared_ptr<repSubLSC>& construct)
+{
+    return construct && construct->Kind() == LSCKind::SubChart && construct->LoopTimes() == QLatin1String("?");
+}
+
+} // namespace
+
+utlLocalStepHandler::utlLocalStepHandler(utlExecUtils* utils, clsRunningCopies* registry, Copies copies,
+                                         int& iterations, bool& stopped)
+    : m_utils(utils), m_registry(registry), m_copies(copies), m_iterations(iterations), m_stopped(stopped)
+{
+}
+
+int utlLocalStepHandler::NextLivePlace(const clsRunningCopies& registry, int place,
+                                       const std::shared_ptr<clsLSCCopy>& copy)
+{
+    if (registry.Copy(place) == copy)
+        return place + 1;
+    // Removed: the copy that took its place comes next. Moved further on:
+    // go on after it.
+    for (int j = place + 1; j <= registry.Copies(); ++j) {
+        if (registry.Copy(j) == copy)
+            return j + 1;
+    }
+    return place;
+}
+
+std::shared_ptr<ILSCElement> utlLocalStepHandler::NextElement(const clsLSCCut& cut, const repInstance& inst)
+{
+    const auto loc = cut.GetInstanceNextLocation(inst);
+    return loc ? loc->LSCElem() : nullptr;
+}
+
+std::shared_ptr<IAppObject> utlLocalStepHandler::ObjectOf(const std::shared_ptr<repInstance>& inst)
+{
+    return inst ? inst->AppObject() : nullptr;
+}
+
+bool utlLocalStepHandler::ExcludesEventObjects(const repMessage& m, const repMessage& event)
+{
+    const auto from = m.FromInst();
+    const auto to = m.ToInst();
+    const auto eventFrom = ObjectOf(event.FromInst());
+    const auto eventTo = ObjectOf(event.ToInst());
+    if (from && eventFrom && from->IsForbiddenObject(*eventFrom))
+        return true;
+    return to && eventTo && to->IsForbiddenObject(*eventTo);
+}
+
+int utlLocalStepHandler::copyCount() const
+{
+    return traced() ? m_registry->TracedCopies() : m_registry->Copies();
+}
+
+std::shared_ptr<clsLSCCopy> utlLocalStepHandler::copyAt(int place) const
+{
+    return traced() ? m_registry->TracedCopy(place) : m_registry->Copy(place);
+}
+
+int utlLocalStepHandler::nextPlace(int place, const std::shared_ptr<clsLSCCopy>& copy, bool gone) const
+{
+    // A traced copy leaves the list only when it is gone.
+    if (traced())
+        return gone ? place : place + 1;
+    return NextLivePlace(*m_registry, place, copy);
+}
+
+void utlLocalStepHandler::removeCopy(const clsLSCCopy& copy)
+{
+    if (traced())
+        m_registry->RemoveTracedCopy(copy);
+    else
+        m_registry->RemoveCopy(copy);
+}
+
+void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& copy, repMessage& msg)
+{
+    msg.SetExecMode(0);
+    bool listed = false;
+    for (int place = 1; place <= copyCount() && !listed; ++place)
+        listed = copyAt(place) == copy;
+    if (!listed)
+        return;
+    bool stepMode = false;
+    bool finished = false;
+    m_utils->AdvanceCopyElem(*copy, msg, stepMode, finished);
+}
+
+utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<clsMinMessageData>& record,
+                                                                clsRunningCopies& registry)
+{
+    StartedCopy started;
+    if (!record || !record->LSC() || !record->Message())
+        return started;
+    const QString id = registry.NewCopyLSCID();
+    if (id.isEmpty()) {
+        started.exhausted = true;
+        return started;
+    }
+    auto copy = std::make_shared<clsLSCCopy>();
+    const bool made = copy->InitSelf(*record->LSC(), id, record->Cut().get());
+    started.messageID = record->Message()->ID();
+    record.reset();
+    if (made && copy->LSC())
+        started.copy = std::move(copy);
+    return started;
+}
+
+bool utlLocalStepHandler::AdvanceOne(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual)
+{
+    bool stepMode = manual;
+    bool finished = false;
+    m_utils->AdvanceCopyElem(copy, elem, stepMode, finished);
+    return finished;
+}
+
+void utlLocalStepHandler::ShowClosedCopy(const clsLSCCopy& copy, int state, const QString& text, ILSCElement* mark,
+                                         int markMode, int centreEvnt)
+{
+    const auto chart = copy.LSC();
+    if (!m_utils->ShowCharts() || !chart)
+        return;
+    if (mark) {
+        mark->SetExecMode(markMode);
+        auto* asMessage = dynamic_cast<repMessage*>(mark);
+        if (asMessage && centreEvnt)
+            m_utils->CenterMessage(*asMessage, centreEvnt);
+        else
+            m_utils->CenterElement(*chart, *mark);
+    }
+    chart->SetExecState(state);
+    chart->NotifyLSCUpdated();
+    m_utils->CloseChart(chart, text);
+}
+
+bool utlLocalStepHandler::countIteration()
+{
+    if (++m_iterations <= utlLSCExecHandler::kMaxLocalIterations)
+        return true;
+    Prompts::Get().MessageBox(utlLSCExecHandler::LocalIterationsWarning(), MsgButtons::Ok, MsgIcon::Warning,
+                              QString());
+    m_stopped = true;
+    return false;
+}
+
+bool utlLocalStepHandler::walkEnabledElements(const ElementTaker& take)
+{
+    bool changed = false;
+    int i = 1;
+    while (i <= copyCount()) {
+        const auto copy = copyAt(i);
+        const auto chart = copy->LSC();
+        bool ended = false; // finished or closed
+        bool again = true;
+        while (again && !ended) {
+            again = false;
+            for (int n = 1; n <= chart->Instances() && !ended; ++n) {
+                const auto inst = chart->Instance(n);
+                if (!inst)
+                    continue;
+                const auto elem = NextElement(*copy->Cut(), *inst);
+                if (!elem || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
+                    continue;
+                switch (take(copy, *chart, elem)) {
+                case Taken::Nothing:
+                    break;
+                case Taken::Stepped:
+                    changed = again = true;
+                    break;
+                case Taken::Ended:
+                    changed = ended = true;
+                    break;
+                case Taken::Stop:
+                    return changed;
+                }
+            }
+        }
+        i = nextPlace(i, copy, ended);
+    }
+    return changed;
+}
+
+utlLocalStepHandler::Taken utlLocalStepHandler::pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual)
+{
+    return AdvanceOne(copy, elem, manual) ? Taken::Ended : Taken::Stepped;
+}
+
+bool utlLocalStepHandler::AdvanceLocalSteps(const bool& manual)
+{
+    if (!m_registry || m_stopped)
+        return false;
+    return walkEnabledElements([&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
+                                   const std::shared_ptr<ILSCElement>& elem) {
+        switch (elem->Kind()) {
+        case LSCKind::Assignment: {
+            auto assignment = std::dynamic_pointer_cast<repAssignment>(elem);
+            assignment->ReComputeValue();
+            if (const auto variable = assignment->Variable()) {
+                variable->SetValue(assignment->Value());
+                variable->SetIsBound(true);
+            }
+            return pass(*copy, *elem, manual);
+        }
+        case LSCKind::SubChart:
+            return startLoop(*copy, std::dynamic_pointer_cast<repSubLSC>(elem), manual);
+        case LSCKind::SubChartEnd:
+            return endConstruct(*copy, chart, elem, manual);
+        default:
+            return Taken::Nothing;
+        }
+    });
+}
+
+utlLocalStepHandler::Taken utlLocalStepHandler::startLoop(clsLSCCopy& copy, const std::shared_ptr<repSubLSC>& loop,
+                                                          const bool& manual)
+{
+    // An asked loop of a traced copy is entered only by an event inside it.
+    if (traced() && isAskedLoopConstruct(loop))
+        return Taken::Nothing;
+    int maxIterations = loop->MaxIterations();
+    bool askAtEnd = loop->AskAtEnd();
+    utlLoopExecHandler(m_utils).GetLoopIterations(*loop, maxIterations, askAtEnd, loop->MaxIterations(), traced());
+    loop->SetMaxIterations(maxIterations);
+    loop->SetAskAtEnd(askAtEnd);
+    if (maxIterations > 0 || traced()) {
+        loop->SetIsActive(true);
+        loop->SetCurIteration(1);
+        utlLSCHandler::FreeLoopVariables(*loop);
+        return pass(copy, *loop, manual);
+    }
+    // A live loop of no iteration: skipped to its end marker, which the
+    // walk passes next, so the move alone is no change.
+    if (loop->ChartEnd()) {
+        loop->SetIsActive(false);
+        copy.Cut()->GoBeforeElem(*loop->ChartEnd());
+    }
+    return Taken::Nothing;
+}
+
+utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, repLSC& chart,
+                                                             const std::shared_ptr<ILSCElement>& elem,
+                                                             const bool& manual)
+{
+    auto construct = elem->OwnerSubLSC();
+    std::shared_ptr<ILSCElement> end = elem;
+    if (construct && construct->Kind() == LSCKind::IfThen) {
+        if (const auto elsePart = chart.GetElseSubLSC(*construct); elsePart && elsePart->ChartEnd()) {
+            // The then-part ran: the else part is passed over.
+            copy.Cut()->GoBeforeElem(*elsePart->ChartEnd());
+            construct = elsePart;
+            end = elsePart->ChartEnd();
+        }
+    }
+    if (construct && construct->Kind() == LSCKind::SubChart) {
+        const bool asked = traced() && isAskedLoopConstruct(construct);
+        const bool active = construct->IsActive();
+        if (!asked || active)
+            construct->SetActualIterations(construct->ActualIterations() + 1);
+        if (active
+            && (construct->LoopTimes() == QLatin1String("*") || construct->CurIteration() < construct->MaxIterations())) {
+            if (!countIteration())
+                return Taken::Stop;
+            construct->SetCurIteration(construct->CurIteration() + 1);
+            utlLSCHandler::FreeLoopVariables(*construct);
+            copy.Cut()->GoAfterElem(*construct);
+            chart.NotifyLSCUpdated();
+            return Taken::Stepped;
+        }
+        construct->SetIsActive(false);
+        // A live loop that asks at its end goes back before its start.
+        if (!traced() && active && construct->AskAtEnd()) {
+            copy.Cut()->GoBeforeElem(*construct);
+            chart.NotifyLSCUpdated();
+            return Taken::Stepped;
+        }
+        // An asked loop of a traced copy waits at its end until an event
+        // leads the copy on.
+        if (asked)
+            return Taken::Nothing;
+    }
+    // A finished loop, or any other construct: its end is passed.
+    if (!copy.Cut()->IsMultiInstanceElementEnabled(end.get()))
+        return Taken::Nothing;
+    return pass(copy, *end, manual);
+}
+
+bool utlLocalStepHandler::PropagateConditions(const bool& manual)
+{
+    if (!m_registry)
+        return false;
+    return walkEnabledElements([&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
+                                   const std::shared_ptr<ILSCElement>& elem) {
+        if (elem->Kind() == LSCKind::Condition)
+            return judgeCondition(copy, chart, std::dynamic_pointer_cast<repCondition>(elem), manual);
+        if (elem->Kind() == LSCKind::IfThen && !traced())
+            return enterTimedIfThen(*copy, chart, std::dynamic_pointer_cast<repSubLSC>(elem), manual);
+        return Taken::Nothing;
+    });
+}
+
+utlLocalStepHandler::Taken utlLocalStepHandler::judgeCondition(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
+                                                               const std::shared_ptr<repCondition>& condition,
+                                                               const bool& manual)
+{
+    if (!traced() && !utlConditionHandler::IsTimeBound(*condition))
+        return Taken::Nothing;
+    if (utlConditionHandler::ConditionValue(*condition))
+        return pass(*copy, *condition, manual);
+    if (condition->Temperature() != Temperature::Hot)
+        return falseColdCondition(copy, chart, *condition, manual);
+    QString text;
+    if (utlConditionHandler::EqualsFalse(*condition))
+        text = QStringLiteral("False Hot Condition Encountered. Chart ");
+    else if (!traced() && utlConditionHandler::IsViolatingTimeConstraint(*condition))
+        text = QStringLiteral("Hot Timing Constraint Violated. Chart ");
+    if (text.isEmpty())
+        return Taken::Nothing; // waits for the condition to hold
+    removeCopy(*copy);
+    if (m_utils->ShowCharts()) {
+        chart.SetExecState(5);
+        chart.NotifyLSCUpdated();
+        if (auto* windows = ChartWindows::Get(); windows && chart.ShowInExecution())
+            windows->MaximizeChart(chart.ID());
+        m_utils->CloseChart(copy->LSC(), text + chart.Name() + QStringLiteral(" caused System Abort!."));
+    }
+    return Taken::Ended;
+}
+
+utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::shared_ptr<clsLSCCopy>& copy,
+                                                                   repLSC& chart, repCondition& condition,
+                                                                   const bool& manual)
+{
+    if (manual) {
+        condition.SetExecMode(4);
+        m_utils->CenterElement(chart, condition);
+        chart.NotifyLSCUpdated();
+        m_utils->ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
+        condition.SetExecMode(0);
+        chart.NotifyLSCUpdated();
+    }
+    const auto owner = condition.OwnerSubLSC();
+    if (!traced() && (!owner || owner->Kind() == LSCKind::PreChart)) {
+        removeCopy(*copy);
+        ShowClosedCopy(*copy, owner ? 1 : 2,
+                       (owner ? QStringLiteral("False Cold Condition Evaluated in Prechart. Chart ")
+                              : QStringLiteral("False Cold Condition Evaluated. Chart "))
+                           + chart.Name() + QStringLiteral(" Finished."));
+        return Taken::Ended;
+    }
+    // Inside a construct the construct is left; a traced copy at the top
+    // level waits at the condition.
+    if (!owner)
+        return Taken::Nothing;
+    owner->SetIsActive(false);
+    if (owner->ChartEnd())
+        copy->Cut()->GoBeforeElem(*owner->ChartEnd());
+    chart.NotifyLSCUpdated();
+    return Taken::Stepped;
+}
+
+utlLocalStepHandler::Taken utlLocalStepHandler::enterTimedIfThen(clsLSCCopy& copy, repLSC& chart,
+                                                                 const std::shared_ptr<repSubLSC>& construct,
+                                                                 const bool& manual)
+{
+    auto condition = std::dynamic_pointer_cast<repCondition>(chart.Element(construct->DisplayOrder() + 1));
+    if (!condition || !utlConditionHandler::IsTimeBound(*condition))
+        return Taken::Nothing;
+    if (utlConditionHandler::ConditionValue(*condition))
+        return pass(copy, *construct, manual);
+    if (!construct->ChartEnd())
+        return Taken::Stepped;
+    copy.Cut()->GoBeforeElem(*construct->ChartEnd());
+    return pass(copy, *construct->ChartEnd(), manual);
+}
+
+} // namespace korrin

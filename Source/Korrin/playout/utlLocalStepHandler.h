@@ -1,0 +1,163 @@
+// How copies of charts move by themselves between events, shared by the
+// step engine (live copies) and the monitor (traced copies), so that both
+// advance a copy the same way:
+// - the local steps: an assignment stores its value; a loop starts with its
+//   iterations, repeats at its end while iterations are left, and ends; the
+//   end of any other construct is passed, and the else part of an if-then
+//   whose then part ran is passed over;
+// - the propagation of conditions: a true condition is passed, a false cold
+//   one leaves its construct, a false hot one aborts the copy ("System
+//   Abort").
+// Each walk goes over the copies in order and, within a copy, over the
+// elements its cut enables next, again while one was taken; it answers
+// whether anything changed. Loops repeated more than
+// utlLSCExecHandler::kMaxLocalIterations times with no event between them
+// stop the walk with a warning; the caller keeps the count and the stop
+// flag and resets them at each event.
+//
+// Traced copies keep the monitor's rules where the two differ: a loop whose
+// count is asked ("?") is started and ended only by events and counts an
+// iteration at its end only while active; a loop bound of 0 or less is
+// entered all the same; no loop goes back for a question at its end; every
+// condition is judged; a false cold condition at the top level waits (in a
+// construct it leaves the construct, a prechart included); only the literal
+// false hot condition aborts; an if-then is entered only by events. Live
+// copies: a loop of no iteration is passed over to its end; a loop that
+// asks at its end goes back before its start; only conditions whose time is
+// bound are judged; a false cold condition at the top level ends the chart
+// and in the prechart violates it; a violated hot timing constraint aborts
+// too; an if-then whose timed condition is bound enters its then part or
+// passes over it.
+//
+// It also holds what the two handlers share around an event: the element
+// a copy's cut enables next on an instance, the object of an instance,
+// whether a message already excludes the event's objects, and showing a
+// copy's chart as it closes.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace korrin {
+
+class IAppObject;
+class ILSCElement;
+class clsLSCCopy;
+class clsLSCCut;
+class clsMinMessageData;
+class clsRunningCopies;
+class repCondition;
+class repInstance;
+class repLSC;
+class repMessage;
+class repSubLSC;
+class utlExecUtils;
+
+class utlLocalStepHandler {
+public:
+    enum class Copies { Live, Traced };
+
+    // Walks the live or the traced copies of `registry`; `iterations` and
+    // `stopped` are the caller's count of loop iterations since the last
+    // event and its stop flag (a set flag makes AdvanceLocalSteps do
+    // nothing). Neither `utils` nor `registry` is owned.
+    utlLocalStepHandler(utlExecUtils* utils, clsRunningCopies* registry, Copies copies, int& iterations,
+                        bool& stopped);
+
+    // Settles assignments, loops and construct ends; true when something
+    // changed.
+    bool AdvanceLocalSteps(const bool& manual);
+    // Settles the conditions the copies stand before; true when something
+    // changed.
+    bool PropagateConditions(const bool& manual);
+
+    // Passes the element in the copy, pausing first in step mode (read from
+    // `manual`); true when the copy ended.
+    bool AdvanceOne(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
+
+    // Marks, centres and closes the chart of a copy the caller has just
+    // removed, while charts are shown: the element `mark` (if any) takes
+    // `markMode` and is brought into view (a message at its end of kind
+    // `centreEvnt` when that is not 0), the chart takes the execution state
+    // and its window closes with the text.
+    void ShowClosedCopy(const clsLSCCopy& copy, int state, const QString& text, ILSCElement* mark = nullptr,
+                        int markMode = 4, int centreEvnt = 0);
+
+    // Passes the event's message in a copy that took it, once the step is
+    // confirmed: the message loses its mark, and the copy moves past it
+    // unless it is gone meanwhile (closed by another copy's binding).
+    void PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& copy, repMessage& msg);
+
+    // A copy a chart starts with on an event: a new copy of the record's
+    // chart standing at the record's cut, under the registry's next copy
+    // chart ID, and the ID of the message it starts with; the record's
+    // temporary chart is dropped. No copy when the record holds none or the
+    // copy could not be made; `exhausted` when no copy chart ID is left.
+    struct StartedCopy {
+        std::shared_ptr<clsLSCCopy> copy;
+        int messageID = 0;
+        bool exhausted = false;
+    };
+    static StartedCopy StartCopy(std::unique_ptr<clsMinMessageData>& record, clsRunningCopies& registry);
+
+    // The place of the live copy to go on with after handling `copy` at
+    // `place`: the next one, unless the copy was removed (its place is taken
+    // by the next copy) or moved further on (go on after it).
+    static int NextLivePlace(const clsRunningCopies& registry, int place, const std::shared_ptr<clsLSCCopy>& copy);
+    // The element at the instance's next location in the cut, or null.
+    static std::shared_ptr<ILSCElement> NextElement(const clsLSCCut& cut, const repInstance& inst);
+    // The application object an instance stands for, or null.
+    static std::shared_ptr<IAppObject> ObjectOf(const std::shared_ptr<repInstance>& inst);
+    // The message's instances already exclude the event's objects (they
+    // were bound to them in another copy).
+    static bool ExcludesEventObjects(const repMessage& m, const repMessage& event);
+
+private:
+    bool traced() const { return m_copies == Copies::Traced; }
+    int copyCount() const;
+    std::shared_ptr<clsLSCCopy> copyAt(int place) const;
+    int nextPlace(int place, const std::shared_ptr<clsLSCCopy>& copy, bool gone) const;
+    void removeCopy(const clsLSCCopy& copy);
+    // One more loop iteration with no event since the last; false (after
+    // the warning, with the stop flag set) past the bound.
+    bool countIteration();
+
+    // What handling an element did to its copy: nothing, a step (the
+    // instances are scanned again), the copy ended (finished or closed), or
+    // the walk stops.
+    enum class Taken { Nothing, Stepped, Ended, Stop };
+    using ElementTaker = std::function<Taken(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
+                                             const std::shared_ptr<ILSCElement>& elem)>;
+    // Walks the copies in order and, within each, the elements its cut
+    // enables next on its instances, scanning them again after a step;
+    // true when something changed.
+    bool walkEnabledElements(const ElementTaker& take);
+    // Passes the element: a step, or the end of the copy.
+    Taken pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
+    Taken startLoop(clsLSCCopy& copy, const std::shared_ptr<repSubLSC>& loop, const bool& manual);
+    // The end marker of a construct: a loop repeats or ends, the else part
+    // of an if-then that ran is passed over, the end is passed.
+    Taken endConstruct(clsLSCCopy& copy, repLSC& chart, const std::shared_ptr<ILSCElement>& elem,
+                       const bool& manual);
+    Taken judgeCondition(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
+                         const std::shared_ptr<repCondition>& condition, const bool& manual);
+    // A false cold condition: in step mode the user sees it first; then the
+    // copy leaves the condition's construct, closes (a live copy at the top
+    // level or in its prechart) or waits (a traced copy at the top level).
+    Taken falseColdCondition(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart, repCondition& condition,
+                             const bool& manual);
+    // A live copy before an if-then whose timed condition is bound enters
+    // the then part when it holds, else passes over it.
+    Taken enterTimedIfThen(clsLSCCopy& copy, repLSC& chart, const std::shared_ptr<repSubLSC>& construct,
+                           const bool& manual);
+
+    utlExecUtils* m_utils;        // not owned
+    clsRunningCopies* m_registry; // not owned
+    Copies m_copies;
+    int& m_iterations;
+    bool& m_stopped;
+};
+
+} // namespace korrin

@@ -1,0 +1,112 @@
+# Checks that the program's includes never climb. Each folder of
+# Source/Korrin stands on a floor; a file includes headers of its own floor
+# and of the floors below it, never of a floor above:
+#
+#   program   main.cpp
+#   shell     the main window, the explorer, the commands, the composition root
+#   subsystems  diagram, playin, playout, runs, tracing, smv, modelcheck, export
+#   model     model/ and application/ (one floor: charts name application objects)
+#   core      the shared services every floor above uses
+#
+# Files outside a ui/ folder are built into korrin_core and include no
+# header of a ui/ folder (korrin_ui) on any floor.
+#
+#   cmake -DROOT=<path of Source/Korrin> -P CheckFloors.cmake
+#
+# Prints one line per climbing include, "floors: <file> includes <header>:
+# <why>", and fails when there is any. A folder that is not in the table
+# below fails too: a new folder takes its floor here first (and in
+# docs/architecture.md).
+
+cmake_minimum_required(VERSION 3.25)
+if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
+  message(FATAL_ERROR "floors: give the folder to check with -DROOT=<path of Source/Korrin>")
+endif()
+
+set(floor_core 1)
+set(floor_model 2)
+set(floor_application 2)
+foreach(folder diagram playin playout runs tracing smv modelcheck export)
+  set(floor_${folder} 3)
+endforeach()
+set(floor_shell 4)
+# Files directly in the root: the program's main().
+set(floor_ 5)
+set(floor_names none core model subsystems shell program)
+
+# The first folder of a path relative to ROOT ("" for a file in ROOT).
+function(floors_folder path out)
+  if(path MATCHES "^([^/]+)/")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# True when the path lies in a ui/ folder (korrin_ui).
+function(floors_in_ui path out)
+  if(path MATCHES "(^|/)ui/")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp")
+list(SORT sources)
+set(climbs 0)
+foreach(source IN LISTS sources)
+  floors_folder("${source}" folder)
+  if(NOT DEFINED floor_${folder})
+    message("floors: ${source} lies in folder ${folder}/, which stands on no floor: add it to cmake/CheckFloors.cmake")
+    math(EXPR climbs "${climbs} + 1")
+    continue()
+  endif()
+  set(floor ${floor_${folder}})
+  floors_in_ui("${source}" source_ui)
+  get_filename_component(dir "${source}" DIRECTORY)
+  file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "\"([^\"]+)\"")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    # As the compiler looks: beside the including file first, then from
+    # ROOT. A header found in neither is a library's (platform, contracts,
+    # Qt) and lies below every floor.
+    if(dir AND EXISTS "${ROOT}/${dir}/${header}")
+      set(target "${dir}/${header}")
+    elseif(NOT dir AND EXISTS "${ROOT}/${header}")
+      set(target "${header}")
+    elseif(header MATCHES "/" AND EXISTS "${ROOT}/${header}")
+      set(target "${header}")
+    else()
+      continue()
+    endif()
+    cmake_path(NORMAL_PATH target)
+    if(target MATCHES "^\\.\\./")
+      continue()
+    endif()
+    floors_folder("${target}" target_folder)
+    if(NOT DEFINED floor_${target_folder})
+      continue() # reported as the file's own folder
+    endif()
+    set(target_floor ${floor_${target_folder}})
+    floors_in_ui("${target}" target_ui)
+    if(target_floor GREATER floor)
+      list(GET floor_names ${floor} from)
+      list(GET floor_names ${target_floor} to)
+      message("floors: ${source} includes ${target}: the ${from} floor climbs to the ${to} floor")
+      math(EXPR climbs "${climbs} + 1")
+    elseif(target_ui AND NOT source_ui AND floor LESS 5)
+      message("floors: ${source} includes ${target}: korrin_core code includes a window header of korrin_ui")
+      math(EXPR climbs "${climbs} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH sources files)
+if(climbs GREATER 0)
+  message(FATAL_ERROR "floors: ${climbs} includes climb (${files} files read)")
+endif()
+message("floors: no include climbs (${files} files read)")

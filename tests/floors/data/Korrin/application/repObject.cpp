@@ -1,0 +1,3 @@
+#include "repObject.h"
+#include "model/repThing.h"
+  #  include "diagram/grpBox.h"

@@ -1,0 +1,3 @@
+#include "Store.h"
+#include "model/repThing.h"
+#include "PromptService.h"

@@ -1,0 +1,3 @@
+#include "grpBox.h"
+#include "ui/frmBoard.h"
+// #include "shell/ui/frmMain.h"

@@ -1,0 +1,3 @@
+#include "frmBoard.h"
+#include "diagram/grpBox.h"
+#include "../../shell/ui/frmMain.h"

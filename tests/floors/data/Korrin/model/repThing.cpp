@@ -1,0 +1,3 @@
+#include "repThing.h"
+#include "application/repObject.h"
+#include "core/Store.h"

@@ -1,0 +1,3 @@
+#include "playout/utlEngine.h"
+#include "core/Store.h"
+#include <QString>

@@ -1,0 +1,3 @@
+#include "frmOverlay.h"
+#include "playout/utlEngine.h"
+#include "shell/ui/frmMain.h"

@@ -1,0 +1,3 @@
+#include "frmMain.h"
+#include "playout/ui/frmOverlay.h"
+#include "core/Store.h"
