@@ -449,18 +449,17 @@ TEST_F(ModelWriterTest, EveryRefusalNamesWhatTheModelCannotHoldAndLeavesTheFiles
         EXPECT_EQ(Read(Path(utlSMVUtils::OrderFileName())), earlierOrder);
     }
 
-    // A folder that cannot be written: the message names the file, and
-    // nothing is left behind.
+    // A folder that cannot be written: the error text names the file (the
+    // drivers show it), and nothing is left behind, no folder either.
     Fan();
     Scope({Breeze(++n)});
-    const QString missing = Path(QStringLiteral("gone/model.smv"));
-    try {
-        m_writer->SaveSpecAsSMV(missing, utlSMVUtils::kSatisfyCurrent, false);
-        ADD_FAILURE() << "written";
-    } catch (const spoRefusal& refusal) {
-        EXPECT_TRUE(refusal.Message().contains(missing)) << refusal.Message().toStdString();
-    }
-    EXPECT_FALSE(QFileInfo::exists(missing));
+    const QString missingModel = Path(QStringLiteral("gone/model.smv"));
+    const QString missingOrder = Path(QStringLiteral("gone/model.ord"));
+    const QString modelError = m_writer->SaveSpecAsSMV(missingModel, utlSMVUtils::kSatisfyCurrent, false);
+    EXPECT_TRUE(modelError.startsWith(missingModel)) << modelError.toStdString();
+    const QString orderError = m_writer->BuildOrder(missingOrder);
+    EXPECT_TRUE(orderError.startsWith(missingOrder)) << orderError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("gone"))));
 }
 
 TEST_F(ModelWriterTest, TheTokenAlphabet)
