@@ -1,6 +1,8 @@
 // Traced charts through the assembled program: on the sample panel the user
 // makes a chart traced in Tools > Execution Configuration..., plays out by
-// pressing the panel's Start button and watches the traced chart complete.
+// pressing the panel's Start button and watches the traced chart complete;
+// Stop Play Out in the middle closes the copies' windows and reports the
+// traced copy as interrupted.
 #include "ProgramTestSupport.h"
 
 #include "model/clsCursor.h"
@@ -41,6 +43,23 @@ protected:
         Constant(chart, user, startInst, start->GetPropertyByID(1), QStringLiteral("Click"));
         chart.Cursor()->SetPositionKind(clsCursor::kMainEnd);
         Constant(chart, displayInst, user, display->GetPropertyByID(1), QStringLiteral("Hello"));
+    }
+
+    // "When Start is clicked, the user presses Square 0": after the click
+    // the chart's copy waits for the user.
+    static void Waiting(repLSC& chart, const QString& name)
+    {
+        chart.SetName(name);
+        const auto start = app()->GetGuiObjectByID(QStringLiteral("ID1001"));
+        const auto square = app()->GetGuiObjectByID(QStringLiteral("ID1003"));
+        const auto user = chart.AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto startInst = chart.AddNewInstance(start->ID(), 0);
+        const auto squareInst = chart.AddNewInstance(square->ID(), 0);
+        chart.Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        chart.Cursor()->SetDisplayOrder(chart.PreChart()->ChartEnd()->DisplayOrder());
+        Constant(chart, user, startInst, start->GetPropertyByID(1), QStringLiteral("Click"));
+        chart.Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        Constant(chart, user, squareInst, square->GetPropertyByID(1), QStringLiteral("Click"));
     }
 };
 
@@ -103,6 +122,44 @@ TEST_F(TracedChartsThroughTheProgramTest, AChartMadeTracedInTheConfigurationComp
         << confirmed.texts.first().toStdString();
 
     button("Stop");
+}
+
+TEST_F(TracedChartsThroughTheProgramTest, StopPlayOutClosesTheCopiesAndReportsTracedCopiesAsInterrupted)
+{
+    openSamplePanel();
+    const auto wait = newChart();
+    const auto watch = newChart();
+    ASSERT_TRUE(wait && watch);
+    Waiting(*wait, QStringLiteral("Wait"));
+    Waiting(*watch, QStringLiteral("Watch"));
+    watch->SetParticipateInExecution(false);
+    watch->SetIsTraced(true);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+    prompts->Enqueue(MsgResult::Yes); // close the chart windows first
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window()->OpenDiagramCount(), 0);
+
+    // Start is clicked: a live copy of Wait and a traced copy of Watch wait
+    // for Square 0, each in its window.
+    PlayoutMessages confirmed;
+    QPushButton* start = panelButton(QStringLiteral("Start"));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    ASSERT_EQ(registry.Copies(), 1);
+    ASSERT_EQ(registry.TracedCopies(), 1);
+    EXPECT_GE(window()->OpenDiagramCount(), 2);
+
+    // Specification > Stop Play Out.
+    prompts->Clear();
+    menu("mnuSpecPlayOut");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
+    EXPECT_EQ(window()->OpenDiagramCount(), 0);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Traced chart Watch was interrupted: play-out stopped.")});
+    EXPECT_TRUE(confirmed.texts.isEmpty()) << confirmed.texts.join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
