@@ -199,12 +199,6 @@ void mgrExecutionMgr::InitExecution()
 
 void mgrExecutionMgr::EndExecution()
 {
-    // A traced copy still open was neither traced successfully nor
-    // violated: play-out ended in its middle.
-    QStringList interrupted;
-    for (int i = 1; i <= m_runningCopies.TracedCopies(); ++i)
-        interrupted << QStringLiteral("Traced chart ") + m_runningCopies.TracedCopy(i)->LSC()->Name()
-                           + QStringLiteral(" was interrupted: play-out stopped.");
     closeRunTimeWindows();
     m_runningCopies.ClearRunningCopies();
     m_runningCopies.ClearRegistLSCs();
@@ -213,9 +207,6 @@ void mgrExecutionMgr::EndExecution()
     dropPlayedLSC();
     m_execUtils.ClearApplication();
     Singletons::Get<mgrClockMgr>().StopTimer();
-    if (!interrupted.isEmpty())
-        Prompts::Get().MessageBox(interrupted.join(QStringLiteral("\r\n")), MsgButtons::Ok, MsgIcon::Information,
-                                  QCoreApplication::applicationName());
 }
 
 void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)

@@ -78,9 +78,7 @@ public:
     // Ends it: closes the windows of the copies and of the played chart,
     // empties the copies and the universal and traced lists, drops the
     // played chart with its variables, clears the highlights, stops the
-    // timer, and reports each traced copy still open as interrupted ("Traced
-    // chart <name> was interrupted: play-out stopped.", one box). The search
-    // order stays.
+    // timer. The search order stays.
     void EndExecution();
 
     // Executes a message that stands in a chart; `msg` may be replaced.
