@@ -16,6 +16,7 @@
 #include "model/repInstance.h"
 #include "playin/ui/dlgCondSection.h"
 #include "playin/ui/frmConditionForm.h"
+#include "playin/ui/frmSymbolTable.h"
 #include "runs/mgrRunManager.h"
 #include "runs/ui/frmExternalManager.h"
 #include "runs/ui/frmRunManager.h"
@@ -283,6 +284,49 @@ TEST_F(DesktopThroughTheProgramTest, ChartMenusHaveAccessKeysAndTextsHaveNoStray
     for (const QString& line : messages().first().split(QStringLiteral("\r\n")))
         EXPECT_FALSE(line.startsWith(QLatin1Char(' '))) << line.toStdString();
     button("Stop");
+}
+
+TEST_F(DesktopThroughTheProgramTest, ListsAndColumnsShowWholeNamesAndLineUp)
+{
+    openSamplePanel();
+    const auto chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    chart->SetName(QStringLiteral("Square 2 & its mark"));
+    const auto variable = spec()->SymbolTable().GetNewVariable(*chart);
+    ASSERT_NE(variable, nullptr);
+    variable->SetValue(QStringLiteral("O to move and more"));
+
+    // View > Symbol Table: every row's columns start under their heads.
+    menu("mnuViewSymTab");
+    frmSymbolTable* table = shownWindow<frmSymbolTable>();
+    ASSERT_NE(table, nullptr);
+    const QString heads = table->findChild<QLabel*>(QStringLiteral("lblHeads"))->text();
+    ASSERT_GT(table->List()->count(), 0);
+    for (int row = 0; row < table->List()->count(); ++row) {
+        const QString text = table->List()->item(row)->text();
+        const qsizetype id = heads.indexOf(QStringLiteral("ID"));
+        const qsizetype value = heads.indexOf(QStringLiteral("Value"));
+        EXPECT_EQ(text.at(id - 1), QLatin1Char(' ')) << text.toStdString();
+        EXPECT_EQ(text.at(value - 1), QLatin1Char(' ')) << text.toStdString();
+        if (text.startsWith(chart->Name())) {
+            EXPECT_TRUE(text.mid(id).startsWith(QString::number(variable->ID()))) << text.toStdString();
+            EXPECT_TRUE(text.mid(value).startsWith(variable->Value())) << text.toStdString();
+        }
+    }
+    table->hide();
+
+    // Tools > Execution Configuration...: each list is wide enough for the
+    // chart's name.
+    onDialog = [&chart](QDialog& dialog) {
+        for (QListWidget* list : dialog.findChildren<QListWidget*>())
+            for (int row = 0; row < list->count(); ++row)
+                if (list->item(row)->text().startsWith(chart->Name()))
+                    EXPECT_GT(list->minimumWidth(), list->fontMetrics().horizontalAdvance(list->item(row)->text()))
+                        << list->objectName().toStdString();
+        press(dialog, "cmdClose");
+    };
+    menu("mnuToolsExecConf");
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Execution Configuration"));
 }
 
 TEST_F(DesktopThroughTheProgramTest, OpenGuiApplicationAsksAboutUnsavedWorkAndStartsAtThePlugIns)

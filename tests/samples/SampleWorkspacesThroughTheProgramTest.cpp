@@ -1,7 +1,10 @@
-// The sample workspaces in the assembled program, as a user meets them: a
-// workspace saved in another folder finds its specification again, a
-// workspace that names a file it cannot open changes nothing, and opening
-// another workspace closes the chart windows of the one before.
+// The sample workspaces in the assembled program, as a user meets them:
+// each opens with its panel over the main window's work area and draws
+// every chart; a workspace saved in another folder finds its specification
+// again, a workspace whose specification cannot be opened changes nothing,
+// and opening another workspace closes the chart windows of the one
+// before. With KORRIN_SHOT_DIR set, pictures of the screen and of every
+// chart window go there.
 #include "AssembledProgram.h"
 
 #include "XmlUtil.h"
@@ -14,8 +17,16 @@
 #include "model/repUseCase.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
+#include "SettingsStore.h"
+#include "diagram/ui/QtBoard.h"
+#include "diagram/ui/frmDiagram.h"
+#include "application/mgrGuiMgr.h"
 
 #include <QFile>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
 #include <QFileInfo>
 
 namespace korrin::test {
@@ -67,6 +78,62 @@ protected:
         return loaded.ok() ? xml::FirstDescendant(loaded.document, element).text() : QStringLiteral("<unreadable>");
     }
 };
+
+TEST_F(SampleWorkspacesThroughTheProgram, EachSampleShowsItsPanelOverTheWorkAreaAndDrawsEveryChart)
+{
+    const QString shots = qEnvironmentVariable("KORRIN_SHOT_DIR");
+    const auto save = [&shots](const QImage& image, const QString& name) {
+        if (!shots.isEmpty())
+            image.save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    };
+    for (const char* title : {"SpeedKeeper", "OvenShop", "LineDialer", "BlendStation", "StateToy", "Reckoner",
+                              "Handset"}) {
+        SCOPED_TRACE(title);
+        const QString name = QString::fromLatin1(title);
+        if (!window())
+            start();
+        prompts->Clear();
+        // The panels' first placement: nothing remembered of an earlier one.
+        SettingsStore::Delete(QStringLiteral("Korrin"), QStringLiteral("Windows"), QString());
+        // The sample is opened from its own folder, where its files are.
+        QDir::setCurrent(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name);
+        openWorkspace(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name + QLatin1Char('/') + name + QStringLiteral(".ews"));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        QCoreApplication::processEvents();
+        QMdiArea* area = window()->ChartArea();
+        const QRect work(area->mapToGlobal(QPoint(0, 0)), area->size());
+        QWidget* panel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != window() && w->windowTitle() != QLatin1String("Korrin") && !w->inherits("QMenu"))
+                panel = w;
+        ASSERT_NE(panel, nullptr) << "no panel shown";
+        // Over the work area where it fits there, else whole on the screen.
+        const QRect placed = panel->frameGeometry();
+        const QRect screenArea = panel->screen()->availableGeometry();
+        const bool fits = placed.width() <= work.width() && placed.height() <= work.height();
+        EXPECT_TRUE(fits ? work.contains(placed.topLeft()) : screenArea.contains(placed))
+            << panel->windowTitle().toStdString() << " at " << placed.x() << "," << placed.y();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            save(screen->grabWindow(0).toImage(), name + QStringLiteral("-panel"));
+
+        for (int u = 1; u <= spec()->UseCases(); ++u) {
+            for (int c = 1; c <= spec()->UseCase(u)->LSCs(); ++c) {
+                const auto chart = spec()->UseCase(u)->LSC(c);
+                openChart(chart);
+                auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Find(chart->ID()));
+                ASSERT_NE(diagram, nullptr) << chart->Name().toStdString();
+                EXPECT_EQ(LSCChartSeam::ChartOf(diagram->LSC()), chart);
+                diagram->RefreshPicture();
+                save(diagram->Board().Image().copy(0, 0, 900, 700),
+                     name + QStringLiteral("-chart-") + QString::number(u) + QLatin1Char('-') + QString::number(c));
+            }
+        }
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        prompts->Enqueue(MsgResult::No);
+        ASSERT_TRUE(quit());
+        QDir::setCurrent(path(QString()));
+    }
+}
 
 TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceSavedInAnotherFolderFindsItsSpecificationAgain)
 {
