@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
+#include <QWindow>
 #include <QFileInfo>
 
 namespace korrin::test {
@@ -108,7 +109,10 @@ TEST_F(SampleWorkspacesThroughTheProgram, EachSampleShowsItsPanelOverTheWorkArea
                 panel = w;
         ASSERT_NE(panel, nullptr) << "no panel shown";
         // Over the work area where it fits there, else whole on the screen.
-        const QRect placed = panel->frameGeometry();
+        // Read from the panel's window, which the window system may not yet
+        // have told the widget about.
+        ASSERT_NE(panel->windowHandle(), nullptr);
+        const QRect placed(panel->windowHandle()->framePosition(), panel->frameGeometry().size());
         const QRect screenArea = panel->screen()->availableGeometry();
         const bool fits = placed.width() <= work.width() && placed.height() <= work.height();
         EXPECT_TRUE(fits ? work.contains(placed.topLeft()) : screenArea.contains(placed))
