@@ -2,7 +2,8 @@
 // makes a chart traced in Tools > Execution Configuration..., plays out by
 // pressing the panel's Start button and watches the traced chart complete;
 // Stop Play Out in the middle closes the copies' windows and reports the
-// traced copy as interrupted.
+// traced copy as interrupted. Tracing a traced chart step by step with
+// Tools > Trace Chart walks it without play-out reporting it violated.
 #include "ProgramTestSupport.h"
 
 #include "model/clsCursor.h"
@@ -17,6 +18,10 @@
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 #include "application/utlAppMgrUtils.h"
+#include "tracing/mgrChartTraceMgr.h"
+#include "tracing/ui/dlgChartTrace.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QListWidget>
@@ -160,6 +165,54 @@ TEST_F(TracedChartsThroughTheProgramTest, StopPlayOutClosesTheCopiesAndReportsTr
     EXPECT_EQ(window()->OpenDiagramCount(), 0);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Traced chart Watch was interrupted: play-out stopped.")});
     EXPECT_TRUE(confirmed.texts.isEmpty()) << confirmed.texts.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(TracedChartsThroughTheProgramTest, TracingATracedChartLeavesItToTheTraceWhileTheUniversalChartsReact)
+{
+    // BlendStation's "The first move": the user clicks Start, the board says
+    // "Your move", the user clicks a square, the board says "X played". The
+    // universal chart "Start begins the game" answers the same click with
+    // the same "Your move", so play-out's copy of the chart would see it
+    // twice.
+    prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/BlendStation.ews"));
+    menu("mnuFileOpenWorkspace");
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    const auto chart = spec()->GetLSCByID(QStringLiteral("ID6103"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->Elements(), 4);
+    chart->SetIsTraced(true);
+    explorer().DoubleClick(explorer().Node(QStringLiteral("ID6103")));
+
+    PlayoutMessages confirmed;
+    menu("mnuToolsTraceChart");
+    dlgChartTrace* trace = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<dlgChartTrace*>(w); t && t->isVisible())
+            trace = t;
+    ASSERT_NE(trace, nullptr);
+    // Every button says what it does.
+    for (QPushButton* b : trace->findChildren<QPushButton*>()) {
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+        EXPECT_TRUE(!b->text().isEmpty() || !b->icon().isNull()) << b->objectName().toStdString();
+    }
+
+    clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    prompts->Clear();
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseClick(trace->findChild<QPushButton*>(QStringLiteral("cmdPlay")), Qt::LeftButton);
+        EXPECT_EQ(Singletons::Get<mgrChartTraceMgr>().CurPos(), step);
+        EXPECT_EQ(registry.TracedCopies(), 0) << "step " << step;
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    QTest::mouseClick(trace->findChild<QPushButton*>(QStringLiteral("cmdPlay")), Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{mgrChartTraceMgr::TraceOverText()});
+    // The universal chart reacted to the traced click; the traced chart was
+    // never reported.
+    EXPECT_EQ(confirmed.Count(QStringLiteral("Chart Start begins the game Finished.")), 1)
+        << confirmed.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(confirmed.Count(QStringLiteral("Traced chart The first move")), 0)
+        << confirmed.texts.join(QLatin1Char('|')).toStdString();
+    QTest::mouseClick(trace->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
 }
 
 } // namespace
