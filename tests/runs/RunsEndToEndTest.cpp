@@ -48,6 +48,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -145,6 +146,17 @@ protected:
         w.show();
         QCoreApplication::processEvents();
         w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
+
+    // The whole screen, to show how windows stand over each other.
+    static void shootScreen(const char* name)
+    {
+        const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
     }
 
     std::shared_ptr<repGUIObject> lamp;
@@ -394,6 +406,8 @@ TEST_F(RunsEndToEndTest, SaveRunAsLSCInEachModeAndSection)
             // The dialog opens above the Run Manager, which stays on top.
             EXPECT_TRUE(IsTopMost(manager));
             EXPECT_TRUE(IsTopMost(&d));
+            if (std::string(c.name) == "Defaults")
+                shootScreen("run-manager-save-as-lsc");
             proposedName = d.findChild<QLineEdit*>(QStringLiteral("txtName"))->text();
             proposedID = d.findChild<QLineEdit*>(QStringLiteral("txtID"))->text();
             d.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QLatin1String(c.name));
