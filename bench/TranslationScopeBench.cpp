@@ -1,15 +1,16 @@
 // Filling the translation scope of a smart play-out check, as the check
 // after a user event does it (empty the scope, collect the running copies
 // past their precharts, close over the universal charts, list the model's
-// events), for 10, 50 and 100 charts in scope.
+// events, write the chart blocks of every object module), for 10, 50 and
+// 100 charts in scope.
 //
 // The generated specification is the chain of ChainCharts.h. Running copies
 // of the first half of the charts stand past their precharts; the closure
 // appends the second half, each chart relevant through the one before it,
-// all in the first pass. The model file is not written (it comes with the
-// model writer).
+// all in the first pass. The rest of the model file is not written (it
+// comes with the model writer).
 //
-//   BM_FillScope/charts    one check's scope and event list
+//   BM_FillScope/charts    one check's scope, event list and chart blocks
 #include "ChainCharts.h"
 
 #include "core/Singletons.h"

@@ -234,6 +234,7 @@ bool DescriptionCommands::loadLibraryFile(const QString& path)
         return false;
     }
     auto library = std::make_shared<FuncLib>();
+    library->DescriptorFolder = QFileInfo(path).absolutePath();
     if (const QString error = library->LoadFromXML(loaded.document, *m_session.Application()); !error.isEmpty()) {
         warnAbout(failed, error);
         return false;

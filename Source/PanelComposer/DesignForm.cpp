@@ -88,7 +88,7 @@ double FormControl::TwipsHeight() const
 
 QString FormControl::Caption() const
 {
-    return Index >= 0 ? QStringLiteral("%1(%2)").arg(Name).arg(Index) : Name;
+    return Index >= 0 ? QStringLiteral("%1(%2)").arg(Name, QString::number(Index)) : Name;
 }
 
 std::shared_ptr<const DesignForm> DesignForm::Read(const QString& path, QString& error)
@@ -117,6 +117,7 @@ std::shared_ptr<const DesignForm> DesignForm::FromDocument(const QDomDocument& d
     auto form = std::make_shared<DesignForm>();
     form->m_formName = formWidget.attribute(QStringLiteral("name"));
     form->m_formClass = formWidget.attribute(QStringLiteral("class"));
+    form->m_uiClassName = root.firstChildElement(QStringLiteral("class")).text().trimmed();
     for (QDomElement p = formWidget.firstChildElement(QStringLiteral("property")); !p.isNull();
          p = p.nextSiblingElement(QStringLiteral("property"))) {
         if (p.attribute(QStringLiteral("name")) != QLatin1String("geometry"))

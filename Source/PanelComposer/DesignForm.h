@@ -69,6 +69,9 @@ public:
     QString FormName() const { return m_formName; }
     QString FormClass() const { return m_formClass; }
     QSize FormSize() const { return m_formSize; }
+    // The class uic makes of the form (the form's "class" element; the
+    // form's name when it has none).
+    QString UiClassName() const { return m_uiClassName.isEmpty() ? m_formName : m_uiClassName; }
 
     // Every widget below the form, parents before their children, in the
     // form's order.
@@ -82,6 +85,7 @@ private:
 
     QString m_formName;
     QString m_formClass;
+    QString m_uiClassName;
     QSize m_formSize;
     std::vector<std::shared_ptr<const FormControl>> m_controls;
 };

@@ -24,6 +24,9 @@ public:
 
     // The library's source files, each once.
     std::vector<SourceFile> collSrcFiles;
+    // The folder of the descriptor the library was read from: a relative
+    // PathName starts there.
+    QString DescriptorFolder;
 
     // Reads a function-library descriptor: every function of its first
     // "Implemented_Functions" is read first; when all read and fit, they are

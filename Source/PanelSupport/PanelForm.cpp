@@ -1,5 +1,6 @@
 #include "PanelForm.h"
 
+#include "ChangeRelay.h"
 #include "IKorrin.h"
 #include "PanelError.h"
 #include "PanelShared.h"
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -131,6 +133,50 @@ void PanelForm::ReportMouseUps(Integer objId, QWidget* source)
 {
     if (Find(objId) && source)
         Watch(objId, source);
+}
+
+void PanelForm::ReportChanges(Integer objId, const char* event, std::initializer_list<Integer> propIds)
+{
+    const PanelObject* object = Find(objId);
+    if (!object)
+        return;
+    QWidget* control = object->control;
+    const QMetaObject* meta = control->metaObject();
+    const QString eventName = QString::fromUtf8(event);
+    QMetaMethod signal;
+    for (const QString& name : ChangeSignals(eventName)) {
+        for (int i = 0; i < meta->methodCount() && !signal.isValid(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal && QString::fromLatin1(method.name()) == name)
+                signal = method;
+        }
+        if (signal.isValid())
+            break;
+    }
+    if (!signal.isValid())
+        throw PanelError("The control " + object->name.toStdString() + " (" + meta->className()
+                         + ") raises no signal for the change event \"" + eventName.toStdString() + "\"");
+    const std::vector<Integer> properties(propIds);
+    auto* relay = new ChangeRelay(
+        [this, objId, properties] {
+            for (Integer propId : properties)
+                ReportChange(objId, propId);
+        },
+        control);
+    const QMetaObject* relayMeta = relay->metaObject();
+    QObject::connect(control, signal, relay, relayMeta->method(relayMeta->indexOfSlot("Raised()")));
+}
+
+QStringList PanelForm::ChangeSignals(const QString& event)
+{
+    QStringList names;
+    if (event == QLatin1String("Click"))
+        names << QStringLiteral("clicked") << QStringLiteral("Clicked");
+    else if (event == QLatin1String("Change"))
+        names << QStringLiteral("valueChanged") << QStringLiteral("textChanged")
+                << QStringLiteral("currentIndexChanged");
+    names << event;
+    return names;
 }
 
 void PanelForm::AddLine(const QLine& twips)

@@ -26,9 +26,11 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -68,6 +70,19 @@ public:
     // The same for mouse events that `source`, a part of the object's
     // control, receives (the viewport of a list).
     void ReportMouseUps(Integer objId, QWidget* source);
+    // The object's control raises the change event `event` (as a panel's
+    // description names it: "Click", "Change", "StateChange", ...) when the
+    // user changes the properties `propIds`: each time it does, they are
+    // reported as ReportChange reports them. The event is the first of the
+    // signals ChangeSignals names that the control's class has; a class
+    // with none of them throws PanelError.
+    void ReportChanges(Integer objId, const char* event, std::initializer_list<Integer> propIds);
+    // The signals that stand for a change event, in the order they are
+    // looked for: "Click" is clicked (or Clicked), "Change" valueChanged,
+    // textChanged or currentIndexChanged; every event is last of all the
+    // control's own signal of that very name (the panel controls name their
+    // signals after their events: StateChange, DigitClicked).
+    static QStringList ChangeSignals(const QString& event);
     // A line drawn on the form between two points given in twips.
     void AddLine(const QLine& twips);
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMetaProperty>
 #include <QPointer>
 
 #include <optional>
@@ -67,6 +68,41 @@ PanelProperty PanelProperty::LabelCaption(QLabel* label)
             [guarded](const QString& value) {
                 if (guarded)
                     guarded->setText(value);
+            }};
+}
+
+namespace {
+
+// The control's declared property `name`; throws PanelError when the
+// control is gone or its class declares no such property.
+QMetaProperty declaredProperty(const QObject* control, const QByteArray& name)
+{
+    if (!control)
+        throw PanelError("The control of property \"" + name.toStdString() + "\" is gone");
+    const QMetaObject* meta = control->metaObject();
+    const int index = meta->indexOfProperty(name.constData());
+    if (index < 0)
+        throw PanelError("The control " + control->objectName().toStdString() + " has no property \""
+                         + name.toStdString() + "\"");
+    return meta->property(index);
+}
+
+} // namespace
+
+PanelProperty PanelProperty::Mapped(QObject* control, const char* name, Conversion toString, Conversion fromString)
+{
+    QPointer<QObject> guarded(control);
+    const QByteArray property(name);
+    return {[guarded, property, toString] {
+                const QMetaProperty meta = declaredProperty(guarded, property);
+                return TextFromValue(meta.read(guarded), toString);
+            },
+            [guarded, property, fromString](const QString& value) {
+                const QMetaProperty meta = declaredProperty(guarded, property);
+                if (!meta.isWritable() || !meta.write(guarded, ValueFromText(value, fromString, meta.metaType())))
+                    throw PanelError("The property \"" + property.toStdString() + "\" of the control "
+                                     + guarded->objectName().toStdString() + " refuses \"" + value.toStdString()
+                                     + "\"");
             }};
 }
 

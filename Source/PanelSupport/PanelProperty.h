@@ -3,12 +3,15 @@
 // over a value the form keeps (a store).
 #pragma once
 
+#include "PanelConversion.h"
+
 #include <QString>
 
 #include <functional>
 
 class QAbstractButton;
 class QLabel;
+class QObject;
 
 namespace korrin::panel {
 
@@ -33,6 +36,11 @@ struct PanelProperty {
     // The caption of a button or of a label.
     static PanelProperty ButtonCaption(QAbstractButton* button);
     static PanelProperty LabelCaption(QLabel* label);
+    // The property `name` of the control, reached through Qt's property
+    // system (a Q_PROPERTY of its class), read through the conversion
+    // `toString` and written through `fromString` (PanelConversion.h). A
+    // name the control's class does not declare fails every read and write.
+    static PanelProperty Mapped(QObject* control, const char* name, Conversion toString, Conversion fromString);
 };
 
 } // namespace korrin::panel

@@ -1,8 +1,10 @@
 // The code the sample panels share, driven directly: press timing on an
-// injected clock and the report rules of the panel form.
+// injected clock, the report rules of the panel form, the conversions of
+// property values and the properties reached through Qt's property system.
 #include "CallText.h"
 #include "ComponentLoader.h"
 #include "PanelApp.h"
+#include "PanelConversion.h"
 #include "PanelError.h"
 #include "PanelForm.h"
 #include "PanelShared.h"
@@ -12,7 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include <limits>
@@ -21,6 +27,7 @@
 
 using namespace panel_test;
 using korrin::CallPlugin;
+using korrin::panel::Conversion;
 using korrin::panel::PanelApp;
 using korrin::panel::PanelError;
 using korrin::panel::PanelForm;
@@ -200,6 +207,176 @@ TEST_F(PanelFormTest, ADetachedOrHostlessFormReportsNothing)
     QTest::mouseClick(form.button, Qt::LeftButton);
     QTest::mouseClick(form.button, Qt::RightButton);
     EXPECT_TRUE(host.reports.empty());
+}
+
+// A form whose controls report their changes through their signals: a
+// slider (object 1, "Change"), a button whose caption is its property
+// (object 2, "Click") and a line edit (object 3) by its own signal's name.
+class ChangesForm : public PanelForm {
+public:
+    explicit ChangesForm(PanelShared& shared)
+        : PanelForm(shared, "Changes", 3000, 1500)
+    {
+        slider = new QSlider(Qt::Horizontal, this);
+        AddObject(1, slider, "sld", QRect(150, 150, 1500, 300), true);
+        AddProperty(1, 1, PanelProperty::Mapped(slider, "value", Conversion::CStr, Conversion::None));
+        AddProperty(1, 2, PanelProperty::Mapped(slider, "maximum", Conversion::None, Conversion::None));
+        ReportChanges(1, "Change", {1, 2});
+        button = new QPushButton("Go", this);
+        AddObject(2, button, "btn", QRect(150, 600, 900, 300), true);
+        AddProperty(2, 1, PanelProperty::ButtonCaption(button));
+        ReportChanges(2, "Click", {1});
+        edit = new QLineEdit(this);
+        AddObject(3, edit, "txt", QRect(150, 1050, 900, 300), true);
+        AddProperty(3, 1, PanelProperty::Mapped(edit, "text", Conversion::CStr, Conversion::CStr));
+        ReportChanges(3, "returnPressed", {1});
+    }
+    QSlider* slider;
+    QPushButton* button;
+    QLineEdit* edit;
+};
+
+TEST(PanelForm, ChangeEventsReportTheirPropertiesWhenTheControlRaisesTheirSignal)
+{
+    EXPECT_EQ(PanelForm::ChangeSignals("Change"), (QStringList{"valueChanged", "textChanged", "currentIndexChanged",
+                                                               "Change"}));
+    EXPECT_EQ(PanelForm::ChangeSignals("Click"), (QStringList{"clicked", "Clicked", "Click"}));
+    EXPECT_EQ(PanelForm::ChangeSignals("StateChange"), QStringList{"StateChange"});
+
+    RecordingHost host;
+    PanelShared shared;
+    shared.MyEngine = &host;
+    ChangesForm form(shared);
+    form.show();
+    form.slider->setValue(40); // as the user's drag does
+    QTest::mouseClick(form.button, Qt::LeftButton);
+    form.edit->setText("typed");
+    QTest::keyClick(form.edit, Qt::Key_Return);
+    EXPECT_EQ(host.reports, (std::vector<Report>{Changed(1, 1, "40"), Changed(1, 2, "99"), Changed(2, 1, "Go"),
+                                                 Changed(3, 1, "typed")}));
+
+    // What the program sets is not reported back.
+    host.reports.clear();
+    form.SetGUIObject(1, 1, "70");
+    form.SetGUIObject(2, 1, "Stop");
+    EXPECT_TRUE(host.reports.empty());
+    EXPECT_EQ(form.slider->value(), 70);
+
+    // A control without a signal for the event cannot be made to report it.
+    EXPECT_THROW(form.ReportChanges(2, "Change", {1}), PanelError);
+    EXPECT_THROW(form.ReportChanges(3, "Scroll", {1}), PanelError);
+}
+
+TEST(PanelConversion, TextsBecomeValuesOfThePropertysTypeByTheNumberAndBooleanRules)
+{
+    struct Case {
+        const char* text;
+        Conversion conversion;
+        QMetaType::Type type;
+        QVariant expected; // invalid: refused
+    };
+    const Case cases[] = {
+        {"Lamp", Conversion::None, QMetaType::QString, QVariant(QStringLiteral("Lamp"))},
+        {" 12 ", Conversion::CStr, QMetaType::QString, QVariant(QStringLiteral(" 12 "))},
+        {"7.5", Conversion::None, QMetaType::Int, QVariant(8)},
+        {"6.5", Conversion::None, QMetaType::Int, QVariant(6)},
+        {"1e3", Conversion::CStr, QMetaType::Int, QVariant(1000)},
+        {"1,5", Conversion::None, QMetaType::Int, QVariant()},
+        {"", Conversion::None, QMetaType::Int, QVariant()},
+        {"40000", Conversion::None, QMetaType::Short, QVariant()},
+        {"-1", Conversion::None, QMetaType::UInt, QVariant()},
+        {"0.25", Conversion::None, QMetaType::Double, QVariant(0.25)},
+        {"1e300", Conversion::None, QMetaType::Float, QVariant()},
+        {"true", Conversion::None, QMetaType::Bool, QVariant(true)},
+        {"0", Conversion::None, QMetaType::Bool, QVariant(false)},
+        {"yes", Conversion::None, QMetaType::Bool, QVariant()},
+        {"2.5", Conversion::CInt, QMetaType::Double, QVariant(2.0)},
+        {"32767.5", Conversion::CInt, QMetaType::Int, QVariant()},
+        {"x", Conversion::CInt, QMetaType::QString, QVariant()},
+        {"2.5", Conversion::CDbl, QMetaType::QString, QVariant(QStringLiteral("2.5"))},
+        {"FALSE", Conversion::CBool, QMetaType::QString, QVariant(QStringLiteral("False"))},
+        {"3", Conversion::CBool, QMetaType::Int, QVariant(1)},
+        {"x", Conversion::CBool, QMetaType::Bool, QVariant()},
+        {"x", Conversion::Val, QMetaType::Int, QVariant(0)},
+        {" 4.5 ", Conversion::Val, QMetaType::Double, QVariant(4.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" " << static_cast<int>(c.conversion) << " "
+                                        << QMetaType(c.type).name());
+        if (!c.expected.isValid()) {
+            EXPECT_THROW(korrin::panel::ValueFromText(c.text, c.conversion, QMetaType(c.type)), PanelError);
+            continue;
+        }
+        const QVariant value = korrin::panel::ValueFromText(c.text, c.conversion, QMetaType(c.type));
+        EXPECT_EQ(value.metaType(), QMetaType(c.type));
+        EXPECT_EQ(value, c.expected);
+    }
+}
+
+TEST(PanelConversion, ValuesBecomeTextsByTheNumberAndBooleanRules)
+{
+    struct Case {
+        QVariant value;
+        Conversion conversion;
+        const char* expected; // nullptr: refused
+    };
+    const Case cases[] = {
+        {QVariant(QStringLiteral("Lamp")), Conversion::None, "Lamp"},
+        {QVariant(42), Conversion::CStr, "42"},
+        {QVariant(0.1 + 0.2), Conversion::None, "0.3"},
+        {QVariant(1e20), Conversion::CStr, "1E+20"},
+        {QVariant(1.0f / 3.0f), Conversion::None, "0.3333333"},
+        {QVariant(true), Conversion::CStr, "True"},
+        {QVariant(2.5), Conversion::CInt, "2"},
+        {QVariant(QStringLiteral("3.5")), Conversion::CInt, "4"},
+        {QVariant(40000), Conversion::CInt, nullptr},
+        {QVariant(QStringLiteral("x")), Conversion::CInt, nullptr},
+        {QVariant(7), Conversion::CDbl, "7"},
+        {QVariant(QStringLiteral("x")), Conversion::CDbl, nullptr},
+        {QVariant(0), Conversion::CBool, "False"},
+        {QVariant(QStringLiteral("true")), Conversion::CBool, "True"},
+        {QVariant(QStringLiteral("maybe")), Conversion::CBool, nullptr},
+        {QVariant(QStringLiteral("x")), Conversion::Val, "0"},
+        {QVariant(QStringLiteral("12.50")), Conversion::Val, "12.5"},
+        {QVariant(std::numeric_limits<double>::infinity()), Conversion::CStr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value.toString().toStdString() << " "
+                                        << static_cast<int>(c.conversion));
+        if (!c.expected)
+            EXPECT_THROW(korrin::panel::TextFromValue(c.value, c.conversion), PanelError);
+        else
+            EXPECT_EQ(korrin::panel::TextFromValue(c.value, c.conversion), c.expected);
+    }
+}
+
+TEST(PanelProperty, AMappedPropertyIsTheControlsQtPropertyThroughItsConversions)
+{
+    QCheckBox box("Lamp");
+    QLabel label;
+    label.setObjectName("lblCaption");
+    const PanelProperty checked = PanelProperty::Mapped(&box, "checked", Conversion::CBool, Conversion::CBool);
+    const PanelProperty text = PanelProperty::Mapped(&label, "text", Conversion::None, Conversion::None);
+    const PanelProperty width = PanelProperty::Mapped(&label, "width", Conversion::CStr, Conversion::None);
+    const PanelProperty missing = PanelProperty::Mapped(&label, "Caption", Conversion::None, Conversion::None);
+
+    EXPECT_EQ(checked.get(), "False");
+    checked.set("1");
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(checked.get(), "True");
+    EXPECT_THROW(checked.set("on"), PanelError);
+    EXPECT_TRUE(box.isChecked());
+
+    text.set("Level 40");
+    EXPECT_EQ(label.text(), "Level 40");
+    EXPECT_EQ(text.get(), "Level 40");
+
+    // A property that cannot be written, and one the class does not have.
+    EXPECT_FALSE(width.get().isEmpty());
+    EXPECT_THROW(width.set("30"), PanelError);
+    EXPECT_THROW(missing.get(), PanelError);
+    EXPECT_THROW(missing.set("x"), PanelError);
+    EXPECT_FALSE(label.property("Caption").isValid());
 }
 
 TEST(PanelForm, ArrayMembersBeyondTheSixteenBitRangeFail)

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,54 @@ TEST(PanelControls, AControlGivenAParentBelongsToIt)
         widget->setParent(&host);
     }
     EXPECT_TRUE(widget);
+}
+
+// A panel reaches the controls' properties by name, through Qt's property
+// system: each reads and writes what its getter and setter do.
+TEST(PanelControls, EachPropertyIsReachedByNameAsItsGetterAndSetterReachIt)
+{
+    twowaytoggle::ctlSwitch2 switch2;
+    threewaytoggle::ctlSwitch3 switch3;
+    lampglyph::ctlLight light;
+    faucetglyph::ctlTap tap;
+    vesselgauge::ctlTank tank;
+    heatgauge::ctlThermometer thermometer;
+    entrybox::UserControl1 entry;
+    handsetpad::Phone phone;
+    struct Case {
+        QObject* control;
+        const char* property;
+        QVariant written; // invalid: read only
+        std::function<QVariant()> getter;
+    };
+    const Case cases[] = {
+        {&switch2, "State", QStringLiteral("On"), [&] { return QVariant(switch2.State()); }},
+        {&switch2, "Picture", {}, [&] { return QVariant(switch2.Picture()); }},
+        {&switch3, "State", QStringLiteral("Med"), [&] { return QVariant(switch3.State()); }},
+        {&light, "State", QStringLiteral("On"), [&] { return QVariant(light.State()); }},
+        {&light, "Picture", {}, [&] { return QVariant(light.Picture()); }},
+        {&tap, "State", QStringLiteral("On"), [&] { return QVariant(tap.State()); }},
+        {&tap, "Flow", QStringLiteral("12"), [&] { return QVariant(tap.Flow()); }},
+        {&tank, "Quantity", QStringLiteral("60"), [&] { return QVariant(tank.Quantity()); }},
+        {&thermometer, "Temperature", QVariant::fromValue<short>(70), [&] { return QVariant::fromValue(thermometer.Temperature()); }},
+        {&entry, "Value", QVariant::fromValue<short>(1), [&] { return QVariant::fromValue(entry.Value()); }},
+        {&phone, "Number", QStringLiteral("0800"), [&] { return QVariant(phone.Number()); }},
+        {&phone, "Display", QStringLiteral("Ringing"), [&] { return QVariant(phone.Display()); }},
+        {&phone, "Digit", QVariant::fromValue<short>(7), [&] { return QVariant::fromValue(phone.Digit()); }},
+        {&phone, "Operation", QStringLiteral("Call"), [&] { return QVariant(phone.Operation()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.control->metaObject()->className()) + "." + c.property);
+        const QMetaObject* meta = c.control->metaObject();
+        const int index = meta->indexOfProperty(c.property);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(meta->property(index).isWritable(), c.written.isValid());
+        if (c.written.isValid()) {
+            EXPECT_TRUE(c.control->setProperty(c.property, c.written));
+            EXPECT_EQ(c.getter(), c.written);
+        }
+        EXPECT_EQ(c.control->property(c.property), c.getter());
+    }
 }
 
 // --- Switch and lamp: the state text and its picture ---

@@ -3,15 +3,17 @@
 // the fixture project through the menu, defines types, binds controls
 // selected on the form preview (by the mouse, the pop-up menu and the
 // keyboard), loads a function library, saves, loads the file again and
-// saves the same text.
+// saves the same text; and, through its toolbar, loads the fixture's
+// library and description and generates the panel's code.
 #include "ComposerTestSupport.h"
+#include "DialogAnswers.h"
 
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/DesignForm.h"
 #include "PanelComposer/ui/ComposerModule.h"
 #include "PanelComposer/ui/FormPreview.h"
 #include "PanelComposer/ui/frmComposer.h"
-#include "application/ui/DialogRunner.h"
+#include "SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,9 +22,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
-#include <deque>
 #include <functional>
 #include <optional>
 
@@ -35,13 +39,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         WriteText(path(QStringLiteral("Dimmer.ui")), ReadText(FixtureProjectFolder() + QStringLiteral("/Dimmer.ui")));
-        handlers.emplace([this](QDialog& d) {
-            shown << d.windowTitle();
-            ASSERT_FALSE(answers.empty()) << "unexpected dialog " << d.windowTitle().toStdString();
-            const auto answer = std::move(answers.front());
-            answers.pop_front();
-            answer(d);
-        });
+        dialogs.emplace();
         ComposerModule::Main();
         window = ComposerModule::MainWindow();
         ASSERT_NE(window.data(), nullptr);
@@ -55,7 +53,7 @@ protected:
             window->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        handlers.reset();
+        dialogs.reset();
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -69,6 +67,9 @@ protected:
     }
 
     FormPreview& preview() { return window->Preview(); }
+
+    // A click on the toolbar's button with the caption `caption`.
+    void press(const QString& caption) { korrin::test::PressToolButton(*window->ToolBar(), caption); }
 
     // A left click on the control's picture in the preview.
     void click(const QString& name, int index)
@@ -95,7 +96,7 @@ protected:
     }
 
     // The answers to the dialogs to come, in order.
-    void expect(std::function<void(QDialog&)> answer) { answers.push_back(std::move(answer)); }
+    void expect(std::function<void(QDialog&)> answer) { dialogs->Expect(std::move(answer)); }
 
     // The GUI Object dialog: name, number and, unless null, one property
     // added through the property dialog.
@@ -145,9 +146,7 @@ protected:
 
     QTemporaryDir dir;
     PromptScope prompts;
-    std::optional<DialogRunner::HandlerScope> handlers;
-    std::deque<std::function<void(QDialog&)>> answers;
-    QStringList shown;
+    std::optional<korrin::test::DialogAnswers> dialogs;
     QPointer<frmComposer> window;
 };
 
@@ -186,10 +185,10 @@ TEST_F(ComposerProgramTest, ComposesTheFixturePanelsDescriptionSavesAndReloadsIt
     // The buttons through the pop-up menu, the label and the slider
     // through Edit > Properties... after a click and the arrow key.
     defineObject(QStringLiteral("On"), 1,
-                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, QStringLiteral("Click")));
+                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, {}));
     popupProperties(QStringLiteral("btnOn"), -1);
     defineObject(QStringLiteral("Off"), 2,
-                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, QStringLiteral("Click")));
+                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, {}));
     popupProperties(QStringLiteral("btnOff"), -1);
     click(QStringLiteral("lblLevel"), -1);
     defineObject(QStringLiteral("Display"), 3,
@@ -204,19 +203,18 @@ TEST_F(ComposerProgramTest, ComposesTheFixturePanelsDescriptionSavesAndReloadsIt
     // The control array: element 0 holds the properties, the others only
     // their names and numbers.
     defineObject(QStringLiteral("Preset_0"), 5,
-                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, QStringLiteral("Click")));
+                 property(QStringLiteral("Press"), QStringLiteral("Button"), false, {}, {}));
     popupProperties(QStringLiteral("btnPreset"), 0);
     for (int i = 1; i <= 2; ++i) {
         defineObject(QStringLiteral("Preset_%1").arg(i), 5 + i);
         popupProperties(QStringLiteral("btnPreset"), i);
     }
-    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(dialogs->AllGiven());
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblSelection"))
                     ->text()
                     .endsWith(QLatin1String("GUI object Preset_2, ID 7")));
 
-    prompts->EnqueueFiles({QStringLiteral(KORRIN_TEST_DATA_DIR "/../../../Libraries/FunctionLibs/AngleKit/"
-                                          "AngleKit.xml")});
+    prompts->EnqueueFiles({FixtureProjectFolder() + QStringLiteral("/LevelFuncs.xml")});
     menu("LoadFunction");
 
     prompts->EnqueueText(path(QStringLiteral("appDimmer.xml")));
@@ -274,6 +272,67 @@ TEST_F(ComposerProgramTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow
     QApplication::sendEvent(window.data(), &activate);
     EXPECT_NE(preview().Form()->GetControlByNameAndIndex(QStringLiteral("btnStop"), -1), nullptr);
     EXPECT_TRUE(preview().Select(QStringLiteral("btnStop"), -1));
+}
+
+TEST_F(ComposerProgramTest, TheToolbarShownByItsMenuItemGeneratesTheFixturePanelsCode)
+{
+    for (const char* name : {"appDimmer.xml", "LevelFuncs.xml", "LevelFuncs.cpp"})
+        WriteText(path(QLatin1String(name)), ReadText(FixtureProjectFolder() + QLatin1Char('/') + QLatin1String(name)));
+    QToolBar* bar = window->ToolBar();
+    EXPECT_EQ(bar->objectName(), "PanelComposerToolBar");
+    EXPECT_FALSE(bar->isVisible());
+    QAction* toggle = window->MenuAction(QStringLiteral("TogglePanelComposer"));
+    EXPECT_EQ(toggle->text(), "&Toggle PanelComposer toolbar");
+    menu("TogglePanelComposer");
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(toggle->isChecked());
+    QStringList captions;
+    for (QAction* action : bar->actions()) {
+        captions << action->toolTip();
+        EXPECT_EQ(QString(action->text()).remove(QLatin1Char('&')), action->toolTip());
+        EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+    }
+    EXPECT_EQ(captions, QStringList({"Generate code", "Types...", "Load from XML...", "Save to XML...", "Properties...",
+                                     "Load Predefined Types...", "Load Function Libraries..."}));
+
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueFiles({path(QStringLiteral("LevelFuncs.xml"))});
+    press(QStringLiteral("Load Function Libraries..."));
+    prompts->EnqueueText(path(QStringLiteral("appDimmer.xml")));
+    prompts->Enqueue(MsgResult::No); // the functions just loaded need no saving
+    press(QStringLiteral("Load from XML..."));
+    ASSERT_EQ(window->windowTitle(), "PanelComposer - Dimmer.ui - appDimmer.xml");
+    // The toolbar's Properties... is the menu's: it opens the selected
+    // control's object.
+    click(QStringLiteral("btnPreset"), 1);
+    expect([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "GUI Object");
+        Click(d, QStringLiteral("cmdCancel"));
+    });
+    press(QStringLiteral("Properties..."));
+    EXPECT_TRUE(dialogs->AllGiven());
+
+    prompts->Clear();
+    press(QStringLiteral("Generate code"));
+    EXPECT_TRUE(Messages(*prompts).isEmpty()) << Messages(*prompts).join(QLatin1Char('\n')).toStdString();
+    for (const char* name : {"Dimmer_engine.h", "Dimmer_engine.cpp", "clsUserApp.h", "clsUserApp.cpp", "clsImpFuncs.h",
+                             "clsImpFuncs.cpp", "Dimmer_factory.cpp", "engine_sources.cmake"})
+        EXPECT_EQ(ReadText(path(QLatin1String(name))),
+                  ReadText(FixtureProjectFolder() + QLatin1Char('/') + QLatin1String(name)))
+            << name;
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QLatin1String("Generated in ")));
+
+    // The menu item hides the toolbar again; closing stores the setting.
+    menu("TogglePanelComposer");
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(toggle->isChecked());
+    menu("Exit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(SettingsStore::Get(QStringLiteral("PanelComposer"), QStringLiteral("Settings"),
+                                 QStringLiteral("DisplayOnConnect")),
+              "0");
 }
 
 } // namespace

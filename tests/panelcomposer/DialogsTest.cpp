@@ -6,6 +6,7 @@
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/repGUIObject.h"
 #include "PanelComposer/repProperty.h"
+#include "PanelComposer/ui/ControlFactory.h"
 #include "PanelComposer/ui/DefineObject.h"
 #include "PanelComposer/ui/dlgAppObject.h"
 #include "PanelComposer/ui/dlgProperty.h"
@@ -440,6 +441,31 @@ TEST_F(DefineObjectTest, RefusesWithoutTypesFormOrSelectionAndChangesNothing)
                 [&] { DefineProperty::DefineObject(empty, control(QStringLiteral("btnOn"), -1)); });
     EXPECT_EQ(Messages(*prompts), QStringList{"You should define some types first."});
     EXPECT_EQ(session.Application()->GUIObjects() + empty.Application()->GUIObjects(), 0);
+}
+
+// "Maps to:" offers a panel control's own properties, which the generated
+// code reaches by name.
+TEST(ControlFactory, MapsToListsThePanelControlsOwnProperties)
+{
+    struct Case {
+        const char* className;
+        QStringList own;
+    };
+    const Case cases[] = {
+        {"ctlSwitch2", {"Picture", "State"}},
+        {"threewaytoggle::ctlSwitch3", {"State"}},
+        {"ctlTank", {"Quantity"}},
+        {"ctlTap", {"Flow", "State"}},
+        {"ctlThermometer", {"Temperature"}},
+        {"UserControl1", {"Value"}},
+        {"Phone", {"Digit", "Display", "Number", "Operation"}},
+    };
+    for (const Case& c : cases) {
+        const QStringList names = ControlFactory::PropertyNames(QLatin1String(c.className));
+        for (const QString& own : c.own)
+            EXPECT_TRUE(names.contains(own)) << c.className << " " << own.toStdString();
+        EXPECT_TRUE(names.contains(QStringLiteral("enabled"))) << c.className;
+    }
 }
 
 } // namespace

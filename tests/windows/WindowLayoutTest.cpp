@@ -102,6 +102,15 @@
 #include "PanelComposer/ui/dlgProperty.h"
 #include "PanelComposer/ui/dlgTypes.h"
 #include "PanelComposer/ui/frmComposer.h"
+#include "RoutineComposer/LibraryCommands.h"
+#include "RoutineComposer/RoutineSession.h"
+#include "RoutineComposer/repApplication.h"
+#include "RoutineComposer/repFuncLib.h"
+#include "RoutineComposer/repImpFunc.h"
+#include "RoutineComposer/ui/RoutineModule.h"
+#include "RoutineComposer/ui/dlgFunc.h"
+#include "RoutineComposer/ui/dlgFuncLib.h"
+#include "RoutineComposer/ui/frmRoutineComposer.h"
 
 #include <QAction>
 #include <QDir>
@@ -393,8 +402,9 @@ TEST_F(WindowLayoutTest, TheChartEditingAndPlayDialogsFit)
         dlgTranslation tall;
         tall.SetTranslation(lines.join(QStringLiteral("\r\n")));
         DialogRunner::HandlerScope fits([](QDialog& shown) {
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
                 EXPECT_LE(shown.height(), screen->availableSize().height());
+            }
             shown.reject();
         });
         tall.ShowTranslation();
@@ -738,9 +748,10 @@ TEST_F(WindowLayoutTest, ThePanelsCloseBoxUnticksItsMenuItem)
     frame->close();
 }
 
-// PanelComposer's main window with the fixture project open and a control
-// selected, its types window, and its object and property dialogs (an
-// array element's object dialog shows its note in place of the list).
+// PanelComposer's main window with the fixture project open, a control
+// selected and its toolbar shown, its types window, and its object and
+// property dialogs (an array element's object dialog shows its note in
+// place of the list).
 TEST_F(WindowLayoutTest, ThePanelComposerWindowsFit)
 {
     namespace pc = panelcomposer;
@@ -750,6 +761,8 @@ TEST_F(WindowLayoutTest, ThePanelComposerWindowsFit)
     const QString form = QDir::cleanPath(QStringLiteral(KORRIN_TEST_DATA_DIR "/../../../samples/Dimmer/Dimmer.ui"));
     ASSERT_TRUE(window->Commands().OpenProjectFile(form));
     ASSERT_TRUE(window->Preview().Select(QStringLiteral("btnPreset"), 1));
+    window->ToggleToolBar();
+    ASSERT_TRUE(window->ToolBar()->isVisible());
     EXPECT_FALSE(window->windowIcon().isNull());
     expectSound(*window, QStringLiteral("panelcomposer-main"));
 
@@ -793,6 +806,52 @@ TEST_F(WindowLayoutTest, ThePanelComposerWindowsFit)
         dialog.SetGUIObj(on);
         dialog.SetAppProperty(press);
         expectSound(dialog, QStringLiteral("panelcomposer-property"));
+    }
+    window->close();
+}
+
+// RoutineComposer's main window holding the sample library and its types,
+// with its toolbar shown, the library's dialog, and the details of a function with five
+// parameters and of one whose type is not loaded.
+TEST_F(WindowLayoutTest, TheRoutineComposerWindowsFit)
+{
+    namespace rc = routinecomposer;
+    rc::RoutineModule::Main();
+    QPointer<rc::frmRoutineComposer> window = rc::RoutineModule::MainWindow();
+    ASSERT_NE(window, nullptr);
+    const QString root = QStringLiteral(KORRIN_TEST_DATA_DIR "/../../../");
+    prompts->EnqueueFiles({QDir::cleanPath(root + QStringLiteral("Source/Bakery/appBakery.xml"))});
+    window->Commands().LoadTypes();
+    ASSERT_TRUE(window->Commands().LoadFile(QDir::cleanPath(root + QStringLiteral("samples/BakeKit/BakeKit.xml"))));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    window->ToggleToolBar();
+    ASSERT_TRUE(window->ToolBar()->isVisible());
+    expectSound(*window, QStringLiteral("routinecomposer-main"));
+
+    const auto app = window->Session().Application();
+    {
+        rc::dlgFuncLib dialog(app);
+        expectSound(dialog, QStringLiteral("routinecomposer-library"));
+    }
+    auto five = std::make_shared<rc::repImpFunc>();
+    five->SetID(9);
+    five->SetName(QStringLiteral("Blend"));
+    five->SetEngName(QStringLiteral("BlendAll"));
+    five->SetParams(5);
+    for (int j = 1; j <= 5; ++j) {
+        five->SetParamName(j, QStringLiteral("Part%1").arg(j));
+        five->SetParamType(j, rc::TypeRef(app->AppType(j)));
+    }
+    five->SetReturnType(rc::TypeRef::Unloaded(QStringLiteral("Mixture")));
+    {
+        rc::dlgFunc dialog(app);
+        dialog.SetImpFunc(five);
+        expectSound(dialog, QStringLiteral("routinecomposer-function"));
+    }
+    {
+        rc::dlgFunc dialog(app);
+        dialog.SetImpFunc(app->FuncLib()->ImpFunc(2));
+        expectSound(dialog, QStringLiteral("routinecomposer-function-binary"));
     }
     window->close();
 }

@@ -12,6 +12,8 @@ namespace entrybox {
 
 class KORRIN_CONTROL_EXPORT UserControl1 : public QWidget {
     Q_OBJECT
+    // The properties a panel reaches by name (the Qt property system).
+    Q_PROPERTY(short Value READ Value WRITE SetValue)
 public:
     explicit UserControl1(QWidget* parent = nullptr);
 

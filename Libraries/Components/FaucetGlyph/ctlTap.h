@@ -16,6 +16,9 @@ namespace faucetglyph {
 
 class KORRIN_CONTROL_EXPORT ctlTap : public QWidget {
     Q_OBJECT
+    // The properties a panel reaches by name (the Qt property system).
+    Q_PROPERTY(QString State READ State WRITE SetState)
+    Q_PROPERTY(QString Flow READ Flow WRITE SetFlow)
 public:
     static constexpr int kBlinkMilliseconds = 500;
 

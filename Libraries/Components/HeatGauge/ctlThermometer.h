@@ -11,6 +11,8 @@ namespace heatgauge {
 
 class KORRIN_CONTROL_EXPORT ctlThermometer : public QWidget {
     Q_OBJECT
+    // The properties a panel reaches by name (the Qt property system).
+    Q_PROPERTY(short Temperature READ Temperature WRITE SetTemperature)
 public:
     explicit ctlThermometer(QWidget* parent = nullptr);
 

@@ -17,6 +17,9 @@ namespace lampglyph {
 
 class KORRIN_CONTROL_EXPORT ctlLight : public QWidget {
     Q_OBJECT
+    // The properties a panel reaches by name (the Qt property system).
+    Q_PROPERTY(QString State READ State WRITE SetState)
+    Q_PROPERTY(QString Picture READ Picture)
 public:
     explicit ctlLight(QWidget* parent = nullptr);
 

@@ -15,6 +15,8 @@ namespace threewaytoggle {
 
 class KORRIN_CONTROL_EXPORT ctlSwitch3 : public QWidget {
     Q_OBJECT
+    // The properties a panel reaches by name (the Qt property system).
+    Q_PROPERTY(QString State READ State WRITE SetState)
 public:
     explicit ctlSwitch3(QWidget* parent = nullptr);
 

@@ -18,6 +18,9 @@ namespace twowaytoggle {
 
 class KORRIN_CONTROL_EXPORT ctlSwitch2 : public QWidget {
     Q_OBJECT
+    // The properties a panel reaches by name (the Qt property system).
+    Q_PROPERTY(QString State READ State WRITE SetState)
+    Q_PROPERTY(QString Picture READ Picture)
 public:
     explicit ctlSwitch2(QWidget* parent = nullptr);
 

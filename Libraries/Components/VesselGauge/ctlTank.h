@@ -14,6 +14,8 @@ namespace vesselgauge {
 
 class KORRIN_CONTROL_EXPORT ctlTank : public QWidget {
     Q_OBJECT
+    // The properties a panel reaches by name (the Qt property system).
+    Q_PROPERTY(QString Quantity READ Quantity WRITE SetQuantity)
 public:
     explicit ctlTank(QWidget* parent = nullptr);
 

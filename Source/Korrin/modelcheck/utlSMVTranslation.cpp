@@ -1,9 +1,14 @@
 #include "utlSMVTranslation.h"
 
+#include "XmlUtil.h"
+
+#include "application/IAppObject.h"
 #include "smv/spoCharts.h"
 #include "smv/spoFormula.h"
 #include "smv/spoMessages.h"
+#include "smv/spoModelText.h"
 #include "smv/spoNames.h"
+#include "smv/spoSMVTrans.h"
 #include "smv/utlMCUtils.h"
 
 namespace korrin {
@@ -55,6 +60,33 @@ QStringList utlSMVTranslation::EventNames() const
 std::shared_ptr<repMessage> utlSMVTranslation::GetMessageByEventName(const QString& eventName) const
 {
     return utlMCUtils::GetMessageByEventName(eventName);
+}
+
+QString utlSMVTranslation::SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation)
+{
+    (void)analysis;
+    if (!simulation)
+        ModuleBlocks();
+    return xml::SaveText(fileName, QStringLiteral("MODULE main\n"));
+}
+
+QString utlSMVTranslation::ModuleBlocks()
+{
+    EventNames();
+    Parameters();
+    spoModelText text;
+    {
+        const spoModelText::Open open(text);
+        for (const auto& object : utlMCUtils::ModelObjects())
+            spoSMVTrans::ModuleTransitions(*object);
+    }
+    spoSMVTrans::LogPrechartsNeverCompleted();
+    return text.Text();
+}
+
+QString utlSMVTranslation::BuildOrder(const QString& fileName)
+{
+    return xml::SaveText(fileName, QString());
 }
 
 QString utlSMVTranslation::Parameters()

@@ -34,6 +34,19 @@ public:
     // tick; the scope keeps it for every later request.
     QStringList EventNames() const override;
     std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const override;
+    // The one place where a check's model files are written. Until the
+    // model writer exists the model holds only its main module, written
+    // after ModuleBlocks has worked out what the model declares (once per
+    // check: not again for the simulation variant), and the order is empty.
+    QString SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation) override;
+    QString BuildOrder(const QString& fileName) override;
+
+    // What the model of the scope declares so far: its events, the
+    // parameters of its object modules and the chart blocks of every object
+    // module, whose text it returns; a chart whose prechart the model can
+    // never complete gets a line in the event log. Throws spoRefusal for
+    // charts the model cannot express.
+    QString ModuleBlocks();
 
     // The parameters of the model's object modules, names joined by ", ".
     // Throws spoRefusal when the model cannot declare the charts' class

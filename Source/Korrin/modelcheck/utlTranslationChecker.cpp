@@ -18,6 +18,7 @@ utlTranslationChecker::~utlTranslationChecker() = default;
 QString utlTranslationChecker::ComputeSuperStep(const QString& defDirName)
 {
     (void)defDirName;
+    m_moduleBlocks.clear();
     Singletons::Get<spoData>().Init();
     const spoData::Batch batch;
     if (m_front->FindPlayoutCharts() == 0)
@@ -28,6 +29,7 @@ QString utlTranslationChecker::ComputeSuperStep(const QString& defDirName)
 
 QString utlTranslationChecker::SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart, bool random)
 {
+    m_moduleBlocks.clear();
     Singletons::Get<spoData>().Init();
     const spoData::Batch batch;
     m_front->FindSatisfyExistentialCharts(chart);
@@ -39,8 +41,7 @@ void utlTranslationChecker::writeModel(int analysis)
 {
     (void)analysis;
     try {
-        m_front->EventNames();
-        m_front->Parameters();
+        m_moduleBlocks = m_front->ModuleBlocks();
     } catch (const spoRefusal& refusal) {
         Prompts::Warning(refusal.Message(), QCoreApplication::applicationName());
     }

@@ -78,6 +78,7 @@ spoData::Batch::~Batch()
     if (--data.m_batches == 0) {
         data.m_concrete.reset();
         data.m_propertiesInUse.reset();
+        data.m_instanceNames.clear();
     }
 }
 
@@ -85,6 +86,18 @@ void spoData::KeepBatchPropertiesInUse(const QSet<QString>& keys) const
 {
     if (InBatch())
         m_propertiesInUse = std::make_unique<QSet<QString>>(keys);
+}
+
+const QString* spoData::BatchInstanceName(const repInstance& instance) const
+{
+    const auto it = m_instanceNames.constFind(&instance);
+    return it != m_instanceNames.cend() ? &*it : nullptr;
+}
+
+void spoData::KeepBatchInstanceName(const repInstance& instance, const QString& name) const
+{
+    if (InBatch())
+        m_instanceNames.insert(&instance, name);
 }
 
 void spoData::KeepBatchConcreteMessages(const spoMessageList& messages) const

@@ -18,9 +18,10 @@
 // after the fill (spoMessages::GetEventNames) until the next Init.
 //
 // While a Batch is open (the translation of one check: the scope and its
-// charts stay as they are), the concrete messages of the scope are worked
-// out once and kept here; they are dropped when the last batch closes or
-// the scope changes. Outside a batch every question reads the charts
+// charts stay as they are), the concrete messages of the scope, the
+// properties its charts use and the instances' names are worked out once
+// and kept here; they are dropped when the last batch closes or the scope
+// changes. Outside a batch every question reads the charts
 // afresh (a run's events are looked up while play-out binds variables).
 #pragma once
 
@@ -88,6 +89,10 @@ public:
     // PropUsedInSpec), as keys of their own.
     const QSet<QString>* BatchPropertiesInUse() const { return m_propertiesInUse.get(); }
     void KeepBatchPropertiesInUse(const QSet<QString>& keys) const;
+    // The same for the instances' names in the model (spoNames::
+    // GetInstName), asked for every location block of every module.
+    const QString* BatchInstanceName(const repInstance& instance) const;
+    void KeepBatchInstanceName(const repInstance& instance, const QString& name) const;
 
 private:
     // Drops what was worked out from the scope as it stood.
@@ -96,6 +101,7 @@ private:
         m_nameParts.clear();
         m_concrete.reset();
         m_propertiesInUse.reset();
+        m_instanceNames.clear();
     }
 
     std::vector<std::shared_ptr<repLSC>> m_chartSlots; // slot i at index i - 1
@@ -107,6 +113,7 @@ private:
     int m_batches = 0;
     mutable std::unique_ptr<spoMessageList> m_concrete;
     mutable std::unique_ptr<QSet<QString>> m_propertiesInUse;
+    mutable QHash<const repInstance*, QString> m_instanceNames;
 };
 
 // The forwarding pair through which every class of the translation reads

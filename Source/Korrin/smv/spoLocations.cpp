@@ -101,15 +101,24 @@ bool spoLocations::Coordinated(const repInstance& instance, const repLSC& chart,
     const auto ownClass = instance.ObjectClass();
     if (otherClass && instance.Symbolic() && ownClass && ownClass->ID() == otherClass->ID())
         return true;
-    const int first = GetFirstMain(instance);
-    for (int order = std::max(first, 1); order <= instance.Locations(); ++order) {
-        const auto location = instance.Location(order);
-        const auto element = location ? location->LSCElem() : nullptr;
+    return SharesStep(instance, *other, std::max(GetFirstMain(instance), 1), instance.Locations());
+}
+
+std::shared_ptr<ILSCElement> spoLocations::ElementAt(const repInstance& instance, int order)
+{
+    const auto location = instance.Location(order);
+    return location && location->LocationKind() == repInstLocation::kElement ? location->LSCElem() : nullptr;
+}
+
+bool spoLocations::SharesStep(const repInstance& instance, const repInstance& other, int first, int last)
+{
+    for (int order = first; order <= last; ++order) {
+        const auto element = ElementAt(instance, order);
         if (!element)
             continue;
         switch (element->Kind()) {
         case LSCKind::Condition:
-            if (element->InstanceParticipates(*other))
+            if (element->InstanceParticipates(other))
                 return true;
             break;
         case LSCKind::SubChart:
@@ -119,7 +128,7 @@ bool spoLocations::Coordinated(const repInstance& instance, const repLSC& chart,
             break;
         case LSCKind::Message:
             if (const auto message = std::dynamic_pointer_cast<repMessage>(element); message &&
-                message->IsSynchronous() && message->FromInst() && message->FromInst()->IDText() == other->IDText())
+                message->IsSynchronous() && message->FromInst() && message->FromInst()->IDText() == other.IDText())
                 return true;
             break;
         default:

@@ -48,6 +48,15 @@ public:
     // several name it); 0 when the instance has none for it.
     static int GetLocationPlace(const ILSCElement& element, const repInstance& instance);
 
+    // The element of the instance's location at `order`; null for its start,
+    // its prechart-end marker, its end and an order outside.
+    static std::shared_ptr<ILSCElement> ElementAt(const repInstance& instance, int order);
+    // Whether the instance shares a step with `other` among its locations
+    // `first` .. `last`: a condition in which `other` takes part, a loop or
+    // if-then in which the instance takes part, or a synchronous message
+    // that `other` sends.
+    static bool SharesStep(const repInstance& instance, const repInstance& other, int first, int last);
+
     // Whether some instance of the copy's cut still has a prechart location
     // ahead of it. An instance whose cut stands at its last location has
     // nothing ahead and is passed over.

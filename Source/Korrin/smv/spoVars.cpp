@@ -3,6 +3,7 @@
 #include "spoCharts.h"
 #include "spoLocations.h"
 #include "spoNames.h"
+#include "spoRefusal.h"
 
 #include "application/IAppObject.h"
 #include "model/ChartHooks.h"
@@ -188,7 +189,7 @@ std::vector<spoVars::LoopCounter> spoVars::GetLoopCounters()
 {
     std::vector<LoopCounter> counters;
     QSet<QString> names;
-    ForEachElement([&](const repLSC& chart, const std::shared_ptr<ILSCElement>& element) {
+    ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
         const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
         if (!loop || loop->Kind() != LSCKind::SubChart)
             return;
@@ -196,16 +197,26 @@ std::vector<spoVars::LoopCounter> spoVars::GetLoopCounters()
         if (name.isEmpty() || names.contains(name))
             return;
         names.insert(name);
-        const QString times = loop->LoopTimes();
-        QString bound;
-        if (loop_count::IsNumber(times)) {
-            bound = QString::number(times.toInt());
-        } else if (const auto variable = ChartHooks::Get().SymbolTable().GetVariableByName(chart, times)) {
-            bound = variable->Value();
-        }
-        counters.push_back({name, bound, loop});
+        counters.push_back({name, LoopBound(*loop), loop});
     });
     return counters;
+}
+
+QString spoVars::LoopBound(const repSubLSC& loop)
+{
+    const QString times = loop.LoopTimes();
+    const repLSC* chart = loop.RootLSC();
+    if (spoNames::GetNameLoopVariable(loop).isEmpty() || !chart)
+        return QString();
+    if (loop_count::IsNumber(times))
+        return QString::number(times.toInt());
+    const auto variable = ChartHooks::Get().SymbolTable().GetVariableByName(*chart, times);
+    const QString value = variable ? variable->Value() : QString();
+    if (!loop_count::IsNumber(value))
+        throw spoRefusal(QStringLiteral("A loop of the chart \"%1\" runs %2 times, whose value \"%3\" is not a whole "
+                                        "number the model can hold.")
+                             .arg(chart->Name(), times, value));
+    return QString::number(value.toInt());
 }
 
 } // namespace korrin

@@ -78,6 +78,12 @@ public:
     // The loop counters of the scope, in scope and element order, each
     // name once.
     static std::vector<LoopCounter> GetLoopCounters();
+    // The upper bound of the loop's counter as text: its fixed count, or the
+    // value of the variable it is counted by; empty for a loop without
+    // counter (spoNames::GetNameLoopVariable). A counting variable whose
+    // value is no whole number ends the check (spoRefusal) with a message
+    // naming the chart.
+    static QString LoopBound(const repSubLSC& loop);
 
 private:
     static bool carries(const repMessage& message, const repVariable& variable);

@@ -21,6 +21,11 @@ namespace handsetpad {
 
 class KORRIN_CONTROL_EXPORT Phone : public QWidget {
     Q_OBJECT
+    // The properties a panel reaches by name (the Qt property system).
+    Q_PROPERTY(QString Number READ Number WRITE SetNumber)
+    Q_PROPERTY(QString Display READ Display WRITE SetDisplay)
+    Q_PROPERTY(short Digit READ Digit WRITE SetDigit)
+    Q_PROPERTY(QString Operation READ Operation WRITE SetOperation)
 public:
     // The dispatch numbers of the four properties.
     static constexpr std::int32_t kDispOperation = 0x68030000;

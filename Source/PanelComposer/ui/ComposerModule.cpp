@@ -1,5 +1,6 @@
 #include "PanelComposer/ui/ComposerModule.h"
 
+#include "PanelComposer/CodeCommands.h"
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/DescriptionCommands.h"
 #include "PanelComposer/ui/DefineObject.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QStatusBar>
 
 #include <functional>
 
@@ -58,6 +60,11 @@ void ComposerModule::Connect(frmComposer& window)
     on(window.MenuAction(QStringLiteral("SaveXML")), [&commands] { commands.SaveXML(); });
     on(window.MenuAction(QStringLiteral("LoadTypes")), [&commands] { commands.LoadTypes(); });
     on(window.MenuAction(QStringLiteral("LoadFunction")), [&commands] { commands.LoadFunction(); });
+    on(window.MenuAction(QStringLiteral("GenerateCode")), [w] {
+        if (w->Code().GenerateCode())
+            w->statusBar()->showMessage(w->Code().LastResult());
+    });
+    on(window.MenuAction(QStringLiteral("TogglePanelComposer")), [w] { w->ToggleToolBar(); });
     on(window.MenuAction(QStringLiteral("Exit")), [w] { w->close(); });
     on(window.MenuAction(QStringLiteral("Types")), [w, &session] {
         dlgTypes::Show(session.Application(), w);

@@ -17,8 +17,8 @@ public:
     // itself when it closes.
     static void Main();
 
-    // Connects the window's menu commands, pop-up menu and preview to the
-    // tool's commands.
+    // Connects the window's menu commands (which its toolbar shows too),
+    // pop-up menu and preview to the tool's commands.
     static void Connect(frmComposer& window);
 };
 

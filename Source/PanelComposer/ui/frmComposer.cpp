@@ -1,5 +1,7 @@
 #include "PanelComposer/ui/frmComposer.h"
 
+#include "ComposerShared/ui/ComposerToolBar.h"
+#include "PanelComposer/CodeCommands.h"
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/ComposerTitle.h"
 #include "PanelComposer/DefineProperty.h"
@@ -9,6 +11,8 @@
 #include "PanelComposer/repGUIObject.h"
 #include "PanelComposer/ui/ComposerIcons.h"
 #include "PanelComposer/ui/FormPreview.h"
+
+#include "SettingsStore.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,6 +33,7 @@ frmComposer::frmComposer(QWidget* parent)
     : QMainWindow(parent)
     , m_session(std::make_unique<ComposerSession>())
     , m_commands(std::make_unique<DescriptionCommands>(*m_session))
+    , m_code(std::make_unique<CodeCommands>(*m_session, *m_commands))
 {
     setObjectName(QStringLiteral("frmComposer"));
     setWindowIcon(icons::Program());
@@ -48,6 +53,7 @@ frmComposer::frmComposer(QWidget* parent)
     statusBar()->addWidget(m_lblSelection, 1);
 
     buildMenus();
+    buildToolBar();
 
     connect(m_preview, &FormPreview::SelectionChanged, this, [this] { RefreshSelection(); });
     connect(m_preview, &FormPreview::ContextMenuRequested, this, [this](const QPoint& at) { ShowPopupMenu(at); });
@@ -97,6 +103,8 @@ void frmComposer::buildMenus()
     addCommand(file, QStringLiteral("LoadTypes"), QStringLiteral("Load &Predefined Types..."));
     addCommand(file, QStringLiteral("LoadFunction"), QStringLiteral("Load &Function Libraries..."));
     file->addSeparator();
+    addCommand(file, QStringLiteral("GenerateCode"), QStringLiteral("&Generate code"));
+    file->addSeparator();
     QAction* exit = addCommand(file, QStringLiteral("Exit"), QStringLiteral("E&xit"));
     exit->setShortcut(QKeySequence::Quit);
     exit->setIcon(icons::Standard(QStringLiteral("application-exit"), QStyle::SP_DialogCloseButton, style()));
@@ -106,9 +114,36 @@ void frmComposer::buildMenus()
     addCommand(edit, QStringLiteral("Properties"), QStringLiteral("P&roperties..."));
     addCommand(edit, QStringLiteral("Types"), QStringLiteral("&Types..."));
 
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    QAction* toggle = addCommand(view, QStringLiteral("TogglePanelComposer"), QStringLiteral("&Toggle PanelComposer toolbar"));
+    toggle->setCheckable(true);
+
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("mnuPopup"));
     addCommand(m_popup, QStringLiteral("PopupProperties"), QStringLiteral("&Properties..."));
+}
+
+QStringList frmComposer::ToolBarCommands()
+{
+    return {QStringLiteral("GenerateCode"), QStringLiteral("Types"),      QStringLiteral("LoadXML"),
+            QStringLiteral("SaveXML"),      QStringLiteral("Properties"), QStringLiteral("LoadTypes"),
+            QStringLiteral("LoadFunction")};
+}
+
+// The toolbar holds the menu commands' own actions with their pictures.
+void frmComposer::buildToolBar()
+{
+    std::vector<composer::ComposerToolBar::Button> buttons;
+    for (const QString& name : ToolBarCommands())
+        buttons.push_back({MenuAction(name), icons::Tool(name)});
+    m_toolBar = new composer::ComposerToolBar(*this, kComposerTitle, QStringLiteral("PanelComposerToolBar"), buttons,
+                                              MenuAction(QStringLiteral("TogglePanelComposer")));
+}
+
+void frmComposer::ToggleToolBar()
+{
+    m_toolBar->Toggle();
 }
 
 QAction* frmComposer::MenuAction(const QString& name) const
@@ -159,6 +194,9 @@ void frmComposer::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The tool's one setting, stored as it closes; nothing reads it yet.
+    SettingsStore::Save(kComposerTitle, QStringLiteral("Settings"), QStringLiteral("DisplayOnConnect"),
+                        QStringLiteral("0"));
     QMainWindow::closeEvent(event);
 }
 

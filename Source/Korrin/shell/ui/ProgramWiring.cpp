@@ -35,6 +35,7 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "modelcheck/utlMCManager.h"
+#include "shell/mgrWorkspaceMgr.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
@@ -164,13 +165,16 @@ void connectPlayout(frmMain& window)
     // by the main window, whose play mode "Set Cursor" switches.
     dlgChartTrace::Install(&window);
     // Smart play-out: each check has a model-check manager, which takes the
-    // checker chosen in the options at that moment; a check shows its steps
-    // in the progress dialog.
+    // checker chosen in the options at that moment with its folder; a check
+    // shows its steps in the progress dialog.
     ModelCheckers::Install([] {
         const clsOptions& options = wiredOptions();
         utlMCManager::Options chosen;
         chosen.checkers = {options.MCCmuUnix(), options.MCCmuPC(), options.MCTLVUnix(), options.MCTLVPC(),
                            options.MCNuSMVPC()};
+        chosen.folders = {options.CMUUnixLocation(), options.CMUPCLocation(), options.TLVUnixLocation(),
+                          options.TLVPCLocation(), options.NuSMVPCLocation()};
+        chosen.specificationFile = Singletons::Get<mgrWorkspaceMgr>().Workspace().SpecificationPath();
         chosen.logEvents = options.LogEvents();
         return std::make_shared<utlMCManager>(chosen);
     });

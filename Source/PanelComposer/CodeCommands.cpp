@@ -1,0 +1,121 @@
+#include "PanelComposer/CodeCommands.h"
+
+#include "PanelComposer/ComposerSession.h"
+#include "PanelComposer/ComposerTitle.h"
+#include "PanelComposer/DescriptionCommands.h"
+#include "PanelComposer/DesignForm.h"
+#include "PanelComposer/EngineCode.h"
+
+#include "PromptService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <map>
+
+namespace korrin::panelcomposer {
+
+namespace {
+
+const QString kNotGenerated = QStringLiteral("The code was not generated.");
+
+void refuse(const QString& reason)
+{
+    Prompts::Warning(kNotGenerated + kLineBreak + reason, kComposerTitle);
+}
+
+// Writes the text whole or not at all; an error text on failure.
+QString writeWhole(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return QString();
+}
+
+} // namespace
+
+CodeCommands::CodeCommands(ComposerSession& session, DescriptionCommands& descriptions)
+    : m_session(session)
+    , m_descriptions(descriptions)
+{
+}
+
+bool CodeCommands::GenerateCode()
+{
+    m_lastResult.clear();
+    if (!m_session.Form()) {
+        refuse(QStringLiteral("The code is generated into a panel project: open one with File > Open Project..."));
+        return false;
+    }
+    // The plug-in names its description file: offer to save one first.
+    if (m_session.DescriptionPath().isEmpty()
+        && Prompts::Get().MessageBox(QStringLiteral("Save the application to an XML file first?"), MsgButtons::YesNo,
+                                     MsgIcon::Question, kComposerTitle)
+               == MsgResult::Yes)
+        m_descriptions.SaveXML();
+
+    // The form as the designer now has it.
+    if (const QString error = m_session.RefreshForm(); !error.isEmpty()) {
+        refuse(QStringLiteral("The form %1 could not be read: %2")
+                   .arg(QDir::toNativeSeparators(m_session.FormPath()), error));
+        return false;
+    }
+    m_session.BindToForm();
+
+    const QDir folder(m_session.ProjectFolder());
+    const EngineCode code(*m_session.Application(), *m_session.Form(), m_session.FormPath(),
+                          m_session.DescriptionPath(), m_session.Libraries());
+    std::map<QString, QString> existing;
+    for (const QString& name : code.FileNames()) {
+        const QFileInfo info(folder.filePath(name));
+        if (!info.exists()) {
+            existing[name] = QString();
+            continue;
+        }
+        QFile file(info.filePath());
+        if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+            refuse(QStringLiteral("The file %1 could not be read: %2")
+                       .arg(QDir::toNativeSeparators(info.filePath()),
+                            info.isFile() ? file.errorString() : QStringLiteral("it is not a file")));
+            return false;
+        }
+        existing[name] = QString::fromUtf8(file.readAll());
+    }
+    QString error;
+    const std::vector<EngineCode::File> files =
+        code.Generate([&existing](const QString& name) { return existing.at(name); }, error);
+    if (files.empty()) {
+        refuse(error);
+        return false;
+    }
+
+    QStringList written;
+    for (const EngineCode::File& file : files) {
+        if (file.Text == existing.at(file.Name))
+            continue;
+        if (const QString failure = writeWhole(folder.filePath(file.Name), file.Text); !failure.isEmpty()) {
+            Prompts::Warning(QStringLiteral("The code was generated only in part: the file %1 could not be written.")
+                                     .arg(QDir::toNativeSeparators(folder.filePath(file.Name)))
+                                 + kLineBreak + failure
+                                 + (written.isEmpty() ? QString()
+                                                      : kLineBreak + QStringLiteral("Written: ")
+                                                            + written.join(QStringLiteral(", "))),
+                             kComposerTitle);
+            return false;
+        }
+        written << file.Name;
+    }
+    m_lastResult = written.isEmpty()
+                       ? QStringLiteral("The generated code in %1 is up to date.").arg(QDir::toNativeSeparators(folder.path()))
+                       : QStringLiteral("Generated in %1: %2")
+                             .arg(QDir::toNativeSeparators(folder.path()), written.join(QStringLiteral(", ")));
+    return true;
+}
+
+} // namespace korrin::panelcomposer

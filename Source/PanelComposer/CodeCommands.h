@@ -1,0 +1,33 @@
+// The command "Generate code": writes the panel's interface code into the
+// project folder from the description being composed and the form as it
+// now stands (EngineCode). Without a description file it first offers to
+// save one. Nothing is written when generation finds a problem; it is
+// reported with the reason. Files whose text is already the generated one
+// are left untouched, so a build sees no change.
+#pragma once
+
+#include <QString>
+
+namespace korrin::panelcomposer {
+
+class ComposerSession;
+class DescriptionCommands;
+
+class CodeCommands {
+public:
+    CodeCommands(ComposerSession& session, DescriptionCommands& descriptions);
+
+    // True when the code was generated.
+    bool GenerateCode();
+
+    // The message the last generation left for the status line: the files
+    // written, or that all were up to date; empty after a failure.
+    QString LastResult() const { return m_lastResult; }
+
+private:
+    ComposerSession& m_session;
+    DescriptionCommands& m_descriptions;
+    QString m_lastResult;
+};
+
+} // namespace korrin::panelcomposer

@@ -1,0 +1,73 @@
+// The interface code of a panel, written from the description being
+// composed and the project's form: C++ against the panel contracts, built on
+// PanelSupport (PanelForm, PanelApp), for a plug-in Korrin loads by its
+// title and ".clsUserApp".
+//
+// For a form F the project folder gets:
+// - F_engine.h and F_engine.cpp: the form class F with the numbers of the
+//   GUI objects and properties (id_g<object>, id_<control>_<property>), the
+//   stores of the properties its controls do not hold, and the registration
+//   of every object with its place, properties and reports. This part stands
+//   between the lines "// //start engine code" and "// //end engine code" and
+//   is replaced in place; the hand-written routines Update<control> (one per
+//   control or control array) and PrivateInitialization are written after it
+//   once, each under its marker line, only when that line is missing.
+// - clsUserApp.h/.cpp (the plug-in class with its description file and the
+//   dispatcher of the implemented functions), clsImpFuncs.h/.cpp (the
+//   call-text parser and the declarations of the routines that implement
+//   the functions), F_factory.cpp (the plug-in's factory) and
+//   engine_sources.cmake (the generated files, the form and the source files
+//   of the loaded function libraries): written anew each time.
+//
+// Generation checks everything first and gives no file at all when
+// something stands in the way: a name that cannot be a C++ identifier, a GUI
+// object whose control the form lacks, a library source file that cannot be
+// read, a generated file's name taken by another file.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace korrin::panelcomposer {
+
+class DesignForm;
+class FuncLib;
+class repApplication;
+
+class EngineCode {
+public:
+    // A generated file: its name in the project folder and its whole text.
+    struct File {
+        QString Name;
+        QString Text;
+    };
+    // The text of a file of the project folder as it stands; a null text
+    // when there is no such file.
+    using ExistingText = std::function<QString(const QString& fileName)>;
+
+    // `formPath` is the form's file (its folder is the project folder);
+    // `descriptionPath` the description file, empty while there is none.
+    EngineCode(const repApplication& app, const DesignForm& form, const QString& formPath,
+               const QString& descriptionPath, const std::vector<std::shared_ptr<FuncLib>>& libraries);
+
+    // The names of the generated files, in the order Generate gives them.
+    QStringList FileNames() const;
+
+    // Every generated file's text, the existing ones' outside parts kept;
+    // empty, with `error` naming the first problem, when something stands in
+    // the way.
+    std::vector<File> Generate(const ExistingText& existing, QString& error) const;
+
+private:
+    const repApplication& m_app;
+    const DesignForm& m_form;
+    QString m_formPath;
+    QString m_descriptionPath;
+    std::vector<std::shared_ptr<FuncLib>> m_libraries;
+};
+
+} // namespace korrin::panelcomposer
