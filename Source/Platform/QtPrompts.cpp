@@ -84,6 +84,10 @@ QStringList runFileDialog(const QString& title, const QString& filter, const QSt
     QFileDialog dialog(parentWindow(), title, initialPath, QtFileFilter(filter));
     dialog.setAcceptMode(accept);
     dialog.setFileMode(mode);
+    // A name typed without a suffix gets the filter's before the dialog
+    // checks it, so a file it would replace is asked about first.
+    if (accept == QFileDialog::AcceptSave)
+        dialog.setDefaultSuffix(DefaultSuffixOf(filter));
     // A file typed into the name box is selected as its folder and name.
     if (!initialPath.isEmpty() && !QFileInfo(initialPath).isDir())
         dialog.selectFile(initialPath);
