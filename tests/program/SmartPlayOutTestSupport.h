@@ -1,14 +1,14 @@
 // What the end-to-end tests of smart play-out share: the program's working
 // folder (where the checks write their model files) in the test's
-// temporary folder as "work", the OvenShop sample opened through File >
-// Open Workspace with Tools > Options... > Smart Play-Out > "Play-out using
-// Model Checking" turned on, its panel's controls and values, station 2 set
-// to High as the user does it, charts traced through Tools > Execution
-// Configuration..., whether a progress dialog is still shown, and a new
-// start of the program.
+// temporary folder as "work", the OvenShop sample (or another) opened
+// through File > Open Workspace with Tools > Options... > Smart Play-Out >
+// "Play-out using Model Checking" turned on, its panel's controls and
+// values, station 2 set to High as the user does it, charts traced through
+// Tools > Execution Configuration..., whether a progress dialog is still
+// shown, and a new start of the program.
 //
 // The test's executable defines KORRIN_TEST_SAMPLES_DIR and depends on
-// korrin_samples and OvenShop.
+// korrin_samples and OvenShop (and the other samples it opens).
 #pragma once
 
 #include "ProgramTestSupport.h"
@@ -81,9 +81,11 @@ protected:
     // File > Open Workspace on the OvenShop sample, then Tools > Options...
     // > Smart Play-Out: "Play-out using Model Checking"; charts close
     // without waiting.
-    void OpenOvenShopWithModelChecking()
+    void OpenOvenShopWithModelChecking() { OpenSampleWithModelChecking(QStringLiteral("OvenShop")); }
+    // The same with the sample of that title.
+    void OpenSampleWithModelChecking(const QString& title)
     {
-        prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/OvenShop/OvenShop.ews"));
+        prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/%1/%1.ews").arg(title));
         menu("mnuFileOpenWorkspace");
         ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
         onDialog = [](QDialog& dialog) {

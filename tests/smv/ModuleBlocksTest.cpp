@@ -1,8 +1,8 @@
 // The chart blocks of whole object modules: which objects get a module, the
 // order of the blocks inside one, the translation-only check that writes
-// them for every module and keeps the text, and the line in the event log
+// them for every module into the model file, and the line in the event log
 // for a chart whose prechart the model can never complete.
-#include "TransitionTestSupport.h"
+#include "ModelWriterTestSupport.h"
 
 #include "modelcheck/utlTranslationChecker.h"
 #include "smv/utlMCUtils.h"
@@ -11,17 +11,17 @@
 namespace korrin::test {
 namespace {
 
-class ModuleBlocksTest : public TransitionFixture {
+class ModuleBlocksTest : public ModelWriterFixture {
 protected:
     void SetUp() override
     {
-        TransitionFixture::SetUp();
+        ModelWriterFixture::SetUp();
         clsEventLog::Clear();
     }
     void TearDown() override
     {
         clsEventLog::Clear();
-        TransitionFixture::TearDown();
+        ModelWriterFixture::TearDown();
     }
     // The variables of the blocks, in order.
     static QStringList Heads(const QString& text)
@@ -74,7 +74,7 @@ TEST_F(ModuleBlocksTest, TheBlocksOfAModuleComeInTheModelsOrder)
     EXPECT_EQ(Names(utlMCUtils::ModelObjects()), (QStringList{"User", "ENV", "Clock", "Oven"}));
 }
 
-TEST_F(ModuleBlocksTest, TheCheckKeepsEveryModulesBlocksAndNamesPrechartsTheModelNeverCompletes)
+TEST_F(ModuleBlocksTest, TheCheckWritesEveryModulesBlocksAndNamesPrechartsTheModelNeverCompletes)
 {
     // Heat runs past its prechart; Loop's prechart holds a loop, and the
     // closure takes it in: the User's Power On, which Heat sends, starts it.
@@ -97,8 +97,8 @@ TEST_F(ModuleBlocksTest, TheCheckKeepsEveryModulesBlocksAndNamesPrechartsTheMode
     check.ComputeSuperStep(QString());
     ASSERT_EQ(ScopeNames(), (QStringList{"Heat", "Loop"}));
     EXPECT_TRUE(m_prompts->Records().empty());
-    const QString& blocks = check.ModuleBlocks();
-    EXPECT_EQ(MalformedBlocks(blocks), QStringList());
+    const QString blocks = Read(Path(utlSMVUtils::ModelFileName()));
+    EXPECT_EQ(MalformedModel(blocks), QStringList());
     // Four modules (User, Env, Oven, Lamp), each beginning with the activity
     // of Heat.
     EXPECT_EQ(blocks.count(QLatin1String("next(active_Heat_pre) :=")), 4);
@@ -108,7 +108,8 @@ TEST_F(ModuleBlocksTest, TheCheckKeepsEveryModulesBlocksAndNamesPrechartsTheMode
                           "finds says nothing about that chart."});
     EXPECT_EQ(spoSMVTrans::PrechartsNeverCompleted(), QStringList{"Loop"});
 
-    // A refused translation keeps no blocks and shows the refusal.
+    // A refused translation writes no model (the last one stays as it was)
+    // and shows the refusal.
     m_oven->GetPropertyByID(1)->SetAppType(m_range);
     Registry().ClearRunningCopies();
     auto odd = Universal(3, QStringLiteral("Odd"), {"ID0001", "ID1001"},
@@ -120,7 +121,7 @@ TEST_F(ModuleBlocksTest, TheCheckKeepsEveryModulesBlocksAndNamesPrechartsTheMode
     Participate(odd);
     Running(*odd, true);
     check.ComputeSuperStep(QString());
-    EXPECT_TRUE(check.ModuleBlocks().isEmpty());
+    EXPECT_EQ(Read(Path(utlSMVUtils::ModelFileName())), blocks);
     ASSERT_EQ(m_prompts->Records().size(), 1u);
     EXPECT_TRUE(m_prompts->Last().text.contains(QLatin1String("of the chart \"Odd\" compares by \"is\"")))
         << m_prompts->Last().text.toStdString();

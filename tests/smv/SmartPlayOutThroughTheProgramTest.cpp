@@ -1,17 +1,18 @@
 // Smart play-out's translation in the assembled program, with the
 // translation-only driver in the place of the workspace's checker (CMU -
-// Unix), whose chart blocks the test reads: the user opens the OvenShop
+// Unix), whose model files the test reads: the user opens the OvenShop
 // sample, turns on "Play-out using Model Checking", plays out and
 // sets station 2 to High on the panel; the check after the event fills the
 // translation scope with the running chart and the chart its red lamp makes
-// relevant, writes the chart blocks of every object module, finds no run,
-// and play-out goes on by itself. Then the user traces the sample's
-// existential chart and asks to satisfy it: the scope is that chart,
-// closed, and its blocks are written too. A chart the user records with a
+// relevant, writes the model with the chart blocks of every object module,
+// finds no run, and play-out goes on by itself. Then the user traces the
+// sample's existential chart and asks to satisfy it: the scope is that
+// chart, closed, and its model is written too. A chart the user records with a
 // subchart in its prechart gets its line in the Events Tracer, since the
-// model can never complete that prechart.
+// model can never complete that prechart. The files of both checks are the
+// reviewed ones.
 #include "SmartPlayOutTestSupport.h"
-#include "SmvBlockCheck.h"
+#include "ModelFilesCheck.h"
 
 #include "model/repLSC.h"
 #include "model/ElementKinds.h"
@@ -56,15 +57,9 @@ protected:
         auto* control = PanelControl(QStringLiteral("Switch3_1"));
         return control ? control->findChild<QSlider*>() : nullptr;
     }
-    // The chart blocks that the last check's driver wrote for the object
-    // modules.
-    static QString CheckedBlocks()
-    {
-        const auto manager = std::dynamic_pointer_cast<utlMCManager>(
-            Singletons::Get<mgrExecutionMgr>().ExecHandler().MCManager());
-        const auto* check = manager ? dynamic_cast<utlTranslationChecker*>(manager->ActiveModelChecker()) : nullptr;
-        return check ? check->ModuleBlocks() : QString();
-    }
+    // The model that the last check wrote into the working folder, with
+    // the chart blocks of the object modules.
+    static QString CheckedModel() { return model_files::Written(QStringLiteral("model.smv")); }
 };
 
 TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChartsAndPlayOutGoesOn)
@@ -91,10 +86,11 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     EXPECT_TRUE(Scope().CachedEventNames().filter(QStringLiteral("_Med_")).isEmpty());
     for (const QString& event : Scope().CachedEventNames())
         EXPECT_NE(utlMCUtils::GetMessageByEventName(event), nullptr) << event.toStdString();
-    // The chart blocks of every object module were written, well formed:
-    // the User, the Env and the three panel objects the two charts use.
-    const QString blocks = CheckedBlocks();
-    EXPECT_EQ(MalformedBlocks(blocks), QStringList());
+    // The model was written, well formed, with the chart blocks of every
+    // object module: the User, the Env and the three panel objects the two
+    // charts use.
+    const QString blocks = CheckedModel();
+    EXPECT_EQ(MalformedModel(blocks), QStringList());
     EXPECT_EQ(blocks.count(QLatin1String("next(active_Station2heatsandshowsred) :=")), 5);
     EXPECT_TRUE(blocks.contains(QLatin1String("next(loc_ENV_Station2heatsandshowsred) := case")));
     // No run: play-out went on by itself and heated the station.
@@ -112,13 +108,41 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     EXPECT_EQ(ScopeNames(), (QStringList{"Warming up a station", "The main switch turns the light on"}));
     EXPECT_EQ(Scope().Chart(1), registry.RegistLSC(1));
     // The satisfy check listed its own events: the existential chart's Med
-    // is among them; and it wrote its own blocks.
+    // is among them; and it wrote its own model.
     EXPECT_FALSE(Scope().CachedEventNames().filter(QStringLiteral("_Med_")).isEmpty());
-    const QString satisfied = CheckedBlocks();
-    EXPECT_EQ(MalformedBlocks(satisfied), QStringList());
+    const QString satisfied = CheckedModel();
+    EXPECT_EQ(MalformedModel(satisfied), QStringList());
     EXPECT_TRUE(satisfied.contains(QLatin1String("next(active_Warmingupastation) := case")));
     EXPECT_FALSE(satisfied.contains(QLatin1String("Station2heatsandshowsred")));
     EXPECT_TRUE(Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck());
+    button("Stop");
+}
+
+TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksWriteTheReviewedModelFilesIntoTheWorkingFolder)
+{
+    OpenOvenShopWithModelChecking();
+    button("PlayOut");
+    PlayoutMessages confirmed;
+    // The super-step after station 2 is set to High: its chart and the
+    // chart its red lamp makes relevant, whose condition puts the
+    // station's temperature into the model with the value it shows.
+    SetStation2High();
+    ASSERT_NO_FATAL_FAILURE(ExpectModelFiles(QStringLiteral("OvenShop_station2_superstep")));
+    EXPECT_TRUE(model_files::Written(QStringLiteral("model.smv")).contains(QLatin1String("init(Thermo_1_Temperature) := 30;")));
+
+    // Tools > Model Check > Satisfy LSC from ANY Configuration with the
+    // existential chart traced: the satisfy model reviewed with the
+    // samples' models.
+    Trace({QStringLiteral("Warming up a station (e)")});
+    prompts->Clear();
+    menu("mnuToolsSatAnyConf");
+    ASSERT_NO_FATAL_FAILURE(ExpectModelFiles(QStringLiteral("OvenShop_satisfy_any")));
+    // It still finds no run.
+    QStringList shown;
+    for (const PromptRecord& record : prompts->Records())
+        shown << record.text;
+    EXPECT_EQ(shown, QStringList{"ModelChecker failure, probably bug in translation"});
+    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
     button("Stop");
 }
 
@@ -162,7 +186,7 @@ TEST_F(SmartPlayOutThroughTheProgramTest, AChartWhosePrechartTheModelCannotCompl
     PlayoutMessages confirmed;
     QTest::keyClick(slider, Qt::Key_End);
     EXPECT_TRUE(ScopeNames().contains(QStringLiteral("Station 2 once more"))) << ScopeNames().join(", ").toStdString();
-    EXPECT_EQ(MalformedBlocks(CheckedBlocks()), QStringList());
+    EXPECT_EQ(MalformedModel(CheckedModel()), QStringList());
     // The Events Tracer opened on the check's line about that chart.
     frmEventTracer* tracer = frmEventTracer::Current();
     ASSERT_NE(tracer, nullptr);

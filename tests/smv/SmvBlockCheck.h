@@ -3,8 +3,9 @@
 // "next(v) := case", clause lines "guard : value;" and "esac;" (a blank may
 // follow it); empty lines may stand between blocks. A guard or value is an
 // expression of identifiers, whole numbers, "next(...)", parentheses,
-// comparisons, "+", "!", "&" and "|", with an operand on every side of
-// every operator; a value may also be a set "{a, b}". MalformedBlocks
+// comparisons, "+", "!", "&" and "|" (and negative numbers), with an
+// operand on every side of every operator; a value may also be a set
+// "{a, b}". MalformedBlocks
 // names every line that breaks these rules, so a test shows what broke.
 #pragma once
 
@@ -54,7 +55,10 @@ private:
                     ++j;
                 m_tokens << m_text.mid(i, j - i);
                 i = j;
-            } else if (c.isDigit()) {
+            } else if (c.isDigit() || (c == QLatin1Char('-') && i + 1 < n && m_text.at(i + 1).isDigit() &&
+                                       (m_tokens.isEmpty() || !isOperand(m_tokens.last())))) {
+                // A number, negative ones ("-1") where no operand stands
+                // before the sign.
                 int j = i + 1;
                 while (j < n && m_text.at(j).isDigit())
                     ++j;
@@ -71,6 +75,10 @@ private:
                 return;
             }
         }
+    }
+    static bool isOperand(const QString& token)
+    {
+        return token == QLatin1String("0") || token == QLatin1String(")") || isName(token);
     }
     QString peek() const { return m_at < m_tokens.size() ? m_tokens.at(m_at) : QString(); }
     QString take() { return m_at < m_tokens.size() ? m_tokens.at(m_at++) : QString(); }

@@ -3,20 +3,19 @@
 // without a checker. A super-step check empties the scope and fills it for
 // the super-step after the event; a satisfy check fills it with the
 // existential chart, closed. When the scope holds charts the model is made
-// (writeModel): what utlSMVTranslation::ModuleBlocks works out (the
-// model's events, the parameters of its object modules and the chart
-// blocks of every object module, whose text the driver keeps; a chart whose
-// prechart the model can never complete gets a line in the event log). A
+// (writeModel): the model file, its simulation variant and the variable
+// order file in the working folder (model.smv, model.smv.sim, model.ord,
+// as the SMV drivers name them), through the translation front, which also
+// logs the charts whose precharts the model can never complete. A
 // super-step check then answers "" (nothing shown, play-out goes on by
 // itself) and a satisfy check "ModelcheckerFailure": no checker gave a
-// verdict. A translation that refuses the charts (spoRefusal) is shown as a
-// warning and ends the check the same way.
+// verdict. A translation that refuses the charts (spoRefusal), or files
+// that cannot be written, are shown as a warning and end the check the
+// same way.
 #pragma once
 
 #include "IModelChecker.h"
 #include "ISMVTranslation.h"
-
-#include <QString>
 
 #include <memory>
 
@@ -44,17 +43,13 @@ public:
     std::shared_ptr<clsMCRun> CreateRunFromFile(const QString& fileName, bool withInitialConfiguration) override;
     std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) override;
 
-    // The chart blocks of the object modules written by the last check;
-    // empty when it translated nothing or the translation was refused.
-    const QString& ModuleBlocks() const { return m_moduleBlocks; }
-
 private:
-    // Makes the model of the charts in scope for the analysis, keeping its
-    // chart blocks; a refusal is shown.
-    void writeModel(int analysis);
+    // Writes the model files of the charts in scope for the analysis into
+    // `folder` (empty: the working folder). A refusal or a failed write is
+    // shown; it leaves no partial file.
+    void writeModel(const QString& folder, int analysis);
 
     std::unique_ptr<utlSMVTranslation> m_front;
-    QString m_moduleBlocks;
 };
 
 } // namespace korrin

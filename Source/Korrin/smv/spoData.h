@@ -41,6 +41,8 @@
 
 namespace korrin {
 
+class repVariable;
+
 class spoData {
 public:
     static constexpr int kReleaseOrder = release_order::kSpoData;
@@ -93,6 +95,19 @@ public:
     // GetInstName), asked for every location block of every module.
     const QString* BatchInstanceName(const repInstance& instance) const;
     void KeepBatchInstanceName(const repInstance& instance, const QString& name) const;
+    // The same for the charts in scope by ID (the last in scope order for
+    // an ID several have): made when first asked for inside a batch; null
+    // outside a batch, when the caller walks the scope itself.
+    const QHash<QString, std::shared_ptr<repLSC>>* BatchChartsByID() const;
+    // The same for the value sets of the variables (spoVars::
+    // GetVariableValues), by variable.
+    const spoKeyedList<std::shared_ptr<repVariable>>* BatchVariableValues(const repVariable& variable) const;
+    void KeepBatchVariableValues(const repVariable& variable,
+                                 const spoKeyedList<std::shared_ptr<repVariable>>& values) const;
+    // The same for the conditions that no event but one happens
+    // (spoMessages::OnlyEvent), by that event.
+    const QString* BatchOnlyEvent(const QString& eventName) const;
+    void KeepBatchOnlyEvent(const QString& eventName, const QString& condition) const;
 
 private:
     // Drops what was worked out from the scope as it stood.
@@ -102,6 +117,9 @@ private:
         m_concrete.reset();
         m_propertiesInUse.reset();
         m_instanceNames.clear();
+        m_chartsByID.reset();
+        m_onlyEvents.clear();
+        m_variableValues.clear();
     }
 
     std::vector<std::shared_ptr<repLSC>> m_chartSlots; // slot i at index i - 1
@@ -114,6 +132,9 @@ private:
     mutable std::unique_ptr<spoMessageList> m_concrete;
     mutable std::unique_ptr<QSet<QString>> m_propertiesInUse;
     mutable QHash<const repInstance*, QString> m_instanceNames;
+    mutable std::unique_ptr<QHash<QString, std::shared_ptr<repLSC>>> m_chartsByID;
+    mutable QHash<QString, QString> m_onlyEvents;
+    mutable QHash<const repVariable*, spoKeyedList<std::shared_ptr<repVariable>>> m_variableValues;
 };
 
 // The forwarding pair through which every class of the translation reads

@@ -20,7 +20,9 @@
 #include "spoData.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,12 +82,21 @@ public:
     // and value.
     static void FindLocations(const QString& eventName, const IAppObject& object,
                               std::vector<std::shared_ptr<repInstLocation>>& locations);
+    // visit(event, location) for every event the object takes part in at
+    // every location, in the order FindLocations finds them: the locations
+    // of every event at once.
+    static void ForEachEventLocation(
+        const IAppObject& object,
+        const std::function<void(const QString&, const std::shared_ptr<repInstLocation>&)>& visit);
 
-private:
-    // How many of the message's event names for the direction equal
-    // `eventName`: by its own objects (unless `pairsOnly`), and by the
-    // object pairs of a class message.
-    static int matches(const repMessage& message, const QString& dir, const QString& eventName, bool pairsOnly);
+    // The events the message carries for an instance that takes it in the
+    // direction, once per value and object pair: a class message's for each
+    // object pair (and each value of its variable's domain, or by its own
+    // value when the variable is bound); unless `pairsOnly`, a message's
+    // own for each value of an unbound variable's domain, or its one event
+    // when it is bound or has a function term or method call. A message
+    // without any of these carries none.
+    static QStringList EventsAt(const repMessage& message, const QString& dir, bool pairsOnly);
 };
 
 } // namespace korrin

@@ -2,6 +2,8 @@
 
 #include "InternalError.h"
 
+#include <algorithm>
+
 namespace korrin {
 
 namespace {
@@ -16,8 +18,18 @@ spoModelText*& openText()
 
 void spoModelText::AddLine(const QString& line)
 {
-    m_text += line;
-    m_text += QLatin1Char('\n');
+    const QByteArray bytes = line.toUtf8();
+    grow(bytes.size() + 1);
+    m_bytes += bytes;
+    m_bytes += '\n';
+}
+
+void spoModelText::grow(qsizetype more)
+{
+    // By doubling: the text of a large model runs to megabytes.
+    const qsizetype needed = m_bytes.size() + more;
+    if (needed > m_bytes.capacity())
+        m_bytes.reserve(std::max<qsizetype>(needed, 2 * m_bytes.capacity()));
 }
 
 spoModelText::Open::Open(spoModelText& text) : m_previous(openText())
@@ -33,6 +45,18 @@ spoModelText::Open::~Open()
 spoModelText* spoModelText::Current()
 {
     return openText();
+}
+
+void spoModelText::WriteBytes(const QByteArray& lines)
+{
+    spoModelText* text = openText();
+    if (!text) {
+        ReportInternalError(QStringLiteral("WriteBytes"), QStringLiteral("spoModelText"),
+                            QStringLiteral("No model text is open."));
+        return;
+    }
+    text->grow(lines.size());
+    text->m_bytes += lines;
 }
 
 void spoModelText::Write(const QStringList& lines)

@@ -34,6 +34,8 @@
 
 #include "spoData.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -81,12 +83,23 @@ public:
     // The block of the prechart violation flag of every chart in scope that
     // has a prechart, in the module of the object.
     static void ViolationTransitionPrechart(const IAppObject& object);
+    // What every module whose object has no instance in a chart writes
+    // alike for that chart: its activity, violation and location blocks,
+    // kept while one model is written (the model writer keeps them, as a
+    // large scope has as many modules as charts).
+    struct ModuleBlocks {
+        QHash<const repLSC*, QByteArray> activity;
+        QHash<const repLSC*, QByteArray> violation;
+        QHash<const repLSC*, QByteArray> locations;
+    };
     // The chart blocks of the object's module in the model's order: the
     // activity and violation blocks, then for every chart in scope and each
     // of its instances the location blocks (a symbolic instance's own
     // blocks, the object's own instance's prechart and main-chart blocks,
-    // or the coordinated blocks of another object's instance).
-    static void ModuleTransitions(const IAppObject& object);
+    // or the coordinated blocks of another object's instance). With
+    // `outsiders`, the blocks of a chart the object has no instance in are
+    // taken from there, or written and kept there.
+    static void ModuleTransitions(const IAppObject& object, ModuleBlocks* outsiders = nullptr);
 
     // The condition as a model expression over the next state; empty
     // without expression (or when no section gives a term).
@@ -119,6 +132,11 @@ public:
     static void LogPrechartsNeverCompleted();
 
 private:
+    // One chart's part of LSCTransition, ViolationTransitionPrechart and the
+    // location blocks of ModuleTransitions.
+    static void chartActivity(const IAppObject& object, const repLSC& chart);
+    static void chartViolation(const IAppObject& object, const repLSC& chart);
+    static void chartLocations(const IAppObject& object, const repLSC& chart);
     // The terms, with a leading " & " dropped; "1" when there is none.
     static QString conjunction(const QString& terms);
     // The main-chart base of the instance.

@@ -82,11 +82,17 @@ bool watched(const repMessage& message)
 
 void spoSMVTrans::LSCTransition(const IAppObject& object)
 {
-    using namespace activation_text;
     for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
-        if (!chart)
-            continue;
+        if (const auto chart = Chart(c))
+            chartActivity(object, *chart);
+    }
+}
+
+void spoSMVTrans::chartActivity(const IAppObject& object, const repLSC& lsc)
+{
+    using namespace activation_text;
+    {
+        const repLSC* chart = &lsc;
         const auto prechart = chart->PreChart();
         const QString active = spoNames::GetNameLSC(*chart, false);
         const QString preActive = spoNames::GetNameLSC(*chart, true);
@@ -96,7 +102,7 @@ void spoSMVTrans::LSCTransition(const IAppObject& object)
                 lines << kNextOpen + preActive + kKeeps + preActive + kKeepsClose << QString();
             lines << kNextOpen + active + kKeeps + active + kKeepsClose << QString();
             spoModelText::Write(lines);
-            continue;
+            return;
         }
         if (prechart) {
             QStringList past;
@@ -146,17 +152,25 @@ void spoSMVTrans::LSCTransition(const IAppObject& object)
 
 void spoSMVTrans::ViolationTransitionPrechart(const IAppObject& object)
 {
-    using namespace activation_text;
     for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
-        const auto prechart = chart ? chart->PreChart() : nullptr;
+        if (const auto chart = Chart(c))
+            chartViolation(object, *chart);
+    }
+}
+
+void spoSMVTrans::chartViolation(const IAppObject& object, const repLSC& lsc)
+{
+    using namespace activation_text;
+    {
+        const repLSC* chart = &lsc;
+        const auto prechart = chart->PreChart();
         if (!prechart)
-            continue;
+            return;
         const QString violated = spoNames::GetNamePreViolation(*chart);
         const auto instance = chart->GetInstanceByAppObjID(object.ID());
         if (!instance || !prechart->InstanceParticipates(*instance)) {
             spoModelText::Write({kNextOpen + violated + kKeeps + violated + kKeepsClose, QString()});
-            continue;
+            return;
         }
         const QString location = spoNames::GetNameLOC(*instance, true);
         QStringList lines{kNextOpen + violated + kCaseOpen};
@@ -196,30 +210,58 @@ void spoSMVTrans::ViolationTransitionPrechart(const IAppObject& object)
     }
 }
 
-void spoSMVTrans::ModuleTransitions(const IAppObject& object)
+void spoSMVTrans::ModuleTransitions(const IAppObject& object, ModuleBlocks* outsiders)
 {
-    LSCTransition(object);
-    ViolationTransitionPrechart(object);
+    // A part of a chart's blocks: for a module whose object has no instance
+    // in the chart, the text of the first such module, when one is kept.
+    const auto part = [&](const repLSC& chart, QHash<const repLSC*, QByteArray>* kept, const auto& write) {
+        if (!outsiders || chart.GetInstanceByAppObjID(object.ID())) {
+            write();
+            return;
+        }
+        const auto it = kept->constFind(&chart);
+        if (it != kept->cend()) {
+            spoModelText::WriteBytes(*it);
+            return;
+        }
+        spoModelText text;
+        {
+            const spoModelText::Open open(text);
+            write();
+        }
+        kept->insert(&chart, text.Bytes());
+        spoModelText::WriteBytes(text.Bytes());
+    };
+    std::vector<std::shared_ptr<repLSC>> charts;
     for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
-        if (!chart)
+        if (const auto chart = Chart(c))
+            charts.push_back(chart);
+    }
+    for (const auto& chart : charts)
+        part(*chart, outsiders ? &outsiders->activity : nullptr, [&] { chartActivity(object, *chart); });
+    for (const auto& chart : charts)
+        part(*chart, outsiders ? &outsiders->violation : nullptr, [&] { chartViolation(object, *chart); });
+    for (const auto& chart : charts)
+        part(*chart, outsiders ? &outsiders->locations : nullptr, [&] { chartLocations(object, *chart); });
+}
+
+void spoSMVTrans::chartLocations(const IAppObject& object, const repLSC& chart)
+{
+    const auto own = chart.GetInstanceByAppObjID(object.ID());
+    for (int i = 1; i <= chart.Instances(); ++i) {
+        const auto instance = chart.Instance(i);
+        if (!instance)
             continue;
-        const auto own = chart->GetInstanceByAppObjID(object.ID());
-        for (int i = 1; i <= chart->Instances(); ++i) {
-            const auto instance = chart->Instance(i);
-            if (!instance)
-                continue;
-            if (instance->Symbolic()) {
-                LocationTransition(*instance, *chart);
-                LocationTransitionPrechart(*instance, *chart);
-            } else if (own && instance->IDText() == own->IDText()) {
-                if (chart->PreChart())
-                    LocationTransitionPrechart(*instance, *chart);
-                LocationTransition(*instance, *chart);
-            } else {
-                LocationTransitionCoordinated(*instance, *chart, own.get());
-                LocationTransitionPrechartCoordinated(*instance, *chart, own.get());
-            }
+        if (instance->Symbolic()) {
+            LocationTransition(*instance, chart);
+            LocationTransitionPrechart(*instance, chart);
+        } else if (own && instance->IDText() == own->IDText()) {
+            if (chart.PreChart())
+                LocationTransitionPrechart(*instance, chart);
+            LocationTransition(*instance, chart);
+        } else {
+            LocationTransitionCoordinated(*instance, chart, own.get());
+            LocationTransitionPrechartCoordinated(*instance, chart, own.get());
         }
     }
 }

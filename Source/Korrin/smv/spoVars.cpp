@@ -55,6 +55,21 @@ void spoVars::GetVariables(spoVariableList& variables)
 
 void spoVars::GetVariableValues(const repVariable& variable, spoVariableList& values)
 {
+    const spoData& data = Singletons::Get<spoData>();
+    if (const spoVariableList* kept = data.BatchVariableValues(variable)) {
+        for (int i = 0; i < kept->Count(); ++i)
+            values.Add(kept->Key(i), kept->Item(i));
+        return;
+    }
+    spoVariableList found;
+    valuesOf(variable, found);
+    data.KeepBatchVariableValues(variable, found);
+    for (int i = 0; i < found.Count(); ++i)
+        values.Add(found.Key(i), found.Item(i));
+}
+
+void spoVars::valuesOf(const repVariable& variable, spoVariableList& values)
+{
     spoMessageList symbolic;
     spoMessages::GetSymbolicMessagesByVar(variable, symbolic);
     // The concrete messages of earlier symbolic messages stay in the list
@@ -68,6 +83,19 @@ void spoVars::GetVariableValues(const repVariable& variable, spoVariableList& va
                 values.Add(carrier->Value(), carrier);
         }
     }
+}
+
+QStringList spoVars::EventValues(const repMessage& message)
+{
+    const auto variable = message.Variable();
+    if (!variable || IsBound(message))
+        return QStringList{QString()};
+    spoVariableList values;
+    GetVariableValues(*variable, values);
+    QStringList texts;
+    for (int i = 0; i < values.Count(); ++i)
+        texts << values.Key(i);
+    return texts;
 }
 
 QString spoVars::VariableDomain(const repVariable& variable)
