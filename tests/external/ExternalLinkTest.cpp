@@ -174,6 +174,35 @@ TEST_F(ExternalLinkTest, AFloodIsHandedOnOnePieceForEachTurnOfTheEventLoop)
     EXPECT_TRUE(queuedCallRanBefore[1]);
 }
 
+TEST_F(ExternalLinkTest, WhatAPeerSentBeforeItWentIsHandedOnBeforeTheServerListensAgain)
+{
+    clsExternalLink server;
+    QString error;
+    const quint16 port = FreePort();
+    ASSERT_TRUE(server.Listen(port, error)) << error.toStdString();
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(peer.waitForConnected(kWaitMs));
+    ASSERT_TRUE(WaitForState(server, clsExternalLink::kConnected));
+
+    // More than one piece, then the peer goes at once: the pieces still
+    // waiting when the server learns of it are handed on first.
+    QByteArray received;
+    QObject::connect(&server, &clsExternalLink::DataArrived, &server,
+                     [&received](const QByteArray& bytes) { received += bytes; });
+    QSignalSpy failed(&server, &clsExternalLink::Failed);
+    QByteArray sent;
+    for (int i = 0; sent.size() < 3 * clsExternalLink::kReadChunk; ++i)
+        sent += QByteArray::number(i) + ' ';
+    peer.write(sent);
+    ASSERT_TRUE(peer.waitForBytesWritten(kWaitMs));
+    peer.disconnectFromHost();
+    ASSERT_TRUE(failed.wait(kWaitMs));
+    EXPECT_EQ(server.State(), clsExternalLink::kListening);
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+}
+
 TEST_F(ExternalLinkTest, ARefusedConnectionAndSendingWithoutAPeerAreReported)
 {
     clsExternalLink client;

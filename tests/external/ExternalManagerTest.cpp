@@ -59,10 +59,12 @@ protected:
     }
 
     // The session listens as server (Send Events as given) and `peer`
-    // connects to it.
-    static void ConnectPeer(clsExternalLink& peer, bool sendEvents)
+    // connects to it; `listening` tells on which port.
+    static void ConnectPeer(clsExternalLink& peer, bool sendEvents, quint16* listening = nullptr)
     {
         const quint16 port = FreePort();
+        if (listening)
+            *listening = port;
         Session().SetRole(clsExternalSession::Role::Server);
         Session().SetReceivePort(QString::number(port));
         Session().SetSendEvents(sendEvents);
@@ -172,10 +174,25 @@ TEST_F(ExternalManagerTest, ANewConnectionDoesNotInheritWhatAnEarlierPeerLeftUnf
     Session().CloseConnection();
 
     clsExternalLink second;
-    ConnectPeer(second, false);
+    quint16 port = 0;
+    ConnectPeer(second, false, &port);
     ASSERT_TRUE(second.Send(LampOnText(), error));
     ASSERT_TRUE(QTest::qWaitFor([] { return Received().RunEvents() > 0 || !Session().Reports().isEmpty(); }, kWaitMs));
     EXPECT_EQ(Received().RunEvents(), 1);
+    EXPECT_TRUE(Session().Reports().filter(QStringLiteral("dropped")).isEmpty()) << Session().Reports().join('\n').toStdString();
+
+    // The server takes the next peer by itself when one goes: that peer
+    // too starts afresh.
+    ASSERT_TRUE(second.Send(LampOnText().left(40), error));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Session().ReceiveBuffer().isEmpty(); }, kWaitMs));
+    second.Close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Session().LinkState() == clsExternalLink::kListening; }, kWaitMs));
+    clsExternalLink third;
+    third.ConnectTo(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Session().LinkState() == clsExternalLink::kConnected; }, kWaitMs));
+    ASSERT_TRUE(third.Send(LampOnText(), error));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Received().RunEvents() > 1 || Session().Reports().size() > 1; }, kWaitMs));
+    EXPECT_EQ(Received().RunEvents(), 2);
     EXPECT_TRUE(Session().Reports().filter(QStringLiteral("dropped")).isEmpty()) << Session().Reports().join('\n').toStdString();
 }
 

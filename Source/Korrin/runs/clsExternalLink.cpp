@@ -147,6 +147,7 @@ void clsExternalLink::takePendingPeer()
     m_server->deleteLater();
     m_server = nullptr;
     adopt(peer);
+    emit PeerTaken();
     emit StateChanged();
     // Bytes the peer sent before it was taken.
     if (peer->bytesAvailable() > 0)
@@ -202,6 +203,17 @@ void clsExternalLink::socketFailed(QAbstractSocket::SocketError error)
     }
     // A server whose peer went waits for the next one on the same port.
     if (m_serverPort != 0) {
+        // What the peer sent before it went and is not yet handed on (at
+        // most the socket's few buffered pieces) is handed on first.
+        while (m_socket && m_socket->bytesAvailable() > 0) {
+            const QByteArray bytes = m_socket->read(kReadChunk);
+            if (bytes.isEmpty())
+                break;
+            emit DataArrived(bytes);
+        }
+        // A receiver may have closed the link meanwhile.
+        if (m_serverPort == 0)
+            return;
         dropSocket();
         QString error;
         if (listenOn(m_serverPort, error)) {

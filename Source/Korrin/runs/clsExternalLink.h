@@ -94,6 +94,8 @@ signals:
     // Bytes that arrived, at most kReadChunk at a time, in order, one
     // piece per turn of the event loop.
     void DataArrived(const QByteArray& bytes);
+    // A server took a new peer: what arrives from now on is that peer's.
+    void PeerTaken();
     // The state may have changed.
     void StateChanged();
     // A failure of the connection, as a sentence for the user.
