@@ -1,8 +1,10 @@
 // Whole models over generated scopes (ChartGenerator): for every analysis,
 // the model, its simulation variant and the order file are well formed by
-// the whole-model helper, or the writer refuses with a message naming a
+// the whole-model helper and the model and its variant are read by the
+// bundled checker's reader, or the writer refuses with a message naming a
 // chart in scope and leaves no file. The helper itself finds the faults it
 // is meant to find.
+#include "BundledCheckerCheck.h"
 #include "ChartGenerator.h"
 
 #include "smv/spoRefusal.h"
@@ -34,8 +36,10 @@ TEST_F(GeneratedModelsTest, EveryGeneratedModelIsWellFormedOrRefusedNamingItsCha
             continue;
         }
         ASSERT_EQ(MalformedModel(model), QStringList()) << model.toStdString();
+        ASSERT_EQ(Unread(model), std::string()) << model.toStdString();
         const QString simulation = Model(analysis, true);
         ASSERT_EQ(MalformedModel(simulation), QStringList()) << simulation.toStdString();
+        ASSERT_EQ(Unread(simulation), std::string()) << simulation.toStdString();
         const QString order = Order();
         ASSERT_EQ(MalformedOrder(order, model), QStringList()) << order.toStdString();
     }
@@ -47,12 +51,13 @@ TEST_F(GeneratedModelsTest, TheWholeModelHelperFindsTheFaultsItIsMeantToFind)
     const QString good = QStringLiteral(
         "-- model.smv\n\nMODULE main\n\nDEFINE\n\nnext_e_s := case\n    (a = 0 | (l = 0 & next(l) = 1) ) & ( a = 1 ) : 1;\n"
         "    1 : 0;\nesac;\n\nVAR\n\n-- Charts\n\na : boolean;\nl : 0 .. 1;\nP : {N_A, On, Off};\n"
-        "t : -1 .. 4;\nc : {H1};\n\n-- Classes\n\nU: process U_C(a, l, next_e_s, P, Time, t, c);\n\nASSIGN\n\n"
+        "t : -1 .. 4;\nc : {H1};\n\n-- Classes\n\nUser: process U_C(a, l, next_e_s, P, Time, t, c);\n\nASSIGN\n\n"
         "init(a) := 1;\ninit(P) := {N_A, On};\ninit(t) := -1;\ninit(l) := 0;\n\nnext(l) := l;\n\n-- Class U_C\n\n"
         "MODULE U_C(a, l, next_e_s, P, Time, t, c)\n\nASSIGN\n\nnext(a) := case\n    next(l) = 1 : 0;\n    1 : a ;\n"
         "esac;\nnext(P) :=  case\n    next_e_s = 1 : On;\n    1 : P;\nesac;\nnext(t) := case\n"
         "    next_e_s = 1 & t > -1  & t < 4 : t+ 1;\n    1 : t;\nesac;\nnext(c) := c;\n");
     EXPECT_EQ(MalformedModel(good), QStringList());
+    EXPECT_EQ(Unread(good), std::string());
     EXPECT_EQ(MalformedOrder(QStringLiteral("a\nl\nP\n"), good), QStringList());
     const std::pair<const char*, const char*> faults[] = {
         // What the bundled checker finds in writer output the charts leave
@@ -77,11 +82,18 @@ TEST_F(GeneratedModelsTest, TheWholeModelHelperFindsTheFaultsItIsMeantToFind)
         // reads.
         {"next_e_s, P, Time, t, c);\n\nASSIGN\n\ninit", "next_e_x, P, Time, t, c);\n\nASSIGN\n\ninit"},
     };
-    for (const auto& [from, to] : faults) {
+    // The bundled checker's reader refuses the texts of the first group
+    // too; the names and values of the others only its search meets.
+    const std::size_t readerFaults = 7;
+    for (std::size_t k = 0; k < std::size(faults); ++k) {
+        const auto& [from, to] = faults[k];
         QString bad = good;
         bad.replace(QString::fromUtf8(from), QString::fromUtf8(to));
         ASSERT_NE(bad, good) << from;
         EXPECT_FALSE(MalformedModel(bad).isEmpty()) << to;
+        if (k < readerFaults) {
+            EXPECT_NE(Unread(bad), std::string()) << to;
+        }
     }
     for (const char* order : {"a\nl\na\n", "a\nnext_e_s\n", "a\n\nl\n", "a\nl"})
         EXPECT_FALSE(MalformedOrder(QString::fromUtf8(order), good).isEmpty()) << order;

@@ -1,9 +1,11 @@
 // The model files a check of the assembled program wrote into its working
 // folder (model.smv, model.smv.sim, model.ord), compared with the reviewed
 // golden files of the samples in tests/smv/data/samples/ (rewritten with
-// KORRIN_WRITE_GOLDEN set) after the whole-model helper has read them.
+// KORRIN_WRITE_GOLDEN set) after the whole-model helper and the bundled
+// checker have read them.
 #pragma once
 
+#include "BundledCheckerCheck.h"
 #include "SmvModelCheck.h"
 
 #include "WorkingFolder.h"
@@ -47,7 +49,8 @@ inline QString Golden(const QString& name, const QString& actual)
 
 } // namespace model_files
 
-// The three files of the last check: well formed, and as reviewed in the
+// The three files of the last check: well formed, read and encoded by the
+// bundled checker (the model with its order file), and as reviewed in the
 // golden files named by `stem`.
 inline void ExpectModelFiles(const QString& stem)
 {
@@ -59,6 +62,14 @@ inline void ExpectModelFiles(const QString& stem)
     EXPECT_EQ(MalformedModel(model), QStringList());
     EXPECT_EQ(MalformedModel(simulation), QStringList());
     EXPECT_EQ(MalformedOrder(order, model), QStringList());
+    const QDir folder(WorkingFolder::Path());
+    const CheckerAnswer checked = CheckerRun({QStringLiteral("--order"), folder.filePath(utlSMVUtils::OrderFileName()),
+                                              folder.filePath(utlSMVUtils::ModelFileName())});
+    EXPECT_EQ(checked.err, std::string());
+    EXPECT_EQ(checked.out, kNothingToCheck);
+    const CheckerAnswer simulated = CheckerRun({folder.filePath(utlSMVUtils::SimulationFileName())});
+    EXPECT_EQ(simulated.err, std::string());
+    EXPECT_EQ(simulated.out, kNothingToCheck);
     EXPECT_EQ(model, Golden(stem + QStringLiteral(".smv"), model));
     EXPECT_EQ(simulation, Golden(stem + QStringLiteral(".smv.sim"), simulation));
     EXPECT_EQ(order, Golden(stem + QStringLiteral(".ord"), order));

@@ -4,6 +4,7 @@
 // counter, a free variable, a property range and a symbolic instance; the
 // simulation variant and the order file; the empty scope; the running
 // copies that stand inside their main charts.
+#include "BundledCheckerCheck.h"
 #include "ModelWriterTestSupport.h"
 
 #include "application/repClock.h"
@@ -183,6 +184,7 @@ TEST_F(ModelWriterTest, AFanUnderEachAnalysisMatchesItsGoldenFiles)
     Scope({coolCopy->LSC(), warmCopy->LSC(), warmClone, coolClone, breeze});
     const QString superStep = Portable(Model(utlSMVUtils::kSuperStep));
     EXPECT_EQ(MalformedModel(superStep), QStringList());
+    EXPECT_EQ(Unread(superStep), std::string());
     EXPECT_EQ(superStep, Golden(QStringLiteral("fan_superstep.smv"), superStep));
     const QString order = Order();
     EXPECT_EQ(MalformedOrder(order, superStep), QStringList());
@@ -193,6 +195,7 @@ TEST_F(ModelWriterTest, AFanUnderEachAnalysisMatchesItsGoldenFiles)
     Scope({breeze, warm, cool});
     const QString current = Portable(Model(utlSMVUtils::kSatisfyCurrent));
     EXPECT_EQ(MalformedModel(current), QStringList());
+    EXPECT_EQ(Unread(current), std::string());
     const QStringList lines = current.split(QLatin1Char('\n'));
     EXPECT_TRUE(lines.contains(QStringLiteral("init(active_Breeze) := 1;")));
     EXPECT_TRUE(lines.contains(QStringLiteral("init(active_Warm_pre) := 1;")));
@@ -203,6 +206,7 @@ TEST_F(ModelWriterTest, AFanUnderEachAnalysisMatchesItsGoldenFiles)
     // environment may change it.
     QString any = Portable(Model(utlSMVUtils::kSatisfyAny));
     EXPECT_EQ(MalformedModel(any), QStringList());
+    EXPECT_EQ(Unread(any), std::string());
     EXPECT_EQ(any.replace(QStringLiteral("init(Fan_Power) := {N_A, On, Off};"), QStringLiteral("init(Fan_Power) := On;")),
               current);
     m_oven->GetPropertyByID(2)->SetCanBeChangedExternally(false);
@@ -214,12 +218,14 @@ TEST_F(ModelWriterTest, ABakeryWithTimeALoopAFreeVariableAndSymbolicHeatersMatch
     Scope(Bakery());
     const QString model = Portable(Model(utlSMVUtils::kSatisfyCurrent));
     EXPECT_EQ(MalformedModel(model), QStringList());
+    EXPECT_EQ(Unread(model), std::string());
     EXPECT_EQ(model, Golden(QStringLiteral("bakery.smv"), model));
     const QString order = Order();
     EXPECT_EQ(MalformedOrder(order, model), QStringList());
     EXPECT_EQ(order, Golden(QStringLiteral("bakery.ord"), order));
     const QString simulation = Portable(Model(utlSMVUtils::kSatisfyCurrent, true));
     EXPECT_EQ(MalformedModel(simulation), QStringList());
+    EXPECT_EQ(Unread(simulation), std::string());
     EXPECT_EQ(simulation, Golden(QStringLiteral("bakery.smv.sim"), simulation));
 
     // The time variable assigned at two clock locations has one block.
@@ -449,18 +455,17 @@ TEST_F(ModelWriterTest, EveryRefusalNamesWhatTheModelCannotHoldAndLeavesTheFiles
         EXPECT_EQ(Read(Path(utlSMVUtils::OrderFileName())), earlierOrder);
     }
 
-    // A folder that cannot be written: the message names the file, and
-    // nothing is left behind.
+    // A folder that cannot be written: the error text names the file (the
+    // drivers show it), and nothing is left behind, no folder either.
     Fan();
     Scope({Breeze(++n)});
-    const QString missing = Path(QStringLiteral("gone/model.smv"));
-    try {
-        m_writer->SaveSpecAsSMV(missing, utlSMVUtils::kSatisfyCurrent, false);
-        ADD_FAILURE() << "written";
-    } catch (const spoRefusal& refusal) {
-        EXPECT_TRUE(refusal.Message().contains(missing)) << refusal.Message().toStdString();
-    }
-    EXPECT_FALSE(QFileInfo::exists(missing));
+    const QString missingModel = Path(QStringLiteral("gone/model.smv"));
+    const QString missingOrder = Path(QStringLiteral("gone/model.ord"));
+    const QString modelError = m_writer->SaveSpecAsSMV(missingModel, utlSMVUtils::kSatisfyCurrent, false);
+    EXPECT_TRUE(modelError.startsWith(missingModel)) << modelError.toStdString();
+    const QString orderError = m_writer->BuildOrder(missingOrder);
+    EXPECT_TRUE(orderError.startsWith(missingOrder)) << orderError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("gone"))));
 }
 
 TEST_F(ModelWriterTest, TheTokenAlphabet)

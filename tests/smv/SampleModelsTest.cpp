@@ -15,7 +15,7 @@
 #include "model/repInstance.h"
 #include "model/repMessage.h"
 #include "model/repSubLSC.h"
-#include "shell/mgrEnvironmentMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 namespace korrin::test {
 namespace {
