@@ -375,6 +375,15 @@ TEST_F(ModelWriterTest, EveryRefusalNamesWhatTheModelCannotHoldAndLeavesTheFiles
              })});
          },
          "The model cannot use the name of the variable \"my x\" of the chart \"Dusk\""},
+        {"a free variable named by one of its values",
+         [&] {
+             m_lamp->GetPropertyByID(1)->SetAppType(m_symType);
+             Scope({Existential(++n, QStringLiteral("Dark"), {"ID0001", "ID1002"}, [&](repLSC& c) {
+                 Set(c, "ID0001", "ID1002", 1, QStringLiteral("Red"));
+                 Set(c, "ID0001", "ID1002", 1, QStringLiteral("0"), true)->Variable()->SetName(QStringLiteral("Red"));
+             })});
+         },
+         "\"Red\" is also the name of a variable or definition of the model."},
         {"a condition comparing with text that would end the guard",
          [&] {
              auto chart = Breeze(++n);

@@ -168,13 +168,15 @@ private:
     // name or value of the token alphabet (spoTokens), every value a
     // property or message gives is one its type has, the conditions compare
     // what the model holds with values it can hold, and no message is a
-    // symbolic method call. Throws spoRefusal naming the object, property
+    // symbolic method call; no symbolic value is also the name of a
+    // variable or definition. Throws spoRefusal naming the object, property
     // or chart and the text.
     void checkTokens() const;
     void checkNames() const;
     void checkProperties() const;
     void checkVariables() const;
     void checkConditions() const;
+    void checkValuesAgainstNames() const;
     // The model name of the property the message sets (empty when none),
     // and the direction of the event that sets it: the receiver's (receive
     // event) when the message goes from one object to another that is

@@ -49,6 +49,7 @@ void utlSMVUtils::checkTokens() const
     checkProperties();
     checkVariables();
     checkConditions();
+    checkValuesAgainstNames();
 }
 
 void utlSMVUtils::checkNames() const
@@ -228,6 +229,56 @@ void utlSMVUtils::checkConditions() const
                                      .arg(where, quoted(compared), quoted(value)));
         }
     });
+}
+
+void utlSMVUtils::checkValuesAgainstNames() const
+{
+    // A symbolic value is one constant for the whole model: a variable,
+    // module parameter or definition of the same name would make every use
+    // of either ambiguous, and checkers refuse such a model. The symbols,
+    // each with where it first comes from.
+    QHash<QString, QString> symbols;
+    const auto add = [&](const QString& value, const QString& origin) {
+        if (!spoTokens::IsWholeNumber(value) && !symbols.contains(value))
+            symbols.insert(value, origin);
+    };
+    for (const Property& p : m_model->properties) {
+        const QString origin =
+            QStringLiteral("the property %1 of the object %2").arg(quoted(p.property->Name()), quoted(p.object->strName()));
+        add(p.current, QStringLiteral("the value of %1").arg(origin));
+        QStringList values;
+        if (p.kind == type_kind::kEnum)
+            values = EnumValues(*p.type);
+        else if (p.kind == type_kind::kRange)
+            values = utlMCUtils::TypeDomainValues(*p.type).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        for (const QString& value : values)
+            add(value, QStringLiteral("a value of %1").arg(origin));
+    }
+    for (const auto& variable : m_model->variables) {
+        spoVariableList values;
+        utlMCUtils::GetVariableValues(*variable, values);
+        for (int i = 0; i < values.Count(); ++i)
+            add(spoNames::GetMCName(values.Key(i)), QStringLiteral("a value of the variable %1").arg(quoted(variable->Name())) +
+                                                         ofChart(utlMCUtils::GetChartByID(variable->LSCID()).get()));
+    }
+    for (const auto& classVariable : m_model->classVariables) {
+        const auto cls = classVariable.instance->ObjectClass();
+        for (const QString& object : cls ? spoClasses::GetInstancesOfClass(*cls) : QStringList())
+            add(object, QStringLiteral("the name of the object %1").arg(quoted(object)));
+    }
+    if (symbols.isEmpty())
+        return;
+    // Every name of main reaches the modules as a parameter; the order file
+    // lists the variables again.
+    QStringList names = m_model->parameters.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    names << orderText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        const auto it = symbols.constFind(name.trimmed());
+        if (it != symbols.cend())
+            throw spoRefusal(QStringLiteral("The model cannot use %1: %2 is also the name of a variable or "
+                                            "definition of the model.")
+                                 .arg(*it, quoted(it.key())));
+    }
 }
 
 } // namespace korrin
