@@ -48,6 +48,7 @@
 #include "shell/ui/dlgOptions.h"
 #include "shell/ui/dlgUseCase.h"
 #include "shell/ui/frmAbout.h"
+#include "shell/ui/frmUserGuide.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/MainModule.h"
@@ -86,6 +87,8 @@
 #include "runs/ui/dlgSaveRunLSC.h"
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmRunManager.h"
+#include "tracing/mgrChartTraceMgr.h"
+#include "tracing/ui/dlgChartTrace.h"
 #include "application/repUser.h"
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/DescriptionCommands.h"
@@ -122,6 +125,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -491,6 +495,16 @@ TEST_F(WindowLayoutTest, TheConditionWindowsFit)
     condition->SetRootLSC(lsc.get());
     condition->SetTemperature(2);
     {
+        // Nothing chosen yet: the form says what OK needs.
+        clsConditionEditor editor(condition, false);
+        frmConditionForm form(editor);
+        editor.SetView(&form);
+        form.Refresh();
+        EXPECT_TRUE(form.MissingLabel()->isVisibleTo(&form));
+        expectSound(form, QStringLiteral("condition-form-empty"));
+        editor.SetView(nullptr);
+    }
+    {
         clsConditionEditor editor(condition, false);
         editor.ObjectPropertySet(barista, nullptr, IPropertyMenuClient::kSynchronized, QString(), nullptr, nullptr, 0);
         frmConditionForm form(editor);
@@ -621,6 +635,22 @@ TEST_F(WindowLayoutTest, TheOptionsAndAboutDialogsFit)
         frmAbout dialog;
         expectSound(dialog, QStringLiteral("about"));
     }
+    {
+        frmUserGuide guide;
+        guide.SetDocument(QStringLiteral(":/doc/UserGuide.html"));
+        EXPECT_FALSE(guide.Browser()->toPlainText().isEmpty());
+        expectSound(guide, QStringLiteral("user-guide"));
+    }
+}
+
+// The Chart Trace window folded, and grown while it asks a question.
+TEST_F(WindowLayoutTest, TheChartTraceWindowFits)
+{
+    dlgChartTrace window(Singletons::Get<mgrChartTraceMgr>());
+    expectSound(window, QStringLiteral("chart-trace"));
+    window.SetQuestionState(true);
+    expectSound(window, QStringLiteral("chart-trace-question"));
+    window.SetQuestionState(false);
 }
 
 // The program as it starts: the main window takes a good share of the

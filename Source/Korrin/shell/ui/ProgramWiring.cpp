@@ -5,6 +5,7 @@
 #include "dlgOptions.h"
 #include "frmMain.h"
 
+#include <QMdiArea>
 #include <QPointer>
 #include <QWidget>
 
@@ -73,6 +74,9 @@
 #include "runs/ui/frmExternalManager.h"
 #include "runs/ui/frmRunManager.h"
 #include "core/IChartSeam.h"
+#include "core/WindowPlacement.h"
+#include "core/utlIExplorerHandler.h"
+#include "shell/ui/frmUserGuide.h"
 #include "model/LSCChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
@@ -326,6 +330,19 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // The File menu and the toolbar's Open and Save.
     window.SetFileCommands(&files);
 
+    // Help > User Guide without a web browser: the guide in a window.
+    utlIExplorerHandler::SetDocumentViewer([frame = QPointer<frmMain>(&window)](const QString& document) {
+        frmUserGuide::Show(document, frame);
+    });
+
+    // New windows (panels, tool windows) first open over the chart area.
+    WindowPlacement::SetWorkArea([frame = QPointer<frmMain>(&window)] {
+        if (!frame || !frame->isVisible())
+            return QRect();
+        QWidget* area = frame->ChartArea();
+        return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+    });
+
     // The explorer's "Convert To Belgian" writes the chart in the outside
     // chart format; the explorer reports the outcome.
     mgrBrowserMgr::SetChartExporter([](const repLSC& lsc, const QString& path) {
@@ -384,6 +401,8 @@ void ProgramWiring::Disconnect()
     StepsProgressDialogs::Install(nullptr);
     mgrBrowserMgr::SetChartExporter(nullptr);
     clsMainCommands::SetGraphDialog(nullptr);
+    WindowPlacement::SetWorkArea(nullptr);
+    utlIExplorerHandler::SetDocumentViewer(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()
