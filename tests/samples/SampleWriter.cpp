@@ -176,8 +176,8 @@ TEST_F(SampleWriter, WritesEverySample)
             {"The main switch turns the light on", false, {{0, 1, 1, "On"}}, {{1, 2, 1, "On"}}},
             {"A station set to High raises its thermometer", false, {{0, 4, 1, "High"}}, {{4, 7, 1, "200"}, {4, 10, 1, "Red"}}},
             {"The switch goes off", false, {{0, 1, 1, "Off"}}, {{1, 2, 1, "Off"}}},
-            // Two results in either order: naive play-out shows the red lamp
-            // first and violates the next chart; smart play-out heats first.
+            // Two results in either order; once the lamp is red, the next
+            // chart asks for the thermometer at 100.
             {"Station 2 heats and shows red", false, {{0, 5, 1, "High"}}, {{-1, 11, 1, "Red"}, {5, 8, 1, "100"}}},
             {"Red only when hot", false, {{-1, 11, 1, "Red"}}, {}, {{8, 1, "100"}}},
             {"Warming up a station", true, {}, {{0, 1, 1, "On"}, {1, 2, 1, "On"}, {0, 5, 1, "Med"}, {5, 8, 1, "120"}}}}},
