@@ -320,9 +320,10 @@ TEST_F(DesktopThroughTheProgramTest, ListsAndColumnsShowWholeNamesAndLineUp)
     onDialog = [&chart](QDialog& dialog) {
         for (QListWidget* list : dialog.findChildren<QListWidget*>())
             for (int row = 0; row < list->count(); ++row)
-                if (list->item(row)->text().startsWith(chart->Name()))
+                if (list->item(row)->text().startsWith(chart->Name())) {
                     EXPECT_GT(list->minimumWidth(), list->fontMetrics().horizontalAdvance(list->item(row)->text()))
                         << list->objectName().toStdString();
+                }
         press(dialog, "cmdClose");
     };
     menu("mnuToolsExecConf");
