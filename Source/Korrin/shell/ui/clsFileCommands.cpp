@@ -319,7 +319,8 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
 
 QString clsFileCommands::CannotOpenSpecification(const QString& path)
 {
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    // Read as opening it reads it, within the specification's own limit.
+    const xml::LoadResult loaded = repSpecification::OpenFile(path);
     if (loaded.ok())
         return {};
     return QStringLiteral("The specification file %1 that it names cannot be opened:").arg(QDir::toNativeSeparators(path))
