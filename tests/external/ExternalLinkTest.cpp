@@ -33,6 +33,17 @@ protected:
     {
         return QTest::qWaitFor([&] { return link.State() == state; }, kWaitMs);
     }
+
+    // The server listens on a free port and takes a raw peer.
+    static void ListenAndConnect(clsExternalLink& server, QTcpSocket& peer)
+    {
+        QString error;
+        const quint16 port = FreePort();
+        ASSERT_TRUE(server.Listen(port, error)) << error.toStdString();
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(peer.waitForConnected(kWaitMs));
+        ASSERT_TRUE(WaitForState(server, clsExternalLink::kConnected));
+    }
 };
 
 TEST_F(ExternalLinkTest, StatesHaveTheirNamesAndColours)
@@ -136,13 +147,8 @@ TEST_F(ExternalLinkTest, TheServerTakesOnePeerAndBytesGoBothWays)
 TEST_F(ExternalLinkTest, AFloodIsHandedOnOnePieceForEachTurnOfTheEventLoop)
 {
     clsExternalLink server;
-    QString error;
-    const quint16 port = FreePort();
-    ASSERT_TRUE(server.Listen(port, error)) << error.toStdString();
     QTcpSocket peer;
-    peer.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(peer.waitForConnected(kWaitMs));
-    ASSERT_TRUE(WaitForState(server, clsExternalLink::kConnected));
+    ASSERT_NO_FATAL_FAILURE(ListenAndConnect(server, peer));
 
     // Between two pieces the event loop runs what else waits: here a call
     // queued by the receiver of the first piece.
@@ -177,13 +183,8 @@ TEST_F(ExternalLinkTest, AFloodIsHandedOnOnePieceForEachTurnOfTheEventLoop)
 TEST_F(ExternalLinkTest, WhatAPeerSentBeforeItWentIsHandedOnBeforeTheServerListensAgain)
 {
     clsExternalLink server;
-    QString error;
-    const quint16 port = FreePort();
-    ASSERT_TRUE(server.Listen(port, error)) << error.toStdString();
     QTcpSocket peer;
-    peer.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(peer.waitForConnected(kWaitMs));
-    ASSERT_TRUE(WaitForState(server, clsExternalLink::kConnected));
+    ASSERT_NO_FATAL_FAILURE(ListenAndConnect(server, peer));
 
     // More than one piece, then the peer goes at once: the pieces still
     // waiting when the server learns of it are handed on first.
