@@ -73,6 +73,7 @@ public:
     // here); none by default.
     using EventObserver = std::function<void(const repMessage& msg, int evnt, const bool& manual)>;
     void SetEventObserver(EventObserver observer) { m_observer = std::move(observer); }
+    const EventObserver& GetEventObserver() const { return m_observer; }
 
     void SetExecUtils(utlExecUtils* utils) { m_execUtils = utils; }
     // The monitor of traced charts that every performed event is handed to
