@@ -55,6 +55,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <utility>
@@ -257,7 +258,7 @@ protected:
             << statistics.Data().MaxActiveCopies << " longest " << statistics.Data().LongestSuperStep << '\n';
     }
 
-    QString playOut(const QString& title)
+    QString playOut(const QString& title, const QTemporaryDir& folder)
     {
         QString text;
         QTextStream out(&text);
@@ -268,8 +269,13 @@ protected:
             return text;
         // Play-out's messages are recorded and confirmed at once.
         PlayoutQuestions::Install(nullptr);
-        const QString workspace =
-            QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + title + QLatin1Char('/') + title + QStringLiteral(".ews");
+        // A copy of the sample's folder as it stands in the sources: what
+        // other tests save into the samples beside the program cannot change
+        // the record.
+        const QDir source(QStringLiteral(KORRIN_SAMPLES_SOURCE_DIR "/") + title);
+        for (const QString& name : source.entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(source.filePath(name), QDir(folder.path()).filePath(name)));
+        const QString workspace = QDir(folder.path()).filePath(title + QStringLiteral(".ews"));
         prompts->EnqueueText(workspace);
         frame->Commands().MenuClick(QStringLiteral("mnuFileOpenWorkspace"));
         EXPECT_EQ(Singletons::Get<mgrWorkspaceMgr>().Workspace().WorkspaceFile(), workspace);
@@ -310,7 +316,9 @@ TEST_F(SamplePlayOutRecord, EverySamplePlaysOutAsRecorded)
     for (const char* sample : kRecordedSamples) {
         const QString title = QString::fromLatin1(sample);
         SCOPED_TRACE(sample);
-        const QString played = playOut(title);
+        const QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString played = playOut(title, folder);
         closeProgram();
         QFile file(QStringLiteral(KORRIN_PLAYOUT_RECORDS_DIR "/") + title + QStringLiteral(".txt"));
         if (recording) {

@@ -143,6 +143,7 @@ void repInstance::CreateDefaultLocations()
         {repInstLocation::kEnd, korrin::Temperature::Cold},
     };
     m_locations.clear();
+    m_largestElemID = -1;
     for (const auto& d : defaults) {
         auto location = std::make_shared<repInstLocation>();
         location->SetInstance(weak_from_this().lock());
@@ -169,7 +170,16 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
         return false;
     const int count = Locations();
     int insertAt = count + 1;
-    for (int slot = 1; slot <= count; ++slot) {
+    // A growing chart (a played chart) appends a new element at its end:
+    // its location goes before the line's end, and, its ID being above every
+    // element ID the line has seen, no location of the line has it yet.
+    const bool appended = m_LSC && m_LSC->Growing() && count >= 2 && element->ID() > largestElemID()
+        && m_locations.back()->LocationKind() == repInstLocation::kEnd
+        && element->DisplayOrder() < m_locations.back()->DisplayOrder()
+        && element->DisplayOrder() >= m_locations[static_cast<std::size_t>(count - 2)]->DisplayOrder();
+    if (appended)
+        insertAt = count;
+    for (int slot = 1; slot <= count && !appended; ++slot) {
         const auto& location = m_locations[static_cast<std::size_t>(slot - 1)];
         if (location->ElemID() == element->ID())
             return true;
@@ -196,7 +206,19 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
         location->SetTemperature(ChartHooks::Get().EditingTemperature());
     m_locations.insert(m_locations.begin() + (insertAt - 1), location);
     renumberFrom(insertAt);
+    if (m_largestElemID >= 0)
+        m_largestElemID = std::max(m_largestElemID, element->ID());
     return true;
+}
+
+int repInstance::largestElemID() const
+{
+    if (m_largestElemID < 0) {
+        m_largestElemID = 0;
+        for (const auto& location : m_locations)
+            m_largestElemID = std::max(m_largestElemID, location->ElemID());
+    }
+    return m_largestElemID;
 }
 
 void repInstance::DeleteLocation(const ILSCElement& element)
@@ -262,6 +284,7 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
     m_BindingCondition = binding;
     m_LSC = &lsc;
     m_locations = std::move(locations);
+    m_largestElemID = -1;
     return QString();
 }
 

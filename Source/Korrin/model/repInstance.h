@@ -134,6 +134,9 @@ public:
 private:
     void CreateDefaultLocations();
     void renumberFrom(int slot);
+    // The largest element ID a location of the line has had, worked out on
+    // first use (a location's element ID never grows afterwards).
+    int largestElemID() const;
 
     QString m_ID;
     QString m_AppObjectID;
@@ -145,6 +148,7 @@ private:
     std::shared_ptr<repCondition> m_BindingCondition;
     int m_ExecMode = 0;
     std::vector<std::shared_ptr<IAppObject>> m_forbiddenObjects;
+    mutable int m_largestElemID = -1; // -1: not worked out yet
 };
 
 } // namespace korrin

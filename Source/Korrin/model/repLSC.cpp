@@ -500,19 +500,23 @@ int repLSC::GetNextPosition(int kind) const
 int repLSC::GetNewElemID() const
 {
     int largest = 0;
-    for (int d = 1; d <= m_elements.Capacity(); ++d) {
-        if (auto e = m_elements.Item(d))
-            largest = std::max(largest, e->ID());
+    if (m_growing) {
+        largest = std::max({m_elements.LargestID(), m_instances.LargestID(), m_forbiddens.LargestID()});
+    } else {
+        for (int d = 1; d <= m_elements.Capacity(); ++d) {
+            if (auto e = m_elements.Item(d))
+                largest = std::max(largest, e->ID());
+        }
+        for (int i = 1; i <= m_instances.Count(); ++i) {
+            if (auto inst = m_instances.Item(i))
+                largest = std::max(largest, inst->ID());
+        }
+        for (int d = 1; d <= m_forbiddens.Capacity(); ++d) {
+            if (auto e = m_forbiddens.Item(d))
+                largest = std::max(largest, e->ID());
+        }
     }
-    for (int i = 1; i <= m_instances.Count(); ++i) {
-        if (auto inst = m_instances.Item(i))
-            largest = std::max(largest, inst->ID());
-    }
-    for (int d = 1; d <= m_forbiddens.Capacity(); ++d) {
-        if (auto e = m_forbiddens.Item(d))
-            largest = std::max(largest, e->ID());
-    }
-    if (largest >= kMaxElemID) {
+    if (largest >= kMaxElemID && !m_growing) {
         Prompts::Warning(QStringLiteral("The LSC has no free element ID left (the largest is %1).").arg(kMaxElemID),
                          kIllegalOperation);
         return 0;
@@ -613,6 +617,14 @@ bool repLSC::IsInPreChart(int displayOrder) const
     if (!prechart || !prechart->ChartEnd())
         return false;
     return displayOrder <= prechart->ChartEnd()->DisplayOrder();
+}
+
+void repLSC::MakeGrowing()
+{
+    m_growing = true;
+    m_elements.TrackIDs();
+    m_instances.TrackIDs();
+    m_forbiddens.TrackIDs();
 }
 
 void repLSC::MakeLarge()

@@ -105,6 +105,14 @@ public:
     std::shared_ptr<clsLSCCut> Cut() const { return m_Cut; }
     void SetCut(const std::shared_ptr<clsLSCCut>& v) { m_Cut = v; }
     bool IsLoading() const { return m_IsLoading; }
+    // The played charts gain an element, a location on two lines and a
+    // variable per event for as long as play-out lasts: their element
+    // capacity is raised as they fill, and their element and variable IDs go
+    // on past 32767 (they are never saved). Not copied by Clone.
+    // The IDs of a growing chart's elements do not change while it holds
+    // them, so the chart keeps count of them and a new ID costs nothing.
+    bool Growing() const { return m_growing; }
+    void MakeGrowing();
 
     // Counts and slots. An empty slot, slot 0 and an index outside the
     // capacity give nullptr. Element and Forbidden take a display order.
@@ -171,7 +179,8 @@ public:
     int GetNextDisplayOrder() const;
 
     // 1 + the largest ID of the elements, instances and forbidden elements.
-    // When that would leave the 16-bit range, warns and returns 0.
+    // When that would leave the 16-bit range, warns and returns 0, unless
+    // the chart is growing.
     int GetNewElemID() const;
     int GetNewNoteID() const;
 
@@ -288,6 +297,7 @@ private:
     bool m_ShowForbidden = true;
     int m_ExecState = 0;
     bool m_IsLoading = false;
+    bool m_growing = false;
     std::shared_ptr<clsLSCAssumption> m_DefaultAssumption;
     std::shared_ptr<clsRectangle> m_FrameRectangle;
     std::shared_ptr<clsLSCCut> m_Cut;

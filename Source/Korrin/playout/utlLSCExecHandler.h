@@ -141,8 +141,12 @@ public:
     bool ForbiddenCondCache() const { return m_forbiddenCache; }
     void SetForbiddenCondCache(bool on) { m_forbiddenCache = on; }
 
+    // The record of the steps performed, oldest first: the latest ones, at
+    // least kKeptSteps of them once that many were taken and never more
+    // than twice that, so a long play-out's record stays bounded.
+    static constexpr std::size_t kKeptSteps = 1000;
     const std::vector<StepRecord>& Steps() const { return m_steps; }
-    // Keeps no record of the steps (long play-outs).
+    // Keeps no record of the steps.
     void SetKeepSteps(bool keep) { m_keepSteps = keep; }
     int SuperSteps() const { return m_superSteps; }
 
