@@ -34,7 +34,15 @@ public:
     }
 
     int Count() const { return m_count; }
-    void SetCount(int count) { m_count = count; }
+    void SetCount(int count)
+    {
+        m_count = count;
+        ++m_version;
+    }
+
+    // Changes with every Set, SetCount and Clear, so an owner can tell
+    // whether an index it built over the items still holds.
+    unsigned long long Version() const { return m_version; }
 
     bool IsSlot(int slot) const { return slot >= 1 && slot <= m_capacity; }
 
@@ -59,6 +67,7 @@ public:
             m_slotIDs.resize(static_cast<std::size_t>(slot) + 1);
         }
         const auto index = static_cast<std::size_t>(slot);
+        ++m_version;
         if (m_tracking) {
             if (m_slots[index])
                 countID(m_slotIDs[index], -1);
@@ -105,6 +114,7 @@ public:
         m_slotIDs.clear();
         m_ids.clear();
         m_count = 0;
+        ++m_version;
     }
 
 private:
@@ -119,6 +129,7 @@ private:
     int m_capacity;
     int m_count = 0;
     bool m_tracking = false;
+    unsigned long long m_version = 0;
     std::vector<std::shared_ptr<T>> m_slots;
     std::vector<int> m_slotIDs;   // the ID of each slot's item when it was put
     std::map<int, int> m_ids;     // ID -> items held with it

@@ -34,6 +34,20 @@ void repInstance::SetLSC(repLSC* chart)
     m_LSC = chart;
 }
 
+void repInstance::SetAppObjectID(const QString& v)
+{
+    m_AppObjectID = v;
+    if (m_LSC)
+        m_LSC->InstancesChanged();
+}
+
+void repInstance::SetSymbolic(bool v)
+{
+    m_Symbolic = v;
+    if (m_LSC)
+        m_LSC->InstancesChanged();
+}
+
 repInstance::repInstance() = default;
 repInstance::~repInstance() = default;
 
@@ -128,6 +142,7 @@ void repInstance::InitSelf(repLSC& chart, const QString& appObjectID)
     m_AppObjectID = appObjectID;
     m_Position = chart.Instances() + 1;
     m_LSC = &chart;
+    chart.InstancesChanged();
     CreateDefaultLocations();
 }
 
@@ -283,6 +298,7 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
     m_Quantification = quantification;
     m_BindingCondition = binding;
     m_LSC = &lsc;
+    lsc.InstancesChanged();
     m_locations = std::move(locations);
     m_largestElemID = -1;
     return QString();

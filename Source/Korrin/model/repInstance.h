@@ -38,7 +38,7 @@ public:
     ~repInstance() override;
 
     QString AppObjectID() const { return m_AppObjectID; }
-    void SetAppObjectID(const QString& v) { m_AppObjectID = v; }
+    void SetAppObjectID(const QString& v);
     QString IDText() const { return m_ID; }
     void SetID(const QString& v) { m_ID = v; }
     int Position() const override { return m_Position; }
@@ -56,7 +56,7 @@ public:
     std::shared_ptr<repClass> ObjectClass() const;
 
     bool Symbolic() const { return m_Symbolic; }
-    void SetSymbolic(bool v) { m_Symbolic = v; }
+    void SetSymbolic(bool v);
     int Quantification() const { return m_Quantification; }
     void SetQuantification(int v) { m_Quantification = v; }
     std::shared_ptr<repCondition> BindingCondition() const { return m_BindingCondition; }

@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QDomDocument;
@@ -165,7 +166,14 @@ public:
 
     // Lookups.
     std::shared_ptr<repInstance> GetInstanceByID(int id) const;
+    // The last concrete instance of the object, found through an index of
+    // the instances by object that is rebuilt after they change.
     std::shared_ptr<repInstance> GetInstanceByAppObjID(const QString& appObjectID) const;
+    // Whether any instance is symbolic (from the same index).
+    bool HasSymbolicInstances() const;
+    // An instance of the chart took another object or kind: the index by
+    // object is rebuilt at the next lookup.
+    void InstancesChanged() { ++m_instanceChanges; }
     std::shared_ptr<repInstance> GetSymbolicInstanceByAppObjID(const QString& appObjectID) const;
     std::vector<std::shared_ptr<repInstance>> GetInstancesByClassID(const QString& classID) const;
     std::shared_ptr<repNote> GetNoteByID(int id) const;
@@ -282,6 +290,16 @@ private:
     void dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool deleteWhenEmpty);
     void lowerCursor(int displayOrder);
     QString loadElement(const QDomElement& child, int listKind, bool forbidden);
+    // The concrete instances by object (the last column of each), and
+    // whether any instance is symbolic, as of the list version and instance
+    // changes noted.
+    struct InstanceIndex {
+        unsigned long long listVersion = ~0ULL;
+        unsigned long long changes = ~0ULL;
+        std::unordered_map<QString, int> concrete;
+        bool symbolic = false;
+    };
+    const InstanceIndex& instanceIndex() const;
     bool placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error);
 
     QString m_ID;
@@ -305,6 +323,8 @@ private:
     std::shared_ptr<clsForbiddenHeader> m_ForbiddenHeader;
 
     LSCSlotList<repInstance> m_instances{kMaxInstances};
+    unsigned long long m_instanceChanges = 0;
+    mutable InstanceIndex m_instanceIndex;
     LSCSlotList<ILSCElement> m_elements{kMaxElements};
     LSCSlotList<ILSCElement> m_forbiddens{kMaxForbiddens};
     LSCSlotList<repNote> m_notes{kMaxNotes};
