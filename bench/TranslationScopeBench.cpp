@@ -1,24 +1,33 @@
-// Filling the translation scope of a smart play-out check, as the check
-// after a user event does it (empty the scope, collect the running copies
-// past their precharts, close over the universal charts, list the model's
-// events), for 10, 50 and 100 charts in scope.
+// The translation of a smart play-out check, as the check after a user
+// event does it through the translation-only driver with the program's
+// defaults: empty the scope, collect the running copies past their
+// precharts, close over the universal charts, list the model's events, and
+// write the model, its simulation variant and the order file (model.smv,
+// model.smv.sim, model.ord) into the working folder; for 10, 50 and 100
+// charts in scope.
 //
 // The generated specification is the chain of ChainCharts.h. Running copies
 // of the first half of the charts stand past their precharts; the closure
 // appends the second half, each chart relevant through the one before it,
-// all in the first pass. The model file is not written (it comes with the
-// model writer).
+// all in the first pass. The working folder is a temporary folder (the
+// files are written and replaced there as in the program's folder); no
+// checker runs.
 //
-//   BM_FillScope/charts    one check's scope and event list
+//   BM_FillScope/charts    one check: scope, events, model, simulation
+//                          variant and order file
 #include "ChainCharts.h"
 
 #include "core/Singletons.h"
 #include "model/ChartHooks.h"
 #include "modelcheck/utlTranslationChecker.h"
+#include "WorkingFolder.h"
 #include "playout/mgrExecutionMgr.h"
 #include "smv/spoData.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -34,13 +43,18 @@ void BM_FillScope(benchmark::State& state)
     execution.InitExecution();
     bench::RunChainCopies(chain, charts / 2);
 
+    QTemporaryDir folder;
+    WorkingFolder::SetFolders(folder.path(), folder.path());
     utlTranslationChecker check;
     const spoData& scope = Singletons::Get<spoData>();
     for (auto _ : state)
         check.ComputeSuperStep(QString());
     state.counters["charts in scope"] = scope.Charts();
     state.counters["events"] = scope.EventNames();
+    // What was written: a refused check would write nothing.
+    state.counters["model bytes"] = static_cast<double>(QFileInfo(QDir(folder.path()).filePath("model.smv")).size());
     execution.EndExecution();
+    WorkingFolder::SetFolders(QString(), QString());
     Singletons::Release();
     ChartHooks::Reset();
 }

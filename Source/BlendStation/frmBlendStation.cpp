@@ -14,10 +14,11 @@ using korrin::panel::PanelProperty;
 namespace {
 
 // Layout in twips: left, top, width, height relative to the client area.
-constexpr int kClientWidth = 1935;
+constexpr int kClientWidth = 2655;
 constexpr int kClientHeight = 2325;
 const QRect kStartRect(120, 120, 732, 372);
-const QRect kDisplayRect(1080, 120, 732, 252);
+// Wide enough for the longest caption the game shows ("O to move").
+const QRect kDisplayRect(1080, 120, 1452, 252);
 constexpr int kSquareSize = 372;
 constexpr int kSquareColumns[3] = {120, 720, 1320};
 constexpr int kSquareRows[3] = {600, 1200, 1800};

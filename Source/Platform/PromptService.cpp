@@ -75,4 +75,20 @@ QString QtFileFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+QString DefaultSuffixOf(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 1; i < parts.size(); i += 2) {
+        for (const QString& pattern : parts.at(i).split(QLatin1Char(';'))) {
+            const QString p = pattern.trimmed();
+            if (!p.startsWith(QLatin1String("*.")))
+                continue;
+            const QString suffix = p.mid(2);
+            if (!suffix.isEmpty() && !suffix.contains(QLatin1Char('*')) && !suffix.contains(QLatin1Char('?')))
+                return suffix;
+        }
+    }
+    return {};
+}
+
 } // namespace korrin

@@ -58,4 +58,9 @@ public:
 // pattern, which Qt then uses.
 QString QtFileFilter(const QString& filter);
 
+// The suffix a save dialog gives a name typed without one: the first
+// pattern of the filter that names a suffix ("*.xml" gives "xml"); empty
+// when every pattern takes any file.
+QString DefaultSuffixOf(const QString& filter);
+
 } // namespace korrin

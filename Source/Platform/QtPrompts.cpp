@@ -1,7 +1,10 @@
 #include "QtPrompts.h"
 
+#include "TopMost.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -72,40 +75,71 @@ MsgResult resultOf(int button)
 
 } // namespace
 
+namespace {
+
+// Runs a file dialog of the mode; the chosen files, or none when cancelled.
+QStringList runFileDialog(const QString& title, const QString& filter, const QString& initialPath,
+                          QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
+{
+    QFileDialog dialog(parentWindow(), title, initialPath, QtFileFilter(filter));
+    dialog.setAcceptMode(accept);
+    dialog.setFileMode(mode);
+    // A name typed without a suffix gets the filter's before the dialog
+    // checks it, so a file it would replace is asked about first.
+    if (accept == QFileDialog::AcceptSave)
+        dialog.setDefaultSuffix(DefaultSuffixOf(filter));
+    // A file typed into the name box is selected as its folder and name.
+    if (!initialPath.isEmpty() && !QFileInfo(initialPath).isDir())
+        dialog.selectFile(initialPath);
+    KeepAboveTopMostWindows(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+} // namespace
+
 MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                 const QString& title)
 {
     QMessageBox box(standardIcon(icon), title, text, standardButtons(buttons), parentWindow());
+    KeepAboveTopMostWindows(&box);
     return resultOf(box.exec());
 }
 
 std::optional<QString> QtPrompts::InputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(parentWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setInputMode(QInputDialog::TextInput);
+    KeepAboveTopMostWindows(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString QtPrompts::OpenFileName(const QString& title, const QString& filter,
                                 const QString& initialPath)
 {
-    return QFileDialog::getOpenFileName(parentWindow(), title, initialPath, QtFileFilter(filter));
+    const QStringList files =
+        runFileDialog(title, filter, initialPath, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+    return files.isEmpty() ? QString() : files.first();
 }
 
 QString QtPrompts::SaveFileName(const QString& title, const QString& filter,
                                 const QString& initialPath)
 {
-    return QFileDialog::getSaveFileName(parentWindow(), title, initialPath, QtFileFilter(filter));
+    const QStringList files = runFileDialog(title, filter, initialPath, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    return files.isEmpty() ? QString() : files.first();
 }
 
 QStringList QtPrompts::OpenFileNames(const QString& title, const QString& filter,
                                      const QString& initialPath)
 {
-    return QFileDialog::getOpenFileNames(parentWindow(), title, initialPath, QtFileFilter(filter));
+    return runFileDialog(title, filter, initialPath, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
 }
 
 } // namespace korrin

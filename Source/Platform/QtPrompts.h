@@ -9,7 +9,8 @@ namespace korrin {
 
 class QtPrompts : public IPromptService {
 public:
-    // Dialogs are centred on the application's active window.
+    // Dialogs are centred on the application's active window and open
+    // above the windows kept on top.
     MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                          const QString& title) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title,

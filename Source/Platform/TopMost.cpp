@@ -1,5 +1,6 @@
 #include "TopMost.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace korrin {
@@ -21,6 +22,18 @@ void SetTopMost(QWidget* window, bool topMost)
 bool IsTopMost(const QWidget* window)
 {
     return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void KeepAboveTopMostWindows(QWidget* dialog)
+{
+    if (!dialog || IsTopMost(dialog) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != dialog && window->isVisible() && IsTopMost(window)) {
+            SetTopMost(dialog, true);
+            return;
+        }
+    }
 }
 
 } // namespace korrin

@@ -40,7 +40,7 @@ struct BoardObject {
     Rect twips;
 };
 const BoardObject kObjects[] = {
-    {"Start", 1, {120, 120, 732, 372}},     {"Display", 2, {1080, 120, 732, 252}},
+    {"Start", 1, {120, 120, 732, 372}},     {"Display", 2, {1080, 120, 1452, 252}},
     {"Square_0", 3, {120, 600, 372, 372}},  {"Square_1", 4, {720, 600, 372, 372}},
     {"Square_2", 5, {1320, 600, 372, 372}}, {"Square_3", 6, {120, 1200, 372, 372}},
     {"Square_4", 7, {720, 1200, 372, 372}}, {"Square_5", 8, {1320, 1200, 372, 372}},
@@ -304,7 +304,11 @@ TEST_F(BlendStationPanel, LayoutsAndPositionsAreTheTwipsOfTheBoard)
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->windowTitle(), "BlendStation");
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(panel->size(), QSize(1935 / 15, 2325 / 15));
+    EXPECT_EQ(panel->size(), QSize(2655 / 15, 2325 / 15));
+    // The Display holds the game's longest caption on its one line.
+    auto* display = Child<QLabel>("Display");
+    ASSERT_NE(display, nullptr);
+    EXPECT_LE(display->fontMetrics().horizontalAdvance(QStringLiteral("O to move")), display->contentsRect().width());
 
     panel->move(40, 30);
     const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
@@ -323,7 +327,7 @@ TEST_F(BlendStationPanel, LayoutsAndPositionsAreTheTwipsOfTheBoard)
         EXPECT_NEAR(g.height() * 15, o.twips.height, 15) << o.name;
     }
     for (Integer other : {0, 12, -5})
-        EXPECT_EQ(Layout(other), (Rect{0, 0, 1935, 2325})) << other;
+        EXPECT_EQ(Layout(other), (Rect{0, 0, 2655, 2325})) << other;
 }
 
 TEST_F(BlendStationPanel, APositionBeyondTheSixteenBitRangeFails)

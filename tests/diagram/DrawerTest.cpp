@@ -88,20 +88,21 @@ TEST_F(DrawerTest, FrameAndHeadByModeAndStrictness)
         bool strict;
         QStringList expected;
     };
-    // The name "Main" is 24 wide and 12 high on the recording board.
+    // The name "Main" is printed bold, 28 wide and 12 high on the recording
+    // board: the head box holds it.
     const Case cases[] = {
         {repLSC::kUniversal, true,
-         {QStringLiteral("B 10,135 150,155 #000000 w2 solid copy"), QStringLiteral("B 10,10 64,40 #000000 w2 solid copy"),
+         {QStringLiteral("B 10,135 150,155 #000000 w2 solid copy"), QStringLiteral("B 10,10 68,40 #000000 w2 solid copy"),
           QStringLiteral("T 20,19 \"Main\" #000000 bold")}},
         {repLSC::kUniversal, false,
-         {QStringLiteral("B 10,135 150,155 #000000 w2 solid copy"), QStringLiteral("B 10,10 119,40 #000000 w2 solid copy"),
-          QStringLiteral("T 20,19 \"Main\" #000000 bold"), QStringLiteral("T 64,19 \"(Tolerant)\" #000000")}},
+         {QStringLiteral("B 10,135 150,155 #000000 w2 solid copy"), QStringLiteral("B 10,10 123,40 #000000 w2 solid copy"),
+          QStringLiteral("T 20,19 \"Main\" #000000 bold"), QStringLiteral("T 68,19 \"(Tolerant)\" #000000")}},
         {repLSC::kExistential, true,
-         {QStringLiteral("B 10,135 150,155 #000000 w1 dashed copy"), QStringLiteral("B 10,10 64,40 #000000 w1 solid copy"),
+         {QStringLiteral("B 10,135 150,155 #000000 w1 dashed copy"), QStringLiteral("B 10,10 68,40 #000000 w1 solid copy"),
           QStringLiteral("T 20,19 \"Main\" #000000 bold")}},
         {repLSC::kExistential, false,
-         {QStringLiteral("B 10,135 150,155 #000000 w1 dashed copy"), QStringLiteral("B 10,10 119,40 #000000 w1 solid copy"),
-          QStringLiteral("T 20,19 \"Main\" #000000 bold"), QStringLiteral("T 64,19 \"(Tolerant)\" #000000")}},
+         {QStringLiteral("B 10,135 150,155 #000000 w1 dashed copy"), QStringLiteral("B 10,10 123,40 #000000 w1 solid copy"),
+          QStringLiteral("T 20,19 \"Main\" #000000 bold"), QStringLiteral("T 68,19 \"(Tolerant)\" #000000")}},
     };
     for (const Case& c : cases) {
         auto chart = PlainChart();
@@ -115,7 +116,7 @@ TEST_F(DrawerTest, FrameAndHeadByModeAndStrictness)
         EXPECT_EQ(head->Left(), 10);
         EXPECT_EQ(head->Top(), 10);
         EXPECT_EQ(head->Height(), 30);
-        EXPECT_EQ(head->Right(), c.strict ? 64 : 119);
+        EXPECT_EQ(head->Right(), c.strict ? 68 : 123);
     }
 }
 

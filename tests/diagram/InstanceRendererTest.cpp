@@ -12,6 +12,8 @@
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 
+#include <cstring>
+
 namespace korrin::test {
 namespace {
 
@@ -121,6 +123,38 @@ TEST_F(InstanceRendererTest, HeadsOfEveryKind)
     obj->SetExecMode(4);
     EXPECT_EQ(Head(*obj).last(), QStringLiteral("C %1,95 r35 a0.5 #dc0000 w3 solid copy").arg(ox));
     EXPECT_TRUE(board.AtRest());
+}
+
+TEST_F(InstanceRendererTest, AHeadBoxHoldsItsNameAndBreaksOneTooLongForOneLine)
+{
+    // 6 pixels per character: the box is 60 wide and grows with the name
+    // up to 76; a longer name goes on two lines, broken where a word or a
+    // number starts, else where the first line is full.
+    auto chart = PlainChart();
+    auto obj = Inst(*chart, Obj(1));
+    const int ox = 80 * obj->Position();
+    const auto text = [ox](const char* line, int y) {
+        const int tw = int(std::strlen(line)) * 6;
+        return QStringLiteral("T %1,%2 \"%3\" #000000").arg(ox - tw / 2).arg(y).arg(QLatin1String(line));
+    };
+    const struct {
+        const char* name;
+        int half;
+        QStringList texts;
+    } cases[] = {
+        {"Lamp", 30, {text("Lamp", 89)}},
+        {"Channel_0", 31, {text("Channel_0", 89)}},
+        {"UserControl11", 37, {text("UserControl", 83), text("11", 95)}},
+        {"Switch3_0_long", 34, {text("Switch3_0_", 83), text("long", 95)}},
+        {"ABCDEFGHIJKLMN", 37, {text("ABCDEFGHIJK", 83), text("LMN", 95)}},
+    };
+    for (const auto& c : cases) {
+        objects[0]->SetName(QLatin1String(c.name));
+        QStringList expected{QStringLiteral("B %1,80 %2,110 #000000 w1 solid copy").arg(ox - c.half).arg(ox + c.half)};
+        expected << c.texts;
+        EXPECT_EQ(Head(*obj), expected) << c.name;
+        EXPECT_TRUE(board.AtRest());
+    }
 }
 
 TEST_F(InstanceRendererTest, AnExternalObjectHasAnOpenBoxAndASmallCloud)

@@ -69,6 +69,23 @@ TEST_F(MessageRendererTest, AHotMessageToTheRight)
     }
 }
 
+TEST_F(MessageRendererTest, ALabelTooWideForAGapRunsFromTheSenderOverTheBoardsColour)
+{
+    // 13 characters are 78 pixels: wider than a gap between lifelines.
+    const QString label = QStringLiteral("Operation(Go)");
+    const auto right = Msg(*chart, a, c, label); // row 4, y 210, from x 80
+    const auto left = Msg(*chart, c, a, label);  // row 5, y 235, from x 240
+    board.SetBackColor(0xC0FFC0);
+    const QStringList toRight = Drawn(*right);
+    EXPECT_TRUE(toRight.contains(QStringLiteral("F 82,199 162,208 #c0ffc0 w1 solid copy"))) << toRight.join('|').toStdString();
+    EXPECT_EQ(toRight.last(), QStringLiteral("T 83,198 \"Operation(Go)\" #000000"));
+    const QStringList toLeft = Drawn(*left);
+    EXPECT_TRUE(toLeft.contains(QStringLiteral("F 158,224 238,233 #c0ffc0 w1 solid copy"))) << toLeft.join('|').toStdString();
+    EXPECT_EQ(toLeft.last(), QStringLiteral("T 159,223 \"Operation(Go)\" #000000"));
+    // A label that fits stays between the first two lifelines, on nothing.
+    EXPECT_EQ(Drawn(*first).filter(QStringLiteral("F ")).size(), 0);
+}
+
 TEST_F(MessageRendererTest, GeometryBySlopeDirectionAndLoop)
 {
     Singletons::Get<mgrOptionsMgr>().Options().SetMessageSlope(10);

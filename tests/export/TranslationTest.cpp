@@ -186,12 +186,12 @@ TEST_F(TranslationTest, ConditionSectionsOfEveryKind)
              auto chart = PlainChart();
              auto c = of(*chart, controller);
              auto x = Var(*chart, "X"), t = Var(*chart, "T");
-             SectionSpec colour{repCondSection::kProperty, repCondSection::kOpEqual, light, color, nullptr, "Red"};
-             SectionSpec tankLevel{repCondSection::kProperty, repCondSection::kOpLess, tank, level, nullptr, "3"};
-             SectionSpec sync{repCondSection::kSynchronization, repCondSection::kOpNone, controller, nullptr, nullptr, ""};
-             SectionSpec free{repCondSection::kFreeText, repCondSection::kOpEqual, nullptr, nullptr, nullptr, "ready"};
-             SectionSpec time{repCondSection::kTime, repCondSection::kOpGreater, nullptr, nullptr, t, "10"};
-             SectionSpec select{repCondSection::kRandomChoice, repCondSection::kOpNone, nullptr, nullptr, nullptr, "yes"};
+             SectionSpec colour{repCondSection::kProperty, repCondSection::kOpEqual, light, color, nullptr, "Red", nullptr};
+             SectionSpec tankLevel{repCondSection::kProperty, repCondSection::kOpLess, tank, level, nullptr, "3", nullptr};
+             SectionSpec sync{repCondSection::kSynchronization, repCondSection::kOpNone, controller, nullptr, nullptr, "", nullptr};
+             SectionSpec free{repCondSection::kFreeText, repCondSection::kOpEqual, nullptr, nullptr, nullptr, "ready", nullptr};
+             SectionSpec time{repCondSection::kTime, repCondSection::kOpGreater, nullptr, nullptr, t, "10", nullptr};
+             SectionSpec select{repCondSection::kRandomChoice, repCondSection::kOpNone, nullptr, nullptr, nullptr, "yes", nullptr};
              Cond(*chart,
                   {colour, tankLevel, VarIs(x, repCondSection::kOpGreater, "5"), sync, free, time, select}, {c});
              return chart;

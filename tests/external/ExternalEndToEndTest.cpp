@@ -4,7 +4,8 @@
 // loopback address. The system's reaction to the user's action reaches the
 // peer as its exact text; the peer's events are played on arrival into the
 // external chart, the reactions they cause are sent, and the peer's own
-// events never come back to it.
+// events never come back to it. When the peer goes, the server listens for
+// the next one.
 #include "AssembledProgram.h"
 
 #include "LampFanPanel.h"
@@ -37,6 +38,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -209,6 +211,20 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
         QCoreApplication::processEvents();
         window->grab().save(shots + QStringLiteral("/external-event-manager.png"));
     }
+
+    // The peer goes: the server says so and listens again, and the next
+    // peer is taken without the user pressing Connect.
+    peer.Close();
+    auto* report = window->findChild<QLabel*>(QStringLiteral("lblReport"));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report->text().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(report->text(),
+              QStringLiteral("The peer closed the connection. Listening on port %1 for the next peer.").arg(port));
+    EXPECT_EQ(frame->title(), QStringLiteral("Connection Info: Listening"));
+    clsExternalLink next;
+    next.ConnectTo(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame->title().startsWith(QStringLiteral("Connection Info: Connected (127.0.0.1:")); }, kWaitMs));
 
     // Connection > Exit: disconnected, the window gone; the received run
     // stays for the next window.

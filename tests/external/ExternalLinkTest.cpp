@@ -114,15 +114,23 @@ TEST_F(ExternalLinkTest, TheServerTakesOnePeerAndBytesGoBothWays)
     EXPECT_EQ(toServer.first().first().toByteArray(), QByteArray("to the server"));
     EXPECT_EQ(toClient.first().first().toByteArray(), QByteArray("to the client"));
 
-    // The peer goes away: reported, and the state says so.
+    // The peer goes away: reported, and the server listens on its port for
+    // the next peer, which it takes.
     QSignalSpy failed(&server, &clsExternalLink::Failed);
     client.Close();
     ASSERT_TRUE(failed.wait(kWaitMs));
-    EXPECT_EQ(failed.first().first().toString(), QStringLiteral("The peer closed the connection."));
-    EXPECT_EQ(server.State(), clsExternalLink::kPeerClosing);
+    EXPECT_EQ(failed.first().first().toString(),
+              QStringLiteral("The peer closed the connection. Listening on port %1 for the next peer.").arg(port));
+    EXPECT_EQ(server.State(), clsExternalLink::kListening);
+    EXPECT_EQ(server.ListeningPort(), port);
     EXPECT_FALSE(server.Send("lost", error));
+    clsExternalLink next;
+    next.ConnectTo(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(WaitForState(server, clsExternalLink::kConnected));
+    EXPECT_EQ(server.ListeningPort(), 0);
     server.Close();
     EXPECT_EQ(server.State(), clsExternalLink::kClosed);
+    EXPECT_EQ(server.ListeningPort(), 0);
 }
 
 TEST_F(ExternalLinkTest, ARefusedConnectionAndSendingWithoutAPeerAreReported)

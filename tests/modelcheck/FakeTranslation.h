@@ -2,13 +2,18 @@
 // formulas, model names "object_property", the properties used by the
 // charts given by their model names (every property when `allUsed` is
 // set), a fixed event list, messages looked up in a table, a scope that
-// holds `charts` charts once filled, and a recording progress dialog.
+// holds `charts` charts once filled, a recording progress dialog, and model
+// files that say what they were written for ("MODULE main -- analysis 1",
+// " simulation" added for the simulation variant; the order "order"), or
+// the error `writeError` without writing.
 #pragma once
 
 #include "StepsProgress.h"
 #include "application/IAppObject.h"
 #include "application/repProperty.h"
 #include "modelcheck/ISMVTranslation.h"
+
+#include "XmlUtil.h"
 
 #include <QHash>
 #include <QStringList>
@@ -44,6 +49,21 @@ public:
         return messages.value(eventName);
     }
 
+    QString SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation) override
+    {
+        written << fileName;
+        if (!writeError.isEmpty())
+            return writeError;
+        return xml::SaveText(fileName, QStringLiteral("MODULE main -- analysis %1%2\n")
+                                           .arg(analysis)
+                                           .arg(simulation ? QStringLiteral(" simulation") : QString()));
+    }
+    QString BuildOrder(const QString& fileName) override
+    {
+        written << fileName;
+        return xml::SaveText(fileName, QStringLiteral("order\n"));
+    }
+
     QString active;
     QString precharts;
     QStringList used;
@@ -53,6 +73,9 @@ public:
     int charts = 0;
     // The scopes asked for, in order.
     QStringList filled;
+    // The model files written, in order.
+    QStringList written;
+    QString writeError;
     RecordingStepsProgress progress;
 };
 

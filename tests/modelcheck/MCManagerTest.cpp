@@ -1,5 +1,6 @@
 // The model-check manager driven with a fake driver: the driver of the
-// first checker flag set, the warning and progress statuses of each answer,
+// first checker flag set (the flag's own driver with its folder when the
+// table's place is empty), the warning and progress statuses of each answer,
 // the run kept or dropped, the satisfy preconditions, the initial
 // configuration shown and set only from any configuration, and the run
 // events built from the chart messages in scope (every kind of message and
@@ -16,7 +17,11 @@
 #include "modelcheck/clsMCRun.h"
 #include "modelcheck/utlCMUUtils.h"
 #include "modelcheck/utlMCManager.h"
-#include "modelcheck/utlTranslationChecker.h"
+#include "modelcheck/utlCMUHandlerPC.h"
+#include "modelcheck/utlCMUHandlerUnix.h"
+#include "modelcheck/utlNuSMVHandlerPC.h"
+#include "modelcheck/utlTLVHandler.h"
+#include "modelcheck/utlTLVHandlerPC.h"
 #include "runs/clsEventLog.h"
 #include "runs/clsRunEvent.h"
 #include "smv/utlMCUtils.h"
@@ -252,9 +257,25 @@ TEST_F(MCManagerTest, TheDriverIsTheOneOfTheFirstCheckerFlagSetAndWithoutOneTheC
         ASSERT_NE(fake, nullptr) << driver.toStdString();
         EXPECT_EQ(fake->Tag(), driver);
     }
-    // A flag whose place is empty makes the translation-only driver.
-    utlMCManager::SetDriver(M::kTLVPC, nullptr);
-    EXPECT_NE(dynamic_cast<utlTranslationChecker*>(Manager({M::kTLVPC})->ActiveModelChecker()), nullptr);
+    // A flag whose place is empty makes its own driver, with its folder.
+    utlMCManager::ResetDrivers();
+    const std::vector<std::pair<M::CheckerFlag, std::function<bool(IModelChecker*)>>> own = {
+        {M::kCmuUnix, [](IModelChecker* d) { return dynamic_cast<utlCMUHandlerUnix*>(d) != nullptr; }},
+        {M::kCmuPC, [](IModelChecker* d) { return dynamic_cast<utlCMUHandlerPC*>(d) != nullptr; }},
+        {M::kTLVUnix, [](IModelChecker* d) { return dynamic_cast<utlTLVHandler*>(d) != nullptr; }},
+        {M::kTLVPC, [](IModelChecker* d) { return dynamic_cast<utlTLVHandlerPC*>(d) != nullptr; }},
+        {M::kNuSMVPC, [](IModelChecker* d) { return dynamic_cast<utlNuSMVHandlerPC*>(d) != nullptr; }},
+    };
+    for (const auto& [flag, isOwn] : own) {
+        utlMCManager::Options options;
+        options.checkers[flag] = true;
+        options.folders[flag] = temp.path() + QStringLiteral("/folder%1").arg(flag);
+        const utlMCManager manager(options);
+        EXPECT_TRUE(isOwn(manager.ActiveModelChecker())) << flag;
+        const auto* driver = dynamic_cast<const utlCheckerDriver*>(manager.ActiveModelChecker());
+        ASSERT_NE(driver, nullptr) << flag;
+        EXPECT_EQ(driver->CheckerFolder(), options.folders[flag]) << flag;
+    }
 
     // No flag set: no driver; both checks are refused and play-out goes on
     // by itself.

@@ -113,24 +113,6 @@ protected:
     }
     static clsOptions& Options() { return Singletons::Get<mgrOptionsMgr>().Options(); }
     static clsRunningCopies& Registry() { return Singletons::Get<mgrExecutionMgr>().RunningCopies(); }
-    // A progress dialog still on the screen.
-    static bool ProgressShown()
-    {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (qobject_cast<frmStepsProgress*>(top) && top->isVisible())
-                return true;
-        return false;
-    }
-
-    // File > Exit, dropping the work, and a new start.
-    void Restart()
-    {
-        prompts->Clear();
-        prompts->Enqueue(MsgResult::No);
-        ASSERT_TRUE(quit());
-        prompts->Clear();
-        start();
-    }
     void OpenOvenShop()
     {
         OpenOvenShopWithModelChecking();

@@ -1,7 +1,7 @@
-// The driver every checker flag makes until the checker drivers exist: a
-// check empties the scope and fills it for the super-step or for the traced
-// existential chart, lists the model's events, and finds no run; a chart
-// the model cannot express ends the check with a warning naming it.
+// The translation-only driver, alone and in the manager's CMU - Unix place:
+// a check empties the scope and fills it for the super-step or for the
+// traced existential chart, lists the model's events, and finds no run; a
+// chart the model cannot express ends the check with a warning naming it.
 #include "SmvTestSupport.h"
 
 #include "modelcheck/IModelChecker.h"
@@ -13,6 +13,12 @@ namespace {
 
 class TranslationCheckerTest : public SmvFixture {
 protected:
+    // The manager's checks go to the translation-only driver.
+    void SetUp() override
+    {
+        SmvFixture::SetUp();
+        utlMCManager::SetDriver(utlMCManager::kCmuUnix, [] { return std::make_unique<utlTranslationChecker>(); });
+    }
     void TearDown() override
     {
         utlMCManager::ResetDrivers();

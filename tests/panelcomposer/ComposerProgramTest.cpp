@@ -6,6 +6,7 @@
 // saves the same text; and, through its toolbar, loads the fixture's
 // library and description and generates the panel's code.
 #include "ComposerTestSupport.h"
+#include "DialogAnswers.h"
 
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/DesignForm.h"
@@ -13,7 +14,6 @@
 #include "PanelComposer/ui/FormPreview.h"
 #include "PanelComposer/ui/frmComposer.h"
 #include "SettingsStore.h"
-#include "application/ui/DialogRunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +27,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <deque>
 #include <functional>
 #include <optional>
 
@@ -40,13 +39,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         WriteText(path(QStringLiteral("Dimmer.ui")), ReadText(FixtureProjectFolder() + QStringLiteral("/Dimmer.ui")));
-        handlers.emplace([this](QDialog& d) {
-            shown << d.windowTitle();
-            ASSERT_FALSE(answers.empty()) << "unexpected dialog " << d.windowTitle().toStdString();
-            const auto answer = std::move(answers.front());
-            answers.pop_front();
-            answer(d);
-        });
+        dialogs.emplace();
         ComposerModule::Main();
         window = ComposerModule::MainWindow();
         ASSERT_NE(window.data(), nullptr);
@@ -60,7 +53,7 @@ protected:
             window->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        handlers.reset();
+        dialogs.reset();
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -76,20 +69,7 @@ protected:
     FormPreview& preview() { return window->Preview(); }
 
     // A click on the toolbar's button with the caption `caption`.
-    void press(const QString& caption)
-    {
-        QToolBar* bar = window->ToolBar();
-        ASSERT_TRUE(bar->isVisible());
-        for (QAction* action : bar->actions())
-            if (action->toolTip() == caption) {
-                auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-                ASSERT_NE(button, nullptr) << caption.toStdString();
-                ASSERT_TRUE(button->isVisible() && button->isEnabled()) << caption.toStdString();
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        FAIL() << "no button " << caption.toStdString();
-    }
+    void press(const QString& caption) { korrin::test::PressToolButton(*window->ToolBar(), caption); }
 
     // A left click on the control's picture in the preview.
     void click(const QString& name, int index)
@@ -116,7 +96,7 @@ protected:
     }
 
     // The answers to the dialogs to come, in order.
-    void expect(std::function<void(QDialog&)> answer) { answers.push_back(std::move(answer)); }
+    void expect(std::function<void(QDialog&)> answer) { dialogs->Expect(std::move(answer)); }
 
     // The GUI Object dialog: name, number and, unless null, one property
     // added through the property dialog.
@@ -166,9 +146,7 @@ protected:
 
     QTemporaryDir dir;
     PromptScope prompts;
-    std::optional<DialogRunner::HandlerScope> handlers;
-    std::deque<std::function<void(QDialog&)>> answers;
-    QStringList shown;
+    std::optional<korrin::test::DialogAnswers> dialogs;
     QPointer<frmComposer> window;
 };
 
@@ -231,7 +209,7 @@ TEST_F(ComposerProgramTest, ComposesTheFixturePanelsDescriptionSavesAndReloadsIt
         defineObject(QStringLiteral("Preset_%1").arg(i), 5 + i);
         popupProperties(QStringLiteral("btnPreset"), i);
     }
-    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(dialogs->AllGiven());
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblSelection"))
                     ->text()
                     .endsWith(QLatin1String("GUI object Preset_2, ID 7")));
@@ -333,7 +311,7 @@ TEST_F(ComposerProgramTest, TheToolbarShownByItsMenuItemGeneratesTheFixturePanel
         Click(d, QStringLiteral("cmdCancel"));
     });
     press(QStringLiteral("Properties..."));
-    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(dialogs->AllGiven());
 
     prompts->Clear();
     press(QStringLiteral("Generate code"));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "TextFiles.h"
 #include "WidgetDriving.h"
 
 #include "PanelComposer/DesignForm.h"
@@ -24,19 +25,16 @@
 #include <memory>
 #include <ostream>
 
-// Texts show as texts in the tests' failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace korrin::panelcomposer::test {
 
 using korrin::test::Child;
 using korrin::test::Choose;
 using korrin::test::Click;
+using korrin::test::Document;
 using korrin::test::PromptScope;
+using korrin::test::ReadText;
 using korrin::test::TypeInto;
+using korrin::test::WriteText;
 
 // The sample panel project of the tool.
 inline QString FixtureProjectFolder()
@@ -47,27 +45,6 @@ inline QString FixtureProjectFolder()
 inline QString DataFile(const QString& name)
 {
     return QStringLiteral(KORRIN_TEST_DATA_DIR "/") + name;
-}
-
-inline QString ReadText(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(file.readAll());
-}
-
-inline void WriteText(const QString& path, const QString& text)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(text.toUtf8());
-}
-
-inline QDomDocument Document(const QString& text)
-{
-    const xml::LoadResult loaded = xml::LoadText(text);
-    EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
-    return loaded.document;
 }
 
 // A form read from the text of a .ui file.

@@ -5,12 +5,12 @@
 // was.
 #include "ComposerTestSupport.h"
 
+#include "ComposerShared/CppText.h"
+#include "ComposerShared/MarkedFile.h"
 #include "PanelComposer/CodeCommands.h"
 #include "PanelComposer/ComposerSession.h"
-#include "PanelComposer/CppText.h"
 #include "PanelComposer/DescriptionCommands.h"
 #include "PanelComposer/FuncLib.h"
-#include "PanelComposer/MarkedFile.h"
 #include "PanelComposer/repGUIObject.h"
 #include "PanelComposer/repImpFunc.h"
 #include "PanelComposer/repProperty.h"
@@ -28,6 +28,9 @@
 
 namespace korrin::panelcomposer::test {
 namespace {
+
+namespace CppText = composer::CppText;
+using composer::MarkedFile;
 
 // The file's number in its file system: a file replaced gets a new one.
 ino_t fileNumber(const QString& path)
@@ -405,7 +408,7 @@ TEST(MarkedFile, TheGeneratedPartIsReplacedInPlaceWithTheFilesLineBreaks)
 {
     QString error;
     std::optional<MarkedFile> file = MarkedFile::Read(
-        QStringLiteral("x.cpp"),
+        QStringLiteral("PanelComposer"), QStringLiteral("x.cpp"),
         QStringLiteral("// mine\r\n  // //start engine code\r\nold\r\n// //end engine code  \r\n// //Stub\r\ntail"),
         error);
     ASSERT_TRUE(file) << error.toStdString();
@@ -416,7 +419,8 @@ TEST(MarkedFile, TheGeneratedPartIsReplacedInPlaceWithTheFilesLineBreaks)
     EXPECT_EQ(file->Text(), QStringLiteral("// mine\r\n// //start engine code\r\nnew 1\r\nnew 2\r\n// //end engine "
                                            "code\r\n// //Other\r\nx\r\n// //Stub\r\ntail"));
 
-    std::optional<MarkedFile> fresh = MarkedFile::Read(QStringLiteral("y.h"), QString(), error);
+    std::optional<MarkedFile> fresh =
+        MarkedFile::Read(QStringLiteral("PanelComposer"), QStringLiteral("y.h"), QString(), error);
     ASSERT_TRUE(fresh);
     fresh->SetBlock({QStringLiteral("body")});
     EXPECT_EQ(fresh->Text(), QStringLiteral("// //start engine code\nbody\n// //end engine code\n"));
@@ -425,7 +429,9 @@ TEST(MarkedFile, TheGeneratedPartIsReplacedInPlaceWithTheFilesLineBreaks)
                                "// //start engine code\n// //start engine code\n// //end engine code\n",
                                "// //end engine code\n"}) {
         error.clear();
-        EXPECT_FALSE(MarkedFile::Read(QStringLiteral("z.h"), QString::fromUtf8(broken), error)) << broken;
+        EXPECT_FALSE(
+            MarkedFile::Read(QStringLiteral("PanelComposer"), QStringLiteral("z.h"), QString::fromUtf8(broken), error))
+            << broken;
         EXPECT_TRUE(error.startsWith(QLatin1String("The file z.h does not hold the line"))) << error.toStdString();
     }
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -102,6 +105,54 @@ TEST(PromptService, FileFiltersConvertToQtForm)
         EXPECT_EQ(QtFileFilter(c.in), c.out) << c.in;
 }
 
+TEST(PromptService, ASaveDialogGivesATypedNameTheFiltersSuffixBeforeCheckingIt)
+{
+    struct Case {
+        const char* filter;
+        const char* suffix;
+    };
+    const Case cases[] = {
+        {"XML Files (*.xml)|*.xml", "xml"},
+        {"All Files (*.*)|*.*|Workspace (*.ews)|*.ews", "ews"},
+        {"Text and XML (*.txt)|*.txt;*.xml", "txt"},
+        {"All Files (*.*)|*.*", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DefaultSuffixOf(QLatin1String(c.filter)), QLatin1String(c.suffix)) << c.filter;
+
+    // "run1" typed where run1.xml exists: the dialog asks before replacing
+    // it, and No keeps the dialog open; it is then cancelled.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString existing = temp.filePath(QStringLiteral("run1.xml"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<Run/>");
+    file.close();
+    QtPrompts prompts;
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("xml"));
+        QTimer::singleShot(0, [&, dialog] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->button(QMessageBox::No)->click();
+            }
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        });
+        dialog->selectFile(temp.filePath(QStringLiteral("run1")));
+        static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+    });
+    EXPECT_TRUE(prompts.SaveFileName(QStringLiteral("Save As"), QStringLiteral("Run files (*.xml)|*.xml"), temp.path())
+                    .isEmpty());
+    EXPECT_TRUE(asked.contains(QStringLiteral("run1.xml"))) << asked.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("<Run/>"));
+}
+
 TEST(PromptService, QtImplementationShowsARealMessageBox)
 {
     // Answer the modal box from the event loop, as a user would.
@@ -125,7 +176,7 @@ TEST(PromptService, QtImplementationShowsARealMessageBox)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->textValue(), "LSC 1");
         dialog->setTextValue("Renamed");
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept(); // as the Save button does
     });
     EXPECT_EQ(prompts.InputBox("Name:", "Add LSC", "LSC 1"), std::optional<QString>("Renamed"));
 }

@@ -71,16 +71,6 @@ protected:
             object(square)->SetClass(m_squares);
     }
 
-    static std::shared_ptr<IAppObject> object(const QString& name)
-    {
-        if (name == QLatin1String("User"))
-            return app()->GetAppObjectByID(QStringLiteral("ID0001"));
-        for (int i = 1; i <= app()->GUIObjects(); ++i)
-            if (app()->GUIObject(i)->strName() == name)
-                return app()->GUIObject(i);
-        return nullptr;
-    }
-
     // The chart's instance of `name`, added on first use.
     std::shared_ptr<repInstance> instance(repLSC& chart, const QString& name)
     {

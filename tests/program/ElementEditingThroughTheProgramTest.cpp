@@ -1,4 +1,6 @@
-// Editing chart elements in the assembled program: messages drawn by hand
+// Editing chart elements in the assembled program: a value typed into the
+// New Value dialog during play-in is recorded, and its variable goes with
+// its message; messages drawn by hand
 // in message mode are edited in their own Message Properties dialogs, an
 // instance is made symbolic from its chart window, an assignment is edited
 // in the Assignment dialog from its element menu, and a chart's
@@ -30,6 +32,7 @@
 #include "core/clsChartWindowRegistry.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -74,6 +77,65 @@ protected:
         action->trigger();
     }
 };
+
+TEST_F(ElementEditingThroughTheProgramTest, ATypedValueIsRecordedAndItsVariableGoesWithItsMessage)
+{
+    openSamplePanel();
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Windows().front());
+    ASSERT_NE(diagram, nullptr);
+    button("PlayIn");
+    const int before = chart->Elements();
+
+    // Play-in: a right click on the panel's Display, Caption in its menu.
+    std::shared_ptr<IAppObject> display;
+    for (int i = 1; i <= app()->GUIObjects(); ++i)
+        if (app()->GUIObject(i)->strName() == QLatin1String("Display"))
+            display = app()->GUIObject(i);
+    ASSERT_NE(display, nullptr);
+    mgrPropertyMenuMgr::SetPresenter([](const PropertyMenu& model) { return model.Find(QStringLiteral("Caption")); });
+    emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(display);
+    mgrPropertyMenuMgr::SetPresenter(nullptr);
+    dlgSetNewVal* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<dlgSetNewVal*>(w); shown && shown->isVisible())
+            dialog = shown;
+    ASSERT_NE(dialog, nullptr);
+
+    // What the user types lands in the value box; Enter confirms it.
+    QWidget* focused = dialog->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, dialog->ValueBox());
+    QTest::keyClicks(focused, QStringLiteral("O to move"));
+    QTest::keyClick(focused, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(chart->Elements(), before + 1);
+    std::shared_ptr<repMessage> message;
+    for (int e = 1; e <= chart->Elements() && !message; ++e)
+        message = std::dynamic_pointer_cast<repMessage>(chart->Element(e));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->MessageValue(), QStringLiteral("O to move"));
+    const std::shared_ptr<repVariable> variable = message->Variable();
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(variable->Value(), QStringLiteral("O to move"));
+    button("Stop");
+
+    // Deleting the message removes its variable from the symbol table and
+    // from the saved file.
+    prompts->Enqueue(MsgResult::Yes);
+    choose(*diagram, message, "pmnuGrpElemDelete");
+    EXPECT_EQ(chart->Elements(), before);
+    for (const auto& v : spec()->SymbolTable().LSCVariables(chart->ID()))
+        EXPECT_NE(v, variable) << v->Name().toStdString();
+    prompts->EnqueueText(path(QStringLiteral("spec.xml")));
+    menu("mnuFileSaveSpecAs");
+    QFile saved(path(QStringLiteral("spec.xml")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(saved.readAll());
+    EXPECT_FALSE(text.contains(QStringLiteral("O to move")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<strName>%1</strName>").arg(variable->Name())));
+}
 
 TEST_F(ElementEditingThroughTheProgramTest, MessagesDrawnByHandAreEditedInTheirOwnDialogs)
 {

@@ -68,6 +68,17 @@ protected:
 
     static QString pluginPath(const QString& file) { return QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(file); }
 
+    // The application object of that name: a GUI object, or the User.
+    static std::shared_ptr<IAppObject> object(const QString& name)
+    {
+        if (name == QLatin1String("User"))
+            return app()->GetAppObjectByID(QStringLiteral("ID0001"));
+        for (int i = 1; i <= app()->GUIObjects(); ++i)
+            if (app()->GUIObject(i)->strName() == name)
+                return app()->GUIObject(i);
+        return nullptr;
+    }
+
     // A property message of the chart whose value is the constant `value`.
     static std::shared_ptr<repMessage> Constant(repLSC& chart, const std::shared_ptr<repInstance>& from,
                                                 const std::shared_ptr<repInstance>& to,

@@ -1,14 +1,19 @@
-// What the end-to-end tests of smart play-out share: the OvenShop sample
-// opened through File > Open Workspace with Tools > Options... > Smart
-// Play-Out > "Play-out using Model Checking" turned on, its panel's
-// controls and values, station 2 set to High as the user does it, and
-// charts traced through Tools > Execution Configuration....
+// What the end-to-end tests of smart play-out share: the program's working
+// folder (where the checks write their model files) in the test's
+// temporary folder as "work", the OvenShop sample (or another) opened
+// through File > Open Workspace with Tools > Options... > Smart Play-Out >
+// "Play-out using Model Checking" turned on, its panel's controls and
+// values, station 2 set to High as the user does it, charts traced through
+// Tools > Execution Configuration..., whether a progress dialog is still
+// shown, and a new start of the program.
 //
 // The test's executable defines KORRIN_TEST_SAMPLES_DIR and depends on
-// korrin_samples and OvenShop.
+// korrin_samples and OvenShop (and the other samples it opens).
 #pragma once
 
 #include "ProgramTestSupport.h"
+#include "QtStepsProgress.h"
+#include "TestSupport.h"
 
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
@@ -28,6 +33,18 @@ namespace korrin::test {
 
 class SmartPlayOutProgramTest : public ProgramTest {
 protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("work"))));
+        m_workingFolder = std::make_unique<WorkingFolderScope>(path(QStringLiteral("work")), path(QStringLiteral("user")));
+    }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        m_workingFolder.reset();
+    }
+
     // The first property's value of the panel object with the ID.
     static QString ValueOf(const QString& objectID)
     {
@@ -42,12 +59,33 @@ protected:
         return nullptr;
     }
 
+    // A progress dialog still on the screen.
+    static bool ProgressShown()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<frmStepsProgress*>(top) && top->isVisible())
+                return true;
+        return false;
+    }
+
+    // File > Exit, dropping the work, and a new start.
+    void Restart()
+    {
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::No);
+        ASSERT_TRUE(quit());
+        prompts->Clear();
+        start();
+    }
+
     // File > Open Workspace on the OvenShop sample, then Tools > Options...
     // > Smart Play-Out: "Play-out using Model Checking"; charts close
     // without waiting.
-    void OpenOvenShopWithModelChecking()
+    void OpenOvenShopWithModelChecking() { OpenSampleWithModelChecking(QStringLiteral("OvenShop")); }
+    // The same with the sample of that title.
+    void OpenSampleWithModelChecking(const QString& title)
     {
-        prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/OvenShop/OvenShop.ews"));
+        prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/%1/%1.ews").arg(title));
         menu("mnuFileOpenWorkspace");
         ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
         onDialog = [](QDialog& dialog) {
@@ -98,6 +136,9 @@ protected:
         menu("mnuToolsExecConf");
         onDialog = nullptr;
     }
+
+private:
+    std::unique_ptr<WorkingFolderScope> m_workingFolder;
 };
 
 } // namespace korrin::test

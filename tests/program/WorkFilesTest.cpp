@@ -5,13 +5,17 @@
 #include "ProgramTestSupport.h"
 
 #include "XmlUtil.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
+#include "playout/mgrExecutionMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace korrin::test {
 namespace {
@@ -222,6 +226,37 @@ TEST_F(WorkFilesTest, UnsavedChangesAreOfferedBeforeTheyAreLost)
 
     // Nothing unsaved: no question.
     start();
+    prompts->Clear();
+    EXPECT_TRUE(quit());
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(WorkFilesTest, TheProgramDoesNotEndUnderARunningReactionOrAWaitingPlayOutMessage)
+{
+    const QString warning = QStringLiteral("A message is being shown.\r\nConfirm the message and then proceed !");
+    for (bool busyEngine : {true, false}) {
+        SCOPED_TRACE(busyEngine ? "engine busy" : "message shown");
+        {
+            std::optional<mgrExecutionMgr::BusyScope> busy;
+            if (busyEngine)
+                busy.emplace(Singletons::Get<mgrExecutionMgr>());
+            else
+                Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(true);
+            for (const bool closeBox : {false, true}) {
+                prompts->Clear();
+                if (closeBox) {
+                    window()->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                } else {
+                    EXPECT_FALSE(quit());
+                }
+                ASSERT_NE(window(), nullptr);
+                EXPECT_EQ(messages(), QStringList{warning});
+            }
+            Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(false);
+        }
+    }
+    // Once the reaction is over, the program ends as usual.
     prompts->Clear();
     EXPECT_TRUE(quit());
     EXPECT_TRUE(messages().isEmpty());

@@ -1,6 +1,6 @@
 // The run and its events: the exact text of the run file and of one event,
-// reading back (renumbering, event kinds, the property's owner, method
-// events with and without parameters), refusal of texts and files that do
+// reading back (renumbering, event kinds, the property's owner or none,
+// method events with and without parameters), refusal of texts and files that do
 // not match the loaded model, the list lines, pruning and reordering, and
 // building played messages from events.
 #include "RunsTestSupport.h"
@@ -149,6 +149,21 @@ TEST_F(RunFileTest, PropertyBelongsToReceiverForUserAndEnvElseToSender)
         EXPECT_EQ(e.ToProperty()->Name(), QLatin1String(c.name));
         // Written back unchanged.
         EXPECT_EQ(e.Text(), text);
+    }
+}
+
+TEST_F(RunFileTest, AnEmptyToPropertyNamesNoProperty)
+{
+    // As a checker prints it for a message without target property.
+    for (const QString& empty : {QStringLiteral("<ToProperty></ToProperty>"), QStringLiteral("<ToProperty> </ToProperty>")}) {
+        clsRunEvent e;
+        const QString text = EventText(3, QStringLiteral("<Value/><EventKind>Recv</EventKind><FromObjID>ID0001</FromObjID>"
+                                                         "<ToObjID>ID1001</ToObjID>")
+                                              + empty);
+        ASSERT_EQ(e.ReadText(text.toUtf8()), QString()) << empty.toStdString();
+        EXPECT_EQ(e.ToProperty(), nullptr);
+        EXPECT_EQ(e.ToObj(), Object("ID1001"));
+        EXPECT_EQ(e.EventKind(), clsRunEvent::kReceive);
     }
 }
 

@@ -279,15 +279,19 @@ TEST_F(RunManagerTest, OpenSaveAndSaveAs)
     ThreeEvents();
     Run().SetName(QStringLiteral("Three"));
     Window();
-    // Save before any file: a warning; the name box still reaches the run.
+    // Save before any file asks for one, as Save As does; cancelled, it
+    // writes nothing, and the name box still reaches the run.
     Window().findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Renamed"));
     Window().SaveRun();
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("No file name is specified"));
+    EXPECT_EQ(prompts->Last().kind, PromptRecord::Kind::SaveFile);
+    EXPECT_EQ(prompts->Last().title, QStringLiteral("Save As"));
+    EXPECT_TRUE(Window().RunFilePath().isEmpty());
     EXPECT_EQ(Run().Name(), QStringLiteral("Renamed"));
 
-    // Save As writes the exact run file and makes it current.
+    // Save As writes the exact run file and makes it current; a name typed
+    // without a suffix gets ".xml".
     const QString saved = temp.filePath(QStringLiteral("three.xml"));
-    prompts->EnqueueText(saved);
+    prompts->EnqueueText(temp.filePath(QStringLiteral("three")));
     Window().SaveRunAs();
     EXPECT_EQ(prompts->Last().title, QStringLiteral("Save As"));
     EXPECT_EQ(prompts->Last().text, QStringLiteral("Renamed"));

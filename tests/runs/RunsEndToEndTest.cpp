@@ -4,6 +4,8 @@
 // the event log window follows the option LogEvents.
 #include "AssembledProgram.h"
 
+#include "TopMost.h"
+
 #include "LampFanPanel.h"
 #include "CallText.h"
 #include "application/mgrGuiMgr.h"
@@ -44,7 +46,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -144,6 +148,17 @@ protected:
         w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
     }
 
+    // The whole screen, to show how windows stand over each other.
+    static void shootScreen(const char* name)
+    {
+        const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QCoreApplication::processEvents();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
+
     std::shared_ptr<repGUIObject> lamp;
     std::shared_ptr<repGUIObject> fan;
 };
@@ -175,10 +190,13 @@ TEST_F(RunsEndToEndTest, TheUserRecordsAPlayOutSavesItReopensItAndReplaysIt)
     manager->findChild<QPushButton*>(QStringLiteral("cmdViewRun"))->click();
     shoot(*manager, "run-manager");
 
-    // Save As, Clean, then Open the file again.
+    // Save on the new run asks for its file; the name typed gets ".xml".
+    // Then Clean, and Open the file again.
     manager->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Cool down"));
-    prompts->EnqueueText(path(QStringLiteral("cool.xml")));
-    trigger(*manager, "mnuRunSaveAs");
+    prompts->EnqueueText(path(QStringLiteral("cool")));
+    trigger(*manager, "mnuRunSave");
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("cool.xml"))));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
     const QString saved = runs().Run().FileText();
     trigger(*manager, "mnuRunClean");
     EXPECT_EQ(lines(*manager), QStringList{"Start ..."});
@@ -385,6 +403,11 @@ TEST_F(RunsEndToEndTest, SaveRunAsLSCInEachModeAndSection)
         prompts->Clear();
         QString proposedName, proposedID;
         onDialog = [&](QDialog& d) {
+            // The dialog opens above the Run Manager, which stays on top.
+            EXPECT_TRUE(IsTopMost(manager));
+            EXPECT_TRUE(IsTopMost(&d));
+            if (std::string(c.name) == "Defaults")
+                shootScreen("run-manager-save-as-lsc");
             proposedName = d.findChild<QLineEdit*>(QStringLiteral("txtName"))->text();
             proposedID = d.findChild<QLineEdit*>(QStringLiteral("txtID"))->text();
             d.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QLatin1String(c.name));

@@ -49,10 +49,10 @@ TEST_F(SampleWorkspaces, EverySamplePanelHasAWorkspaceBesideTheProgram)
     QStringList expected;
     for (const char* s : kSamples)
         expected << QString::fromLatin1(s);
-    // Beside them, PanelComposer's sample panel project, which has no
-    // workspace.
+    // Beside them, PanelComposer's sample panel project and
+    // RoutineComposer's sample library project, which have no workspace.
     QStringList all = expected;
-    all << QStringLiteral("Dimmer");
+    all << QStringLiteral("Dimmer") << QStringLiteral("BakeKit");
     all.sort();
     EXPECT_EQ(folders, all);
     for (const QString& s : expected) {

@@ -19,7 +19,12 @@ using namespace korrin;
 
 namespace {
 
-const QString kUnavailable = QStringLiteral("System Information Is Unavailable At This Time");
+// Without a viewer the box tells what the program knows of the system.
+bool toldTheSystem(const PromptRecord& r)
+{
+    return r.title == QStringLiteral("System Information") && r.text.startsWith(QStringLiteral("Operating system: "))
+        && r.text.contains(QStringLiteral("\r\nQt: ")) && r.icon == MsgIcon::Information;
+}
 
 class AboutBoxTest : public ::testing::Test {
 protected:
@@ -82,6 +87,13 @@ TEST_F(AboutBoxTest, OpensWithTitleVersionAndAllVersionsAndShowsTheSelectedNotes
     }
     EXPECT_EQ(list->currentRow(), 42);
     EXPECT_TRUE(news->toPlainText().contains(QStringLiteral("NuSMV")));
+    // The notes say what is true: the bundled checker is installed, and no
+    // checker is started yet; no line is a doubled bullet.
+    EXPECT_TRUE(news->toPlainText().contains(QStringLiteral("korrin-smv is installed beside Korrin")));
+    EXPECT_TRUE(news->toPlainText().contains(QStringLiteral("does not start a model checker yet")));
+    EXPECT_FALSE(news->toPlainText().contains(QStringLiteral("is supported and installed")));
+    for (int i = 0; i < 43; ++i)
+        EXPECT_FALSE(box.Version(i).notes.contains(QStringLiteral("- -"))) << i;
 
     list->setCurrentRow(0);
     EXPECT_EQ(box.Version(0).notes,
@@ -105,11 +117,11 @@ TEST_F(AboutBoxTest, EnterEscapeAndOkCloseTheBox)
 
 TEST_F(AboutBoxTest, SystemInfoStartsTheViewerTheSettingsName)
 {
-    // Neither value: the message, nothing started.
+    // Neither value: what the program knows, nothing started.
     frmAbout box;
     box.StartSysInfo();
     ASSERT_EQ(prompts->Records().size(), 1u);
-    EXPECT_EQ(prompts->Last().text, kUnavailable);
+    EXPECT_TRUE(toldTheSystem(prompts->Last())) << prompts->Last().text.toStdString();
     EXPECT_EQ(prompts->Last().buttons, MsgButtons::Ok);
     EXPECT_TRUE(started.isEmpty());
 
@@ -128,14 +140,15 @@ TEST_F(AboutBoxTest, SystemInfoStartsTheViewerTheSettingsName)
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(QDir::cleanPath(started.at(0)), QDir::cleanPath(viewer.fileName()));
 
-    // The first value wins over the folder; a failing start gives the message.
+    // The first value wins over the folder; a failing start gives what the
+    // program knows.
     store(QStringLiteral("HKEY_LOCAL_MACHINE/SOFTWARE/Microsoft/Shared Tools/MSINFO/PATH"),
           QStringLiteral("/opt/viewer"));
     startSucceeds = false;
     box.StartSysInfo();
     EXPECT_EQ(started.last(), QStringLiteral("/opt/viewer"));
     EXPECT_EQ(prompts->Records().size(), 3u);
-    EXPECT_EQ(prompts->Last().text, kUnavailable);
+    EXPECT_TRUE(toldTheSystem(prompts->Last())) << prompts->Last().text.toStdString();
     EXPECT_EQ(started.size(), 2); // the folder was not tried after the first value
 }
 
@@ -146,7 +159,7 @@ TEST_F(AboutBoxTest, WithoutAStartingFacilityEveryPathEndsInTheMessage)
     frmAbout box;
     box.StartSysInfo();
     ASSERT_EQ(prompts->Records().size(), 1u);
-    EXPECT_EQ(prompts->Last().text, kUnavailable);
+    EXPECT_TRUE(toldTheSystem(prompts->Last())) << prompts->Last().text.toStdString();
 }
 
 TEST_F(AboutBoxTest, GetKeyValueReadsTextValuesOnly)

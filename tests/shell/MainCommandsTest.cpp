@@ -248,7 +248,7 @@ TEST_F(MainCommandsTest, TheControlsStartInStepWithTheIdleWorkState)
     for (const char* c : {"mnuFileMRU1", "mnuFileMRU2", "mnuFileMRU3", "mnuFileBarMRU"})
         EXPECT_FALSE(item(c).visible) << c;
     EXPECT_EQ(item("mnuNewMessageMode").caption, QStringLiteral("Enter Message Mode"));
-    EXPECT_EQ(item("mnuToolsWordSpec").caption, QStringLiteral("Create  Word Specification"));
+    EXPECT_EQ(item("mnuToolsWordSpec").caption, QStringLiteral("Create Word Specification"));
     EXPECT_EQ(item("mnuEditCopy").caption, QStringLiteral("&Copy"));
 }
 
@@ -334,7 +334,7 @@ TEST_F(MainCommandsTest, StoppingPlayInHidesACursorShownBefore)
 TEST_F(MainCommandsTest, PlayOutAsksToCloseTheChartWindows)
 {
     const QString question = QStringLiteral(
-        "It is recommended to close all windows before playing out.\r\n Would you like to close windows now?");
+        "It is recommended to close all windows before playing out.\r\nWould you like to close windows now?");
     for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
         commands->TogglePlayMode(0);

@@ -108,8 +108,6 @@ TEST_F(MainWindowTest, FirstStartTakesAShareOfTheScreenAndSetsUpExplorerAndClock
     ASSERT_NE(clock, nullptr);
     EXPECT_EQ(clock, f.Clock());
     EXPECT_EQ(clock->Caption(), QStringLiteral("00.000"));
-    EXPECT_FALSE(f.MCTimer()->isActive());
-    EXPECT_EQ(f.MCTimer()->interval(), 500);
     EXPECT_NE(f.StatusText(), QStringLiteral("Status")); // no placeholder
     f.DisplayStatus(QStringLiteral("Drawing"));
     EXPECT_EQ(f.StatusText(), QStringLiteral("Drawing"));

@@ -138,7 +138,7 @@ TEST_F(MenuBarTest, TheMenuBarHoldsEveryItemWithItsCaption)
           "Status &Bar", "&Cursor", "&Locations", "Executed Charts", "-", "Properties", "-", "&Refresh"}},
         {"mnuTools",
          {"Event Log ...", "Trace Chart ...", "Run Manager ...", "External Manager ...", "Model Check", "-",
-          "Translate LSC", "Create  Word Specification", "-", "&Options...", "Execution Configuration..."}},
+          "Translate LSC", "Create Word Specification", "-", "&Options...", "Execution Configuration..."}},
         {"mnuToolsModelCheck",
          {"Satisfy LSC from CURRENT Configuration", "Satisfy LSC from ANY Configuration", "Detect Inconsistencies"}},
         {"mnuWindow", {"Close All Windows", "-", "&Cascade", "Tile &Horizontal", "Tile &Vertical"}},

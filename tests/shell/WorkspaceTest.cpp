@@ -118,6 +118,47 @@ TEST_F(WorkspaceTest, AnEmptyWorkspaceIsWrittenNamesFirstThenOptions)
                                                     QStringLiteral("Ext.xml"), optionsText()));
 }
 
+TEST_F(WorkspaceTest, AWorkspaceFileRecordsEachFileFromItsOwnFolder)
+{
+    const struct {
+        const char* file;
+        const char* folder;
+        const char* stored;
+    } cases[] = {
+        {"/work/ws/spec.xml", "/work/ws", "spec.xml"},
+        {"/work/spec.xml", "/work/ws", "../spec.xml"},
+        {"/work/specs/a/spec.xml", "/work/ws/deep", "../../specs/a/spec.xml"},
+        {"/work/ws/sub/spec.xml", "/work/ws", "sub/spec.xml"},
+        {"/work/ws/spec", "/work/ws", "spec"},
+        // Nothing in common below the root: the absolute path.
+        {"/data/spec.xml", "/work/ws", "/data/spec.xml"},
+        {"/spec.xml", "/work/ws", "/spec.xml"},
+        {"/work/./ws/../spec.xml", "/work/ws/", "../spec.xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clsWorkSpace::StoredName(QString::fromLatin1(c.file), QString::fromLatin1(c.folder)),
+                  QString::fromLatin1(c.stored))
+            << c.file << " from " << c.folder;
+
+    // Written from the workspace's folder, and read back to the same files.
+    QDir(dir.path()).mkpath(QStringLiteral("ws/inner"));
+    ws().SetApplicationFile(dir.filePath(QStringLiteral("plugins/App.so")));
+    ws().SetSpecificationFile(dir.filePath(QStringLiteral("Spec.xml")));
+    ws().SetExtensionFile(dir.filePath(QStringLiteral("ws/inner/Ext.ext")));
+    const QString file = dir.filePath(QStringLiteral("ws/w.ews"));
+    ASSERT_TRUE(Singletons::Get<mgrWorkspaceMgr>().SaveWorkspaceFile(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              workspaceText(QStringLiteral("../plugins/App.so"), QStringLiteral("../Spec.xml"),
+                            QStringLiteral("inner/Ext.ext"), optionsText()));
+    QString error;
+    ASSERT_TRUE(ws().LoadXML(xml::LoadFile(file).document, &error, dir.filePath(QStringLiteral("ws"))));
+    EXPECT_EQ(ws().ApplicationPath(), dir.filePath(QStringLiteral("plugins/App.so")));
+    EXPECT_EQ(ws().SpecificationPath(), dir.filePath(QStringLiteral("Spec.xml")));
+    EXPECT_EQ(ws().ExtensionPath(), dir.filePath(QStringLiteral("ws/inner/Ext.ext")));
+}
+
 TEST_F(WorkspaceTest, ReadingTakesFirstDescendantsInAnyOrderAndNamesAsWritten)
 {
     const QString text = QStringLiteral(

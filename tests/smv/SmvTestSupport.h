@@ -105,11 +105,21 @@ protected:
         return nullptr;
     }
     // A property message between the chart's instances of two objects whose
-    // value is a new variable of the chart holding `value`.
+    // value is a new variable of the chart holding `value`. Inside a
+    // construct being recorded the construct takes the message's
+    // instances, as play-in records it.
     std::shared_ptr<repMessage> Set(repLSC& chart, const QString& from, const QString& to, int propertyID,
                                     const QString& value, bool symbolic = false)
     {
-        return PropMsg(chart, Of(chart, from), Of(chart, to), propertyID, Var(value, QString(), &chart), symbolic);
+        return Recorded(PropMsg(chart, Of(chart, from), Of(chart, to), propertyID, Var(value, QString(), &chart),
+                                symbolic));
+    }
+    // The construct being recorded takes the message's instances.
+    static std::shared_ptr<repMessage> Recorded(const std::shared_ptr<repMessage>& message)
+    {
+        if (const auto construct = message ? message->OwnerSubLSC() : nullptr)
+            construct->AddElemInstances(*message);
+        return message;
     }
 
     // A function term of an implemented function named `name` of a loaded

@@ -42,6 +42,8 @@ public:
     QString GetNameProperty(const repProperty&, const QString&) const override { return {}; }
     QStringList EventNames() const override { return {}; }
     std::shared_ptr<repMessage> GetMessageByEventName(const QString&) const override { return nullptr; }
+    QString SaveSpecAsSMV(const QString&, int, bool) override { return {}; }
+    QString BuildOrder(const QString&) override { return {}; }
 
 private:
     RecordingStepsProgress progress_;

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace korrin::test {
 
@@ -45,6 +47,21 @@ inline void Choose(const QWidget& parent, const QString& combo, const QString& t
     ASSERT_GE(index, 0) << text.toStdString();
     box->setCurrentIndex(index);
     emit box->activated(index);
+}
+
+// A click on the button of a shown toolbar whose tool tip is `caption`.
+inline void PressToolButton(const QToolBar& bar, const QString& caption)
+{
+    ASSERT_TRUE(bar.isVisible());
+    for (QAction* action : bar.actions())
+        if (action->toolTip() == caption) {
+            auto* button = qobject_cast<QToolButton*>(bar.widgetForAction(action));
+            ASSERT_NE(button, nullptr) << caption.toStdString();
+            ASSERT_TRUE(button->isVisible() && button->isEnabled()) << caption.toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    FAIL() << "no button " << caption.toStdString();
 }
 
 } // namespace korrin::test

@@ -84,7 +84,7 @@ TEST_F(ChartTraceWindowTest, TheWindowIsAToolWindowWithItsButtons)
                    {"cmdFromCursor", "", "Trace from Cursor"},
                    {"cmdPlay", "", "Trace Next Step"},
                    {"cmdSetCursor", "Set Cursor", "Set cursor before last played step"},
-                   {"cmdClose", "Close", ""}};
+                   {"cmdClose", "Close", "Back to Start and close the window"}};
     for (const auto& b : buttons) {
         QPushButton* found = button(b.name);
         ASSERT_NE(found, nullptr) << b.name;

@@ -48,6 +48,7 @@
 #include "shell/ui/dlgOptions.h"
 #include "shell/ui/dlgUseCase.h"
 #include "shell/ui/frmAbout.h"
+#include "shell/ui/frmUserGuide.h"
 #include "shell/ui/clsMainCommands.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/MainModule.h"
@@ -86,6 +87,8 @@
 #include "runs/ui/dlgSaveRunLSC.h"
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmRunManager.h"
+#include "tracing/mgrChartTraceMgr.h"
+#include "tracing/ui/dlgChartTrace.h"
 #include "application/repUser.h"
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/DescriptionCommands.h"
@@ -99,6 +102,15 @@
 #include "PanelComposer/ui/dlgProperty.h"
 #include "PanelComposer/ui/dlgTypes.h"
 #include "PanelComposer/ui/frmComposer.h"
+#include "RoutineComposer/LibraryCommands.h"
+#include "RoutineComposer/RoutineSession.h"
+#include "RoutineComposer/repApplication.h"
+#include "RoutineComposer/repFuncLib.h"
+#include "RoutineComposer/repImpFunc.h"
+#include "RoutineComposer/ui/RoutineModule.h"
+#include "RoutineComposer/ui/dlgFunc.h"
+#include "RoutineComposer/ui/dlgFuncLib.h"
+#include "RoutineComposer/ui/frmRoutineComposer.h"
 
 #include <QAction>
 #include <QDir>
@@ -113,6 +125,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -389,8 +402,9 @@ TEST_F(WindowLayoutTest, TheChartEditingAndPlayDialogsFit)
         dlgTranslation tall;
         tall.SetTranslation(lines.join(QStringLiteral("\r\n")));
         DialogRunner::HandlerScope fits([](QDialog& shown) {
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
+            if (const QScreen* screen = QGuiApplication::primaryScreen()) {
                 EXPECT_LE(shown.height(), screen->availableSize().height());
+            }
             shown.reject();
         });
         tall.ShowTranslation();
@@ -480,6 +494,16 @@ TEST_F(WindowLayoutTest, TheConditionWindowsFit)
     auto condition = std::make_shared<repCondition>();
     condition->SetRootLSC(lsc.get());
     condition->SetTemperature(2);
+    {
+        // Nothing chosen yet: the form says what OK needs.
+        clsConditionEditor editor(condition, false);
+        frmConditionForm form(editor);
+        editor.SetView(&form);
+        form.Refresh();
+        EXPECT_TRUE(form.MissingLabel()->isVisibleTo(&form));
+        expectSound(form, QStringLiteral("condition-form-empty"));
+        editor.SetView(nullptr);
+    }
     {
         clsConditionEditor editor(condition, false);
         editor.ObjectPropertySet(barista, nullptr, IPropertyMenuClient::kSynchronized, QString(), nullptr, nullptr, 0);
@@ -611,6 +635,22 @@ TEST_F(WindowLayoutTest, TheOptionsAndAboutDialogsFit)
         frmAbout dialog;
         expectSound(dialog, QStringLiteral("about"));
     }
+    {
+        frmUserGuide guide;
+        guide.SetDocument(QStringLiteral(":/doc/UserGuide.html"));
+        EXPECT_FALSE(guide.Browser()->toPlainText().isEmpty());
+        expectSound(guide, QStringLiteral("user-guide"));
+    }
+}
+
+// The Chart Trace window folded, and grown while it asks a question.
+TEST_F(WindowLayoutTest, TheChartTraceWindowFits)
+{
+    dlgChartTrace window(Singletons::Get<mgrChartTraceMgr>());
+    expectSound(window, QStringLiteral("chart-trace"));
+    window.SetQuestionState(true);
+    expectSound(window, QStringLiteral("chart-trace-question"));
+    window.SetQuestionState(false);
 }
 
 // The program as it starts: the main window takes a good share of the
@@ -766,6 +806,52 @@ TEST_F(WindowLayoutTest, ThePanelComposerWindowsFit)
         dialog.SetGUIObj(on);
         dialog.SetAppProperty(press);
         expectSound(dialog, QStringLiteral("panelcomposer-property"));
+    }
+    window->close();
+}
+
+// RoutineComposer's main window holding the sample library and its types,
+// with its toolbar shown, the library's dialog, and the details of a function with five
+// parameters and of one whose type is not loaded.
+TEST_F(WindowLayoutTest, TheRoutineComposerWindowsFit)
+{
+    namespace rc = routinecomposer;
+    rc::RoutineModule::Main();
+    QPointer<rc::frmRoutineComposer> window = rc::RoutineModule::MainWindow();
+    ASSERT_NE(window, nullptr);
+    const QString root = QStringLiteral(KORRIN_TEST_DATA_DIR "/../../../");
+    prompts->EnqueueFiles({QDir::cleanPath(root + QStringLiteral("Source/Bakery/appBakery.xml"))});
+    window->Commands().LoadTypes();
+    ASSERT_TRUE(window->Commands().LoadFile(QDir::cleanPath(root + QStringLiteral("samples/BakeKit/BakeKit.xml"))));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    window->ToggleToolBar();
+    ASSERT_TRUE(window->ToolBar()->isVisible());
+    expectSound(*window, QStringLiteral("routinecomposer-main"));
+
+    const auto app = window->Session().Application();
+    {
+        rc::dlgFuncLib dialog(app);
+        expectSound(dialog, QStringLiteral("routinecomposer-library"));
+    }
+    auto five = std::make_shared<rc::repImpFunc>();
+    five->SetID(9);
+    five->SetName(QStringLiteral("Blend"));
+    five->SetEngName(QStringLiteral("BlendAll"));
+    five->SetParams(5);
+    for (int j = 1; j <= 5; ++j) {
+        five->SetParamName(j, QStringLiteral("Part%1").arg(j));
+        five->SetParamType(j, rc::TypeRef(app->AppType(j)));
+    }
+    five->SetReturnType(rc::TypeRef::Unloaded(QStringLiteral("Mixture")));
+    {
+        rc::dlgFunc dialog(app);
+        dialog.SetImpFunc(five);
+        expectSound(dialog, QStringLiteral("routinecomposer-function"));
+    }
+    {
+        rc::dlgFunc dialog(app);
+        dialog.SetImpFunc(app->FuncLib()->ImpFunc(2));
+        expectSound(dialog, QStringLiteral("routinecomposer-function-binary"));
     }
     window->close();
 }

@@ -42,6 +42,13 @@ IChartWindow* clsChartWindowRegistry::show(const std::shared_ptr<IChartSeam>& ls
     if (!lsc)
         return nullptr;
     IChartWindow* window = Find(lsc->ID());
+    // A window of another chart under the same ID (a chart of the
+    // specification opened before, an earlier copy of play-out) shows what
+    // is no longer there: it gives way to a window of this chart.
+    if (window && !(window->LSC() && window->LSC()->SameChart(*lsc))) {
+        Close(lsc->ID());
+        window = nullptr;
+    }
     if (!window) {
         window = m_factory ? m_factory(lsc) : nullptr;
         if (!window)

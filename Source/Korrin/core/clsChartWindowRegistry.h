@@ -1,5 +1,7 @@
-// The open chart windows of the main window, one per chart, keyed by the
-// chart's repository ID and kept in opening order. The registry does not
+// The open chart windows of the main window, one per chart, found by the
+// chart's repository ID and kept in opening order. A window stands for the
+// chart it shows (IChartSeam::SameChart): showing another chart under an ID
+// that a window already has closes that window first. The registry does not
 // own the windows (the frame's window system does); a window removes its
 // entry when it closes.
 #pragma once
@@ -29,7 +31,8 @@ public:
 
     // Shows the chart's window, creating it (with `areaColor`) when the
     // chart has none, and maximises it. Never creates a second window for a
-    // chart. Returns the window (null when the factory made none).
+    // chart, and never shows a chart in the window of another chart with
+    // the same ID (that window is closed). Returns the window (null when the factory made none).
     IChartWindow* Show(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor);
 
     // As Show, but a window it creates is shown without becoming the active

@@ -20,6 +20,12 @@ utlIExplorerHandler::UrlOpener& urlOpener()
     return opener;
 }
 
+utlIExplorerHandler::DocumentViewer& documentViewer()
+{
+    static utlIExplorerHandler::DocumentViewer viewer;
+    return viewer;
+}
+
 // Local files the desktop would run rather than show.
 bool isProgram(const QFileInfo& info)
 {
@@ -105,9 +111,27 @@ void utlIExplorerHandler::OpenIExplorer(const QString& address)
         Prompts::Warning(QStringLiteral("The address \"%1\" cannot be opened in the web browser.").arg(address), kTitle);
 }
 
+QString utlIExplorerHandler::BuiltInUserGuide()
+{
+    return QStringLiteral(":/doc/UserGuide.html");
+}
+
 void utlIExplorerHandler::OpenUserGuide()
 {
-    OpenIExplorer(UserGuideAddress());
+    const QString address = UserGuideAddress();
+    const QUrl url = ToSafeUrl(address);
+    if (url.isValid() && (urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url)))
+        return;
+    if (documentViewer()) {
+        documentViewer()(QFileInfo(address).isFile() ? address : BuiltInUserGuide());
+        return;
+    }
+    Prompts::Warning(QStringLiteral("The address \"%1\" cannot be opened in the web browser.").arg(address), kTitle);
+}
+
+void utlIExplorerHandler::SetDocumentViewer(DocumentViewer viewer)
+{
+    documentViewer() = std::move(viewer);
 }
 
 void utlIExplorerHandler::SetUrlOpener(UrlOpener opener)

@@ -1,5 +1,6 @@
 // Opens web addresses and documents in the desktop's default web browser:
-// the Help menu's user guide and web site, and the link of a chart note.
+// the Help menu's user guide (shown in a window of the program when no
+// browser takes it) and web site, and the link of a chart note.
 // Only http, https and mailto addresses and local documents are opened;
 // anything else (other schemes, programs, missing folders) is refused with
 // a warning, never handed to a shell. The call returns at once.
@@ -17,9 +18,19 @@ class utlIExplorerHandler {
 public:
     // Opens a new browser window on the address.
     void OpenIExplorer(const QString& address);
-    // Opens "User Guide/UserGuide.pdf" under the program's folder; the
-    // program does not test that the file exists.
+    // Opens "User Guide/UserGuide.html" under the program's folder in the
+    // web browser. When no browser takes it (none installed, or the file is
+    // missing), the guide is shown in the program's own window (the
+    // document viewer start-up installs): the file beside the program, else
+    // the copy built into the program (BuiltInUserGuide).
     void OpenUserGuide();
+    static QString BuiltInUserGuide();
+
+    // Shows a document (a file path or a ":/" resource) in a window of the
+    // program; start-up installs it, and without one the guide's failure
+    // is a warning.
+    using DocumentViewer = std::function<void(const QString& document)>;
+    static void SetDocumentViewer(DocumentViewer viewer);
 
     // The product's web site.
     static QString WebSiteAddress();

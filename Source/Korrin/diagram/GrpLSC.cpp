@@ -319,8 +319,11 @@ void GrpLSC::drawHead(IBoard& board, const repLSC& lsc)
     if (lsc.Mode() == repLSC::kUniversal)
         board.SetPenWidth(2);
     const QString name = lsc.Name();
+    // The name is printed bold: measured bold, so the box holds it.
+    board.SetFontBold(true);
     const int th = RoundInteger(board.TextHeight(name));
     const int tw = RoundInteger(board.TextWidth(name));
+    board.SetFontBold(false);
     const int a = lsc.IsStrict() ? tw + 10 : tw + 40;
     const int b = lsc.IsStrict() ? a : a + 25;
     board.Box(10, 10, b + 30, 40);
@@ -334,7 +337,7 @@ void GrpLSC::drawHead(IBoard& board, const repLSC& lsc)
 
 std::shared_ptr<clsRectangle> GrpLSC::GetLSCHeadRectangle(const repLSC& lsc)
 {
-    const int tw = RoundInteger(BoardText::Width(lsc.Name()));
+    const int tw = RoundInteger(BoardText::Width(lsc.Name(), true));
     const int a = lsc.IsStrict() ? tw + 10 : tw + 40;
     const int b = lsc.IsStrict() ? a : a + 25;
     auto rect = std::make_shared<clsRectangle>();

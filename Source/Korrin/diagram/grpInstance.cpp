@@ -22,6 +22,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <numbers>
 
 namespace korrin {
@@ -43,6 +44,42 @@ void printCentred(IBoard& board, int x, int y, const QString& text)
     const int tw = RoundInteger(board.TextWidth(text));
     const int th = RoundInteger(board.TextHeight(text));
     board.PrintText(x - tw / 2.0, y + 15 - th / 2.0, text);
+}
+
+// An object's head box is 60 wide and grows with its name, up to what
+// leaves a gap to the neighbours' boxes (instances stand 80 apart).
+constexpr int kHeadWidth = 60;
+constexpr int kHeadWidest = 76;
+constexpr int kHeadPadding = 8;
+
+// The name in one line, or in two when one line would not fit the widest
+// box: broken after an underscore or a blank, before a capital that follows
+// a small letter or a digit that follows a letter (the last such place that
+// fits), else where the first line is full.
+QStringList headLines(const IBoard& board, const QString& name)
+{
+    if (RoundInteger(board.TextWidth(name)) + kHeadPadding <= kHeadWidest || name.size() < 2)
+        return {name};
+    const auto fits = [&board](const QString& part) {
+        return RoundInteger(board.TextWidth(part)) + kHeadPadding <= kHeadWidest;
+    };
+    int cut = -1;
+    for (int i = 1; i < name.size(); ++i) {
+        if (!fits(name.left(i)))
+            break;
+        const QChar before = name.at(i - 1);
+        const QChar at = name.at(i);
+        const bool soft = before == QLatin1Char('_') || before == QLatin1Char(' ')
+                          || (before.isLower() && at.isUpper()) || (before.isLetter() && at.isDigit());
+        if (soft)
+            cut = i;
+    }
+    if (cut < 0) {
+        cut = 1;
+        while (cut < name.size() - 1 && fits(name.left(cut + 1)))
+            ++cut;
+    }
+    return {name.left(cut).trimmed(), name.mid(cut).trimmed()};
 }
 
 } // namespace
@@ -126,10 +163,25 @@ void grpInstance::drawObjectHead(IBoard& board, const repInstance& inst, int x, 
         board.Line(x - 30, y + 30, x - 30, y);
         DrawCloud(board, x, y, 3, 15, -10);
     } else {
-        board.Box(x - 30, y, x + 30, y + 30);
+        const QStringList lines = headLines(board, label);
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, RoundInteger(board.TextWidth(line)));
+        const int half = std::max(kHeadWidth, std::min(kHeadWidest, widest + kHeadPadding)) / 2;
+        board.Box(x - half, y, x + half, y + 30);
+        if (lines.size() > 1) {
+            board.SetPenStyle(PenStyle::Solid);
+            const int th = RoundInteger(board.TextHeight(label));
+            for (int i = 0; i < lines.size(); ++i) {
+                const int tw = RoundInteger(board.TextWidth(lines.at(i)));
+                board.PrintText(x - tw / 2.0, y + 15 - th + i * th, lines.at(i));
+            }
+            label.clear();
+        }
     }
     board.SetPenStyle(PenStyle::Solid);
-    printCentred(board, x, y, label);
+    if (!label.isEmpty())
+        printCentred(board, x, y, label);
     if (const auto binding = inst.BindingCondition())
         drawBubble(board, inst, x, y, binding->Label());
     if (inst.ForbiddenObjects() > 0) {

@@ -26,6 +26,10 @@ namespace korrin {
 
 namespace {
 
+// The widest label that stands between two lifelines (80 apart) with a
+// little room on either side.
+constexpr int kLabelGap = 74;
+
 constexpr quint32 kHotRed = RGBColor(255, 0, 0);
 constexpr quint32 kColdBlue = RGBColor(0, 0, 255);
 constexpr quint32 kBreakMagenta = RGBColor(255, 0, 255);
@@ -189,6 +193,13 @@ void grpMessage::Draw(IBoard& board, const IgrpElem& elem)
         const int sign = (d > 0) - (d < 0);
         x = g.fromX + 40.0 * sign - tw / 2.0;
         y = g.fromY - th;
+        // A label too wide for the gap between two lifelines starts beside
+        // the sender's lifeline and runs along the arrow over the board's
+        // own colour, so no lifeline runs through its text.
+        if (tw > kLabelGap && sign != 0) {
+            x = sign > 0 ? g.fromX + 3.0 : g.fromX - 3.0 - tw;
+            board.Box(x - 1, y + 1, x + tw + 1, g.fromY - 2, board.BackColor(), true);
+        }
     }
     if (msg->BreakPoint()) {
         board.SetFontBold(true);

@@ -63,6 +63,12 @@ void LSCChartSeam::NotifyLSCUpdated()
     m_lsc->NotifyLSCUpdated();
 }
 
+bool LSCChartSeam::SameChart(const IChartSeam& other) const
+{
+    const auto* seam = dynamic_cast<const LSCChartSeam*>(&other);
+    return seam && seam->m_lsc == m_lsc;
+}
+
 void LSCChartSeam::AddNewInstance(const QString& appObjectId, qint16 position)
 {
     m_lsc->AddNewInstance(appObjectId, position);

@@ -28,6 +28,8 @@ public:
     bool CursorIsForbidden() const override;
     void NotifyLSCUpdated() override;
     void AddNewInstance(const QString& appObjectId, qint16 position) override;
+    // The same chart object, not only the same ID.
+    bool SameChart(const IChartSeam& other) const override;
 
 private:
     std::shared_ptr<repLSC> m_lsc;

@@ -2,8 +2,13 @@
 
 #include "ChartHooks.h"
 #include "IContentOwner.h"
+#include "ElementKinds.h"
 #include "ILSCElement.h"
+#include "repInstance.h"
 #include "repLSC.h"
+#include "repMessage.h"
+#include "repCondition.h"
+#include "repSubLSC.h"
 #include "repRepository.h"
 #include "repVariable.h"
 
@@ -327,6 +332,53 @@ void repSymbolTable::DeleteUnusedVariables(const std::vector<std::shared_ptr<rep
     }
     for (const auto& v : unused)
         DeleteVariable(*v);
+}
+
+namespace {
+
+bool chartUses(const repLSC& chart, const repVariable& variable)
+{
+    const auto elementUses = [&variable](const std::shared_ptr<ILSCElement>& element) {
+        if (!element)
+            return false;
+        if (const auto message = std::dynamic_pointer_cast<repMessage>(element))
+            return message->UsesVariableAnywhere(variable);
+        if (const auto construct = std::dynamic_pointer_cast<repSubLSC>(element))
+            return construct->Kind() == LSCKind::SubChart && construct->LoopTimes() == variable.Name();
+        const auto owner = std::dynamic_pointer_cast<IContentOwner>(element);
+        return element->IsVariableOwner() && owner && owner->UsesVariable(variable) != 0;
+    };
+    for (int d = 1; d <= chart.Elements(); ++d)
+        if (elementUses(chart.Element(d)))
+            return true;
+    for (int d = 1; d <= chart.Forbiddens(); ++d)
+        if (elementUses(chart.Forbidden(d)))
+            return true;
+    for (int i = 1; i <= chart.Instances(); ++i) {
+        const auto instance = chart.Instance(i);
+        if (instance && instance->BindingCondition() && instance->BindingCondition()->UsesVariable(variable) != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<repVariable>> repSymbolTable::UsedVariables(const repLSC& chart) const
+{
+    std::vector<std::shared_ptr<repVariable>> used = LSCVariables(chart.ID());
+    std::erase_if(used, [&chart](const auto& v) { return !chartUses(chart, *v); });
+    return used;
+}
+
+void repSymbolTable::DeleteVariablesNoLongerUsed(const repLSC& chart,
+                                                 const std::vector<std::shared_ptr<repVariable>>& usedBefore)
+{
+    std::vector<std::shared_ptr<repVariable>> gone;
+    for (const auto& v : usedBefore)
+        if (v && v->LSCID() == chart.ID() && !chartUses(chart, *v))
+            gone.push_back(v);
+    DeleteVariableObjects(gone);
 }
 
 } // namespace korrin

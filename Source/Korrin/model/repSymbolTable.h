@@ -81,6 +81,16 @@ public:
     // charts, use case by use case.
     void DeleteUnusedVariables(const std::vector<std::shared_ptr<repLSC>>& charts);
 
+    // The chart's variables that the chart uses: an element of its main or
+    // forbidden list (a message's method call included), a loop that counts
+    // in the variable by name, or a symbolic instance's binding condition.
+    std::vector<std::shared_ptr<repVariable>> UsedVariables(const repLSC& chart) const;
+    // Deletes the variables of `usedBefore` (UsedVariables of the chart
+    // taken before its elements were deleted) that the chart no longer
+    // uses: a variable goes with the last element that used it, while one
+    // that no element ever used (made in a dialog, not yet placed) stays.
+    void DeleteVariablesNoLongerUsed(const repLSC& chart, const std::vector<std::shared_ptr<repVariable>>& usedBefore);
+
 private:
     struct Entry {
         std::shared_ptr<repVariable> variable;

@@ -3,7 +3,8 @@
 // scope for a check, gives the property the checker is to check, tells
 // which application properties the model holds under which names, lists
 // the model's events and maps an event name back to its chart message, and
-// holds the check's step-list progress dialog. The drivers use the real
+// holds the check's step-list progress dialog; and it writes the model
+// files of the scope. The drivers use the real
 // translation (utlSMVTranslation); tests answer with fixtures.
 #pragma once
 
@@ -52,6 +53,21 @@ public:
     // The chart message in scope whose send or receive event is
     // `eventName`; null when none is.
     virtual std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const = 0;
+
+    // What a model is written for: the super-step after an event, or a run
+    // that satisfies a chart from the current or from any configuration.
+    static constexpr int kSuperStep = 1;
+    static constexpr int kSatisfyCurrent = 2;
+    static constexpr int kSatisfyAny = 3;
+
+    // Writes the model of the charts in scope for the analysis into
+    // `fileName`, or (`simulation`) its simulation variant, whole or not
+    // at all. Returns an error text, empty on success. The real front
+    // throws spoRefusal for charts the model cannot express.
+    virtual QString SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation) = 0;
+    // Writes the model's variable order into `fileName`; an error text,
+    // empty on success.
+    virtual QString BuildOrder(const QString& fileName) = 0;
 };
 
 } // namespace korrin

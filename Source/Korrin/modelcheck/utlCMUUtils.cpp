@@ -56,6 +56,16 @@ void utlCMUUtils::FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& ch
     m_translation->FindSatisfyExistentialCharts(chart);
 }
 
+QString utlCMUUtils::SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation)
+{
+    return m_translation->SaveSpecAsSMV(fileName, analysis, simulation);
+}
+
+QString utlCMUUtils::BuildOrder(const QString& fileName)
+{
+    return m_translation->BuildOrder(fileName);
+}
+
 utlConfigHandler& utlCMUUtils::configHandler()
 {
     if (!m_configHandler)

@@ -52,6 +52,10 @@ public:
     // The scope of a check that satisfies the existential chart.
     void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart);
 
+    // The model files, written by the translation front.
+    QString SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation);
+    QString BuildOrder(const QString& fileName);
+
     // Writes `fileName` + ".cmu": every line of the model `fileName`, an
     // empty line, "SPEC", an empty line and "AG( " followed by the active
     // charts formula, the precharts formula and ")", lines ended by CR LF.

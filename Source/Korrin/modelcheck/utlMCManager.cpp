@@ -3,7 +3,11 @@
 #include "IModelChecker.h"
 #include "clsMCRun.h"
 #include "clsMCRunEvent.h"
-#include "utlTranslationChecker.h"
+#include "utlCMUHandlerPC.h"
+#include "utlCMUHandlerUnix.h"
+#include "utlNuSMVHandlerPC.h"
+#include "utlTLVHandler.h"
+#include "utlTLVHandlerPC.h"
 
 #include "InternalError.h"
 #include "PromptService.h"
@@ -41,6 +45,26 @@ void warn(const QString& text)
     Prompts::Warning(text, QCoreApplication::applicationName());
 }
 
+// The driver of the checker flag, with its folder option.
+std::unique_ptr<IModelChecker> checkerDriver(utlMCManager::CheckerFlag flag, const utlMCManager::Options& options)
+{
+    const QString& folder = options.folders.at(flag);
+    switch (flag) {
+    case utlMCManager::kCmuUnix:
+        return std::make_unique<utlCMUHandlerUnix>(folder);
+    case utlMCManager::kCmuPC:
+        return std::make_unique<utlCMUHandlerPC>(folder);
+    case utlMCManager::kTLVUnix:
+        return std::make_unique<utlTLVHandler>(folder);
+    case utlMCManager::kTLVPC:
+        return std::make_unique<utlTLVHandlerPC>(folder, options.specificationFile);
+    case utlMCManager::kNuSMVPC:
+    case utlMCManager::kCheckerFlags:
+        break;
+    }
+    return std::make_unique<utlNuSMVHandlerPC>(folder);
+}
+
 } // namespace
 
 utlMCManager::DriverFactory utlMCManager::SetDriver(CheckerFlag flag, DriverFactory factory)
@@ -61,7 +85,7 @@ utlMCManager::utlMCManager(const Options& options) : m_options(options)
         if (!options.checkers.at(flag))
             continue;
         const DriverFactory& factory = driverTable().at(flag);
-        m_checker = factory ? factory() : std::make_unique<utlTranslationChecker>();
+        m_checker = factory ? factory() : checkerDriver(static_cast<CheckerFlag>(flag), options);
         break;
     }
 }

@@ -7,8 +7,11 @@
 // chart message that carries the event's model name.
 //
 // The driver table says which driver each flag makes; it is the seam the
-// tests fill. Until the checker drivers exist every flag makes the
-// translation-only driver (utlTranslationChecker).
+// tests fill. An empty place makes the flag's own driver, with the
+// checker's folder of the options: CMU SMV through a shared folder
+// (utlCMUHandlerUnix) or on this computer (utlCMUHandlerPC), TLV through a
+// shared folder (utlTLVHandler) or on this computer (utlTLVHandlerPC), and
+// NuSMV on this computer (utlNuSMVHandlerPC).
 //
 // A manager serves one check; it owns its driver and its run, and lives
 // until play-out replaces it with the manager of the next check.
@@ -40,6 +43,11 @@ public:
     // manager.
     struct Options {
         std::array<bool, kCheckerFlags> checkers{};
+        // The folder option of each checker, in the order of the flags.
+        std::array<QString, kCheckerFlags> folders{};
+        // The workspace's specification file, empty when there is none: TLV
+        // on this computer satisfies charts in its folder.
+        QString specificationFile;
         // The run of a satisfy check is written to the event log.
         bool logEvents = false;
     };
@@ -55,9 +63,9 @@ public:
 
     using DriverFactory = std::function<std::unique_ptr<IModelChecker>()>;
     // Puts the factory in the flag's place of the driver table (null: the
-    // built-in driver) and returns the one it replaces.
+    // flag's own driver) and returns the one it replaces.
     static DriverFactory SetDriver(CheckerFlag flag, DriverFactory factory);
-    // Every flag back to the built-in driver.
+    // Every flag back to its own driver.
     static void ResetDrivers();
 
     // Creates the driver of the first flag that is set; none when no flag

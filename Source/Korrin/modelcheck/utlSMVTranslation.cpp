@@ -1,14 +1,18 @@
 #include "utlSMVTranslation.h"
 
 #include "smv/spoCharts.h"
-#include "smv/spoFormula.h"
 #include "smv/spoMessages.h"
-#include "smv/spoNames.h"
+#include "smv/spoSMVTrans.h"
 #include "smv/utlMCUtils.h"
+#include "smv/utlSMVUtils.h"
 
 namespace korrin {
 
-utlSMVTranslation::utlSMVTranslation() : m_queries(std::make_unique<utlMCUtils>()) {}
+utlSMVTranslation::utlSMVTranslation()
+    : m_queries(std::make_unique<utlMCUtils>())
+    , m_writer(std::make_unique<utlSMVUtils>(*m_queries))
+{
+}
 
 utlSMVTranslation::~utlSMVTranslation() = default;
 
@@ -27,24 +31,37 @@ void utlSMVTranslation::FindSatisfyExistentialCharts(const std::shared_ptr<repLS
     spoCharts::FindSatisfyExistentialCharts(chart);
 }
 
+QString utlSMVTranslation::SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation)
+{
+    const QString error = m_writer->SaveSpecAsSMV(fileName, analysis, simulation);
+    if (error.isEmpty() && !simulation && spoScope::Charts() > 0)
+        spoSMVTrans::LogPrechartsNeverCompleted();
+    return error;
+}
+
+QString utlSMVTranslation::BuildOrder(const QString& fileName)
+{
+    return m_writer->BuildOrder(fileName);
+}
+
 QString utlSMVTranslation::ActiveChartsFormula() const
 {
-    return spoFormula::ActiveChartsFormula();
+    return utlSMVUtils::ActiveChartsFormula();
 }
 
 QString utlSMVTranslation::PrechartsFormula() const
 {
-    return spoFormula::PrechartsFormula();
+    return utlSMVUtils::PrechartsFormula();
 }
 
 bool utlSMVTranslation::PropUsedInSpec(const IAppObject& object, const repProperty& property) const
 {
-    return utlMCUtils::PropUsedInSpec(object, property);
+    return utlSMVUtils::PropUsedInSpec(object, property);
 }
 
 QString utlSMVTranslation::GetNameProperty(const repProperty& property, const QString& objectName) const
 {
-    return spoNames::GetNameProperty(property, objectName);
+    return utlSMVUtils::GetNameProperty(property, objectName);
 }
 
 QStringList utlSMVTranslation::EventNames() const
@@ -55,11 +72,6 @@ QStringList utlSMVTranslation::EventNames() const
 std::shared_ptr<repMessage> utlSMVTranslation::GetMessageByEventName(const QString& eventName) const
 {
     return utlMCUtils::GetMessageByEventName(eventName);
-}
-
-QString utlSMVTranslation::Parameters()
-{
-    return m_queries->GetParameters();
 }
 
 } // namespace korrin

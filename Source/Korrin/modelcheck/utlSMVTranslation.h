@@ -1,6 +1,6 @@
 // The translation front of a driver over the SMV translation of smv/: the
-// scope (spoData) filled by spoCharts, the formulas of spoFormula, the
-// names of spoNames, the event list and lookup of spoMessages, and the
+// scope (spoData) filled by spoCharts, the model writer utlSMVUtils with
+// its formulas and names, the event list and lookup of spoMessages, and the
 // progress dialog of a query object (utlMCUtils), made when first asked
 // for and ended when the front is released.
 //
@@ -15,6 +15,7 @@
 namespace korrin {
 
 class utlMCUtils;
+class utlSMVUtils;
 
 class utlSMVTranslation : public ISMVTranslation {
 public:
@@ -34,14 +35,16 @@ public:
     // tick; the scope keeps it for every later request.
     QStringList EventNames() const override;
     std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) const override;
-
-    // The parameters of the model's object modules, names joined by ", ".
-    // Throws spoRefusal when the model cannot declare the charts' class
-    // variables.
-    QString Parameters();
+    // The one place where a check's model files are written, by the model
+    // writer utlSMVUtils. Once the model itself is written (not its
+    // simulation variant), a chart whose prechart the model can never
+    // complete gets a line in the event log.
+    QString SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation) override;
+    QString BuildOrder(const QString& fileName) override;
 
 private:
     std::unique_ptr<utlMCUtils> m_queries;
+    std::unique_ptr<utlSMVUtils> m_writer;
 };
 
 } // namespace korrin

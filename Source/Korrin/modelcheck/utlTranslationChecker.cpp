@@ -4,10 +4,13 @@
 #include "utlSMVTranslation.h"
 
 #include "PromptService.h"
+#include "WorkingFolder.h"
 #include "smv/spoData.h"
 #include "smv/spoRefusal.h"
+#include "smv/utlSMVUtils.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace korrin {
 
@@ -17,12 +20,11 @@ utlTranslationChecker::~utlTranslationChecker() = default;
 
 QString utlTranslationChecker::ComputeSuperStep(const QString& defDirName)
 {
-    (void)defDirName;
     Singletons::Get<spoData>().Init();
     const spoData::Batch batch;
     if (m_front->FindPlayoutCharts() == 0)
         return QString();
-    writeModel(kSuperStep);
+    writeModel(defDirName, kSuperStep);
     return QString();
 }
 
@@ -31,16 +33,25 @@ QString utlTranslationChecker::SatisfyExistentialLSC(const std::shared_ptr<repLS
     Singletons::Get<spoData>().Init();
     const spoData::Batch batch;
     m_front->FindSatisfyExistentialCharts(chart);
-    writeModel(random ? kSatisfyAny : kSatisfyCurrent);
+    writeModel(QString(), random ? kSatisfyAny : kSatisfyCurrent);
     return kModelcheckerFailure;
 }
 
-void utlTranslationChecker::writeModel(int analysis)
+void utlTranslationChecker::writeModel(const QString& folder, int analysis)
 {
-    (void)analysis;
     try {
-        m_front->EventNames();
-        m_front->Parameters();
+        const QString path = folder.isEmpty() ? WorkingFolder::Path() : folder;
+        if (path.isEmpty())
+            throw spoRefusal(QStringLiteral("The model cannot be written: neither the program's folder nor the "
+                                            "per-user data folder can be written."));
+        const QDir dir(path);
+        QString error = m_front->SaveSpecAsSMV(dir.filePath(utlSMVUtils::ModelFileName()), analysis, false);
+        if (error.isEmpty())
+            error = m_front->SaveSpecAsSMV(dir.filePath(utlSMVUtils::SimulationFileName()), analysis, true);
+        if (error.isEmpty())
+            error = m_front->BuildOrder(dir.filePath(utlSMVUtils::OrderFileName()));
+        if (!error.isEmpty())
+            throw spoRefusal(error);
     } catch (const spoRefusal& refusal) {
         Prompts::Warning(refusal.Message(), QCoreApplication::applicationName());
     }

@@ -1,15 +1,21 @@
-// The driver every checker flag gets until the checker drivers exist: it
-// translates the charts of a check and runs no checker. A super-step check
-// empties the scope and fills it for the super-step after the event; a
-// satisfy check fills it with the existential chart, closed. When the scope
-// holds charts the model is made (writeModel). A super-step check then
-// answers "" (nothing shown, play-out goes on by itself) and a satisfy
-// check "ModelcheckerFailure": no checker gave a verdict. A translation
-// that refuses the charts (spoRefusal) is shown as a warning and ends the
-// check the same way.
+// A driver that translates the charts of a check and runs no checker; the
+// tests put it in a checker flag's place to follow a check's translation
+// without a checker. A super-step check empties the scope and fills it for
+// the super-step after the event; a satisfy check fills it with the
+// existential chart, closed. When the scope holds charts the model is made
+// (writeModel): the model file, its simulation variant and the variable
+// order file in the working folder (model.smv, model.smv.sim, model.ord,
+// as the SMV drivers name them), through the translation front, which also
+// logs the charts whose precharts the model can never complete. A
+// super-step check then answers "" (nothing shown, play-out goes on by
+// itself) and a satisfy check "ModelcheckerFailure": no checker gave a
+// verdict. A translation that refuses the charts (spoRefusal), or files
+// that cannot be written, are shown as a warning and end the check the
+// same way.
 #pragma once
 
 #include "IModelChecker.h"
+#include "ISMVTranslation.h"
 
 #include <memory>
 
@@ -21,9 +27,9 @@ class utlTranslationChecker : public IModelChecker {
 public:
     // What a model is made for: the super-step after an event, or a run
     // that satisfies a chart from the current or from any configuration.
-    static constexpr int kSuperStep = 1;
-    static constexpr int kSatisfyCurrent = 2;
-    static constexpr int kSatisfyAny = 3;
+    static constexpr int kSuperStep = ISMVTranslation::kSuperStep;
+    static constexpr int kSatisfyCurrent = ISMVTranslation::kSatisfyCurrent;
+    static constexpr int kSatisfyAny = ISMVTranslation::kSatisfyAny;
 
     utlTranslationChecker();
     ~utlTranslationChecker() override;
@@ -38,12 +44,10 @@ public:
     std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) override;
 
 private:
-    // Makes the model of the charts in scope for the analysis: the one
-    // place where a check writes its model files. Until the model writer
-    // exists it works out what the model declares (its events, the
-    // parameters of its modules), which is where the translation refuses
-    // charts it cannot express; a refusal is shown.
-    void writeModel(int analysis);
+    // Writes the model files of the charts in scope for the analysis into
+    // `folder` (empty: the working folder). A refusal or a failed write is
+    // shown; it leaves no partial file.
+    void writeModel(const QString& folder, int analysis);
 
     std::unique_ptr<utlSMVTranslation> m_front;
 };

@@ -1,5 +1,8 @@
 #include "clsSymbolTableList.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "mgrSequenceMgr.h"
 
 #include "application/repType.h"
@@ -26,7 +29,13 @@ repSymbolTable& specificationTable()
 
 } // namespace
 
-QString clsSymbolTableList::FormatVariableRow(const repVariable& variable)
+namespace {
+
+// The columns of a row and their least widths; the last (the flags) has
+// none.
+constexpr int kSymbolColumnWidths[] = {12, 4, 8, 12, 13, 0};
+
+QStringList variableFields(const repVariable& variable)
 {
     QString suffix;
     const auto chart = repSymbolTable::GetLSCByID(variable.LSCID(), &suffix);
@@ -37,9 +46,48 @@ QString clsSymbolTableList::FormatVariableRow(const repVariable& variable)
         flags += QStringLiteral("(c)");
     if (variable.IsBound())
         flags += QStringLiteral("(b)");
-    return chartText.leftJustified(12) + QString::number(variable.ID()).leftJustified(4)
-        + variable.Name().leftJustified(8, QLatin1Char(' '), true) + variable.Value().leftJustified(12)
-        + (type ? type->Name() : QStringLiteral("DELETED TYPE ")).leftJustified(13) + flags;
+    return {chartText, QString::number(variable.ID()), variable.Name().left(8), variable.Value(),
+            type ? type->Name() : QStringLiteral("DELETED TYPE "), flags};
+}
+
+QString joinedColumns(const QStringList& fields, const int* widths)
+{
+    QString row;
+    for (int i = 0; i < fields.size(); ++i)
+        row += widths[i] > 0 ? fields.at(i).leftJustified(widths[i]) : fields.at(i);
+    return row;
+}
+
+} // namespace
+
+QString clsSymbolTableList::FormatVariableRow(const repVariable& variable)
+{
+    return joinedColumns(variableFields(variable), kSymbolColumnWidths);
+}
+
+std::vector<int> clsSymbolTableList::alignedWidths() const
+{
+    std::vector<int> widths(std::begin(kSymbolColumnWidths), std::end(kSymbolColumnWidths));
+    for (const QStringList& fields : m_fields)
+        for (std::size_t i = 0; i + 1 < widths.size(); ++i)
+            widths[i] = std::max(widths[i], static_cast<int>(fields.at(static_cast<int>(i)).size()) + 1);
+    return widths;
+}
+
+QStringList clsSymbolTableList::AlignedRows() const
+{
+    const std::vector<int> widths = alignedWidths();
+    QStringList rows;
+    for (const QStringList& fields : m_fields)
+        rows << joinedColumns(fields, widths.data());
+    return rows;
+}
+
+QString clsSymbolTableList::AlignedHeads() const
+{
+    const QStringList heads{QStringLiteral("LSC"), QStringLiteral("ID"), QStringLiteral("Name"),
+                            QStringLiteral("Value"), QStringLiteral("Type"), QStringLiteral("(c)(b)")};
+    return joinedColumns(heads, alignedWidths().data());
 }
 
 void clsSymbolTableList::SetLSCFilter(const repLSC* chart)
@@ -51,6 +99,7 @@ void clsSymbolTableList::SetLSCFilter(const repLSC* chart)
 void clsSymbolTableList::Refill()
 {
     m_rows.clear();
+    m_fields.clear();
     m_entries.clear();
     const repSymbolTable& table = specificationTable();
     for (int v = 1; v <= table.Variables(); ++v) {
@@ -58,7 +107,8 @@ void clsSymbolTableList::Refill()
         if (!variable || (m_filtered && variable->LSCID() != m_filterID))
             continue;
         m_entries.push_back({variable->ID(), variable->LSCID()});
-        m_rows << FormatVariableRow(*variable);
+        m_fields.push_back(variableFields(*variable));
+        m_rows << joinedColumns(m_fields.back(), kSymbolColumnWidths);
     }
 }
 

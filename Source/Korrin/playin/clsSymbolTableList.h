@@ -26,6 +26,13 @@ public:
     void SetLSCFilter(const repLSC* chart);
     void Refill();
     const QStringList& Rows() const { return m_rows; }
+    // The rows as the window lists them: every column as wide as its widest
+    // entry and at least as its width above, with a blank after each entry,
+    // so the columns line up under their heads whatever the names' lengths.
+    QStringList AlignedRows() const;
+    // The column heads "LSC", "ID", "Name", "Value", "Type", "(c)(b)" at the
+    // columns of AlignedRows.
+    QString AlignedHeads() const;
 
     // The variable of a row (0-based), looked up again; none when its chart
     // or the variable can no longer be found.
@@ -42,6 +49,8 @@ private:
     QString m_filterID;
     bool m_filtered = false;
     QStringList m_rows;
+    std::vector<QStringList> m_fields; // each row's columns, the name already cut
+    std::vector<int> alignedWidths() const;
     struct Entry {
         int id;
         QString chartID;

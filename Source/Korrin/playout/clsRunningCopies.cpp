@@ -10,6 +10,8 @@
 
 #include "InternalError.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <set>
 
@@ -143,6 +145,23 @@ void clsRunningCopies::ClearRegistLSCs()
     m_registIndexed = false;
     ++m_generation;
     dropCharts(m_regist);
+}
+
+void clsRunningCopies::LeaveOut(const QString& origID)
+{
+    auto leaveOut = [&origID](std::vector<std::shared_ptr<repLSC>>& list) {
+        const auto from = std::stable_partition(list.begin(), list.end(),
+                                                [&origID](const auto& lsc) { return lsc->OrigID() != origID; });
+        std::vector<std::shared_ptr<repLSC>> dropped(std::make_move_iterator(from),
+                                                     std::make_move_iterator(list.end()));
+        list.erase(from, list.end());
+        dropCharts(dropped);
+    };
+    leaveOut(m_univ);
+    leaveOut(m_regist);
+    m_univIndexed = false;
+    m_registIndexed = false;
+    ++m_generation;
 }
 
 const clsMinimalMsgIndex& clsRunningCopies::UnivIndex() const

@@ -59,6 +59,10 @@ public:
     std::shared_ptr<repLSC> RegistLSC(int i) const { return at(m_regist, i); }
     bool AddRegistLSC(const repLSC& lsc);
     void ClearRegistLSCs();
+    // Takes the clones of the specification chart `origID` out of the
+    // participating and the traced lists (a chart that another walker plays
+    // step by step must not also be played or watched by play-out).
+    void LeaveOut(const QString& origID);
 
     // The participating and the traced charts indexed by their messages,
     // built when first asked after the list changed.

@@ -1,5 +1,6 @@
 #include "mgrExecutionMgr.h"
 
+#include "IChartWindowService.h"
 #include "IModelCheckManager.h"
 #include "clsLSCCopy.h"
 #include "application/mgrClockMgr.h"
@@ -171,8 +172,24 @@ void mgrExecutionMgr::dropPlayedLSC()
     m_playedLSC.reset();
 }
 
+void mgrExecutionMgr::closeRunTimeWindows()
+{
+    // The windows of the copies and of the played chart show charts that
+    // go with the execution.
+    IChartWindowService* windows = ChartWindows::Get();
+    if (!windows)
+        return;
+    for (int i = 1; i <= m_runningCopies.Copies(); ++i)
+        windows->CloseChart(m_runningCopies.Copy(i)->LSC()->ID());
+    for (int i = 1; i <= m_runningCopies.TracedCopies(); ++i)
+        windows->CloseChart(m_runningCopies.TracedCopy(i)->LSC()->ID());
+    if (m_playedLSC)
+        windows->CloseChart(m_playedLSC->ID());
+}
+
 void mgrExecutionMgr::InitExecution()
 {
+    closeRunTimeWindows();
     buildLSCLists();
     m_runningCopies.ClearRunningCopies();
     m_runningCopies.ClearTracedCopies();
@@ -183,6 +200,7 @@ void mgrExecutionMgr::InitExecution()
 
 void mgrExecutionMgr::EndExecution()
 {
+    closeRunTimeWindows();
     m_runningCopies.ClearRunningCopies();
     m_runningCopies.ClearRegistLSCs();
     m_runningCopies.ClearTracedCopies();

@@ -69,13 +69,15 @@ public:
     clsRunningCopies& RunningCopies() { return m_runningCopies; }
     std::shared_ptr<repLSC> PlayedLSC() const { return m_playedLSC; }
 
-    // Starts (or restarts) an execution: rebuilds the chart lists, empties
-    // the live copies, makes a fresh played chart (dropping the old one's
+    // Starts (or restarts) an execution: closes the windows of the copies
+    // and of the played chart, rebuilds the chart lists, empties the live
+    // copies, makes a fresh played chart (dropping the old one's
     // variables), clears the application's highlights, starts the clock
     // timer.
     void InitExecution();
-    // Ends it: empties the copies and the universal and traced lists, drops
-    // the played chart with its variables, clears the highlights, stops the
+    // Ends it: closes the windows of the copies and of the played chart,
+    // empties the copies and the universal and traced lists, drops the
+    // played chart with its variables, clears the highlights, stops the
     // timer. The search order stays.
     void EndExecution();
 
@@ -160,6 +162,7 @@ private:
     void buildLSCLists();
     void createPlayedLSC();
     void dropPlayedLSC();
+    void closeRunTimeWindows();
     bool isIgnoringEvents() const;
     // Refused events: the warning when refused; true when the handler goes
     // on.

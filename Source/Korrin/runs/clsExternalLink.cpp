@@ -104,6 +104,11 @@ void clsExternalLink::ConnectTo(const QString& host, quint16 port)
 bool clsExternalLink::Listen(quint16 port, QString& error)
 {
     Close();
+    return listenOn(port, error);
+}
+
+bool clsExternalLink::listenOn(quint16 port, QString& error)
+{
     auto* server = new QTcpServer(this);
     // One peer only: it is taken as soon as it connects.
     server->setMaxPendingConnections(1);
@@ -116,6 +121,7 @@ bool clsExternalLink::Listen(quint16 port, QString& error)
     }
     connect(server, &QTcpServer::newConnection, this, &clsExternalLink::takePendingPeer);
     m_server = server;
+    m_serverPort = server->serverPort();
     emit StateChanged();
     return true;
 }
@@ -179,6 +185,18 @@ void clsExternalLink::socketFailed(QAbstractSocket::SocketError error)
         else
             report = QStringLiteral("Connection error: %1").arg(socket->errorString());
     }
+    // A server whose peer went waits for the next one on the same port.
+    if (m_serverPort != 0) {
+        dropSocket();
+        QString error;
+        if (listenOn(m_serverPort, error)) {
+            m_failed = false;
+            m_peerClosed = false;
+            report += QStringLiteral(" Listening on port %1 for the next peer.").arg(m_serverPort);
+        } else {
+            report += QLatin1Char(' ') + error;
+        }
+    }
     emit StateChanged();
     emit Failed(report);
 }
@@ -203,6 +221,7 @@ void clsExternalLink::Close()
     }
     m_failed = false;
     m_peerClosed = false;
+    m_serverPort = 0;
     emit StateChanged();
 }
 

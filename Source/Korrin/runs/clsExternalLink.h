@@ -1,8 +1,10 @@
 // The TCP connection of the external-event link. As client it connects to
 // the peer's address and port; as server it listens on a local port, takes
-// the first peer that connects and then no longer listens (a further peer
-// can connect only after Close and a new Listen). Both directions use the
-// one connection. Everything runs on the user-interface thread.
+// the first peer that connects and no longer listens while that peer is
+// connected; when the peer goes (it closed the connection, or the
+// connection failed) the server listens on the same port again for the
+// next peer and says so. Both directions use the one connection.
+// Everything runs on the user-interface thread.
 //
 // The link never ends the program and never decides anything: it reports
 // arrived bytes, its state changes and its failures (refused connection,
@@ -70,7 +72,8 @@ public:
     // listening ends first.
     void ConnectTo(const QString& host, quint16 port);
     // Listens on the port (server); false with `error` set when the port
-    // cannot be taken. Any earlier connection or listening ends first.
+    // cannot be taken. Any earlier connection or listening ends first. Until
+    // Close, the server listens again whenever its peer goes.
     bool Listen(quint16 port, QString& error);
     // Ends the connection or the listening.
     void Close();
@@ -99,11 +102,13 @@ private:
     void readArrived();
     void socketFailed(QAbstractSocket::SocketError error);
     void dropSocket();
+    bool listenOn(quint16 port, QString& error);
 
     QPointer<QTcpServer> m_server;
     QPointer<QTcpSocket> m_socket;
     bool m_failed = false;
     bool m_peerClosed = false;
+    quint16 m_serverPort = 0; // the server's port until Close; 0 as client
 };
 
 } // namespace korrin

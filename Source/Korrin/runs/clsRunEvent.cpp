@@ -88,7 +88,9 @@ QString clsRunEvent::LoadXML(const QDomElement& element)
         return QStringLiteral("The receiver %1 is not an object of the application.").arg(toID);
 
     std::shared_ptr<repProperty> property;
-    if (const QDomElement e = child("ToProperty"); !e.isNull()) {
+    // An empty ToProperty, as a checker prints it for a message without
+    // target property, names none.
+    if (const QDomElement e = child("ToProperty"); !e.isNull() && !e.text().trimmed().isEmpty()) {
         const auto number = runEventInt16(e.text());
         if (!number)
             return QStringLiteral("The property number \"%1\" is not a number.").arg(e.text());

@@ -57,8 +57,8 @@ public:
     // Fills the event from a RunEvent element. Every field is checked
     // first: the children ID, Value, EventKind, FromObjID and ToObjID are
     // present, numbers are whole 16-bit numbers, the objects exist, the
-    // property number belongs to the receiver (sender User or Env) or to
-    // the sender, the method number to the receiver, and Param1..N of the
+    // property number (an empty ToProperty names none) belongs to the
+    // receiver (sender User or Env) or to the sender, the method number to the receiver, and Param1..N of the
     // method are present. Returns an error text and leaves the event
     // unchanged when anything fails; empty on success.
     QString LoadXML(const QDomElement& element);

@@ -22,7 +22,7 @@ public:
     virtual void SaveAppExtAs() = 0;
     virtual void SaveWorkspace() = 0;
     virtual void SaveWorkspaceAs() = 0;
-    // Tools > "Create  Word Specification".
+    // Tools > "Create Word Specification".
     virtual void CreateWordSpecification() = 0;
 
     // Before the program quits: asks whether to save unsaved changes and

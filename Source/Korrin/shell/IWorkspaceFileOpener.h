@@ -3,7 +3,7 @@
 // and returns false then.
 #pragma once
 
-class QString;
+#include <QString>
 
 namespace korrin {
 
@@ -13,6 +13,15 @@ public:
     virtual bool OpenApplication(const QString& path) = 0;
     virtual bool OpenExtension(const QString& path) = 0;
     virtual bool OpenSpecification(const QString& path) = 0;
+
+    // Asked before the workspace changes anything: why the specification
+    // cannot be opened, or empty when it can (the default). A workspace
+    // whose specification cannot be opened is not taken at all.
+    virtual QString CannotOpenSpecification(const QString& path)
+    {
+        (void)path;
+        return {};
+    }
 };
 
 } // namespace korrin

@@ -72,42 +72,68 @@ void clsWorkSpace::SetExtensionFile(const QString& path)
     m_extensionPath = workspaceFullPath(path);
 }
 
-bool clsWorkSpace::LoadXML(const QDomDocument& doc, QString* error, const QString& folder)
+QString clsWorkSpace::StoredName(const QString& fullPath, const QString& folder)
 {
-    const QDomElement application = xml::FirstDescendant(doc, kWsApplicationFile);
-    const QDomElement specification = xml::FirstDescendant(doc, kWsSpecificationFile);
-    const QDomElement extension = xml::FirstDescendant(doc, kWsExtensionFile);
-    const QDomElement options = xml::FirstDescendant(doc, kWsOptions);
-    for (const auto& [element, name] : {std::pair{&application, &kWsApplicationFile},
-                                        std::pair{&specification, &kWsSpecificationFile},
-                                        std::pair{&extension, &kWsExtensionFile},
-                                        std::pair{&options, &kWsOptions}}) {
-        if (element->isNull()) {
+    if (fullPath.isEmpty() || folder.isEmpty())
+        return ReduceFileName(fullPath);
+    const QString file = QDir::cleanPath(workspaceFullPath(fullPath));
+    const QString base = QDir::cleanPath(workspaceFullPath(folder));
+    // The first folder of each path below the root ("C:" and "/home" alike):
+    // paths that differ there share nothing worth climbing for.
+    const auto top = [](const QString& path) {
+        const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        return parts.isEmpty() ? QString() : parts.first();
+    };
+    if (top(file).isEmpty() || top(file).compare(top(base), Qt::CaseSensitive) != 0)
+        return file;
+    return QDir(base).relativeFilePath(file);
+}
+
+bool clsWorkSpace::Check(const QDomDocument& doc, QString* error)
+{
+    for (const QString* name : {&kWsApplicationFile, &kWsSpecificationFile, &kWsExtensionFile, &kWsOptions}) {
+        if (xml::FirstDescendant(doc, *name).isNull()) {
             if (error)
                 *error = QStringLiteral("The workspace lacks the element \"%1\".").arg(*name);
             return false;
         }
     }
-    clsOptions& current = Singletons::Get<mgrOptionsMgr>().Options();
-    if (!current.Validate(options, error))
+    return Singletons::Get<mgrOptionsMgr>().Options().Validate(xml::FirstDescendant(doc, kWsOptions), error);
+}
+
+clsWorkSpace::NamedPaths clsWorkSpace::PathsOf(const QDomDocument& doc, const QString& folder)
+{
+    const auto named = [&](const QString& element) {
+        return ResolveStoredName(xml::FirstDescendant(doc, element).text(), folder);
+    };
+    return {named(kWsApplicationFile), named(kWsExtensionFile), named(kWsSpecificationFile)};
+}
+
+bool clsWorkSpace::LoadXML(const QDomDocument& doc, QString* error, const QString& folder)
+{
+    if (!Check(doc, error))
         return false;
 
     // Everything checked: only now change the names and the options.
-    m_applicationFile = application.text();
-    m_specificationFile = specification.text();
-    m_extensionFile = extension.text();
+    m_applicationFile = xml::FirstDescendant(doc, kWsApplicationFile).text();
+    m_specificationFile = xml::FirstDescendant(doc, kWsSpecificationFile).text();
+    m_extensionFile = xml::FirstDescendant(doc, kWsExtensionFile).text();
     m_applicationPath = ResolveStoredName(m_applicationFile, folder);
     m_specificationPath = ResolveStoredName(m_specificationFile, folder);
     m_extensionPath = ResolveStoredName(m_extensionFile, folder);
-    return current.LoadXML(options, error);
+    return Singletons::Get<mgrOptionsMgr>().Options().LoadXML(xml::FirstDescendant(doc, kWsOptions), error);
 }
 
-QDomElement clsWorkSpace::SaveXML(QDomDocument& doc) const
+QDomElement clsWorkSpace::SaveXML(QDomDocument& doc, const QString& folder) const
 {
+    // A name known only as it was read (no full path) is written as it is.
+    const auto stored = [&folder](const QString& name, const QString& path) {
+        return folder.isEmpty() || path.isEmpty() ? name : StoredName(path, folder);
+    };
     QDomElement workspace = doc.createElement(QStringLiteral("Workspace"));
-    xml::AppendText(doc, workspace, kWsApplicationFile, m_applicationFile);
-    xml::AppendText(doc, workspace, kWsSpecificationFile, m_specificationFile);
-    xml::AppendText(doc, workspace, kWsExtensionFile, m_extensionFile);
+    xml::AppendText(doc, workspace, kWsApplicationFile, stored(m_applicationFile, m_applicationPath));
+    xml::AppendText(doc, workspace, kWsSpecificationFile, stored(m_specificationFile, m_specificationPath));
+    xml::AppendText(doc, workspace, kWsExtensionFile, stored(m_extensionFile, m_extensionPath));
     workspace.appendChild(Singletons::Get<mgrOptionsMgr>().Options().SaveXML(doc));
     return workspace;
 }

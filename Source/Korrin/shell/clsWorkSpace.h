@@ -3,10 +3,14 @@
 // own path. The options travel with it in the file but live in
 // mgrOptionsMgr.
 //
-// The file stores each name as base name, a dot and extension, without a
-// folder. In memory the workspace also keeps the full path of each file
-// opened or saved, so a later save goes back to that file wherever the
-// current folder has moved meanwhile.
+// In memory the workspace keeps the full path of each file opened or saved,
+// so a later save goes back to that file wherever the current folder has
+// moved meanwhile. A workspace file records each file relative to its own
+// folder ("spec.xml", "../specs/spec.xml"), or by its absolute path when the
+// two share no folder below the file system's root, so the workspace finds
+// its files again wherever it was saved. Older workspace files, which hold
+// only base name, dot and extension, are read as before: a name without a
+// folder is taken in the workspace file's folder.
 #pragma once
 
 #include <QString>
@@ -38,6 +42,19 @@ public:
     QString SpecificationPath() const { return m_specificationPath; }
     QString ExtensionPath() const { return m_extensionPath; }
 
+    // Checks a workspace document as LoadXML does, changing nothing.
+    static bool Check(const QDomDocument& doc, QString* error = nullptr);
+
+    // The full paths of the application, the extension and the
+    // specification that a workspace document names, as LoadXML resolves
+    // them against `folder` (empty for an empty name).
+    struct NamedPaths {
+        QString application;
+        QString extension;
+        QString specification;
+    };
+    static NamedPaths PathsOf(const QDomDocument& doc, const QString& folder);
+
     // Reads the three names and the options of a workspace document. The
     // document is checked whole first: when one of ApplicationFile,
     // SpecificationFile, ExtensionFile or Options is missing, or the options
@@ -48,8 +65,17 @@ public:
     bool LoadXML(const QDomDocument& doc, QString* error = nullptr, const QString& folder = QString());
 
     // Creates (without attaching it) the Workspace element with the three
-    // names and the options, in that order.
-    QDomElement SaveXML(QDomDocument& doc) const;
+    // names and the options, in that order. Without a folder each name is
+    // written as kept (base name, dot and extension); with the folder of the
+    // workspace file each file known by its full path is written as
+    // StoredName gives it.
+    QDomElement SaveXML(QDomDocument& doc, const QString& folder = QString()) const;
+
+    // How a workspace file in `folder` records the file at `fullPath`: the
+    // path relative to the folder with "/" between folders ("../" where it
+    // climbs), or the absolute path when the two share no folder below the
+    // root (another drive, or only "/" in common).
+    static QString StoredName(const QString& fullPath, const QString& folder);
 
     // Base name, a dot and extension of a path's last component ("/a/b.c.xml"
     // gives "b.c.xml", "spec" gives "spec.", "" gives ".").

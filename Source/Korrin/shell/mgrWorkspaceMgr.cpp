@@ -27,6 +27,13 @@ void reportLoadError(const QString& reason)
     Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::None, kWorkspaceMsgTitle);
 }
 
+// The folder a workspace file records its files against; empty without a
+// file.
+QString workspaceFolder(const QString& workspaceFile)
+{
+    return workspaceFile.isEmpty() ? QString() : QFileInfo(workspaceFile).absolutePath();
+}
+
 QString savedOptionsText()
 {
     QDomDocument doc;
@@ -52,7 +59,7 @@ QString mgrWorkspaceMgr::content(WorkFile file) const
         doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc));
         break;
     case WorkFile::Workspace:
-        doc.appendChild(m_workspace.SaveXML(doc));
+        doc.appendChild(m_workspace.SaveXML(doc, workspaceFolder(m_workspace.WorkspaceFile())));
         break;
     }
     return doc.toString(-1);
@@ -99,7 +106,22 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
         return false;
     }
     QString error;
-    if (!m_workspace.LoadXML(loaded.document, &error, QFileInfo(path).absolutePath())) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!clsWorkSpace::Check(loaded.document, &error)) {
+        reportLoadError(error.isEmpty() ? file : file + kWorkspaceLineBreak + error);
+        return false;
+    }
+    // A specification that cannot be opened leaves the work, the options
+    // and the workspace's name as they are.
+    if (opener) {
+        const QString specification = clsWorkSpace::PathsOf(loaded.document, folder).specification;
+        const QString reason = specification.isEmpty() ? QString() : opener->CannotOpenSpecification(specification);
+        if (!reason.isEmpty()) {
+            reportLoadError(file + kWorkspaceLineBreak + reason);
+            return false;
+        }
+    }
+    if (!m_workspace.LoadXML(loaded.document, &error, folder)) {
         reportLoadError(error.isEmpty() ? file : file + kWorkspaceLineBreak + error);
         return false;
     }
@@ -124,7 +146,7 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
 bool mgrWorkspaceMgr::SaveWorkspaceFile(const QString& path)
 {
     QDomDocument doc;
-    doc.appendChild(m_workspace.SaveXML(doc));
+    doc.appendChild(m_workspace.SaveXML(doc, workspaceFolder(path)));
     const QString error = xml::SaveDocument(path, doc);
     if (!error.isEmpty()) {
         Prompts::Warning(QStringLiteral("The workspace could not be saved to ") + path + QStringLiteral(".")

@@ -23,17 +23,20 @@ public:
     // Always the same object.
     clsWorkSpace& Workspace() { return m_workspace; }
 
-    // Opens a workspace file: loads and checks the whole document, takes
-    // the names and options, then opens the named files that are not empty
+    // Opens a workspace file: loads and checks the whole document, asks
+    // `opener` whether the specification it names can be opened, takes the
+    // names and options, then opens the named files that are not empty
     // through `opener` (may be null) in the order application, extension,
     // specification; a failing one does not stop the later ones, and each
     // one opened records its name again. Last, WorkspaceFile becomes
-    // `path`. A file that cannot be read or checked is reported with
-    // "Error Loading the XML Workspace file" and changes nothing. Returns
+    // `path`. A workspace file that cannot be read or checked, or whose
+    // specification cannot be opened, is reported with "Error Loading the
+    // XML Workspace file" and changes nothing. Returns
     // whether the workspace was taken.
     bool OpenWorkspace(const QString& path, IWorkspaceFileOpener* opener);
 
-    // Writes the workspace document to `path`. On success WorkspaceFile
+    // Writes the workspace document to `path`, each file recorded relative
+    // to the folder of `path` (clsWorkSpace::StoredName). On success WorkspaceFile
     // becomes `path`; on failure a warning names the file and nothing is
     // recorded. Returns whether the file was written.
     bool SaveWorkspaceFile(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "core/Singletons.h"
 #include "application/mgrGuiMgr.h"
+#include "core/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QSet>
@@ -51,6 +52,9 @@ void utlGuiPanel::Show()
         if (before.contains(w) || w->property(kWatched).toBool())
             continue;
         w->setProperty(kWatched, true);
+        // The panel opens over the main window's work area, or where the
+        // user last left it.
+        WindowPlacement::Follow(w, QStringLiteral("Panel ") + (w->title().isEmpty() ? w->objectName() : w->title()));
         QObject::connect(w, &QWindow::visibleChanged, w, [](bool visible) {
             const PanelWatch& watch = panelWatch();
             if (!visible && !watch.hiding && watch.closed)

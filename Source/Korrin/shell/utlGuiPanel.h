@@ -10,8 +10,10 @@ namespace korrin {
 class utlGuiPanel {
 public:
     static bool IsLoaded();
-    // Shows the panel. The windows the panel shows are watched: when the
-    // user closes one (its close box), the closed handler runs.
+    // Shows the panel. The windows the panel shows are watched: the first
+    // time each is placed (WindowPlacement, keyed by its title) and its
+    // moves are kept; when the user closes one (its close box), the closed
+    // handler runs.
     static void Show();
     static void Hide();
     // What runs when the user closes the panel's window; empty for nothing.

@@ -101,6 +101,8 @@ void spoCharts::closeUnderRelevance()
 
 std::shared_ptr<repLSC> spoCharts::GetChartByID(const QString& id)
 {
+    if (const auto* charts = Singletons::Get<spoData>().BatchChartsByID())
+        return charts->value(id);
     for (int i = Charts(); i >= 1; --i) {
         if (const auto chart = Chart(i); chart && chart->ID() == id)
             return chart;

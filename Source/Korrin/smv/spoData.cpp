@@ -78,13 +78,68 @@ spoData::Batch::~Batch()
     if (--data.m_batches == 0) {
         data.m_concrete.reset();
         data.m_propertiesInUse.reset();
+        data.m_instanceNames.clear();
+        data.m_chartsByID.reset();
+        data.m_onlyEvents.clear();
+        data.m_variableValues.clear();
     }
+}
+
+const spoKeyedList<std::shared_ptr<repVariable>>* spoData::BatchVariableValues(const repVariable& variable) const
+{
+    const auto it = m_variableValues.constFind(&variable);
+    return it != m_variableValues.cend() ? &*it : nullptr;
+}
+
+void spoData::KeepBatchVariableValues(const repVariable& variable,
+                                      const spoKeyedList<std::shared_ptr<repVariable>>& values) const
+{
+    if (InBatch())
+        m_variableValues.insert(&variable, values);
+}
+
+const QHash<QString, std::shared_ptr<repLSC>>* spoData::BatchChartsByID() const
+{
+    if (!InBatch())
+        return nullptr;
+    if (!m_chartsByID) {
+        m_chartsByID = std::make_unique<QHash<QString, std::shared_ptr<repLSC>>>();
+        for (int i = 1; i <= m_charts; ++i) {
+            if (const auto chart = Chart(i))
+                m_chartsByID->insert(chart->ID(), chart);
+        }
+    }
+    return m_chartsByID.get();
+}
+
+const QString* spoData::BatchOnlyEvent(const QString& eventName) const
+{
+    const auto it = m_onlyEvents.constFind(eventName);
+    return it != m_onlyEvents.cend() ? &*it : nullptr;
+}
+
+void spoData::KeepBatchOnlyEvent(const QString& eventName, const QString& condition) const
+{
+    if (InBatch())
+        m_onlyEvents.insert(eventName, condition);
 }
 
 void spoData::KeepBatchPropertiesInUse(const QSet<QString>& keys) const
 {
     if (InBatch())
         m_propertiesInUse = std::make_unique<QSet<QString>>(keys);
+}
+
+const QString* spoData::BatchInstanceName(const repInstance& instance) const
+{
+    const auto it = m_instanceNames.constFind(&instance);
+    return it != m_instanceNames.cend() ? &*it : nullptr;
+}
+
+void spoData::KeepBatchInstanceName(const repInstance& instance, const QString& name) const
+{
+    if (InBatch())
+        m_instanceNames.insert(&instance, name);
 }
 
 void spoData::KeepBatchConcreteMessages(const spoMessageList& messages) const

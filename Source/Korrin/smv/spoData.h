@@ -18,9 +18,10 @@
 // after the fill (spoMessages::GetEventNames) until the next Init.
 //
 // While a Batch is open (the translation of one check: the scope and its
-// charts stay as they are), the concrete messages of the scope are worked
-// out once and kept here; they are dropped when the last batch closes or
-// the scope changes. Outside a batch every question reads the charts
+// charts stay as they are), the concrete messages of the scope, the
+// properties its charts use and the instances' names are worked out once
+// and kept here; they are dropped when the last batch closes or the scope
+// changes. Outside a batch every question reads the charts
 // afresh (a run's events are looked up while play-out binds variables).
 #pragma once
 
@@ -39,6 +40,8 @@
 #include <vector>
 
 namespace korrin {
+
+class repVariable;
 
 class spoData {
 public:
@@ -88,6 +91,23 @@ public:
     // PropUsedInSpec), as keys of their own.
     const QSet<QString>* BatchPropertiesInUse() const { return m_propertiesInUse.get(); }
     void KeepBatchPropertiesInUse(const QSet<QString>& keys) const;
+    // The same for the instances' names in the model (spoNames::
+    // GetInstName), asked for every location block of every module.
+    const QString* BatchInstanceName(const repInstance& instance) const;
+    void KeepBatchInstanceName(const repInstance& instance, const QString& name) const;
+    // The same for the charts in scope by ID (the last in scope order for
+    // an ID several have): made when first asked for inside a batch; null
+    // outside a batch, when the caller walks the scope itself.
+    const QHash<QString, std::shared_ptr<repLSC>>* BatchChartsByID() const;
+    // The same for the value sets of the variables (spoVars::
+    // GetVariableValues), by variable.
+    const spoKeyedList<std::shared_ptr<repVariable>>* BatchVariableValues(const repVariable& variable) const;
+    void KeepBatchVariableValues(const repVariable& variable,
+                                 const spoKeyedList<std::shared_ptr<repVariable>>& values) const;
+    // The same for the conditions that no event but one happens
+    // (spoMessages::OnlyEvent), by that event.
+    const QString* BatchOnlyEvent(const QString& eventName) const;
+    void KeepBatchOnlyEvent(const QString& eventName, const QString& condition) const;
 
 private:
     // Drops what was worked out from the scope as it stood.
@@ -96,6 +116,10 @@ private:
         m_nameParts.clear();
         m_concrete.reset();
         m_propertiesInUse.reset();
+        m_instanceNames.clear();
+        m_chartsByID.reset();
+        m_onlyEvents.clear();
+        m_variableValues.clear();
     }
 
     std::vector<std::shared_ptr<repLSC>> m_chartSlots; // slot i at index i - 1
@@ -107,6 +131,10 @@ private:
     int m_batches = 0;
     mutable std::unique_ptr<spoMessageList> m_concrete;
     mutable std::unique_ptr<QSet<QString>> m_propertiesInUse;
+    mutable QHash<const repInstance*, QString> m_instanceNames;
+    mutable std::unique_ptr<QHash<QString, std::shared_ptr<repLSC>>> m_chartsByID;
+    mutable QHash<QString, QString> m_onlyEvents;
+    mutable QHash<const repVariable*, spoKeyedList<std::shared_ptr<repVariable>>> m_variableValues;
 };
 
 // The forwarding pair through which every class of the translation reads

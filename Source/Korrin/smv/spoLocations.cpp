@@ -101,15 +101,24 @@ bool spoLocations::Coordinated(const repInstance& instance, const repLSC& chart,
     const auto ownClass = instance.ObjectClass();
     if (otherClass && instance.Symbolic() && ownClass && ownClass->ID() == otherClass->ID())
         return true;
-    const int first = GetFirstMain(instance);
-    for (int order = std::max(first, 1); order <= instance.Locations(); ++order) {
-        const auto location = instance.Location(order);
-        const auto element = location ? location->LSCElem() : nullptr;
+    return SharesStep(instance, *other, std::max(GetFirstMain(instance), 1), instance.Locations());
+}
+
+std::shared_ptr<ILSCElement> spoLocations::ElementAt(const repInstance& instance, int order)
+{
+    const auto location = instance.Location(order);
+    return location && location->LocationKind() == repInstLocation::kElement ? location->LSCElem() : nullptr;
+}
+
+bool spoLocations::SharesStep(const repInstance& instance, const repInstance& other, int first, int last)
+{
+    for (int order = first; order <= last; ++order) {
+        const auto element = ElementAt(instance, order);
         if (!element)
             continue;
         switch (element->Kind()) {
         case LSCKind::Condition:
-            if (element->InstanceParticipates(*other))
+            if (element->InstanceParticipates(other))
                 return true;
             break;
         case LSCKind::SubChart:
@@ -119,7 +128,7 @@ bool spoLocations::Coordinated(const repInstance& instance, const repLSC& chart,
             break;
         case LSCKind::Message:
             if (const auto message = std::dynamic_pointer_cast<repMessage>(element); message &&
-                message->IsSynchronous() && message->FromInst() && message->FromInst()->IDText() == other->IDText())
+                message->IsSynchronous() && message->FromInst() && message->FromInst()->IDText() == other.IDText())
                 return true;
             break;
         default:
@@ -129,39 +138,45 @@ bool spoLocations::Coordinated(const repInstance& instance, const repLSC& chart,
     return false;
 }
 
-int spoLocations::matches(const repMessage& message, const QString& dir, const QString& eventName, bool pairsOnly)
+QStringList spoLocations::EventsAt(const repMessage& message, const QString& dir, bool pairsOnly)
 {
     const auto variable = message.Variable();
-    int count = 0;
+    QStringList events;
     if (variable && spoClasses::ClassMessage(&message)) {
-        spoVariableList values;
-        spoVars::GetVariableValues(*variable, values);
+        // A bound variable names its events by its own value.
+        const QStringList texts = spoVars::EventValues(message);
         for (const auto& [from, to] : spoClasses::ObjectPairs(message)) {
-            for (int i = 0; i < values.Count(); ++i) {
-                if (spoNames::GetNameEvent(message, dir, values.Key(i), from, to) == eventName)
-                    ++count;
-            }
+            for (const QString& value : texts)
+                events << spoNames::GetNameEvent(message, dir, value, from, to);
         }
-        return count;
+        return events;
     }
     if (pairsOnly)
-        return 0;
+        return events;
     if (variable && !spoVars::IsBound(message)) {
         spoVariableList values;
         spoVars::GetVariableValues(*variable, values);
-        for (int i = 0; i < values.Count(); ++i) {
-            if (spoNames::GetNameEvent(message, dir, values.Key(i)) == eventName)
-                ++count;
-        }
-        return count;
+        for (int i = 0; i < values.Count(); ++i)
+            events << spoNames::GetNameEvent(message, dir, values.Key(i));
+        return events;
     }
     if (!variable && !message.FuncInfo() && !message.MethodInfo())
-        return 0;
-    return spoNames::GetNameEvent(message, dir) == eventName ? 1 : 0;
+        return events;
+    events << spoNames::GetNameEvent(message, dir);
+    return events;
 }
 
 void spoLocations::FindLocations(const QString& eventName, const IAppObject& object,
                                  std::vector<std::shared_ptr<repInstLocation>>& locations)
+{
+    ForEachEventLocation(object, [&](const QString& event, const std::shared_ptr<repInstLocation>& location) {
+        if (event == eventName)
+            locations.push_back(location);
+    });
+}
+
+void spoLocations::ForEachEventLocation(
+    const IAppObject& object, const std::function<void(const QString&, const std::shared_ptr<repInstLocation>&)>& visit)
 {
     const auto scan = [&](const repInstance& instance, bool pairsOnly) {
         for (int order = std::max(GetFirstMain(instance), 1); order <= instance.Locations(); ++order) {
@@ -170,10 +185,9 @@ void spoLocations::FindLocations(const QString& eventName, const IAppObject& obj
             if (!message || message->Kind() != LSCKind::Message)
                 continue;
             const bool sends = message->FromInst() && message->FromInst()->IDText() == instance.IDText();
-            const int found = matches(*message, sends ? spoNames::SendDir() : spoNames::ReceiveDir(), eventName,
-                                      pairsOnly);
-            for (int k = 0; k < found; ++k)
-                locations.push_back(location);
+            for (const QString& event :
+                 EventsAt(*message, sends ? spoNames::SendDir() : spoNames::ReceiveDir(), pairsOnly))
+                visit(event, location);
         }
     };
     const spoData::Batch batch;

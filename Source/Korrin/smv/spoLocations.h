@@ -20,7 +20,9 @@
 #include "spoData.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +50,15 @@ public:
     // several name it); 0 when the instance has none for it.
     static int GetLocationPlace(const ILSCElement& element, const repInstance& instance);
 
+    // The element of the instance's location at `order`; null for its start,
+    // its prechart-end marker, its end and an order outside.
+    static std::shared_ptr<ILSCElement> ElementAt(const repInstance& instance, int order);
+    // Whether the instance shares a step with `other` among its locations
+    // `first` .. `last`: a condition in which `other` takes part, a loop or
+    // if-then in which the instance takes part, or a synchronous message
+    // that `other` sends.
+    static bool SharesStep(const repInstance& instance, const repInstance& other, int first, int last);
+
     // Whether some instance of the copy's cut still has a prechart location
     // ahead of it. An instance whose cut stands at its last location has
     // nothing ahead and is passed over.
@@ -71,12 +82,21 @@ public:
     // and value.
     static void FindLocations(const QString& eventName, const IAppObject& object,
                               std::vector<std::shared_ptr<repInstLocation>>& locations);
+    // visit(event, location) for every event the object takes part in at
+    // every location, in the order FindLocations finds them: the locations
+    // of every event at once.
+    static void ForEachEventLocation(
+        const IAppObject& object,
+        const std::function<void(const QString&, const std::shared_ptr<repInstLocation>&)>& visit);
 
-private:
-    // How many of the message's event names for the direction equal
-    // `eventName`: by its own objects (unless `pairsOnly`), and by the
-    // object pairs of a class message.
-    static int matches(const repMessage& message, const QString& dir, const QString& eventName, bool pairsOnly);
+    // The events the message carries for an instance that takes it in the
+    // direction, once per value and object pair: a class message's for each
+    // object pair (and each value of its variable's domain, or by its own
+    // value when the variable is bound); unless `pairsOnly`, a message's
+    // own for each value of an unbound variable's domain, or its one event
+    // when it is bound or has a function term or method call. A message
+    // without any of these carries none.
+    static QStringList EventsAt(const repMessage& message, const QString& dir, bool pairsOnly);
 };
 
 } // namespace korrin

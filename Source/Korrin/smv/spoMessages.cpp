@@ -241,11 +241,9 @@ QStringList spoMessages::GetEventNames(const repLSC* chart, bool withTick)
         const auto variable = m->Variable();
         if (!variable)
             continue;
-        spoVariableList values;
-        spoVars::GetVariableValues(*variable, values);
+        const QStringList texts = spoVars::EventValues(*m);
         for (const auto& [from, to] : spoClasses::ObjectPairs(*m)) {
-            for (int i = 0; i < values.Count(); ++i) {
-                const QString& value = values.Key(i);
+            for (const QString& value : texts) {
                 if (listed.contains(spoNames::GetNameEvent(*m, spoNames::SendDir(), value, from, to)))
                     continue;
                 if (belongs(*m))
@@ -302,12 +300,17 @@ std::shared_ptr<repMessage> spoMessages::GetMessageByEventName(const QString& ev
 
 QString spoMessages::OnlyEvent(const QString& eventName)
 {
+    const spoData& data = Singletons::Get<spoData>();
+    if (const QString* kept = data.BatchOnlyEvent(eventName))
+        return *kept;
     QStringList terms;
     for (const QString& name : GetEventNames(nullptr, false)) {
         if (name != eventName)
             terms << QStringLiteral("next_") + name + QStringLiteral(" = 0");
     }
-    return terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" & "));
+    const QString condition = terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" & "));
+    data.KeepBatchOnlyEvent(eventName, condition);
+    return condition;
 }
 
 } // namespace korrin

@@ -60,8 +60,8 @@ public:
     // The event names of the scope (chart null) or of one chart, in the
     // model's order: the concrete messages' events, the symbolic messages'
     // events per value, the function messages' events, the class messages'
-    // events per object pair and value, and the clock tick when `withTick`
-    // and a time variable is in use.
+    // events per object pair and value (a bound variable's own value), and
+    // the clock tick when `withTick` and a time variable is in use.
     static QStringList GetEventNames(const repLSC* chart, bool withTick);
 
     // The chart message whose event is `eventName`: a concrete message by

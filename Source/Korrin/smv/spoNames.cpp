@@ -54,20 +54,27 @@ QString spoNames::GetMCNameKeepingPlus(const QString& name)
 
 QString spoNames::GetInstName(const repInstance& instance)
 {
-    if (instance.Symbolic()) {
-        if (const auto cls = instance.ObjectClass())
-            return GetMCName(cls->Name());
-    }
+    const spoData& data = Singletons::Get<spoData>();
+    if (const QString* kept = data.BatchInstanceName(instance))
+        return *kept;
+    QString name;
     repRepository& repository = Singletons::Get<repRepository>();
     const QString id = instance.AppObjectID();
-    if (repository.IsUser(id))
-        return QStringLiteral("User");
-    if (repository.IsEnv(id))
-        return QStringLiteral("ENV");
-    if (repository.IsClock(id))
-        return QStringLiteral("Clock");
-    const auto object = instance.AppObject();
-    return object ? GetMCName(object->strName()) : QString();
+    const auto cls = instance.Symbolic() ? instance.ObjectClass() : nullptr;
+    if (cls) {
+        name = GetMCName(cls->Name());
+    } else if (repository.IsUser(id)) {
+        name = QStringLiteral("User");
+    } else if (repository.IsEnv(id)) {
+        name = QStringLiteral("ENV");
+    } else if (repository.IsClock(id)) {
+        name = QStringLiteral("Clock");
+    } else {
+        const auto object = instance.AppObject();
+        name = object ? GetMCName(object->strName()) : QString();
+    }
+    data.KeepBatchInstanceName(instance, name);
+    return name;
 }
 
 QString spoNames::GetNameLOC(const repInstance& instance, bool pre)

@@ -46,11 +46,16 @@ QString spoTime::GetTimeParameters()
 
 QString spoTime::TimeLabel(const repCondSection& section, bool symbolic)
 {
+    return TimeLabel(section, symbolic, repCondSection::Oper2String(section.Operator()));
+}
+
+QString spoTime::TimeLabel(const repCondSection& section, bool symbolic, const QString& operatorText)
+{
     const auto variable = section.LHSVariable();
     if (section.SectionKind() != repCondSection::kTime || !variable)
         return QString();
-    return spoNames::GetNameTimeVar(*variable) + QLatin1Char(' ') + repCondSection::Oper2String(section.Operator()) +
-           QLatin1Char(' ') + section.RHSLabel(symbolic);
+    return spoNames::GetNameTimeVar(*variable) + QLatin1Char(' ') + operatorText + QLatin1Char(' ') +
+           section.RHSLabel(symbolic);
 }
 
 int spoTime::GetMaxValue(const repVariable& variable)

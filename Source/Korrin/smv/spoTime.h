@@ -37,6 +37,8 @@ public:
     // separated by blanks ("T1_Cool > 5"); empty for a section of another
     // kind. `symbolic` chooses the form of the right-hand side.
     static QString TimeLabel(const repCondSection& section, bool symbolic);
+    // The same with `operatorText` in place of the section's operator.
+    static QString TimeLabel(const repCondSection& section, bool symbolic, const QString& operatorText);
     // 1 + the greatest bound that a time condition of the variable's chart
     // compares the variable with (0 when none; 1 for a variable whose chart
     // is not in scope). A bound that is not a whole number the model can

@@ -3,6 +3,7 @@
 #include "spoCharts.h"
 #include "spoLocations.h"
 #include "spoNames.h"
+#include "spoRefusal.h"
 
 #include "application/IAppObject.h"
 #include "model/ChartHooks.h"
@@ -54,6 +55,21 @@ void spoVars::GetVariables(spoVariableList& variables)
 
 void spoVars::GetVariableValues(const repVariable& variable, spoVariableList& values)
 {
+    const spoData& data = Singletons::Get<spoData>();
+    if (const spoVariableList* kept = data.BatchVariableValues(variable)) {
+        for (int i = 0; i < kept->Count(); ++i)
+            values.Add(kept->Key(i), kept->Item(i));
+        return;
+    }
+    spoVariableList found;
+    valuesOf(variable, found);
+    data.KeepBatchVariableValues(variable, found);
+    for (int i = 0; i < found.Count(); ++i)
+        values.Add(found.Key(i), found.Item(i));
+}
+
+void spoVars::valuesOf(const repVariable& variable, spoVariableList& values)
+{
     spoMessageList symbolic;
     spoMessages::GetSymbolicMessagesByVar(variable, symbolic);
     // The concrete messages of earlier symbolic messages stay in the list
@@ -67,6 +83,19 @@ void spoVars::GetVariableValues(const repVariable& variable, spoVariableList& va
                 values.Add(carrier->Value(), carrier);
         }
     }
+}
+
+QStringList spoVars::EventValues(const repMessage& message)
+{
+    const auto variable = message.Variable();
+    if (!variable || IsBound(message))
+        return QStringList{QString()};
+    spoVariableList values;
+    GetVariableValues(*variable, values);
+    QStringList texts;
+    for (int i = 0; i < values.Count(); ++i)
+        texts << values.Key(i);
+    return texts;
 }
 
 QString spoVars::VariableDomain(const repVariable& variable)
@@ -188,7 +217,7 @@ std::vector<spoVars::LoopCounter> spoVars::GetLoopCounters()
 {
     std::vector<LoopCounter> counters;
     QSet<QString> names;
-    ForEachElement([&](const repLSC& chart, const std::shared_ptr<ILSCElement>& element) {
+    ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
         const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
         if (!loop || loop->Kind() != LSCKind::SubChart)
             return;
@@ -196,16 +225,26 @@ std::vector<spoVars::LoopCounter> spoVars::GetLoopCounters()
         if (name.isEmpty() || names.contains(name))
             return;
         names.insert(name);
-        const QString times = loop->LoopTimes();
-        QString bound;
-        if (loop_count::IsNumber(times)) {
-            bound = QString::number(times.toInt());
-        } else if (const auto variable = ChartHooks::Get().SymbolTable().GetVariableByName(chart, times)) {
-            bound = variable->Value();
-        }
-        counters.push_back({name, bound, loop});
+        counters.push_back({name, LoopBound(*loop), loop});
     });
     return counters;
+}
+
+QString spoVars::LoopBound(const repSubLSC& loop)
+{
+    const QString times = loop.LoopTimes();
+    const repLSC* chart = loop.RootLSC();
+    if (spoNames::GetNameLoopVariable(loop).isEmpty() || !chart)
+        return QString();
+    if (loop_count::IsNumber(times))
+        return QString::number(times.toInt());
+    const auto variable = ChartHooks::Get().SymbolTable().GetVariableByName(*chart, times);
+    const QString value = variable ? variable->Value() : QString();
+    if (!loop_count::IsNumber(value))
+        throw spoRefusal(QStringLiteral("A loop of the chart \"%1\" runs %2 times, whose value \"%3\" is not a whole "
+                                        "number the model can hold.")
+                             .arg(chart->Name(), times, value));
+    return QString::number(value.toInt());
 }
 
 } // namespace korrin

@@ -16,6 +16,7 @@
 #include "spoMessages.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -53,6 +54,10 @@ public:
     // the variable's symbolic messages carry where the variable stands,
     // keyed by the value text, each value once.
     static void GetVariableValues(const repVariable& variable, spoVariableList& values);
+    // The value texts by which the events of a class message are named:
+    // each value of its variable's domain while the variable is unbound,
+    // else one empty text (the events then go by the bound value).
+    static QStringList EventValues(const repMessage& message);
     // "{" the cleaned values joined by ", " "};"
     static QString VariableDomain(const repVariable& variable);
     // The message's variable (property message) or last parameter (method
@@ -78,9 +83,17 @@ public:
     // The loop counters of the scope, in scope and element order, each
     // name once.
     static std::vector<LoopCounter> GetLoopCounters();
+    // The upper bound of the loop's counter as text: its fixed count, or the
+    // value of the variable it is counted by; empty for a loop without
+    // counter (spoNames::GetNameLoopVariable). A counting variable whose
+    // value is no whole number ends the check (spoRefusal) with a message
+    // naming the chart.
+    static QString LoopBound(const repSubLSC& loop);
 
 private:
     static bool carries(const repMessage& message, const repVariable& variable);
+    // GetVariableValues worked out afresh.
+    static void valuesOf(const repVariable& variable, spoVariableList& values);
 };
 
 } // namespace korrin

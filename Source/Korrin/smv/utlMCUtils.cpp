@@ -9,6 +9,12 @@
 
 #include "StepsProgress.h"
 #include "application/IAppObject.h"
+#include "application/repApplication.h"
+#include "application/repClock.h"
+#include "application/repExtEnv.h"
+#include "application/repGUIObject.h"
+#include "application/repInternalObject.h"
+#include "application/repUser.h"
 #include "application/repConfigObject.h"
 #include "application/repConfigProperty.h"
 #include "application/repConfiguration.h"
@@ -25,6 +31,7 @@
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
+#include "model/repRepository.h"
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
 #include "playout/clsRunningCopies.h"
@@ -193,6 +200,27 @@ bool utlMCUtils::ObjUsedInSpec(const IAppObject& object)
             return true;
     }
     return false;
+}
+
+std::vector<std::shared_ptr<IAppObject>> utlMCUtils::ModelObjects()
+{
+    repRepository& repository = Singletons::Get<repRepository>();
+    std::vector<std::shared_ptr<IAppObject>> objects{repository.User(), repository.Env()};
+    spoTimeVariableList timeVariables;
+    spoTime::GetTimeVariables(timeVariables);
+    if (!timeVariables.empty())
+        objects.push_back(repository.Clock());
+    if (const auto application = repository.Application()) {
+        for (int i = 1; i <= application->GUIObjects(); ++i) {
+            if (const auto object = application->GUIObject(i); object && ObjUsedInSpec(*object))
+                objects.push_back(object);
+        }
+        for (int i = 1; i <= application->IntObjects(); ++i) {
+            if (const auto object = application->IntObject(i); object && ObjUsedInSpec(*object))
+                objects.push_back(object);
+        }
+    }
+    return objects;
 }
 
 bool utlMCUtils::PropUsedInSpec(const IAppObject& object, const repProperty& property)

@@ -60,6 +60,11 @@ public:
     static QString GetPropertyValue(const QString& value);
     // Some chart in scope has a non-symbolic instance of the object.
     static bool ObjUsedInSpec(const IAppObject& object);
+    // The objects that get a module in the model, in the model's order: the
+    // User and the Env object, the Clock when a time variable is in use,
+    // then the GUI objects and then the internal objects of the
+    // application that ObjUsedInSpec, each in the application's order.
+    static std::vector<std::shared_ptr<IAppObject>> ModelObjects();
     // A condition (an if-then's included) of a chart in scope tests the
     // property, or an assignment stores its value in a variable.
     static bool PropUsedInSpec(const IAppObject& object, const repProperty& property);

@@ -25,6 +25,7 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playout/PlayoutNumbers.h"
 #include "playout/clsUserCallQuestion.h"
+#include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/utlConditionHandler.h"
 #include "playout/utlLSCHandler.h"
@@ -129,7 +130,14 @@ void mgrChartTraceMgr::BackToStart()
     m_curPos = 0;
     m_nextPos = 1;
     m_stack.clear();
-    Singletons::Get<mgrExecutionMgr>().InitExecution();
+    mgrExecutionMgr& playout = Singletons::Get<mgrExecutionMgr>();
+    playout.InitExecution();
+    // The trace plays the chart's messages itself, system reactions
+    // included: a live copy of the same chart would play them ahead of it,
+    // and a traced copy would see each of them twice and report the chart
+    // violated. The universal charts still react to every traced message.
+    if (m_lsc)
+        playout.RunningCopies().LeaveOut(m_lsc->OrigID());
     // The values the chart fixes are played as they stand: only a value a
     // symbolic message leaves free is asked for when its message is played.
     if (m_lsc)

@@ -1,68 +1,34 @@
 #include "PanelComposer/ui/ComposerIcons.h"
 
-#include <QFile>
+#include "ComposerShared/ui/ComposerToolBar.h"
+#include "ComposerShared/ui/ProgramIcon.h"
+
 #include <QHash>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
-
-// The resource lives in a static library: it is registered on first use.
-static void registerComposerIcons()
-{
-    Q_INIT_RESOURCE(panelcomposer);
-}
 
 namespace korrin::panelcomposer::icons {
 
-namespace {
-
-// The picture on a 16-unit grid, at `size` pixels.
-QPixmap programPicture(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 16.0, size / 16.0);
-    const QColor ink(0x1f, 0x3a, 0x6e);
-    p.setPen(QPen(ink, 1));
-    p.setBrush(QColor(0xdf, 0xe9, 0xf7));
-    p.drawRoundedRect(QRectF(1, 2, 12, 11), 1.5, 1.5);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(3, 4.5, 3, 3), 0.5, 0.5);
-    p.setPen(QPen(ink, 1.2));
-    p.drawLine(QPointF(3, 10.5), QPointF(10, 10.5));
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    p.drawEllipse(QPointF(8, 10.5), 1.2, 1.2);
-    QPainterPath pen;
-    pen.moveTo(14.8, 5.2);
-    pen.lineTo(9.8, 10.2);
-    pen.lineTo(8.5, 10.5);
-    pen.lineTo(8.8, 9.2);
-    pen.lineTo(13.8, 4.2);
-    pen.closeSubpath();
-    p.setPen(QPen(QColor(0x7a, 0x5c, 0x00), 0.8));
-    p.setBrush(QColor(0xf0, 0xb4, 0x00));
-    p.drawPath(pen);
-    return pixmap;
-}
-
-} // namespace
-
 QIcon Program()
 {
-    QIcon icon;
-    for (int size : {16, 32, 64})
-        icon.addPixmap(programPicture(size));
-    return icon;
+    // A panel with a switch and a slider.
+    return composer::ProgramIcon([](QPainter& p) {
+        const QColor ink(0x1f, 0x3a, 0x6e);
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(0xdf, 0xe9, 0xf7));
+        p.drawRoundedRect(QRectF(1, 2, 12, 11), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(3, 4.5, 3, 3), 0.5, 0.5);
+        p.setPen(QPen(ink, 1.2));
+        p.drawLine(QPointF(3, 10.5), QPointF(10, 10.5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(8, 10.5), 1.2, 1.2);
+    });
 }
 
 QIcon Tool(const QString& command)
 {
-    static const bool registered = (registerComposerIcons(), true);
-    (void)registered;
-    static const QHash<QString, QString> files{
+    static const QHash<QString, QString> pictures{
         {QStringLiteral("GenerateCode"), QStringLiteral("generate-code")},
         {QStringLiteral("Types"), QStringLiteral("types")},
         {QStringLiteral("LoadXML"), QStringLiteral("load-xml")},
@@ -71,15 +37,7 @@ QIcon Tool(const QString& command)
         {QStringLiteral("LoadTypes"), QStringLiteral("load-predefined-types")},
         {QStringLiteral("LoadFunction"), QStringLiteral("load-function-libraries")},
     };
-    const auto it = files.constFind(command);
-    if (it == files.constEnd())
-        return QIcon();
-    QIcon icon(QStringLiteral(":/panelcomposer/%1.png").arg(*it));
-    // The predefined types' picture has one size only.
-    const QString large = QStringLiteral(":/panelcomposer/%1-32.png").arg(*it);
-    if (QFile::exists(large))
-        icon.addFile(large);
-    return icon;
+    return composer::ComposerToolBar::Picture(pictures.value(command));
 }
 
 QIcon Standard(const QString& themeName, QStyle::StandardPixmap fallback, const QStyle* style)

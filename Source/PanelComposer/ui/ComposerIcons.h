@@ -1,8 +1,7 @@
 // The tool's icons: its own program icon, drawn in code; the toolbar's
-// pictures, bundled in the Qt resource ":/panelcomposer" (drawn for the tool;
-// source in Source/PanelComposer/resources); and the desktop theme's icons
-// for commands with a standard meaning, with the style's picture where the
-// theme has none.
+// pictures, which it shares with RoutineComposer (ComposerToolBar); and the
+// desktop theme's icons for commands with a standard meaning, with the
+// style's picture where the theme has none.
 #pragma once
 
 #include <QIcon>

@@ -1,5 +1,6 @@
 #include "PanelComposer/ui/frmComposer.h"
 
+#include "ComposerShared/ui/ComposerToolBar.h"
 #include "PanelComposer/CodeCommands.h"
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/ComposerTitle.h"
@@ -25,7 +26,6 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
-#include <QToolBar>
 
 namespace korrin::panelcomposer {
 
@@ -131,29 +131,19 @@ QStringList frmComposer::ToolBarCommands()
             QStringLiteral("LoadFunction")};
 }
 
-// The toolbar holds the menu commands' own actions, each with its picture
-// and its caption as its tool tip; it stays hidden until the menu's toggle
-// shows it, and the toggle's tick follows it however it is shown or hidden.
+// The toolbar holds the menu commands' own actions with their pictures.
 void frmComposer::buildToolBar()
 {
-    m_toolBar = new QToolBar(QStringLiteral("PanelComposer"), this);
-    m_toolBar->setObjectName(QStringLiteral("PanelComposerToolBar"));
-    for (const QString& name : ToolBarCommands()) {
-        QAction* action = MenuAction(name);
-        action->setIcon(icons::Tool(name));
-        action->setToolTip(QString(action->text()).remove(QLatin1Char('&')));
-        m_toolBar->addAction(action);
-    }
-    addToolBar(Qt::TopToolBarArea, m_toolBar);
-    m_toolBar->hide();
-    QAction* toggle = MenuAction(QStringLiteral("TogglePanelComposer"));
-    connect(m_toolBar, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
+    std::vector<composer::ComposerToolBar::Button> buttons;
+    for (const QString& name : ToolBarCommands())
+        buttons.push_back({MenuAction(name), icons::Tool(name)});
+    m_toolBar = new composer::ComposerToolBar(*this, kComposerTitle, QStringLiteral("PanelComposerToolBar"), buttons,
+                                              MenuAction(QStringLiteral("TogglePanelComposer")));
 }
 
 void frmComposer::ToggleToolBar()
 {
-    m_toolBar->setVisible(m_toolBar->isHidden());
-    MenuAction(QStringLiteral("TogglePanelComposer"))->setChecked(!m_toolBar->isHidden());
+    m_toolBar->Toggle();
 }
 
 QAction* frmComposer::MenuAction(const QString& name) const

@@ -12,6 +12,8 @@
 // changed (the developer edits the form in the designer).
 #pragma once
 
+#include "ComposerShared/ui/ComposerToolBar.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -20,7 +22,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QScrollArea;
-class QToolBar;
 
 namespace korrin::panelcomposer {
 
@@ -46,7 +47,7 @@ public:
     QAction* MenuAction(const QString& name) const;
     // The toolbar "PanelComposerToolBar": the menu commands' own actions, in
     // the order of ToolBarCommands().
-    QToolBar* ToolBar() const { return m_toolBar; }
+    composer::ComposerToolBar* ToolBar() const { return m_toolBar; }
     static QStringList ToolBarCommands();
     // Shows the toolbar when it is hidden, hides it when it is shown.
     void ToggleToolBar();
@@ -76,7 +77,7 @@ private:
     FormPreview* m_preview = nullptr;
     QLabel* m_lblSelection = nullptr;
     QMenu* m_popup = nullptr;
-    QToolBar* m_toolBar = nullptr;
+    composer::ComposerToolBar* m_toolBar = nullptr;
 };
 
 } // namespace korrin::panelcomposer

@@ -1,6 +1,8 @@
 #include "application/ui/DialogRunner.h"
 #include "application/ui/DialogLayout.h"
 
+#include "TopMost.h"
+
 #include <QDialog>
 
 #include <utility>
@@ -21,6 +23,7 @@ void DialogRunner::Exec(QDialog& dialog)
 {
     // Typing goes to the first field unless the dialog chose a control.
     dialog_layout::FocusFirstField(dialog);
+    KeepAboveTopMostWindows(&dialog);
     if (!handler()) {
         dialog.exec();
         return;

@@ -34,39 +34,58 @@ void ctlTypeCombo::LoadTypes()
 
 void ctlTypeCombo::LoadTypes(std::vector<std::shared_ptr<repType>> types)
 {
+    QStringList names;
+    for (const auto& type : types)
+        names << (type ? type->Name() : QString());
+    LoadTypes(names);
     m_types = std::move(types);
+}
+
+void ctlTypeCombo::LoadTypes(const QStringList& names)
+{
+    m_types.clear();
     m_cmbType->clear();
-    for (const auto& type : m_types)
-        m_cmbType->addItem(type ? type->Name() : QString());
+    m_cmbType->addItems(names);
     m_cmbType->setCurrentIndex(m_cmbType->count() > 0 ? 0 : -1);
 }
 
 void ctlTypeCombo::SetAppType(const std::shared_ptr<repType>& type)
 {
-    int index = -1;
+    int position = 0;
     for (std::size_t i = 0; i < m_types.size() && type; ++i) {
         if (m_types[i] == type) {
-            index = static_cast<int>(i);
+            position = static_cast<int>(i) + 1;
             break;
         }
     }
-    m_cmbType->setCurrentIndex(index);
+    SetTypePosition(position);
+}
+
+void ctlTypeCombo::SetTypePosition(int position)
+{
+    m_cmbType->setCurrentIndex(position >= 1 && position <= m_cmbType->count() ? position - 1 : -1);
     // A type the list does not hold shows no name: its name could stand
     // for another type that the list holds.
     if (m_cmbType->currentIndex() < 0)
         m_cmbType->setEditText(QString());
 }
 
-std::shared_ptr<repType> ctlTypeCombo::AppType() const
+int ctlTypeCombo::TypePosition() const
 {
     // A text typed into the edit field stands for the entry of that exact
     // name, or for no entry.
     int index = m_cmbType->currentIndex();
     if (index < 0 || m_cmbType->itemText(index) != m_cmbType->currentText())
         index = m_cmbType->findText(m_cmbType->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0 || index >= static_cast<int>(m_types.size()))
+    return index + 1;
+}
+
+std::shared_ptr<repType> ctlTypeCombo::AppType() const
+{
+    const int position = TypePosition();
+    if (position < 1 || position > static_cast<int>(m_types.size()))
         return nullptr;
-    return m_types[static_cast<std::size_t>(index)];
+    return m_types[static_cast<std::size_t>(position - 1)];
 }
 
 } // namespace korrin

@@ -1,9 +1,10 @@
 // The type box: a combo box listing types by name, in the order it was
-// given them (by default the application model's types), whose edit field
-// the user can also type into. Entry k (from 0) stands for the k + 1-th
-// type of that list.
+// given them (by default the application model's types, or the names of a
+// tool's own types), whose edit field the user can also type into. Entry k
+// (from 0) stands for the k + 1-th type of that list.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -26,12 +27,20 @@ public:
     // The same with the types of another model (a description being
     // composed), in their order.
     void LoadTypes(std::vector<std::shared_ptr<repType>> types);
+    // The same with types known by their names alone, in their order
+    // (AppType then gives none; the position tells the type).
+    void LoadTypes(const QStringList& names);
     // Selects the entry of `type`; no entry is selected when the list does
     // not hold it.
     void SetAppType(const std::shared_ptr<repType>& type);
     // The listed type of the selected entry, or of the entry whose name the
     // edit field holds exactly; nullptr when there is none.
     std::shared_ptr<repType> AppType() const;
+    // The position (1-based) of the type AppType stands for; 0 for none.
+    int TypePosition() const;
+    // Selects the entry at `position` (1-based); none for a position
+    // outside the list.
+    void SetTypePosition(int position);
 
     QComboBox* cmbType() const { return m_cmbType; }
 

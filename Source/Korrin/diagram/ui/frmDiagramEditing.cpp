@@ -26,6 +26,7 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
 #include "PromptService.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "playin/utlAssignmentHandler.h"
@@ -414,8 +415,13 @@ void frmDiagram::deleteTargets()
         return;
     const auto targets = menuTargets();
     const std::shared_ptr<repLSC> chart = m_chart;
+    // A variable goes from the symbol table with the last element that
+    // used it, so it is neither listed nor saved any more.
+    repSymbolTable& table = Singletons::Get<repRepository>().Specification()->SymbolTable();
+    const auto usedBefore = table.UsedVariables(*chart);
     for (const auto& e : targets)
         chart->DeleteGraphicElem(e, !selected);
+    table.DeleteVariablesNoLongerUsed(*chart, usedBefore);
     selection.ClearAllElements(true);
     if (selected)
         chart->NotifyLSCUpdated();

@@ -14,6 +14,7 @@
 
 #include "TopMost.h"
 #include "core/Singletons.h"
+#include "core/ui/NewWindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -251,6 +252,7 @@ dlgCondSection::dlgCondSection(clsCondSectionEdit& edit, repLSC* chart, std::fun
     if (const auto section = m_edit.Section(); section && section->SectionKind() == repCondSection::kTime)
         delay->setText(section->RHSLabel(true));
     load();
+    PlaceNewWindow(*this, QStringLiteral("ConditionSection"));
 }
 
 dlgCondSection::~dlgCondSection() = default;

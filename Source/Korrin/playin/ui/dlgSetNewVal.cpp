@@ -12,6 +12,7 @@
 #include "PromptService.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -223,6 +224,19 @@ void dlgSetNewVal::reject()
         return;
     if (!m_ending)
         cancel();
+}
+
+void dlgSetNewVal::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QWidget* target = m_value;
+    if (m_value->isReadOnly())
+        target = m_tree->isVisibleTo(this) ? static_cast<QWidget*>(m_tree) : m_list;
+    if (!target->isVisibleTo(this) || !target->isEnabled())
+        target = m_value;
+    target->setFocus(Qt::OtherFocusReason);
+    if (target == m_value && !m_value->isReadOnly())
+        m_value->selectAll();
 }
 
 void dlgSetNewVal::closeEvent(QCloseEvent* event)

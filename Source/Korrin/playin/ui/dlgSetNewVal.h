@@ -4,7 +4,8 @@
 // the top lets the user choose a variable or build a function term instead;
 // a variable or a term can also be preset by the caller.
 //
-// Shown modally or modelessly; it ends with Finished after hiding itself
+// The focus starts on the value, so what the user types lands in the value
+// box. Shown modally or modelessly; it ends with Finished after hiding itself
 // (OK, Cancel, or its close box, which means Cancel). The caller then reads
 // Canceled and the result and drops the dialog.
 #pragma once
@@ -60,6 +61,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Typing goes to the value: the value box for free text, else the list
+    // or tree of values.
+    void showEvent(QShowEvent* event) override;
     // Escape means Cancel too.
     void reject() override;
 

@@ -7,6 +7,7 @@
 #include "playin/clsCondSectionEdit.h"
 
 #include "TopMost.h"
+#include "core/ui/NewWindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +86,10 @@ frmConditionForm::frmConditionForm(clsConditionEditor& editor, QWidget* parent)
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
 
+    m_missing = new QLabel(MissingText(), this);
+    m_missing->setObjectName(QStringLiteral("lblMissing"));
+    m_missing->setWordWrap(true);
+
     auto* top = new QHBoxLayout;
     top->addWidget(temperature);
     top->addWidget(m_symbolic, 0, Qt::AlignTop);
@@ -92,6 +98,7 @@ frmConditionForm::frmConditionForm(clsConditionEditor& editor, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(frame, 1);
+    layout->addWidget(m_missing);
     layout->addWidget(m_assumption);
     layout->addLayout(buttons);
     resize(420, 360);
@@ -118,11 +125,18 @@ frmConditionForm::frmConditionForm(clsConditionEditor& editor, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_editor->Cancel(); });
 
     Refresh();
+    PlaceNewWindow(*this, QStringLiteral("ConditionForm"));
     show();
     SetTopMost(this, true);
 }
 
 frmConditionForm::~frmConditionForm() = default;
+
+QString frmConditionForm::MissingText()
+{
+    return QStringLiteral("OK needs a section on an object: change a value on the panel, or right-click a control "
+                          "of the panel, an internal object or the clock and choose one of its properties.");
+}
 
 void frmConditionForm::Refresh()
 {
@@ -131,7 +145,9 @@ void frmConditionForm::Refresh()
     m_list->addItems(m_editor->Labels());
     if (row >= 0 && row < m_list->count())
         m_list->setCurrentRow(row);
-    m_ok->setEnabled(m_editor->OkEnabled());
+    const bool complete = m_editor->OkEnabled();
+    m_ok->setEnabled(complete);
+    m_missing->setVisible(!complete);
     m_hot->setChecked(m_editor->Hot());
     m_cold->setChecked(!m_editor->Hot());
 }

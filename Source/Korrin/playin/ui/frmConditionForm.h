@@ -1,7 +1,8 @@
 // The Condition Form: the window of a condition editor (clsConditionEditor).
 // Modeless and kept on top; its close box means Cancel, so condition mode
 // never outlives the window. It opens the Condition Section dialog for the
-// editor, one at a time.
+// editor, one at a time. While OK is disabled a line under the sections says
+// what the condition still needs: a section on an object.
 #pragma once
 
 #include "playin/mgrConditionMgr.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -24,6 +26,9 @@ public:
     frmConditionForm(clsConditionEditor& editor, QWidget* parent = nullptr);
     ~frmConditionForm() override;
 
+    // The line shown while OK is disabled.
+    static QString MissingText();
+
     // IConditionEditorView.
     void Refresh() override;
     void OpenSectionDialog() override;
@@ -33,6 +38,8 @@ public:
 
     QListWidget* SectionList() const { return m_list; }
     QPushButton* OkButton() const { return m_ok; }
+    // Says what OK still needs while it is disabled; hidden otherwise.
+    QLabel* MissingLabel() const { return m_missing; }
     QPushButton* CancelButton() const { return m_cancel; }
     QPushButton* NewButton() const { return m_new; }
     QPushButton* DeleteButton() const { return m_delete; }
@@ -51,6 +58,7 @@ private:
     QPushButton* m_new = nullptr;
     QPushButton* m_delete = nullptr;
     QCheckBox* m_assumption = nullptr;
+    QLabel* m_missing = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QPointer<dlgCondSection> m_section;

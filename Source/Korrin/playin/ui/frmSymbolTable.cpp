@@ -4,6 +4,7 @@
 #include "model/repVariable.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korrin {
 
@@ -21,11 +24,11 @@ frmSymbolTable::frmSymbolTable(QWidget* parent) : QDialog(parent)
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
     // The column heads stand over the fixed-pitch columns of the rows.
-    auto* heads = new QLabel(this);
-    heads->setFont(fixed);
-    heads->setText(QStringLiteral("LSC").leftJustified(12) + QStringLiteral("ID").leftJustified(4)
-                   + QStringLiteral("Name").leftJustified(8) + QStringLiteral("Value").leftJustified(12)
-                   + QStringLiteral("Type").leftJustified(13) + QStringLiteral("(c)(b)"));
+    m_heads = new QLabel(this);
+    m_heads->setObjectName(QStringLiteral("lblHeads"));
+    m_heads->setFont(fixed);
+    m_heads->setText(m_list.AlignedHeads());
+    QLabel* heads = m_heads;
     m_rows = new QListWidget(this);
     m_rows->setObjectName(QStringLiteral("List1"));
     m_rows->setFont(fixed);
@@ -114,7 +117,14 @@ void frmSymbolTable::SetSelectVarMode()
 void frmSymbolTable::fill()
 {
     m_rows->clear();
-    m_rows->addItems(m_list.Rows());
+    m_rows->addItems(m_list.AlignedRows());
+    m_heads->setText(m_list.AlignedHeads());
+    // The list is as wide as its widest row, as far as the screen allows.
+    const QFontMetrics metrics(m_rows->font());
+    int widest = metrics.horizontalAdvance(m_heads->text());
+    for (int i = 0; i < m_rows->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(m_rows->item(i)->text()));
+    m_rows->setMinimumWidth(std::min(widest + 40, 1200));
 }
 
 void frmSymbolTable::clickRow(int row)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLineEdit;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -51,6 +52,7 @@ private:
     std::shared_ptr<repVariable> m_edited;
     std::shared_ptr<repVariable> m_selected;
     QListWidget* m_rows = nullptr;
+    QLabel* m_heads = nullptr;
     QLineEdit* m_id = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_value = nullptr;

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace korrin {
@@ -205,6 +206,20 @@ void dlgExecutionConfig::SetRL(clsRunningCopies& registry)
             m_lstOrder->addItem(chartEntry(chart->Name(), *chart));
     }
     fillChartLists();
+    // Every list is wide enough for the longest entry any of them holds
+    // (a chart moves between them), as far as a sensible width allows; a
+    // name still longer shows whole in its tip.
+    int widest = 0;
+    const auto lists = {m_lstOrder, m_lstAllUniv, m_lstUniv, m_lstAllRegist, m_lstRegist};
+    for (QListWidget* list : lists)
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            item->setToolTip(item->text());
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(item->text()));
+        }
+    constexpr int kTickAndFrame = 48;
+    for (QListWidget* list : lists)
+        list->setMinimumWidth(std::clamp(widest + kTickAndFrame, 130, 360));
 }
 
 void dlgExecutionConfig::fillChartLists()

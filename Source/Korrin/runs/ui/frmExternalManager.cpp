@@ -4,6 +4,7 @@
 #include "runs/clsExternalSession.h"
 #include "core/ui/KorrinIcons.h"
 #include "TopMost.h"
+#include "core/ui/NewWindowPlacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,6 +47,7 @@ void frmExternalManager::ShowFor(clsExternalSession& session, QWidget* owner)
     }
     if (!window) {
         window = new frmExternalManager(session, owner);
+        PlaceNewWindow(*window, QStringLiteral("ExternalEventManager"));
         SetTopMost(window, true);
     }
     window->show();

@@ -8,6 +8,7 @@
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
 #include "core/ui/KorrinIcons.h"
+#include "core/ui/NewWindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -200,6 +201,7 @@ IRunManagerWindow* frmRunManager::Open(mgrRunManager& manager, QWidget* parent)
 {
     auto* window = new frmRunManager(manager, parent);
     window->SetRun(&manager.Run());
+    PlaceNewWindow(*window, QStringLiteral("RunManager"));
     SetTopMost(window, true);
     window->show();
     return window;
@@ -417,10 +419,6 @@ bool frmRunManager::save()
     if (!m_run)
         return false;
     m_run->SetName(m_name->text());
-    if (m_runFilePath.isEmpty()) {
-        runWindowWarning(QStringLiteral("No file name is specified"));
-        return false;
-    }
     if (const QString error = xml::SaveText(m_runFilePath, m_run->FileText()); !error.isEmpty()) {
         runWindowWarning(QStringLiteral("The run could not be saved to %1.\n%2").arg(m_runFilePath, error));
         return false;
@@ -430,15 +428,29 @@ bool frmRunManager::save()
 
 void frmRunManager::SaveRun()
 {
-    save();
+    // A run without a file is saved under a name the user gives.
+    if (m_runFilePath.isEmpty()) {
+        if (m_run)
+            m_run->SetName(m_name->text());
+        SaveRunAs();
+    }
+    else
+        save();
 }
 
 void frmRunManager::SaveRunAs()
 {
     const QString proposed = !m_lastFileName.isEmpty() ? m_lastFileName : (m_run ? m_run->Name() : QString());
-    const QString path = Prompts::Get().SaveFileName(QStringLiteral("Save As"), QLatin1String(kRunFilter), proposed);
+    QString path = Prompts::Get().SaveFileName(QStringLiteral("Save As"), QLatin1String(kRunFilter), proposed);
     if (path.isEmpty())
         return;
+    // Runs are XML files: a name typed without a suffix gets ".xml", so the
+    // open dialog's filter shows it again.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        while (path.endsWith(QLatin1Char('.')))
+            path.chop(1);
+        path += QStringLiteral(".xml");
+    }
     m_lastFileName = path;
     const QString previous = m_runFilePath;
     m_runFilePath = path;

@@ -5,6 +5,7 @@
 #include "dlgOptions.h"
 #include "frmMain.h"
 
+#include <QMdiArea>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +35,7 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "modelcheck/utlMCManager.h"
+#include "shell/mgrWorkspaceMgr.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
@@ -72,6 +74,9 @@
 #include "runs/ui/frmExternalManager.h"
 #include "runs/ui/frmRunManager.h"
 #include "core/IChartSeam.h"
+#include "core/WindowPlacement.h"
+#include "core/utlIExplorerHandler.h"
+#include "shell/ui/frmUserGuide.h"
 #include "model/LSCChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "shell/ui/mgrBrowserMgr.h"
@@ -160,13 +165,16 @@ void connectPlayout(frmMain& window)
     // by the main window, whose play mode "Set Cursor" switches.
     dlgChartTrace::Install(&window);
     // Smart play-out: each check has a model-check manager, which takes the
-    // checker chosen in the options at that moment; a check shows its steps
-    // in the progress dialog.
+    // checker chosen in the options at that moment with its folder; a check
+    // shows its steps in the progress dialog.
     ModelCheckers::Install([] {
         const clsOptions& options = wiredOptions();
         utlMCManager::Options chosen;
         chosen.checkers = {options.MCCmuUnix(), options.MCCmuPC(), options.MCTLVUnix(), options.MCTLVPC(),
                            options.MCNuSMVPC()};
+        chosen.folders = {options.CMUUnixLocation(), options.CMUPCLocation(), options.TLVUnixLocation(),
+                          options.TLVPCLocation(), options.NuSMVPCLocation()};
+        chosen.specificationFile = Singletons::Get<mgrWorkspaceMgr>().Workspace().SpecificationPath();
         chosen.logEvents = options.LogEvents();
         return std::make_shared<utlMCManager>(chosen);
     });
@@ -322,6 +330,19 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // The File menu and the toolbar's Open and Save.
     window.SetFileCommands(&files);
 
+    // Help > User Guide without a web browser: the guide in a window.
+    utlIExplorerHandler::SetDocumentViewer([frame = QPointer<frmMain>(&window)](const QString& document) {
+        frmUserGuide::Show(document, frame);
+    });
+
+    // New windows (panels, tool windows) first open over the chart area.
+    WindowPlacement::SetWorkArea([frame = QPointer<frmMain>(&window)] {
+        if (!frame || !frame->isVisible())
+            return QRect();
+        QWidget* area = frame->ChartArea();
+        return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+    });
+
     // The explorer's "Convert To Belgian" writes the chart in the outside
     // chart format; the explorer reports the outcome.
     mgrBrowserMgr::SetChartExporter([](const repLSC& lsc, const QString& path) {
@@ -380,6 +401,8 @@ void ProgramWiring::Disconnect()
     StepsProgressDialogs::Install(nullptr);
     mgrBrowserMgr::SetChartExporter(nullptr);
     clsMainCommands::SetGraphDialog(nullptr);
+    WindowPlacement::SetWorkArea(nullptr);
+    utlIExplorerHandler::SetDocumentViewer(nullptr);
 }
 
 const std::vector<ProgramWiring::BuiltInAnswer>& ProgramWiring::BuiltInAnswers()

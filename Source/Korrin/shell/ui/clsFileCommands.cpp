@@ -5,6 +5,7 @@
 #include "frmMain.h"
 #include "mgrBrowserMgr.h"
 
+#include "ComponentLoader.h"
 #include "PromptService.h"
 #include "XmlUtil.h"
 #include "application/mgrGuiMgr.h"
@@ -15,6 +16,7 @@
 #include "model/repSpecification.h"
 #include "model/utlAddSpecHandler.h"
 #include "core/IChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "core/utlIExplorerHandler.h"
@@ -54,7 +56,7 @@ clsWorkSpace& workspace()
     return Singletons::Get<mgrWorkspaceMgr>().Workspace();
 }
 
-mgrBrowserMgr& explorer()
+mgrBrowserMgr& fileExplorer()
 {
     return Singletons::Get<mgrBrowserMgr>();
 }
@@ -95,9 +97,10 @@ QString clsFileCommands::chosen(FileKind kind, const QString& path)
 }
 
 // The name a dialog of `kind` starts with: the one last chosen in it, else
-// the work's file of that kind; a save dialog without either proposes the
-// workspace's (or the specification's) name with the kind's suffix, or
-// "Untitled" with it.
+// the work's file of that kind (for the GUI application the library the
+// program found for it, else the plug-in folder); a save dialog without
+// either proposes the workspace's (or the specification's) name with the
+// kind's suffix, or "Untitled" with it.
 QString clsFileCommands::proposal(FileKind kind, bool forSave) const
 {
     const QString& last = m_last[static_cast<int>(kind)];
@@ -108,6 +111,16 @@ QString clsFileCommands::proposal(FileKind kind, bool forSave) const
     switch (kind) {
     case FileKind::GuiApplication:
         known = work.ApplicationPath();
+        // A workspace names its application by title, which the program
+        // finds among its plug-ins: the dialog starts at the library it
+        // found, else in the plug-in folder.
+        if (!known.isEmpty() && !QFileInfo(known).isFile())
+            known = ComponentLoader::FindLibrary(ComponentLoader::FileTitle(known), known);
+        if (known.isEmpty() && !forSave) {
+            for (const QString& folder : ComponentLoader::PluginFolders())
+                if (QFileInfo(folder).isDir())
+                    return QDir(folder).absolutePath() + QLatin1Char('/');
+        }
         break;
     case FileKind::Extension:
         known = work.ExtensionPath();
@@ -229,7 +242,7 @@ bool clsFileCommands::SaveChangesFirst(int files)
 bool clsFileCommands::OpenGUIApplication(const QString& path)
 {
     const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
-    explorer().ClearApplicationSection(*app);
+    fileExplorer().ClearApplicationSection(*app);
     bool loaded = false;
     QString failure;
     try {
@@ -245,7 +258,7 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
                              + kLineBreak + failure,
                          kTitle);
     // The explorer shows the model as it now is, loaded or not.
-    explorer().LoadApplication(*app);
+    fileExplorer().LoadApplication(*app);
     if (!loaded)
         return false; // the binding warned, naming the file; the name is not kept
 
@@ -269,9 +282,9 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
         return false;
     }
     const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
-    explorer().ClearApplicationSection(*app);
+    fileExplorer().ClearApplicationSection(*app);
     const QString error = utlExtensionHandler().LoadFromXML(loaded.document);
-    explorer().LoadApplication(*app);
+    fileExplorer().LoadApplication(*app);
     if (!error.isEmpty()) {
         // The reader changed nothing.
         loadFailed(message + kLineBreak + error);
@@ -296,11 +309,34 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     const QStringList before = mgrBrowserMgr::SpecificationKeys(*spec);
     if (!spec->LoadFromXML(loaded.document))
         return false; // reported by the reader; nothing changed
-    explorer().RemoveSpecificationNodes(before);
-    explorer().LoadSpecification(*spec);
+    closeReplacedCharts();
+    fileExplorer().RemoveSpecificationNodes(before);
+    fileExplorer().LoadSpecification(*spec);
     workspace().SetSpecificationFile(path);
     Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
     return true;
+}
+
+QString clsFileCommands::CannotOpenSpecification(const QString& path)
+{
+    const xml::LoadResult loaded = xml::LoadFile(path);
+    if (loaded.ok())
+        return {};
+    return QStringLiteral("The specification file %1 that it names cannot be opened:").arg(QDir::toNativeSeparators(path))
+        + kLineBreak + loaded.error;
+}
+
+void clsFileCommands::closeReplacedCharts()
+{
+    // The windows, play-in's chart and a play mode all refer to the charts
+    // just replaced: the play mode ends, the windows close and no chart is
+    // play-in's until the user opens one of the new specification.
+    if (frmMain* main = MainModule::MainWindow()) {
+        if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() != mgrEnvironmentMgr::kIdle)
+            main->TogglePlayMode(mgrEnvironmentMgr::kIdle);
+        main->CloseAllDiagrams();
+    }
+    Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(nullptr);
 }
 
 bool clsFileCommands::OpenWorkspaceFile(const QString& path)
@@ -364,8 +400,9 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path)
 void clsFileCommands::OpenUserApp()
 {
     // A GUI application replaces the whole application model, the
-    // extension's classes, objects, types and libraries included.
-    if (!SaveChangesFirst(kExtensionChanges))
+    // extension's classes, objects, types and libraries included, and the
+    // specification's charts and the workspace then name its objects.
+    if (!SaveChangesFirst(kAllChanges))
         return;
     const QString path = GetFileNameToOpen(FileKind::GuiApplication, QStringLiteral("Open GUI Application"), GuiApplicationFilter());
     if (!path.isEmpty())

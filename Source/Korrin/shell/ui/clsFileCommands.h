@@ -14,7 +14,8 @@
 //
 // Unsaved changes (mgrWorkspaceMgr) are offered for saving ("Save changes
 // to ...?", Yes / No / Cancel) before the program quits and before another
-// specification or workspace is opened over them.
+// specification or workspace is opened over them. A specification that
+// replaced the open one closes the chart windows of the old one.
 #pragma once
 
 #include "shell/IFileCommands.h"
@@ -87,11 +88,15 @@ public:
     bool OpenApplication(const QString& path) override { return OpenGUIApplication(path); }
     bool OpenExtension(const QString& path) override { return OpenExtensionFile(path); }
     bool OpenSpecification(const QString& path) override { return OpenSpecificationFile(path); }
+    // The file must be readable XML.
+    QString CannotOpenSpecification(const QString& path) override;
 
 private:
     QString chosen(FileKind kind, const QString& path);
     QString proposal(FileKind kind, bool forSave) const;
     bool refusedName(FileKind kind, const QString& path) const;
+    // After another specification replaced the open one.
+    void closeReplacedCharts();
 
     std::function<void()> m_viewUserApp;
     QString m_last[5];          // per kind, the name last chosen in its dialog

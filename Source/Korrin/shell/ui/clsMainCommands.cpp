@@ -23,6 +23,9 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "shell/utlGuiPanel.h"
+#include "model/repLSC.h"
+#include "playout/clsLSCCopy.h"
+#include "playout/clsRunningCopies.h"
 #include "core/utlIExplorerHandler.h"
 
 #include <QSet>
@@ -207,9 +210,10 @@ void clsMainCommands::buildHandlers()
                            : mgrEnvironmentMgr::kIdle);
     });
     on("mnuSpecPlayOut", [this] {
-        TogglePlayMode(Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle
-                           ? mgrEnvironmentMgr::kPlayOut
-                           : mgrEnvironmentMgr::kIdle);
+        if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle)
+            TogglePlayMode(mgrEnvironmentMgr::kPlayOut);
+        else
+            stopPlaying();
     });
     on("mnuSpecPreChart", [] { Singletons::Get<mgrSequenceMgr>().InsertPreChart(); });
     on("mnuSpecMainChart", [] { Singletons::Get<mgrSequenceMgr>().MoveToMainChart(); });
@@ -274,7 +278,7 @@ void clsMainCommands::ButtonClick(const QString& key)
             // During the system's reaction Stop ends the reaction (step
             // mode on); otherwise it ends the play mode.
             if (!Singletons::Get<mgrExecutionMgr>().StopReaction())
-                TogglePlayMode(mgrEnvironmentMgr::kIdle);
+                stopPlaying();
         }
         else if (key == QLatin1String("Step") || key == QLatin1String("SuperStep"))
             ToggleStepMode();
@@ -346,7 +350,7 @@ void clsMainCommands::TogglePlayMode(int mode)
         if (m_frame.OpenDiagramCount() > 0) {
             const MsgResult answer = Prompts::Get().MessageBox(
                 QStringLiteral("It is recommended to close all windows before playing out.\r\n"
-                               " Would you like to close windows now?"),
+                               "Would you like to close windows now?"),
                 MsgButtons::YesNo, MsgIcon::None, kCommandsTitle);
             if (answer == MsgResult::Yes)
                 m_frame.CloseAllDiagrams();
@@ -360,6 +364,23 @@ void clsMainCommands::TogglePlayMode(int mode)
         Singletons::Get<mgrExecutionMgr>().EndExecution();
     }
     m_frame.UpdateDiagramsColor();
+}
+
+void clsMainCommands::stopPlaying()
+{
+    // A traced copy still open when the user stops play-out was neither
+    // traced successfully nor violated: it is reported as interrupted.
+    QStringList interrupted;
+    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut) {
+        const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+        for (int i = 1; i <= copies.TracedCopies(); ++i)
+            interrupted << QStringLiteral("Traced chart ") + copies.TracedCopy(i)->LSC()->Name()
+                               + QStringLiteral(" was interrupted: play-out stopped.");
+    }
+    TogglePlayMode(mgrEnvironmentMgr::kIdle);
+    if (!interrupted.isEmpty() && Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle)
+        Prompts::Get().MessageBox(interrupted.join(QStringLiteral("\r\n")), MsgButtons::Ok, MsgIcon::Information,
+                                  kCommandsTitle);
 }
 
 void clsMainCommands::reflectPlayMode(int mode)

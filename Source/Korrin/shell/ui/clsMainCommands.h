@@ -146,6 +146,9 @@ private:
     void setCaption(const QString& control, const QString& caption);
     void flipChecked(const QString& control);
 
+    // Stop Play In / Stop Play Out and the toolbar's Stop: back to idle;
+    // leaving play-out reports the traced copies still open as interrupted.
+    void stopPlaying();
     void reflectPlayMode(int mode);
     void reflectTemperature();
     void reflectSymbolicMode();

@@ -127,7 +127,7 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
         item("mnuToolsModelCheck", "mnuToolsDetectInconsistencies", "Detect Inconsistencies"),
         separator("mnuTools"),
         item("mnuTools", "mnuToolsTranslate", "Translate LSC"),
-        item("mnuTools", "mnuToolsWordSpec", "Create  Word Specification"),
+        item("mnuTools", "mnuToolsWordSpec", "Create Word Specification"),
         separator("mnuTools"),
         item("mnuTools", "mnuToolsOptions", "&Options..."),
         item("mnuTools", "mnuToolsExecConf", "Execution Configuration..."),

@@ -6,7 +6,11 @@
 #include "PromptService.h"
 #include "core/SystemSettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSysInfo>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -172,9 +176,27 @@ void frmAbout::StartSysInfo()
         if (QFileInfo(program).isFile())
             started = startProgram(program);
     }
+    // Without a viewer the box tells what the program itself knows of the
+    // system.
     if (!started)
-        Prompts::Get().MessageBox(QStringLiteral("System Information Is Unavailable At This Time"), MsgButtons::Ok,
-                                  MsgIcon::None, kAboutTitle);
+        Prompts::Get().MessageBox(SystemInformation(), MsgButtons::Ok, MsgIcon::Information,
+                                  QStringLiteral("System Information"));
+}
+
+QString frmAbout::SystemInformation()
+{
+    QStringList lines;
+    lines << QStringLiteral("Operating system: %1 (%2 %3)")
+                 .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion());
+    lines << QStringLiteral("Processor: %1").arg(QSysInfo::currentCpuArchitecture());
+    lines << QStringLiteral("Qt: %1").arg(QString::fromLatin1(qVersion()));
+    QString display = QGuiApplication::platformName();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        display += QStringLiteral(", %1 x %2 pixels").arg(screen->size().width()).arg(screen->size().height());
+    lines << QStringLiteral("Display: %1").arg(display);
+    lines << QStringLiteral("Korrin %1 in %2")
+                 .arg(ProgramVersionText(), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace korrin

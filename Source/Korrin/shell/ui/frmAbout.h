@@ -1,6 +1,7 @@
 // The About box "About Korrin": the program's title and version, the list
 // of released versions with the notes of the selected one, and a button
-// that starts the system-information viewer. Each showing builds the table
+// that starts the system-information viewer or tells what the program
+// knows of the system. Each showing builds the table
 // again; "OK", Enter and Escape close it.
 #pragma once
 
@@ -27,8 +28,11 @@ public:
     static void ShowModal(QWidget* owner);
 
     // "&System Info...": starts the viewer named by the system settings, or
-    // shows "System Information Is Unavailable At This Time".
+    // shows what the program knows of the system (SystemInformation).
     void StartSysInfo();
+    // The operating system, processor, Qt, display and program folder, one
+    // per line.
+    static QString SystemInformation();
 
     // Reads one text value of the system settings store: true with the
     // value, or false with an empty value.

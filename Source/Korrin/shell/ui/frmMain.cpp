@@ -14,6 +14,7 @@
 #include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "application/mgrClockMgr.h"
+#include "playout/mgrExecutionMgr.h"
 #include "playout/ui/ctlClock.h"
 #include "shell/IFileCommands.h"
 #include "shell/mgrWorkspaceMgr.h"
@@ -254,9 +255,6 @@ frmMain::frmMain(QWidget* parent)
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("ClockTimer"));
-    m_mcTimer = new QTimer(this);
-    m_mcTimer->setObjectName(QStringLiteral("MCTimer"));
-    m_mcTimer->setInterval(500);
 
     load();
 }
@@ -703,6 +701,14 @@ void frmMain::refreshClockPanels()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!m_shutDown) {
+        // While play-out handles an event or a play-out message waits, the
+        // managers are in use further up the stack: closing now would release
+        // them under the running reaction. The user confirms the message or
+        // lets the check finish first.
+        if (Singletons::Get<mgrExecutionMgr>().RefuseWhileBusy()) {
+            event->ignore();
+            return;
+        }
         // Unsaved work: the user saves it, drops it or stays.
         if (m_fileCommands && !m_fileCommands->QueryUnload()) {
             event->ignore();

@@ -120,7 +120,6 @@ public:
     QTimer* ClockTimer() const { return m_clockTimer; }
     // The clock control on the toolbar.
     ctlClock* Clock() const { return m_clock; }
-    QTimer* MCTimer() const { return m_mcTimer; }
     QString StatusText() const;
     // The explorer pane's current layout, in twips.
     const ExplorerLayout& CurrentExplorerLayout() const { return m_layout; }
@@ -172,7 +171,6 @@ private:
     QLabel* m_date;
     QLabel* m_time;
     QTimer* m_clockTimer;
-    QTimer* m_mcTimer;
     QTimer* m_statusTimer;
     ExplorerLayout m_layout;
     bool m_splitterMoving = false;

@@ -100,7 +100,7 @@ dlgChartTrace::dlgChartTrace(mgrChartTraceMgr& manager, QWidget* parent)
     m_cmdPlay->setDefault(true);
     m_cmdSetCursor = traceButton(this, QStringLiteral("cmdSetCursor"), QStringLiteral("Set cursor before last played step"));
     m_cmdSetCursor->setText(QStringLiteral("Set Cursor"));
-    m_cmdClose = traceButton(this, QStringLiteral("cmdClose"), QString());
+    m_cmdClose = traceButton(this, QStringLiteral("cmdClose"), QStringLiteral("Back to Start and close the window"));
     m_cmdClose->setText(QStringLiteral("Close"));
     const int iconButton = TwipsToPixels(495);
     for (QPushButton* b : {m_cmdBack, m_cmdFromCursor, m_cmdPlay})

@@ -1,0 +1,45 @@
+// Where the program's new windows first appear, and where the user put
+// them. A window is known by a key of its own ("RunManager", the panel's
+// title ...). The first time, it stands over the main window's work area
+// (the chart area beside the explorer), each further new window a little
+// below and to the right of the one before, and it fits in the work area
+// where it can; once the user moved it, it opens where the user left it
+// (kept in the settings, "Windows" section, in twips), as long as that
+// place is on a screen.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QWindow;
+
+namespace korrin {
+
+class WindowPlacement {
+public:
+    // The main window's work area in global pixels; start-up installs it.
+    // Without one (or an empty answer), the primary screen's available area.
+    static void SetWorkArea(std::function<QRect()> area);
+    static QRect WorkArea();
+
+    // The frame's top-left corner (global pixels) for a new window of
+    // `key` whose frame has `frameSize`.
+    static QPoint Position(const QString& key, const QSize& frameSize);
+    // Keeps where the user put the window of `key`.
+    static void Remember(const QString& key, const QPoint& framePosition);
+    // The place kept for `key`, if any.
+    static bool Remembered(const QString& key, QPoint* framePosition = nullptr);
+    // Forgets every default placement made so far: the next new window
+    // starts the cascade again (a new start of the program).
+    static void RestartCascade();
+
+    // A top-level window already shown (a GUI application's panel): moves
+    // it to Position and keeps where the user moves it from then on.
+    static void Follow(QWindow* window, const QString& key);
+};
+
+} // namespace korrin

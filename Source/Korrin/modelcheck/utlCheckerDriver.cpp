@@ -1,0 +1,290 @@
+#include "utlCheckerDriver.h"
+
+#include "ISMVTranslation.h"
+
+#include "PromptService.h"
+#include "StepsProgress.h"
+#include "WorkingFolder.h"
+#include "core/Singletons.h"
+#include "smv/spoData.h"
+#include "smv/spoRefusal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <array>
+
+namespace korrin {
+
+namespace {
+
+int& pollInterval()
+{
+    static int interval = utlCheckerDriver::kPollInterval;
+    return interval;
+}
+
+} // namespace
+
+QString utlCheckerDriver::ScriptName(Script script)
+{
+    // The scripts' base names, as the checker folders hold them.
+    static const std::array<QString, 4> names = {
+        QStringLiteral("RunSMVPC.sh"),
+        QStringLiteral("RunNuSMVPC.sh"),
+        QStringLiteral("sim.sh"),
+        QStringLiteral("RunTLVPC.sh"),
+    };
+    return names.at(static_cast<std::size_t>(script));
+}
+
+int utlCheckerDriver::SetPollInterval(int milliseconds)
+{
+    const int previous = pollInterval();
+    pollInterval() = milliseconds;
+    return previous;
+}
+
+int utlCheckerDriver::PollInterval()
+{
+    return pollInterval();
+}
+
+utlCheckerDriver::Folder utlCheckerDriver::ResolveFolder(const QString& option, const QString& checker)
+{
+    const QString setIt = QStringLiteral(" Set the folder in Tools > Options... > Smart Play-Out.");
+    if (option.trimmed().isEmpty())
+        return {QString(), QStringLiteral("No folder is set for the model checker \"%1\".").arg(checker) + setIt};
+    QString path = option;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (drive.match(path).hasMatch()) {
+        return {QString(), QStringLiteral("The folder %1 of the model checker \"%2\" names a drive, which this "
+                                          "computer does not have.")
+                                   .arg(option, checker)
+                               + setIt};
+    }
+    if (!QDir::isAbsolutePath(path))
+        path = WorkingFolder::ProgramFolder() + QLatin1Char('/') + path;
+    return {QDir::cleanPath(path), QString()};
+}
+
+utlCheckerDriver::utlCheckerDriver(QString checker, const QString& folderOption)
+    : m_checker(std::move(checker)), m_folder(ResolveFolder(folderOption, m_checker))
+{
+    connect(&m_timer, &QTimer::timeout, this, &utlCheckerDriver::tick);
+}
+
+utlCheckerDriver::~utlCheckerDriver() = default;
+
+void utlCheckerDriver::warn(const QString& text)
+{
+    Prompts::Warning(text, QCoreApplication::applicationName());
+}
+
+bool utlCheckerDriver::prepare(const QString& folder)
+{
+    m_done = false;
+    m_result.clear();
+    m_sizes.clear();
+    m_workFolder = folder.isEmpty() ? WorkingFolder::Path() : folder;
+    if (m_workFolder.isEmpty()) {
+        fail(QStringLiteral("No folder can be written for the model checker's files: neither the program's folder "
+                            "nor %1.")
+                 .arg(QDir::toNativeSeparators(WorkingFolder::UserDataFolder())));
+        return false;
+    }
+    return true;
+}
+
+template <class Steps>
+bool utlCheckerDriver::translate(Steps steps)
+{
+    try {
+        const spoData::Batch batch;
+        return steps();
+    } catch (const spoRefusal& refusal) {
+        fail(refusal.Message());
+        return false;
+    }
+}
+
+QString utlCheckerDriver::superStepCheck(const QString& defDirName)
+{
+    Singletons::Get<spoData>().Init();
+    bool empty = false;
+    const bool written = translate([&] {
+        empty = front().FindPlayoutCharts() == 0;
+        if (empty || !prepare(defDirName))
+            return false;
+        front().StepsProgress().Start();
+        stepDone();
+        return writeModel(ISMVTranslation::kSuperStep);
+    });
+    if (!written)
+        return empty ? QString() : kModelcheckerFailure;
+    return runChecker();
+}
+
+QString utlCheckerDriver::satisfyCheck(const std::shared_ptr<repLSC>& chart, int analysis, const QString& folder)
+{
+    Singletons::Get<spoData>().Init();
+    const bool written = translate([&] {
+        if (!prepare(folder))
+            return false;
+        front().StepsProgress().Start();
+        front().FindSatisfyExistentialCharts(chart);
+        stepDone();
+        return writeModel(analysis);
+    });
+    return written ? runChecker() : kModelcheckerFailure;
+}
+
+QString utlCheckerDriver::modelPath(const QString& extension) const
+{
+    return m_workFolder + QStringLiteral("/model") + extension;
+}
+
+QString utlCheckerDriver::runPath() const
+{
+    return m_workFolder + QLatin1Char('/') + CounterExampleFile();
+}
+
+QString utlCheckerDriver::inChecker(const QString& name) const
+{
+    return m_folder.path + QLatin1Char('/') + name;
+}
+
+void utlCheckerDriver::stepDone()
+{
+    if (IStepsProgress* progress = StepsProgress())
+        progress->FinishStep(IStepsProgress::kSucceeded);
+}
+
+bool utlCheckerDriver::copyOver(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        return false;
+    return QFile::copy(from, to);
+}
+
+bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, const QString& warning)
+{
+    if (!m_folder.problem.isEmpty()) {
+        fail(m_folder.problem);
+        return false;
+    }
+    bool copied = true;
+    // An answer left by an aborted check would be taken as this one's.
+    for (const QString& answer : {CounterExampleFile(), RunFile()}) {
+        const QString path = inChecker(answer);
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            copied = false;
+    }
+    if (!copied) {
+        fail(warning);
+        return false;
+    }
+    for (const auto& [from, name] : files)
+        copied = copyOver(from, inChecker(name)) && copied;
+    for (const auto& file : files)
+        copied = copied && QFileInfo(inChecker(file.second)).isFile();
+    if (!copied)
+        fail(warning);
+    return copied;
+}
+
+bool utlCheckerDriver::startScript(Script script)
+{
+    const QString name = ScriptName(script);
+    const QString path = inChecker(name);
+    if (!QFileInfo(path).isFile()) {
+        fail(QStringLiteral("The script %1 of the model checker \"%2\" is missing in %3.")
+                 .arg(name, m_checker, QDir::toNativeSeparators(m_folder.path)));
+        return false;
+    }
+    // The script's path is an argument of its own: nothing in it is read by
+    // a shell as a command line.
+    if (!QProcess::startDetached(QStringLiteral("sh"), {path}, m_folder.path)) {
+        fail(QStringLiteral("The script %1 of the model checker \"%2\" could not be started.").arg(name, m_checker));
+        return false;
+    }
+    return true;
+}
+
+bool utlCheckerDriver::answerReady(const QString& name)
+{
+    const QFileInfo info(inChecker(name));
+    if (!info.isFile() || info.size() == 0) {
+        m_sizes.remove(name);
+        return false;
+    }
+    const auto seen = m_sizes.constFind(name);
+    if (seen != m_sizes.cend() && *seen == info.size()) {
+        m_sizes.remove(name);
+        return true;
+    }
+    m_sizes.insert(name, info.size());
+    return false;
+}
+
+bool utlCheckerDriver::takeAnswer(const QString& name, const QString& to)
+{
+    const QString from = inChecker(name);
+    if (!copyOver(from, to)) {
+        fail(QStringLiteral("The model checker's answer %1 could not be copied to %2.")
+                 .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
+        return false;
+    }
+    QFile::remove(from);
+    return true;
+}
+
+QString utlCheckerDriver::waitForAnswer()
+{
+    if (!m_done) {
+        QEventLoop loop;
+        m_loop = &loop;
+        m_timer.start(pollInterval());
+        loop.exec();
+        m_loop = nullptr;
+    }
+    return m_result;
+}
+
+void utlCheckerDriver::tick()
+{
+    // A poll may show a message, whose own event loop serves this timer.
+    if (m_done || m_polling)
+        return;
+    m_polling = true;
+    const IStepsProgress* progress = StepsProgress();
+    if (progress && progress->Cancelled())
+        finish(kModelcheckerFailure);
+    else
+        poll();
+    m_polling = false;
+    emit Polled();
+}
+
+void utlCheckerDriver::finish(const QString& result)
+{
+    m_result = result;
+    m_done = true;
+    m_timer.stop();
+    if (m_loop)
+        m_loop->quit();
+}
+
+void utlCheckerDriver::fail(const QString& warning)
+{
+    finish(kModelcheckerFailure);
+    warn(warning);
+}
+
+} // namespace korrin

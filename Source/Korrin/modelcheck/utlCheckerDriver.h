@@ -1,0 +1,186 @@
+// What the five checker drivers share. A check writes the model files into
+// the working folder, hands them to the checker under fixed names in the
+// checker's folder (on this computer, starting the checker's script there)
+// or in a shared folder that another machine watches, and waits for the
+// answer without freezing the program: the driver's own timer polls the
+// folder every 500 ms while a local event loop keeps the windows served,
+// until the answer is taken, the check fails, or the user presses Cancel in
+// the progress dialog. A check that fails warns first and then ends with
+// "ModelcheckerFailure"; it never waits for an answer that cannot come.
+//
+// Answers are taken whole: a file counts once it is not empty and its size
+// has not changed since the previous poll, so a file the checker is still
+// writing waits for a later poll. Answers an earlier check left behind are
+// deleted before the inputs are handed over. A driver serves one check;
+// once it is done it stops its timer and ignores any tick still queued, so
+// a driver kept alive after its check never touches a later check's files.
+//
+// Folders: the checker folder is the checker's option with backslashes
+// turned into "/"; an absolute path is taken as it is, a relative one (the
+// samples' ".\TOOLS\SMV\") lies below the program's folder. An empty option,
+// or one that begins with a drive letter (the samples' "I:\TOOLS\SMV\"),
+// names no folder on this computer: once the model files are written the
+// check warns, naming the option, and fails before anything is handed
+// over. The working folder, where the model files and the run file are
+// written, is the folder the check is given, else the program's folder when
+// it can be written, else the per-user data folder. The process's current
+// folder is never used or changed.
+#pragma once
+
+#include "IModelChecker.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class QEventLoop;
+
+namespace korrin {
+
+class ISMVTranslation;
+
+class utlCheckerDriver : public QObject, public IModelChecker {
+    Q_OBJECT
+public:
+    // The scripts the drivers on this computer start, each in its checker's
+    // folder as "sh <script>": the checker's first phase, the simulation of
+    // the counter-example, and the TLV proof.
+    enum class Script { RunSMVPC, RunNuSMVPC, Simulation, RunTLVPC };
+    static QString ScriptName(Script script);
+
+    // The exchange files in the checker's folder.
+    static QString ModelFile() { return QStringLiteral("SmvFile.smv"); }
+    static QString SimulationModelFile() { return QStringLiteral("SmvFile.smv.sim"); }
+    static QString OrderFile() { return QStringLiteral("GoodOrder.ord"); }
+    static QString ProofFile() { return QStringLiteral("ProofFile.pf"); }
+    static QString SimulationScriptFile() { return QStringLiteral("simulate.pf"); }
+    // The checker's answer (the counter-example, or the TLV run) and the
+    // simulation's run.
+    static QString CounterExampleFile() { return QStringLiteral("Run.txt"); }
+    static QString RunFile() { return QStringLiteral("Run.xml"); }
+
+    // The time between two polls of a waiting check.
+    static constexpr int kPollInterval = 500;
+    // Tests shorten the wait between polls; returns the interval it replaces.
+    static int SetPollInterval(int milliseconds);
+    static int PollInterval();
+
+    // The folder an option names on this computer, or, when it names none,
+    // the warning that says so naming the checker's option (`checker`, as
+    // the options show it: "CMU - PC").
+    struct Folder {
+        QString path;
+        QString problem;
+    };
+    static Folder ResolveFolder(const QString& option, const QString& checker);
+
+    ~utlCheckerDriver() override;
+    utlCheckerDriver(const utlCheckerDriver&) = delete;
+    utlCheckerDriver& operator=(const utlCheckerDriver&) = delete;
+
+    // The checker's folder; empty when its option names none.
+    QString CheckerFolder() const { return m_folder.path; }
+    // The working folder of the check; empty before a check.
+    QString WorkFolder() const { return m_workFolder; }
+    // The check has ended (its answer taken, a failure, or Cancel).
+    bool Done() const { return m_done; }
+    // Whether the driver's poll timer runs.
+    bool Polling() const { return m_timer.isActive(); }
+
+signals:
+    // After each poll of a waiting check, the last one included.
+    void Polled();
+
+protected:
+    // `checker` names the driver's option in messages; `folderOption` is
+    // that option's folder.
+    utlCheckerDriver(QString checker, const QString& folderOption);
+
+    // The translation front of the driver's checks.
+    virtual ISMVTranslation& front() = 0;
+    // Writes the model files for the analysis into the working folder and
+    // finishes their progress steps; false after a failure.
+    virtual bool writeModel(int analysis) = 0;
+    // Hands the model files to the checker, starts it on this computer, and
+    // waits: the check's result.
+    virtual QString runChecker() = 0;
+    // Looks for the answer on each poll and ends the check (finish, fail)
+    // when it has one.
+    virtual void poll() = 0;
+
+    // A check for the super-step after an event: the scope emptied and
+    // filled; "" when it holds no chart; else the model written into the
+    // working folder `defDirName` (empty: the program's) and the checker
+    // run. The progress dialog starts once there is something to check.
+    QString superStepCheck(const QString& defDirName);
+    // A check that satisfies the chart, with the model written for the
+    // analysis into the working folder `folder` (empty: the program's).
+    QString satisfyCheck(const std::shared_ptr<repLSC>& chart, int analysis, const QString& folder);
+
+    // The check's working folder: `folder`, or the working folder of the
+    // program when it is empty. Warns and fails when no working folder can
+    // be written.
+    bool prepare(const QString& folder);
+    // Paths in the working folder: the model files (M + extension, M being
+    // the working folder and "/model") and the run file, "Run.txt".
+    QString modelPath(const QString& extension) const;
+    QString runPath() const;
+    // A file in the checker's folder.
+    QString inChecker(const QString& name) const;
+
+    // Finishes the progress dialog's current step with success.
+    void stepDone();
+
+    // Deletes the answers of an earlier check from the checker's folder and
+    // copies each (source, name) pair in as that name, then tests that they
+    // are there. Anything that fails warns with `warning` and fails the
+    // check; a checker folder that the option does not name fails it with
+    // the warning that says so. The model files, written before, stay in
+    // the working folder either way.
+    bool handOver(const QList<QPair<QString, QString>>& files, const QString& warning);
+    // Copies `from` over `to`: removes `to`, then copies.
+    static bool copyOver(const QString& from, const QString& to);
+    // Starts the script in the checker's folder; warns and fails when it is
+    // missing or cannot be started.
+    bool startScript(Script script);
+
+    // Whether the answer `name` in the checker's folder is complete: it
+    // exists, is not empty, and had the same size at the previous poll.
+    bool answerReady(const QString& name);
+    // Copies the answer over `to` and deletes it from the checker's folder;
+    // warns and fails when the copy fails.
+    bool takeAnswer(const QString& name, const QString& to);
+
+    // Polls until the check is done and returns its result.
+    QString waitForAnswer();
+    // Ends the check with the result.
+    void finish(const QString& result);
+    // Shows the warning and ends the check with "ModelcheckerFailure".
+    void fail(const QString& warning);
+    static void warn(const QString& text);
+
+private:
+    // Runs a check's translation steps with the scope's batch open; a
+    // refusal of the translation warns and fails the check.
+    template <class Steps>
+    bool translate(Steps steps);
+    void tick();
+
+    QString m_checker;
+    Folder m_folder;
+    QString m_workFolder;
+    QString m_result;
+    bool m_done = false;
+    bool m_polling = false;
+    QTimer m_timer;
+    QEventLoop* m_loop = nullptr;
+    // The size of each answer at the previous poll.
+    QHash<QString, qint64> m_sizes;
+};
+
+} // namespace korrin

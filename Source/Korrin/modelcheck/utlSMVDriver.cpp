@@ -1,0 +1,128 @@
+#include "utlSMVDriver.h"
+
+#include "ISMVTranslation.h"
+#include "clsMCRun.h"
+#include "utlSMVTranslation.h"
+
+#include "StepsProgress.h"
+#include "application/repConfiguration.h"
+
+namespace korrin {
+
+QString utlSMVDriver::CopyWarning()
+{
+    return QStringLiteral("Error while copying files to the model checker directory.\r\n"
+                          " Check the path in Options->Smart Play-Out.");
+}
+
+utlSMVDriver::utlSMVDriver(const Setup& setup, std::shared_ptr<ISMVTranslation> translation)
+    : utlCheckerDriver(setup.checker, setup.folderOption), m_setup(setup),
+      m_utils(translation ? std::move(translation) : std::make_shared<utlSMVTranslation>())
+{
+}
+
+utlSMVDriver::~utlSMVDriver() = default;
+
+QString utlSMVDriver::PlayOutModelCheck(const QString& defDirName)
+{
+    m_random = false;
+    return superStepCheck(defDirName);
+}
+
+QString utlSMVDriver::SatisfyExistentialModelCheck(const std::shared_ptr<repLSC>& chart, bool random)
+{
+    m_random = random;
+    return satisfyCheck(chart, random ? ISMVTranslation::kSatisfyAny : ISMVTranslation::kSatisfyCurrent, QString());
+}
+
+bool utlSMVDriver::writeModel(int analysis)
+{
+    const QString model = modelPath(QStringLiteral(".smv"));
+    QString error = m_utils.SaveSpecAsSMV(model, analysis, false);
+    if (error.isEmpty())
+        error = m_utils.SaveSpecAsSMV(modelPath(QStringLiteral(".smv.sim")), analysis, true);
+    if (error.isEmpty())
+        error = m_setup.nuSMV ? m_utils.BuildNuSMV(model) : m_utils.BuildCMU(model);
+    if (error.isEmpty()) {
+        stepDone();
+        error = m_utils.BuildOrder(modelPath(QStringLiteral(".ord")));
+    }
+    if (!error.isEmpty()) {
+        fail(error);
+        return false;
+    }
+    stepDone();
+    return true;
+}
+
+QString utlSMVDriver::runChecker()
+{
+    m_secondPhase = false;
+    m_initial.reset();
+    if (!handOver({{modelPath(QStringLiteral(".ord")), OrderFile()},
+                   {modelPath(QStringLiteral(".smv.cmu")), ModelFile()},
+                   {modelPath(QStringLiteral(".smv.sim")), SimulationModelFile()}},
+                  m_setup.copyWarning))
+        return kModelcheckerFailure;
+    if (m_setup.onThisComputer && !startScript(m_setup.script))
+        return kModelcheckerFailure;
+    return waitForAnswer();
+}
+
+void utlSMVDriver::poll()
+{
+    // The run is looked for only once the counter-example has been taken,
+    // and never on the poll that takes it.
+    if (m_secondPhase) {
+        if (answerReady(RunFile()) && takeAnswer(RunFile(), runPath())) {
+            stepDone();
+            finish(runPath());
+        }
+        return;
+    }
+    if (answerReady(CounterExampleFile()))
+        takeCounterExample();
+}
+
+void utlSMVDriver::takeCounterExample()
+{
+    m_secondPhase = true;
+    if (!takeAnswer(CounterExampleFile(), runPath()))
+        return;
+    // Only for the user to read: a copy that fails changes nothing.
+    if (m_setup.keepLog)
+        copyOver(runPath(), inChecker(LogFile()));
+    m_initial = m_utils.CreateInitialConfigurationFromFile(runPath());
+    utlSimulation::Trace trace;
+    const int steps = m_simulation.CreateTraceFromFile(trace, runPath(), m_random, m_utils.SMVUtils());
+    if (steps == utlSimulation::kNoRunExists) {
+        stepDone();
+        finish(kNoRunExists);
+        return;
+    }
+    if (steps == utlSimulation::kNoVerdict) {
+        finish(kModelcheckerFailure);
+        return;
+    }
+    const QString script = inChecker(SimulationScriptFile());
+    const QString written = m_setup.onThisComputer ? script : script + QStringLiteral(".tmp");
+    if (const QString error = m_simulation.BuildSimulationProof(written, trace, steps, m_utils.SMVUtils().EventNames());
+        !error.isEmpty()) {
+        fail(error);
+        return;
+    }
+    if (m_setup.onThisComputer)
+        startScript(Script::Simulation);
+    else if (!copyOver(written, script))
+        fail(m_setup.copyWarning);
+}
+
+std::shared_ptr<clsMCRun> utlSMVDriver::CreateRunFromFile(const QString& fileName, bool withInitialConfiguration)
+{
+    std::shared_ptr<clsMCRun> run = utlCMUUtils::CreateRunFromFile(fileName, withInitialConfiguration, m_initial);
+    if (m_setup.initialAlways)
+        run->SetInitialConfig(m_initial);
+    return run;
+}
+
+} // namespace korrin

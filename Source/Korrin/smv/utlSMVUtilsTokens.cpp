@@ -1,0 +1,284 @@
+// The check of a model before anything of it is written: the text that
+// comes from outside (names and values of the application and the charts)
+// must be atoms of the model's language, and what the model compares and
+// assigns must lie in the domains it declares.
+#include "utlSMVUtils.h"
+
+#include "spoClasses.h"
+#include "spoMessages.h"
+#include "spoNames.h"
+#include "spoRefusal.h"
+#include "spoTokens.h"
+#include "utlMCUtils.h"
+
+#include "application/IAppObject.h"
+#include "application/repClass.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
+#include "model/ElementKinds.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repSubLSC.h"
+#include "model/repVariable.h"
+
+#include <QHash>
+
+namespace korrin {
+
+namespace {
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString ofChart(const repLSC* chart)
+{
+    return QStringLiteral(" of the chart %1").arg(quoted(chart ? chart->Name() : QString()));
+}
+
+} // namespace
+
+void utlSMVUtils::checkTokens() const
+{
+    checkNames();
+    checkProperties();
+    checkVariables();
+    checkConditions();
+    checkValuesAgainstNames();
+}
+
+void utlSMVUtils::checkNames() const
+{
+    for (int c = 1; c <= Charts(); ++c) {
+        const auto chart = Chart(c);
+        if (!chart)
+            continue;
+        spoTokens::CheckName(spoNames::GetNameLSC(*chart, false),
+                             QStringLiteral("the name of the chart %1").arg(quoted(chart->Name())));
+        for (int i = 1; i <= chart->Instances(); ++i) {
+            const auto instance = chart->Instance(i);
+            if (!instance)
+                continue;
+            const auto cls = instance->Symbolic() ? instance->ObjectClass() : nullptr;
+            const auto object = instance->AppObject();
+            const QString what = cls ? QStringLiteral("the class %1").arg(quoted(cls->Name()))
+                                     : QStringLiteral("the object %1").arg(quoted(object ? object->strName()
+                                                                                            : instance->AppObjectID()));
+            spoTokens::CheckName(spoNames::GetNameLOC(*instance, false),
+                                 QStringLiteral("the name of %1 in the chart %2").arg(what, quoted(chart->Name())));
+        }
+    }
+    // An object's process is named by the object alone.
+    for (const auto& object : m_model->objects)
+        spoTokens::CheckName(spoNames::GetObjectName(*object),
+                             QStringLiteral("the name of the object %1").arg(quoted(object->strName())));
+    for (const QString& event : m_model->events) {
+        if (spoTokens::IsName(event))
+            continue;
+        const auto message = spoMessages::GetMessageByEventName(event);
+        spoTokens::CheckName(event, QStringLiteral("the event of a message") +
+                                        (message ? ofChart(message->RootLSC()) : QString()));
+    }
+    for (const auto& classVariable : m_model->classVariables) {
+        const auto cls = classVariable.instance->ObjectClass();
+        spoTokens::CheckName(classVariable.name, QStringLiteral("the class variable of the class %1")
+                                                         .arg(quoted(cls ? cls->Name() : QString())) +
+                                                     ofChart(classVariable.instance->LSC()));
+        for (const QString& object : cls ? spoClasses::GetInstancesOfClass(*cls) : QStringList())
+            spoTokens::CheckName(object, QStringLiteral("the name of the object %1").arg(quoted(object)));
+    }
+    for (const auto& counter : m_model->loopCounters)
+        spoTokens::CheckName(counter.name, QStringLiteral("the counter of a loop") + ofChart(counter.loop->RootLSC()));
+    for (const auto& time : m_model->timeVariables)
+        spoTokens::CheckName(time.name, QStringLiteral("the time variable %1").arg(quoted(time.variable->Name())) +
+                                            ofChart(utlMCUtils::GetChartByID(time.variable->LSCID()).get()));
+}
+
+void utlSMVUtils::checkProperties() const
+{
+    QHash<QString, const Property*> byName;
+    for (const Property& p : m_model->properties) {
+        byName.insert(p.name, &p);
+        const QString origin =
+            QStringLiteral("the property %1 of the object %2").arg(quoted(p.property->Name()), quoted(p.object->strName()));
+        spoTokens::CheckName(p.name, QStringLiteral("the name of %1").arg(origin));
+        if (p.kind == type_kind::kRange) {
+            spoTokens::CheckValue(p.current, QStringLiteral("the value of %1").arg(origin));
+            for (const QString& value :
+                 utlMCUtils::TypeDomainValues(*p.type).split(QStringLiteral(", "), Qt::SkipEmptyParts))
+                spoTokens::CheckValue(value, QStringLiteral("a value that the charts give %1").arg(origin));
+        } else if (p.kind == type_kind::kEnum) {
+            const QStringList values = EnumValues(*p.type);
+            for (const QString& value : values)
+                spoTokens::CheckValue(value,
+                                      QStringLiteral("a value of the type %1 of %2").arg(quoted(p.type->Name()), origin));
+            if (!values.contains(p.current))
+                throw spoRefusal(QStringLiteral("The model cannot use the value of %1: \"%2\" is none of the values of "
+                                                "its type %3.")
+                                     .arg(origin, p.current, quoted(p.type->Name())));
+        }
+    }
+    // The values the messages give the properties of the model.
+    spoMessageList concrete;
+    spoMessages::GetMessages(concrete);
+    for (const auto& message : concrete) {
+        QString dir;
+        const auto it = byName.constFind(SetProperty(*message, dir));
+        if (it == byName.cend() || ((*it)->kind != type_kind::kRange && (*it)->kind != type_kind::kEnum))
+            continue;
+        const Property& p = **it;
+        const QString value = message->MessageValue();
+        const QString given = QStringLiteral("the value a message") + ofChart(message->RootLSC()) +
+                              QStringLiteral(" gives the property %1 of the object %2")
+                                  .arg(quoted(p.property->Name()), quoted(p.object->strName()));
+        spoTokens::CheckValue(value, given);
+        if (p.kind == type_kind::kEnum && !EnumValues(*p.type).contains(value))
+            throw spoRefusal(QStringLiteral("The model cannot use %1: \"%2\" is none of the values of its type %3.")
+                                 .arg(given, value, quoted(p.type->Name())));
+    }
+}
+
+void utlSMVUtils::checkVariables() const
+{
+    for (const auto& variable : m_model->variables) {
+        const QString origin = QStringLiteral("the variable %1").arg(quoted(variable->Name())) +
+                               ofChart(utlMCUtils::GetChartByID(variable->LSCID()).get());
+        spoTokens::CheckName(variable->Name(), QStringLiteral("the name of %1").arg(origin));
+        spoTokens::CheckName(variable->Name() + QStringLiteral("_bound"), QStringLiteral("the name of %1").arg(origin));
+        spoVariableList values;
+        utlMCUtils::GetVariableValues(*variable, values);
+        for (int i = 0; i < values.Count(); ++i)
+            spoTokens::CheckValue(spoNames::GetMCName(values.Key(i)), QStringLiteral("a value of %1").arg(origin));
+    }
+    // A symbolic method call has no events in the model: its parameters
+    // are no model variables, so nothing could name its values.
+    ForEachElement([&](const repLSC& chart, const std::shared_ptr<ILSCElement>& element) {
+        const auto message = element->Kind() == LSCKind::Message ? std::dynamic_pointer_cast<repMessage>(element)
+                                                                  : nullptr;
+        if (message && message->MethodInfo() && message->Symbolic() && !message->Variable())
+            throw spoRefusal(QStringLiteral("The chart %1 holds the symbolic method call %2, whose events the model "
+                                            "cannot name.")
+                                 .arg(quoted(chart.Name()), quoted(message->Label())));
+    });
+}
+
+void utlSMVUtils::checkConditions() const
+{
+    // The symbols each property and variable of the model can hold.
+    QHash<QString, QStringList> symbols;
+    for (const Property& p : m_model->properties) {
+        QStringList values{p.current};
+        if (p.kind == type_kind::kEnum)
+            values << EnumValues(*p.type);
+        else if (p.kind == type_kind::kRange)
+            values << utlMCUtils::TypeDomainValues(*p.type).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        symbols.insert(p.name, values);
+    }
+    for (const auto& variable : m_model->variables) {
+        spoVariableList values;
+        utlMCUtils::GetVariableValues(*variable, values);
+        QStringList texts;
+        for (int i = 0; i < values.Count(); ++i)
+            texts << spoNames::GetMCName(values.Key(i));
+        symbols.insert(variable->Name(), texts);
+    }
+    ForEachElement([&](const repLSC& chart, const std::shared_ptr<ILSCElement>& element) {
+        const auto condition = std::dynamic_pointer_cast<repCondition>(element);
+        const auto expression = condition ? condition->Expression() : nullptr;
+        for (int s = 1; expression && s <= expression->Sections(); ++s) {
+            const auto section = expression->Section(s);
+            if (!section)
+                continue;
+            const QString where = QStringLiteral("the condition %1").arg(quoted(condition->Label())) + ofChart(&chart);
+            QString compared;
+            if (section->SectionKind() == repCondSection::kProperty) {
+                const auto object = section->AppObject();
+                const auto property = section->AppProperty();
+                const auto type = property ? property->AppType() : nullptr;
+                // A text is compared as 0, and a tree is refused where the
+                // condition is written.
+                if (!object || !property || !type || type->Kind() == type_kind::kString ||
+                    type->Kind() == type_kind::kTree)
+                    continue;
+                compared = spoNames::GetNameProperty(*property, object->strName());
+                if (!symbols.contains(compared))
+                    throw spoRefusal(QStringLiteral("%1 tests the property %2 of %3, which the model does not hold.")
+                                         .arg(where, quoted(property->Name()), quoted(object->strName())));
+            } else if (section->SectionKind() == repCondSection::kVariable) {
+                const auto variable = section->LHSVariable();
+                if (!variable || variable->IsBound())
+                    continue;
+                compared = variable->Name();
+                if (!symbols.contains(compared))
+                    throw spoRefusal(QStringLiteral("%1 compares the variable %2, which no message of the charts in "
+                                                    "scope carries: the model does not hold its value.")
+                                         .arg(where, quoted(compared)));
+            } else {
+                continue;
+            }
+            const QString value = section->Value();
+            spoTokens::CheckValue(value, QStringLiteral("the value compared in %1").arg(where));
+            if (!spoTokens::IsWholeNumber(value) && !symbols.value(compared).contains(value))
+                throw spoRefusal(QStringLiteral("%1 compares %2 with %3, which is none of the values the model gives "
+                                                "it.")
+                                     .arg(where, quoted(compared), quoted(value)));
+        }
+    });
+}
+
+void utlSMVUtils::checkValuesAgainstNames() const
+{
+    // A symbolic value is one constant for the whole model: a variable,
+    // module parameter or definition of the same name would make every use
+    // of either ambiguous, and checkers refuse such a model. The symbols,
+    // each with where it first comes from.
+    QHash<QString, QString> symbols;
+    const auto add = [&](const QString& value, const QString& origin) {
+        if (!spoTokens::IsWholeNumber(value) && !symbols.contains(value))
+            symbols.insert(value, origin);
+    };
+    for (const Property& p : m_model->properties) {
+        const QString origin =
+            QStringLiteral("the property %1 of the object %2").arg(quoted(p.property->Name()), quoted(p.object->strName()));
+        add(p.current, QStringLiteral("the value of %1").arg(origin));
+        QStringList values;
+        if (p.kind == type_kind::kEnum)
+            values = EnumValues(*p.type);
+        else if (p.kind == type_kind::kRange)
+            values = utlMCUtils::TypeDomainValues(*p.type).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        for (const QString& value : values)
+            add(value, QStringLiteral("a value of %1").arg(origin));
+    }
+    for (const auto& variable : m_model->variables) {
+        spoVariableList values;
+        utlMCUtils::GetVariableValues(*variable, values);
+        for (int i = 0; i < values.Count(); ++i)
+            add(spoNames::GetMCName(values.Key(i)), QStringLiteral("a value of the variable %1").arg(quoted(variable->Name())) +
+                                                         ofChart(utlMCUtils::GetChartByID(variable->LSCID()).get()));
+    }
+    for (const auto& classVariable : m_model->classVariables) {
+        const auto cls = classVariable.instance->ObjectClass();
+        for (const QString& object : cls ? spoClasses::GetInstancesOfClass(*cls) : QStringList())
+            add(object, QStringLiteral("the name of the object %1").arg(quoted(object)));
+    }
+    if (symbols.isEmpty())
+        return;
+    // Every name of main reaches the modules as a parameter; the order file
+    // lists the variables again.
+    QStringList names = m_model->parameters.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    names << orderText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        const auto it = symbols.constFind(name.trimmed());
+        if (it != symbols.cend())
+            throw spoRefusal(QStringLiteral("The model cannot use %1: %2 is also the name of a variable or "
+                                            "definition of the model.")
+                                 .arg(*it, quoted(it.key())));
+    }
+}
+
+} // namespace korrin

@@ -1,0 +1,200 @@
+// The checker drivers in the assembled program, with the OvenShop sample
+// and fake checker scripts in a temporary checker folder chosen in Tools >
+// Options... > Smart Play-Out: a user event in Play Out runs the check
+// through "CMU - PC", then through "NuSMV - PC", and plays the returned run
+// as the super-step while the windows go on handling events during the
+// wait; Tools > Model Check > Satisfy LSC from CURRENT Configuration does
+// the same for the traced existential chart; an empty folder box gives its
+// warning and play-out goes on by itself.
+#include "FakeCheckerFiles.h"
+#include "SmartPlayOutTestSupport.h"
+
+#include "QtStepsProgress.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
+#include "modelcheck/utlCheckerDriver.h"
+#include "modelcheck/utlMCManager.h"
+#include "playout/IModelCheckManager.h"
+#include "playout/mgrExecutionMgr.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace korrin::test {
+namespace {
+
+class DriversThroughTheProgramTest : public SmartPlayOutProgramTest {
+protected:
+    void SetUp() override
+    {
+        m_interval = utlCheckerDriver::SetPollInterval(5);
+        SmartPlayOutProgramTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(Checker()));
+        WatchTheWaits();
+    }
+    void TearDown() override
+    {
+        SmartPlayOutProgramTest::TearDown();
+        utlCheckerDriver::SetPollInterval(m_interval);
+    }
+
+    QString Checker() const { return path(QStringLiteral("checker")); }
+    static QString Fixture(const QString& name) { return QDir(QStringLiteral(KORRIN_TEST_DATA_DIR)).filePath(name); }
+    static clsOptions& Options() { return Singletons::Get<mgrOptionsMgr>().Options(); }
+
+    // Every check's driver reports its polls here, while the check waits.
+    void WatchTheWaits()
+    {
+        const ModelCheckers::Factory wired = ModelCheckers::Install(nullptr);
+        ASSERT_TRUE(wired);
+        ModelCheckers::Install([this, wired] {
+            std::shared_ptr<IModelCheckManager> manager = wired();
+            auto* checks = dynamic_cast<utlMCManager*>(manager.get());
+            if (auto* driver = checks ? dynamic_cast<utlCheckerDriver*>(checks->ActiveModelChecker()) : nullptr)
+                QObject::connect(driver, &utlCheckerDriver::Polled, driver, [this] { duringTheWait(); });
+            return manager;
+        });
+    }
+    // The progress dialog stays on the screen with the checker's step
+    // running: the windows are served while the check waits.
+    void duringTheWait()
+    {
+        ++polls;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<frmStepsProgress*>(top);
+            if (progress && progress->isVisible() && progress->Rows() == 5)
+                runningDuringWait << progress->State(3);
+        }
+    }
+
+    // Tools > Options... > Smart Play-Out: the checker and its folder box.
+    void ChooseChecker(const char* option, const char* box, const QString& folder)
+    {
+        onDialog = [option, box, folder](QDialog& dialog) {
+            auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            ASSERT_NE(tabs, nullptr);
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QLatin1String("Smart Play-Out"))
+                    tabs->setCurrentIndex(i);
+            auto* checker = dialog.findChild<QRadioButton*>(QLatin1String(option));
+            auto* folderBox = dialog.findChild<QLineEdit*>(QLatin1String(box));
+            ASSERT_TRUE(checker && folderBox);
+            ASSERT_TRUE(checker->isEnabled());
+            checker->click();
+            folderBox->setText(folder);
+            press(dialog, "cmdOK");
+        };
+        menu("mnuToolsOptions");
+        onDialog = nullptr;
+    }
+    // The checker's two scripts: the first phase answers with the
+    // counter-example, the simulation with the run.
+    void FakeChecker(const QString& script, const QString& counterExample, const QString& run)
+    {
+        FakeScript(Checker(), script, Fixture(counterExample), QStringLiteral("Run.txt"));
+        FakeScript(Checker(), QStringLiteral("sim.sh"), Fixture(run), QStringLiteral("Run.xml"));
+    }
+
+    int polls = 0;
+    QStringList runningDuringWait;
+
+private:
+    int m_interval = 0;
+};
+
+TEST_F(DriversThroughTheProgramTest, AUserEventInPlayOutRunsTheCheckerOnThisComputerAndPlaysItsRun)
+{
+    struct Case {
+        const char* option;
+        const char* box;
+        QString script;
+        bool nuSMV;
+    };
+    const std::vector<Case> cases = {
+        {"optCMUPC", "txtCMUPC", QStringLiteral("RunSMVPC.sh"), false},
+        {"optNuSMVPC", "txtNuSMVPC", QStringLiteral("RunNuSMVPC.sh"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        // The run: station 2's thermometer shows 100, and nothing else.
+        FakeChecker(c.script, QStringLiteral("superstep.out"), QStringLiteral("superstep_run.xml"));
+        OpenOvenShopWithModelChecking();
+        ChooseChecker(c.option, c.box, Checker());
+        ASSERT_EQ(Options().MCNuSMVPC(), c.nuSMV);
+        ASSERT_EQ(Options().MCCmuPC(), !c.nuSMV);
+        button("PlayOut");
+        ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+        polls = 0;
+        runningDuringWait.clear();
+        const QString lamp = ValueOf(QStringLiteral("ID1011"));
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        // By itself play-out would also have turned station 2's lamp red.
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), lamp);
+        EXPECT_NE(lamp, "Red");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        EXPECT_FALSE(ProgressShown());
+        EXPECT_GT(polls, 0);
+        ASSERT_FALSE(runningDuringWait.isEmpty());
+        EXPECT_EQ(runningDuringWait.first(), QtStepsProgress::RunningText());
+        // Both scripts ran in the checker folder; the model files lie in
+        // the program's working folder.
+        EXPECT_EQ(RanIn(Checker(), c.script), Canonical(Checker()));
+        EXPECT_EQ(RanIn(Checker(), QStringLiteral("sim.sh")), Canonical(Checker()));
+        EXPECT_EQ(Read(QDir(Checker()).filePath("SmvFile.smv")), Read(path("work/model.smv.cmu")));
+        EXPECT_TRUE(Read(path("work/model.smv.cmu")).contains(c.nuSMV ? "INVARSPEC" : "SPEC"));
+        EXPECT_EQ(Read(path("work/Run.txt")), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+        QDir(Checker()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Checker()));
+    }
+}
+
+TEST_F(DriversThroughTheProgramTest, SatisfyFromTheCurrentConfigurationRunsTheCheckerAndPlaysTheRun)
+{
+    FakeChecker(QStringLiteral("RunSMVPC.sh"), QStringLiteral("satisfy_any.out"), QStringLiteral("satisfy_run.xml"));
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUPC", "txtCMUPC", Checker());
+    Trace({QStringLiteral("Warming up a station (e)")});
+    ASSERT_EQ(Singletons::Get<mgrExecutionMgr>().RunningCopies().RegistLSCs(), 1);
+    PlayoutMessages confirmed;
+    menu("mnuToolsSatCurConf");
+    // From the current configuration nothing is set first.
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    // The run played: the main switch and the light on, station 2 at Med
+    // and its thermometer at 120.
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1001")), "On");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1002")), "On");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1005")), "Med");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "120");
+    EXPECT_GT(polls, 0);
+    EXPECT_FALSE(ProgressShown());
+    EXPECT_EQ(RanIn(Checker(), QStringLiteral("sim.sh")), Canonical(Checker()));
+}
+
+TEST_F(DriversThroughTheProgramTest, AnEmptyFolderBoxGivesItsWarningAndPlayOutGoesOnByItself)
+{
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUPC", "txtCMUPC", QString());
+    button("PlayOut");
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    EXPECT_EQ(messages(), (QStringList{"No folder is set for the model checker \"CMU - PC\". Set the folder in Tools > "
+                                       "Options... > Smart Play-Out.",
+                                       "ModelChecker failure"}));
+    EXPECT_EQ(polls, 0);
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+    EXPECT_FALSE(ProgressShown());
+    button("Stop");
+}
+
+} // namespace
+} // namespace korrin::test

@@ -1,0 +1,531 @@
+// The SMV drivers run through their whole protocol against fake checkers:
+// on this computer (CMU SMV, NuSMV), scripts in a temporary checker folder
+// that note where they ran and copy fixture answers; through a shared
+// folder (CMU SMV), a watcher in the test that plays the other machine.
+// The files written, handed over, taken and deleted, the progress steps,
+// the messages and the results; stale, half-written and late answers, two
+// checks in a row, the failures that end a check, and Cancel.
+#include "DriverTestSupport.h"
+
+#include "application/repConfigObject.h"
+#include "application/repConfigProperty.h"
+#include "application/repConfiguration.h"
+#include "application/repType.h"
+#include "modelcheck/clsMCRun.h"
+#include "modelcheck/clsMCRunEvent.h"
+#include "modelcheck/utlCMUHandlerPC.h"
+#include "modelcheck/utlCMUHandlerUnix.h"
+#include "modelcheck/utlMCManager.h"
+#include "modelcheck/utlNuSMVHandlerPC.h"
+
+#include <QCoreApplication>
+
+namespace korrin::test {
+namespace {
+
+const QString kRunTxt = QStringLiteral("Run.txt");
+const QString kRunXml = QStringLiteral("Run.xml");
+const QString kCopyWarning = QStringLiteral("Error while copying files to the model checker directory.\r\n"
+                                            " Check the path in Options->Smart Play-Out.");
+
+class SMVDriversTest : public DriverFixture {
+protected:
+    enum class Kind { CmuPC, NuSMVPC, CmuUnix };
+
+    void TearDown() override
+    {
+        utlMCManager::ResetDrivers();
+        DriverFixture::TearDown();
+    }
+
+    std::unique_ptr<utlSMVDriver> Driver(Kind kind, const QString& folder,
+                                         std::shared_ptr<FakeTranslation> translation = nullptr)
+    {
+        if (!translation)
+            translation = front;
+        switch (kind) {
+        case Kind::CmuPC:
+            return std::make_unique<utlCMUHandlerPC>(folder, translation);
+        case Kind::NuSMVPC:
+            return std::make_unique<utlNuSMVHandlerPC>(folder, translation);
+        case Kind::CmuUnix:
+            break;
+        }
+        return std::make_unique<utlCMUHandlerUnix>(folder, translation);
+    }
+    // A new folder in the temporary folder.
+    QString Folder(const QString& name) const
+    {
+        EXPECT_TRUE(QDir().mkpath(Temp(name)));
+        return Temp(name);
+    }
+    // The scripts of a checker on this computer: the first phase answers
+    // with the counter-example, the simulation with the run.
+    static void FakeChecker(const QString& folder, const QString& script,
+                            const QString& counterExample = Fixture(QStringLiteral("superstep.out")),
+                            const QString& run = Fixture(QStringLiteral("superstep_run.xml")))
+    {
+        FakeScript(folder, script, counterExample, kRunTxt);
+        FakeScript(folder, QStringLiteral("sim.sh"), run, kRunXml);
+    }
+    // The model with its property, as written for the analysis.
+    QString PropertyModel(int analysis, bool nuSMV) const
+    {
+        return QStringLiteral("MODULE main -- analysis %1\r\n\r\n%2\r\n\r\n%3active_Heat = 1 | loc_Heat_P = 2)\r\n")
+            .arg(analysis)
+            .arg(nuSMV ? QStringLiteral("INVARSPEC") : QStringLiteral("SPEC"),
+                 nuSMV ? QStringLiteral("( ") : QStringLiteral("AG( "));
+    }
+    static QStringList Names(const clsMCRun& run)
+    {
+        QStringList names;
+        for (int i = 1; i <= run.MCEvents(); ++i)
+            names << run.MCEvent(i)->Name();
+        return names;
+    }
+    // The Lamp's State takes the values Red and Green; the model uses every
+    // property, each named "<object>_<property>".
+    void LampColours()
+    {
+        auto colours = std::make_shared<repType>();
+        colours->SetID(QStringLiteral("ID10003"));
+        colours->SetName(QStringLiteral("Colours"));
+        colours->SetKind(type_kind::kEnum);
+        colours->AddValue(QStringLiteral("Red"));
+        colours->AddValue(QStringLiteral("Green"));
+        m_lamp->GetPropertyByID(1)->SetAppType(colours);
+        front->allUsed = true;
+    }
+    QString LampCounterExample()
+    {
+        const QString path = Temp(QStringLiteral("lamp.out"));
+        Write(path, QStringLiteral("-- specification AG (active_Heat = 1 ) is false\n"
+                                   "-- as demonstrated by the following execution sequence\n"
+                                   "state 1.1:\nLamp_State = Green\n[executing process Lamp]\n\n"
+                                   "state 1.2:\nLamp_State = Red\nloc_Heat_Lamp = 1\n###\n"));
+        return path;
+    }
+};
+
+TEST_F(SMVDriversTest, OnThisComputerBothPhasesStartTheirScriptsAndTheRunIsTaken)
+{
+    EXPECT_EQ(DefaultInterval(), 500);
+    struct Case {
+        const char* what;
+        Kind kind;
+        QString script;
+        bool satisfy;
+        bool random;
+        int analysis;
+    };
+    const std::vector<Case> cases = {
+        {"CMU - PC, a super-step", Kind::CmuPC, "RunSMVPC.sh", false, false, 1},
+        {"NuSMV - PC, a super-step", Kind::NuSMVPC, "RunNuSMVPC.sh", false, false, 1},
+        {"CMU - PC, satisfying from any configuration", Kind::CmuPC, "RunSMVPC.sh", true, true, 3},
+        {"NuSMV - PC, satisfying from the current configuration", Kind::NuSMVPC, "RunNuSMVPC.sh", true, false, 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompts->Clear();
+        front = std::make_shared<FakeTranslation>(*front);
+        front->progress = RecordingStepsProgress();
+        front->filled.clear();
+        // The option has no final separator.
+        const QString folder = Folder(QStringLiteral("checker%1").arg(++n));
+        FakeChecker(folder, c.script);
+        const auto driver = Driver(c.kind, folder);
+        const QString result = c.satisfy ? driver->SatisfyExistentialLSC(nullptr, c.random)
+                                         : driver->ComputeSuperStep(Work());
+        const bool nuSMV = c.kind == Kind::NuSMVPC;
+
+        EXPECT_EQ(result, InWork(kRunTxt));
+        EXPECT_EQ(Read(result), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        EXPECT_EQ(front->filled, QStringList{c.satisfy ? "satisfy" : "super-step"});
+        EXPECT_EQ(Progress(), Finished(4));
+        EXPECT_TRUE(driver->Done());
+        EXPECT_FALSE(driver->Polling());
+        // Each phase's script ran in the checker's folder.
+        EXPECT_EQ(RanIn(folder, c.script), Canonical(folder));
+        EXPECT_EQ(RanIn(folder, QStringLiteral("sim.sh")), Canonical(folder));
+        // The model files in the working folder.
+        EXPECT_EQ(Read(InWork(QStringLiteral("model.smv"))),
+                  QStringLiteral("MODULE main -- analysis %1\n").arg(c.analysis));
+        EXPECT_EQ(Read(InWork(QStringLiteral("model.smv.sim"))),
+                  QStringLiteral("MODULE main -- analysis %1 simulation\n").arg(c.analysis));
+        EXPECT_EQ(Read(InWork(QStringLiteral("model.smv.cmu"))), PropertyModel(c.analysis, nuSMV));
+        EXPECT_EQ(Read(InWork(QStringLiteral("model.ord"))), "order\n");
+        // What the checker's folder holds afterwards: the inputs, the
+        // simulation script, and no answer.
+        EXPECT_EQ(Read(QDir(folder).filePath("SmvFile.smv")), PropertyModel(c.analysis, nuSMV));
+        EXPECT_EQ(Read(QDir(folder).filePath("SmvFile.smv.sim")), Read(InWork(QStringLiteral("model.smv.sim"))));
+        EXPECT_EQ(Read(QDir(folder).filePath("GoodOrder.ord")), "order\n");
+        EXPECT_TRUE(Read(QDir(folder).filePath("simulate.pf")).startsWith(QLatin1String("To trace;\r\n")));
+        EXPECT_FALSE(Exists(QDir(folder).filePath(kRunTxt)));
+        EXPECT_FALSE(Exists(QDir(folder).filePath(kRunXml)));
+        // NuSMV leaves the counter-example for the user.
+        EXPECT_EQ(Read(QDir(folder).filePath("Run.log")),
+                  nuSMV ? Read(Fixture(QStringLiteral("superstep.out"))) : QStringLiteral("<missing>"));
+
+        const auto run = driver->CreateRunFromFile(result, c.random);
+        ASSERT_NE(run, nullptr);
+        EXPECT_FALSE(run->Fail());
+        EXPECT_EQ(Names(*run), (QStringList{"_100_ID1008_ID0001_s", "_100_ID1008_ID0001_r"}));
+        // On this computer the run carries the counter-example's first
+        // state whether asked or not.
+        ASSERT_NE(driver->InitialConfiguration(), nullptr);
+        EXPECT_EQ(run->InitialConfig(), driver->InitialConfiguration());
+    }
+}
+
+TEST_F(SMVDriversTest, ThroughASharedFolderTheOtherMachineAnswersAndNothingIsStarted)
+{
+    LampColours();
+    const QString shared = Checker();
+    // What an aborted check left behind, and the scripts of a checker on
+    // this computer, which this driver never starts.
+    Write(InChecker(kRunTxt), QStringLiteral("-- specification AG (active_Heat = 1 ) is true\n"));
+    Write(InChecker(kRunXml), QStringLiteral("<MCRun><MCRunEvents/></MCRun>"));
+    FakeChecker(shared, QStringLiteral("RunSMVPC.sh"));
+    const QString counterExample = LampCounterExample();
+
+    const auto driver = Driver(Kind::CmuUnix, shared);
+    bool staleGone = false;
+    bool answered = false;
+    bool ran = false;
+    Watch(*driver, [&](int poll) {
+        if (poll == 1)
+            staleGone = !Exists(InChecker(kRunTxt)) && !Exists(InChecker(kRunXml));
+        if (!answered && Exists(InChecker("SmvFile.smv")) && Exists(InChecker("GoodOrder.ord"))) {
+            Answer(shared, kRunTxt, Read(counterExample));
+            answered = true;
+        }
+        if (!ran && Exists(InChecker("simulate.pf"))) {
+            Answer(shared, kRunXml, Read(Fixture(QStringLiteral("superstep_run.xml"))));
+            ran = true;
+        }
+    });
+    const QString result = driver->SatisfyExistentialLSC(nullptr, true);
+
+    EXPECT_TRUE(staleGone);
+    EXPECT_EQ(result, InWork(kRunTxt));
+    EXPECT_EQ(Read(result), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+    EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+    EXPECT_EQ(Progress(), Finished(4));
+    EXPECT_EQ(RanIn(shared, QStringLiteral("RunSMVPC.sh")), QString());
+    EXPECT_EQ(RanIn(shared, QStringLiteral("sim.sh")), QString());
+    // The shared folder keeps the inputs and both copies of the simulation
+    // script, which starts from the counter-example's first state.
+    EXPECT_EQ(Read(InChecker("SmvFile.smv")), PropertyModel(3, false));
+    EXPECT_EQ(Read(InChecker("SmvFile.smv.sim")), "MODULE main -- analysis 3 simulation\n");
+    EXPECT_EQ(Read(InChecker("GoodOrder.ord")), "order\n");
+    const QString script = Read(InChecker("simulate.pf"));
+    EXPECT_EQ(Read(InChecker("simulate.pf.tmp")), script);
+    EXPECT_TRUE(script.contains(QLatin1String("\r\nstart (Lamp_State = Green);\r\n"))) << script.toStdString();
+    EXPECT_FALSE(Exists(InChecker(kRunTxt)));
+    EXPECT_FALSE(Exists(InChecker(kRunXml)));
+
+    // The run carries the configuration the counter-example starts from
+    // only when the manager asks for it.
+    const auto configuration = driver->InitialConfiguration();
+    ASSERT_NE(configuration, nullptr);
+    ASSERT_EQ(configuration->ObjConfigs(), 1);
+    EXPECT_EQ(configuration->ObjConfig(1)->AppObject()->strName(), "Lamp");
+    EXPECT_EQ(configuration->ObjConfig(1)->PropConfig(1)->Value(), "Green");
+    EXPECT_EQ(driver->CreateRunFromFile(result, true)->InitialConfig(), configuration);
+    EXPECT_EQ(driver->CreateRunFromFile(result, false)->InitialConfig(), nullptr);
+}
+
+TEST_F(SMVDriversTest, TheCounterExamplesVerdictEndsTheCheckAfterTheFirstPhase)
+{
+    struct Case {
+        const char* what;
+        QString answer;
+        QString result;
+        int finished;
+    };
+    const std::vector<Case> cases = {
+        // The checker's step finishes: it proved that no run exists.
+        {"a true verdict", "-- specification AG (active_Heat = 1 ) is true\n", IModelChecker::kNoRunExists, 4},
+        {"no verdict", "SmvFile.smv:3:7: active_Heat is not declared\n", IModelChecker::kModelcheckerFailure, 3},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        front->progress = RecordingStepsProgress();
+        const QString folder = Folder(QStringLiteral("verdict%1").arg(++n));
+        const QString answer = Temp(QStringLiteral("answer%1.out").arg(n));
+        Write(answer, c.answer);
+        FakeChecker(folder, QStringLiteral("RunSMVPC.sh"), answer);
+        const auto driver = Driver(Kind::CmuPC, folder);
+        EXPECT_EQ(driver->ComputeSuperStep(Work()), c.result);
+        EXPECT_EQ(Progress(), Finished(c.finished));
+        // The manager reports it; no simulation follows.
+        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        EXPECT_EQ(Read(InWork(kRunTxt)), c.answer);
+        EXPECT_FALSE(Exists(QDir(folder).filePath("simulate.pf")));
+        EXPECT_EQ(RanIn(folder, QStringLiteral("sim.sh")), QString());
+    }
+}
+
+TEST_F(SMVDriversTest, AnAnswerIsTakenOnlyOnceItIsCompleteAndNotEmpty)
+{
+    // The other machine creates the counter-example empty, leaves it so for
+    // a while, then writes it in two halves.
+    const QString whole = Read(Fixture(QStringLiteral("superstep.out")));
+    const int half = whole.indexOf(QLatin1String("state 1.3:"));
+    ASSERT_GT(half, 0);
+    const auto driver = Driver(Kind::CmuUnix, Checker());
+    QStringList seen;
+    Watch(*driver, [&](int poll) {
+        seen << QStringLiteral("%1:%2").arg(poll).arg(driver->SecondPhase());
+        if (poll == 1)
+            Write(InChecker(kRunTxt), QString());
+        else if (poll == 3)
+            Append(InChecker(kRunTxt), whole.left(half));
+        else if (poll == 4)
+            Append(InChecker(kRunTxt), whole.mid(half));
+        if (Exists(InChecker("simulate.pf")) && !Exists(InChecker(kRunXml)) && driver->SecondPhase() && !driver->Done())
+            Answer(Checker(), kRunXml, Read(Fixture(QStringLiteral("superstep_run.xml"))));
+    });
+    EXPECT_EQ(driver->ComputeSuperStep(Work()), InWork(kRunTxt));
+    // Polls 2 and 3 see the empty file, poll 4 the first half, poll 5 the
+    // whole at a new size; poll 6 finds the size unchanged and takes it.
+    ASSERT_GE(seen.size(), 6);
+    EXPECT_EQ(seen.mid(0, 6), (QStringList{"1:0", "2:0", "3:0", "4:0", "5:0", "6:1"}));
+    // The trace holds both steps of the whole counter-example.
+    EXPECT_EQ(Read(InChecker("simulate.pf")).count(QLatin1String("step(X);")), 2);
+    EXPECT_EQ(Read(InWork(kRunTxt)), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+}
+
+TEST_F(SMVDriversTest, AnswersAnAbortedCheckLeftBehindAreNotTaken)
+{
+    // The stale counter-example says no run exists; the checker answers
+    // late, on the third poll.
+    Write(InChecker(kRunTxt), QStringLiteral("-- specification AG (active_Heat = 1 ) is true\n"));
+    Write(InChecker(kRunXml), QStringLiteral("<MCRun><MCRunEvents/></MCRun>"));
+    FakeScript(Checker(), QStringLiteral("RunSMVPC.sh"));
+    FakeScript(Checker(), QStringLiteral("sim.sh"), Fixture(QStringLiteral("superstep_run.xml")), kRunXml);
+    const auto driver = Driver(Kind::CmuPC, Checker());
+    Watch(*driver, [&](int poll) {
+        if (poll == 3)
+            Answer(Checker(), kRunTxt, Read(Fixture(QStringLiteral("superstep.out"))));
+    });
+    EXPECT_EQ(driver->ComputeSuperStep(Work()), InWork(kRunTxt));
+    EXPECT_EQ(Read(InWork(kRunTxt)), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+    EXPECT_EQ(Progress(), Finished(4));
+
+    // An old answer that cannot be deleted fails the hand-over: the checker
+    // is not started.
+    m_prompts->Clear();
+    const QString folder = Folder(QStringLiteral("undeletable"));
+    FakeChecker(folder, QStringLiteral("RunSMVPC.sh"));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Run.xml/kept")));
+    const auto blocked = Driver(Kind::CmuPC, folder);
+    EXPECT_EQ(blocked->ComputeSuperStep(Work()), IModelChecker::kModelcheckerFailure);
+    EXPECT_EQ(Shown(), QStringList{kCopyWarning});
+    EXPECT_EQ(RanIn(folder, QStringLiteral("RunSMVPC.sh")), QString());
+}
+
+TEST_F(SMVDriversTest, TwoChecksInARowDoNotCross)
+{
+    // The manager of the first check, and so its driver, lives on while
+    // the second check runs in the same shared folder.
+    auto answer = [this](utlSMVDriver& driver, const QString& run) {
+        Watch(driver, [this, &driver, run](int) {
+            if (driver.Done())
+                return;
+            if (!driver.SecondPhase() && Exists(InChecker("SmvFile.smv")) && !Exists(InChecker(kRunTxt)))
+                Answer(Checker(), kRunTxt, Read(Fixture(QStringLiteral("superstep.out"))));
+            if (driver.SecondPhase() && Exists(InChecker("simulate.pf")) && !Exists(InChecker(kRunXml)))
+                Answer(Checker(), kRunXml, Read(Fixture(run)));
+        });
+    };
+    const auto first = Driver(Kind::CmuUnix, Checker());
+    answer(*first, QStringLiteral("superstep_run.xml"));
+    const QString firstResult = first->ComputeSuperStep(Work());
+    ASSERT_EQ(firstResult, InWork(kRunTxt));
+    const auto firstRun = first->CreateRunFromFile(firstResult, false);
+    ASSERT_EQ(firstRun->MCEvents(), 2);
+
+    int latePolls = 0;
+    QObject::connect(first.get(), &utlCheckerDriver::Polled, first.get(), [&latePolls] { ++latePolls; });
+    const auto secondFront = std::make_shared<FakeTranslation>(*front);
+    secondFront->progress = RecordingStepsProgress();
+    const auto second = Driver(Kind::CmuUnix, Checker(), secondFront);
+    answer(*second, QStringLiteral("satisfy_run.xml"));
+    EXPECT_EQ(second->ComputeSuperStep(Work()), InWork(kRunTxt));
+
+    EXPECT_EQ(latePolls, 0);
+    EXPECT_FALSE(first->Polling());
+    EXPECT_EQ(Read(InWork(kRunTxt)), Read(Fixture(QStringLiteral("satisfy_run.xml"))));
+    EXPECT_EQ(second->CreateRunFromFile(InWork(kRunTxt), false)->MCEvents(), 4);
+    EXPECT_EQ(secondFront->progress.Calls().mid(5), Finished(4));
+    EXPECT_FALSE(Exists(InChecker(kRunTxt)));
+    EXPECT_FALSE(Exists(InChecker(kRunXml)));
+}
+
+TEST_F(SMVDriversTest, AFailureWarnsAndEndsTheCheckWithoutWaiting)
+{
+    const QString setIt = QStringLiteral(" Set the folder in Tools > Options... > Smart Play-Out.");
+    const QString scripted = Folder(QStringLiteral("scripted"));
+    FakeChecker(scripted, QStringLiteral("RunSMVPC.sh"));
+    const QString unwritable = Temp(QStringLiteral("unwritable"));
+    ASSERT_TRUE(FileInPlaceOfFolder(unwritable));
+    struct Case {
+        const char* what;
+        Kind kind;
+        QString option;
+        QString warning;
+        // The progress dialog's calls.
+        QStringList progress;
+        std::function<void()> arrange;
+    };
+    const std::vector<Case> cases = {
+        // The model files are written all the same, for the user to see.
+        {"no folder set", Kind::CmuPC, "", "No folder is set for the model checker \"CMU - PC\"." + setIt,
+         Finished(3), nullptr},
+        {"a blank folder", Kind::NuSMVPC, "  ", "No folder is set for the model checker \"NuSMV - PC\"." + setIt,
+         Finished(3), nullptr},
+        {"a drive letter", Kind::CmuUnix, "I:\\TOOLS\\SMV\\",
+         "The folder I:\\TOOLS\\SMV\\ of the model checker \"CMU - Unix\" names a drive, which this computer does not "
+         "have." + setIt,
+         Finished(3), nullptr},
+        {"a checker folder that does not exist", Kind::NuSMVPC, Temp("none"), kCopyWarning, Finished(3), nullptr},
+        {"a shared folder that does not exist", Kind::CmuUnix, Temp("none"), "Failed copying files to unix",
+         Finished(3), nullptr},
+        {"no script", Kind::CmuPC, Checker(),
+         "The script RunSMVPC.sh of the model checker \"CMU - PC\" is missing in " + QDir::toNativeSeparators(Checker())
+             + ".",
+         Finished(3), nullptr},
+        {"a model that cannot be written", Kind::CmuPC, scripted, "model.smv: No space left on device", Finished(1),
+         [this] { front->writeError = QStringLiteral("model.smv: No space left on device"); }},
+        {"no working folder", Kind::CmuPC, scripted,
+         "No folder can be written for the model checker's files: neither the program's folder nor "
+             + QDir::toNativeSeparators(unwritable) + ".",
+         {}, [unwritable] { WorkingFolder::SetFolders(unwritable, unwritable); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompts->Clear();
+        front->progress = RecordingStepsProgress();
+        front->writeError.clear();
+        WorkingFolder::SetFolders(Work(), Temp(QStringLiteral("user")));
+        if (c.arrange)
+            c.arrange();
+        const auto driver = Driver(c.kind, c.option);
+        int polls = 0;
+        Watch(*driver, [&polls](int) { ++polls; });
+        // The working folder is the program's.
+        EXPECT_EQ(driver->ComputeSuperStep(QString()), IModelChecker::kModelcheckerFailure);
+        EXPECT_EQ(Shown(), QStringList{c.warning});
+        EXPECT_EQ(polls, 0);
+        EXPECT_TRUE(driver->Done());
+        EXPECT_EQ(Progress(), c.progress);
+    }
+    EXPECT_EQ(RanIn(scripted, QStringLiteral("RunSMVPC.sh")), QString());
+
+    // With no chart in scope there is nothing to check, and nothing to say
+    // about the folder.
+    m_prompts->Clear();
+    front->progress = RecordingStepsProgress();
+    front->charts = 0;
+    front->written.clear();
+    WorkingFolder::SetFolders(Work(), Temp(QStringLiteral("user")));
+    EXPECT_EQ(Driver(Kind::CmuPC, QString())->ComputeSuperStep(QString()), QString());
+    EXPECT_TRUE(Shown().isEmpty());
+    EXPECT_TRUE(Progress().isEmpty());
+    EXPECT_TRUE(front->written.isEmpty());
+}
+
+TEST_F(SMVDriversTest, AMissingSimulationScriptEndsTheCheckAfterTheCounterExample)
+{
+    FakeScript(Checker(), QStringLiteral("RunNuSMVPC.sh"), Fixture(QStringLiteral("superstep.out")), kRunTxt);
+    const auto driver = Driver(Kind::NuSMVPC, Checker());
+    EXPECT_EQ(driver->ComputeSuperStep(Work()), IModelChecker::kModelcheckerFailure);
+    EXPECT_EQ(Shown(), QStringList{"The script sim.sh of the model checker \"NuSMV - PC\" is missing in "
+                                   + QDir::toNativeSeparators(Checker()) + "."});
+    EXPECT_TRUE(driver->SecondPhase());
+    EXPECT_TRUE(Exists(InChecker("simulate.pf")));
+    EXPECT_EQ(Progress(), Finished(3));
+}
+
+TEST_F(SMVDriversTest, CancelEndsAWaitingCheck)
+{
+    // The checker never answers; the user presses Cancel in the progress
+    // dialog after the second poll.
+    FakeScript(Checker(), QStringLiteral("RunSMVPC.sh"));
+    int polls = 0;
+    utlMCManager::SetDriver(utlMCManager::kCmuPC, [this, &polls] {
+        auto driver = std::make_unique<utlCMUHandlerPC>(Checker(), front);
+        Watch(*driver, [this, &polls](int poll) {
+            polls = poll;
+            if (poll == 2)
+                front->progress.PressCancel();
+        });
+        return driver;
+    });
+    utlMCManager::Options options;
+    options.checkers[utlMCManager::kCmuPC] = true;
+    utlMCManager manager(options);
+    manager.ComputeSuperStep();
+    EXPECT_EQ(polls, 3);
+    EXPECT_FALSE(manager.HasRun());
+    // The manager reports the failure and ends the dialog with the
+    // checker's step failed.
+    EXPECT_EQ(Shown(), QStringList{"ModelChecker failure"});
+    EXPECT_EQ(Progress(), Finished(3) << "FinishStep 2" << "End");
+    const auto* driver = dynamic_cast<const utlCheckerDriver*>(manager.ActiveModelChecker());
+    ASSERT_NE(driver, nullptr);
+    EXPECT_TRUE(driver->Done());
+    EXPECT_FALSE(driver->Polling());
+    EXPECT_EQ(RanIn(Checker(), QStringLiteral("RunSMVPC.sh")), Canonical(Checker()));
+}
+
+TEST_F(SMVDriversTest, FolderOptionsNameAFolderOnThisComputerOrNone)
+{
+    struct Case {
+        QString option;
+        QString folder;
+        bool problem;
+    };
+    const std::vector<Case> cases = {
+        {".\\TOOLS\\SMV\\", Work() + "/TOOLS/SMV", false},
+        {"TOOLS\\NuSMV", Work() + "/TOOLS/NuSMV", false},
+        {"../checkers/TLV/", Temp("checkers/TLV"), false},
+        {Checker() + "/", Checker(), false},
+        {"/opt/checkers\\SMV\\", "/opt/checkers/SMV", false},
+        {"D:\\Tools\\SMV\\", "", true},
+        {"c:/tools", "", true},
+        {"", "", true},
+        {" ", "", true},
+    };
+    for (const Case& c : cases) {
+        const utlCheckerDriver::Folder folder = utlCheckerDriver::ResolveFolder(c.option, QStringLiteral("CMU - PC"));
+        EXPECT_EQ(folder.path, c.folder) << c.option.toStdString();
+        EXPECT_EQ(!folder.problem.isEmpty(), c.problem) << c.option.toStdString();
+        EXPECT_EQ(Driver(Kind::CmuPC, c.option)->CheckerFolder(), c.folder) << c.option.toStdString();
+    }
+}
+
+TEST_F(SMVDriversTest, TheBundledScriptsLieWhereTheSamplesOptionsNameTheirFolders)
+{
+    // The scripts installed beside the program, under the names the drivers
+    // start.
+    WorkingFolder::SetFolders(QCoreApplication::applicationDirPath(), Temp(QStringLiteral("user")));
+    using S = utlCheckerDriver::Script;
+    const std::vector<std::pair<QString, S>> cases = {
+        {".\\TOOLS\\SMV\\", S::RunSMVPC},     {".\\TOOLS\\SMV\\", S::Simulation},
+        {".\\TOOLS\\NuSMV\\", S::RunNuSMVPC}, {".\\TOOLS\\NuSMV\\", S::Simulation},
+        {".\\TOOLS\\TLV\\", S::RunTLVPC},
+    };
+    for (const auto& [option, script] : cases) {
+        const QString folder = utlCheckerDriver::ResolveFolder(option, QStringLiteral("CMU - PC")).path;
+        EXPECT_TRUE(QFileInfo(QDir(folder).filePath(utlCheckerDriver::ScriptName(script))).isFile())
+            << folder.toStdString() << " " << utlCheckerDriver::ScriptName(script).toStdString();
+    }
+}
+
+} // namespace
+} // namespace korrin::test

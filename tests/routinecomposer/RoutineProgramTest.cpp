@@ -1,0 +1,208 @@
+// The tool as a developer uses it: started through its one start-up
+// routine, offscreen, with scripted prompts and a dialog handler; the
+// toolbar shown through its menu item imports the types of the sample panel
+// OvenShop, composes the sample library BakeKit in "Functions Library",
+// saves its descriptor and generates its code, which are the sample
+// project's files; closing stores the tool's setting.
+#include "RoutineTestSupport.h"
+
+#include "DialogAnswers.h"
+
+#include "RoutineComposer/LibraryCode.h"
+#include "RoutineComposer/RoutineSession.h"
+#include "RoutineComposer/ui/RoutineModule.h"
+#include "RoutineComposer/ui/frmRoutineComposer.h"
+#include "SettingsStore.h"
+#include "application/ui/ctlTypeCombo.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <functional>
+#include <optional>
+
+namespace korrin::routinecomposer::test {
+namespace {
+
+using Answer = korrin::test::DialogAnswers::Answer;
+
+// One function as the details dialog takes it.
+struct FunctionEntry {
+    const char* name;
+    const char* engName;
+    const char* description;
+    std::vector<std::pair<const char*, const char*>> params;
+    const char* returns;
+    bool binary;
+};
+
+class RoutineProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dialogs.emplace();
+        RoutineModule::Main();
+        window = RoutineModule::MainWindow();
+        ASSERT_NE(window.data(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (window) {
+            prompts->Clear();
+            prompts->Enqueue(MsgResult::No);
+            window->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        dialogs.reset();
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A click on the toolbar's button with the caption `caption`.
+    void press(const QString& caption) { korrin::test::PressToolButton(*window->ToolBar(), caption); }
+
+    void expect(Answer answer) { dialogs->Expect(std::move(answer)); }
+
+    // "Add ..." in the library's dialog, the details typed in as the user
+    // types them.
+    void addFunction(QDialog& library, const FunctionEntry& f)
+    {
+        expect([f](QDialog& d) {
+            ASSERT_EQ(d.windowTitle(), QStringLiteral("Function Details"));
+            TypeInto(d, QStringLiteral("txtName"), QLatin1String(f.name));
+            TypeInto(d, QStringLiteral("txtEngName"), QLatin1String(f.engName));
+            Child<QTextEdit>(d, QStringLiteral("rtbDesc"))->setPlainText(QString::fromUtf8(f.description));
+            QSpinBox* count = Child<QSpinBox>(d, QStringLiteral("txtParams"));
+            count->selectAll();
+            QTest::keyClicks(count, QString::number(f.params.size()));
+            for (std::size_t r = 0; r < f.params.size(); ++r) {
+                TypeInto(d, QStringLiteral("txtParName%1").arg(r), QLatin1String(f.params[r].first));
+                Choose(*Child<ctlTypeCombo>(d, QStringLiteral("ctlType%1").arg(r)), QStringLiteral("cmbType"),
+                       QLatin1String(f.params[r].second));
+            }
+            Choose(*Child<ctlTypeCombo>(d, QStringLiteral("ctlTypeReturn")), QStringLiteral("cmbType"),
+                   QLatin1String(f.returns));
+            if (f.binary)
+                Child<QCheckBox>(d, QStringLiteral("chkBinary"))->click();
+            Click(d, QStringLiteral("OKButton"));
+        });
+        Click(library, QStringLiteral("cmdAdd"));
+    }
+
+    PromptScope prompts;
+    QTemporaryDir dir;
+    QPointer<frmRoutineComposer> window;
+    std::optional<korrin::test::DialogAnswers> dialogs;
+};
+
+TEST_F(RoutineProgramTest, TheToolbarComposesTheSampleLibrarySavesItAndGeneratesItsCode)
+{
+    composer::ComposerToolBar* bar = window->ToolBar();
+    EXPECT_EQ(bar->objectName(), QStringLiteral("RoutineComposerToolbar"));
+    EXPECT_FALSE(bar->isVisible());
+    QAction* toggle = window->MenuAction(QStringLiteral("ToggleRoutineComposer"));
+    EXPECT_EQ(QString(toggle->text()).remove(QLatin1Char('&')), QStringLiteral("Toggle RoutineComposer Toolbar"));
+    toggle->trigger();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_TRUE(toggle->isChecked());
+    QStringList captions;
+    for (QAction* action : bar->actions()) {
+        captions << action->toolTip();
+        EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+    }
+    EXPECT_EQ(captions, QStringList({"Load Predefined Types...", "Edit Function Library...", "Generate code",
+                                     "Load from XML...", "Save to XML..."}));
+
+    // Before any type is loaded the library cannot be edited.
+    press(QStringLiteral("Edit Function Library..."));
+    EXPECT_EQ(Messages(*prompts), QStringList{QStringLiteral("No types are loaded yet!")});
+    EXPECT_TRUE(dialogs->Shown().isEmpty());
+
+    prompts->EnqueueFiles({BakeryDescription()});
+    press(QStringLiteral("Load Predefined Types..."));
+    ASSERT_EQ(window->Session().Application()->AppTypes(), 10);
+
+    expect([this](QDialog& library) {
+        ASSERT_EQ(library.windowTitle(), QStringLiteral("Functions Library"));
+        TypeInto(library, QStringLiteral("txtName"), QStringLiteral("BakeKit"));
+        const FunctionEntry functions[] = {
+            {"Preheat", "PreheatMinutes",
+             "Minutes the oven needs to heat from one temperature to another, at ten degrees a minute.",
+             {{"From", "Temperature"}, {"To", "Temperature"}}, "Number", false},
+            {"Hotter", "Hotter", "The higher of two temperatures.", {{"A", "Temperature"}, {"B", "Temperature"}},
+             "Temperature", true},
+            {"LampFor", "LampColour", "The colour of a station's lamp at a switch level.", {{"Heat", "Level"}},
+             "Colour", false},
+            {"Ready", "Ready", "Whether the oven is ready to bake.", {}, "OnOff", false},
+        };
+        for (const FunctionEntry& f : functions)
+            addFunction(library, f);
+        Click(library, QStringLiteral("cmdOK"));
+    });
+    press(QStringLiteral("Edit Function Library..."));
+    EXPECT_EQ(dialogs->Shown().count(QStringLiteral("Function Details")), 4);
+    EXPECT_EQ(window->Session().BuildFileName(), QStringLiteral("BakeKitLib.so"));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("*")));
+
+    // Saved under the name the dialog proposes: the library's.
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("BakeKit.xml")));
+    press(QStringLiteral("Save to XML..."));
+    EXPECT_EQ(QFileInfo(prompts->Records().front().text).fileName(), QStringLiteral("BakeKit.xml"));
+    EXPECT_EQ(ReadText(path(QStringLiteral("BakeKit.xml"))), ReadText(SampleFile(QStringLiteral("BakeKit.xml"))));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("RoutineComposer - BakeKit.xml"));
+
+    press(QStringLiteral("Generate code"));
+    EXPECT_TRUE(Messages(*prompts).isEmpty()) << Messages(*prompts).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ReadText(path(LibraryCode::kSourceFile)), ReadText(DataFile(QStringLiteral("fresh_clsFuncs.cpp"))));
+    for (const QString& name : {LibraryCode::kHeaderFile, LibraryCode::kFactoryFile, LibraryCode::kCMakeFile})
+        EXPECT_EQ(ReadText(path(name)), ReadText(SampleFile(name))) << name.toStdString();
+
+    // Loaded again, the descriptor gives the same library.
+    prompts->EnqueueText(path(QStringLiteral("BakeKit.xml")));
+    press(QStringLiteral("Load from XML..."));
+    EXPECT_EQ(window->Session().DescriptorText(), ReadText(SampleFile(QStringLiteral("BakeKit.xml"))));
+    EXPECT_FALSE(window->Session().IsModified());
+
+    // The toggle hides the toolbar again.
+    toggle->trigger();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(toggle->isChecked());
+
+    // Closing stores the tool's setting.
+    SettingsStore::Delete(QStringLiteral("RoutineComposer"), QStringLiteral("Settings"),
+                          QStringLiteral("DisplayOnConnect"));
+    window->close();
+    EXPECT_EQ(SettingsStore::Get(QStringLiteral("RoutineComposer"), QStringLiteral("Settings"),
+                                 QStringLiteral("DisplayOnConnect")),
+              QStringLiteral("0"));
+}
+
+TEST_F(RoutineProgramTest, ClosingWithUnsavedChangesAsksFirstAndCancelKeepsTheWindow)
+{
+    prompts->EnqueueFiles({BakeryDescription()});
+    window->MenuAction(QStringLiteral("LoadTypes"))->trigger();
+    expect([](QDialog& library) {
+        TypeInto(library, QStringLiteral("txtName"), QStringLiteral("Kitchen"));
+        Click(library, QStringLiteral("cmdOK"));
+    });
+    window->MenuAction(QStringLiteral("FuncLib"))->trigger();
+    ASSERT_TRUE(window->Session().IsModified());
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Cancel);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(Messages(*prompts), QStringList{QStringLiteral("Save changes to the function library Kitchen?")});
+    EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace
+} // namespace korrin::routinecomposer::test

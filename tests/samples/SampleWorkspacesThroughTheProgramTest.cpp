@@ -1,0 +1,236 @@
+// The sample workspaces in the assembled program, as a user meets them:
+// each opens with its panel over the main window's work area and draws
+// every chart; a workspace saved in another folder finds its specification
+// again, a workspace whose specification cannot be opened changes nothing,
+// and opening another workspace closes the chart windows of the one
+// before. With KORRIN_SHOT_DIR set, pictures of the screen and of every
+// chart window go there.
+#include "AssembledProgram.h"
+
+#include "XmlUtil.h"
+#include "core/IChartWindow.h"
+#include "core/clsChartWindowRegistry.h"
+#include "model/LSCChartSeam.h"
+#include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repUseCase.h"
+#include "playin/mgrSequenceMgr.h"
+#include "shell/mgrWorkspaceMgr.h"
+#include "SettingsStore.h"
+#include "diagram/ui/QtBoard.h"
+#include "diagram/ui/frmDiagram.h"
+#include "application/mgrGuiMgr.h"
+
+#include <QFile>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+#include <QWindow>
+#include <QFileInfo>
+
+namespace korrin::test {
+namespace {
+
+class SampleWorkspacesThroughTheProgram : public AssembledProgram {
+protected:
+    static std::shared_ptr<repSpecification> spec() { return Singletons::Get<repRepository>().Specification(); }
+    static const clsWorkSpace& workspace() { return Singletons::Get<mgrWorkspaceMgr>().Workspace(); }
+
+    // The sample's workspace and specification copied into `folder` of the
+    // test's folder; returns the copied workspace.
+    QString copiedSample(const QString& title, const QString& folder)
+    {
+        QDir(path(QString())).mkpath(folder);
+        const QString from = QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + title + QLatin1Char('/');
+        for (const QString& suffix : {QStringLiteral(".ews"), QStringLiteral(".xml")})
+            EXPECT_TRUE(QFile::copy(from + title + suffix, path(folder + QLatin1Char('/') + title + suffix)));
+        return path(folder + QLatin1Char('/') + title + QStringLiteral(".ews"));
+    }
+
+    // File > Open Workspace... on `file`.
+    void openWorkspace(const QString& file)
+    {
+        prompts->EnqueueText(file);
+        menu("mnuFileOpenWorkspace");
+    }
+
+    static QStringList chartNames()
+    {
+        QStringList names;
+        for (int u = 1; u <= spec()->UseCases(); ++u)
+            for (int c = 1; c <= spec()->UseCase(u)->LSCs(); ++c)
+                names << spec()->UseCase(u)->LSC(c)->Name();
+        return names;
+    }
+
+    // Double-clicks the chart's node in the explorer.
+    void openChart(const std::shared_ptr<repLSC>& chart)
+    {
+        QTreeWidgetItem* node = explorer().Node(chart->ID());
+        ASSERT_NE(node, nullptr) << chart->Name().toStdString();
+        explorer().DoubleClick(node);
+    }
+
+    static QString elementText(const QString& file, const QString& element)
+    {
+        const xml::LoadResult loaded = xml::LoadFile(file);
+        return loaded.ok() ? xml::FirstDescendant(loaded.document, element).text() : QStringLiteral("<unreadable>");
+    }
+};
+
+TEST_F(SampleWorkspacesThroughTheProgram, EachSampleShowsItsPanelOverTheWorkAreaAndDrawsEveryChart)
+{
+    const QString shots = qEnvironmentVariable("KORRIN_SHOT_DIR");
+    const auto save = [&shots](const QImage& image, const QString& name) {
+        if (!shots.isEmpty())
+            image.save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    };
+    for (const char* title : {"SpeedKeeper", "OvenShop", "LineDialer", "BlendStation", "StateToy", "Reckoner",
+                              "Handset"}) {
+        SCOPED_TRACE(title);
+        const QString name = QString::fromLatin1(title);
+        if (!window())
+            start();
+        prompts->Clear();
+        // The panels' first placement: nothing remembered of an earlier one.
+        SettingsStore::Delete(QStringLiteral("Korrin"), QStringLiteral("Windows"), QString());
+        // The sample is opened from its own folder, where its files are.
+        QDir::setCurrent(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name);
+        openWorkspace(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name + QLatin1Char('/') + name + QStringLiteral(".ews"));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        QCoreApplication::processEvents();
+        QMdiArea* area = window()->ChartArea();
+        const QRect work(area->mapToGlobal(QPoint(0, 0)), area->size());
+        QWidget* panel = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != window() && w->windowTitle() != QLatin1String("Korrin") && !w->inherits("QMenu"))
+                panel = w;
+        ASSERT_NE(panel, nullptr) << "no panel shown";
+        // Over the work area where it fits there, else whole on the screen.
+        // Read from the panel's window, which the window system may not yet
+        // have told the widget about.
+        ASSERT_NE(panel->windowHandle(), nullptr);
+        const QRect placed(panel->windowHandle()->framePosition(), panel->frameGeometry().size());
+        const QRect screenArea = panel->screen()->availableGeometry();
+        const bool fits = placed.width() <= work.width() && placed.height() <= work.height();
+        EXPECT_TRUE(fits ? work.contains(placed.topLeft()) : screenArea.contains(placed))
+            << panel->windowTitle().toStdString() << " at " << placed.x() << "," << placed.y();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            save(screen->grabWindow(0).toImage(), name + QStringLiteral("-panel"));
+
+        for (int u = 1; u <= spec()->UseCases(); ++u) {
+            for (int c = 1; c <= spec()->UseCase(u)->LSCs(); ++c) {
+                const auto chart = spec()->UseCase(u)->LSC(c);
+                openChart(chart);
+                auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Find(chart->ID()));
+                ASSERT_NE(diagram, nullptr) << chart->Name().toStdString();
+                EXPECT_EQ(LSCChartSeam::ChartOf(diagram->LSC()), chart);
+                diagram->RefreshPicture();
+                save(diagram->Board().Image().copy(0, 0, 900, 700),
+                     name + QStringLiteral("-chart-") + QString::number(u) + QLatin1Char('-') + QString::number(c));
+            }
+        }
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        prompts->Enqueue(MsgResult::No);
+        ASSERT_TRUE(quit());
+        QDir::setCurrent(path(QString()));
+    }
+}
+
+TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceSavedInAnotherFolderFindsItsSpecificationAgain)
+{
+    openWorkspace(copiedSample(QStringLiteral("BlendStation"), QStringLiteral("copy")));
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    const QStringList charts = chartNames();
+    ASSERT_FALSE(charts.isEmpty());
+
+    // Save Specification As... saves/spec.xml, then Save Workspace As...
+    // saves/ws/myws (the dialog adds the suffix).
+    QDir(path(QString())).mkpath(QStringLiteral("saves/ws"));
+    prompts->EnqueueText(path(QStringLiteral("saves/spec.xml")));
+    menu("mnuFileSaveSpecAs");
+    prompts->EnqueueText(path(QStringLiteral("saves/ws/myws")));
+    menu("mnuFileSaveWorkspaceAs");
+    const QString saved = path(QStringLiteral("saves/ws/myws.ews"));
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(elementText(saved, QStringLiteral("SpecificationFile")), QStringLiteral("../spec.xml"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+
+    // A new start of the program opens it without a message.
+    ASSERT_TRUE(quit());
+    start();
+    prompts->Clear();
+    openWorkspace(saved);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(chartNames(), charts);
+    EXPECT_EQ(workspace().SpecificationPath(), path(QStringLiteral("saves/spec.xml")));
+    EXPECT_EQ(workspace().WorkspaceFile(), saved);
+    EXPECT_EQ(window()->Caption(), QStringLiteral("myws.ews - Korrin"));
+
+    // Saved again where it is, the workspace still names its files from
+    // its own folder.
+    menu("mnuFileSaveWorkspace");
+    EXPECT_EQ(elementText(saved, QStringLiteral("SpecificationFile")), QStringLiteral("../spec.xml"));
+}
+
+TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceWhoseSpecificationCannotBeOpenedChangesNothing)
+{
+    const QString good = copiedSample(QStringLiteral("BlendStation"), QStringLiteral("copy"));
+    openWorkspace(good);
+    const QStringList charts = chartNames();
+    const QString caption = window()->Caption();
+    prompts->Clear();
+
+    // The same workspace moved to a folder without its specification.
+    QDir(path(QString())).mkpath(QStringLiteral("moved"));
+    const QString moved = path(QStringLiteral("moved/BlendStation.ews"));
+    ASSERT_TRUE(QFile::copy(good, moved));
+    openWorkspace(moved);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Error Loading the XML Workspace file")));
+    EXPECT_TRUE(messages().first().contains(QDir::toNativeSeparators(path(QStringLiteral("moved/BlendStation.xml")))));
+    EXPECT_EQ(window()->Caption(), caption);
+    EXPECT_EQ(workspace().WorkspaceFile(), good);
+    EXPECT_EQ(chartNames(), charts);
+    EXPECT_NE(explorer().Node(spec()->UseCase(1)->LSC(1)->ID()), nullptr);
+}
+
+TEST_F(SampleWorkspacesThroughTheProgram, AnotherWorkspaceClosesTheChartWindowsOfTheOneBefore)
+{
+    openWorkspace(copiedSample(QStringLiteral("BlendStation"), QStringLiteral("blend")));
+    const auto useCase = spec()->UseCase(1);
+    const std::shared_ptr<repLSC> old = useCase->LSC(1);
+    for (int c = 1; c <= useCase->LSCs(); ++c)
+        openChart(useCase->LSC(c));
+    ASSERT_EQ(window()->OpenDiagramCount(), useCase->LSCs());
+
+    if (Singletons::Get<mgrWorkspaceMgr>().AnyModified())
+        prompts->Enqueue(MsgResult::No); // unsaved changes are dropped
+    openWorkspace(copiedSample(QStringLiteral("SpeedKeeper"), QStringLiteral("speed")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window()->OpenDiagramCount(), 0);
+    EXPECT_EQ(Singletons::Get<mgrSequenceMgr>().CurrentLSC(), nullptr);
+
+    // The new specification's charts, under the IDs the old ones had, open
+    // in windows of their own that draw them.
+    const auto chart = spec()->UseCase(1)->LSC(1);
+    openChart(chart);
+    ASSERT_EQ(window()->OpenDiagramCount(), 1);
+    IChartWindow* shown = window()->OpenDiagrams().Find(chart->ID());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(LSCChartSeam::ChartOf(shown->LSC()), chart);
+    EXPECT_EQ(shown->LSC()->Name(), chart->Name());
+
+    // A window stands for its chart, not for the ID alone: a chart that
+    // still holds the ID another window shows takes that window's place.
+    ASSERT_EQ(old->ID(), chart->ID());
+    window()->OpenLSCDiagram(LSCChartSeam::For(old), false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window()->OpenDiagramCount(), 1);
+    EXPECT_EQ(LSCChartSeam::ChartOf(window()->OpenDiagrams().Find(chart->ID())->LSC()), old);
+}
+
+} // namespace
+} // namespace korrin::test
