@@ -13,6 +13,7 @@
 // With KORRIN_RECORD_PLAYOUT=1 the test writes the records instead of
 // comparing them.
 #include "PlayoutTestSupport.h"
+#include "TextFiles.h"
 
 #include "InteractingCharts.h"
 
@@ -112,19 +113,7 @@ protected:
 
     void compareWithRecord(const QString& name, const QString& played)
     {
-        QFile file(QStringLiteral(KORRIN_PLAYOUT_RECORDS_DIR "/") + name);
-        if (qEnvironmentVariable("KORRIN_RECORD_PLAYOUT") == QLatin1String("1")) {
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(played.toUtf8());
-            return;
-        }
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        const QStringList expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        const QStringList actual = played.split(QLatin1Char('\n'));
-        for (int line = 0; line < std::max(expected.size(), actual.size()); ++line) {
-            ASSERT_EQ(actual.value(line).toStdString(), expected.value(line).toStdString())
-                << "line " << line + 1 << " of " << file.fileName().toStdString();
-        }
+        CompareWithRecord(QStringLiteral(KORRIN_PLAYOUT_RECORDS_DIR "/") + name, played);
     }
 };
 

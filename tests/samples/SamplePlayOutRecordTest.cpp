@@ -15,6 +15,7 @@
 // With KORRIN_RECORD_PLAYOUT=1 the test writes the records instead of
 // comparing them.
 #include "TestSupport.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,6 @@ protected:
 
 TEST_F(SamplePlayOutRecord, EverySamplePlaysOutAsRecorded)
 {
-    const bool recording = qEnvironmentVariable("KORRIN_RECORD_PLAYOUT") == QLatin1String("1");
     for (const char* sample : kRecordedSamples) {
         const QString title = QString::fromLatin1(sample);
         SCOPED_TRACE(sample);
@@ -320,19 +320,7 @@ TEST_F(SamplePlayOutRecord, EverySamplePlaysOutAsRecorded)
         ASSERT_TRUE(folder.isValid());
         const QString played = playOut(title, folder);
         closeProgram();
-        QFile file(QStringLiteral(KORRIN_PLAYOUT_RECORDS_DIR "/") + title + QStringLiteral(".txt"));
-        if (recording) {
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(played.toUtf8());
-            continue;
-        }
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-        const QStringList expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        const QStringList actual = played.split(QLatin1Char('\n'));
-        for (int line = 0; line < std::max(expected.size(), actual.size()); ++line) {
-            ASSERT_EQ(actual.value(line).toStdString(), expected.value(line).toStdString())
-                << "line " << line + 1 << " of " << file.fileName().toStdString();
-        }
+        CompareWithRecord(QStringLiteral(KORRIN_PLAYOUT_RECORDS_DIR "/") + title + QStringLiteral(".txt"), played);
     }
 }
 

@@ -102,6 +102,9 @@ std::vector<std::shared_ptr<repInstance>> eventLifelines(const repLSC& lsc, cons
 // The location of the lifeline numbered `order`, or null.
 std::shared_ptr<repInstLocation> lifelineLocationByOrder(const repInstance& inst, int order)
 {
+    // A lifeline's locations are numbered by their place on it.
+    if (auto loc = inst.Location(order); loc && loc->Order() == order)
+        return loc;
     for (int i = 1; i <= inst.Locations(); ++i) {
         auto loc = inst.Location(i);
         if (loc && loc->Order() == order)
