@@ -1,11 +1,13 @@
 // The bundled checker korrin-smv on the models a check hands it: the models
-// the tests keep (tests/smvchecker/data, and the written sample models in
-// tests/smv/data when there are some) and generated models shaped like the
-// writer's for a super-step, of growing size (charts, objects per chart,
-// messages per chart; every chart running, each step one event; the last
-// with events shared between charts, which then block each other). Each run
-// goes the way korrin-smv goes with the writer's variable order: read the
-// model, encode it, search, pick the counter-example, write the answer.
+// the program writes for the sample workspaces (tests/smv/data/samples,
+// with the property and the order file the drivers hand over), the other
+// models the tests keep (tests/smvchecker/data, tests/smv/data) and
+// generated models shaped like the writer's for a super-step, of growing
+// size (charts, objects per chart, messages per chart; every chart running,
+// each step one event; the last with events shared between charts, which
+// then block each other). Each run goes the way korrin-smv goes with the
+// writer's variable order: read the model, encode it, search, pick the
+// counter-example, write the answer.
 //
 //   BM_Check/<model>    one check; counters:
 //     parse_ms, build_ms, reach_ms, trace_ms   the phases
@@ -23,6 +25,7 @@
 // Left out: the translation that writes the model (the writer's own
 // benchmark) and the drivers' polling.
 #include "ChartModels.h"
+#include "SampleModels.h"
 #include "SmvAnswer.h"
 #include "SmvChecker.h"
 #include "SmvStrict.h"
@@ -134,6 +137,11 @@ void nusmv(benchmark::State& state, const BenchModel& bm)
 std::vector<BenchModel> models()
 {
     std::vector<BenchModel> list;
+    // The models the program writes for the sample workspaces, with the
+    // property and the order file the drivers hand over.
+    for (const test::SampleModel& sample :
+         test::SampleModels(std::filesystem::path(KORRIN_SOURCE_DIR) / "tests/smv/data/samples"))
+        list.push_back(BenchModel{"sample_" + sample.name, sample.model, sample.order, 0, 0});
     for (const char* folder : {"tests/smvchecker/data", "tests/smv/data"}) {
         const std::filesystem::path dir = std::filesystem::path(KORRIN_SOURCE_DIR) / folder;
         if (!std::filesystem::is_directory(dir))

@@ -1,6 +1,6 @@
 // Smart play-out's model checks in the assembled program, with the OvenShop
 // sample and a driver that answers with fixture files in the place of the
-// checker chosen in the workspace's options (CMU - Unix). A user event in
+// checker chosen in the workspace's options (CMU - PC). A user event in
 // Play Out plays the fixture run as the super-step; Satisfy LSC from ANY
 // Configuration with the existential chart traced shows and sets the
 // configuration of the fixture counter-example and plays the run from it,
@@ -98,8 +98,7 @@ protected:
     void SetUp() override
     {
         SmartPlayOutProgramTest::SetUp();
-        utlMCManager::SetDriver(utlMCManager::kCmuUnix,
-                                [this] { return std::make_unique<FixtureChecker>(answers); });
+        utlMCManager::SetDriver(utlMCManager::kCmuPC, [this] { return std::make_unique<FixtureChecker>(answers); });
     }
     void TearDown() override
     {
@@ -116,7 +115,7 @@ protected:
     void OpenOvenShop()
     {
         OpenOvenShopWithModelChecking();
-        ASSERT_TRUE(Options().MCCmuUnix());
+        ASSERT_TRUE(Options().MCCmuPC());
     }
 
     FixtureAnswers answers;
@@ -167,7 +166,7 @@ TEST_F(ModelCheckThroughTheProgramTest, WithoutARunPlayOutChoosesTheSuperStepByI
         answers.superStep = c.answer;
         OpenOvenShop();
         if (!c.checker)
-            Options().SetMCCmuUnix(false);
+            Options().SetMCCmuPC(false);
         button("PlayOut");
         {
             PlayoutMessages confirmed;
@@ -246,7 +245,7 @@ TEST_F(ModelCheckThroughTheProgramTest, TheSatisfyCommandsRefuseWhatCannotBeSati
     for (const Case& c : cases) {
         OpenOvenShop();
         if (!c.checker)
-            Options().SetMCCmuUnix(false);
+            Options().SetMCCmuPC(false);
         if (!c.traced.isEmpty())
             Trace(c.traced);
         prompts->Clear();

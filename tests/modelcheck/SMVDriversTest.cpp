@@ -11,6 +11,7 @@
 #include "application/repConfigProperty.h"
 #include "application/repConfiguration.h"
 #include "application/repType.h"
+#include "core/clsOptions.h"
 #include "modelcheck/clsMCRun.h"
 #include "modelcheck/clsMCRunEvent.h"
 #include "modelcheck/utlCMUHandlerPC.h"
@@ -512,13 +513,18 @@ TEST_F(SMVDriversTest, FolderOptionsNameAFolderOnThisComputerOrNone)
 TEST_F(SMVDriversTest, TheBundledScriptsLieWhereTheSamplesOptionsNameTheirFolders)
 {
     // The scripts installed beside the program, under the names the drivers
-    // start.
+    // start, where the samples and the options' defaults name them.
     WorkingFolder::SetFolders(QCoreApplication::applicationDirPath(), Temp(QStringLiteral("user")));
     using S = utlCheckerDriver::Script;
     const std::vector<std::pair<QString, S>> cases = {
         {".\\TOOLS\\SMV\\", S::RunSMVPC},     {".\\TOOLS\\SMV\\", S::Simulation},
         {".\\TOOLS\\NuSMV\\", S::RunNuSMVPC}, {".\\TOOLS\\NuSMV\\", S::Simulation},
         {".\\TOOLS\\TLV\\", S::RunTLVPC},
+        // The folders the options take without the checkers on PATH.
+        {clsOptions::BundledCheckerFolder(QStringLiteral("SMV")), S::RunSMVPC},
+        {clsOptions::BundledCheckerFolder(QStringLiteral("SMV")), S::Simulation},
+        {clsOptions::BundledCheckerFolder(QStringLiteral("NuSMV")), S::RunNuSMVPC},
+        {clsOptions::BundledCheckerFolder(QStringLiteral("NuSMV")), S::Simulation},
     };
     for (const auto& [option, script] : cases) {
         const QString folder = utlCheckerDriver::ResolveFolder(option, QStringLiteral("CMU - PC")).path;

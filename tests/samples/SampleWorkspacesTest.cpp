@@ -83,6 +83,14 @@ TEST_F(SampleWorkspaces, EachOpensWithoutAMessageAndEveryChartResolves)
         EXPECT_EQ(workspace.SpecificationFile(), QString::fromLatin1(title) + ".xml");
         ASSERT_GT(app()->GUIObjects(), 0);
         ASSERT_GE(spec()->UseCases(), 1);
+        // Smart play-out is off; when the user turns it on, "CMU - PC"
+        // answers through the scripts below the program's folder.
+        const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
+        EXPECT_FALSE(options.PlayOutModelCheck());
+        EXPECT_TRUE(options.MCCmuPC());
+        EXPECT_FALSE(options.MCCmuUnix() || options.MCTLVUnix() || options.MCTLVPC() || options.MCNuSMVPC());
+        EXPECT_EQ(options.CMUPCLocation(), QStringLiteral(".\\TOOLS\\SMV\\"));
+        EXPECT_EQ(options.NuSMVPCLocation(), QStringLiteral(".\\TOOLS\\NuSMV\\"));
 
         int universal = 0;
         int existential = 0;

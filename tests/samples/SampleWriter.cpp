@@ -25,6 +25,7 @@
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
+#include "core/mgrOptionsMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "shell/ui/clsFileCommands.h"
 
@@ -65,6 +66,26 @@ struct S {
 };
 
 class SampleWriter : public ExplorerFixture {};
+
+// The samples' checker options, whatever PATH holds where they are written:
+// "CMU - PC" chosen, which the scripts below the program's folder answer
+// with the program's own checker; smart play-out off until the user turns
+// it on. The folders of the checkers on another computer stay as the
+// samples have always held them.
+void SetSampleCheckerOptions(clsOptions& options)
+{
+    options.SetMCCmuUnix(false);
+    options.SetMCCmuPC(true);
+    options.SetMCTLVUnix(false);
+    options.SetMCTLVPC(false);
+    options.SetMCNuSMVPC(false);
+    options.SetPlayOutModelCheck(false);
+    options.SetCMUUnixLocation(QStringLiteral("I:\\TOOLS\\SMV\\"));
+    options.SetCMUPCLocation(QStringLiteral(".\\TOOLS\\SMV\\"));
+    options.SetTLVUnixLocation(QStringLiteral("I:\\TOOLS\\TLV\\"));
+    options.SetTLVPCLocation(QStringLiteral(".\\TOOLS\\TLV\\"));
+    options.SetNuSMVPCLocation(QStringLiteral(".\\TOOLS\\NuSMV\\"));
+}
 
 std::shared_ptr<repInstance> InstOf(repLSC& lsc, int n)
 {
@@ -155,8 +176,8 @@ TEST_F(SampleWriter, WritesEverySample)
             {"The main switch turns the light on", false, {{0, 1, 1, "On"}}, {{1, 2, 1, "On"}}},
             {"A station set to High raises its thermometer", false, {{0, 4, 1, "High"}}, {{4, 7, 1, "200"}, {4, 10, 1, "Red"}}},
             {"The switch goes off", false, {{0, 1, 1, "Off"}}, {{1, 2, 1, "Off"}}},
-            // Two results in either order: naive play-out shows the red lamp
-            // first and violates the next chart; smart play-out heats first.
+            // Two results in either order; once the lamp is red, the next
+            // chart asks for the thermometer at 100.
             {"Station 2 heats and shows red", false, {{0, 5, 1, "High"}}, {{-1, 11, 1, "Red"}, {5, 8, 1, "100"}}},
             {"Red only when hot", false, {{-1, 11, 1, "Red"}}, {}, {{8, 1, "100"}}},
             {"Warming up a station", true, {}, {{0, 1, 1, "On"}, {1, 2, 1, "On"}, {0, 5, 1, "Med"}, {5, 8, 1, "120"}}}}},
@@ -237,6 +258,7 @@ TEST_F(SampleWriter, WritesEverySample)
             ASSERT_TRUE(files.SaveExtensionFile(dir + "/" + s.title + ".ext"));
         }
         ASSERT_TRUE(files.SaveSpecificationFile(dir + "/" + s.title + ".xml"));
+        SetSampleCheckerOptions(Singletons::Get<mgrOptionsMgr>().Options());
         ASSERT_TRUE(Singletons::Get<mgrWorkspaceMgr>().SaveWorkspaceFile(dir + "/" + s.title + ".ews"));
         EXPECT_TRUE(prompts->Records().empty());
     }

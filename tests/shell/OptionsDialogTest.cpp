@@ -85,9 +85,14 @@ TEST_F(OptionsDialogTest, OpensOnTheLiveOptionsWithTheirValuesAndTheCheckerChoic
     EXPECT_FALSE(check("chkPauseAtConditions")->isEnabled());
     EXPECT_FALSE(check("chkPauseAtAssignments")->isEnabled());
     // The checker's place is where PATH has it, never a path of another platform.
-    EXPECT_EQ(box("txtCMUUnix")->text(), clsOptions::CheckerFolderOnPath({QStringLiteral("smv")}));
-    EXPECT_TRUE(option("optCMUUnix")->isChecked());
-    for (const char* name : {"optCMUPC", "optTLVPC", "optTLVUnix", "optNuSMVPC"})
+    // Without CMU SMV on PATH the program's own checker is chosen, in the
+    // place of "CMU - PC".
+    const QString smv = clsOptions::CheckerFolderOnPath({QStringLiteral("smv")});
+    EXPECT_EQ(box("txtCMUUnix")->text(), smv);
+    EXPECT_EQ(box("txtCMUPC")->text(), smv.isEmpty() ? QStringLiteral("./TOOLS/SMV/") : smv);
+    EXPECT_EQ(option("optCMUUnix")->isChecked(), !smv.isEmpty());
+    EXPECT_EQ(option("optCMUPC")->isChecked(), smv.isEmpty());
+    for (const char* name : {"optTLVPC", "optTLVUnix", "optNuSMVPC"})
         EXPECT_FALSE(option(name)->isChecked()) << name;
 
     // Without model checking every checker choice is disabled; ticking it
@@ -153,7 +158,9 @@ TEST_F(OptionsDialogTest, OkWritesEveryControlBackAndRemembersTheTab)
     EXPECT_EQ(o.AreaColorIntensity(), 70);
     EXPECT_EQ(o.TimeUnitDuration(), 251);
     EXPECT_EQ(o.TLVUnixLocation(), QStringLiteral("/opt/tlv"));
-    EXPECT_TRUE(o.MCCmuUnix());
+    // The checker chosen by default stays chosen.
+    EXPECT_EQ(o.MCCmuPC(), clsOptions::CheckerFolderOnPath({QStringLiteral("smv")}).isEmpty());
+    EXPECT_NE(o.MCCmuPC(), o.MCCmuUnix());
     EXPECT_EQ(mapRedrawn.count(), 1);
     EXPECT_EQ(Singletons::Get<mgrOptionsMgr>().CurrentTab(), 4);
     EXPECT_TRUE(prompts->Records().empty());

@@ -23,10 +23,11 @@ const QString kDefaultsText = QStringLiteral(
     "<PauseAtConditions>False</PauseAtConditions><PauseAtAssignments>False</PauseAtAssignments>"
     "<PauseAtChartEnd>True</PauseAtChartEnd><ViolatePrecharts>True</ViolatePrecharts>"
     "<ViolateColdCuts>False</ViolateColdCuts><ShowLSCCopyID>False</ShowLSCCopyID>"
-    "<MCCmuUnix>True</MCCmuUnix><MCCmuPC>False</MCCmuPC><MCTLVUnix>False</MCTLVUnix>"
+    "<MCCmuUnix>False</MCCmuUnix><MCCmuPC>True</MCCmuPC><MCTLVUnix>False</MCTLVUnix>"
     "<MCTLVPC>False</MCTLVPC><MCNuSMVPC>False</MCNuSMVPC><PlayOutModelCheck>False</PlayOutModelCheck>"
     "<TimeUnitDuration>1000</TimeUnitDuration><AutoTimeAdvance>False</AutoTimeAdvance>"
-    "<CMUUnixLocation/><CMUPCLocation/><TLVUnixLocation/><TLVPCLocation/><NuSMVPCLocation/></Options>");
+    "<CMUUnixLocation/><CMUPCLocation>./TOOLS/SMV/</CMUPCLocation><TLVUnixLocation/><TLVPCLocation/>"
+    "<NuSMVPCLocation>./TOOLS/NuSMV/</NuSMVPCLocation></Options>");
 
 // Points PATH at a folder of its own for its life.
 class PathScope {
@@ -115,10 +116,17 @@ TEST_F(OptionsTest, ModelCheckersDefaultToWherePathHasThem)
         o.SetDefaults();
         const QString where = QDir::toNativeSeparators(QDir(folder.path()).absolutePath() + QLatin1Char('/'));
         EXPECT_EQ(o.CMUUnixLocation(), c.smv ? where : QString()) << c.program;
-        EXPECT_EQ(o.CMUPCLocation(), c.smv ? where : QString()) << c.program;
         EXPECT_EQ(o.TLVUnixLocation(), c.tlv ? where : QString()) << c.program;
-        EXPECT_EQ(o.NuSMVPCLocation(), c.nusmv ? where : QString()) << c.program;
+        EXPECT_EQ(o.TLVPCLocation(), c.tlv ? where : QString()) << c.program;
         EXPECT_FALSE(o.CMUUnixLocation().contains(QLatin1Char('\\')));
+        // Without CMU SMV on PATH the program's own checker answers in the
+        // places of "CMU - PC" and of "NuSMV - PC" without NuSMV, through
+        // the scripts below the program's folder; with it, "CMU - Unix".
+        EXPECT_EQ(o.CMUPCLocation(), c.smv ? where : QStringLiteral("./TOOLS/SMV/")) << c.program;
+        EXPECT_EQ(o.NuSMVPCLocation(), c.nusmv ? where : QStringLiteral("./TOOLS/NuSMV/")) << c.program;
+        EXPECT_EQ(o.MCCmuUnix(), c.smv) << c.program;
+        EXPECT_EQ(o.MCCmuPC(), !c.smv) << c.program;
+        EXPECT_FALSE(o.MCTLVUnix() || o.MCTLVPC() || o.MCNuSMVPC()) << c.program;
     }
 }
 

@@ -68,8 +68,9 @@ TEST_P(SampleModelsTest, TheModelsOfASuperStepAndOfSatisfyingTheExistentialChart
     Trace({ExistentialChart()});
     menu("mnuToolsSatAnyConf");
     ASSERT_NO_FATAL_FAILURE(ExpectModelFiles(title + QStringLiteral("_satisfy_any")));
-    // The model writer refused nothing (the sample's checker folder names
-    // no folder here, so the checks end after the files are written).
+    // The model writer refused nothing (the sample's checker folder lies
+    // below the program's, which is the test's folder here and holds no
+    // checker, so the checks end after the files are written).
     for (const PromptRecord& record : prompts->Records())
         EXPECT_FALSE(record.text.startsWith(QLatin1String("The model cannot"))) << record.text.toStdString();
     button("Stop");

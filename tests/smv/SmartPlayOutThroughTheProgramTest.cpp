@@ -1,6 +1,6 @@
 // Smart play-out's translation in the assembled program, with the
 // translation-only driver in the place of the workspace's checker (CMU -
-// Unix), whose model files the test reads: the user opens the OvenShop
+// PC), whose model files the test reads: the user opens the OvenShop
 // sample, turns on "Play-out using Model Checking", plays out and
 // sets station 2 to High on the panel; the check after the event fills the
 // translation scope with the running chart and the chart its red lamp makes
@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         SmartPlayOutProgramTest::SetUp();
-        utlMCManager::SetDriver(utlMCManager::kCmuUnix, [] { return std::make_unique<utlTranslationChecker>(); });
+        utlMCManager::SetDriver(utlMCManager::kCmuPC, [] { return std::make_unique<utlTranslationChecker>(); });
     }
     void TearDown() override
     {

@@ -4,8 +4,13 @@
 // korrin-smv, and the run file that prints loads as the run play-out
 // performs: per step, the events the reference finds between the two
 // states. A true verdict reads as "no run exists", a failed check as no
-// verdict.
+// verdict. The same holds for the models the program writes for the sample
+// workspaces, with the property the drivers append: korrin-smv's verdict
+// and shortest counter-example, with the model's order file as the scripts
+// run it, agree with the explicit reference.
 #include "ChartModels.h"
+#include "SampleModels.h"
+#include "SmvAnswer.h"
 #include "SmvTestSupport.h"
 #include "SmvTool.h"
 
@@ -27,8 +32,6 @@
 namespace korrin::smvcheck::test {
 namespace {
 
-// A translation whose model uses no application property: a check from the
-// current configuration reads no initial values.
 // A translation front whose model uses no property of the application: the
 // trace then holds only the events the checker's answer names.
 class NoProperties : public ISMVTranslation {
@@ -48,6 +51,13 @@ public:
 private:
     RecordingStepsProgress progress_;
 };
+
+std::string ReadText(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll().toStdString();
+}
 
 class Folder {
 public:
@@ -145,6 +155,70 @@ TEST(SmvReadBack, ATrueVerdictIsNoRunAndAFailureNoVerdict)
                                                     "INVARSPEC ( x = 0 )\n");
     ASSERT_EQ(folder.Run({fails.toStdString()}, "Run.txt"), kExitOk);
     EXPECT_EQ(simulation.CreateTraceFromFile(trace, folder.Path("Run.txt"), false, NoProperties()), 0);
+}
+
+TEST(SmvReadBack, TheSampleModelsVerdictsRunsAndReplaysAgreeWithTheReference)
+{
+    const std::vector<SampleModel> samples = SampleModels(KORRIN_SAMPLE_MODELS_DIR);
+    // The seven samples' super-steps and satisfy checks, and OvenShop's
+    // super-step after station 2.
+    ASSERT_EQ(samples.size(), 15u);
+    for (const SampleModel& sample : samples) {
+        SCOPED_TRACE(sample.name);
+        const QString stem = QStringLiteral(KORRIN_SAMPLE_MODELS_DIR "/") + QString::fromStdString(sample.name);
+        const Model model = Model::FromText(sample.model);
+        ASSERT_EQ(CheckAgainstReference(model, sample.name).size(), 1u);
+        // With the model's order file, as the scripts run it: every sample
+        // has a super-step and a way to satisfy its chart, and the run is a
+        // shortest one.
+        ASSERT_FALSE(sample.order.empty());
+        const std::vector<InvariantResult> results = Checker(model, sample.order).CheckProperties();
+        ASSERT_EQ(results.size(), 1u);
+        ASSERT_FALSE(results[0].holds);
+        const Property& property = model.Properties()[0];
+        ExplicitChecker reference(model);
+        EXPECT_FALSE(reference.Check(*property.decl->formula, property.process).holds);
+        EXPECT_EQ(reference.Validate(results[0].trace, *property.decl->formula, property.process), "");
+        const std::vector<State>& states = results[0].trace.states;
+
+        // The command line answers that run.
+        Folder folder;
+        const QString file = folder.Write("SmvFile.smv", sample.model);
+        const QString order = stem + QStringLiteral(".ord");
+        ASSERT_EQ(folder.Run({"--order", order.toStdString(), file.toStdString()}, "Run.txt"), kExitOk);
+        const QString answer = folder.Path("Run.txt");
+        EXPECT_EQ(ReadText(answer), FormatAnswer(model, results));
+
+        // The program's trace reader takes the answer; its simulation
+        // script, replayed on the simulation model, prints per step the
+        // events the reference finds between the two states.
+        utlSimulation simulation;
+        utlSimulation::Trace trace;
+        const int steps = simulation.CreateTraceFromFile(trace, answer, false, NoProperties());
+        ASSERT_EQ(steps, static_cast<int>(states.size()) - 1);
+        const std::vector<std::string> events = EventsOf(model);
+        QStringList names;
+        for (const std::string& e : events)
+            names << QString::fromStdString(e);
+        const QString script = folder.Path("simulate.pf");
+        ASSERT_EQ(simulation.BuildSimulationProof(script, trace, steps, names), QString());
+        const QString simulationModel = stem + QStringLiteral(".smv.sim");
+        ASSERT_EQ(folder.Run({"--simulate", script.toStdString(), simulationModel.toStdString()}, "Run.xml"), kExitOk)
+            << ReadText(folder.Path("Run.xml"));
+        const QString run = folder.Path("Run.xml");
+        const xml::LoadResult loaded = xml::LoadFile(run);
+        ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        clsMCRun played;
+        ASSERT_EQ(played.LoadXML(loaded.document), QString());
+        const std::vector<std::string> happened = ExpectedEvents(model, states, events);
+        ASSERT_FALSE(happened.empty());
+        std::vector<std::string> printed;
+        for (int k = 1; k <= played.MCEvents(); ++k) {
+            printed.push_back(played.MCEvent(k)->Name().toStdString());
+            EXPECT_EQ(played.MCEvent(k)->EventKind(), IsSendEvent(printed.back()) ? 1 : 2) << printed.back();
+        }
+        EXPECT_EQ(printed, happened);
+    }
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // structure: booleans as ranges, truth apart from numbers, enumerations
 // without repeats, a scheduler variable in place of processes with one TRANS
 // per process that keeps what it does not assign, INIT constraints,
-// flattened modules; and the refusals.
+// flattened modules; the models of the sample workspaces; and the refusals.
+#include "SampleModels.h"
 #include "SmvStrict.h"
 #include "SmvTestSupport.h"
 
@@ -65,6 +66,27 @@ TEST(SmvStrict, RendersTheDialectModel)
     // Parameters replaced by their actual parameters; Time is not read.
     EXPECT_FALSE(has(s, "Time")) << s;
     EXPECT_TRUE(has(s, "\nSPEC AG ((active_Cool = 1) | (loc_User_Cool_pre = 0))\n")) << s;
+}
+
+TEST(SmvStrict, RendersEverySampleModel)
+{
+    // The models the program writes for the sample workspaces, as the
+    // drivers hand them over: none is refused, and each keeps its property
+    // over a scheduler in place of its processes.
+    const std::vector<SampleModel> samples = SampleModels(KORRIN_SAMPLE_MODELS_DIR);
+    ASSERT_FALSE(samples.empty());
+    for (const SampleModel& sample : samples) {
+        std::string s;
+        try {
+            s = RenderStrict(Model::FromText(sample.model), sample.name);
+        } catch (const InputError& e) {
+            ADD_FAILURE() << sample.name << ": " << e.what();
+            continue;
+        }
+        EXPECT_FALSE(has(s, ": process")) << sample.name;
+        EXPECT_TRUE(has(s, "\nrunning_process : {p_main, p_User, ")) << sample.name;
+        EXPECT_TRUE(has(s, "\nSPEC AG (")) << sample.name;
+    }
 }
 
 TEST(SmvStrict, FlattensModulesAndConvertsTruthAndNumbers)

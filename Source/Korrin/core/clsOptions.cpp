@@ -162,6 +162,13 @@ QString clsOptions::CheckerFolderOnPath(const QStringList& programs)
     return {};
 }
 
+QString clsOptions::BundledCheckerFolder(const QString& checker)
+{
+    // Relative: the drivers take it below the program's folder, wherever
+    // the program was built or installed.
+    return QStringLiteral("./TOOLS/%1/").arg(checker);
+}
+
 void clsOptions::SetDefaults()
 {
     SetAskBeforeAddInstance(false);
@@ -181,23 +188,25 @@ void clsOptions::SetDefaults()
     SetViolatePrecharts(true);
     SetViolateColdCuts(false);
     SetShowLSCCopyID(false);
-    SetMCCmuUnix(true);
-    SetMCCmuPC(false);
+    // The model checkers where this machine has them: the folder of the
+    // program found on PATH. Without CMU SMV the program's own checker
+    // answers, through the scripts in the folders beside the program.
+    const QString smv = CheckerFolderOnPath({QStringLiteral("smv")});
+    const QString tlv = CheckerFolderOnPath({QStringLiteral("tlv")});
+    const QString nuSMV = CheckerFolderOnPath({QStringLiteral("NuSMV"), QStringLiteral("nusmv")});
+    SetMCCmuUnix(!smv.isEmpty());
+    SetMCCmuPC(smv.isEmpty());
     SetMCTLVUnix(false);
     SetMCTLVPC(false);
     SetMCNuSMVPC(false);
     SetPlayOutModelCheck(false);
     SetTimeUnitDuration(1000);
     SetAutoTimeAdvance(false);
-    // The model checkers where this machine has them: the folder of the
-    // program found on PATH, else nothing to edit away.
-    const QString smv = CheckerFolderOnPath({QStringLiteral("smv")});
-    const QString tlv = CheckerFolderOnPath({QStringLiteral("tlv")});
     SetCMUUnixLocation(smv);
-    SetCMUPCLocation(smv);
+    SetCMUPCLocation(smv.isEmpty() ? BundledCheckerFolder(QStringLiteral("SMV")) : smv);
     SetTLVUnixLocation(tlv);
     SetTLVPCLocation(tlv);
-    SetNuSMVPCLocation(CheckerFolderOnPath({QStringLiteral("NuSMV"), QStringLiteral("nusmv")}));
+    SetNuSMVPCLocation(nuSMV.isEmpty() ? BundledCheckerFolder(QStringLiteral("NuSMV")) : nuSMV);
 }
 
 bool clsOptions::Validate(const QDomElement& options, QString* error) const

@@ -25,6 +25,9 @@ public:
     // The folder (native separators, with a trailing one) of the first of
     // `programs` found on PATH; empty when none is.
     static QString CheckerFolderOnPath(const QStringList& programs);
+    // The folder, below the program's, of the scripts that start the
+    // program's own checker in the place of `checker` ("SMV", "NuSMV").
+    static QString BundledCheckerFolder(const QString& checker);
 
     bool AskBeforeAddInstance() const { return m_AskBeforeAddInstance; }
     void SetAskBeforeAddInstance(bool v) { m_AskBeforeAddInstance = v; }

@@ -1,0 +1,237 @@
+// Smart play-out answered by the program's own checker, in the assembled
+// program: the test's program folder holds korrin-smv and the scripts of
+// TOOLS/SMV/ and TOOLS/NuSMV/ where the build puts them beside the program
+// and TOOLS/TLV/ where the build puts them beside the program (links to the
+// built ones), so the OvenShop sample's ".\TOOLS\SMV\" names them. The
+// user opens the sample, turns on "Play-out using Model Checking" ("CMU -
+// PC" is the sample's checker) and plays station 2 up to High in Play Out:
+// the super-step played is the run korrin-smv found, also with "NuSMV - PC"
+// and "TLV - PC"; Tools > Model Check > Satisfy LSC from ANY Configuration
+// with the existential chart traced sets the configuration the checker's
+// run starts from and plays that run.
+#include "FakeCheckerFiles.h"
+#include "SmartPlayOutTestSupport.h"
+
+#include "core/mgrEnvironmentMgr.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "core/mgrOptionsMgr.h"
+#include "modelcheck/clsMCRun.h"
+#include "modelcheck/clsMCRunEvent.h"
+#include "modelcheck/utlCheckerDriver.h"
+#include "playout/mgrExecutionMgr.h"
+#include "runs/ui/frmEventTracer.h"
+#include "XmlUtil.h"
+
+#include <QCoreApplication>
+#include <QRadioButton>
+
+namespace korrin::test {
+namespace {
+
+class BundledCheckerThroughTheProgramTest : public SmartPlayOutProgramTest {
+protected:
+    void SetUp() override
+    {
+        m_interval = utlCheckerDriver::SetPollInterval(10);
+        SmartPlayOutProgramTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PlaceTheCheckerBesideTheProgram());
+    }
+    void TearDown() override
+    {
+        SmartPlayOutProgramTest::TearDown();
+        utlCheckerDriver::SetPollInterval(m_interval);
+    }
+
+    static clsOptions& Options() { return Singletons::Get<mgrOptionsMgr>().Options(); }
+    QString Program() const { return path(QStringLiteral("work")); }
+    QString CheckerFolder(const QString& checker) const { return Program() + QStringLiteral("/TOOLS/") + checker; }
+
+    // The program folder as the build and the installation lay it out:
+    // korrin-smv, and each checker folder with its scripts.
+    void PlaceTheCheckerBesideTheProgram()
+    {
+        const QDir built(QCoreApplication::applicationDirPath());
+        ASSERT_TRUE(QFile::link(built.filePath(QStringLiteral("korrin-smv")), Program() + QStringLiteral("/korrin-smv")));
+        for (const char* script :
+             {"SMV/RunSMVPC.sh", "SMV/sim.sh", "NuSMV/RunNuSMVPC.sh", "NuSMV/sim.sh", "TLV/RunTLVPC.sh"}) {
+            const QString file = QStringLiteral("TOOLS/") + QLatin1String(script);
+            ASSERT_TRUE(QFileInfo(built.filePath(file)).isFile()) << script;
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(Program() + QLatin1Char('/') + file).absolutePath()));
+            ASSERT_TRUE(QFile::link(built.filePath(file), Program() + QLatin1Char('/') + file)) << script;
+        }
+    }
+
+    // Tools > Options...: "Log Events as they occur", and on Smart Play-Out
+    // the checker `option` with the folder the sample names.
+    void LogEventsWith(const char* option)
+    {
+        onDialog = [option](QDialog& dialog) {
+            auto* log = dialog.findChild<QCheckBox*>(QStringLiteral("chkLogEvents"));
+            auto* checker = dialog.findChild<QRadioButton*>(QLatin1String(option));
+            ASSERT_TRUE(log && checker);
+            log->setChecked(true);
+            ASSERT_TRUE(checker->isEnabled());
+            checker->click();
+            press(dialog, "cmdOK");
+        };
+        menu("mnuToolsOptions");
+        onDialog = nullptr;
+    }
+
+    // The run korrin-smv's simulation left, as the driver took it into the
+    // working folder: its events as the Events Tracer lists a run.
+    QStringList RunFound() const
+    {
+        clsMCRun run;
+        const xml::LoadResult loaded = xml::LoadFile(path(QStringLiteral("work/Run.txt")));
+        EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        EXPECT_EQ(run.LoadXML(loaded.document), QString());
+        QStringList lines;
+        for (int i = 1; i <= run.MCEvents(); ++i)
+            lines << QStringLiteral("%1 (%2)").arg(run.MCEvent(i)->Name()).arg(run.MCEvent(i)->EventKind());
+        return lines;
+    }
+    // Whether the run holds the event named `first` before the one named
+    // `second`.
+    static bool Before(const QStringList& run, const QString& first, const QString& second)
+    {
+        const auto at = [&run](const QString& name) {
+            for (int i = 0; i < run.size(); ++i)
+                if (run.at(i).startsWith(name + QLatin1Char(' ')))
+                    return i;
+            return -1;
+        };
+        return at(first) >= 0 && at(first) < at(second);
+    }
+    // The messages of the run's events, as "sender receiver value": an
+    // event is named _value_sender_receiver_s (sent) or _r (received).
+    static QStringList MessagesOf(const QStringList& run)
+    {
+        QStringList messages;
+        for (const QString& line : run) {
+            const QString name = line.section(QLatin1Char(' '), 0, 0);
+            const QStringList parts = name.split(QLatin1Char('_'));
+            if (parts.size() < 5)
+                return {QStringLiteral("unread event ") + name};
+            messages << QStringLiteral("%1 %2 %3")
+                            .arg(parts.at(parts.size() - 3), parts.at(parts.size() - 2),
+                                 parts.mid(1, parts.size() - 4).join(QLatin1Char('_')));
+        }
+        return messages;
+    }
+    // The messages play-out played after the user's own event, the first.
+    static QStringList PlayedAfterTheUsersEvent()
+    {
+        QStringList messages;
+        const auto played = Singletons::Get<mgrExecutionMgr>().PlayedLSC();
+        for (int d = 1; played && d <= played->Elements(); ++d) {
+            if (const auto message = std::dynamic_pointer_cast<repMessage>(played->Element(d)))
+                messages << QStringLiteral("%1 %2 %3")
+                                .arg(message->FromInst()->AppObjectID(), message->ToInst()->AppObjectID(),
+                                     message->MessageValue());
+        }
+        return messages.mid(1);
+    }
+    static QString Traced()
+    {
+        const frmEventTracer* tracer = frmEventTracer::Current();
+        return tracer ? tracer->Text() : QString();
+    }
+
+private:
+    int m_interval = 0;
+};
+
+TEST_F(BundledCheckerThroughTheProgramTest, AUserEventInPlayOutPlaysTheSuperStepTheBundledCheckerFound)
+{
+    // The checker, its folder below the program's as the sample names it,
+    // and what it was handed: the model with the property of its kind, or
+    // TLV's proof script that tests each event between two states.
+    struct Case {
+        const char* option;
+        const char* checker;
+        QString file;
+        QString asked;
+    };
+    const std::vector<Case> cases = {
+        {"optCMUPC", "SMV", "SmvFile.smv", "\r\nSPEC\r\n"},
+        {"optNuSMVPC", "NuSMV", "SmvFile.smv", "\r\nINVARSPEC\r\n"},
+        {"optTLVPC", "TLV", "ProofFile.pf", "Let Cond := value(next__100_ID1008_ID0001_s & ce[i] & next(ce[i+1]));"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        OpenOvenShopWithModelChecking();
+        ASSERT_TRUE(Options().MCCmuPC());
+        LogEventsWith(c.option);
+        button("PlayOut");
+        ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+        PlayoutMessages confirmed;
+        SetStation2High();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        EXPECT_TRUE(confirmed.texts.isEmpty()) << confirmed.texts.join('\n').toStdString();
+        EXPECT_FALSE(ProgressShown());
+        EXPECT_TRUE(Read(CheckerFolder(c.checker) + QLatin1Char('/') + c.file).contains(c.asked));
+        // The super-step korrin-smv found: the two results of "Station 2
+        // heats and shows red", each sent before it is received. (The model
+        // lets "Red only when hot" wait at its condition until the
+        // thermometer shows 100, so the lamp may turn red first.)
+        const QStringList run = RunFound();
+        QStringList sorted = run;
+        sorted.sort();
+        EXPECT_EQ(sorted, (QStringList{"_100_ID1008_ID0001_r (2)", "_100_ID1008_ID0001_s (1)",
+                                       "_Red_ID1011_ID0002_r (2)", "_Red_ID1011_ID0002_s (1)"}));
+        EXPECT_TRUE(Before(run, "_100_ID1008_ID0001_s", "_100_ID1008_ID0001_r"));
+        EXPECT_TRUE(Before(run, "_Red_ID1011_ID0002_s", "_Red_ID1011_ID0002_r"));
+        // Play-out played that run after the user's event, event by event.
+        EXPECT_EQ(PlayedAfterTheUsersEvent(), MessagesOf(run));
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+        button("Stop");
+        Restart();
+    }
+}
+
+TEST_F(BundledCheckerThroughTheProgramTest, SatisfyFromAnyConfigurationPlaysTheRunTheBundledCheckerFound)
+{
+    OpenOvenShopWithModelChecking();
+    LogEventsWith("optCMUPC");
+    Trace({QStringLiteral("Warming up a station (e)")});
+    ASSERT_EQ(Singletons::Get<mgrExecutionMgr>().RunningCopies().RegistLSCs(), 1);
+    PlayoutMessages confirmed;
+    menu("mnuToolsSatAnyConf");
+    // The configuration the run starts from is shown, then set.
+    ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
+    EXPECT_TRUE(messages().first().startsWith(QLatin1String("About to set the following configuration ...")))
+        << messages().first().toStdString();
+    // Play-out reports the traced chart satisfied, and nothing else.
+    EXPECT_EQ(confirmed.texts.join(QLatin1Char('|')).replace(QLatin1String("\r\n"), QLatin1String("\n")),
+              "Chart Warming up a station Was Traced Successfully.\nClosing diagram ...");
+    EXPECT_FALSE(ProgressShown());
+    // The run satisfies the chart: its four messages, each sent before it
+    // is received, and the user's events in the chart's order (the light
+    // and the thermometer send theirs whenever they like).
+    const QStringList run = RunFound();
+    QStringList sorted = run;
+    sorted.sort();
+    EXPECT_EQ(sorted, (QStringList{"_120_ID1008_ID0001_r (2)", "_120_ID1008_ID0001_s (1)", "_Med_ID0001_ID1005_r (2)",
+                                   "_Med_ID0001_ID1005_s (1)", "_On_ID0001_ID1001_r (2)", "_On_ID0001_ID1001_s (1)",
+                                   "_On_ID1002_ID0001_r (2)", "_On_ID1002_ID0001_s (1)"}));
+    for (const char* message : {"_On_ID0001_ID1001", "_On_ID1002_ID0001", "_Med_ID0001_ID1005", "_120_ID1008_ID0001"})
+        EXPECT_TRUE(Before(run, QLatin1String(message) + "_s", QLatin1String(message) + "_r")) << message;
+    EXPECT_TRUE(Before(run, "_On_ID0001_ID1001_s", "_On_ID1002_ID0001_r"));
+    EXPECT_TRUE(Before(run, "_On_ID1002_ID0001_r", "_Med_ID0001_ID1005_s"));
+    EXPECT_TRUE(Before(run, "_Med_ID0001_ID1005_s", "_120_ID1008_ID0001_r"));
+    // Played from the configuration set: the main switch and the light on,
+    // station 2 at Med and its thermometer at 120; the Events Tracer lists
+    // the run.
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1001")), "On");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1002")), "On");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1005")), "Med");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "120");
+    EXPECT_TRUE(Traced().contains(run.join(QLatin1Char('\n')))) << Traced().toStdString();
+}
+
+} // namespace
+} // namespace korrin::test
