@@ -157,6 +157,10 @@ __attribute__((noinline)) void PlayInteractingEvents(Program& program, int event
     for (int e = 0; e < events; ++e) {
         const auto start = Clock::now();
         program.Press(e);
+        // Between two presses the event loop deletes what was closed
+        // meanwhile (the chart windows of ended copies), as it does in the
+        // program; without it every window would live to the end of the run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const std::chrono::duration<double, std::micro> took = Clock::now() - start;
         // The user's step and the steps of the system's reaction.
         figures.steps += 1 + statistics.StepsInSuperStep();
