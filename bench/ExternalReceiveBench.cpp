@@ -1,7 +1,10 @@
 // Receiving 1000 events from a peer over the loopback address: the peer
 // sends them in one go, this side cuts, checks and numbers them into its
 // received run and lists them, as the External Event Manager does. A second
-// measure takes the reader alone on the same bytes.
+// measure takes the reader alone on the same bytes. A third floods this
+// side with 50,000 events, far more than a run holds, and reports the
+// longest time the event loop was held between two turns (a window
+// repaints at each turn).
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
 #include "application/repProperty.h"
@@ -17,7 +20,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -29,8 +34,8 @@ constexpr int kEvents = 1000;
 constexpr int kWaitMs = 30000;
 
 // A fresh program state whose application has the Lamp (ID1001) with its
-// Value, and the 1000 events' bytes as a peer sends them.
-QByteArray setUpReceiving()
+// Value, and `events` events' bytes as a peer sends them.
+QByteArray setUpReceiving(int events = kEvents)
 {
     Singletons::Release();
     ChartHooks::Reset();
@@ -44,7 +49,7 @@ QByteArray setUpReceiving()
     lamp->AddProperty(property);
     Singletons::Get<repRepository>().Application()->AddGUIObject(lamp);
     QByteArray bytes;
-    for (int i = 0; i < kEvents; ++i)
+    for (int i = 0; i < events; ++i)
         bytes += "<RunEvent><ID>0</ID><Value>" + QByteArray::number(i)
                  + "</Value><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID><ToObjID>ID1001</ToObjID>"
                    "<ToProperty>1</ToProperty></RunEvent>";
@@ -62,6 +67,27 @@ bool spinUntil(const std::function<bool()>& done)
     return true;
 }
 
+// The External Event Manager's logic listening as server on a free port of
+// the loopback address, and `peer` connected to it.
+bool connectPeer(mgrExternalEventMgr& manager, clsExternalLink& peer)
+{
+    manager.ShowExternalManager();
+    clsExternalSession& session = *manager.Session();
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    session.SetRole(clsExternalSession::Role::Server);
+    session.SetReceivePort(QString::number(port));
+    session.OpenConnection();
+    peer.ConnectTo(QStringLiteral("127.0.0.1"), port);
+    return spinUntil([&] {
+        return peer.State() == clsExternalLink::kConnected && session.LinkState() == clsExternalLink::kConnected;
+    });
+}
+
 void BM_ReceiveEventsOverLoopback(benchmark::State& state)
 {
     clsExternalLink::SetListenAddress(QHostAddress::LocalHost);
@@ -69,24 +95,12 @@ void BM_ReceiveEventsOverLoopback(benchmark::State& state)
         state.PauseTiming();
         const QByteArray bytes = setUpReceiving();
         mgrExternalEventMgr& manager = Singletons::Get<mgrExternalEventMgr>();
-        manager.ShowExternalManager();
-        clsExternalSession& session = *manager.Session();
-        quint16 port = 0;
-        {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            port = probe.serverPort();
-        }
-        session.SetRole(clsExternalSession::Role::Server);
-        session.SetReceivePort(QString::number(port));
-        session.OpenConnection();
         clsExternalLink peer;
-        peer.ConnectTo(QStringLiteral("127.0.0.1"), port);
-        if (!spinUntil([&] { return peer.State() == clsExternalLink::kConnected
-                                    && session.LinkState() == clsExternalLink::kConnected; })) {
+        if (!connectPeer(manager, peer)) {
             state.SkipWithError("the peer did not connect");
             break;
         }
+        clsExternalSession& session = *manager.Session();
         state.ResumeTiming();
         QString error;
         peer.Send(bytes, error);
@@ -118,6 +132,47 @@ void BM_ReadReceivedBytes(benchmark::State& state)
     Singletons::Release();
 }
 BENCHMARK(BM_ReadReceivedBytes)->Unit(benchmark::kMillisecond);
+
+void BM_FloodKeepsTheEventLoopTurning(benchmark::State& state)
+{
+    clsExternalLink::SetListenAddress(QHostAddress::LocalHost);
+    const int events = int(state.range(0));
+    qint64 longest = 0;
+    for (auto _ : state) {
+        const QByteArray bytes = setUpReceiving(events);
+        mgrExternalEventMgr& manager = Singletons::Get<mgrExternalEventMgr>();
+        clsExternalLink peer;
+        if (!connectPeer(manager, peer)) {
+            state.SkipWithError("the peer did not connect");
+            break;
+        }
+        clsExternalSession& session = *manager.Session();
+        // Every dropped event past the full run is reported once.
+        int reported = 0;
+        QObject::connect(&session, &clsExternalSession::Reported, [&reported] { ++reported; });
+        QElapsedTimer sinceTurn;
+        sinceTurn.start();
+        QTimer turn;
+        turn.setInterval(1);
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceTurn.elapsed());
+            sinceTurn.restart();
+        });
+        turn.start();
+        QString error;
+        peer.Send(bytes, error);
+        sinceTurn.restart();
+        if (!spinUntil([&] { return manager.ReceivedRun().RunEvents() + reported >= events; }))
+            state.SkipWithError("the flood was not received");
+        turn.stop();
+        peer.Close();
+        Singletons::Release();
+    }
+    clsExternalLink::SetListenAddress(QHostAddress::Any);
+    state.counters["longest_turn_ms"] = double(longest);
+    state.SetItemsProcessed(state.iterations() * events);
+}
+BENCHMARK(BM_FloodKeepsTheEventLoopTurning)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -39,7 +39,7 @@ void ComposerSession::OpenProject(const QString& formPath, const std::shared_ptr
     m_formPath = QFileInfo(formPath).absoluteFilePath();
     m_form = form;
     m_formText.clear();
-    if (const xml::LoadResult loaded = xml::LoadFile(m_formPath); loaded.ok())
+    if (const xml::LoadResult loaded = xml::LoadFile(m_formPath, DesignForm::kFileLimit); loaded.ok())
         m_formText = xml::DocumentText(loaded.document);
     m_application->ClearApplication();
     m_libraries.clear();
@@ -53,7 +53,7 @@ QString ComposerSession::RefreshForm()
 {
     if (m_formPath.isEmpty())
         return QString();
-    const xml::LoadResult loaded = xml::LoadFile(m_formPath);
+    const xml::LoadResult loaded = xml::LoadFile(m_formPath, DesignForm::kFileLimit);
     if (!loaded.ok())
         return loaded.error;
     const QString text = xml::DocumentText(loaded.document);

@@ -19,6 +19,12 @@ namespace korrin::panelcomposer {
 
 namespace {
 
+// The largest files read: a description (or a file of predefined types in
+// its form) holds far less than this, a function library's descriptor a
+// few kilobytes.
+constexpr xml::FileLimit kDescriptionFileLimit{"application description", qint64(8) * 1024 * 1024};
+constexpr xml::FileLimit kLibraryFileLimit{"function library descriptor", qint64(1) * 1024 * 1024};
+
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -135,7 +141,7 @@ void DescriptionCommands::LoadXML()
         return;
     remember(FileKind::Description, path);
     const QString failed = QStringLiteral("The description %1 was not loaded.").arg(shown(path));
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = xml::LoadFile(path, kDescriptionFileLimit);
     if (!loaded.ok()) {
         warnAbout(failed, loaded.error);
         return;
@@ -185,7 +191,7 @@ void DescriptionCommands::LoadTypes()
 bool DescriptionCommands::loadTypesFile(const QString& path)
 {
     const QString failed = QStringLiteral("The predefined types of %1 were not loaded.").arg(shown(path));
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = xml::LoadFile(path, kDescriptionFileLimit);
     if (!loaded.ok()) {
         warnAbout(failed, loaded.error);
         return false;
@@ -228,7 +234,7 @@ void DescriptionCommands::LoadFunction()
 bool DescriptionCommands::loadLibraryFile(const QString& path)
 {
     const QString failed = QStringLiteral("The function library %1 was not loaded.").arg(shown(path));
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = xml::LoadFile(path, kLibraryFileLimit);
     if (!loaded.ok()) {
         warnAbout(failed, loaded.error);
         return false;

@@ -93,7 +93,7 @@ QString FormControl::Caption() const
 
 std::shared_ptr<const DesignForm> DesignForm::Read(const QString& path, QString& error)
 {
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = xml::LoadFile(path, kFileLimit);
     if (!loaded.ok()) {
         error = loaded.error;
         return nullptr;

@@ -8,6 +8,8 @@
 // GUI objects are bound to controls by that name and index.
 #pragma once
 
+#include "XmlUtil.h"
+
 #include <QDomElement>
 #include <QRect>
 #include <QSize>
@@ -57,6 +59,8 @@ public:
     // The largest coordinate or size (pixels) a control may have; twips of
     // anything larger would not fit the program's numbers.
     static constexpr int kMaxPixels = 100000;
+    // The largest form file read: far more widgets than any panel has.
+    static constexpr xml::FileLimit kFileLimit{"form", qint64(8) * 1024 * 1024};
 
     // Reads a form file through the program's XML loader. On failure the
     // form is null and `error` names the reason.

@@ -1,10 +1,9 @@
 #include "XmlUtil.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "XmlMarkupCheck.h"
+
 #include <QSaveFile>
 #include <QTextStream>
-#include <QXmlStreamReader>
 
 namespace korrin::xml {
 
@@ -105,6 +104,20 @@ int DescendantInt(const QDomNode& parent, const QString& name, int fallback)
     return ParseInt(e.text()).value_or(fallback);
 }
 
+QString UnwritableCharacter(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (!contract::IsXmlCharacter(c))
+            return QStringLiteral("U+") + QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    }
+    return QString();
+}
+
 QDomElement AppendText(QDomDocument& doc, QDomNode& parent, const QString& name,
                        const QString& text)
 {
@@ -124,106 +137,6 @@ QDomElement AppendNumber(QDomDocument& doc, QDomNode& parent, const QString& nam
                          long long value)
 {
     return AppendText(doc, parent, name, NumberText(value));
-}
-
-namespace {
-
-// One streaming pass over the text: an error text when its elements nest
-// deeper than kMaxNestingDepth. Other faults are left to the document
-// parser, which reports them.
-QString checkDepth(const QByteArray& data, const QString& source)
-{
-    QXmlStreamReader reader(data);
-    int depth = 0;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++depth > kMaxNestingDepth)
-                return QStringLiteral("%1: line %2, column %3: the elements are nested deeper than %4 levels")
-                    .arg(source)
-                    .arg(reader.lineNumber())
-                    .arg(reader.columnNumber())
-                    .arg(kMaxNestingDepth);
-            break;
-        case QXmlStreamReader::EndElement:
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return {};
-}
-
-LoadResult parse(const QByteArray& data, const QString& source)
-{
-    LoadResult r;
-    r.error = checkDepth(data, source);
-    if (!r.error.isEmpty())
-        return r;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!r.document.setContent(data, &message, &line, &column)) {
-        r.document = QDomDocument();
-        r.error = QStringLiteral("%1: line %2, column %3: %4")
-                      .arg(source)
-                      .arg(line)
-                      .arg(column)
-                      .arg(message);
-    } else if (r.document.documentElement().isNull()) {
-        r.error = source + QStringLiteral(": the document has no element");
-    }
-    return r;
-}
-
-} // namespace
-
-LoadResult LoadText(const QString& text)
-{
-    return parse(text.toUtf8(), QStringLiteral("XML text"));
-}
-
-LoadResult LoadFile(const QString& path)
-{
-    LoadResult r;
-    // A device or a pipe could be endless or block for ever: only regular
-    // files are read, and only up to the limit.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        r.error = path + QStringLiteral(": not a regular file");
-        return r;
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = path + QStringLiteral(": ") + f.errorString();
-        return r;
-    }
-    const QString tooLarge = QStringLiteral("%1: the file is larger than %2 MB").arg(path).arg(kMaxFileSize / (1024 * 1024));
-    if (f.size() > kMaxFileSize) {
-        r.error = tooLarge;
-        return r;
-    }
-    // Read in pieces, so that memory follows the file and not the limit,
-    // and a file that grows while it is read still stops at the limit.
-    QByteArray data;
-    data.reserve(f.size());
-    char piece[64 * 1024];
-    for (;;) {
-        const qint64 n = f.read(piece, sizeof piece);
-        if (n < 0) {
-            r.error = path + QStringLiteral(": ") + f.errorString();
-            return r;
-        }
-        if (n == 0)
-            break;
-        if (data.size() + n > kMaxFileSize) {
-            r.error = tooLarge;
-            return r;
-        }
-        data.append(piece, n);
-    }
-    return parse(data, path);
 }
 
 QString DocumentText(const QDomDocument& doc)
@@ -261,7 +174,12 @@ QString SaveBytes(const QString& path, const QByteArray& data)
 
 QString SaveDocument(const QString& path, const QDomDocument& doc)
 {
-    return SaveText(path, DocumentText(doc));
+    const QString text = DocumentText(doc);
+    // A document no reader would open again is not written.
+    if (const QString c = UnwritableCharacter(text); !c.isEmpty())
+        return path + QStringLiteral(": the text holds the character %1, which no XML file can hold; nothing was written.")
+                          .arg(c);
+    return SaveText(path, text);
 }
 
 } // namespace korrin::xml

@@ -8,10 +8,15 @@
 // holds them.
 #pragma once
 
+#include "XmlStream.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,6 +48,12 @@ QString NumberText(long long value);
 bool DescendantBool(const QDomNode& parent, const QString& name, bool fallback);
 int DescendantInt(const QDomNode& parent, const QString& name, int fallback);
 
+// The first character of `text` that no XML document can carry (a control
+// character other than tab, line feed and carriage return, U+FFFE, U+FFFF,
+// a lone surrogate), named as "U+0001"; empty when there is none. A text
+// holding one must not be written: the readers refuse what holds it.
+QString UnwritableCharacter(const QString& text);
+
 // Appends <name>text</name> to `parent` and returns the new element.
 QDomElement AppendText(QDomDocument& doc, QDomNode& parent, const QString& name,
                        const QString& text);
@@ -50,26 +61,53 @@ QDomElement AppendBool(QDomDocument& doc, QDomNode& parent, const QString& name,
 QDomElement AppendNumber(QDomDocument& doc, QDomNode& parent, const QString& name,
                          long long value);
 
-// The deepest element nesting a loaded document may have. No file of the
-// program comes near it; a deeper text is refused before the document is
-// built, since building it takes time that grows with the square of the depth.
-inline constexpr int kMaxNestingDepth = 500;
-// The largest file LoadFile reads.
+// The largest file of one kind the program reads, and the kind's name for
+// the refusal ("... the limit for run files").
+struct FileLimit {
+    const char* kind;
+    qint64 maxBytes;
+};
+// The largest XML file of any kind.
 inline constexpr qint64 kMaxFileSize = qint64(256) * 1024 * 1024;
+inline constexpr FileLimit kAnyXmlFile{"XML", kMaxFileSize};
+
+struct StreamedLists;
 
 // The outcome of loading a document: the document, or an error text that
-// names the file (or "text"), the line and the column.
+// names the file (or "XML text"), the line and the column.
 struct LoadResult {
     QDomDocument document;
     QString error;
     bool ok() const { return error.isEmpty(); }
+    // Keeps the streamed lists of the document readable while it lives.
+    std::shared_ptr<StreamedLists> streamed;
 };
 
-// Both refuse a text nested deeper than kMaxNestingDepth. LoadFile reads
-// only a regular file (not a device, pipe or folder) of at most
-// kMaxFileSize bytes.
-LoadResult LoadText(const QString& text);
-LoadResult LoadFile(const QString& path);
+// The loaders parse through GuardedStream (XmlStream.h): an element with
+// more than kMaxAttributes attributes, a document type with declarations of
+// its own, and a text nested deeper than kMaxNestingDepth are refused before
+// they are parsed. Text that is the only content of an element is kept as
+// it stands, blanks included; white space beside child elements is not.
+//
+// `streamedLists` names list elements whose children are not built with the
+// document: the outermost element of such a name stands in the document
+// empty, and ForEachChildElement reads its children from the source again,
+// one at a time, so a reader's memory follows the largest child and not the
+// whole file. Only ForEachChildElement sees their children.
+LoadResult LoadText(const QString& text, const QStringList& streamedLists = {});
+// LoadFile reads only a regular file (not a device, pipe or folder) of at
+// most limit.maxBytes bytes, in the encoding it declares.
+LoadResult LoadFile(const QString& path, const FileLimit& limit = kAnyXmlFile,
+                    const QStringList& streamedLists = {});
+// A text a peer sent: UTF-8, whatever it declares. `source` names it in
+// errors.
+LoadResult LoadUtf8(const QByteArray& bytes, const QString& source);
+
+// Calls `each` for every child element of `list`, in document order, and
+// stops at the first error text it returns, which it returns; empty when
+// every child was read. A list the loader streamed is read from its source
+// here, each child as the document element of a document of its own.
+QString ForEachChildElement(const QDomElement& list, const std::function<QString(const QDomElement&)>& each);
 
 // The document's text exactly as it stands (no indentation added).
 QString DocumentText(const QDomDocument& doc);
@@ -78,7 +116,9 @@ QString ElementText(const QDomElement& element);
 // Writes `text` to `path` as UTF-8 through a temporary file that replaces
 // the target only when everything was written, so a failed save leaves the
 // previous file intact. Returns an error text naming the file, empty on
-// success. SaveBytes writes any content the same way.
+// success. SaveBytes writes any content the same way. SaveDocument does not
+// write a document holding a character no XML can carry
+// (UnwritableCharacter): no reader would open it again.
 QString SaveText(const QString& path, const QString& text);
 QString SaveBytes(const QString& path, const QByteArray& data);
 QString SaveDocument(const QString& path, const QDomDocument& doc);

@@ -8,6 +8,7 @@
 
 #include "FileNames.h"
 #include "PromptService.h"
+#include "application/repApplication.h"
 #include "application/repFuncLib.h"
 #include "XmlUtil.h"
 
@@ -128,7 +129,7 @@ void LibraryCommands::LoadXML()
 
 bool LibraryCommands::LoadFile(const QString& path)
 {
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = xml::LoadFile(path, korrin::repFuncLib::kDescriptorFileLimit);
     if (!loaded.ok()) {
         warnAbout(QStringLiteral("Error in loading the XML file!"), loaded.error);
         return false;
@@ -175,7 +176,9 @@ void LibraryCommands::LoadTypes()
 bool LibraryCommands::loadTypesFile(const QString& path)
 {
     const QString failed = QStringLiteral("The predefined types of %1 were not loaded.").arg(shown(path));
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    // Types come from a descriptor or from an application description, the
+    // larger of the two kinds.
+    const xml::LoadResult loaded = xml::LoadFile(path, korrin::repApplication::kDescriptionFileLimit);
     if (!loaded.ok()) {
         warnAbout(failed, loaded.error);
         return false;

@@ -1,5 +1,7 @@
 #include "CallText.h"
 
+#include "XmlMarkupCheck.h"
+
 #include <QString>
 #include <QStringView>
 #include <QXmlStreamReader>
@@ -7,13 +9,6 @@
 namespace korrin::contract {
 
 namespace {
-
-// Whether XML 1.0 can carry the character at all (as text or reference).
-bool xmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 // The text escaped for element content; false when it is not UTF-8 or holds
 // a character a call text cannot carry.
@@ -24,7 +19,7 @@ bool appendEscaped(std::string& out, const std::string& value)
     if (text.toStdString() != value)
         return false;
     for (const char32_t c : text.toUcs4()) {
-        if (!xmlChar(c))
+        if (!IsXmlCharacter(c))
             return false;
     }
     for (const char c : value) {
@@ -74,6 +69,10 @@ std::optional<FuncInfoType> FunctionInfo(const std::string& FuncXML)
     // first Func_Name and ParamN (at any depth), each with all the text
     // below it, blanks included. A text that is not well-formed XML fails
     // the call, whatever was read before the fault.
+    // Markup a parser would take long over is refused before it parses.
+    XmlMarkupCheck<char> check;
+    if (!check.Feed(FuncXML.data(), FuncXML.size()))
+        return std::nullopt;
     constexpr int kValues = MAX_PARAMS + 1; // 0: Func_Name, i: Param i
     struct Value {
         int depth = -1; // the depth at which it is open; -1 when not open

@@ -2,6 +2,8 @@
 // plug-in, the FunctionInfo element, and terms whose library is not loaded.
 #include "BindingTestSupport.h"
 
+#include "CallText.h"
+
 #include "application/repFuncLib.h"
 #include "application/repFunctionInfo.h"
 #include "application/repImpFunc.h"
@@ -210,6 +212,29 @@ TEST_F(FunctionTermTest, TheCallTextCarriesTheNameAndTheValues)
                                       "<Param2/></Function_Info>");
     EXPECT_EQ(echo->ApplyFunction(), "x < y & z||||");
     EXPECT_EQ(Term(Function(*lib, "Throw"), {a, b})->ApplyFunction(), "N/A");
+
+    // Every call text the program builds reads back with its values
+    // exactly, or none is built and no call is made: a character no XML
+    // can carry gives "N/A".
+    const QString values[] = {QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("a\r\nb\r"),
+                              QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("a\x01" "b"),
+                              QStringLiteral("\x1F"), QString(QChar(0xFFFE)), QString(QChar(0xD800))};
+    for (const QString& value : values) {
+        a->SetValue(value);
+        QDomDocument call;
+        const QDomElement element = echo->CreateXMLForGUIApp(call);
+        const bool carried = xml::UnwritableCharacter(value).isEmpty();
+        EXPECT_EQ(element.isNull(), !carried) << value.toStdString();
+        if (element.isNull()) {
+            EXPECT_EQ(echo->ApplyFunction(), "N/A");
+            continue;
+        }
+        call.appendChild(element);
+        const std::optional<contract::FuncInfoType> read = contract::FunctionInfo(xml::DocumentText(call).toStdString());
+        ASSERT_TRUE(read) << xml::DocumentText(call).toStdString();
+        EXPECT_EQ(QString::fromStdString(read->Params[1]), value);
+        EXPECT_EQ(echo->ApplyFunction(), value + QStringLiteral("||||"));
+    }
 
     // A function without parameters sends its name alone.
     repFunctionInfo none;

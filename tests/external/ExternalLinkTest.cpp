@@ -133,6 +133,76 @@ TEST_F(ExternalLinkTest, TheServerTakesOnePeerAndBytesGoBothWays)
     EXPECT_EQ(server.ListeningPort(), 0);
 }
 
+TEST_F(ExternalLinkTest, AFloodIsHandedOnOnePieceForEachTurnOfTheEventLoop)
+{
+    clsExternalLink server;
+    QString error;
+    const quint16 port = FreePort();
+    ASSERT_TRUE(server.Listen(port, error)) << error.toStdString();
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(peer.waitForConnected(kWaitMs));
+    ASSERT_TRUE(WaitForState(server, clsExternalLink::kConnected));
+
+    // Between two pieces the event loop runs what else waits: here a call
+    // queued by the receiver of the first piece.
+    QObject context;
+    std::vector<qsizetype> pieces;
+    std::vector<bool> queuedCallRanBefore;
+    bool queuedCallRan = false;
+    QObject::connect(&server, &clsExternalLink::DataArrived, &context, [&](const QByteArray& bytes) {
+        pieces.push_back(bytes.size());
+        queuedCallRanBefore.push_back(queuedCallRan);
+        if (pieces.size() == 1)
+            QMetaObject::invokeMethod(&context, [&queuedCallRan] { queuedCallRan = true; }, Qt::QueuedConnection);
+    });
+    const QByteArray flood(3 * clsExternalLink::kReadChunk, 'x');
+    peer.write(flood);
+    ASSERT_TRUE(peer.waitForBytesWritten(kWaitMs));
+    qsizetype total = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            total = 0;
+            for (const qsizetype n : pieces)
+                total += n;
+            return total == flood.size();
+        },
+        kWaitMs));
+    ASSERT_GE(pieces.size(), 2u);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_LE(pieces[i], clsExternalLink::kReadChunk);
+    EXPECT_TRUE(queuedCallRanBefore[1]);
+}
+
+TEST_F(ExternalLinkTest, WhatAPeerSentBeforeItWentIsHandedOnBeforeTheServerListensAgain)
+{
+    clsExternalLink server;
+    QString error;
+    const quint16 port = FreePort();
+    ASSERT_TRUE(server.Listen(port, error)) << error.toStdString();
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(peer.waitForConnected(kWaitMs));
+    ASSERT_TRUE(WaitForState(server, clsExternalLink::kConnected));
+
+    // More than one piece, then the peer goes at once: the pieces still
+    // waiting when the server learns of it are handed on first.
+    QByteArray received;
+    QObject::connect(&server, &clsExternalLink::DataArrived, &server,
+                     [&received](const QByteArray& bytes) { received += bytes; });
+    QSignalSpy failed(&server, &clsExternalLink::Failed);
+    QByteArray sent;
+    for (int i = 0; sent.size() < 3 * clsExternalLink::kReadChunk; ++i)
+        sent += QByteArray::number(i) + ' ';
+    peer.write(sent);
+    ASSERT_TRUE(peer.waitForBytesWritten(kWaitMs));
+    peer.disconnectFromHost();
+    ASSERT_TRUE(failed.wait(kWaitMs));
+    EXPECT_EQ(server.State(), clsExternalLink::kListening);
+    EXPECT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+}
+
 TEST_F(ExternalLinkTest, ARefusedConnectionAndSendingWithoutAPeerAreReported)
 {
     clsExternalLink client;

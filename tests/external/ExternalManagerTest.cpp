@@ -59,10 +59,12 @@ protected:
     }
 
     // The session listens as server (Send Events as given) and `peer`
-    // connects to it.
-    static void ConnectPeer(clsExternalLink& peer, bool sendEvents)
+    // connects to it; `listening` tells on which port.
+    static void ConnectPeer(clsExternalLink& peer, bool sendEvents, quint16* listening = nullptr)
     {
         const quint16 port = FreePort();
+        if (listening)
+            *listening = port;
         Session().SetRole(clsExternalSession::Role::Server);
         Session().SetReceivePort(QString::number(port));
         Session().SetSendEvents(sendEvents);
@@ -103,6 +105,10 @@ TEST_F(ExternalManagerTest, ReceivedEventsAreNumberedListedAndMalformedInputLeav
     EXPECT_TRUE(Session().Reports().isEmpty());
 
     const QByteArray head = "<RunEvent><ID>0</ID><Value>v</Value><EventKind>Send</EventKind>";
+    QByteArray crowded = "<RunEvent";
+    for (int i = 0; i < 100; ++i)
+        crowded += " a" + QByteArray::number(i) + "=''";
+    crowded += LampOnText().mid(9);
     struct Case {
         const char* what;
         QByteArray text;
@@ -122,6 +128,9 @@ TEST_F(ExternalManagerTest, ReceivedEventsAreNumberedListedAndMalformedInputLeav
         {"neither property nor method", head + "<FromObjID>ID0001</FromObjID><ToObjID>ID1001</ToObjID></RunEvent>",
          "neither"},
         {"not UTF-8", "<RunEvent><ID>0</ID><Value>\xff\xfe</Value></RunEvent>", "UTF-8"},
+        {"another encoding declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + LampOnText().replace("on", "\xc3\xa9"),
+         "declares the encoding ISO-8859-1; it must be UTF-8"},
+        {"an element of too many attributes", crowded, "the element <RunEvent> has more than 64 attributes"},
         {"too long", "<RunEvent>" + QByteArray(ExternalEventReader::kMaxEventBytes, ' ') + "</RunEvent>", "bytes"},
     };
     for (const Case& c : cases) {
@@ -151,6 +160,40 @@ TEST_F(ExternalManagerTest, ReceivedEventsAreNumberedListedAndMalformedInputLeav
     Session().Clear();
     EXPECT_EQ(Session().Lines(), QStringList{"Start ..."});
     EXPECT_EQ(Session().ReceiveBuffer(), QByteArray("<RunEvent>"));
+}
+
+TEST_F(ExternalManagerTest, ANewConnectionDoesNotInheritWhatAnEarlierPeerLeftUnfinished)
+{
+    clsExternalLink first;
+    ConnectPeer(first, false);
+    QString error;
+    // Half an event, then the peer goes.
+    ASSERT_TRUE(first.Send(LampOnText().left(40), error));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Session().ReceiveBuffer().isEmpty(); }, kWaitMs));
+    first.Close();
+    Session().CloseConnection();
+
+    clsExternalLink second;
+    quint16 port = 0;
+    ConnectPeer(second, false, &port);
+    ASSERT_TRUE(second.Send(LampOnText(), error));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Received().RunEvents() > 0 || !Session().Reports().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(Received().RunEvents(), 1);
+    EXPECT_TRUE(Session().Reports().filter(QStringLiteral("dropped")).isEmpty()) << Session().Reports().join('\n').toStdString();
+
+    // The server takes the next peer by itself when one goes: that peer
+    // too starts afresh.
+    ASSERT_TRUE(second.Send(LampOnText().left(40), error));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Session().ReceiveBuffer().isEmpty(); }, kWaitMs));
+    second.Close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Session().LinkState() == clsExternalLink::kListening; }, kWaitMs));
+    clsExternalLink third;
+    third.ConnectTo(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Session().LinkState() == clsExternalLink::kConnected; }, kWaitMs));
+    ASSERT_TRUE(third.Send(LampOnText(), error));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Received().RunEvents() > 1 || Session().Reports().size() > 1; }, kWaitMs));
+    EXPECT_EQ(Received().RunEvents(), 2);
+    EXPECT_TRUE(Session().Reports().filter(QStringLiteral("dropped")).isEmpty()) << Session().Reports().join('\n').toStdString();
 }
 
 TEST_F(ExternalManagerTest, PlayingReceivedEventsIntoTheExternalChartAndTheBusyEngine)
@@ -268,6 +311,12 @@ TEST_F(ExternalManagerTest, OnlyTheSystemsOwnSendEventsGoToThePeerAndNeverThePee
                                                             *Manager().ExternalLSC());
     ASSERT_NE(injected, nullptr);
     Manager().EventPerformed(*injected, utlLSCExecHandler::kSend);
+    // Nor a reaction whose value no event text can carry: the window says
+    // so.
+    Manager().EventPerformed(*Played(PropertyEvent(Lamp(), User(), QStringLiteral("li\x01t"))), utlLSCExecHandler::kSend);
+    ASSERT_FALSE(Session().Reports().isEmpty());
+    EXPECT_TRUE(Session().Reports().last().contains(QStringLiteral("was not sent: its value holds the character U+0001")))
+        << Session().Reports().last().toStdString();
     // Sent: the system's reactions, a property change and a method call.
     Manager().EventPerformed(*Played(PropertyEvent(Lamp(), User(), QStringLiteral("lit"))), utlLSCExecHandler::kSend);
     auto call = BlinkEvent(QStringLiteral("2"), QString::fromUtf8("red & bl\xc3\xbc"));

@@ -14,6 +14,8 @@
 #include "model/repVariable.h"
 
 #include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace korrin::test {
 namespace {
@@ -231,6 +233,153 @@ TEST_F(RunFileTest, InvalidRunFilesAreRefusedAndLeaveTheRunUnchanged)
         EXPECT_FALSE(run.LoadXML(Parse(c.text)).isEmpty()) << c.why;
         EXPECT_EQ(run.FileText(), before) << c.why;
     }
+}
+
+TEST_F(RunFileTest, ValuesOfBlanksOnlyReadBackAsTheyWereWritten)
+{
+    // A value, a call's parameters and the run's name, each only blanks.
+    const QString values[] = {QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\n"),
+                              QStringLiteral("  \n\t "), QStringLiteral("\r"), QStringLiteral("\r\n")};
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toUtf8().toHex().toStdString());
+        clsRun run;
+        run.SetName(value);
+        run.AddRunEvent(PropertyEvent(User(), Lamp(), value));
+        run.AddRunEvent(BlinkEvent(value, value));
+        const QString text = run.FileText();
+        clsRun read;
+        ASSERT_EQ(read.LoadXML(Parse(text)), QString());
+        EXPECT_EQ(read.Name(), value);
+        EXPECT_EQ(read.RunEvent(1)->Value(), value);
+        EXPECT_EQ(read.RunEvent(2)->ParamValue(1), value);
+        EXPECT_EQ(read.RunEvent(2)->ParamValue(2), value);
+        EXPECT_EQ(read.FileText(), text);
+        // One event alone, as a peer sends it.
+        clsRunEvent back;
+        ASSERT_EQ(back.ReadText(run.RunEvent(2)->Text().toUtf8()), QString());
+        EXPECT_EQ(back.Text(), run.RunEvent(2)->Text());
+    }
+    // Held in CDATA, saved, and read again: the same blanks.
+    const QString cdata = QStringLiteral("<Run><ID>1</ID><Name><![CDATA[ ]]></Name><RunEvents>")
+        + EventText(1, QStringLiteral("<Value><![CDATA[\t]]></Value><EventKind>Send</EventKind><FromObjID>ID0001"
+                                      "</FromObjID><ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"))
+        + QStringLiteral("</RunEvents></Run>");
+    clsRun fromCdata;
+    ASSERT_EQ(fromCdata.LoadXML(Parse(cdata)), QString());
+    clsRun again;
+    ASSERT_EQ(again.LoadXML(Parse(fromCdata.FileText())), QString());
+    EXPECT_EQ(again.Name(), QStringLiteral(" "));
+    EXPECT_EQ(again.RunEvent(1)->Value(), QStringLiteral("\t"));
+    EXPECT_EQ(again.FileText(), fromCdata.FileText());
+}
+
+TEST_F(RunFileTest, ACharacterNoXmlCanCarryIsNamedSoThatItIsNeverWritten)
+{
+    struct Case {
+        QString text;
+        const char* named; // nullptr: writable
+    };
+    const Case cases[] = {
+        {QStringLiteral("a\x01" "b"), "U+0001"},  {QStringLiteral("\x1F"), "U+001F"},
+        {QString(QChar(0xFFFE)), "U+FFFE"},     {QStringLiteral("x") + QChar(0xD800), "U+D800"},
+        {QStringLiteral("\t\n\r"), nullptr},   {QString::fromUtf8("\xF0\x9F\x98\x80 \xEF\xBF\xBD"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named ? c.named : "writable");
+        const auto value = PropertyEvent(User(), Lamp(), c.text);
+        const auto param = BlinkEvent(QStringLiteral("1"), c.text);
+        param->SetValue(QStringLiteral("Blink"));
+        clsRun named;
+        named.SetName(c.text);
+        if (!c.named) {
+            EXPECT_EQ(value->Unwritable(), QString());
+            EXPECT_EQ(param->Unwritable(), QString());
+            EXPECT_EQ(named.Unwritable(), QString());
+            continue;
+        }
+        EXPECT_EQ(value->Unwritable(), QStringLiteral("its value holds the character %1").arg(QLatin1String(c.named)));
+        EXPECT_EQ(param->Unwritable(), QStringLiteral("its parameter 2 holds the character %1").arg(QLatin1String(c.named)));
+        EXPECT_EQ(named.Unwritable(), QStringLiteral("the run's name holds the character %1").arg(QLatin1String(c.named)));
+        clsRun run;
+        run.AddRunEvent(PropertyEvent(User(), Lamp(), QStringLiteral("fine")));
+        run.AddRunEvent(param);
+        EXPECT_EQ(run.Unwritable(), QStringLiteral("event 2: its parameter 2 holds the character %1").arg(QLatin1String(c.named)));
+    }
+}
+
+TEST_F(RunFileTest, AfterAnotherApplicationIsLoadedEventsTakeItsObjectsOrNameTheOneItLacks)
+{
+    clsRun run;
+    run.AddRunEvent(PropertyEvent(User(), Lamp(), QStringLiteral("on")));
+    run.AddRunEvent(BlinkEvent(QStringLiteral("2"), QStringLiteral("red")));
+    run.AddRunEvent(PropertyEvent(Env(), Dial(), QStringLiteral("5")));
+    const auto oldLamp = Lamp();
+    const QString text = run.FileText();
+
+    // The same panel loaded again: the events take the new objects.
+    App().ClearApplication();
+    BuildApplication();
+    ASSERT_NE(Lamp(), oldLamp);
+    ASSERT_EQ(run.Rebind(), QString());
+    EXPECT_EQ(run.RunEvent(1)->ToObj(), Lamp());
+    EXPECT_EQ(run.RunEvent(1)->ToProperty(), Lamp()->GetPropertyByID(1));
+    EXPECT_EQ(run.RunEvent(2)->Method(), Lamp()->GetMethodByID(1));
+    EXPECT_EQ(run.RunEvent(3)->ToObj(), Dial());
+    EXPECT_EQ(run.FileText(), text);
+
+    // A panel without the Dial: the first event that names it is named, and
+    // nothing changes.
+    App().ClearApplication();
+    BuildApplication(false);
+    ASSERT_EQ(Dial(), nullptr);
+    const auto lampBefore = run.RunEvent(1)->ToObj();
+    EXPECT_EQ(run.Rebind(), QStringLiteral("event 3 (ENV -- Level(5) --> Dial (Snd)): The receiver ID1002 is not an object "
+                                           "of the application."));
+    EXPECT_EQ(run.RunEvent(1)->ToObj(), lampBefore);
+    EXPECT_EQ(run.FileText(), text);
+}
+
+TEST_F(RunFileTest, TheRunFileIsReadEventByEventAndStopsAtTheFirstEventPastTheCapacity)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    const QString event = EventText(1, QStringLiteral("<Value> </Value><EventKind>Send</EventKind><FromObjID>ID0001"
+                                                      "</FromObjID><ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"));
+    const auto file = [&event](int events) {
+        QString text = QStringLiteral("<Run><ID>3</ID><Name>n</Name><RunEvents>");
+        for (int i = 0; i < events; ++i)
+            text += event;
+        return (text + QStringLiteral("</RunEvents></Run>")).toUtf8();
+    };
+    {
+        const xml::LoadResult full = clsRun::OpenFile(write(QStringLiteral("full.xml"), file(clsRun::kCapacity)));
+        ASSERT_TRUE(full.ok()) << full.error.toStdString();
+        // The events are no part of the loaded document.
+        EXPECT_TRUE(xml::ChildElements(xml::FirstDescendant(full.document, QStringLiteral("RunEvents"))).empty());
+        clsRun run;
+        ASSERT_EQ(run.LoadXML(full.document), QString());
+        EXPECT_EQ(run.RunEvents(), clsRun::kCapacity);
+        EXPECT_EQ(run.RunEvent(clsRun::kCapacity)->Value(), QStringLiteral(" "));
+    }
+    const xml::LoadResult over = clsRun::OpenFile(write(QStringLiteral("over.xml"), file(clsRun::kCapacity + 1)));
+    ASSERT_TRUE(over.ok());
+    clsRun run;
+    EXPECT_EQ(run.LoadXML(over.document), QStringLiteral("The run holds more than 1000 events, the most a run holds."));
+    EXPECT_EQ(run.RunEvents(), 0);
+
+    // A file larger than a full run of the longest events is not read.
+    const QString huge = dir.filePath(QStringLiteral("huge.xml"));
+    QFile f(huge);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(clsRun::kFileLimit.maxBytes + 1));
+    f.close();
+    EXPECT_EQ(clsRun::OpenFile(huge).error, huge + QStringLiteral(": the file is larger than 64 MB, the limit for run files"));
 }
 
 TEST_F(RunFileTest, ListLines)

@@ -5,6 +5,7 @@
 // failures, and the commands refused while the play-out engine is busy.
 #include "RunsTestSupport.h"
 
+#include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repMethodInfo.h"
@@ -131,6 +132,79 @@ TEST_F(RunManagerTest, RecordingTurnsAppliedMessagesIntoEventsAndTheWindowFollow
     EXPECT_TRUE(Window().findChild<QToolButton*>(QStringLiteral("cmdRecord"))->isEnabled());
     ASSERT_EQ(Warnings().size(), 1);
     EXPECT_TRUE(Warnings().first().contains(QStringLiteral("1000")));
+}
+
+TEST_F(RunManagerTest, WhatARunFileCannotHoldIsNeitherRecordedNorSaved)
+{
+    auto chart = std::make_shared<repLSC>();
+    chart->InitSelf(5);
+    const auto control =
+        mgrRunManager::CreateMsgFromEvent(*PropertyEvent(User(), Lamp(), QStringLiteral("on\x01")), *chart);
+    const auto sound = mgrRunManager::CreateMsgFromEvent(*PropertyEvent(User(), Lamp(), QStringLiteral("on")), *chart);
+    ASSERT_TRUE(control && sound);
+    Window();
+    Manager().StartRecording();
+    prompts->Clear();
+    Manager().EventApplied(*control, clsRunEvent::kSend);
+    EXPECT_EQ(Run().RunEvents(), 0);
+    ASSERT_EQ(Warnings().size(), 1);
+    EXPECT_TRUE(Warnings().first().contains(QStringLiteral("was not recorded: its value holds the character U+0001")))
+        << Warnings().first().toStdString();
+    // Recording goes on with the next event.
+    Manager().EventApplied(*sound, clsRunEvent::kSend);
+    EXPECT_EQ(Run().RunEvents(), 1);
+    EXPECT_TRUE(Manager().IsRecording());
+
+    // A name the file cannot hold: no file is written and the warning names it.
+    Window().findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Morning") + QChar(0xFFFE));
+    const QString path = temp.filePath(QStringLiteral("morning.xml"));
+    prompts->Clear();
+    prompts->EnqueueText(path);
+    Window().SaveRunAs();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(Window().RunFilePath().isEmpty());
+    ASSERT_EQ(Warnings().size(), 1);
+    EXPECT_TRUE(Warnings().first().contains(QStringLiteral("the run's name holds the character U+FFFE, which a run file "
+                                                           "cannot hold")))
+        << Warnings().first().toStdString();
+}
+
+TEST_F(RunManagerTest, ARunThatNamesObjectsTheLoadedApplicationLacksIsNeitherPlayedNorSavedAsAChart)
+{
+    ThreeEvents();
+    Window();
+    // Another panel, without the Dial, takes the application's place.
+    App().ClearApplication();
+    BuildApplication(false);
+    prompts->Clear();
+    Window().Play();
+    EXPECT_TRUE(monitored.empty());
+    EXPECT_EQ(Manager().PlayedLSC(), nullptr);
+    ASSERT_EQ(Warnings().size(), 1);
+    EXPECT_EQ(Warnings().first(), QStringLiteral("The run cannot be played: event 3 (ENV -- Level(5) --> Dial (Snd)): The "
+                                                 "receiver ID1002 is not an object of the application.\nIts events name "
+                                                 "objects of another application."));
+    bool asked = false;
+    mgrRunManager::SetSaveDialog([&asked](repLSC&) {
+        asked = true;
+        return SaveRunChoice{};
+    });
+    prompts->Clear();
+    Manager().SaveRunAsLSC();
+    mgrRunManager::SetSaveDialog(nullptr);
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(Warnings().size(), 1);
+    EXPECT_TRUE(Warnings().first().startsWith(QStringLiteral("The run cannot be saved as an LSC: event 3")));
+
+    // The panel with the Dial again: the run plays with the new objects.
+    App().ClearApplication();
+    BuildApplication();
+    prompts->Clear();
+    Window().Play();
+    EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join('\n').toStdString();
+    ASSERT_EQ(monitored.size(), 1u);
+    ASSERT_NE(Manager().PlayedLSC(), nullptr);
+    EXPECT_EQ(Manager().PlayedLSC()->GetInstanceByAppObjID(QStringLiteral("ID1001"))->AppObject(), Lamp());
 }
 
 TEST_F(RunManagerTest, ReplayWithoutUniversalChartsShowsEachEventToTheMonitorWithItsKind)

@@ -233,6 +233,54 @@ TEST_F(RunsEndToEndTest, TheUserRecordsAPlayOutSavesItReopensItAndReplaysIt)
     EXPECT_EQ(runs().PlayedLSC(), nullptr);
 }
 
+TEST_F(RunsEndToEndTest, ARunOfAnApplicationThatWasReplacedIsNeitherReplayedNorSavedAsAChart)
+{
+    coolingUseCase();
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+    button("PlayOut");
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
+    userTurnsLamp("on");
+    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+    ASSERT_TRUE(lines(*manager).contains(QStringLiteral("Fan -- Value(spin) --> User (Snd)")));
+    const QString recorded = runs().Run().FileText();
+
+    // File > Open GUI Application: the panel now has a Lamp and no Fan.
+    QString lampOnly = QString::fromLatin1(kLampFanPanel);
+    const qsizetype fanAt = lampOnly.indexOf(QStringLiteral("<GUI_Object><Name>Fan</Name>"));
+    lampOnly.remove(fanAt, lampOnly.indexOf(QStringLiteral("</GUI_Object>"), fanAt) + 13 - fanAt);
+    QFile description(path(QStringLiteral("TestPlugin.xml")));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write(lampOnly.toLatin1());
+    description.close();
+    // The unsaved specification is not saved.
+    prompts->Enqueue(MsgResult::No);
+    prompts->EnqueueText(QStringLiteral("TestPlugin"));
+    menu("mnuFileOpenUserApp");
+    ASSERT_EQ(app().GetGuiObjectByID(QStringLiteral("ID1002")), nullptr);
+    ASSERT_NE(app().GetGuiObjectByID(QStringLiteral("ID1001")), nullptr);
+
+    // Replaying and saving as a chart are refused with the object named;
+    // the run and the specification stay as they were.
+    const int charts = spec().UseCase(1)->LSCs();
+    const size_t steps = Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps().size();
+    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+    prompts->Clear();
+    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+    ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("The run cannot be played: event ")));
+    EXPECT_TRUE(messages().first().contains(QStringLiteral("ID1002 is not an object of the application")));
+    EXPECT_EQ(Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps().size(), steps);
+    prompts->Clear();
+    trigger(*manager, "mnuRunSaveLSC");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("The run cannot be saved as an LSC: event ")));
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join('|').toStdString();
+    EXPECT_EQ(spec().UseCase(1)->LSCs(), charts);
+    EXPECT_EQ(runs().Run().FileText(), recorded);
+}
+
 TEST_F(RunsEndToEndTest, ARunReplayedWithoutTheUniversalChartsIsWatchedByTheTracedCharts)
 {
     // Cooling only traced: it drives nothing, it watches.

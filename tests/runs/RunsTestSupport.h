@@ -57,7 +57,8 @@ protected:
     static std::shared_ptr<IAppObject> User() { return Repository().User(); }
     static std::shared_ptr<IAppObject> Env() { return Repository().Env(); }
 
-    static void BuildApplication()
+    // The panel above; without `withDial` a panel that lacks the Dial.
+    static void BuildApplication(bool withDial = true)
     {
         auto text = std::make_shared<repType>();
         text->SetName(QStringLiteral("Text"));
@@ -88,12 +89,14 @@ protected:
         lamp->AddMethod(reset);
         App().AddGUIObject(lamp);
 
-        auto dial = std::make_shared<repGUIObject>();
-        dial->SetID(QStringLiteral("ID1002"));
-        dial->SetstrName(QStringLiteral("Dial"));
-        dial->SetIsExternal(true);
-        dial->AddProperty(property(1, "Level"));
-        App().AddGUIObject(dial);
+        if (withDial) {
+            auto dial = std::make_shared<repGUIObject>();
+            dial->SetID(QStringLiteral("ID1002"));
+            dial->SetstrName(QStringLiteral("Dial"));
+            dial->SetIsExternal(true);
+            dial->AddProperty(property(1, "Level"));
+            App().AddGUIObject(dial);
+        }
 
         auto box = std::make_shared<repInternalObject>();
         box->SetID(QStringLiteral("ID2001"));

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <quazip.h>
+#include <quazipfile.h>
 
 #include <map>
 #include <memory>
@@ -398,6 +400,46 @@ TEST_F(SheetReporterFiles, AWorkbookThatCannotBeReadGivesFalseAndTheLibraryStays
     EXPECT_EQ(Apply("AddData", {"1", "1", "x"}), "");
     EXPECT_EQ(Apply("NewReport", {}), "True");
     EXPECT_EQ(Apply("AddData", {"1", "1", "x"}), "True");
+}
+
+TEST(WorkbookReader, APartWithAnElementOfTooManyAttributesIsRefusedBeforeItIsParsed)
+{
+    QTemporaryDir folder;
+    // A workbook of one sheet whose first cell carries `attributes`
+    // attributes besides its own.
+    const auto workbook = [&folder](int attributes) {
+        QString extra;
+        for (int i = 0; i < attributes; ++i)
+            extra += QStringLiteral(" x%1=\"%1\"").arg(i);
+        const std::pair<const char*, QString> parts[] = {
+            {"xl/workbook.xml", "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                                "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships><Relationship Id=\"rId1\" Type=\"http://x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+             "</Relationships>"},
+            {"xl/worksheets/sheet1.xml",
+             "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"str\"" + extra + "><v>cell</v></c></row></sheetData>"
+             "</worksheet>"},
+        };
+        const QString path = folder.filePath(QStringLiteral("w%1.xlsx").arg(attributes));
+        QuaZip zip(path);
+        EXPECT_TRUE(zip.open(QuaZip::mdCreate));
+        for (const auto& [name, text] : parts) {
+            QuaZipFile file(&zip);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly, QuaZipNewInfo(QLatin1String(name))));
+            file.write(text.toUtf8());
+            file.close();
+        }
+        zip.close();
+        return path;
+    };
+    // The cell's own two attributes and the rest up to the bound: read.
+    const std::optional<CellMap> read = ReadActiveSheetCells(workbook(62));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->at(CellKey{1, 1}), QStringLiteral("cell"));
+    QString error;
+    EXPECT_FALSE(ReadActiveSheetCells(workbook(63), &error));
+    EXPECT_EQ(error, QStringLiteral("xl/worksheets/sheet1.xml: line 1: the element <c> has more than 64 attributes"));
 }
 
 TEST(WorkbookReader, CellReferences)

@@ -6,6 +6,7 @@
 #include "application/repUser.h"
 #include "model/clsAssumptionList.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace korrin::test {
@@ -171,6 +172,58 @@ TEST_F(SpecificationTest, HandWrittenFileLoads)
     EXPECT_EQ(m_spec->ScenarioRec(1)->Description(), "A run");
     EXPECT_EQ(m_spec->LastOpenedLSC(), chart);
     EXPECT_EQ(H1Temp(), "warm");
+}
+
+TEST_F(SpecificationTest, AFileIsReadChartByChartWhateverTheOrderOfItsSections)
+{
+    BuildRich();
+    const QString written = Text(*m_spec, "ID6008");
+    // The symbol table after the use cases: the charts still find their
+    // variables, since the table is read first.
+    QString moved = written;
+    const qsizetype from = moved.indexOf(QStringLiteral("<SymbolTable>"));
+    const qsizetype to = moved.indexOf(QStringLiteral("</SymbolTable>")) + 14;
+    const QString table = moved.mid(from, to - from);
+    moved.remove(from, to - from);
+    moved.insert(moved.indexOf(QStringLiteral("</Specification>")), table);
+    // A use case of more charts than it may hold, refused at the first one
+    // too many.
+    QString crowded = written;
+    const qsizetype chartAt = crowded.indexOf(QStringLiteral("<LSC>"));
+    const QString chart = crowded.mid(chartAt, crowded.indexOf(QStringLiteral("</LSC>"), chartAt) + 6 - chartAt);
+    crowded.insert(chartAt, chart.repeated(repUseCase::kMaxLSCs));
+
+    QTemporaryDir dir;
+    const auto open = [&dir](const QString& text) {
+        const QString path = dir.filePath(QStringLiteral("spec.xml"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+        return repSpecification::OpenFile(path);
+    };
+    for (const QString& text : {written, moved}) {
+        const xml::LoadResult loaded = open(text);
+        ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        // Neither the charts nor the variables are part of the document.
+        EXPECT_TRUE(xml::ChildElements(xml::FirstDescendant(loaded.document, QStringLiteral("LSCs"))).empty());
+        EXPECT_TRUE(xml::ChildElements(xml::FirstDescendant(loaded.document, QStringLiteral("Variables"))).empty());
+        ASSERT_TRUE(m_spec->LoadFromXML(loaded.document));
+        EXPECT_TRUE(SameText(Text(*m_spec, "ID6008"), written));
+    }
+    QString error;
+    EXPECT_FALSE(m_spec->LoadFromXML(open(crowded).document, &error));
+    EXPECT_EQ(error, QStringLiteral("The use case \"Heat\" holds more than 20 LSCs."));
+    EXPECT_TRUE(SameText(Text(*m_spec, "ID6008"), written));
+
+    // A file larger than any specification is not read.
+    const QString huge = dir.filePath(QStringLiteral("huge.xml"));
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(repSpecification::kFileLimit.maxBytes + 1));
+    file.close();
+    EXPECT_EQ(repSpecification::OpenFile(huge).error,
+              huge + QStringLiteral(": the file is larger than 128 MB, the limit for specification files"));
 }
 
 TEST_F(SpecificationTest, OptionalSectionsMayBeMissing)

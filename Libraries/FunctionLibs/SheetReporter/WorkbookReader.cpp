@@ -1,6 +1,7 @@
 #include "WorkbookReader.h"
 
 #include "NumberText.h"
+#include "XmlMarkupCheck.h"
 
 #include <QXmlStreamReader>
 #include <quazip.h>
@@ -14,8 +15,11 @@ namespace {
 
 const char kRelationshipsNs[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-// One part of the container, whole; nullopt when it is missing.
-std::optional<QByteArray> ReadPart(QuaZip& zip, const QString& name)
+// One part of the container, whole; nullopt when it is missing, or when
+// its markup is refused before any parser reads it (an element with more
+// attributes than any part has, or a document type of its own), which
+// `refusal` then tells.
+std::optional<QByteArray> ReadPart(QuaZip& zip, const QString& name, QString* refusal = nullptr)
 {
     if (!zip.setCurrentFile(name))
         return std::nullopt;
@@ -26,6 +30,15 @@ std::optional<QByteArray> ReadPart(QuaZip& zip, const QString& name)
     file.close();
     if (file.getZipError() != UNZ_OK)
         return std::nullopt;
+    korrin::contract::XmlMarkupCheck<char> check;
+    if (!check.Feed(data.constData(), static_cast<std::size_t>(data.size()))) {
+        if (refusal)
+            *refusal = QStringLiteral("%1: line %2: %3")
+                           .arg(name)
+                           .arg(check.Line())
+                           .arg(QString::fromStdString(check.Refusal()));
+        return std::nullopt;
+    }
     return data;
 }
 
@@ -99,10 +112,12 @@ std::optional<CellMap> ReadActiveSheetCells(const QString& path, QString* error)
         Fail(error, QStringLiteral("Not a workbook container"));
         return std::nullopt;
     }
-    const std::optional<QByteArray> workbook = ReadPart(zip, QStringLiteral("xl/workbook.xml"));
-    const std::optional<QByteArray> relations = ReadPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"));
+    QString refused;
+    const std::optional<QByteArray> workbook = ReadPart(zip, QStringLiteral("xl/workbook.xml"), &refused);
+    const std::optional<QByteArray> relations =
+        refused.isEmpty() ? ReadPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), &refused) : std::nullopt;
     if (!workbook || !relations) {
-        Fail(error, QStringLiteral("The workbook part is missing"));
+        Fail(error, refused.isEmpty() ? QStringLiteral("The workbook part is missing") : refused);
         return std::nullopt;
     }
 
@@ -154,14 +169,18 @@ std::optional<CellMap> ReadActiveSheetCells(const QString& path, QString* error)
         return std::nullopt;
     }
     const QString sheetPath = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
-    const std::optional<QByteArray> sheet = ReadPart(zip, sheetPath);
+    const std::optional<QByteArray> sheet = ReadPart(zip, sheetPath, &refused);
     if (!sheet) {
-        Fail(error, QStringLiteral("The active sheet is missing"));
+        Fail(error, refused.isEmpty() ? QStringLiteral("The active sheet is missing") : refused);
         return std::nullopt;
     }
     std::vector<QString> shared;
-    if (const std::optional<QByteArray> strings = ReadPart(zip, QStringLiteral("xl/sharedStrings.xml")))
+    if (const std::optional<QByteArray> strings = ReadPart(zip, QStringLiteral("xl/sharedStrings.xml"), &refused))
         shared = ReadSharedStrings(*strings);
+    else if (!refused.isEmpty()) {
+        Fail(error, refused);
+        return std::nullopt;
+    }
 
     CellMap cells;
     QXmlStreamReader reader(*sheet);

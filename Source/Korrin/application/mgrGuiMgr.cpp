@@ -75,7 +75,7 @@ mgrGuiMgr::~mgrGuiMgr()
 
 QString mgrGuiMgr::LoadAppXML(QDomDocument& doc, const QString& fileName)
 {
-    xml::LoadResult loaded = xml::LoadFile(fileName);
+    xml::LoadResult loaded = xml::LoadFile(fileName, repApplication::kDescriptionFileLimit);
     if (!loaded.ok())
         return loaded.error;
     doc = loaded.document;

@@ -8,6 +8,8 @@
 // from a list stay valid for whatever still refers to them.
 #pragma once
 
+#include "XmlUtil.h"
+
 #include "application/AppItemList.h"
 
 #include <QString>
@@ -35,6 +37,9 @@ public:
     static constexpr int kMaxClasses = 50;
     static constexpr int kMaxFuncLibs = 10;
     static constexpr int kMaxTypes = 100;
+    // The largest application description read: as much as the lists above
+    // hold, many times over.
+    static constexpr xml::FileLimit kDescriptionFileLimit{"application description", qint64(8) * 1024 * 1024};
 
     repApplication();
     ~repApplication();

@@ -7,6 +7,8 @@
 // by the function-library binding.
 #pragma once
 
+#include "XmlUtil.h"
+
 #include "application/AppItemList.h"
 
 #include <QString>
@@ -24,6 +26,9 @@ class repImpFunc;
 class repFuncLib : public std::enable_shared_from_this<repFuncLib> {
 public:
     static constexpr int kMaxFunctions = 20;
+    // The largest descriptor read: a library of twenty functions needs a
+    // few kilobytes.
+    static constexpr xml::FileLimit kDescriptorFileLimit{"function library descriptor", qint64(1) * 1024 * 1024};
     // The name of the library of the GUI application's own functions.
     static QString GuiAppName() { return QStringLiteral("GUIApp"); }
 

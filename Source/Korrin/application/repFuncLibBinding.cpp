@@ -17,11 +17,6 @@
 
 namespace korrin {
 
-namespace {
-
-
-} // namespace
-
 QString repFuncLib::ConnectToComponent(const QString& pathHint)
 {
     m_component.reset();
@@ -42,7 +37,7 @@ QString repFuncLib::ConnectToComponent(const QString& pathHint)
 void repFuncLib::LoadLibFromFile(const QString& path, bool& success)
 {
     success = false;
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = xml::LoadFile(path, kDescriptorFileLimit);
     if (!loaded.ok()) {
         Prompts::Get().MessageBox(QStringLiteral("Error in loading the XML file!"), MsgButtons::Ok, MsgIcon::Warning,
                                   QStringLiteral("Korrin"));

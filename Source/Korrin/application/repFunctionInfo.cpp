@@ -250,7 +250,10 @@ QString repFunctionInfo::ApplyFunction() const
         if (!lib || !IsConsistent())
             return NotAvailableValue();
         QDomDocument doc;
-        doc.appendChild(CreateXMLForGUIApp(doc));
+        const QDomElement call = CreateXMLForGUIApp(doc);
+        if (call.isNull())
+            return NotAvailableValue();
+        doc.appendChild(call);
         return lib->ApplyImpFunction(xml::DocumentText(doc));
     }
     default:
@@ -262,11 +265,16 @@ QDomElement repFunctionInfo::CreateXMLForGUIApp(QDomDocument& doc) const
 {
     QDomElement call = doc.createElement(QStringLiteral("Function_Info"));
     const std::shared_ptr<repImpFunc> function = boundFunction();
-    xml::AppendText(doc, call, QStringLiteral("Func_Name"), function ? function->Name() : QString());
+    const QString name = function ? function->Name() : QString();
+    if (!xml::UnwritableCharacter(name).isEmpty())
+        return QDomElement();
+    xml::AppendText(doc, call, QStringLiteral("Func_Name"), name);
     for (int i = 1; i <= m_Params; ++i) {
         const std::shared_ptr<repVariable> variable = Param(i);
-        xml::AppendText(doc, call, QStringLiteral("Param") + QString::number(i),
-                        variable ? variable->Value() : QString());
+        const QString value = variable ? variable->Value() : QString();
+        if (!xml::UnwritableCharacter(value).isEmpty())
+            return QDomElement();
+        xml::AppendText(doc, call, QStringLiteral("Param") + QString::number(i), value);
     }
     return call;
 }

@@ -84,9 +84,11 @@ public:
     // A new FunctionInfo element in `doc`; the caller appends it.
     QDomElement SaveXML(QDomDocument& doc) const;
     // The term's current value. A kind-3 call that cannot be made or fails
-    // gives "N/A".
+    // gives "N/A", and so does one whose call text cannot be written.
     QString ApplyFunction() const;
-    // The call text element Function_Info (not appended).
+    // The call text element Function_Info (not appended); a null element
+    // when the name or a value holds a character no XML can carry, since
+    // the plug-in would refuse the text.
     QDomElement CreateXMLForGUIApp(QDomDocument& doc) const;
     // A copy for the target chart, with that chart's counterparts of the
     // parameter variables.

@@ -13,6 +13,8 @@
 // a faulty item changes nothing.
 #pragma once
 
+#include "XmlUtil.h"
+
 #include <QString>
 
 #include <memory>
@@ -30,6 +32,10 @@ class repType;
 
 class utlExtensionHandler {
 public:
+    // The largest extension file read: as much as the application model
+    // holds, many times over.
+    static constexpr xml::FileLimit kFileLimit{"application extension", qint64(8) * 1024 * 1024};
+
     // Merges the document's sections into the application model. Returns an
     // error text naming the faulty item, empty on success; on error the
     // model is unchanged.

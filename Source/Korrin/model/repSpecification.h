@@ -12,6 +12,8 @@
 // Reading and writing are in repSpecificationFile.cpp.
 #pragma once
 
+#include "XmlUtil.h"
+
 #include <QString>
 
 #include <memory>
@@ -38,6 +40,15 @@ public:
     // Live copies of play-out take chart numbers from here up, and the
     // played charts 997 to 999: their variables are never written.
     static constexpr int kFirstRunTimeChart = 701;
+    // The largest specification file read: well above what 50 use cases
+    // of 20 charts each hold.
+    static constexpr xml::FileLimit kFileLimit{"specification", qint64(128) * 1024 * 1024};
+
+    // A specification file loaded for LoadFromXML: the variables of the
+    // symbol table and the charts of each use case are read one at a time
+    // while LoadFromXML walks them, so memory follows the largest chart and
+    // not the whole file. The result must live while the document is read.
+    static xml::LoadResult OpenFile(const QString& path);
 
     repSpecification();
     ~repSpecification();

@@ -188,9 +188,14 @@ bool repSpecification::load(const QDomDocument& doc, QString* error, bool applyJ
     return true;
 }
 
+xml::LoadResult repSpecification::OpenFile(const QString& path)
+{
+    return xml::LoadFile(path, kFileLimit, {QStringLiteral("Variables"), QStringLiteral("LSCs")});
+}
+
 bool repSpecification::LoadFromFile(const QString& path, QString* error)
 {
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = OpenFile(path);
     if (!loaded.ok()) {
         if (error)
             *error = loaded.error;

@@ -273,13 +273,15 @@ QString repSymbolTable::LoadXML(const QDomElement& element)
     if (variables.isNull())
         return QString();
     std::vector<std::shared_ptr<repVariable>> read;
-    for (const QDomElement& child : xml::ChildElements(variables)) {
+    const QString error = xml::ForEachChildElement(variables, [&read](const QDomElement& child) {
         auto variable = std::make_shared<repVariable>();
-        const QString error = variable->LoadXML(child);
-        if (!error.isEmpty())
-            return error;
-        read.push_back(variable);
-    }
+        const QString problem = variable->LoadXML(child);
+        if (problem.isEmpty())
+            read.push_back(variable);
+        return problem;
+    });
+    if (!error.isEmpty())
+        return error;
     for (const auto& variable : read)
         AddVariable(variable);
     return QString();

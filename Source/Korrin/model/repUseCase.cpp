@@ -71,16 +71,16 @@ QString repUseCase::LoadXML(const QDomElement& element)
     const QDomElement charts = xml::FirstDescendant(element, QStringLiteral("LSCs"));
     if (charts.isNull())
         return QString();
-    for (const QDomElement& child : xml::ChildElements(charts)) {
-        auto chart = std::make_shared<repLSC>();
-        error = chart->LoadXML(child);
-        if (!error.isEmpty())
-            return QStringLiteral("Use case \"%1\": %2").arg(m_Name, error);
+    return xml::ForEachChildElement(charts, [this](const QDomElement& child) {
+        // Refused before the chart past the limit is read.
         if (LSCs() >= kMaxLSCs)
             return QStringLiteral("The use case \"%1\" holds more than %2 LSCs.").arg(m_Name).arg(kMaxLSCs);
+        auto chart = std::make_shared<repLSC>();
+        if (const QString problem = chart->LoadXML(child); !problem.isEmpty())
+            return QStringLiteral("Use case \"%1\": %2").arg(m_Name, problem);
         m_charts.push_back(chart);
-    }
-    return QString();
+        return QString();
+    });
 }
 
 QDomElement repUseCase::SaveXML(QDomDocument& doc) const

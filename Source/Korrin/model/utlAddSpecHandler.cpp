@@ -71,7 +71,7 @@ int utlAddSpecHandler::HighestNodeNumber(const repSpecification& specification)
 
 bool utlAddSpecHandler::AddSpecification(const QString& path)
 {
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = repSpecification::OpenFile(path);
     if (!loaded.ok()) {
         Prompts::Get().MessageBox(kLoadError + QStringLiteral("\r\n") + loaded.error, MsgButtons::Ok, MsgIcon::None,
                                   QStringLiteral("Korrin"));

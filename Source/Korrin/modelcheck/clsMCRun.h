@@ -7,6 +7,8 @@
 // shared with whoever built it.
 #pragma once
 
+#include "XmlUtil.h"
+
 #include <QString>
 
 #include <memory>
@@ -23,6 +25,9 @@ class repConfiguration;
 class clsMCRun {
 public:
     static constexpr int kCapacity = 1000;
+    // The largest run file read: room for a run of the most events a run
+    // holds, each of them long.
+    static constexpr xml::FileLimit kFileLimit{"model-check run", qint64(64) * 1024 * 1024};
 
     // Appends the event after the last one; false (nothing changed) when
     // the run is full or there is no event.

@@ -108,7 +108,7 @@ std::shared_ptr<clsMCRun> utlCMUUtils::CreateRunFromFile(const QString& fileName
                                                          const std::shared_ptr<repConfiguration>& configuration)
 {
     auto run = std::make_shared<clsMCRun>();
-    const xml::LoadResult loaded = xml::LoadFile(fileName);
+    const xml::LoadResult loaded = xml::LoadFile(fileName, clsMCRun::kFileLimit);
     const QString error = loaded.ok() ? run->LoadXML(loaded.document) : loaded.error;
     if (!error.isEmpty()) {
         Prompts::Get().MessageBox(QStringLiteral("Error Loading Run from ") + fileName + QLatin1Char('\n') + error,

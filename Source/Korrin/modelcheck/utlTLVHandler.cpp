@@ -82,7 +82,7 @@ std::shared_ptr<clsMCRun> utlTLVHandler::CreateRunFromFile(const QString& fileNa
     (void)withInitialConfiguration;
     if (fileName.isEmpty())
         return nullptr;
-    const xml::LoadResult loaded = xml::LoadFile(fileName);
+    const xml::LoadResult loaded = clsRun::OpenFile(fileName);
     clsRun printed;
     const QString error = loaded.ok() ? printed.LoadXML(loaded.document) : loaded.error;
     if (!error.isEmpty()) {

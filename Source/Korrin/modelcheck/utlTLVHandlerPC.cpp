@@ -44,7 +44,7 @@ QString utlTLVHandlerPC::BuildNewProofXML(const QString& fileName)
 std::shared_ptr<clsMCRun> utlTLVHandlerPC::CreateRunFromFile(const QString& fileName, bool withInitialConfiguration)
 {
     (void)withInitialConfiguration;
-    const xml::LoadResult loaded = xml::LoadFile(fileName);
+    const xml::LoadResult loaded = xml::LoadFile(fileName, clsMCRun::kFileLimit);
     auto run = std::make_shared<clsMCRun>();
     const QString error = loaded.ok() ? run->LoadXML(loaded.document) : loaded.error;
     if (!error.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace korrin {
 
@@ -83,7 +84,12 @@ void clsExternalLink::SetListenAddress(const QHostAddress& address)
     linkListenAddress() = address;
 }
 
-clsExternalLink::clsExternalLink(QObject* parent) : QObject(parent) {}
+clsExternalLink::clsExternalLink(QObject* parent) : QObject(parent), m_readLater(new QTimer(this))
+{
+    m_readLater->setSingleShot(true);
+    m_readLater->setInterval(0);
+    connect(m_readLater, &QTimer::timeout, this, &clsExternalLink::readArrived);
+}
 
 clsExternalLink::~clsExternalLink()
 {
@@ -141,6 +147,7 @@ void clsExternalLink::takePendingPeer()
     m_server->deleteLater();
     m_server = nullptr;
     adopt(peer);
+    emit PeerTaken();
     emit StateChanged();
     // Bytes the peer sent before it was taken.
     if (peer->bytesAvailable() > 0)
@@ -149,6 +156,10 @@ void clsExternalLink::takePendingPeer()
 
 void clsExternalLink::adopt(QTcpSocket* socket)
 {
+    // The socket takes no more from the system than a few pieces: a peer
+    // that sends faster than the pieces are read waits, and memory stays
+    // flat.
+    socket->setReadBufferSize(kReadChunk * 4);
     m_socket = socket;
     m_failed = false;
     m_peerClosed = false;
@@ -159,14 +170,19 @@ void clsExternalLink::adopt(QTcpSocket* socket)
 
 void clsExternalLink::readArrived()
 {
-    // The socket is held, since a receiver may close the link.
-    const QPointer<QTcpSocket> socket = m_socket;
-    while (socket && socket->bytesAvailable() > 0) {
-        const QByteArray bytes = socket->read(kReadChunk);
-        if (bytes.isEmpty())
-            break;
-        emit DataArrived(bytes);
-    }
+    // One piece per turn of the event loop: under a flood the window still
+    // repaints and takes input between pieces. The rest waits for a
+    // zero-time timer, which fires only once the window system's events and
+    // those already posted have been handled.
+    if (!m_socket || m_socket->bytesAvailable() <= 0)
+        return;
+    const QByteArray bytes = m_socket->read(kReadChunk);
+    if (bytes.isEmpty())
+        return;
+    emit DataArrived(bytes);
+    // A receiver may have closed the link meanwhile.
+    if (m_socket && m_socket->bytesAvailable() > 0)
+        m_readLater->start();
 }
 
 void clsExternalLink::socketFailed(QAbstractSocket::SocketError error)
@@ -187,6 +203,17 @@ void clsExternalLink::socketFailed(QAbstractSocket::SocketError error)
     }
     // A server whose peer went waits for the next one on the same port.
     if (m_serverPort != 0) {
+        // What the peer sent before it went and is not yet handed on (at
+        // most the socket's few buffered pieces) is handed on first.
+        while (m_socket && m_socket->bytesAvailable() > 0) {
+            const QByteArray bytes = m_socket->read(kReadChunk);
+            if (bytes.isEmpty())
+                break;
+            emit DataArrived(bytes);
+        }
+        // A receiver may have closed the link meanwhile.
+        if (m_serverPort == 0)
+            return;
         dropSocket();
         QString error;
         if (listenOn(m_serverPort, error)) {

@@ -23,6 +23,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 
 namespace korrin {
 
@@ -58,8 +59,9 @@ public:
     // allowed; nothing otherwise.
     static std::optional<quint16> PortNumber(const QString& text);
 
-    // The most bytes handed on in one DataArrived.
-    static constexpr qint64 kReadChunk = 64 * 1024;
+    // The most bytes handed on in one DataArrived, and in one turn of the
+    // event loop: what arrived beyond it is handed on in later turns.
+    static constexpr qint64 kReadChunk = 16 * 1024;
 
     // The address a server listens on: every interface unless changed
     // (tests listen on the loopback address only).
@@ -89,8 +91,11 @@ public:
     bool Send(const QByteArray& bytes, QString& error);
 
 signals:
-    // Bytes that arrived, at most kReadChunk at a time, in order.
+    // Bytes that arrived, at most kReadChunk at a time, in order, one
+    // piece per turn of the event loop.
     void DataArrived(const QByteArray& bytes);
+    // A server took a new peer: what arrives from now on is that peer's.
+    void PeerTaken();
     // The state may have changed.
     void StateChanged();
     // A failure of the connection, as a sentence for the user.
@@ -108,6 +113,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     bool m_failed = false;
     bool m_peerClosed = false;
+    QTimer* m_readLater; // child: reads the next piece in a later turn
     quint16 m_serverPort = 0; // the server's port until Close; 0 as client
 };
 

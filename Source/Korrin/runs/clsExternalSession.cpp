@@ -29,6 +29,9 @@ clsExternalSession::clsExternalSession(mgrExternalEventMgr& manager, std::shared
     : QObject(parent), m_manager(manager), m_run(std::move(run)), m_link(new clsExternalLink(this))
 {
     connect(m_link, &clsExternalLink::DataArrived, this, &clsExternalSession::Receive);
+    // A server that lost its peer takes the next one by itself: what the
+    // earlier peer left unfinished is no part of the new peer's first event.
+    connect(m_link, &clsExternalLink::PeerTaken, this, [this] { m_buffer.clear(); });
     connect(m_link, &clsExternalLink::StateChanged, this, &clsExternalSession::LinkStateChanged);
     connect(m_link, &clsExternalLink::Failed, this, &clsExternalSession::Report);
 }
@@ -90,6 +93,9 @@ bool clsExternalSession::OpenConnection()
             return false;
         }
     }
+    // A new connection starts afresh: what an earlier peer left unfinished
+    // is no part of the new peer's first event.
+    m_buffer.clear();
     m_manager.SetIsReceiving(true);
     m_manager.SetIsTransmitting(m_sendEvents);
     m_connected = true;

@@ -58,8 +58,9 @@ public:
     bool Connected() const { return m_connected; }
     QString ConnectCaption() const;
     // Connect: checks the role's address and ports (each a whole number
-    // 1..65535), opens the link and sets the manager's flags ("Send Events"
-    // is read only here). A refused Connect warns and changes nothing.
+    // 1..65535), empties the receive buffer, opens the link and sets the
+    // manager's flags ("Send Events" is read only here). A refused Connect
+    // warns and changes nothing.
     bool OpenConnection();
     void CloseConnection();
 

@@ -82,19 +82,22 @@ QString clsRun::LoadXML(const QDomDocument& doc)
 
     std::vector<std::shared_ptr<clsRunEvent>> read;
     if (const QDomElement events = xml::FirstDescendant(run, QStringLiteral("RunEvents")); !events.isNull()) {
-        const auto children = xml::ChildElements(events);
-        if (static_cast<int>(children.size()) > kCapacity - RunEvents())
-            return QStringLiteral("The run holds %1 events; a run holds at most %2.")
-                .arg(children.size())
-                .arg(kCapacity);
-        int position = 0;
-        for (const QDomElement& child : children) {
-            ++position;
+        const int room = kCapacity - RunEvents();
+        // Reading stops at the first event the run has no room for.
+        const QString error = xml::ForEachChildElement(events, [&read, room](const QDomElement& child) {
+            const int position = static_cast<int>(read.size()) + 1;
+            if (position > room)
+                return room == kCapacity
+                           ? QStringLiteral("The run holds more than %1 events, the most a run holds.").arg(kCapacity)
+                           : QStringLiteral("The file holds more than the %1 events the run has room for.").arg(room);
             auto event = std::make_shared<clsRunEvent>();
-            if (const QString error = event->LoadXML(child); !error.isEmpty())
-                return QStringLiteral("Event %1: %2").arg(position).arg(error);
+            if (const QString problem = event->LoadXML(child); !problem.isEmpty())
+                return QStringLiteral("Event %1: %2").arg(position).arg(problem);
             read.push_back(event);
-        }
+            return QString();
+        });
+        if (!error.isEmpty())
+            return error;
     }
 
     m_id = id;
@@ -109,6 +112,37 @@ QString clsRun::FileText() const
     QDomDocument doc;
     doc.appendChild(SaveXML(doc));
     return xml::DocumentText(doc);
+}
+
+xml::LoadResult clsRun::OpenFile(const QString& path)
+{
+    return xml::LoadFile(path, kFileLimit, {QStringLiteral("RunEvents")});
+}
+
+QString clsRun::Unwritable() const
+{
+    if (const QString c = xml::UnwritableCharacter(m_name); !c.isEmpty())
+        return QStringLiteral("the run's name holds the character %1").arg(c);
+    for (int i = 1; i <= RunEvents(); ++i) {
+        if (const QString problem = RunEvent(i)->Unwritable(); !problem.isEmpty())
+            return QStringLiteral("event %1: %2").arg(i).arg(problem);
+    }
+    return QString();
+}
+
+QString clsRun::Rebind()
+{
+    std::vector<clsRunEvent> rebound;
+    rebound.reserve(m_events.size());
+    for (int i = 1; i <= RunEvents(); ++i) {
+        clsRunEvent copy = *RunEvent(i);
+        if (const QString problem = copy.Rebind(); !problem.isEmpty())
+            return QStringLiteral("event %1 (%2): %3").arg(i).arg(RunEvent(i)->ListLine(), problem);
+        rebound.push_back(std::move(copy));
+    }
+    for (int i = 1; i <= RunEvents(); ++i)
+        *m_events[static_cast<size_t>(i - 1)] = std::move(rebound[static_cast<size_t>(i - 1)]);
+    return QString();
 }
 
 } // namespace korrin

@@ -3,6 +3,8 @@
 // declaration, attributes or whitespace between elements.
 #pragma once
 
+#include "XmlUtil.h"
+
 #include <QString>
 
 #include <memory>
@@ -18,6 +20,14 @@ class clsRunEvent;
 class clsRun {
 public:
     static constexpr int kCapacity = 1000;
+    // The largest run file read: room for a full run whose every event is
+    // as long as the longest event a peer may send (64 KiB).
+    static constexpr xml::FileLimit kFileLimit{"run", qint64(64) * 1024 * 1024};
+
+    // A run file loaded for LoadXML: its events are read one at a time
+    // while LoadXML walks them, and reading stops at the first event past
+    // the capacity.
+    static xml::LoadResult OpenFile(const QString& path);
 
     int ID() const { return m_id; }
     void SetID(int id) { m_id = id; }
@@ -54,6 +64,15 @@ public:
 
     // The whole run file as text.
     QString FileText() const;
+    // Why the run cannot be written so that it reads back: the first of its
+    // name and its events' values that holds a character XML cannot carry
+    // ("event 3: its value holds the character U+0001"); empty when it can.
+    QString Unwritable() const;
+    // Takes every event's objects, property and method again from the
+    // loaded application (clsRunEvent::Rebind), all or none: an error
+    // naming the first event and what the application lacks, the run
+    // unchanged.
+    QString Rebind();
 
 private:
     int m_id = 0;

@@ -9,7 +9,10 @@
 #include "application/repUser.h"
 #include "core/Singletons.h"
 #include "model/repInstance.h"
+#include "model/repMessage.h"
+#include "model/repMethodInfo.h"
 #include "model/repRepository.h"
+#include "model/repVariable.h"
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -49,6 +52,43 @@ QString paramElementName(int index)
     return QStringLiteral("Param") + QString::number(index);
 }
 
+// What an event names, looked up in the loaded application.
+struct EventTargets {
+    std::shared_ptr<IAppObject> from;
+    std::shared_ptr<IAppObject> to;
+    std::shared_ptr<repProperty> property;
+    std::shared_ptr<repMethod> method;
+};
+
+// The sender and receiver by their IDs, the property (of the receiver
+// when the User or the Env sends, else of the sender) and the method (of
+// the receiver) by their numbers; an error naming what the application
+// lacks.
+QString resolveTargets(const QString& fromID, const QString& toID, std::optional<int> propertyNumber,
+                       std::optional<int> methodNumber, EventTargets& out)
+{
+    out.from = runEventObject(fromID);
+    if (!out.from)
+        return QStringLiteral("The sender %1 is not an object of the application.").arg(fromID);
+    out.to = runEventObject(toID);
+    if (!out.to)
+        return QStringLiteral("The receiver %1 is not an object of the application.").arg(toID);
+    if (propertyNumber) {
+        // A GUI object that shows a value to the User sends its own
+        // property; the User and the Env change the receiver's.
+        const auto& owner = Singletons::Get<repRepository>().IsUserOrEnv(fromID) ? out.to : out.from;
+        out.property = owner->GetPropertyByID(*propertyNumber);
+        if (!out.property)
+            return QStringLiteral("%1 has no property %2.").arg(owner->strName()).arg(*propertyNumber);
+    }
+    if (methodNumber) {
+        out.method = out.to->GetMethodByID(*methodNumber);
+        if (!out.method)
+            return QStringLiteral("%1 has no method %2.").arg(out.to->strName()).arg(*methodNumber);
+    }
+    return QString();
+}
+
 } // namespace
 
 QString clsRunEvent::ParamValue(int index) const
@@ -78,39 +118,29 @@ QString clsRunEvent::LoadXML(const QDomElement& element)
     const auto id = runEventInt16(child("ID").text());
     if (!id)
         return QStringLiteral("The event's ID \"%1\" is not a number.").arg(child("ID").text());
-    const QString fromID = child("FromObjID").text();
-    const auto from = runEventObject(fromID);
-    if (!from)
-        return QStringLiteral("The sender %1 is not an object of the application.").arg(fromID);
-    const QString toID = child("ToObjID").text();
-    const auto to = runEventObject(toID);
-    if (!to)
-        return QStringLiteral("The receiver %1 is not an object of the application.").arg(toID);
 
-    std::shared_ptr<repProperty> property;
+    std::optional<int> propertyNumber;
     // An empty ToProperty, as a checker prints it for a message without
     // target property, names none.
     if (const QDomElement e = child("ToProperty"); !e.isNull() && !e.text().trimmed().isEmpty()) {
-        const auto number = runEventInt16(e.text());
-        if (!number)
+        propertyNumber = runEventInt16(e.text());
+        if (!propertyNumber)
             return QStringLiteral("The property number \"%1\" is not a number.").arg(e.text());
-        // A GUI object that shows a value to the User sends its own
-        // property; the User and the Env change the receiver's.
-        const auto& owner = Singletons::Get<repRepository>().IsUserOrEnv(fromID) ? to : from;
-        property = owner->GetPropertyByID(*number);
-        if (!property)
-            return QStringLiteral("%1 has no property %2.").arg(owner->strName()).arg(*number);
     }
-
-    std::shared_ptr<repMethod> method;
-    std::array<QString, kMaxParams> params;
+    std::optional<int> methodNumber;
     if (const QDomElement e = child("Method"); !e.isNull()) {
-        const auto number = runEventInt16(e.text());
-        if (!number)
+        methodNumber = runEventInt16(e.text());
+        if (!methodNumber)
             return QStringLiteral("The method number \"%1\" is not a number.").arg(e.text());
-        method = to->GetMethodByID(*number);
-        if (!method)
-            return QStringLiteral("%1 has no method %2.").arg(to->strName()).arg(*number);
+    }
+    EventTargets targets;
+    if (const QString error =
+            resolveTargets(child("FromObjID").text(), child("ToObjID").text(), propertyNumber, methodNumber, targets);
+        !error.isEmpty())
+        return error;
+
+    std::array<QString, kMaxParams> params;
+    if (const auto& method = targets.method) {
         for (int i = 1; i <= method->Params() && i <= kMaxParams; ++i) {
             const QDomElement p = xml::FirstDescendant(element, paramElementName(i));
             if (p.isNull())
@@ -123,10 +153,10 @@ QString clsRunEvent::LoadXML(const QDomElement& element)
     m_value = child("Value").text();
     // Only the exact text "Send" is a send event.
     m_eventKind = child("EventKind").text() == QLatin1String("Send") ? kSend : kReceive;
-    m_fromObj = from;
-    m_toObj = to;
-    m_toProperty = property;
-    m_method = method;
+    m_fromObj = targets.from;
+    m_toObj = targets.to;
+    m_toProperty = targets.property;
+    m_method = targets.method;
     m_params = params;
     return QString();
 }
@@ -159,10 +189,54 @@ QString clsRunEvent::Text() const
 
 QString clsRunEvent::ReadText(const QByteArray& utf8)
 {
-    const xml::LoadResult loaded = xml::LoadText(QString::fromUtf8(utf8));
+    const xml::LoadResult loaded = xml::LoadUtf8(utf8, QStringLiteral("event text"));
     if (!loaded.ok())
         return loaded.error;
     return LoadXML(loaded.document.documentElement());
+}
+
+QString clsRunEvent::Unwritable() const
+{
+    if (const QString c = xml::UnwritableCharacter(m_value); !c.isEmpty())
+        return QStringLiteral("its value holds the character %1").arg(c);
+    for (int i = 1; m_method && i <= m_method->Params() && i <= kMaxParams; ++i) {
+        if (const QString c = xml::UnwritableCharacter(ParamValue(i)); !c.isEmpty())
+            return QStringLiteral("its parameter %1 holds the character %2").arg(i).arg(c);
+    }
+    return QString();
+}
+
+QString clsRunEvent::Rebind()
+{
+    EventTargets targets;
+    const QString error = resolveTargets(m_fromObj ? m_fromObj->ID() : QString(), m_toObj ? m_toObj->ID() : QString(),
+                                         m_toProperty ? std::optional<int>(m_toProperty->ID()) : std::nullopt,
+                                         m_method ? std::optional<int>(m_method->ID()) : std::nullopt, targets);
+    if (!error.isEmpty())
+        return error;
+    m_fromObj = targets.from;
+    m_toObj = targets.to;
+    m_toProperty = targets.property;
+    m_method = targets.method;
+    return QString();
+}
+
+std::shared_ptr<clsRunEvent> clsRunEvent::FromMessage(const repMessage& msg, int evntKind)
+{
+    auto evnt = std::make_shared<clsRunEvent>();
+    evnt->SetEventKind(evntKind);
+    evnt->SetValue(msg.MessageValue());
+    evnt->SetFromObj(EventObject(msg.FromInst()));
+    evnt->SetToObj(EventObject(msg.ToInst()));
+    evnt->SetToProperty(msg.ToProperty());
+    if (const auto call = msg.MethodInfo(); call && call->Method()) {
+        evnt->SetMethod(call->Method());
+        for (int i = 1; i <= call->Method()->Params(); ++i) {
+            if (const auto param = call->Param(i))
+                evnt->SetParamValue(i, param->Value());
+        }
+    }
+    return evnt;
 }
 
 QString clsRunEvent::ListLine() const

@@ -22,6 +22,7 @@ namespace korrin {
 
 class IAppObject;
 class repInstance;
+class repMessage;
 class repMethod;
 class repProperty;
 
@@ -35,6 +36,10 @@ public:
     // The object of a chart instance as an event names it: the User and the
     // Env by their IDs, any other object as the instance's own.
     static std::shared_ptr<IAppObject> EventObject(const std::shared_ptr<repInstance>& instance);
+    // The event of a message play-out applied: its kind, the message's
+    // value, sender and receiver, the property, or the method with the
+    // values of its parameters; ID 0.
+    static std::shared_ptr<clsRunEvent> FromMessage(const repMessage& msg, int evntKind);
 
     int ID() const { return m_id; }
     void SetID(int id) { m_id = id; }
@@ -69,8 +74,20 @@ public:
     // whitespace: the unit exchanged with a peer.
     QString Text() const;
     // Reads one event from UTF-8 bytes holding exactly one RunEvent
-    // element (the root). Error text on refusal, event unchanged.
+    // element (the root); the bytes are UTF-8 whatever they declare. Error
+    // text on refusal, event unchanged.
     QString ReadText(const QByteArray& utf8);
+
+    // Why the event cannot be written so that it reads back: the first of
+    // its value and parameter values that holds a character XML cannot
+    // carry ("its value holds the character U+0001"); empty when it can.
+    QString Unwritable() const;
+    // Takes the sender, the receiver, the property and the method again
+    // from the loaded application, by their IDs and numbers, as reading the
+    // event's text would: after another application was loaded, the event
+    // refers to its objects or names the first one it lacks (error text,
+    // event unchanged).
+    QString Rebind();
 
     // The line by which the windows list the event:
     // "Lamp -- Value(On) --> User (Snd)".

@@ -4,7 +4,6 @@
 #include "InternalError.h"
 #include "application/IAppObject.h"
 #include "application/repExtEnv.h"
-#include "application/repMethod.h"
 #include "application/repUser.h"
 #include "clsExternalSession.h"
 #include "clsRun.h"
@@ -12,8 +11,6 @@
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
-#include "model/repMethodInfo.h"
-#include "model/repVariable.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/repSymbolTable.h"
@@ -116,6 +113,12 @@ void mgrExternalEventMgr::InjectEvent(int index, bool manual, bool applyUnivLSCs
     if (m_externalLSC->Elements() >= m_externalLSC->ElementCapacity())
         m_externalLSC->RaiseElementCapacity(m_externalLSC->ElementCapacity() + clsRun::kCapacity);
     const auto evnt = m_run->RunEvent(index);
+    // The event may have arrived before another application was loaded.
+    if (const QString problem = evnt ? evnt->Rebind() : QString(); !problem.isEmpty()) {
+        if (m_session)
+            m_session->Report(QStringLiteral("Received event %1 was skipped: %2").arg(index).arg(problem));
+        return;
+    }
     std::shared_ptr<repMessage> msg = evnt ? mgrRunManager::CreateMsgFromEvent(*evnt, *m_externalLSC) : nullptr;
     if (!msg) {
         if (m_session)
@@ -160,21 +163,16 @@ void mgrExternalEventMgr::TransmitEvent(const repMessage& msg, int evntKind)
         return;
     }
     // Built as the run manager records an event; the ID stays 0, the
-    // receiver numbers it.
-    clsRunEvent evnt;
-    evnt.SetEventKind(evntKind);
-    evnt.SetValue(msg.MessageValue());
-    evnt.SetFromObj(clsRunEvent::EventObject(msg.FromInst()));
-    evnt.SetToObj(clsRunEvent::EventObject(msg.ToInst()));
-    evnt.SetToProperty(msg.ToProperty());
-    if (const auto call = msg.MethodInfo(); call && call->Method()) {
-        evnt.SetMethod(call->Method());
-        for (int i = 1; i <= call->Method()->Params(); ++i)
-            if (const auto param = call->Param(i))
-                evnt.SetParamValue(i, param->Value());
+    // receiver numbers it. A text the peer would refuse is not sent.
+    const auto evnt = clsRunEvent::FromMessage(msg, evntKind);
+    if (const QString problem = evnt->Unwritable(); !problem.isEmpty()) {
+        if (m_session)
+            m_session->Report(QStringLiteral("The event \"%1\" was not sent: %2, which an event text cannot carry.")
+                                  .arg(evnt->ListLine(), problem));
+        return;
     }
     if (m_session)
-        m_session->Transmit(evnt.Text());
+        m_session->Transmit(evnt->Text());
 }
 
 } // namespace korrin

@@ -137,18 +137,13 @@ void mgrRunManager::RecordEvent(const repMessage& msg, int evntKind)
                        .arg(clsRun::kCapacity));
         return;
     }
-    auto evnt = std::make_shared<clsRunEvent>();
-    evnt->SetEventKind(evntKind);
-    evnt->SetValue(msg.MessageValue());
-    evnt->SetFromObj(clsRunEvent::EventObject(msg.FromInst()));
-    evnt->SetToObj(clsRunEvent::EventObject(msg.ToInst()));
-    evnt->SetToProperty(msg.ToProperty());
-    if (const auto call = msg.MethodInfo(); call && call->Method()) {
-        evnt->SetMethod(call->Method());
-        for (int i = 1; i <= call->Method()->Params(); ++i) {
-            if (const auto param = call->Param(i))
-                evnt->SetParamValue(i, param->Value());
-        }
+    const auto evnt = clsRunEvent::FromMessage(msg, evntKind);
+    // What the run file could not hold is not recorded: a saved run must
+    // open again.
+    if (const QString problem = evnt->Unwritable(); !problem.isEmpty()) {
+        runWarning(QStringLiteral("The event \"%1\" was not recorded: %2, which a run file cannot hold.")
+                       .arg(evnt->ListLine(), problem));
+        return;
     }
     m_run->AddRunEvent(evnt);
     if (m_window)
@@ -174,9 +169,17 @@ bool mgrRunManager::LoadRunFromXML(const QDomDocument& doc, QString* error)
         && !Prompts::Question(QStringLiteral("Loaded run will override the existing one. Continue ?"),
                               QCoreApplication::applicationName()))
         return false;
-    m_run->Clean();
-    m_run->LoadXML(doc);
+    // The run read is the run a cleaned run reads: the same object takes it.
+    *m_run = std::move(read);
     return true;
+}
+
+QString mgrRunManager::RebindRun(const QString& what)
+{
+    if (const QString problem = m_run->Rebind(); !problem.isEmpty())
+        return QStringLiteral("The run cannot be %1: %2\nIts events name objects of another application.")
+            .arg(what, problem);
+    return QString();
 }
 
 // ---------------------------------------------------------------------------
@@ -223,6 +226,11 @@ bool mgrRunManager::InjectEvent(int index, bool manual, bool applyUnivLSCs)
     const auto evnt = m_run->RunEvent(index);
     if (!evnt)
         return false;
+    // The event may come from before another application was loaded.
+    if (const QString problem = evnt->Rebind(); !problem.isEmpty()) {
+        runWarning(QStringLiteral("Event %1 of the run (%2) cannot be played: %3").arg(index).arg(evnt->ListLine(), problem));
+        return false;
+    }
     if (!m_playedLSC)
         InitExecution();
     // Replaying parts of a run again adds further messages: the replay
@@ -337,6 +345,10 @@ void mgrRunManager::WindowFinished(IRunManagerWindow* window)
 
 void mgrRunManager::SaveRunAsLSC()
 {
+    if (const QString problem = RebindRun(QStringLiteral("saved as an LSC")); !problem.isEmpty()) {
+        runWarning(problem);
+        return;
+    }
     auto lsc = std::make_shared<repLSC>();
     lsc->InitSelf(kReplayChart);
     const SaveDialog& dialog = runSaveDialog();

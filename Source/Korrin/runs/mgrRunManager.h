@@ -69,7 +69,8 @@ public:
     void StopRecording();
     // Appends an event for a message play-out has just applied (kind 1
     // send, 2 receive). A full run refuses it with a warning and recording
-    // stops; the run stays as it was.
+    // stops; the run stays as it was. An event holding a character a run
+    // file cannot hold is refused with a warning that names it.
     void RecordEvent(const repMessage& msg, int evntKind);
     // What the step hands on after each applied event: recorded while
     // recording is on.
@@ -81,13 +82,21 @@ public:
     // that is not a valid run (error set, run unchanged).
     bool LoadRunFromXML(const QDomDocument& doc, QString* error = nullptr);
 
+    // Takes the run's events to the loaded application's objects (the run
+    // may have been recorded or opened before another application was
+    // loaded); a warning text for the user when an event names an object,
+    // property or method it lacks ("The run cannot be <what>: ..."), the run
+    // unchanged. Empty when the run can be played.
+    QString RebindRun(const QString& what);
+
     // A fresh replay chart, then play-out restarted from scratch.
     void InitExecution();
     // Drops the replay chart with its variables; clears the application.
     void EndExecution();
-    // Plays the run's event at `index` (1-based). An event whose message
-    // cannot be built is skipped with a warning; returns false then, and
-    // for an index past the run.
+    // Plays the run's event at `index` (1-based). An event whose objects
+    // the loaded application lacks, or whose message cannot be built, is
+    // skipped with a warning; returns false then, and for an index past
+    // the run.
     bool InjectEvent(int index, bool manual, bool applyUnivLSCs);
     // Builds the event's message at the chart's cursor and adds it; null
     // (chart as it was, apart from instances already added) when it cannot
@@ -101,7 +110,8 @@ public:
     IRunManagerWindow* Window() const { return m_window; }
 
     // Save as LSC...: the run's send events become a new chart of a use
-    // case, optionally with an anti-scenario.
+    // case, optionally with an anti-scenario; refused with a warning when
+    // an event names an object the loaded application lacks.
     void SaveRunAsLSC();
     // Appends the hot condition "FALSE" over every instance except the
     // User and the Env at the end of the chart.

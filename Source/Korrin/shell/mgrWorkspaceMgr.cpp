@@ -16,6 +16,10 @@ namespace korrin {
 
 namespace {
 
+// The largest workspace file read: a workspace holds its options and the
+// names of three files.
+constexpr xml::FileLimit kWorkspaceFileLimit{"workspace", qint64(1) * 1024 * 1024};
+
 const QString kWorkspaceMsgTitle = QStringLiteral("Korrin");
 const QString kWorkspaceLineBreak = QStringLiteral("\r\n");
 
@@ -98,7 +102,7 @@ bool mgrWorkspaceMgr::AnyModified() const
 
 bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* opener)
 {
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = xml::LoadFile(path, kWorkspaceFileLimit);
     // The file's name comes first in the reason, so the user knows which one.
     const QString file = QDir::toNativeSeparators(path);
     if (!loaded.ok()) {

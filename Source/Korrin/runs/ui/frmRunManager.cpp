@@ -296,6 +296,10 @@ void frmRunManager::Play()
     }
     if (!m_run)
         return;
+    if (const QString problem = m_manager.RebindRun(QStringLiteral("played")); !problem.isEmpty()) {
+        runWindowWarning(problem);
+        return;
+    }
     int k = std::max(0, m_list->currentRow());
     if (k >= m_run->RunEvents()) {
         runWindowWarning(QStringLiteral("Run is over. Click 'Back To Start' to repeat the run!"));
@@ -397,7 +401,7 @@ void frmRunManager::OpenRun()
     if (path.isEmpty())
         return;
     m_lastFileName = path;
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = clsRun::OpenFile(path);
     QString error = loaded.error;
     bool replaced = false;
     if (loaded.ok())
@@ -419,6 +423,12 @@ bool frmRunManager::save()
     if (!m_run)
         return false;
     m_run->SetName(m_name->text());
+    // Never a file that would not open again.
+    if (const QString problem = m_run->Unwritable(); !problem.isEmpty()) {
+        runWindowWarning(QStringLiteral("The run could not be saved to %1.\n%2, which a run file cannot hold.")
+                             .arg(m_runFilePath, problem));
+        return false;
+    }
     if (const QString error = xml::SaveText(m_runFilePath, m_run->FileText()); !error.isEmpty()) {
         runWindowWarning(QStringLiteral("The run could not be saved to %1.\n%2").arg(m_runFilePath, error));
         return false;

@@ -276,7 +276,7 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
 bool clsFileCommands::OpenExtensionFile(const QString& path)
 {
     const QString message = QStringLiteral("Error Loading the XML application extension file");
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = xml::LoadFile(path, utlExtensionHandler::kFileLimit);
     if (!loaded.ok()) {
         loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
         return false;
@@ -297,7 +297,7 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
 
 bool clsFileCommands::OpenSpecificationFile(const QString& path)
 {
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    const xml::LoadResult loaded = repSpecification::OpenFile(path);
     if (!loaded.ok()) {
         loadFailed(QStringLiteral("Error Loading the XML specification File") + kLineBreak
                    + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
@@ -319,7 +319,8 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
 
 QString clsFileCommands::CannotOpenSpecification(const QString& path)
 {
-    const xml::LoadResult loaded = xml::LoadFile(path);
+    // Read as opening it reads it, within the specification's own limit.
+    const xml::LoadResult loaded = repSpecification::OpenFile(path);
     if (loaded.ok())
         return {};
     return QStringLiteral("The specification file %1 that it names cannot be opened:").arg(QDir::toNativeSeparators(path))
