@@ -18,29 +18,10 @@
 //
 // `on` is 1 with the minimal-message pre-filter and the forbidden-condition
 // cache, 0 without them. The symbol table's chart index is always on.
+#include "BenchCharts.h"
 #include "ScriptedPrompts.h"
 
 #include "application/mgrGuiMgr.h"
-#include "application/repApplication.h"
-#include "application/repGUIObject.h"
-#include "application/repProperty.h"
-#include "core/Singletons.h"
-#include "model/ChartHooks.h"
-#include "model/ElementKinds.h"
-#include "model/clsCursor.h"
-#include "model/repCondExpression.h"
-#include "model/repCondSection.h"
-#include "model/repCondition.h"
-#include "model/repInstance.h"
-#include "model/repLSC.h"
-#include "model/repMessage.h"
-#include "model/repRepository.h"
-#include "model/repSpecification.h"
-#include "model/repSubChartEnd.h"
-#include "model/repSubLSC.h"
-#include "model/repSymbolTable.h"
-#include "model/repUseCase.h"
-#include "model/repVariable.h"
 #include "application/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/mgrStatisticsMgr.h"
@@ -53,17 +34,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <vector>
 
 namespace {
 
 using namespace korrin;
+using namespace korrin::bench;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTriggers = 5;
 constexpr int kDisplays = 100;
-const QString kUser = QStringLiteral("ID0001");
 
 QString triggerID(int t)
 {
@@ -74,147 +54,6 @@ QString displayID(int d)
     return QStringLiteral("ID%1").arg(1101 + d);
 }
 const QString kLampID = QStringLiteral("ID1201");
-
-void addObject(repApplication& app, const QString& id, const QString& name, bool external)
-{
-    auto object = std::make_shared<repGUIObject>();
-    object->SetID(id);
-    object->SetstrName(name);
-    auto property = std::make_shared<repProperty>();
-    property->SetID(1);
-    property->SetName(QStringLiteral("Value"));
-    property->SetIsDefault(true);
-    object->AddProperty(property);
-    object->SetIsExternal(external);
-    app.AddGUIObject(object);
-}
-
-std::shared_ptr<IAppObject> object(const QString& id)
-{
-    return Singletons::Get<repRepository>().Application()->GetAppObjectByID(id);
-}
-
-// Builds charts element by element at their cursor, the way play-in does.
-class ChartWriter {
-public:
-    explicit ChartWriter(int number, const QString& name) : m_chart(std::make_shared<repLSC>())
-    {
-        m_chart->InitSelf(number);
-        m_chart->SetName(name);
-        m_chart->RaiseElementCapacity(400);
-    }
-    repLSC& chart() { return *m_chart; }
-    std::shared_ptr<repLSC> take() { return m_chart; }
-
-    std::shared_ptr<repInstance> inst(const QString& objectID)
-    {
-        if (auto found = m_chart->GetInstanceByAppObjID(objectID))
-            return found;
-        return m_chart->AddNewInstance(objectID, 0);
-    }
-    void toPrechart()
-    {
-        m_chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-        m_chart->Cursor()->SetDisplayOrder(m_chart->PreChart()->ChartEnd()->DisplayOrder());
-    }
-    void toMain() { m_chart->Cursor()->SetPositionKind(clsCursor::kMainEnd); }
-    void toForbidden() { m_chart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd); }
-
-    // `from` sets the display's (or, from the User, the trigger's) Value.
-    std::shared_ptr<repMessage> set(const QString& fromID, const QString& toID, const QString& value)
-    {
-        const QString owner = fromID == kUser ? toID : fromID;
-        auto msg = std::make_shared<repMessage>();
-        msg->InitSelf(*m_chart, repMessage::kPropertyChange, inst(fromID), inst(toID),
-                      object(owner)->GetPropertyByID(1), value);
-        auto variable = ChartHooks::Get().SymbolTable().GetNewVariable(*m_chart);
-        variable->SetValue(value);
-        variable->SetIsConstant(true);
-        variable->SetIsBound(true);
-        msg->SetVariable(variable);
-        place(msg);
-        return msg;
-    }
-    std::shared_ptr<repMessage> label(const QString& fromID, const QString& toID, const QString& text)
-    {
-        auto msg = std::make_shared<repMessage>();
-        msg->InitSelf(*m_chart, repMessage::kLabel, inst(fromID), inst(toID), nullptr, text);
-        place(msg);
-        return msg;
-    }
-    // A condition over the display: its Value compared with `value`.
-    std::shared_ptr<repCondition> condition(const QString& displayObject, const QString& value, int temperature)
-    {
-        auto condition = std::make_shared<repCondition>();
-        condition->SetRootLSC(m_chart.get());
-        condition->SetDisplayOrder(m_chart->GetNextDisplayOrder());
-        condition->SetTemperature(temperature);
-        condition->SetForbidden(m_chart->Cursor()->IsForbidden());
-        condition->SetForbiddenLevel(ForbiddenLevel::ThisElement);
-        condition->SetForbiddenScope(ForbiddenScope::Chart);
-        condition->SetOwnerSubLSC(ChartHooks::Get().CurrentSubLSC ? ChartHooks::Get().CurrentSubLSC() : nullptr);
-        auto expression = std::make_shared<repCondExpression>();
-        auto section = std::make_shared<repCondSection>();
-        section->SetSectionKind(repCondSection::kProperty);
-        section->SetAppObject(object(displayObject));
-        section->SetAppProperty(object(displayObject)->GetPropertyByID(1));
-        section->SetOperator(repCondSection::kOpEqual);
-        section->SetValue(value);
-        expression->AddSection(section);
-        condition->SetExpression(expression);
-        condition->SetID(m_chart->GetNewElemID());
-        condition->SetPosition(m_chart->GetNextPosition(LSCKind::Condition));
-        condition->AddInstance(inst(displayObject));
-        if (auto construct = condition->OwnerSubLSC()) {
-            construct->AddElemInstances(*condition);
-            construct->EnlargeSubLSC(1);
-        }
-        if (condition->Forbidden())
-            m_chart->AddForbidden(condition, true);
-        else
-            m_chart->AddElement(condition, true);
-        return condition;
-    }
-    // A loop run `times` over what `body` records.
-    void loop(const QString& times, const std::function<void()>& body)
-    {
-        auto loop = repSubLSC::New();
-        loop->SetRootLSC(m_chart.get());
-        loop->SetKind(LSCKind::SubChart);
-        loop->SetLoopTimes(times);
-        loop->SetID(m_chart->GetNewElemID());
-        loop->SetDisplayOrder(m_chart->GetNextDisplayOrder());
-        loop->SetPosition(m_chart->GetNextPosition(LSCKind::SubChart));
-        loop->ChartEnd()->SetPosition(loop->Position() + 1);
-        m_chart->AddElement(loop, true);
-        auto& hooks = ChartHooks::Get();
-        const auto previous = hooks.CurrentSubLSC;
-        hooks.CurrentSubLSC = [loop] { return loop; };
-        body();
-        hooks.CurrentSubLSC = previous;
-        auto end = loop->ChartEnd();
-        end->SetID(m_chart->GetNewElemID());
-        end->SetDisplayOrder(m_chart->GetNextDisplayOrder());
-        loop->RemoveElemLocations();
-        m_chart->AddElement(end, true);
-        loop->AddElemLocations();
-    }
-
-private:
-    void place(const std::shared_ptr<repMessage>& msg)
-    {
-        if (auto construct = msg->OwnerSubLSC()) {
-            construct->AddElemInstances(*msg);
-            construct->EnlargeSubLSC(1);
-        }
-        if (msg->Forbidden())
-            m_chart->AddForbidden(msg, true);
-        else
-            m_chart->AddElement(msg, true);
-    }
-
-    std::shared_ptr<repLSC> m_chart;
-};
 
 // A fresh program state: the panel, an empty specification, play-out mode.
 void freshProgram()
@@ -227,28 +66,13 @@ void freshProgram()
     repSpecification::InstallChartHooks();
     auto app = repository.Application();
     for (int t = 0; t < kTriggers; ++t)
-        addObject(*app, triggerID(t), QStringLiteral("Trigger%1").arg(t), false);
+        AddPanelObject(*app, triggerID(t), QStringLiteral("Trigger%1").arg(t), false);
     for (int d = 0; d < kDisplays; ++d)
-        addObject(*app, displayID(d), QStringLiteral("Display%1").arg(d), false);
-    addObject(*app, kLampID, QStringLiteral("Lamp"), true);
+        AddPanelObject(*app, displayID(d), QStringLiteral("Display%1").arg(d), false);
+    AddPanelObject(*app, kLampID, QStringLiteral("Lamp"), true);
     clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
     options.SetPauseAtChartEnd(false);
     options.SetAutoTimeAdvance(false);
-}
-
-void addToSpecification(const std::vector<std::shared_ptr<repLSC>>& charts)
-{
-    auto specification = Singletons::Get<repRepository>().Specification();
-    std::shared_ptr<repUseCase> useCase;
-    for (const auto& chart : charts) {
-        if (!useCase || useCase->LSCs() == repUseCase::kMaxLSCs) {
-            useCase = std::make_shared<repUseCase>();
-            useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, specification->UseCases() + 1));
-            useCase->SetName(QStringLiteral("Use case %1").arg(specification->UseCases() + 1));
-            specification->AddUseCase(useCase);
-        }
-        useCase->AddLSC(chart);
-    }
 }
 
 // The mixed universal charts of the events benchmarks, numbered from
@@ -260,7 +84,7 @@ std::vector<std::shared_ptr<repLSC>> mixedCharts(int count, int firstNumber = 1,
         ChartWriter w(firstNumber + i, QStringLiteral("Chart %1").arg(firstNumber + i));
         const QString trigger = triggerID(firstTrigger + i % (kTriggers - firstTrigger));
         w.toPrechart();
-        w.set(kUser, trigger, QStringLiteral("p"));
+        w.set(kUserID, trigger, QStringLiteral("p"));
         w.toMain();
         const int messages = 5 + i % 16;
         const QString first = displayID((firstNumber - 1 + i) % kDisplays);
@@ -268,9 +92,9 @@ std::vector<std::shared_ptr<repLSC>> mixedCharts(int count, int firstNumber = 1,
             const QString display = first;
             const QString value = QStringLiteral("v%1").arg(j % 3);
             if (j == 1)
-                w.loop(QStringLiteral("2"), [&] { w.set(display, kUser, value); });
+                w.loop(QStringLiteral("2"), [&] { w.set(display, kUserID, value); });
             else
-                w.set(j == 0 ? first : display, kUser, j == 0 ? QStringLiteral("v0") : value);
+                w.set(j == 0 ? first : display, kUserID, j == 0 ? QStringLiteral("v0") : value);
             if (j == 0)
                 w.condition(first, QStringLiteral("v0"), Temperature::Cold);
         }
@@ -302,7 +126,7 @@ mgrExecutionMgr& startPlayOut(bool on)
 // system's reaction.
 void press(mgrExecutionMgr& execution, int t)
 {
-    const auto trigger = object(triggerID(t));
+    const auto trigger = PanelObject(triggerID(t));
     execution.mGUIMgr_ObjectChanged(trigger, trigger->GetPropertyByID(1), QStringLiteral("p"));
 }
 
@@ -318,7 +142,7 @@ double percentile(std::vector<double> samples, double p)
 void BM_EventsPerSecond(benchmark::State& state)
 {
     freshProgram();
-    addToSpecification(mixedCharts(static_cast<int>(state.range(0))));
+    AddToSpecification(mixedCharts(static_cast<int>(state.range(0))));
     mgrExecutionMgr& execution = startPlayOut(state.range(1) != 0);
     mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
     int events = 0;
@@ -347,15 +171,15 @@ void BM_SuperStepLatency(benchmark::State& state)
     std::vector<std::shared_ptr<repLSC>> charts;
     ChartWriter w(1, QStringLiteral("Reaction"));
     w.toPrechart();
-    w.set(kUser, triggerID(0), QStringLiteral("p"));
+    w.set(kUserID, triggerID(0), QStringLiteral("p"));
     w.toMain();
     if (wanted > 1)
-        w.loop(QString::number((wanted + 1) / 2), [&] { w.set(displayID(kDisplays - 1), kUser, QStringLiteral("r")); });
+        w.loop(QString::number((wanted + 1) / 2), [&] { w.set(displayID(kDisplays - 1), kUserID, QStringLiteral("r")); });
     charts.push_back(w.take());
     // Bystanders: charts started by the other triggers.
     for (auto& other : mixedCharts(40, 2, 1))
         charts.push_back(other);
-    addToSpecification(charts);
+    AddToSpecification(charts);
     mgrExecutionMgr& execution = startPlayOut(state.range(1) != 0);
     mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
     std::vector<double> samples;
@@ -386,16 +210,16 @@ void BM_TickLatency(benchmark::State& state)
     freshProgram();
     ChartWriter w(1, QStringLiteral("Waiting"));
     w.toPrechart();
-    w.set(kUser, triggerID(0), QStringLiteral("p"));
+    w.set(kUserID, triggerID(0), QStringLiteral("p"));
     w.toMain();
-    w.set(displayID(kDisplays - 1), kUser, QStringLiteral("w"));
+    w.set(displayID(kDisplays - 1), kUserID, QStringLiteral("w"));
     w.condition(displayID(kDisplays - 1), QStringLiteral("w"), Temperature::Hot);
     w.label(kLampID, displayID(kDisplays - 1), QStringLiteral("go"));
     // Tolerant: the next copy's report does not violate the waiting ones.
     w.chart().SetIsStrict(false);
     auto charts = mixedCharts(40, 2, 1);
     charts.insert(charts.begin(), w.take());
-    addToSpecification(charts);
+    AddToSpecification(charts);
     mgrExecutionMgr& execution = startPlayOut(state.range(1) != 0);
     const int copies = static_cast<int>(state.range(0));
     for (int presses = 0; execution.RunningCopies().Copies() < copies && presses < 4 * copies; ++presses)
@@ -428,7 +252,7 @@ void BM_LongPlayOut(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         freshProgram();
-        addToSpecification(mixedCharts(40));
+        AddToSpecification(mixedCharts(40));
         mgrExecutionMgr& execution = startPlayOut(state.range(1) != 0);
         state.ResumeTiming();
         const int tenth = std::max(events / 10, 1);

@@ -77,6 +77,51 @@ TEST_F(InstanceTest, AnInstanceFindsItsObjectAndClass)
     EXPECT_EQ(pump->ID(), pump->IDText().toInt());
 }
 
+// The chart finds its instances by object, and the application its objects
+// by ID, through indexes: each lookup must follow every change made since
+// the last one (an instance's object or kind, an object's ID, instances and
+// objects added and removed), the last match still winning.
+TEST_F(InstanceTest, LookupsByIDFollowEveryChange)
+{
+    auto chart = PlainChart();
+    auto pump = Inst(*chart, "ID2001");
+    auto plain = Inst(*chart, "ID1002");
+    EXPECT_EQ(chart->GetInstanceByAppObjID("ID2001"), pump);
+    EXPECT_FALSE(chart->HasSymbolicInstances());
+
+    pump->SetAppObjectID("ID2002");
+    EXPECT_EQ(chart->GetInstanceByAppObjID("ID2001"), nullptr);
+    EXPECT_EQ(chart->GetInstanceByAppObjID("ID2002"), pump);
+    pump->SetSymbolic(true);
+    EXPECT_EQ(chart->GetInstanceByAppObjID("ID2002"), nullptr);
+    EXPECT_TRUE(chart->HasSymbolicInstances());
+    pump->SetSymbolic(false);
+    EXPECT_FALSE(chart->HasSymbolicInstances());
+
+    EXPECT_EQ(Inst(*chart, "ID1002"), nullptr); // one concrete instance per object
+    EXPECT_EQ(chart->GetInstanceByAppObjID("ID1002"), plain);
+    chart->DeleteInstance(*plain);
+    EXPECT_EQ(chart->GetInstanceByAppObjID("ID1002"), nullptr);
+    const auto again = Inst(*chart, "ID1002");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(chart->GetInstanceByAppObjID("ID1002"), again);
+
+    repApplication& app = *Singletons::Get<repRepository>().Application();
+    EXPECT_EQ(app.GetAppObjectByID("ID2002"), m_objects[1]);
+    m_objects[1]->SetID("ID2009");
+    EXPECT_EQ(app.GetIntObjectByID("ID2002"), nullptr);
+    EXPECT_EQ(app.GetAppObjectByID("ID2009"), m_objects[1]);
+    auto twin = std::make_shared<repGUIObject>();
+    twin->SetID("ID1002");
+    app.AddGUIObject(twin);
+    EXPECT_EQ(app.GetGuiObjectByID("ID1002"), twin);
+    m_objects[0]->SetID("ID2002");
+    EXPECT_EQ(app.GetIntObjectByID("ID2002"), m_objects[0]);
+    EXPECT_TRUE(app.DeleteIntObj(*m_objects[0]));
+    EXPECT_EQ(app.GetIntObjectByID("ID2002"), nullptr);
+    EXPECT_EQ(app.GetIntObjectByID("ID2009"), m_objects[1]);
+}
+
 TEST_F(InstanceTest, AbstractWhenItsInternalObjectContainsOthers)
 {
     auto chart = PlainChart();

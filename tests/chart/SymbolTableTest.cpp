@@ -230,6 +230,36 @@ TEST_F(SymbolTableTest, NewIDsStayWithinSixteenBitsAndTheTableGrows)
     EXPECT_EQ(large.Variables(), 1001);
 }
 
+TEST_F(SymbolTableTest, AGrowingChartGoesOnPastTheLastIDAndFreedIDsComeBackLowestFirst)
+{
+    auto chart = Chart("ID6001");
+    auto played = Chart("ID6999");
+    played->MakeGrowing();
+    repSymbolTable table;
+    for (int i = 1; i <= repSymbolTable::kMaxVariableID; ++i)
+        table.AddVariable(Var(i, "ID6999"));
+
+    // Every 16-bit ID taken: the played chart's next value still gets a
+    // variable, past the range; any other chart is refused.
+    const auto beyond = table.GetNewVariable(*played);
+    ASSERT_NE(beyond, nullptr);
+    EXPECT_EQ(beyond->ID(), repSymbolTable::kMaxVariableID + 1);
+    EXPECT_EQ(table.GetNewVariable(*played)->ID(), repSymbolTable::kMaxVariableID + 2);
+    EXPECT_EQ(table.GetNewVariable(*chart), nullptr);
+
+    // Freed IDs are given again, the lowest first, to any chart; a copy of
+    // a variable keeps its ID and needs none.
+    for (const int id : {700, 20, 31000})
+        table.DeleteVariable(*Var(id, "ID6999"));
+    EXPECT_EQ(table.GetNewVariable(*chart)->ID(), 20);
+    EXPECT_EQ(table.GetNewVariable(*played)->ID(), 700);
+    auto copied = Var(5, "ID6001")->Clone(*Chart("ID6002"), table);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->ID(), 5);
+    EXPECT_EQ(table.GetNewVariable(*chart)->ID(), 31000);
+    EXPECT_EQ(table.GetNewVariable(*chart), nullptr);
+}
+
 TEST_F(SymbolTableTest, TheChartIndexAnswersAsAFullScanThroughAddsDeletesAndClones)
 {
     // A long mixed history on a few charts (one growing like the played

@@ -14,6 +14,7 @@
 #include "playin/mgrSequenceMgr.h"
 
 #include <QImage>
+#include <QPainter>
 
 namespace korrin::test {
 namespace {
@@ -73,6 +74,52 @@ TEST_F(QtBoardTest, FiguresLandOnTheirPixels)
     board.SetBackColor(RGBColor(215, 255, 215));
     board.Clear();
     EXPECT_EQ(board.Image().pixelColor(30, 30), QColor(215, 255, 215));
+}
+
+// The image covers only as much of the board as figures have reached and
+// grows as they reach further; the picture is the same as on an image of
+// the board's whole size: the untouched part is the background last
+// cleared to, and wide not-xor figures gathered before the image grew are
+// applied once, together with those gathered after.
+TEST_F(QtBoardTest, TheImageGrowsAsFiguresReachFurther)
+{
+    QtBoard large(2000, 2000);
+    large.SetBackColor(RGBColor(215, 255, 215));
+    large.Clear();
+    large.Line(10, 10, 60, 10, RGBColor(255, 0, 0));
+    large.SetRasterMode(RasterMode::NotXor);
+    large.SetPenWidth(3);
+    large.Line(30, 5, 30, 40, RGBColor(0, 0, 255));
+    large.Line(20, 30, 1900, 30, RGBColor(0, 0, 255)); // crosses the first at (30, 30)
+    large.SetPenWidth(1);
+    large.SetRasterMode(RasterMode::Copy);
+    large.Box(1800, 1800, 1850, 1850, RGBColor(0, 0, 0), true);
+    const QImage image = large.Image();
+    ASSERT_EQ(image.size(), QSize(2000, 2000));
+    const auto notXor = [](QColor pen, QColor pixel) {
+        return QColor::fromRgb(~(pen.rgb() ^ pixel.rgb()) & 0xFFFFFF);
+    };
+    const QColor back(215, 255, 215);
+    const QColor blue(0, 0, 255);
+    EXPECT_EQ(image.pixelColor(50, 10), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(30, 30), notXor(blue, back)); // changed once, not twice
+    EXPECT_EQ(image.pixelColor(1500, 30), notXor(blue, back));
+    EXPECT_EQ(image.pixelColor(30, 10), notXor(blue, QColor(255, 0, 0)));
+    EXPECT_EQ(image.pixelColor(1820, 1820), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(1990, 1990), back);
+    EXPECT_EQ(image.pixelColor(1000, 1000), back);
+    // A board that has drawn little holds a small image; painting it shows
+    // the background beyond.
+    QtBoard small(2000, 2000);
+    small.Clear();
+    small.Line(10, 10, 60, 10, RGBColor(255, 0, 0));
+    QImage shown(300, 300, QImage::Format_RGB32);
+    shown.fill(Qt::black);
+    QPainter painter(&shown);
+    small.PaintOn(painter, QPoint(-5, -5));
+    painter.end();
+    EXPECT_EQ(shown.pixelColor(30, 5), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(290, 290), QColor(255, 255, 255));
 }
 
 TEST_F(QtBoardTest, HoveringAndLeavingLeaveThePictureAsItWas)

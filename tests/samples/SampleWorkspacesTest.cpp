@@ -188,6 +188,9 @@ protected:
     }
     void TearDown() override
     {
+        // Nothing is saved into the sample beside the program.
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::No);
         if (frame)
             frame->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -31,6 +31,7 @@ public:
         if (IsFull())
             return false;
         m_items.push_back(std::move(item));
+        ++m_version;
         return true;
     }
 
@@ -40,6 +41,7 @@ public:
         if (index < 1 || index > Count())
             return false;
         m_items.erase(m_items.begin() + (index - 1));
+        ++m_version;
         return true;
     }
 
@@ -77,18 +79,29 @@ public:
         return Item(LastIndex(pred));
     }
 
-    void Clear() { m_items.clear(); }
+    void Clear()
+    {
+        m_items.clear();
+        ++m_version;
+    }
     void Swap(AppItemList& other) noexcept
     {
         m_items.swap(other.m_items);
         std::swap(m_capacity, other.m_capacity);
+        ++m_version;
+        ++other.m_version;
     }
+
+    // Changes with every change of the list, so an index built over it can
+    // tell whether it still holds.
+    unsigned long long Version() const { return m_version; }
 
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
 private:
     int m_capacity;
+    unsigned long long m_version = 0;
     std::vector<std::shared_ptr<T>> m_items;
 };
 

@@ -10,10 +10,29 @@
 
 #include <QDomDocument>
 
+#include <atomic>
+
 namespace korrin {
+
+namespace {
+
+std::atomic<unsigned long long> g_idChanges{0};
+
+} // namespace
 
 repAppObjectBase::repAppObjectBase() : m_values(kMaxProperties) {}
 repAppObjectBase::~repAppObjectBase() = default;
+
+void repAppObjectBase::SetID(const QString& id)
+{
+    m_id = id;
+    ++g_idChanges;
+}
+
+unsigned long long repAppObjectBase::IDChanges()
+{
+    return g_idChanges.load(std::memory_order_relaxed);
+}
 
 int repAppObjectBase::Properties() const
 {

@@ -32,7 +32,7 @@ public:
     ~repAppObjectBase() override;
 
     // IAppObject
-    void SetID(const QString& id) override { m_id = id; }
+    void SetID(const QString& id) override;
     QString ID() const override { return m_id; }
     void SetstrName(const QString& name) override { m_name = name; }
     QString strName() const override { return m_name; }
@@ -54,6 +54,10 @@ public:
     void SetClass(const std::shared_ptr<repClass>& cls) override { m_class = cls; }
     bool IsExternal() const override { return m_external; }
     void SetIsExternal(bool external) override { m_external = external; }
+
+    // Changes whenever an object's ID changes, so an index of objects by ID
+    // can tell that it no longer holds.
+    static unsigned long long IDChanges();
 
     // Counts of the effective lists (the class's when the object has one).
     int Properties() const;

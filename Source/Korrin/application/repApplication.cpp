@@ -91,14 +91,35 @@ bool repApplication::AddAppType(const std::shared_ptr<repType>& type)
     return type && m_types.Add(type);
 }
 
+template <class T>
+std::shared_ptr<T> repApplication::findByID(const AppItemList<T>& list, ObjectIndex& index, const QString& id)
+{
+    if (index.listVersion != list.Version() || index.idChanges != repAppObjectBase::IDChanges()) {
+        index.positions.clear();
+        for (int i = 1; i <= list.Count(); ++i) {
+            if (const auto item = list.Item(i))
+                index.positions[item->ID()] = i;
+        }
+        index.listVersion = list.Version();
+        index.idChanges = repAppObjectBase::IDChanges();
+    }
+    const auto it = index.positions.find(id);
+    if (it == index.positions.end())
+        return nullptr;
+    auto item = list.Item(it->second);
+    if (item && item->ID() == id)
+        return item;
+    return list.FindLast([&id](const T& o) { return o.ID() == id; });
+}
+
 std::shared_ptr<repGUIObject> repApplication::GetGuiObjectByID(const QString& id) const
 {
-    return m_guiObjects.FindLast([&id](const repGUIObject& o) { return o.ID() == id; });
+    return findByID(m_guiObjects, m_guiIndex, id);
 }
 
 std::shared_ptr<repInternalObject> repApplication::GetIntObjectByID(const QString& id) const
 {
-    return m_intObjects.FindLast([&id](const repInternalObject& o) { return o.ID() == id; });
+    return findByID(m_intObjects, m_intIndex, id);
 }
 
 std::shared_ptr<repClass> repApplication::GetClassByID(const QString& id) const

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 
 class QDomDocument;
 
@@ -115,11 +116,23 @@ public:
     void ClearApplication();
 
 private:
+    // The position of the last object of each ID in one object list, as of
+    // the list's version and the objects' ID changes it was built at.
+    struct ObjectIndex {
+        unsigned long long listVersion = ~0ULL;
+        unsigned long long idChanges = ~0ULL;
+        std::unordered_map<QString, int> positions;
+    };
+    template <class T>
+    static std::shared_ptr<T> findByID(const AppItemList<T>& list, ObjectIndex& index, const QString& id);
+
     QString readDescription(const QDomDocument& doc);
     void swapContent(repApplication& other) noexcept;
 
     AppItemList<repGUIObject> m_guiObjects{kMaxGUIObjects};
     AppItemList<repInternalObject> m_intObjects{kMaxIntObjects};
+    mutable ObjectIndex m_guiIndex;
+    mutable ObjectIndex m_intIndex;
     AppItemList<repClass> m_classes{kMaxClasses};
     AppItemList<repFuncLib> m_funcLibs{kMaxFuncLibs};
     AppItemList<repType> m_types{kMaxTypes};

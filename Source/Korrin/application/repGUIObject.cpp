@@ -23,7 +23,7 @@ QString repGUIObject::LoadXML(const QDomElement& element, repApplication& app)
 {
     XmlItemReader r(element, QStringLiteral("GUI_Object"));
     m_name = r.Text(QStringLiteral("Name"));
-    m_id = repRepository::RepIndex(elem_type::kGuiObject, r.RepNumber(QStringLiteral("ID")));
+    SetID(repRepository::RepIndex(elem_type::kGuiObject, r.RepNumber(QStringLiteral("ID"))));
     const QString kind = r.Text(QStringLiteral("Kind"));
     m_kind = kind == QLatin1String("GUI_In") ? app_kind::kGuiIn : app_kind::kGuiObject;
     m_external = r.OptBool(QStringLiteral("IsExternal")).value_or(false);

@@ -126,7 +126,7 @@ bool repInternalObject::InitSelf(const repApplication& app)
                          QStringLiteral("Korrin"));
         return false;
     }
-    m_id = repRepository::RepIndex(elem_type::kInternalObject, n);
+    SetID(repRepository::RepIndex(elem_type::kInternalObject, n));
     m_name = QStringLiteral("IntObj") + QString::number(n);
     m_isOriginal = false;
     m_external = false;
@@ -137,7 +137,7 @@ QString repInternalObject::LoadXML(const QDomElement& element, repApplication& a
 {
     XmlItemReader r(element, QStringLiteral("Int_Object"));
     m_name = r.Text(QStringLiteral("Name"));
-    m_id = repRepository::RepIndex(elem_type::kInternalObject, r.RepNumber(QStringLiteral("ID")));
+    SetID(repRepository::RepIndex(elem_type::kInternalObject, r.RepNumber(QStringLiteral("ID"))));
     m_isOriginal = r.OptBool(QStringLiteral("IsOriginal")).value_or(true);
     m_external = r.OptBool(QStringLiteral("IsExternal")).value_or(false);
     if (const auto owner = r.OptText(QStringLiteral("OwnerID")))

@@ -7,8 +7,14 @@
 // chart is being filled out of order (loading fills the slots at their read
 // display orders, constructs first). Nothing is written outside
 // 1..Capacity().
+//
+// Once asked to (TrackIDs), the list also counts the IDs of the items it
+// holds, so that the largest costs nothing to find; the owner makes sure an
+// item's ID does not change while it is held.
 #pragma once
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,7 +34,15 @@ public:
     }
 
     int Count() const { return m_count; }
-    void SetCount(int count) { m_count = count; }
+    void SetCount(int count)
+    {
+        m_count = count;
+        ++m_version;
+    }
+
+    // Changes with every Set, SetCount and Clear, so an owner can tell
+    // whether an index it built over the items still holds.
+    unsigned long long Version() const { return m_version; }
 
     bool IsSlot(int slot) const { return slot >= 1 && slot <= m_capacity; }
 
@@ -48,11 +62,41 @@ public:
     {
         if (!IsSlot(slot))
             return false;
-        if (slot >= static_cast<int>(m_slots.size()))
+        if (slot >= static_cast<int>(m_slots.size())) {
             m_slots.resize(static_cast<std::size_t>(slot) + 1);
-        m_slots[static_cast<std::size_t>(slot)] = std::move(item);
+            m_slotIDs.resize(static_cast<std::size_t>(slot) + 1);
+        }
+        const auto index = static_cast<std::size_t>(slot);
+        ++m_version;
+        if (m_tracking) {
+            if (m_slots[index])
+                countID(m_slotIDs[index], -1);
+            if (item) {
+                m_slotIDs[index] = item->ID();
+                countID(m_slotIDs[index], 1);
+            }
+        }
+        m_slots[index] = std::move(item);
         return true;
     }
+
+    // Starts counting the IDs of the items held.
+    void TrackIDs()
+    {
+        if (m_tracking)
+            return;
+        m_tracking = true;
+        for (std::size_t i = 0; i < m_slots.size(); ++i) {
+            if (m_slots[i]) {
+                m_slotIDs[i] = m_slots[i]->ID();
+                countID(m_slotIDs[i], 1);
+            }
+        }
+    }
+    bool TracksIDs() const { return m_tracking; }
+    // The largest ID among the items held, 0 when none is above 0 (only
+    // while the IDs are tracked).
+    int LargestID() const { return m_ids.empty() ? 0 : std::max(0, m_ids.rbegin()->first); }
 
     // The last occupied slot of the run of occupied slots that starts at
     // `slot`; slot - 1 when `slot` itself is empty.
@@ -67,13 +111,28 @@ public:
     void Clear()
     {
         m_slots.clear();
+        m_slotIDs.clear();
+        m_ids.clear();
         m_count = 0;
+        ++m_version;
     }
 
 private:
+    void countID(int id, int delta)
+    {
+        int& count = m_ids[id];
+        count += delta;
+        if (count <= 0)
+            m_ids.erase(id);
+    }
+
     int m_capacity;
     int m_count = 0;
+    bool m_tracking = false;
+    unsigned long long m_version = 0;
     std::vector<std::shared_ptr<T>> m_slots;
+    std::vector<int> m_slotIDs;   // the ID of each slot's item when it was put
+    std::map<int, int> m_ids;     // ID -> items held with it
 };
 
 } // namespace korrin

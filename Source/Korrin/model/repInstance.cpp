@@ -34,6 +34,20 @@ void repInstance::SetLSC(repLSC* chart)
     m_LSC = chart;
 }
 
+void repInstance::SetAppObjectID(const QString& v)
+{
+    m_AppObjectID = v;
+    if (m_LSC)
+        m_LSC->InstancesChanged();
+}
+
+void repInstance::SetSymbolic(bool v)
+{
+    m_Symbolic = v;
+    if (m_LSC)
+        m_LSC->InstancesChanged();
+}
+
 repInstance::repInstance() = default;
 repInstance::~repInstance() = default;
 
@@ -128,6 +142,7 @@ void repInstance::InitSelf(repLSC& chart, const QString& appObjectID)
     m_AppObjectID = appObjectID;
     m_Position = chart.Instances() + 1;
     m_LSC = &chart;
+    chart.InstancesChanged();
     CreateDefaultLocations();
 }
 
@@ -143,6 +158,7 @@ void repInstance::CreateDefaultLocations()
         {repInstLocation::kEnd, korrin::Temperature::Cold},
     };
     m_locations.clear();
+    m_largestElemID = -1;
     for (const auto& d : defaults) {
         auto location = std::make_shared<repInstLocation>();
         location->SetInstance(weak_from_this().lock());
@@ -169,7 +185,16 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
         return false;
     const int count = Locations();
     int insertAt = count + 1;
-    for (int slot = 1; slot <= count; ++slot) {
+    // A growing chart (a played chart) appends a new element at its end:
+    // its location goes before the line's end, and, its ID being above every
+    // element ID the line has seen, no location of the line has it yet.
+    const bool appended = m_LSC && m_LSC->Growing() && count >= 2 && element->ID() > largestElemID()
+        && m_locations.back()->LocationKind() == repInstLocation::kEnd
+        && element->DisplayOrder() < m_locations.back()->DisplayOrder()
+        && element->DisplayOrder() >= m_locations[static_cast<std::size_t>(count - 2)]->DisplayOrder();
+    if (appended)
+        insertAt = count;
+    for (int slot = 1; slot <= count && !appended; ++slot) {
         const auto& location = m_locations[static_cast<std::size_t>(slot - 1)];
         if (location->ElemID() == element->ID())
             return true;
@@ -196,7 +221,19 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
         location->SetTemperature(ChartHooks::Get().EditingTemperature());
     m_locations.insert(m_locations.begin() + (insertAt - 1), location);
     renumberFrom(insertAt);
+    if (m_largestElemID >= 0)
+        m_largestElemID = std::max(m_largestElemID, element->ID());
     return true;
+}
+
+int repInstance::largestElemID() const
+{
+    if (m_largestElemID < 0) {
+        m_largestElemID = 0;
+        for (const auto& location : m_locations)
+            m_largestElemID = std::max(m_largestElemID, location->ElemID());
+    }
+    return m_largestElemID;
 }
 
 void repInstance::DeleteLocation(const ILSCElement& element)
@@ -261,7 +298,9 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
     m_Quantification = quantification;
     m_BindingCondition = binding;
     m_LSC = &lsc;
+    lsc.InstancesChanged();
     m_locations = std::move(locations);
+    m_largestElemID = -1;
     return QString();
 }
 

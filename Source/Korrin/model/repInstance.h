@@ -38,7 +38,7 @@ public:
     ~repInstance() override;
 
     QString AppObjectID() const { return m_AppObjectID; }
-    void SetAppObjectID(const QString& v) { m_AppObjectID = v; }
+    void SetAppObjectID(const QString& v);
     QString IDText() const { return m_ID; }
     void SetID(const QString& v) { m_ID = v; }
     int Position() const override { return m_Position; }
@@ -56,7 +56,7 @@ public:
     std::shared_ptr<repClass> ObjectClass() const;
 
     bool Symbolic() const { return m_Symbolic; }
-    void SetSymbolic(bool v) { m_Symbolic = v; }
+    void SetSymbolic(bool v);
     int Quantification() const { return m_Quantification; }
     void SetQuantification(int v) { m_Quantification = v; }
     std::shared_ptr<repCondition> BindingCondition() const { return m_BindingCondition; }
@@ -134,6 +134,9 @@ public:
 private:
     void CreateDefaultLocations();
     void renumberFrom(int slot);
+    // The largest element ID a location of the line has had, worked out on
+    // first use (a location's element ID never grows afterwards).
+    int largestElemID() const;
 
     QString m_ID;
     QString m_AppObjectID;
@@ -145,6 +148,7 @@ private:
     std::shared_ptr<repCondition> m_BindingCondition;
     int m_ExecMode = 0;
     std::vector<std::shared_ptr<IAppObject>> m_forbiddenObjects;
+    mutable int m_largestElemID = -1; // -1: not worked out yet
 };
 
 } // namespace korrin

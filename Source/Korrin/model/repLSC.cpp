@@ -362,15 +362,50 @@ std::shared_ptr<repInstance> repLSC::GetInstanceByID(int id) const
     return found;
 }
 
+const repLSC::InstanceIndex& repLSC::instanceIndex() const
+{
+    InstanceIndex& index = m_instanceIndex;
+    if (index.listVersion == m_instances.Version() && index.changes == m_instanceChanges)
+        return index;
+    index.concrete.clear();
+    index.symbolic = false;
+    for (int i = 1; i <= m_instances.Count(); ++i) {
+        const auto inst = m_instances.Item(i);
+        if (!inst)
+            continue;
+        if (inst->Symbolic())
+            index.symbolic = true;
+        else
+            index.concrete[inst->AppObjectID()] = i;
+    }
+    index.listVersion = m_instances.Version();
+    index.changes = m_instanceChanges;
+    return index;
+}
+
 std::shared_ptr<repInstance> repLSC::GetInstanceByAppObjID(const QString& appObjectID) const
 {
+    const InstanceIndex& index = instanceIndex();
+    const auto it = index.concrete.find(appObjectID);
+    if (it == index.concrete.end())
+        return nullptr;
+    auto inst = m_instances.Item(it->second);
+    if (inst && !inst->Symbolic() && inst->AppObjectID() == appObjectID)
+        return inst;
+    // An instance changed without the chart hearing of it: search afresh.
+    m_instanceIndex.listVersion = ~0ULL;
     std::shared_ptr<repInstance> found;
     for (int i = 1; i <= m_instances.Count(); ++i) {
-        auto inst = m_instances.Item(i);
-        if (inst && !inst->Symbolic() && inst->AppObjectID() == appObjectID)
-            found = inst;
+        auto each = m_instances.Item(i);
+        if (each && !each->Symbolic() && each->AppObjectID() == appObjectID)
+            found = each;
     }
     return found;
+}
+
+bool repLSC::HasSymbolicInstances() const
+{
+    return instanceIndex().symbolic;
 }
 
 std::shared_ptr<repInstance> repLSC::GetSymbolicInstanceByAppObjID(const QString& appObjectID) const
@@ -500,19 +535,23 @@ int repLSC::GetNextPosition(int kind) const
 int repLSC::GetNewElemID() const
 {
     int largest = 0;
-    for (int d = 1; d <= m_elements.Capacity(); ++d) {
-        if (auto e = m_elements.Item(d))
-            largest = std::max(largest, e->ID());
+    if (m_growing) {
+        largest = std::max({m_elements.LargestID(), m_instances.LargestID(), m_forbiddens.LargestID()});
+    } else {
+        for (int d = 1; d <= m_elements.Capacity(); ++d) {
+            if (auto e = m_elements.Item(d))
+                largest = std::max(largest, e->ID());
+        }
+        for (int i = 1; i <= m_instances.Count(); ++i) {
+            if (auto inst = m_instances.Item(i))
+                largest = std::max(largest, inst->ID());
+        }
+        for (int d = 1; d <= m_forbiddens.Capacity(); ++d) {
+            if (auto e = m_forbiddens.Item(d))
+                largest = std::max(largest, e->ID());
+        }
     }
-    for (int i = 1; i <= m_instances.Count(); ++i) {
-        if (auto inst = m_instances.Item(i))
-            largest = std::max(largest, inst->ID());
-    }
-    for (int d = 1; d <= m_forbiddens.Capacity(); ++d) {
-        if (auto e = m_forbiddens.Item(d))
-            largest = std::max(largest, e->ID());
-    }
-    if (largest >= kMaxElemID) {
+    if (largest >= kMaxElemID && !m_growing) {
         Prompts::Warning(QStringLiteral("The LSC has no free element ID left (the largest is %1).").arg(kMaxElemID),
                          kIllegalOperation);
         return 0;
@@ -613,6 +652,14 @@ bool repLSC::IsInPreChart(int displayOrder) const
     if (!prechart || !prechart->ChartEnd())
         return false;
     return displayOrder <= prechart->ChartEnd()->DisplayOrder();
+}
+
+void repLSC::MakeGrowing()
+{
+    m_growing = true;
+    m_elements.TrackIDs();
+    m_instances.TrackIDs();
+    m_forbiddens.TrackIDs();
 }
 
 void repLSC::MakeLarge()

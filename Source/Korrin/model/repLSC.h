@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QDomDocument;
@@ -105,6 +106,14 @@ public:
     std::shared_ptr<clsLSCCut> Cut() const { return m_Cut; }
     void SetCut(const std::shared_ptr<clsLSCCut>& v) { m_Cut = v; }
     bool IsLoading() const { return m_IsLoading; }
+    // The played charts gain an element, a location on two lines and a
+    // variable per event for as long as play-out lasts: their element
+    // capacity is raised as they fill, and their element and variable IDs go
+    // on past 32767 (they are never saved). Not copied by Clone.
+    // The IDs of a growing chart's elements do not change while it holds
+    // them, so the chart keeps count of them and a new ID costs nothing.
+    bool Growing() const { return m_growing; }
+    void MakeGrowing();
 
     // Counts and slots. An empty slot, slot 0 and an index outside the
     // capacity give nullptr. Element and Forbidden take a display order.
@@ -157,7 +166,14 @@ public:
 
     // Lookups.
     std::shared_ptr<repInstance> GetInstanceByID(int id) const;
+    // The last concrete instance of the object, found through an index of
+    // the instances by object that is rebuilt after they change.
     std::shared_ptr<repInstance> GetInstanceByAppObjID(const QString& appObjectID) const;
+    // Whether any instance is symbolic (from the same index).
+    bool HasSymbolicInstances() const;
+    // An instance of the chart took another object or kind: the index by
+    // object is rebuilt at the next lookup.
+    void InstancesChanged() { ++m_instanceChanges; }
     std::shared_ptr<repInstance> GetSymbolicInstanceByAppObjID(const QString& appObjectID) const;
     std::vector<std::shared_ptr<repInstance>> GetInstancesByClassID(const QString& classID) const;
     std::shared_ptr<repNote> GetNoteByID(int id) const;
@@ -171,7 +187,8 @@ public:
     int GetNextDisplayOrder() const;
 
     // 1 + the largest ID of the elements, instances and forbidden elements.
-    // When that would leave the 16-bit range, warns and returns 0.
+    // When that would leave the 16-bit range, warns and returns 0, unless
+    // the chart is growing.
     int GetNewElemID() const;
     int GetNewNoteID() const;
 
@@ -273,6 +290,16 @@ private:
     void dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool deleteWhenEmpty);
     void lowerCursor(int displayOrder);
     QString loadElement(const QDomElement& child, int listKind, bool forbidden);
+    // The concrete instances by object (the last column of each), and
+    // whether any instance is symbolic, as of the list version and instance
+    // changes noted.
+    struct InstanceIndex {
+        unsigned long long listVersion = ~0ULL;
+        unsigned long long changes = ~0ULL;
+        std::unordered_map<QString, int> concrete;
+        bool symbolic = false;
+    };
+    const InstanceIndex& instanceIndex() const;
     bool placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error);
 
     QString m_ID;
@@ -288,6 +315,7 @@ private:
     bool m_ShowForbidden = true;
     int m_ExecState = 0;
     bool m_IsLoading = false;
+    bool m_growing = false;
     std::shared_ptr<clsLSCAssumption> m_DefaultAssumption;
     std::shared_ptr<clsRectangle> m_FrameRectangle;
     std::shared_ptr<clsLSCCut> m_Cut;
@@ -295,6 +323,8 @@ private:
     std::shared_ptr<clsForbiddenHeader> m_ForbiddenHeader;
 
     LSCSlotList<repInstance> m_instances{kMaxInstances};
+    unsigned long long m_instanceChanges = 0;
+    mutable InstanceIndex m_instanceIndex;
     LSCSlotList<ILSCElement> m_elements{kMaxElements};
     LSCSlotList<ILSCElement> m_forbiddens{kMaxForbiddens};
     LSCSlotList<repNote> m_notes{kMaxNotes};

@@ -81,7 +81,7 @@ QString repRepository::RepIndex(int type, int n)
 int repRepository::RevRepIndex(int type, const QString& id)
 {
     const int tail = type < 10 ? 4 : 5;
-    const QString digits = id.size() > tail ? id.right(tail) : id;
+    const QStringView digits = id.size() > tail ? QStringView(id).right(tail) : QStringView(id);
     bool ok = false;
     const long long v = digits.toLongLong(&ok, 10);
     if (!ok)

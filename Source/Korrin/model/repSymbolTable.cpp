@@ -42,15 +42,41 @@ void repSymbolTable::CleanSymbolTable()
     m_slots.clear();
     m_byChart.clear();
     m_idCounts.clear();
+    m_unusedIDs.clear();
+    m_topID = 0;
     m_live = 0;
 }
 
 void repSymbolTable::countID(int id, int delta)
 {
     int& count = m_idCounts[id];
+    const bool wasUnused = count <= 0;
     count += delta;
-    if (count <= 0)
+    const bool unused = count <= 0;
+    if (unused)
         m_idCounts.erase(id);
+    if (id < 1 || wasUnused == unused)
+        return;
+    if (!unused && id > m_topID) {
+        // Every ID between the highest so far and this one is free.
+        for (int free = m_topID + 1; free < id && free <= kMaxVariableID; ++free)
+            m_unusedIDs.insert(free);
+        m_topID = id;
+        return;
+    }
+    if (id > kMaxVariableID)
+        return;
+    if (unused)
+        m_unusedIDs.insert(id);
+    else
+        m_unusedIDs.erase(id);
+}
+
+int repSymbolTable::lowestFreeID() const
+{
+    if (!m_unusedIDs.empty())
+        return *m_unusedIDs.begin();
+    return m_topID < kMaxVariableID ? m_topID + 1 : 0;
 }
 
 void repSymbolTable::ChangeVariableID(repVariable& variable, int id)
@@ -111,10 +137,23 @@ void repSymbolTable::DeleteVariable(const repVariable& variable)
     if (it == m_byChart.end())
         return;
     ChartEntries& entries = it->second;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].variable->ID() == variable.ID()) {
-            removeEntry(entries, i);
-            break;
+    // The first of the chart's variables with the ID. When no other
+    // variable of the table has the ID, it is the only one: looked for from
+    // the end, where the variable just added (a played tick's) stands.
+    const auto counted = m_idCounts.find(variable.ID());
+    if (counted != m_idCounts.end() && counted->second == 1) {
+        for (std::size_t i = entries.size(); i-- > 0;) {
+            if (entries[i].variable->ID() == variable.ID()) {
+                removeEntry(entries, i);
+                break;
+            }
+        }
+    } else {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].variable->ID() == variable.ID()) {
+                removeEntry(entries, i);
+                break;
+            }
         }
     }
     if (entries.empty())
@@ -205,12 +244,11 @@ std::shared_ptr<repVariable> repSymbolTable::GetNewVariable(const repLSC& chart)
     int id = largest + 1;
     if (largest >= kMaxVariableID) {
         // IDs stay within 16 bits: reuse the lowest one no variable has.
-        id = 0;
-        int candidate = 1;
-        for (auto it = m_idCounts.lower_bound(1); it != m_idCounts.end() && it->first == candidate; ++it)
-            ++candidate;
-        if (candidate <= kMaxVariableID)
-            id = candidate;
+        id = lowestFreeID();
+        // A played chart holds a variable per event for as long as play-out
+        // lasts; its variables are never saved, so its IDs go on.
+        if (id == 0 && chart.Growing())
+            id = largest + 1;
         if (id == 0) {
             Prompts::Warning(QStringLiteral("The symbol table has no free variable ID left (the largest is %1).")
                                  .arg(kMaxVariableID),

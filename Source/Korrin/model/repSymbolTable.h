@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -52,8 +53,10 @@ public:
     std::shared_ptr<repVariable> GetVariableByName(const repLSC& chart, const QString& name) const;
     // A new variable of the chart, already added: ID 1 + the highest ID in
     // the table, name "X" and the ID, value "0". When the highest ID is
-    // 32767 already, the lowest ID from 1 that no variable has; refused with
-    // a warning (nullptr) when every ID is taken.
+    // 32767 already, the lowest ID from 1 that no variable has. When every
+    // ID up to 32767 is taken, a growing chart (the played charts) goes on
+    // past the highest ID; any other chart is refused with a warning
+    // (nullptr).
     std::shared_ptr<repVariable> GetNewVariable(const repLSC& chart);
     void CleanSymbolTable();
     // Gives a variable of the table another ID (a clone takes its source's).
@@ -100,6 +103,8 @@ private:
     // Removes the entry at `index` of the chart's list: a hole in m_slots.
     void removeEntry(ChartEntries& entries, std::size_t index);
     void countID(int id, int delta);
+    // The lowest ID from 1 to 32767 that no variable has; 0 when none.
+    int lowestFreeID() const;
     // Closes the holes and renumbers the slots.
     void compact() const;
     void compactIfSparse();
@@ -109,6 +114,10 @@ private:
     mutable std::vector<std::shared_ptr<repVariable>> m_slots; // null: a hole
     mutable std::unordered_map<QString, ChartEntries> m_byChart;
     std::map<int, int> m_idCounts; // variable ID -> variables with it
+    // The IDs from 1 to min(m_topID, 32767) that no variable has: the
+    // lowest free ID without a walk over the IDs in use.
+    std::set<int> m_unusedIDs;
+    int m_topID = 0; // the highest ID counted since the table was cleaned
     int m_live = 0;
 };
 

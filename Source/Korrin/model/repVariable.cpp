@@ -58,16 +58,11 @@ std::shared_ptr<repVariable> repVariable::Clone(const repLSC& target, repSymbolT
 {
     if (auto existing = table.GetVariableByID(target, m_ID))
         return existing;
-    auto copy = table.GetNewVariable(target);
-    if (!copy)
-        return nullptr;
-    table.ChangeVariableID(*copy, m_ID);
-    copy->m_AppType = m_AppType;
-    copy->m_Value = m_Value;
-    copy->m_IsConstant = m_IsConstant;
-    copy->m_Name = m_Name;
-    copy->m_IsBound = m_IsBound;
-    copy->m_rawTypeID = m_rawTypeID;
+    // The copy keeps this variable's ID: it needs no new one, so a table
+    // whose IDs are all taken still takes it.
+    auto copy = std::make_shared<repVariable>(*this);
+    copy->m_LSCID = target.ID();
+    table.AddVariable(copy);
     return copy;
 }
 

@@ -52,8 +52,7 @@ public:
     QDomElement SaveXML(QDomDocument& doc) const;
 
     // The target chart's variable with this ID in the table, made there
-    // (with this variable's fields) when missing; nullptr when the table
-    // refuses a new variable.
+    // (with this variable's ID and fields) when missing.
     std::shared_ptr<repVariable> Clone(const repLSC& target, repSymbolTable& table) const;
     // The same in the specification's symbol table.
     std::shared_ptr<repVariable> Clone(const repLSC& target) const;

@@ -68,6 +68,15 @@ std::shared_ptr<repInstLocation> clsLSCCut::Location(int i) const
 
 int clsLSCCut::slotOf(const repInstance& inst) const
 {
+    // A cut made from its chart holds each instance in the slot of its
+    // column, so that slot is tried first; the search by ID covers cuts
+    // filled otherwise.
+    const int column = inst.Position() - 1;
+    if (column >= 0 && column < static_cast<int>(m_locations.size())) {
+        const auto& loc = m_locations[static_cast<std::size_t>(column)];
+        if (loc && loc->Instance().get() == &inst)
+            return column;
+    }
     const QString id = inst.IDText();
     for (std::size_t i = 0; i < m_locations.size(); ++i) {
         const auto owner = m_locations[i] ? m_locations[i]->Instance() : nullptr;

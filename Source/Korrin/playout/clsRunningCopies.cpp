@@ -230,24 +230,32 @@ void clsRunningCopies::ClearTracedCopies()
 QString clsRunningCopies::NewCopyLSCID() const
 {
     std::set<int> held;
+    bool collect = false;
     int highest = kFirstCopyChart - 1;
     auto note = [&](const std::shared_ptr<repLSC>& lsc) {
         if (!lsc)
             return;
         const int n = repRepository::RevRepIndex(elem_type::kChart, lsc->ID());
-        held.insert(n);
+        if (collect)
+            held.insert(n);
         highest = std::max(highest, n);
     };
-    for (const auto& lsc : m_univ)
-        note(lsc);
-    for (const auto& copy : m_copies)
-        note(copy ? copy->LSC() : nullptr);
-    for (const auto& lsc : m_regist)
-        note(lsc);
-    for (const auto& copy : m_traced)
-        note(copy ? copy->LSC() : nullptr);
+    auto noteAll = [&] {
+        for (const auto& lsc : m_univ)
+            note(lsc);
+        for (const auto& copy : m_copies)
+            note(copy ? copy->LSC() : nullptr);
+        for (const auto& lsc : m_regist)
+            note(lsc);
+        for (const auto& copy : m_traced)
+            note(copy ? copy->LSC() : nullptr);
+    };
+    noteAll();
     if (highest + 1 < kFirstPlayedChart)
         return repRepository::RepIndex(elem_type::kChart, highest + 1);
+    // The numbers held are gathered only when the next one is taken.
+    collect = true;
+    noteAll();
     // The numbers above are used up while copies overlap: take the lowest
     // free one instead of running into the played charts.
     for (int n = kFirstCopyChart; n < kFirstPlayedChart; ++n) {

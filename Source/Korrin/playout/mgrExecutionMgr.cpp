@@ -156,6 +156,7 @@ void mgrExecutionMgr::createPlayedLSC()
     auto lsc = std::make_shared<repLSC>();
     lsc->InitSelf(kPlayedChart);
     lsc->MakeLarge();
+    lsc->MakeGrowing();
     lsc->SetName(PlayedChartName());
     repRepository& repository = Singletons::Get<repRepository>();
     lsc->AddNewInstance(repository.User()->ID(), 0);
@@ -412,7 +413,7 @@ void mgrExecutionMgr::mClockMgr_ClockTick()
     ExecuteMessage(msg);
     // Ticks leave no trace in the played chart. Play-out may have ended
     // while the engine waited for the user.
-    if (m_playedLSC && m_playedLSC->GetElemByID(added->ID()) == added)
+    if (m_playedLSC && m_playedLSC->Element(added->DisplayOrder()) == added)
         m_playedLSC->DeleteElement(added);
     if (m_playedLSC)
         playedSymbolTable().DeleteVariable(*variable);

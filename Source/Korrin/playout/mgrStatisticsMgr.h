@@ -41,6 +41,9 @@ public:
     clsStatistics& Data() { return m_data; }
     int ActiveCopies() const { return m_activeCopies; }
     int StepsInSuperStep() const { return m_stepsInSuperStep; }
+    // Copies of universal charts opened since the manager was made (what a
+    // benchmark divides by the user events).
+    long long CopiesOpened() const { return m_copiesOpened; }
 
     void BeginSuperStep() { m_stepsInSuperStep = 0; }
     void Step()
@@ -51,6 +54,7 @@ public:
     }
     void AddCopy()
     {
+        ++m_copiesOpened;
         ++m_activeCopies;
         if (m_data.MaxActiveCopies < m_activeCopies)
             m_data.MaxActiveCopies = m_activeCopies;
@@ -81,6 +85,7 @@ private:
     clsStatistics m_data;
     int m_activeCopies = 0;
     int m_stepsInSuperStep = 0;
+    long long m_copiesOpened = 0;
 };
 
 } // namespace korrin

@@ -58,6 +58,35 @@ void utlCutHandler::GetNextCut(clsVarBindings* /*context*/, const std::shared_pt
     success = found.success;
 }
 
+bool utlCutHandler::MayReach(const clsLSCCut& cut, const repMessage& msg, int evnt)
+{
+    repLSC* chart = cut.LSC();
+    const auto end = evnt == 1 ? msg.FromInst() : msg.ToInst();
+    if (!chart || !end)
+        return false;
+    const auto lifeline = chart->Instance(end->Position());
+    const auto next = lifeline ? cut.GetInstanceNextLocation(*lifeline) : nullptr;
+    const auto e = next ? next->LSCElem() : nullptr;
+    if (!e)
+        return false;
+    switch (e->Kind()) {
+    case LSCKind::Message:
+        if (e->ID() != msg.ID())
+            return false;
+        if (evnt != 2 && msg.IsSynchronous())
+            return MayReach(cut, msg, 2);
+        return true;
+    case LSCKind::Assignment:
+    case LSCKind::Condition:
+    case LSCKind::IfThen:
+    case LSCKind::SubChart:
+    case LSCKind::SubChartEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
 utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut, const repMessage& msg, int evnt)
 {
     const Found notFound;

@@ -31,6 +31,12 @@ public:
     void GetNextCut(clsVarBindings* context, const std::shared_ptr<clsLSCCut>& cut, const repMessage& msg,
                     int evnt, std::shared_ptr<clsLSCCut>& newCut, bool& success);
 
+    // Whether GetNextCut from `cut` may find `msg`, decided without
+    // changing anything: false only when the element next on the message's
+    // lifeline is another message or nothing the search passes; true when
+    // it is the message or an element the search would evaluate.
+    static bool MayReach(const clsLSCCut& cut, const repMessage& msg, int evnt);
+
 private:
     struct Found {
         std::shared_ptr<clsLSCCut> cut;

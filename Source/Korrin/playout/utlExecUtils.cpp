@@ -79,6 +79,8 @@ std::vector<std::shared_ptr<repInstance>> eventLifelines(const repLSC& lsc, cons
             *concrete = inst;
         return {inst};
     }
+    if (!lsc.HasSymbolicInstances())
+        return {};
     const auto object = eventInst->AppObject();
     const auto cls = object ? object->Class() : nullptr;
     if (!cls)
@@ -100,6 +102,9 @@ std::vector<std::shared_ptr<repInstance>> eventLifelines(const repLSC& lsc, cons
 // The location of the lifeline numbered `order`, or null.
 std::shared_ptr<repInstLocation> lifelineLocationByOrder(const repInstance& inst, int order)
 {
+    // A lifeline's locations are numbered by their place on it.
+    if (auto loc = inst.Location(order); loc && loc->Order() == order)
+        return loc;
     for (int i = 1; i <= inst.Locations(); ++i) {
         auto loc = inst.Location(i);
         if (loc && loc->Order() == order)
@@ -225,6 +230,12 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
     const auto candidates = FindUnifiableMsg(lsc, msg, evnt, context, *cut, false, 1);
     repSymbolTable& table = execSymbolTable();
     for (const auto& candidate : candidates) {
+        // Only a message the start cut may reach is worth a clone: most
+        // candidates lie deeper in the chart.
+        const auto* original = dynamic_cast<const repMessage*>(candidate.get());
+        if (original && original->RootLSC() && original->RootLSC()->OrigID() == chart.OrigID()
+            && !utlCutHandler::MayReach(*cut, *original, evnt))
+            continue;
         const QString id = TemporaryChartID();
         const std::size_t before = table.LSCVariables(id).size();
         auto clone = lsc.Clone(id);

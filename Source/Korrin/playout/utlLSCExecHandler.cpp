@@ -253,8 +253,11 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     m_localIterations = 0;
     if (!msg)
         return;
-    if (m_keepSteps)
+    if (m_keepSteps) {
+        if (m_steps.size() >= 2 * kKeptSteps)
+            m_steps.erase(m_steps.begin(), m_steps.begin() + static_cast<std::ptrdiff_t>(kKeptSteps));
         m_steps.push_back({msg, evnt});
+    }
     clsRunningCopies* registry = copies();
     if (!registry) {
         if (m_execUtils)

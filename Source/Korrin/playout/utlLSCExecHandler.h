@@ -73,6 +73,7 @@ public:
     // here); none by default.
     using EventObserver = std::function<void(const repMessage& msg, int evnt, const bool& manual)>;
     void SetEventObserver(EventObserver observer) { m_observer = std::move(observer); }
+    const EventObserver& GetEventObserver() const { return m_observer; }
 
     void SetExecUtils(utlExecUtils* utils) { m_execUtils = utils; }
     // The monitor of traced charts that every performed event is handed to
@@ -140,8 +141,12 @@ public:
     bool ForbiddenCondCache() const { return m_forbiddenCache; }
     void SetForbiddenCondCache(bool on) { m_forbiddenCache = on; }
 
+    // The record of the steps performed, oldest first: the latest ones, at
+    // least kKeptSteps of them once that many were taken and never more
+    // than twice that, so a long play-out's record stays bounded.
+    static constexpr std::size_t kKeptSteps = 1000;
     const std::vector<StepRecord>& Steps() const { return m_steps; }
-    // Keeps no record of the steps (long play-outs).
+    // Keeps no record of the steps.
     void SetKeepSteps(bool keep) { m_keepSteps = keep; }
     int SuperSteps() const { return m_superSteps; }
 

@@ -173,7 +173,7 @@ bool utlLocalStepHandler::countIteration()
     return false;
 }
 
-bool utlLocalStepHandler::walkEnabledElements(const ElementTaker& take)
+bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const ElementTaker& take)
 {
     bool changed = false;
     int i = 1;
@@ -189,7 +189,7 @@ bool utlLocalStepHandler::walkEnabledElements(const ElementTaker& take)
                 if (!inst)
                     continue;
                 const auto elem = NextElement(*copy->Cut(), *inst);
-                if (!elem || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
+                if (!elem || !takes(elem->Kind()) || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
                     continue;
                 switch (take(copy, *chart, elem)) {
                 case Taken::Nothing:
@@ -219,8 +219,11 @@ bool utlLocalStepHandler::AdvanceLocalSteps(const bool& manual)
 {
     if (!m_registry || m_stopped)
         return false;
-    return walkEnabledElements([&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                   const std::shared_ptr<ILSCElement>& elem) {
+    const auto takes = [](int kind) {
+        return kind == LSCKind::Assignment || kind == LSCKind::SubChart || kind == LSCKind::SubChartEnd;
+    };
+    return walkEnabledElements(takes, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
+                                          const std::shared_ptr<ILSCElement>& elem) {
         switch (elem->Kind()) {
         case LSCKind::Assignment: {
             auto assignment = std::dynamic_pointer_cast<repAssignment>(elem);
@@ -318,8 +321,9 @@ bool utlLocalStepHandler::PropagateConditions(const bool& manual)
 {
     if (!m_registry)
         return false;
-    return walkEnabledElements([&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                   const std::shared_ptr<ILSCElement>& elem) {
+    const auto takes = [](int kind) { return kind == LSCKind::Condition || kind == LSCKind::IfThen; };
+    return walkEnabledElements(takes, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
+                                          const std::shared_ptr<ILSCElement>& elem) {
         if (elem->Kind() == LSCKind::Condition)
             return judgeCondition(copy, chart, std::dynamic_pointer_cast<repCondition>(elem), manual);
         if (elem->Kind() == LSCKind::IfThen && !traced())

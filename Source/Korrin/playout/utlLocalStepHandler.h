@@ -130,10 +130,11 @@ private:
     enum class Taken { Nothing, Stepped, Ended, Stop };
     using ElementTaker = std::function<Taken(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
                                              const std::shared_ptr<ILSCElement>& elem)>;
-    // Walks the copies in order and, within each, the elements its cut
-    // enables next on its instances, scanning them again after a step;
-    // true when something changed.
-    bool walkEnabledElements(const ElementTaker& take);
+    // Walks the copies in order and, within each, the elements of the kinds
+    // `takes` names that its cut enables next on its instances, scanning
+    // them again after a step; true when something changed. Elements of
+    // other kinds are passed over before their enabling is worked out.
+    bool walkEnabledElements(bool (*takes)(int kind), const ElementTaker& take);
     // Passes the element: a step, or the end of the copy.
     Taken pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
     Taken startLoop(clsLSCCopy& copy, const std::shared_ptr<repSubLSC>& loop, const bool& manual);

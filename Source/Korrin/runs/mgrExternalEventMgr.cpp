@@ -94,6 +94,7 @@ void mgrExternalEventMgr::InitExecution()
     auto lsc = std::make_shared<repLSC>();
     lsc->InitSelf(kExternalChart);
     lsc->MakeLarge();
+    lsc->MakeGrowing();
     lsc->SetName(mgrExecutionMgr::PlayedChartName());
     repRepository& repository = Singletons::Get<repRepository>();
     lsc->AddNewInstance(repository.User()->ID(), 0);

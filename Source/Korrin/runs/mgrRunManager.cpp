@@ -192,6 +192,7 @@ void mgrRunManager::createPlayedLSC()
     lsc->InitSelf(kReplayChart);
     // A run of the largest size becomes as many messages.
     lsc->MakeLarge();
+    lsc->MakeGrowing();
     lsc->SetName(mgrExecutionMgr::PlayedChartName());
     repRepository& repository = Singletons::Get<repRepository>();
     lsc->AddNewInstance(repository.User()->ID(), 0);

@@ -6,15 +6,30 @@
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace korrin {
 
-QtBoard::QtBoard(int width, int height)
-    : m_image(width, height, QImage::Format_RGB32)
+namespace {
+
+// The image grows by whole steps of this many pixels in each direction.
+constexpr int kGrowStep = 256;
+
+int grownExtent(int current, int wanted, int limit)
 {
-    m_image.fill(ToQColor(BackColor()));
+    if (wanted <= current)
+        return current;
+    return std::min(limit, (wanted + kGrowStep - 1) / kGrowStep * kGrowStep);
+}
+
+} // namespace
+
+QtBoard::QtBoard(int width, int height)
+    : m_size(std::max(width, 1), std::max(height, 1))
+    , m_background(ToQColor(BackColor()))
+{
 }
 
 QtBoard::~QtBoard()
@@ -38,7 +53,67 @@ const QImage& QtBoard::Image()
 {
     flush();
     endPainting();
+    growTo(m_size);
     return m_image;
+}
+
+void QtBoard::PaintOn(QPainter& target, const QPoint& origin)
+{
+    flush();
+    endPainting();
+    target.fillRect(QRect(origin, m_size), m_background);
+    if (!m_image.isNull())
+        target.drawImage(origin, m_image);
+}
+
+void QtBoard::cover(const QRectF& bounds)
+{
+    const int margin = PenWidth() + 2;
+    const QRect area(QPoint(0, 0), m_size);
+    const QRect wanted = bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin).intersected(area);
+    const int right = std::max(wanted.isEmpty() ? 1 : wanted.right() + 1, 1);
+    const int bottom = std::max(wanted.isEmpty() ? 1 : wanted.bottom() + 1, 1);
+    if (!m_image.isNull() && right <= m_image.width() && bottom <= m_image.height())
+        return;
+    growTo(QSize(right, bottom));
+}
+
+void QtBoard::growTo(QSize size)
+{
+    const QSize current = m_image.isNull() ? QSize(0, 0) : m_image.size();
+    const QSize grown(grownExtent(current.width(), size.width(), m_size.width()),
+                      grownExtent(current.height(), size.height(), m_size.height()));
+    if (grown == current)
+        return;
+    endPainting();
+    QImage image(grown, QImage::Format_RGB32);
+    image.fill(m_background);
+    if (!m_image.isNull()) {
+        QPainter copy(&image);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        copy.drawImage(0, 0, m_image);
+    }
+    m_image = std::move(image);
+    // Figures gathered on a mask stay there, in place, until they are
+    // applied.
+    auto growMask = [&grown](Mask& mask) {
+        if (mask.image.isNull())
+            return;
+        if (mask.painter) {
+            mask.painter->end();
+            mask.painter.reset();
+        }
+        QImage image(grown, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter copy(&image);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        copy.drawImage(0, 0, mask.image);
+        copy.end();
+        mask.image = std::move(image);
+    };
+    for (auto& entry : m_masks)
+        growMask(entry.second);
+    growMask(m_saveMask);
 }
 
 void QtBoard::SetPenWidth(int width)
@@ -173,11 +248,14 @@ void QtBoard::Clear()
     endPainting();
     m_saving = false;
     m_saved.clear();
-    m_image.fill(ToQColor(BackColor()));
+    m_background = ToQColor(BackColor());
+    if (!m_image.isNull())
+        m_image.fill(m_background);
 }
 
 void QtBoard::paint(quint32 color, const QRectF& bounds, const std::function<void(QPainter&, bool)>& figure)
 {
+    cover(bounds);
     if (gathering()) {
         figure(maskPainter(&m_masks[color], bounds), true);
         return;

@@ -1,5 +1,9 @@
-// A chart board painted with QPainter into a persistent image (RGB32,
-// 2000 x 2000 by default). Not-xor drawing makes every pixel NOT(pen XOR
+// A chart board painted with QPainter into a persistent image (RGB32) that
+// covers the board's area (2000 x 2000 by default) only as far as figures
+// have reached: it is made at the first figure and grows in steps when a
+// figure reaches past it, the rest of the area being the background the
+// board was last cleared to. So a window whose chart is small, or that has
+// not drawn yet, holds a small image or none. Not-xor drawing makes every pixel NOT(pen XOR
 // pixel), so a figure drawn twice that way leaves the pixels as they were.
 // With a pen wider than 1 the strokes of one figure overlap where they meet;
 // those pixels must change once, not twice, or a removed emphasis would leave
@@ -36,8 +40,13 @@ public:
     QtBoard(const QtBoard&) = delete;
     QtBoard& operator=(const QtBoard&) = delete;
 
-    // The picture as drawn so far.
+    // The picture as drawn so far, over the board's whole area.
     const QImage& Image();
+    // Paints the picture as drawn so far with the board's top left corner at
+    // `origin`: the background over the board's area, the image over it.
+    void PaintOn(QPainter& painter, const QPoint& origin);
+    // The board's area.
+    QSize Size() const { return m_size; }
 
     void Clear() override;
     void Line(double x1, double y1, double x2, double y2, quint32 color = kForeColor) override;
@@ -81,7 +90,15 @@ private:
     // The painter, begun on the image with the current pen and mode.
     QPainter& painter(quint32 color);
     void endPainting();
+    // Makes the image (and the masks) cover what a figure within `bounds`
+    // can touch, within the board's area.
+    void cover(const QRectF& bounds);
+    // Grows the image and the masks to `size` (within the board's area),
+    // keeping their pixels; the new part of the image is the background.
+    void growTo(QSize size);
 
+    QSize m_size;
+    QColor m_background;
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
     std::map<quint32, Mask> m_masks;

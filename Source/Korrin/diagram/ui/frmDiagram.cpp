@@ -48,7 +48,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), QtBoard::ToQColor(m_window.AreaColor()));
-        p.drawImage(QPoint(-m_window.HScroll()->value(), -m_window.VScroll()->value()), m_window.Board().Image());
+        m_window.Board().PaintOn(p, QPoint(-m_window.HScroll()->value(), -m_window.VScroll()->value()));
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {

@@ -39,7 +39,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), QtBoard::ToQColor(kMapBackColor));
-        p.drawImage(QPoint(-m_window.HScroll()->value(), -m_window.VScroll()->value()), m_window.Board().Image());
+        m_window.Board().PaintOn(p, QPoint(-m_window.HScroll()->value(), -m_window.VScroll()->value()));
     }
     void mousePressEvent(QMouseEvent* event) override
     {

@@ -1,0 +1,262 @@
+// Play-out as a user meets it: the assembled program (started as main
+// starts it, on the offscreen platform), a specification whose charts
+// interact (InteractingCharts.h: shared displays, reporters with several
+// instances, a label, loops, cold conditions, cascades, waiters that stay
+// live across user events, strict charts with a forbidden message and a hot
+// forbidden condition), play-out entered from the toolbar, and the user's
+// presses arriving through the GUI manager's ObjectChanged signal (the path
+// a panel click takes, without the panel's own widgets).
+//
+//   BM_Interacting/charts/shown/kept/events
+//     charts  10 or 100 universal charts
+//     shown   1: chart windows open and close as play-out runs (the
+//             program's default), 0: charts hidden
+//     kept    1: the engine keeps its record of steps (the default), 0: not
+//     events  user events in the run
+//
+// Counters of a run: events_per_s (user events, each with the system's
+// reaction), steps_per_event, copies_per_event (copies of universal charts
+// opened), us_per_step, first_us and last_us (the mean cost of an event in
+// the first and the last tenth of the run) and last/first; peak_kb_1k,
+// peak_kb_10k, peak_kb_100k (the process's peak resident memory, reset at
+// the start of the run, after 1,000, 10,000 and 100,000 events, where
+// reached) and kb_per_event (growth of the peak after the first 1,000
+// events, per event).
+//
+// Left out: the panel's own widgets (the displays keep their values in the
+// model), a clock that ticks by itself, and the Closing-diagram pause (its
+// option is off by default; the messages play-out would show are answered
+// at once).
+//
+// KORRIN_BENCH_EVENTS sets the events of the short runs (2,000 by
+// default), KORRIN_BENCH_LONG_EVENTS those of the long ones (100,000).
+// The user events run inside PlayInteractingEvents, so
+//   valgrind --tool=callgrind --collect-atstart=no
+//            --toggle-collect='*PlayInteractingEvents*' bench_interacting ...
+// counts the instructions of the play-out alone.
+#include "InteractingCharts.h"
+#include "ScriptedPrompts.h"
+#include "WorkingFolder.h"
+
+#include "application/mgrGuiMgr.h"
+#include "core/mgrOptionsMgr.h"
+#include "playout/IPlayoutQuestions.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playout/mgrStatisticsMgr.h"
+#include "shell/ui/MainModule.h"
+#include "shell/ui/ProgramWiring.h"
+#include "shell/ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using namespace korrin;
+using namespace korrin::bench;
+using Clock = std::chrono::steady_clock;
+
+// The process's peak resident memory in KB (VmHWM), 0 when unknown.
+long peakKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Starts the peak over from the current resident memory.
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+int eventsFromEnvironment(const char* name, int fallback)
+{
+    const QByteArray text = qgetenv(name);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+// The assembled program with the generated specification, in play-out.
+class Program {
+public:
+    Program(int charts, bool shown, bool kept)
+    {
+        Singletons::Release();
+        MainModule::Main();
+        m_window = MainModule::MainWindow();
+        // Questions are answered at once; play-out's messages are confirmed.
+        Prompts::Install(std::make_unique<ScriptedPrompts>());
+        PlayoutQuestions::Install(nullptr);
+        AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+        AddToSpecification(InteractingCharts(charts));
+        m_window->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
+        mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+        execution.ExecUtils().SetShowCharts(shown);
+        execution.ExecHandler().SetKeepSteps(kept);
+        for (int b = 0; b < kInteractingButtons; ++b)
+            m_buttons.push_back(PanelObject(InteractingButtonID(b)));
+    }
+    ~Program()
+    {
+        if (m_window) {
+            if (auto* scripted = dynamic_cast<ScriptedPrompts*>(&Prompts::Get()))
+                scripted->Enqueue(MsgResult::No);
+            m_window->close();
+            delete m_window.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramWiring::Disconnect();
+        Singletons::Release();
+    }
+
+    // User event e: the next button pressed, as the panel reports it.
+    void Press(int e)
+    {
+        const auto& button = m_buttons[static_cast<std::size_t>(e % kInteractingButtons)];
+        emit Singletons::Get<mgrGuiMgr>().ObjectChanged(button, button->GetPropertyByID(1), QStringLiteral("p"));
+    }
+
+private:
+    QPointer<frmMain> m_window;
+    std::vector<std::shared_ptr<IAppObject>> m_buttons;
+};
+
+struct RunFigures {
+    long long steps = 0;
+    double firstTenth = 0; // µs, summed
+    double lastTenth = 0;
+    long peak1k = 0;
+    long peak10k = 0;
+    long peak100k = 0;
+};
+
+// The user events of a run, timed one by one.
+__attribute__((noinline)) void PlayInteractingEvents(Program& program, int events, RunFigures& figures)
+{
+    const mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
+    const int tenth = std::max(events / 10, 1);
+    for (int e = 0; e < events; ++e) {
+        const auto start = Clock::now();
+        program.Press(e);
+        // Between two presses the event loop deletes what was closed
+        // meanwhile (the chart windows of ended copies), as it does in the
+        // program; without it every window would live to the end of the run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+        // The user's step and the steps of the system's reaction.
+        figures.steps += 1 + statistics.StepsInSuperStep();
+        if (e < tenth)
+            figures.firstTenth += took.count();
+        if (e >= events - tenth)
+            figures.lastTenth += took.count();
+        if (e + 1 == 1000)
+            figures.peak1k = peakKB();
+        else if (e + 1 == 10000)
+            figures.peak10k = peakKB();
+        else if (e + 1 == 100000)
+            figures.peak100k = peakKB();
+    }
+}
+
+void BM_Interacting(benchmark::State& state)
+{
+    const int charts = static_cast<int>(state.range(0));
+    const bool shown = state.range(1) != 0;
+    const bool kept = state.range(2) != 0;
+    const int events = static_cast<int>(state.range(3));
+    for (auto _ : state) {
+        Program program(charts, shown, kept);
+        mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
+        const long long copiesBefore = statistics.CopiesOpened();
+        RunFigures figures;
+        resetPeak();
+        const auto start = Clock::now();
+        const int tenth = std::max(events / 10, 1);
+        PlayInteractingEvents(program, events, figures);
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        const long long steps = figures.steps;
+        const double perEvent = 1e6 * took.count() / events;
+        state.counters["events_per_s"] = events / took.count();
+        state.counters["steps_per_event"] = static_cast<double>(steps) / events;
+        state.counters["copies_per_event"] = static_cast<double>(statistics.CopiesOpened() - copiesBefore) / events;
+        state.counters["us_per_event"] = perEvent;
+        state.counters["us_per_step"] = steps > 0 ? 1e6 * took.count() / static_cast<double>(steps) : 0;
+        state.counters["first_us"] = figures.firstTenth / tenth;
+        state.counters["last_us"] = figures.lastTenth / tenth;
+        state.counters["last/first"] = figures.lastTenth / std::max(figures.firstTenth, 1e-9);
+        if (figures.peak1k)
+            state.counters["peak_kb_1k"] = static_cast<double>(figures.peak1k);
+        if (figures.peak10k)
+            state.counters["peak_kb_10k"] = static_cast<double>(figures.peak10k);
+        if (figures.peak100k)
+            state.counters["peak_kb_100k"] = static_cast<double>(figures.peak100k);
+        const long last = figures.peak100k ? figures.peak100k : figures.peak10k;
+        const int lastAt = figures.peak100k ? 100000 : 10000;
+        if (figures.peak1k && last)
+            state.counters["kb_per_event"] = static_cast<double>(last - figures.peak1k) / (lastAt - 1000);
+    }
+}
+
+void registerRuns()
+{
+    const int events = eventsFromEnvironment("KORRIN_BENCH_EVENTS", 2000);
+    const int longEvents = eventsFromEnvironment("KORRIN_BENCH_LONG_EVENTS", 100000);
+    auto* runs = benchmark::RegisterBenchmark("BM_Interacting", BM_Interacting);
+    for (const int charts : {10, 100}) {
+        for (const int shown : {0, 1}) {
+            for (const int kept : {0, 1})
+                runs->Args({charts, shown, kept, events});
+        }
+    }
+    // The long play-out with the program's defaults, with charts hidden,
+    // and with neither charts nor steps.
+    for (const int charts : {10, 100}) {
+        runs->Args({charts, 1, 1, longEvents});
+        runs->Args({charts, 0, 1, longEvents});
+        runs->Args({charts, 0, 0, longEvents});
+    }
+    runs->ArgNames({"charts", "shown", "kept", "events"})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    // The program's settings go to a folder of the run's own.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    WorkingFolder::SetFolders(settings.path(), settings.path());
+    registerRuns();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
