@@ -437,13 +437,9 @@ utlExecUtils::WindowBatch::~WindowBatch()
 
 void utlExecUtils::tileWindows()
 {
-    if (m_windowBatches > 0) {
-        m_tilingOwed = true;
-        return;
-    }
-    m_tilingOwed = false;
-    if (IChartWindowService* windows = ChartWindows::Get())
-        windows->TileHorizontally();
+    m_tilingOwed = true;
+    if (m_windowBatches == 0)
+        TileOwedWindows();
 }
 
 void utlExecUtils::TileOwedWindows()
