@@ -6,7 +6,8 @@
 // repSpecification::OpenFile (charts streamed one by one), then the model
 // built by LoadFromXML. Beside each load the same file is parsed into a
 // bare QDomDocument (not counted in the time); the "ratio" counter is the
-// load's time over that parse's, both summed over the run. Left out: the
+// load's processor time over that parse's, both summed over the run, so
+// other work on a shared machine moves it less than the times. Left out: the
 // explorer's tree and the windows a user's open fills afterwards.
 #include "XmlUtil.h"
 
@@ -34,12 +35,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
 using namespace korrin;
 
 constexpr int kElementsPerChart = 40;
+
+// The processor time this thread has used, in seconds.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::shared_ptr<repGUIObject> guiObject(repApplication& app, const QString& id, const QString& name)
 {
@@ -165,24 +175,34 @@ void BM_LoadSpecification(benchmark::State& state)
         }
     }
     auto specification = Singletons::Get<repRepository>().Specification();
+    const auto load = [&] {
+        const xml::LoadResult loaded = repSpecification::OpenFile(path);
+        if (!loaded.ok() || !specification->LoadFromXML(loaded.document))
+            state.SkipWithError("the specification did not load");
+    };
+    const auto parse = [&] {
+        QFile file(path);
+        QDomDocument bare;
+        if (!file.open(QIODevice::ReadOnly) || !bare.setContent(file.readAll()))
+            state.SkipWithError("the bare parse failed");
+        benchmark::DoNotOptimize(bare);
+    };
+    // Once each before the timing: the first to take memory from the
+    // system pays for the pages, whichever of the two runs first.
+    load();
+    parse();
     Clock::duration loading{};
-    Clock::duration parsing{};
+    double loadingCpu = 0;
+    double parsingCpu = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        {
-            const xml::LoadResult loaded = repSpecification::OpenFile(path);
-            if (!loaded.ok() || !specification->LoadFromXML(loaded.document))
-                state.SkipWithError("the specification did not load");
-        }
+        const double startCpu = threadSeconds();
+        load();
         const Clock::time_point loaded = Clock::now();
-        {
-            QFile file(path);
-            QDomDocument bare;
-            if (!file.open(QIODevice::ReadOnly) || !bare.setContent(file.readAll()))
-                state.SkipWithError("the bare parse failed");
-            benchmark::DoNotOptimize(bare);
-        }
-        parsing += Clock::now() - loaded;
+        const double loadedCpu = threadSeconds();
+        parse();
+        parsingCpu += threadSeconds() - loadedCpu;
+        loadingCpu += loadedCpu - startCpu;
         loading += loaded - start;
         state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
     }
@@ -191,7 +211,7 @@ void BM_LoadSpecification(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
     state.counters["load_MB_per_s"] =
         seconds > 0 ? static_cast<double>(bytes.size()) * static_cast<double>(state.iterations()) / (1024.0 * 1024.0) / seconds : 0.0;
-    state.counters["ratio"] = parsing.count() > 0 ? static_cast<double>(loading.count()) / static_cast<double>(parsing.count()) : 0.0;
+    state.counters["ratio"] = parsingCpu > 0 ? loadingCpu / parsingCpu : 0.0;
     state.counters["elements"] = static_cast<double>(specification->UseCase(1)->LSC(1)->Elements());
     specification.reset();
     Singletons::Release();
@@ -206,5 +226,6 @@ BENCHMARK(BM_LoadSpecification)
     ->Args({150, 40})
     ->Args({400, 48})
     ->Args({990, 50})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
