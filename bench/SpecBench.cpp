@@ -1,6 +1,14 @@
 // Saving and loading a large specification: use cases of 20 charts, each
 // chart with its instances, a prechart, messages (some carrying a variable)
 // and conditions over an object property, 40 elements in all.
+//
+// Loading goes the way File > Open takes: the file read and parsed by
+// repSpecification::OpenFile (charts streamed one by one), then the model
+// built by LoadFromXML. Beside each load the same file is parsed into a
+// bare QDomDocument (not counted in the time); the "ratio" counter is the
+// load's processor time over that parse's, both summed over the run, so
+// other work on a shared machine moves it less than the times. Left out: the
+// explorer's tree and the windows a user's open fills afterwards.
 #include "XmlUtil.h"
 
 #include "application/repApplication.h"
@@ -21,14 +29,27 @@
 #include "model/repVariable.h"
 
 #include <QDomDocument>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
 
 namespace {
 
 using namespace korrin;
 
 constexpr int kElementsPerChart = 40;
+
+// The processor time this thread has used, in seconds.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::shared_ptr<repGUIObject> guiObject(repApplication& app, const QString& id, const QString& name)
 {
@@ -66,8 +87,9 @@ void addCondition(repLSC& chart, const std::shared_ptr<repGUIObject>& object,
     chart.AddElement(condition, true);
 }
 
-// A specification of `charts` charts in the repository's place.
-void buildSpecification(int charts)
+// A specification of `charts` charts of `elements` elements each in the
+// repository's place.
+void buildSpecification(int charts, int elements = kElementsPerChart)
 {
     auto& repository = Singletons::Get<repRepository>();
     repository.SetSpecification(std::make_shared<repSpecification>());
@@ -95,7 +117,7 @@ void buildSpecification(int charts)
         auto ovenInst = chart->AddNewInstance(QStringLiteral("ID1001"), 0);
         auto lampInst = chart->AddNewInstance(QStringLiteral("ID1002"), 0);
         auto variable = specification->SymbolTable().GetNewVariable(*chart);
-        for (int i = chart->Elements() + 1; i <= kElementsPerChart; ++i) {
+        for (int i = chart->Elements() + 1; i <= elements; ++i) {
             if (i % 4 == 0) {
                 addCondition(*chart, ovenObject, ovenInst, i);
                 continue;
@@ -139,17 +161,57 @@ void BM_SaveSpecification(benchmark::State& state)
 
 void BM_LoadSpecification(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     const int charts = static_cast<int>(state.range(0));
-    buildSpecification(charts);
-    const QString text = savedText();
-    auto specification = Singletons::Get<repRepository>().Specification();
-    for (auto _ : state) {
-        const xml::LoadResult loaded = xml::LoadText(text);
-        const bool ok = specification->LoadFromXML(loaded.document);
-        if (!ok)
-            state.SkipWithError("the specification did not load");
+    buildSpecification(charts, static_cast<int>(state.range(1)));
+    const QByteArray bytes = savedText().toUtf8();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("spec.xml"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            state.SkipWithError("the specification could not be written");
+            return;
+        }
     }
+    auto specification = Singletons::Get<repRepository>().Specification();
+    const auto load = [&] {
+        const xml::LoadResult loaded = repSpecification::OpenFile(path);
+        if (!loaded.ok() || !specification->LoadFromXML(loaded.document))
+            state.SkipWithError("the specification did not load");
+    };
+    const auto parse = [&] {
+        QFile file(path);
+        QDomDocument bare;
+        if (!file.open(QIODevice::ReadOnly) || !bare.setContent(file.readAll()))
+            state.SkipWithError("the bare parse failed");
+        benchmark::DoNotOptimize(bare);
+    };
+    // Once each before the timing: the first to take memory from the
+    // system pays for the pages, whichever of the two runs first.
+    load();
+    parse();
+    Clock::duration loading{};
+    double loadingCpu = 0;
+    double parsingCpu = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const double startCpu = threadSeconds();
+        load();
+        const Clock::time_point loaded = Clock::now();
+        const double loadedCpu = threadSeconds();
+        parse();
+        parsingCpu += threadSeconds() - loadedCpu;
+        loadingCpu += loadedCpu - startCpu;
+        loading += loaded - start;
+        state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
+    }
+    const double seconds = std::chrono::duration<double>(loading).count();
     state.SetItemsProcessed(state.iterations() * charts);
+    state.counters["MB"] = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
+    state.counters["load_MB_per_s"] =
+        seconds > 0 ? static_cast<double>(bytes.size()) * static_cast<double>(state.iterations()) / (1024.0 * 1024.0) / seconds : 0.0;
+    state.counters["ratio"] = parsingCpu > 0 ? loadingCpu / parsingCpu : 0.0;
     state.counters["elements"] = static_cast<double>(specification->UseCase(1)->LSC(1)->Elements());
     specification.reset();
     Singletons::Release();
@@ -159,4 +221,11 @@ void BM_LoadSpecification(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SaveSpecification)->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSpecification)->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+// Charts and elements per chart: about 3.5, 10 and 25 MB of text.
+BENCHMARK(BM_LoadSpecification)
+    ->Args({150, 40})
+    ->Args({400, 48})
+    ->Args({990, 50})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();

@@ -40,6 +40,22 @@ bool HasDescendant(const QDomNode& parent, const QString& name)
     return !FirstDescendant(parent, name).isNull();
 }
 
+bool ChildBool(const QDomNode& parent, const QString& name, bool fallback)
+{
+    const QDomElement e = parent.firstChildElement(name);
+    if (e.isNull())
+        return fallback;
+    return ParseBool(e.text()).value_or(fallback);
+}
+
+int ChildInt(const QDomNode& parent, const QString& name, int fallback)
+{
+    const QDomElement e = parent.firstChildElement(name);
+    if (e.isNull())
+        return fallback;
+    return ParseInt(e.text()).value_or(fallback);
+}
+
 std::vector<QDomElement> ChildElements(const QDomNode& parent)
 {
     std::vector<QDomElement> out;

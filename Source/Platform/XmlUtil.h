@@ -1,11 +1,13 @@
 // Helpers over QDomDocument for the program's XML files.
 //
 // Readers take a value from the first descendant element of its name (a
-// depth-first walk that stops at the first match), list items from child
-// elements only (comments and text are not items), Booleans as "True" or
-// "False" in any letter case or as a number. Writers produce exactly the
-// document's text: no declaration and no whitespace unless the document
-// holds them.
+// depth-first walk that stops at the first match), or, where every file
+// keeps it among an element's children and the element holds large lists,
+// from the child of that name alone (a value left out then costs no walk
+// over the lists); list items from child elements only (comments and text
+// are not items), Booleans as "True" or "False" in any letter case or as a
+// number. Writers produce exactly the document's text: no declaration and
+// no whitespace unless the document holds them.
 #pragma once
 
 #include "XmlStream.h"
@@ -30,6 +32,11 @@ QDomElement FirstDescendant(const QDomNode& parent, const QString& name);
 QString DescendantText(const QDomNode& parent, const QString& name,
                        const QString& fallback = QString());
 bool HasDescendant(const QDomNode& parent, const QString& name);
+
+// The value of the child element `name` of `parent` (children only, not
+// deeper), or `fallback` when there is no such child or it does not parse.
+bool ChildBool(const QDomNode& parent, const QString& name, bool fallback);
+int ChildInt(const QDomNode& parent, const QString& name, int fallback);
 
 // The child elements of `parent` in document order.
 std::vector<QDomElement> ChildElements(const QDomNode& parent);

@@ -2,8 +2,9 @@
 // each opens with its panel over the main window's work area and draws
 // every chart; a workspace saved in another folder finds its specification
 // again, a workspace whose specification cannot be opened changes nothing,
-// and opening another workspace closes the chart windows of the one
-// before. With KORRIN_SHOT_DIR set, pictures of the screen and of every
+// opening another workspace closes the chart windows of the one before,
+// and an opened workspace asks to save its specification on exit only once
+// the specification was changed. With KORRIN_SHOT_DIR set, pictures of the screen and of every
 // chart window go there.
 #include "AssembledProgram.h"
 
@@ -195,6 +196,37 @@ TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceWhoseSpecificationCannotBeOp
     EXPECT_EQ(workspace().WorkspaceFile(), good);
     EXPECT_EQ(chartNames(), charts);
     EXPECT_NE(explorer().Node(spec()->UseCase(1)->LSC(1)->ID()), nullptr);
+}
+
+TEST_F(SampleWorkspacesThroughTheProgram, AnOpenedWorkspaceAsksToSaveItsSpecificationOnlyOnceChanged)
+{
+    struct Case {
+        const char* title;
+        bool changed; // a chart renamed after the open
+    };
+    const Case cases[] = {
+        {"BlendStation", false}, {"BlendStation", true}, {"OvenShop", false}, {"OvenShop", true}};
+    int folder = 0;
+    for (const Case& c : cases) {
+        const QString title = QString::fromLatin1(c.title);
+        SCOPED_TRACE(title.toStdString() + (c.changed ? " changed" : " unchanged"));
+        if (!window())
+            start();
+        prompts->Clear();
+        openWorkspace(copiedSample(title, QStringLiteral("open%1").arg(++folder)));
+        ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        if (c.changed) {
+            const auto chart = spec()->UseCase(1)->LSC(1);
+            chart->SetName(chart->Name() + QStringLiteral(" renamed"));
+        }
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::No);
+        EXPECT_TRUE(quit());
+        if (c.changed)
+            EXPECT_EQ(messages(), QStringList{QStringLiteral("Save changes to the specification %1.xml?").arg(title)});
+        else
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(SampleWorkspacesThroughTheProgram, AnotherWorkspaceClosesTheChartWindowsOfTheOneBefore)

@@ -265,11 +265,14 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
         || !chartxml::RequiredShort(element, QStringLiteral("Position"), what, &position, &error))
         return error;
     const bool symbolic = xml::DescendantBool(element, QStringLiteral("Symbolic"), false);
-    const int quantification = xml::DescendantInt(element, QStringLiteral("Quantification"), kUniversal);
+    // The quantification, the binding and the locations stand among the
+    // instance's own children: a walk for the ones a file leaves out would
+    // cross every location.
+    const int quantification = xml::ChildInt(element, QStringLiteral("Quantification"), kUniversal);
 
     auto self = weak_from_this().lock();
     std::shared_ptr<repCondition> binding;
-    const QDomElement bindingElement = xml::FirstDescendant(element, QStringLiteral("Condition"));
+    const QDomElement bindingElement = element.firstChildElement(QStringLiteral("Condition"));
     if (!bindingElement.isNull()) {
         binding = std::make_shared<repCondition>();
         error = binding->LoadXML(bindingElement, lsc);
@@ -278,7 +281,7 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
         binding->AddInstance(self);
     }
     std::vector<std::shared_ptr<repInstLocation>> locations;
-    const QDomElement list = xml::FirstDescendant(element, QStringLiteral("InstanceLocations"));
+    const QDomElement list = element.firstChildElement(QStringLiteral("InstanceLocations"));
     if (!list.isNull()) {
         for (const QDomElement& child : xml::ChildElements(list)) {
             auto location = std::make_shared<repInstLocation>();

@@ -122,14 +122,17 @@ QString repLSC::LoadXML(const QDomElement& x)
     m_Description = description;
     // Stored directly: reading does not couple ParticipateInExecution to it.
     m_Mode = modeText == kModeUniversal ? kUniversal : kExistential;
-    m_ParticipateInExecution = xml::DescendantBool(x, QStringLiteral("ParticipateInExecution"), m_Mode == kUniversal);
-    m_ShowInExecution = xml::DescendantBool(x, QStringLiteral("ShowInExecution"), m_ParticipateInExecution);
-    m_IsTraced = xml::DescendantBool(x, QStringLiteral("IsTraced"), false);
-    m_IsStrict = xml::DescendantBool(x, QStringLiteral("IsStrict"), true);
+    // The settings and lists below stand among the chart's own children; a
+    // walk through the chart's descendants for the ones a file leaves out
+    // would cross every instance and element of the chart.
+    m_ParticipateInExecution = xml::ChildBool(x, QStringLiteral("ParticipateInExecution"), m_Mode == kUniversal);
+    m_ShowInExecution = xml::ChildBool(x, QStringLiteral("ShowInExecution"), m_ParticipateInExecution);
+    m_IsTraced = xml::ChildBool(x, QStringLiteral("IsTraced"), false);
+    m_IsStrict = xml::ChildBool(x, QStringLiteral("IsStrict"), true);
     m_TraceKind = traceText == kTraceSymbolicText ? kTraceSymbolic : kTraceExact;
-    m_ShowForbidden = xml::DescendantBool(x, QStringLiteral("ShowForbidden"), true);
+    m_ShowForbidden = xml::ChildBool(x, QStringLiteral("ShowForbidden"), true);
     m_DefaultAssumption.reset();
-    const QDomElement assumptionID = xml::FirstDescendant(x, QStringLiteral("DefaultAssumptionID"));
+    const QDomElement assumptionID = x.firstChildElement(QStringLiteral("DefaultAssumptionID"));
     if (!assumptionID.isNull()) {
         // A link to an assumption the specification does not hold is
         // dropped: it could not be written back.
@@ -137,7 +140,7 @@ QString repLSC::LoadXML(const QDomElement& x)
     }
 
     const auto children = [&x](const char* list) {
-        const QDomElement element = xml::FirstDescendant(x, QString::fromLatin1(list));
+        const QDomElement element = x.firstChildElement(QString::fromLatin1(list));
         return element.isNull() ? std::vector<QDomElement>() : xml::ChildElements(element);
     };
 

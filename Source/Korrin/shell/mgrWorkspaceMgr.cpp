@@ -8,6 +8,7 @@
 #include "model/repSpecification.h"
 #include "core/mgrOptionsMgr.h"
 
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QDir>
 #include <QFileInfo>
@@ -69,10 +70,19 @@ QString mgrWorkspaceMgr::content(WorkFile file) const
     return doc.toString(-1);
 }
 
+QByteArray mgrWorkspaceMgr::digest(const QString& text)
+{
+    // The text's own UTF-16 units: no conversion of a large specification.
+    return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(text.constData()),
+                                                   text.size() * qsizetype(sizeof(QChar))),
+                                    QCryptographicHash::Sha256);
+}
+
 void mgrWorkspaceMgr::MarkSaved(WorkFile file)
 {
-    m_saved[static_cast<int>(file)] = content(file);
+    m_saved[static_cast<int>(file)] = digest(content(file));
     m_changed[static_cast<int>(file)] = false;
+    ++m_marks[static_cast<int>(file)];
     if (file == WorkFile::Workspace)
         m_savedOptions = savedOptionsText();
 }
@@ -91,7 +101,7 @@ bool mgrWorkspaceMgr::IsModified(WorkFile file) const
         return true;
     if (file == WorkFile::Workspace && m_workspace.WorkspaceFile().isEmpty())
         return savedOptionsText() != m_savedOptions; // not kept: naming the workspace changes the test
-    changed = content(file) != m_saved[static_cast<int>(file)];
+    changed = digest(content(file)) != m_saved[static_cast<int>(file)];
     return changed;
 }
 
@@ -129,6 +139,7 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
         reportLoadError(error.isEmpty() ? file : file + kWorkspaceLineBreak + error);
         return false;
     }
+    const int specificationMarks = m_marks[static_cast<int>(WorkFile::Specification)];
     if (opener) {
         // Copies: a successful open records its name again.
         const QString application = m_workspace.ApplicationPath();
@@ -142,8 +153,14 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
             m_workspace.SetSpecificationFile(specification);
     }
     m_workspace.SetWorkspaceFile(path);
-    // What the workspace opened is the work as saved.
-    MarkAllSaved();
+    // What the workspace opened is the work as saved. A specification the
+    // opener opened was marked saved as it was read and nothing has changed
+    // it since: writing it out again to mark it would only double the cost
+    // of opening a large one.
+    MarkSaved(WorkFile::Extension);
+    if (m_marks[static_cast<int>(WorkFile::Specification)] == specificationMarks)
+        MarkSaved(WorkFile::Specification);
+    MarkSaved(WorkFile::Workspace);
     return true;
 }
 

@@ -42,7 +42,8 @@ public:
     bool SaveWorkspaceFile(const QString& path);
 
     // Takes the current content of `file` as what its file holds: after it
-    // was opened or saved (or the work started).
+    // was opened or saved (or the work started). Only a digest of the
+    // content is kept, not the content.
     void MarkSaved(WorkFile file);
     void MarkAllSaved();
     // The content differs from what was last marked saved. A workspace
@@ -55,9 +56,13 @@ public:
 
 private:
     QString content(WorkFile file) const;
+    static QByteArray digest(const QString& text);
 
     clsWorkSpace m_workspace;
-    QString m_saved[3];
+    // The digest of each file's content when it was last marked saved, and
+    // how often it was marked.
+    QByteArray m_saved[3];
+    int m_marks[3] = {0, 0, 0};
     mutable bool m_changed[3] = {false, false, false};
     QString m_savedOptions;
 };
