@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+
 namespace korrin::test {
 namespace {
 
@@ -380,6 +382,73 @@ TEST_F(CopyAdvanceTest, TheLastElementClosesTheCopyUnderEachVisibilitySetting)
         EXPECT_EQ(m_chart->ExecState(), row.execState);
         EXPECT_EQ(Messages(), row.messages);
         EXPECT_EQ(windows.log, row.windows);
+        ChartWindows::Install(nullptr);
+    }
+}
+
+TEST_F(CopyAdvanceTest, WindowsOpenedInABatchAreTiledOnceBeforeAnyoneSeesThem)
+{
+    // Each action on a chart window; the log is what the window service was
+    // asked, with the play-out messages shown between.
+    struct Row {
+        const char* name;
+        int batches; // batches open around the actions (nested)
+        std::function<void(utlExecUtils&, RecordingWindows&, const std::vector<std::shared_ptr<repLSC>>&)> act;
+        QStringList log;
+    };
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+    auto openTwoCloseOne = [](utlExecUtils& u, RecordingWindows&, const auto& charts) {
+        u.OpenChart(charts[0]);
+        u.OpenChart(charts[1]);
+        u.CloseChart(charts[0], QStringLiteral("done"));
+    };
+    const std::vector<Row> rows = {
+        {"no batch: tiled after each window", 0, openTwoCloseOne,
+         {"open A", "tile", "open B", "tile", "close ID6001", "tile"}},
+        {"a batch: tiled once at its end", 1, openTwoCloseOne, {"open A", "open B", "close ID6001", "tile"}},
+        {"nested batches: tiled at the outer end", 2, openTwoCloseOne, {"open A", "open B", "close ID6001", "tile"}},
+        {"a batch that opens nothing tiles nothing", 1, [](auto&, auto&, const auto&) {}, {}},
+        {"a play-out message waits on tiled windows", 1,
+         [](utlExecUtils& u, RecordingWindows& w, const auto& charts) {
+             u.OpenChart(charts[0]);
+             u.ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
+             w.log << "message";
+             u.OpenChart(charts[1]);
+         },
+         {"open A", "tile", "message", "open B", "tile"}},
+        {"a window is maximised after the tiling owed", 1,
+         [](utlExecUtils& u, RecordingWindows&, const auto& charts) {
+             u.OpenChart(charts[0]);
+             u.MaximizeChart(*charts[1]);
+         },
+         {"open A", "tile", "maximize ID6002 after 0 prompts"}},
+        {"a chart is centred in tiled windows", 1,
+         [this](utlExecUtils& u, RecordingWindows& w, const auto& charts) {
+             u.OpenChart(charts[0]);
+             QObject::connect(charts[0].get(), &repLSC::LSCCentered, [&w] { w.log << "center"; });
+             auto msg = Msg(*charts[0], Inst(*charts[0], "ID1001"), Inst(*charts[0], "ID1002"), "a");
+             u.CenterMessage(*msg, 1);
+             u.OpenChart(charts[1]);
+         },
+         {"open A", "tile", "center", "open B", "tile"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordingWindows windows(*m_prompts);
+        ChartWindows::Install(&windows);
+        std::vector<std::shared_ptr<repLSC>> charts;
+        for (const char* name : {"A", "B"}) {
+            charts.push_back(std::make_shared<repLSC>());
+            charts.back()->InitSelf(static_cast<int>(charts.size()));
+            charts.back()->SetName(QString::fromLatin1(name));
+        }
+        {
+            std::vector<std::unique_ptr<utlExecUtils::WindowBatch>> batches;
+            for (int i = 0; i < row.batches; ++i)
+                batches.push_back(std::make_unique<utlExecUtils::WindowBatch>(&m_utils));
+            row.act(m_utils, windows, charts);
+        }
+        EXPECT_EQ(windows.log, row.log);
         ChartWindows::Install(nullptr);
     }
 }

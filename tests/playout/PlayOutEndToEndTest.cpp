@@ -26,7 +26,10 @@
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 #include "shell/ui/MainModule.h"
+#include "shell/FrameLayout.h"
 #include "shell/ui/frmMain.h"
+#include "core/IChartWindow.h"
+#include "core/clsChartWindowRegistry.h"
 
 #include <QAction>
 #include <QDialog>
@@ -37,6 +40,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -268,6 +273,58 @@ TEST_F(PlayOutEndToEndTest, TheUsersActionOpensAChartAndTheSystemsReactionSetsTh
     EXPECT_EQ(seen, (QStringList{"1", "1", "2", "1", "0", "2"}));
     EXPECT_EQ(Singletons::Get<mgrStatisticsMgr>().Data().MaxActiveCopies, 0);
 
+    frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
+}
+
+TEST_F(PlayOutEndToEndTest, TheChartWindowsOfAReactionEndTiledOneAboveTheOther)
+{
+    startWithReactionPanel();
+    if (HasFatalFailure())
+        return;
+    // Two charts wait for the user to turn the Lamp off; one completes at
+    // once when the Fan spins.
+    auto waiting = [&](repLSC& c, const auto& user, const auto&) {
+        const auto lampInst = c.GetInstanceByAppObjID(lamp->ID());
+        ConstantMessage(c, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("off"));
+    };
+    const std::vector<std::shared_ptr<repLSC>> charts = {
+        lampChart(QStringLiteral("Waiting"), waiting),
+        lampChart(QStringLiteral("Cooling"),
+                  [&](repLSC& c, const auto& user, const auto& fanInst) {
+                      ConstantMessage(c, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
+                  }),
+        lampChart(QStringLiteral("Watching"), waiting),
+    };
+    for (std::size_t i = 0; i < charts.size(); ++i)
+        charts[i]->SetID(repRepository::RepIndex(elem_type::kChart, static_cast<int>(i) + 1));
+    UseCase(1, charts);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+    frame->resize(1000, 800);
+    frame->show();
+    frame->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
+    mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+    ASSERT_TRUE(execution.ExecUtils().ShowCharts());
+
+    auto report = [](const char* value) {
+        Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+            QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", value})));
+    };
+    report("on");
+    EXPECT_EQ(utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)), "spin");
+    EXPECT_EQ(execution.RunningCopies().Copies(), 2);
+    // The windows left open fill the chart area one above the other.
+    std::vector<QRect> placed;
+    for (IChartWindow* w : frame->OpenDiagrams().Windows()) {
+        auto* sub = dynamic_cast<QMdiSubWindow*>(w);
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->isMaximized());
+        placed.push_back(sub->geometry());
+    }
+    EXPECT_EQ(placed, TileRects(2, frame->ChartArea()->viewport()->size(), ArrangeKind::TileHorizontal));
+
+    report("off");
+    EXPECT_EQ(execution.RunningCopies().Copies(), 0);
+    EXPECT_EQ(frame->OpenDiagrams().Count(), 0);
     frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
 }
 

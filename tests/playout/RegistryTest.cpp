@@ -10,6 +10,8 @@
 #include "core/mgrOptionsMgr.h"
 #include "playout/mgrStatisticsMgr.h"
 
+#include <functional>
+
 namespace korrin::test {
 namespace {
 
@@ -94,6 +96,74 @@ TEST_F(RegistryTest, CopyChartIDsRiseFrom701AndWrapBeforeThePlayedCharts)
     EXPECT_EQ(full.UnivLSCs(), 0);
     ASSERT_EQ(prompts->Records().size(), 1u);
     EXPECT_EQ(prompts->Last().title, "Program Internal Error");
+}
+
+TEST_F(RegistryTest, CopyChartIDsFollowWhatIsStillHeldAfterCopiesAndClonesLeave)
+{
+    // Each row holds copies of the numbers given (running and traced in
+    // turn), plus a participating and a traced clone, then takes some away.
+    struct Case {
+        const char* what;
+        std::vector<int> held;
+        std::function<void(clsRunningCopies&, std::vector<std::shared_ptr<clsLSCCopy>>&)> leave;
+        const char* expected;
+    };
+    auto a = Chart(1, "A");
+    auto b = Chart(2, "B");
+    std::vector<int> full;
+    for (int n = 703; n <= 996; ++n)
+        full.push_back(n);
+    const Case cases[] = {
+        {"nothing leaves", {703, 704}, [](auto&, auto&) {}, "ID6705"},
+        {"the highest copy, a traced one, leaves", {703, 704},
+         [](clsRunningCopies& r, auto& copies) { r.RemoveTracedCopy(*copies[1]); }, "ID6704"},
+        {"a lower copy leaves: the highest still counts", {703, 704},
+         [](clsRunningCopies& r, auto& copies) { r.RemoveCopy(*copies[0]); }, "ID6705"},
+        {"a copy whose number is not held changes nothing", {703, 704},
+         [](clsRunningCopies& r, auto&) {
+             auto stranger = CopyOf(704);
+             stranger->SetID(9);
+             r.RemoveCopy(*stranger);
+         },
+         "ID6705"},
+        {"every copy cleared: the clones remain", {703, 704},
+         [](clsRunningCopies& r, auto&) {
+             r.ClearRunningCopies();
+             r.ClearTracedCopies();
+         },
+         "ID6703"},
+        {"a left-out chart's clones leave", {},
+         [&a](clsRunningCopies& r, auto&) { r.LeaveOut(a->ID()); }, "ID6703"},
+        {"the participating clones cleared", {},
+         [](clsRunningCopies& r, auto&) { r.ClearUnivLSCs(); }, "ID6703"},
+        {"both chart lists cleared", {},
+         [](clsRunningCopies& r, auto&) {
+             r.ClearUnivLSCs();
+             r.ClearRegistLSCs();
+         },
+         "ID6701"},
+        {"every number held but one that leaves", full,
+         [](clsRunningCopies& r, auto& copies) { r.RemoveTracedCopy(*copies[47]); }, "ID6750"},
+        {"a clone's number freed after the wrap", full,
+         [](clsRunningCopies& r, auto&) { r.ClearUnivLSCs(); }, "ID6701"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsRunningCopies r;
+        ASSERT_TRUE(r.AddUnivLSC(*a));   // ID6701
+        ASSERT_TRUE(r.AddRegistLSC(*b)); // ID6702
+        std::vector<std::shared_ptr<clsLSCCopy>> copies;
+        bool traced = false;
+        for (int n : c.held) {
+            copies.push_back(CopyOf(n));
+            if ((traced = !traced))
+                r.AddCopy(copies.back());
+            else
+                r.AddTracedCopy(copies.back());
+        }
+        c.leave(r, copies);
+        EXPECT_EQ(r.NewCopyLSCID(), QLatin1String(c.expected));
+    }
 }
 
 TEST_F(RegistryTest, CopyNumbersFollowTheHighestHeldAndUnknownCopiesAreNotRemoved)

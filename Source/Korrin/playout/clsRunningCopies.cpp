@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
-#include <set>
 
 namespace korrin {
 
@@ -68,6 +67,7 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
         --slot;
     }
     m_copies.insert(m_copies.begin() + static_cast<std::ptrdiff_t>(slot), copy);
+    hold(copy->LSC().get());
     Singletons::Get<mgrStatisticsMgr>().AddCopy();
 }
 
@@ -149,7 +149,7 @@ void clsRunningCopies::ClearRegistLSCs()
 
 void clsRunningCopies::LeaveOut(const QString& origID)
 {
-    auto leaveOut = [&origID](std::vector<std::shared_ptr<repLSC>>& list) {
+    auto leaveOut = [this, &origID](std::vector<std::shared_ptr<repLSC>>& list) {
         const auto from = std::stable_partition(list.begin(), list.end(),
                                                 [&origID](const auto& lsc) { return lsc->OrigID() != origID; });
         std::vector<std::shared_ptr<repLSC>> dropped(std::make_move_iterator(from),
@@ -198,6 +198,7 @@ bool clsRunningCopies::addClone(std::vector<std::shared_ptr<repLSC>>& list, cons
     // another value would start the chart.
     utlLSCHandler::BindConstants(*clone);
     list.push_back(clone);
+    hold(clone.get());
     return true;
 }
 
@@ -210,6 +211,7 @@ void clsRunningCopies::AddTracedCopy(const std::shared_ptr<clsLSCCopy>& copy)
         return;
     copy->SetID(NextCopyID());
     m_traced.push_back(copy);
+    hold(copy->LSC().get());
 }
 
 void clsRunningCopies::RemoveTracedCopy(const clsLSCCopy& copy)
@@ -229,39 +231,18 @@ void clsRunningCopies::ClearTracedCopies()
 
 QString clsRunningCopies::NewCopyLSCID() const
 {
-    std::set<int> held;
-    bool collect = false;
     int highest = kFirstCopyChart - 1;
-    auto note = [&](const std::shared_ptr<repLSC>& lsc) {
-        if (!lsc)
-            return;
-        const int n = repRepository::RevRepIndex(elem_type::kChart, lsc->ID());
-        if (collect)
-            held.insert(n);
-        highest = std::max(highest, n);
-    };
-    auto noteAll = [&] {
-        for (const auto& lsc : m_univ)
-            note(lsc);
-        for (const auto& copy : m_copies)
-            note(copy ? copy->LSC() : nullptr);
-        for (const auto& lsc : m_regist)
-            note(lsc);
-        for (const auto& copy : m_traced)
-            note(copy ? copy->LSC() : nullptr);
-    };
-    noteAll();
+    if (!m_heldCharts.empty())
+        highest = std::max(highest, m_heldCharts.rbegin()->first);
     if (highest + 1 < kFirstPlayedChart)
         return repRepository::RepIndex(elem_type::kChart, highest + 1);
-    // The numbers held are gathered only when the next one is taken.
-    collect = true;
-    noteAll();
     // The numbers above are used up while copies overlap: take the lowest
     // free one instead of running into the played charts.
-    for (int n = kFirstCopyChart; n < kFirstPlayedChart; ++n) {
-        if (!held.count(n))
-            return repRepository::RepIndex(elem_type::kChart, n);
-    }
+    int n = kFirstCopyChart;
+    for (auto it = m_heldCharts.lower_bound(kFirstCopyChart); it != m_heldCharts.end() && it->first == n; ++it)
+        ++n;
+    if (n < kFirstPlayedChart)
+        return repRepository::RepIndex(elem_type::kChart, n);
     return QString();
 }
 
@@ -310,15 +291,19 @@ int clsRunningCopies::rank(const repLSC& lsc) const
 
 void clsRunningCopies::dropCharts(std::vector<std::shared_ptr<repLSC>>& list)
 {
-    for (const auto& lsc : list)
+    for (const auto& lsc : list) {
+        release(lsc.get());
         deleteVariablesOf(lsc);
+    }
     list.clear();
 }
 
 void clsRunningCopies::dropCopies(std::vector<std::shared_ptr<clsLSCCopy>>& list)
 {
-    for (const auto& copy : list)
+    for (const auto& copy : list) {
+        release(copy);
         deleteVariablesOf(copy ? copy->LSC() : nullptr);
+    }
     list.clear();
 }
 
@@ -326,11 +311,33 @@ bool clsRunningCopies::removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list
 {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (*it && (*it)->ID() == copy.ID()) {
+            release(*it);
             list.erase(it);
             return true;
         }
     }
     return false;
+}
+
+void clsRunningCopies::hold(const repLSC* lsc)
+{
+    if (lsc)
+        ++m_heldCharts[repRepository::RevRepIndex(elem_type::kChart, lsc->ID())];
+}
+
+void clsRunningCopies::release(const repLSC* lsc)
+{
+    if (!lsc)
+        return;
+    const auto it = m_heldCharts.find(repRepository::RevRepIndex(elem_type::kChart, lsc->ID()));
+    if (it != m_heldCharts.end() && --it->second <= 0)
+        m_heldCharts.erase(it);
+}
+
+void clsRunningCopies::release(const std::shared_ptr<clsLSCCopy>& copy)
+{
+    if (copy)
+        release(copy->LSC().get());
 }
 
 } // namespace korrin

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -82,7 +83,8 @@ public:
     // registry's clones and copies (701 when none). Past 996 it wraps to the
     // lowest number from 701 that no held chart has, so the played charts'
     // 997 to 999 and numbers beyond 999 are never given. Empty when every
-    // number from 701 to 996 is held.
+    // number from 701 to 996 is held. Answered from a tally of the held
+    // numbers kept as the lists change, not by walking the lists.
     QString NewCopyLSCID() const;
 
     // The chart with exactly that ID, first match in list order, or null.
@@ -109,10 +111,15 @@ private:
     }
     bool addClone(std::vector<std::shared_ptr<repLSC>>& list, const repLSC& lsc);
     int rank(const repLSC& lsc) const;
-    static void dropCharts(std::vector<std::shared_ptr<repLSC>>& list);
-    static void dropCopies(std::vector<std::shared_ptr<clsLSCCopy>>& list);
+    void dropCharts(std::vector<std::shared_ptr<repLSC>>& list);
+    void dropCopies(std::vector<std::shared_ptr<clsLSCCopy>>& list);
     // Removes the copy with the number; true when one was found.
-    static bool removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list, const clsLSCCopy& copy);
+    bool removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list, const clsLSCCopy& copy);
+    // Count a chart's number in or out of the tally of held numbers (a null
+    // chart holds none).
+    void hold(const repLSC* lsc);
+    void release(const repLSC* lsc);
+    void release(const std::shared_ptr<clsLSCCopy>& copy);
 
     std::vector<std::shared_ptr<clsLSCCopy>> m_copies;
     std::vector<std::shared_ptr<repLSC>> m_orig;
@@ -121,6 +128,8 @@ private:
     std::vector<std::shared_ptr<clsLSCCopy>> m_traced;
     // OrigID of a chart of the search order -> its first position.
     QHash<QString, int> m_ranks;
+    // Chart number -> how many clones and copies of the four lists hold it.
+    std::map<int, int> m_heldCharts;
     mutable clsMinimalMsgIndex m_univIndex;
     mutable clsMinimalMsgIndex m_registIndex;
     mutable bool m_univIndexed = false;

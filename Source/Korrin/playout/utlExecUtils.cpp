@@ -319,10 +319,8 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
     if (m_showCharts && chart) {
         chart->SetExecState(mode == clsLSCCopy::kInMainChart ? 2 : 4);
         chart->NotifyLSCUpdated();
-        if (traced && chart->ShowInExecution()) {
-            if (IChartWindowService* windows = ChartWindows::Get())
-                windows->MaximizeChart(chart->ID());
-        }
+        if (traced)
+            MaximizeChart(*chart);
         const QString text = QStringLiteral("Chart ") + chart->Name()
             + (traced ? QStringLiteral(" Was Traced Successfully.") : QStringLiteral(" Finished."));
         CloseChart(chart, text);
@@ -344,6 +342,8 @@ void utlExecUtils::CenterMessage(const repMessage& msg, int evnt)
     int fromY = 0;
     int toY = 0;
     m_grpLSC->MessageRenderer().ComputeArea(msg, fromX, toX, fromY, toY);
+    // Centring scrolls within the window's present size.
+    TileOwedWindows();
     if (evnt == 1)
         chart->CenterLSCDiagram(fromX, fromY);
     else
@@ -367,6 +367,7 @@ void utlExecUtils::CenterElement(repLSC& lsc, const ILSCElement& elem)
     int x = 0;
     int y = 0;
     m_grpLSC->GetGrpMgr(*grpElem).CenterPoint(*grpElem, x, y);
+    TileOwedWindows();
     lsc.CenterLSCDiagram(x, y);
 }
 
@@ -408,8 +409,46 @@ void utlExecUtils::OpenChart(const std::shared_ptr<repLSC>& lsc)
         return;
     if (IChartWindowService* windows = ChartWindows::Get()) {
         windows->OpenChart(lsc);
-        windows->TileHorizontally();
+        tileWindows();
     }
+}
+
+void utlExecUtils::MaximizeChart(const repLSC& lsc)
+{
+    if (!lsc.ShowInExecution())
+        return;
+    TileOwedWindows();
+    if (IChartWindowService* windows = ChartWindows::Get())
+        windows->MaximizeChart(lsc.ID());
+}
+
+utlExecUtils::WindowBatch::WindowBatch(utlExecUtils* utils)
+    : m_utils(utils)
+{
+    if (m_utils)
+        ++m_utils->m_windowBatches;
+}
+
+utlExecUtils::WindowBatch::~WindowBatch()
+{
+    if (m_utils && --m_utils->m_windowBatches == 0)
+        m_utils->TileOwedWindows();
+}
+
+void utlExecUtils::tileWindows()
+{
+    m_tilingOwed = true;
+    if (m_windowBatches == 0)
+        TileOwedWindows();
+}
+
+void utlExecUtils::TileOwedWindows()
+{
+    if (!m_tilingOwed)
+        return;
+    m_tilingOwed = false;
+    if (IChartWindowService* windows = ChartWindows::Get())
+        windows->TileHorizontally();
 }
 
 void utlExecUtils::CloseChart(const std::shared_ptr<repLSC>& lsc, const QString& message)
@@ -421,12 +460,13 @@ void utlExecUtils::CloseChart(const std::shared_ptr<repLSC>& lsc, const QString&
         ShowModalessMsgBox(message + QStringLiteral("\r\n") + QStringLiteral("Closing diagram ..."));
     if (IChartWindowService* windows = ChartWindows::Get()) {
         windows->CloseChart(lsc->ID());
-        windows->TileHorizontally();
+        tileWindows();
     }
 }
 
 void utlExecUtils::ShowModalessMsgBox(const QString& text)
 {
+    TileOwedWindows();
     struct Showing {
         mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
         Showing() { environment.SetShowingMessage(true); }

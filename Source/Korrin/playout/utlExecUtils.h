@@ -86,9 +86,31 @@ public:
     // (also only while ShowCharts) shows the chart's window without making
     // it active and tiles the windows; CloseChart first shows the text with
     // "Closing diagram ..." and waits when the option PauseAtChartEnd is on
-    // or the chart was traced successfully (4) or violated hot (5).
+    // or the chart was traced successfully (4) or violated hot (5), then
+    // closes the window and tiles the rest. MaximizeChart maximises the
+    // chart's window.
     void OpenChart(const std::shared_ptr<repLSC>& lsc);
     void CloseChart(const std::shared_ptr<repLSC>& lsc, const QString& message);
+    void MaximizeChart(const repLSC& lsc);
+
+    // A step opens and closes many windows. While a batch is open (see
+    // WindowBatch) the windows are tiled once, when the outermost batch
+    // ends, instead of after each window; a tiling still owed is done first
+    // whenever the user is to see the windows placed: before a play-out
+    // message waits, a window is maximised or a chart is centred. The final
+    // placement is the one tiling after each window gives.
+    class WindowBatch {
+    public:
+        explicit WindowBatch(utlExecUtils* utils);
+        ~WindowBatch();
+        WindowBatch(const WindowBatch&) = delete;
+        WindowBatch& operator=(const WindowBatch&) = delete;
+
+    private:
+        utlExecUtils* m_utils;
+    };
+    // Tiles the windows now when a batch left it owed.
+    void TileOwedWindows();
 
     // Bring a played message's sending (event kind 1) or receiving end, or
     // an element's centre, into view in its chart window; only while
@@ -140,8 +162,12 @@ private:
     // The chart ID a temporary clone takes: the registry's next free copy
     // chart ID.
     QString TemporaryChartID() const;
+    // Tiles the chart windows, or owes it to the end of the open batch.
+    void tileWindows();
 
     bool m_showCharts = true;
+    int m_windowBatches = 0;
+    bool m_tilingOwed = false;
     clsRunningCopies* m_runningCopies = nullptr;
     std::unique_ptr<utlCutHandler> m_cutHandler;
     std::unique_ptr<GrpLSC> m_grpLSC;

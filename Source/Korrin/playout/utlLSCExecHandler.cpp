@@ -253,6 +253,8 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     m_localIterations = 0;
     if (!msg)
         return;
+    // The windows the step opens and closes are tiled once, at its end.
+    utlExecUtils::WindowBatch windows(m_execUtils);
     if (m_keepSteps) {
         if (m_steps.size() >= 2 * kKeptSteps)
             m_steps.erase(m_steps.begin(), m_steps.begin() + static_cast<std::ptrdiff_t>(kKeptSteps));
@@ -729,6 +731,8 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         ~Running() { flag = before; }
     } running{m_inSuperStep, m_inSuperStep};
     m_inSuperStep = true;
+    // The windows of the whole reaction are tiled once, at its end.
+    utlExecUtils::WindowBatch windows(m_execUtils);
     const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
     int steps = 0;
     while (true) {
@@ -753,6 +757,8 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         if (!next)
             break;
         if (steps >= m_stepBound) {
+            if (m_execUtils)
+                m_execUtils->TileOwedWindows();
             Prompts::Get().MessageBox(StepBoundWarning(), MsgButtons::Ok, MsgIcon::Warning, QString());
             break;
         }

@@ -1,6 +1,5 @@
 #include "utlLocalStepHandler.h"
 
-#include "IChartWindowService.h"
 #include "PromptService.h"
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
@@ -353,8 +352,7 @@ utlLocalStepHandler::Taken utlLocalStepHandler::judgeCondition(const std::shared
     if (m_utils->ShowCharts()) {
         chart.SetExecState(5);
         chart.NotifyLSCUpdated();
-        if (auto* windows = ChartWindows::Get(); windows && chart.ShowInExecution())
-            windows->MaximizeChart(chart.ID());
+        m_utils->MaximizeChart(chart);
         m_utils->CloseChart(copy->LSC(), text + chart.Name() + QStringLiteral(" caused System Abort!."));
     }
     return Taken::Ended;
