@@ -221,10 +221,11 @@ bool utlForbiddenHandler::IsInForbiddenScope(const clsLSCCut& cut, const ILSCEle
 std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& lsc, const repMessage& msg,
                                                                   clsVarBindings& context, const clsLSCCut& cut)
 {
-    const auto eventFrom = msg.FromInst();
-    const auto eventTo = msg.ToInst();
-    const auto sender = eventFrom ? lsc.GetInstanceByAppObjID(eventFrom->AppObjectID()) : nullptr;
-    const auto receiver = eventTo ? lsc.GetInstanceByAppObjID(eventTo->AppObjectID()) : nullptr;
+    // The chart's own lifelines of the event's objects, looked up once the
+    // chart shows a forbidden message (most charts have none).
+    bool looked = false;
+    std::shared_ptr<repInstance> sender;
+    std::shared_ptr<repInstance> receiver;
     std::vector<std::shared_ptr<repMessage>> hits;
     for (int i = 1; i <= lsc.Forbiddens(); ++i) {
         const auto elem = lsc.Forbidden(i);
@@ -233,6 +234,13 @@ std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& 
         const auto forbidden = std::dynamic_pointer_cast<repMessage>(elem);
         if (!forbidden)
             continue;
+        if (!looked) {
+            looked = true;
+            if (const auto eventFrom = msg.FromInst())
+                sender = lsc.GetInstanceByAppObjID(eventFrom->AppObjectID());
+            if (const auto eventTo = msg.ToInst())
+                receiver = lsc.GetInstanceByAppObjID(eventTo->AppObjectID());
+        }
         const auto from = forbidden->FromInst();
         const auto to = forbidden->ToInst();
         if ((from && from->Symbolic() && sender) || (to && to->Symbolic() && receiver))

@@ -57,12 +57,12 @@ public:
     // The forbidden message of `lsc` the event `msg` hits at `cut`, or null;
     // `context` is the caller's unifier and keeps what the level test
     // records.
-    std::shared_ptr<repMessage> FindForbiddenMsg(const repLSC& lsc, const repMessage& msg, clsVarBindings& context,
-                                                 const clsLSCCut& cut);
+    static std::shared_ptr<repMessage> FindForbiddenMsg(const repLSC& lsc, const repMessage& msg,
+                                                        clsVarBindings& context, const clsLSCCut& cut);
     // The forbidden condition of `lsc` that holds at `cut`, or null. Only a
     // condition in scope whose variables are all bound and whose instances
     // are all concrete is evaluated (an open one asks the user).
-    std::shared_ptr<repCondition> FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut);
+    static std::shared_ptr<repCondition> FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut);
     static bool HasForbiddenConds(const repLSC& lsc);
     static ForbiddenCondReads ReadsOfForbiddenConds(const repLSC& lsc);
 

@@ -38,6 +38,7 @@ class repCondition;
 class repInstance;
 class repLSC;
 class repMessage;
+class repProperty;
 class utlExecUtils;
 struct ForbiddenCondReads;
 class utlLSCMonitorHandler;
@@ -187,10 +188,20 @@ private:
     std::vector<std::shared_ptr<IAppObject>> GetBindableObjects(const repCondition& condition,
                                                                 const repInstance& instance);
     bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt);
-    bool forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg);
-    // Whether the event's effect must be tried on the chart's forbidden
-    // conditions.
-    bool forbiddenTrialNeeded(const repLSC& chart, const repMessage& msg);
+    // Whether a hot forbidden condition of the copy would hold once the
+    // sent property message set `object` (the application is put back as
+    // it was).
+    bool forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg,
+                                 const std::shared_ptr<IAppObject>& object);
+    // Whether setting the object's property must be tried on the chart's
+    // forbidden conditions.
+    bool forbiddenTrialNeeded(const repLSC& chart, const std::shared_ptr<IAppObject>& object,
+                              const repProperty& property);
+    // Whether a trial on `object` may put back only the property it tried:
+    // every value of the application is kept in the model, so the full
+    // snapshot's round trip would change nothing else. Worked out once per
+    // ChooseStep.
+    bool valuesKeptInModel(const IAppObject& object);
     // How the live copies move by themselves (local steps and conditions).
     utlLocalStepHandler localSteps();
 
@@ -210,6 +221,9 @@ private:
     // registry's lists of generation m_readsGeneration.
     std::unordered_map<QString, std::shared_ptr<const ForbiddenCondReads>> m_forbiddenReads;
     int m_readsGeneration = -1;
+    // valuesKeptInModel's answer for the application in this ChooseStep:
+    // -1 not worked out yet, 0 no, 1 yes.
+    int m_valuesKeptInModel = -1;
     int m_stepBound = kMaxStepsInSuperStep;
     int m_superSteps = 0;
     // Loop iterations started by the local steps since the last event.

@@ -184,11 +184,16 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Ele
         while (again && !ended) {
             again = false;
             for (int n = 1; n <= chart->Instances() && !ended; ++n) {
-                const auto inst = chart->Instance(n);
-                if (!inst)
+                // The copy keeps its instances' next elements until its cut
+                // moves, so most copies are passed over without a search.
+                const auto& next = copy->NextElements();
+                if (n > static_cast<int>(next.size()))
+                    break;
+                const auto& ahead = next[static_cast<std::size_t>(n - 1)];
+                if (!ahead || !takes(ahead->Kind()))
                     continue;
-                const auto elem = NextElement(*copy->Cut(), *inst);
-                if (!elem || !takes(elem->Kind()) || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
+                const auto elem = ahead;
+                if (!copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
                     continue;
                 switch (take(copy, *chart, elem)) {
                 case Taken::Nothing:
