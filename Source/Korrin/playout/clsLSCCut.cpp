@@ -226,7 +226,12 @@ bool clsLSCCut::AtEndOfMainChart() const
 
 bool clsLSCCut::AreInstancesConcrete(const ILSCElement& elem)
 {
-    for (const auto& inst : instancesOf(elem)) {
+    // The instances of instancesOf, read in place: this is asked of every
+    // enabled message on every step.
+    const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
+    const int count = construct ? construct->Participants() : elem.Instances();
+    for (int i = 1; i <= count; ++i) {
+        const auto inst = construct ? construct->Participant(i) : elem.Instance(i);
         if (inst && inst->Symbolic())
             return false;
     }
@@ -246,8 +251,12 @@ bool clsLSCCut::IsVariableEnabled(const ILSCElement& elem, const repVariable& va
 bool clsLSCCut::AreElemVariablesEnabled(const ILSCElement& elem) const
 {
     const auto* owner = dynamic_cast<const IContentOwner*>(&elem);
-    if (!owner)
-        return true;
+    return !owner || areVariablesEnabled(elem, *owner);
+}
+
+bool clsLSCCut::areVariablesEnabled(const ILSCElement& elem, const IContentOwner& content) const
+{
+    const IContentOwner* owner = &content;
     // An assignment's variable 1 is the variable it assigns to.
     const int start = elem.Kind() == LSCKind::Assignment ? 2 : 1;
     for (int j = start; j <= owner->Variables(); ++j) {
@@ -283,7 +292,7 @@ std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) 
         return nullptr;
     if (candidate->IDText() != from->IDText())
         return candidate;
-    return AreElemVariablesEnabled(msg) ? candidate : nullptr;
+    return areVariablesEnabled(msg, msg) ? candidate : nullptr;
 }
 
 bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const

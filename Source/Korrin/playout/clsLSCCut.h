@@ -22,6 +22,7 @@
 
 namespace korrin {
 
+class IContentOwner;
 class ILSCElement;
 class repInstLocation;
 class repInstance;
@@ -101,6 +102,8 @@ private:
     void AdvanceInstance(const repInstance& inst);
     void SetInstanceLocation(const repInstance& inst, const std::shared_ptr<repInstLocation>& loc);
     static bool AreInstancesConcrete(const ILSCElement& elem);
+    // AreElemVariablesEnabled for an element whose contents are known.
+    bool areVariablesEnabled(const ILSCElement& elem, const IContentOwner& owner) const;
     bool IsVariableEnabled(const ILSCElement& elem, const repVariable& var) const;
     bool allNextOfKind(int kind) const;
 

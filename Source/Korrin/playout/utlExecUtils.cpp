@@ -163,9 +163,12 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
 {
     std::vector<std::shared_ptr<ILSCElement>> result;
     const auto senders = eventLifelines(lsc, msg.FromInst().get(), nullptr);
+    // Most charts lack the event's sender: no need to look for its receiver.
+    if (senders.empty())
+        return result;
     std::shared_ptr<repInstance> requiredReceiver;
     const auto receivers = eventLifelines(lsc, msg.ToInst().get(), &requiredReceiver);
-    if (senders.empty() || receivers.empty())
+    if (receivers.empty())
         return result;
     const auto& searched = evnt == 1 ? senders : receivers;
     for (const auto& inst : searched) {

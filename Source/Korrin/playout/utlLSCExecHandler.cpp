@@ -583,12 +583,14 @@ bool utlLSCExecHandler::valuesKeptInModel(const IAppObject& object)
         // tell the object map). Where the application has none of these the
         // snapshot's round trip leaves everything but the tried property as
         // it was.
+        m_keptObjects.clear();
         const bool overriding = Singletons::Get<mgrGuiMgr>().OverrideGUI();
         repRepository& repository = Singletons::Get<repRepository>();
         const auto app = repository.Application();
         bool kept = app && app->IntObjects() == 0;
         for (int g = 1; kept && app && g <= app->GUIObjects(); ++g) {
             const auto each = app->GUIObject(g);
+            // The snapshot leaves the User and the Env alone.
             if (!each || repository.IsUserOrEnv(each->ID()))
                 continue;
             if (utlAppMgrUtils::destination(*each) != utlAppMgrUtils::Destination::Gui) {
@@ -602,21 +604,14 @@ bool utlLSCExecHandler::valuesKeptInModel(const IAppObject& object)
                     break;
                 }
             }
+            m_keptObjects.insert(each.get());
         }
+        if (!kept)
+            m_keptObjects.clear();
         m_valuesKeptInModel = kept ? 1 : 0;
     }
-    if (m_valuesKeptInModel == 0)
-        return false;
     // The tried object itself must be one the snapshot would put back.
-    repRepository& repository = Singletons::Get<repRepository>();
-    if (repository.IsUserOrEnv(object.ID()) || utlAppMgrUtils::destination(object) != utlAppMgrUtils::Destination::Gui)
-        return false;
-    const auto app = repository.Application();
-    for (int g = 1; g <= app->GUIObjects(); ++g) {
-        if (app->GUIObject(g).get() == &object)
-            return true;
-    }
-    return false;
+    return m_valuesKeptInModel == 1 && m_keptObjects.contains(&object);
 }
 
 bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg,
@@ -738,7 +733,10 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     clsRunningCopies* registry = copies();
     if (!registry)
         return;
-    m_valuesKeptInModel = -1;
+    // A reaction keeps the application's objects as they are: what the
+    // trials may rely on is worked out once per reaction.
+    if (!m_inSuperStep)
+        m_valuesKeptInModel = -1;
     struct Candidate {
         std::shared_ptr<repMessage> msg;
         int evnt;
@@ -792,6 +790,7 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     Singletons::Get<mgrStatisticsMgr>().BeginSuperStep();
     m_stopRequested = false;
     m_localIterations = 0;
+    m_valuesKeptInModel = -1;
     struct Running {
         bool& flag;
         bool before;

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korrin {
@@ -200,7 +201,7 @@ private:
     // Whether a trial on `object` may put back only the property it tried:
     // every value of the application is kept in the model, so the full
     // snapshot's round trip would change nothing else. Worked out once per
-    // ChooseStep.
+    // reaction (per ChooseStep outside one).
     bool valuesKeptInModel(const IAppObject& object);
     // How the live copies move by themselves (local steps and conditions).
     utlLocalStepHandler localSteps();
@@ -221,9 +222,10 @@ private:
     // registry's lists of generation m_readsGeneration.
     std::unordered_map<QString, std::shared_ptr<const ForbiddenCondReads>> m_forbiddenReads;
     int m_readsGeneration = -1;
-    // valuesKeptInModel's answer for the application in this ChooseStep:
-    // -1 not worked out yet, 0 no, 1 yes.
+    // valuesKeptInModel's answer for the application: -1 not worked out
+    // yet, 0 no, 1 yes; with the panel objects a snapshot would put back.
     int m_valuesKeptInModel = -1;
+    std::unordered_set<const IAppObject*> m_keptObjects;
     int m_stepBound = kMaxStepsInSuperStep;
     int m_superSteps = 0;
     // Loop iterations started by the local steps since the last event.
