@@ -319,12 +319,16 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
         const auto& kept = copy.NextElements();
         if (static_cast<int>(kept.size()) != m_chart->Instances())
             return false;
+        unsigned long long kinds = 0;
         for (int n = 1; n <= m_chart->Instances(); ++n) {
             const auto next = copy.Cut()->GetInstanceNextLocation(*m_chart->Instance(n));
-            if (kept[static_cast<std::size_t>(n - 1)] != (next ? next->LSCElem() : nullptr))
+            const auto elem = next ? next->LSCElem() : nullptr;
+            if (kept[static_cast<std::size_t>(n - 1)] != elem)
                 return false;
+            if (elem)
+                kinds |= clsLSCCopy::KindBit(elem->Kind());
         }
-        return true;
+        return copy.NextKinds() == kinds;
     };
     ASSERT_TRUE(agrees());
     EXPECT_EQ(copy.NextElements()[0], a);

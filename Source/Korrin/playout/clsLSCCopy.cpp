@@ -46,12 +46,15 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::NextElements() cons
         && memo.cutVersion == cut->Version())
         return memo.elements;
     memo.elements.clear();
+    memo.kinds = 0;
     if (cut && chart) {
         memo.elements.reserve(static_cast<std::size_t>(instances));
         for (int n = 1; n <= instances; ++n) {
             const auto inst = chart->Instance(n);
             const auto loc = inst ? cut->GetInstanceNextLocation(*inst) : nullptr;
             memo.elements.push_back(loc ? loc->LSCElem() : nullptr);
+            if (const auto& elem = memo.elements.back())
+                memo.kinds |= KindBit(elem->Kind());
         }
     }
     memo.cut = cut;
@@ -59,6 +62,12 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::NextElements() cons
     memo.chart = chart;
     memo.instances = instances;
     return memo.elements;
+}
+
+unsigned long long clsLSCCopy::NextKinds() const
+{
+    NextElements();
+    return m_next.kinds;
 }
 
 const clsLSCCut& clsLSCCopy::InitialCut() const

@@ -57,6 +57,13 @@ public:
     // the cut, by the chart's instance order (index n - 1 for Instance(n));
     // null where the instance has none. Empty without a chart or a cut.
     const std::vector<std::shared_ptr<ILSCElement>>& NextElements() const;
+    // The kinds of those elements, bit `kind` for each kind from 0 to 63
+    // (bit 63 also for any higher kind).
+    unsigned long long NextKinds() const;
+    static constexpr unsigned long long KindBit(int kind)
+    {
+        return 1ULL << (kind < 0 || kind > 63 ? 63 : kind);
+    }
     // The chart's initial cut: every instance on its start location.
     const clsLSCCut& InitialCut() const;
 
@@ -67,6 +74,7 @@ private:
         const repLSC* chart = nullptr;
         int instances = -1;
         std::vector<std::shared_ptr<ILSCElement>> elements;
+        unsigned long long kinds = 0;
     };
 
     int m_ID = 0;

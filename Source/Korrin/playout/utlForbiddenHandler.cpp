@@ -261,7 +261,7 @@ std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLS
         if (!elem || elem->Kind() != LSCKind::Condition)
             continue;
         const auto condition = std::dynamic_pointer_cast<repCondition>(elem);
-        if (!condition || !IsInForbiddenScope(cut, *condition) || !isForbiddenCondBound(*condition))
+        if (!condition || !isForbiddenCondBound(*condition) || !IsInForbiddenScope(cut, *condition))
             continue;
         if (utlConditionHandler::ConditionValue(*condition))
             hits.push_back(condition);

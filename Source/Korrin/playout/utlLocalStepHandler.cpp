@@ -174,10 +174,22 @@ bool utlLocalStepHandler::countIteration()
 
 bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const ElementTaker& take)
 {
+    // The kinds the walk takes, as bits of clsLSCCopy::NextKinds: a copy
+    // none of whose instances stands before one is passed over at once (a
+    // kind beyond the bits is always looked at).
+    unsigned long long taken = clsLSCCopy::KindBit(63);
+    for (int kind = 0; kind < 64; ++kind) {
+        if (takes(kind))
+            taken |= clsLSCCopy::KindBit(kind);
+    }
     bool changed = false;
     int i = 1;
     while (i <= copyCount()) {
         const auto copy = copyAt(i);
+        if (!(copy->NextKinds() & taken)) {
+            i = nextPlace(i, copy, false);
+            continue;
+        }
         const auto chart = copy->LSC();
         bool ended = false; // finished or closed
         bool again = true;
