@@ -181,7 +181,13 @@ QString utlForbiddenHandler::PrechartScopeWarning()
 
 bool utlForbiddenHandler::IsInForbiddenScope(const clsLSCCut& cut, const ILSCElement& elem)
 {
-    const int scope = forbiddenScopeOf(elem);
+    const auto* forbidden = dynamic_cast<const IForbidden*>(&elem);
+    return forbidden && inForbiddenScope(cut, *forbidden);
+}
+
+bool utlForbiddenHandler::inForbiddenScope(const clsLSCCut& cut, const IForbidden& forbidden)
+{
+    const int scope = forbidden.ForbiddenScope();
     if (scope == ForbiddenScope::Chart)
         return true;
     if (scope == ForbiddenScope::PreChart || scope == ForbiddenScope::MainChart) {
@@ -195,8 +201,7 @@ bool utlForbiddenHandler::IsInForbiddenScope(const clsLSCCut& cut, const ILSCEle
     }
     if (scope != ForbiddenScope::SubChart)
         return false;
-    const auto* forbidden = dynamic_cast<const IForbidden*>(&elem);
-    const auto sub = forbidden ? forbidden->ForbiddenSubchart() : nullptr;
+    const auto sub = forbidden.ForbiddenSubchart();
     if (!sub || !sub->ChartEnd())
         return false;
     const auto first = sub->Participant(1);
@@ -245,7 +250,7 @@ std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& 
         const auto to = forbidden->ToInst();
         if ((from && from->Symbolic() && sender) || (to && to->Symbolic() && receiver))
             continue;
-        if (!IsInForbiddenScope(cut, *forbidden))
+        if (!inForbiddenScope(cut, *forbidden))
             continue;
         if (context.UnifyWithForbidden(&msg, forbidden.get()))
             hits.push_back(forbidden);
@@ -261,7 +266,7 @@ std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLS
         if (!elem || elem->Kind() != LSCKind::Condition)
             continue;
         const auto condition = std::dynamic_pointer_cast<repCondition>(elem);
-        if (!condition || !isForbiddenCondBound(*condition) || !IsInForbiddenScope(cut, *condition))
+        if (!condition || !isForbiddenCondBound(*condition) || !inForbiddenScope(cut, *condition))
             continue;
         if (utlConditionHandler::ConditionValue(*condition))
             hits.push_back(condition);

@@ -19,6 +19,7 @@
 
 namespace korrin {
 
+class IForbidden;
 class IgrpElem;
 class clsLSCCut;
 class clsVarBindings;
@@ -92,6 +93,8 @@ signals:
     void waitEnded();
 
 private:
+    // IsInForbiddenScope for an element whose forbidden settings are known.
+    static bool inForbiddenScope(const clsLSCCut& cut, const IForbidden& forbidden);
     void elementClicked(const std::shared_ptr<IgrpElem>& element);
 
     bool m_waiting = false;
