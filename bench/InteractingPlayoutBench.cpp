@@ -23,10 +23,16 @@
 // reached) and kb_per_event (growth of the peak after the first 1,000
 // events, per event).
 //
+// After each user event the event loop runs as it does when the program
+// returns to it: windows closed meanwhile are deleted and the visible
+// windows are painted (chart windows included, on the offscreen platform's
+// backing store); paints_per_event counts the chart viewports painted.
+//
 // Left out: the panel's own widgets (the displays keep their values in the
-// model), a clock that ticks by itself, and the Closing-diagram pause (its
+// model), a clock that ticks by itself, the Closing-diagram pause (its
 // option is off by default; the messages play-out would show are answered
-// at once).
+// at once), and putting the painted backing store on a real screen (the
+// offscreen platform keeps it in memory).
 //
 // KORRIN_BENCH_EVENTS sets the events of the short runs (2,000 by
 // default), KORRIN_BENCH_LONG_EVENTS those of the long ones (100,000).
@@ -49,6 +55,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
 #include <QSettings>
@@ -94,6 +101,25 @@ int eventsFromEnvironment(const char* name, int fallback)
     const int value = text.toInt(&ok);
     return ok && value > 0 ? value : fallback;
 }
+
+// Counts the paints of chart viewports (the board a chart window shows).
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    long long Paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("Picture1"))
+            ++m_paints;
+        return false;
+    }
+
+private:
+    long long m_paints = 0;
+};
 
 // The assembled program with the generated specification, in play-out.
 class Program {
@@ -157,10 +183,12 @@ __attribute__((noinline)) void PlayInteractingEvents(Program& program, int event
     for (int e = 0; e < events; ++e) {
         const auto start = Clock::now();
         program.Press(e);
-        // Between two presses the event loop deletes what was closed
-        // meanwhile (the chart windows of ended copies), as it does in the
-        // program; without it every window would live to the end of the run.
+        // Between two presses the event loop runs as it does in the program:
+        // it deletes what was closed meanwhile (the chart windows of ended
+        // copies; without it every window would live to the end of the run)
+        // and paints what is shown.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         const std::chrono::duration<double, std::micro> took = Clock::now() - start;
         // The user's step and the steps of the system's reaction.
         figures.steps += 1 + statistics.StepsInSuperStep();
@@ -188,6 +216,7 @@ void BM_Interacting(benchmark::State& state)
         mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
         const long long copiesBefore = statistics.CopiesOpened();
         RunFigures figures;
+        const PaintCounter paints;
         resetPeak();
         const auto start = Clock::now();
         const int tenth = std::max(events / 10, 1);
@@ -200,6 +229,7 @@ void BM_Interacting(benchmark::State& state)
         state.counters["steps_per_event"] = static_cast<double>(steps) / events;
         state.counters["copies_per_event"] = static_cast<double>(statistics.CopiesOpened() - copiesBefore) / events;
         state.counters["us_per_event"] = perEvent;
+        state.counters["paints_per_event"] = static_cast<double>(paints.Paints()) / events;
         state.counters["us_per_step"] = steps > 0 ? 1e6 * took.count() / static_cast<double>(steps) : 0;
         state.counters["first_us"] = figures.firstTenth / tenth;
         state.counters["last_us"] = figures.lastTenth / tenth;

@@ -196,6 +196,54 @@ TEST_F(DiagramWindowTest, EveryWindowOfAChartRedrawsOnItsUpdate)
     EXPECT_EQ(first->Board().Image().pixelColor(sign), QColor(0, 0, 0));
 }
 
+// A change marks the picture; the chart is drawn once when the window
+// paints, or at once when something reads the board or hit-tests it. Each
+// drawing stores a fresh frame in the chart, so the frame's identity tells
+// whether the chart was drawn.
+TEST_F(DiagramWindowTest, ChangesAreDrawnOnceWhenTheWindowPaints)
+{
+    area.show();
+    frmDiagram* window = Open(chart);
+    window->setGeometry(0, 0, 700, 500);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window->PictureOutOfDate());
+    const auto drawn = chart->FrameRectangle();
+    ASSERT_NE(drawn, nullptr);
+    for (int i = 0; i < 20; ++i)
+        chart->NotifyLSCUpdated();
+    Singletons::Get<mgrMultiSelectMgr>().ElementClicked(nullptr, 0);
+    window->CenterOn(700, 10);
+    EXPECT_TRUE(window->PictureOutOfDate());
+    EXPECT_EQ(chart->FrameRectangle(), drawn);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->PictureOutOfDate());
+    const auto redrawn = chart->FrameRectangle();
+    EXPECT_NE(redrawn, drawn);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chart->FrameRectangle(), redrawn); // nothing changed: nothing drawn
+
+    // A hidden window draws nothing however often its chart changes...
+    window->hide();
+    window->HScroll()->setValue(0);
+    Inst(*chart, Obj(3)); // at x 240
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->PictureOutOfDate());
+    EXPECT_EQ(chart->FrameRectangle(), redrawn);
+    // ...but the hit test and the hover work on the chart as it stands: the
+    // new instance is found and emphasised over a fresh picture.
+    window->ViewportMouseMove(QPoint(242, 140));
+    EXPECT_FALSE(window->PictureOutOfDate());
+    ASSERT_NE(window->Drawer().HoveredElement(), nullptr);
+    EXPECT_EQ(window->Drawer().HoveredElement()->ID(), chart->Instance(3)->ID());
+    window->ViewportMouseMove(QPoint(500, 350));
+    const QImage rested = window->Board().Image().copy(0, 0, 400, 300);
+    // The board a reader gets is the picture a fresh drawing makes.
+    chart->NotifyLSCUpdated();
+    EXPECT_EQ(window->Board().Image().copy(0, 0, 400, 300), rested);
+    EXPECT_EQ(rested.pixelColor(80 * 3 - 30, 95), QColor(0, 0, 0)); // the new head box
+}
+
 TEST_F(DiagramWindowTest, ActivatingAWindowMakesItsChartPlayInsChart)
 {
     area.show();
@@ -297,6 +345,12 @@ TEST_F(DiagramWindowTest, TheProgramOpensAChartInADiagramWindow)
     EXPECT_EQ(window->Drawer().HoveredElement()->GrpKind(), GrpKind::Message);
     window->ViewportMouseMove(QPoint(5, 600));
     EXPECT_EQ(window->Drawer().HoveredElement(), nullptr);
+    // An edit shows as soon as the event loop paints: the new instance's
+    // head box stands in the viewport.
+    Inst(*chart, Obj(3));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->PictureOutOfDate());
+    EXPECT_EQ(window->Viewport()->grab().toImage().pixelColor(80 * 3 - 30, 95), QColor(0, 0, 0));
     // The message prefix option reaches the drawn labels.
     Singletons::Get<mgrOptionsMgr>().Options().SetShowMsgPrefix(false);
     EXPECT_FALSE(ChartHooks::Get().ShowMsgPrefix());

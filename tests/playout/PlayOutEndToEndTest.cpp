@@ -32,6 +32,7 @@
 #include "core/clsChartWindowRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -321,6 +322,16 @@ TEST_F(PlayOutEndToEndTest, TheChartWindowsOfAReactionEndTiledOneAboveTheOther)
         placed.push_back(sub->geometry());
     }
     EXPECT_EQ(placed, TileRects(2, frame->ChartArea()->viewport()->size(), ArrangeKind::TileHorizontal));
+    // Play-out opens its windows beside the active one, which stays active:
+    // the first window opened is still the active one.
+    EXPECT_EQ(frame->ChartArea()->activeSubWindow(),
+              dynamic_cast<QMdiSubWindow*>(frame->OpenDiagrams().Windows().front()));
+    // A picture of the charts as the event loop paints them, for whoever
+    // asks for one.
+    if (const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        QCoreApplication::processEvents();
+        frame->grab().save(shots + QStringLiteral("/playout-charts.png"));
+    }
 
     report("off");
     EXPECT_EQ(execution.RunningCopies().Copies(), 0);

@@ -77,6 +77,12 @@ TEST_F(RegistryTest, OpeningAChartTwiceGivesOneWindowMaximised)
     EXPECT_EQ(log, (QStringList{QStringLiteral("show ID6001"), QStringLiteral("max ID6001"), QStringLiteral("max ID6001")}));
     EXPECT_EQ(registry.Find(QStringLiteral("ID6001")), first);
     EXPECT_EQ(registry.Find(QStringLiteral("id6001")), nullptr); // exact text
+    // Play-out's inactive showing tiles its windows itself: none is
+    // maximised first, neither a new one nor one already open.
+    log.clear();
+    registry.ShowInactive(chart(2), 0);
+    registry.ShowInactive(chart(1), 0);
+    EXPECT_EQ(log, QStringList{QStringLiteral("show ID6002")});
 }
 
 TEST_F(RegistryTest, ClosingRemovesTheEntryAndReopeningMakesANewWindow)

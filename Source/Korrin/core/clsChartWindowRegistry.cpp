@@ -60,7 +60,8 @@ IChartWindow* clsChartWindowRegistry::show(const std::shared_ptr<IChartSeam>& ls
         else
             window->ShowWithoutActivating();
     }
-    window->MaximizeWindow();
+    if (activate)
+        window->MaximizeWindow();
     return window;
 }
 

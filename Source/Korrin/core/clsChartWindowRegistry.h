@@ -36,7 +36,8 @@ public:
     IChartWindow* Show(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor);
 
     // As Show, but a window it creates is shown without becoming the active
-    // window.
+    // window, and no window is maximised: play-out opens its charts this way
+    // and tiles them right after, so maximising first would only be undone.
     IChartWindow* ShowInactive(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor);
     // Brings the point (diagram pixels) of the chart's window into view;
     // nothing when it has none.

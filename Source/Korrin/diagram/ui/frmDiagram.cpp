@@ -291,9 +291,31 @@ void frmDiagram::RefreshPicture()
 {
     if (!m_chart)
         return;
+    m_pictureOutOfDate = true;
+    m_viewport->update();
+}
+
+void frmDiagram::UpdatePicture()
+{
+    if (!m_pictureOutOfDate)
+        return;
+    m_pictureOutOfDate = false;
+    if (!m_chart)
+        return;
     m_grpLSC->DrawLSC(*m_board, *m_chart);
     m_board->PictureComplete();
-    m_viewport->update();
+}
+
+GrpLSC& frmDiagram::Drawer()
+{
+    UpdatePicture();
+    return *m_grpLSC;
+}
+
+QtBoard& frmDiagram::Board()
+{
+    UpdatePicture();
+    return *m_board;
 }
 
 void frmDiagram::LayoutClient()

@@ -1,7 +1,11 @@
 // The chart window: a child window of the main window that shows one chart
 // on a 2000 x 2000 board through a viewport with two scroll bars. It owns
-// the chart's drawer, redraws the board whenever the chart announces a
-// change, the selection changes, a bar scrolls or the area colour is set,
+// the chart's drawer; when the chart announces a change, the selection
+// changes, a bar scrolls or the area colour is set, the picture is marked
+// out of date and the viewport asked to paint. The chart is drawn once, when
+// the viewport paints or something reads the board or the drawer, however
+// many changes came before: play-out changes a chart many times between two
+// paints, and a window that is not painted draws nothing. The window
 // scrolls a point into view when the chart asks to be centred, makes its
 // chart play-in's chart when it becomes active, and keeps the mode in which
 // presses on the board are read. Mouse moves over the board show the hover
@@ -56,14 +60,19 @@ public:
     void SetDiagramMode(int mode) override;
     bool IsActive() const { return m_isActive; }
 
-    // Draws the chart on the board (nothing without a chart).
+    // Marks the picture out of date and asks the viewport to paint (nothing
+    // without a chart).
     void RefreshPicture();
+    // Draws the chart on the board if the picture is out of date.
+    void UpdatePicture();
+    bool PictureOutOfDate() const { return m_pictureOutOfDate; }
     // Scrolls so that the board point (x, y) lies in the middle 80 % of the
     // viewport.
     void CenterPoint(int x, int y);
 
-    GrpLSC& Drawer() { return *m_grpLSC; }
-    QtBoard& Board() { return *m_board; }
+    // The drawer and the board, the picture brought up to date first.
+    GrpLSC& Drawer();
+    QtBoard& Board();
     QWidget* Viewport() const { return m_viewport; }
     QScrollBar* HScroll() const { return m_hScroll; }
     QScrollBar* VScroll() const { return m_vScroll; }
@@ -134,6 +143,7 @@ private:
     bool m_isActive = false;
     bool m_passive = false; // shown by play-out; the user has not turned to it yet
     bool m_closed = false;
+    bool m_pictureOutOfDate = false;
     QList<QMetaObject::Connection> m_chartConnections;
     std::unique_ptr<utlMessageCreator> m_msgCreator;
     std::unique_ptr<utlCursorHandler> m_cursorHandler;

@@ -56,6 +56,7 @@ const QString kDiagramMessageTitle = QStringLiteral("Korrin");
 
 void frmDiagram::clearHover()
 {
+    UpdatePicture();
     if (m_chart)
         m_grpLSC->MouseMove(*m_board, 0.0f, 0.0f, *m_chart);
     m_viewport->update();
@@ -65,6 +66,8 @@ void frmDiagram::BoardMouseDown(int button, int shift, float x, float y)
 {
     if (!m_chart)
         return;
+    // The hit test and the drags work on the picture as it stands now.
+    UpdatePicture();
     auto& listener = Singletons::Get<mgrDiagramListener>();
     auto& selection = Singletons::Get<mgrMultiSelectMgr>();
     auto element = m_grpLSC->MouseOverElem(x, y, *m_chart);
@@ -131,6 +134,8 @@ void frmDiagram::BoardMouseMove(int button, int shift, float x, float y)
     Q_UNUSED(shift);
     if (!m_chart)
         return;
+    // The hover emphasis and the rubber bands go over the current picture.
+    UpdatePicture();
     m_grpLSC->MouseMove(*m_board, x, y, *m_chart);
     m_viewport->setToolTip(m_board->ToolTipText());
     applyPointer();
@@ -141,6 +146,7 @@ void frmDiagram::BoardMouseUp(int button, int shift, float x, float y)
 {
     Q_UNUSED(button);
     Q_UNUSED(shift);
+    UpdatePicture();
     if (m_diagramMode == 4) {
         auto handler = std::move(m_cursorHandler);
         m_diagramMode = m_prevDiagramMode;
