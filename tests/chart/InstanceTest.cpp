@@ -12,6 +12,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace korrin::test {
 namespace {
 
@@ -120,6 +122,48 @@ TEST_F(InstanceTest, LookupsByIDFollowEveryChange)
     EXPECT_TRUE(app.DeleteIntObj(*m_objects[0]));
     EXPECT_EQ(app.GetIntObjectByID("ID2002"), nullptr);
     EXPECT_EQ(app.GetIntObjectByID("ID2009"), m_objects[1]);
+}
+
+// The chart remembers the last texts it was asked for; asked again with the
+// very same text objects, it must still follow every change in between.
+TEST_F(InstanceTest, LookupsWithTheSameTextsFollowEveryChange)
+{
+    auto chart = PlainChart();
+    auto pump = Inst(*chart, "ID2001");
+    const QString first = QStringLiteral("ID2001");
+    const QString second = QString::fromLatin1("ID2002");
+    const QString third = QString::fromLatin1("ID1002");
+    std::shared_ptr<repInstance> plain;
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        const repInstance* byFirst;
+        std::function<const repInstance*()> bySecond;
+        std::function<const repInstance*()> byThird;
+    };
+    auto none = []() -> const repInstance* { return nullptr; };
+    const Change changes[] = {
+        {"as made", [] {}, pump.get(), none, none},
+        {"its object changed", [&] { pump->SetAppObjectID(second); }, nullptr, [&] { return pump.get(); }, none},
+        {"made symbolic", [&] { pump->SetSymbolic(true); }, nullptr, none, none},
+        {"concrete again", [&] { pump->SetSymbolic(false); }, nullptr, [&] { return pump.get(); }, none},
+        {"another instance added", [&] { plain = Inst(*chart, "ID1002"); }, nullptr, [&] { return pump.get(); },
+         [&] { return plain.get(); }},
+        {"that instance deleted", [&] { chart->DeleteInstance(*plain); }, nullptr, [&] { return pump.get(); }, none},
+        {"back to its first object", [&] { pump->SetAppObjectID(first); }, pump.get(), none, none},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        // Twice each in a row, so the second answer comes from what was
+        // remembered.
+        for (int twice = 0; twice < 2; ++twice)
+            EXPECT_EQ(chart->GetInstanceByAppObjID(first).get(), c.byFirst);
+        for (int twice = 0; twice < 2; ++twice)
+            EXPECT_EQ(chart->GetInstanceByAppObjID(second).get(), c.bySecond());
+        for (int twice = 0; twice < 2; ++twice)
+            EXPECT_EQ(chart->GetInstanceByAppObjID(third).get(), c.byThird());
+    }
 }
 
 TEST_F(InstanceTest, AbstractWhenItsInternalObjectContainsOthers)

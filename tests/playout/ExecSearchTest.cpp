@@ -9,6 +9,7 @@
 #include "playout/IPlayoutQuestions.h"
 #include "playout/clsLSCCopy.h"
 #include "playout/clsLSCCut.h"
+#include "playout/clsMinimalMsgIndex.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/clsVarBindings.h"
 #include "playout/ui/QtPlayoutQuestions.h"
@@ -210,6 +211,56 @@ TEST_F(ExecSearchTest, MinimalMessagesOwnTheirTemporaryChartsVariables)
     EXPECT_EQ(VariablesOf(cloneID), 0);
     EXPECT_EQ(Table().Variables(), tableBefore);
     EXPECT_EQ(VariablesOf(m_chart->ID()), originals);
+}
+
+TEST_F(ExecSearchTest, TheIndexNamesAChartOnlyForMessagesItsStartMayReach)
+{
+    // Where a message like the event stands in the chart: the index names
+    // the chart when the start cut may reach the message on its sender's or
+    // its receiver's lifeline, and always when the chart can start with it.
+    struct Row {
+        const char* name;
+        std::function<void(repLSC&, const std::shared_ptr<repInstance>& oven,
+                           const std::shared_ptr<repInstance>& lamp, const std::shared_ptr<repInstance>& h1)>
+            before;
+        bool named;
+        size_t records;
+    };
+    const Row rows[] = {
+        {"first on both lifelines", [](auto&, auto&, auto&, auto&) {}, true, 1},
+        {"behind a true hot condition",
+         [&](repLSC& c, auto& oven, auto&, auto&) {
+             CondAt(c, {Section(repCondSection::kFreeText, "TRUE")}, {oven}, Temperature::Hot);
+         },
+         true, 1},
+        {"behind a false hot condition",
+         [&](repLSC& c, auto& oven, auto&, auto&) {
+             CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {oven}, Temperature::Hot);
+         },
+         true, 0},
+        {"behind another message on both lifelines",
+         [&](repLSC& c, auto& oven, auto& lamp, auto&) { Msg(c, lamp, oven, "x"); }, false, 0},
+        {"behind another message of the sender only",
+         [&](repLSC& c, auto& oven, auto&, auto& h1) { Msg(c, oven, h1, "z"); }, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        auto chart = PlainChart();
+        auto oven = Inst(*chart, "ID1001");
+        auto lamp = Inst(*chart, "ID1002");
+        auto h1 = Inst(*chart, "ID2001");
+        row.before(*chart, oven, lamp, h1);
+        StateMsg(*chart, oven, lamp, "1");
+        auto event = StateMsg(*m_events, m_evOven, m_evLamp, "1");
+        clsMinimalMsgIndex index;
+        index.Build({chart});
+        const bool named = index.Candidates(*event) == std::vector<int>{1};
+        EXPECT_EQ(named, row.named);
+        const auto records = m_utils.MinimalMsgInChart(*chart, *event, 1, nullptr);
+        EXPECT_EQ(records.size(), row.records);
+        EXPECT_TRUE(named || records.empty());
+    }
 }
 
 TEST_F(ExecSearchTest, AChartStartsInsideItsPrechartOrAtItsMainChart)

@@ -3,9 +3,12 @@
 // ends of prechart and main chart, repositioning and clones.
 #include "PrimitivesTestSupport.h"
 
+#include "playout/clsLSCCopy.h"
 #include "playout/clsLSCCut.h"
 
 #include "model/repInstLocation.h"
+
+#include <functional>
 
 namespace korrin::test {
 namespace {
@@ -300,6 +303,75 @@ TEST_F(LSCCutTest, ClonesMoveOnTheirOwnAndSlotsAreFoundByInstanceID)
     EXPECT_EQ(filled.Locations(), 2);
     EXPECT_EQ(filled.Location(1), nullptr);
     EXPECT_EQ(filled.GetInstanceLocation(*m_lampInst), m_lampInst->Location(1));
+}
+
+TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    auto inLoop = Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    End(*m_chart);
+    clsLSCCopy copy;
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    // What the copy keeps must equal what its cut answers now.
+    auto agrees = [&] {
+        const auto& kept = copy.NextElements();
+        if (static_cast<int>(kept.size()) != m_chart->Instances())
+            return false;
+        unsigned long long kinds = 0;
+        for (int n = 1; n <= m_chart->Instances(); ++n) {
+            const auto next = copy.Cut()->GetInstanceNextLocation(*m_chart->Instance(n));
+            const auto elem = next ? next->LSCElem() : nullptr;
+            if (kept[static_cast<std::size_t>(n - 1)] != elem)
+                return false;
+            if (elem)
+                kinds |= clsLSCCopy::KindBit(elem->Kind());
+        }
+        return copy.NextKinds() == kinds;
+    };
+    ASSERT_TRUE(agrees());
+    EXPECT_EQ(copy.NextElements()[0], a);
+
+    struct Move {
+        const char* name;
+        std::function<void(clsLSCCut&)> move;
+    };
+    const Move moves[] = {
+        {"the send passes", [&](clsLSCCut& cut) { cut.Advance(*a); }},
+        {"the receive passes", [&](clsLSCCut& cut) { cut.Advance(*a); }},
+        {"into the loop", [&](clsLSCCut& cut) { cut.Advance(*loop); }},
+        {"through its body", [&](clsLSCCut& cut) {
+             cut.Advance(*inLoop);
+             cut.Advance(*inLoop);
+         }},
+        {"back before the loop", [&](clsLSCCut& cut) { cut.GoBeforeElem(*loop); }},
+        {"past the loop's end", [&](clsLSCCut& cut) { cut.GoAfterElem(*loop->ChartEnd()); }},
+        {"a slot set by hand", [&](clsLSCCut& cut) { cut.SetLocation(1, m_ovenInst->Location(2)); }},
+        {"taken over from another cut", [&](clsLSCCut& cut) { cut = *MainCut(*m_chart); }},
+        {"on to the main chart", [&](clsLSCCut& cut) {
+             cut.SetInitialCut(*m_chart);
+             cut.AdvanceToMain();
+         }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        m.move(*copy.Cut());
+        EXPECT_TRUE(agrees());
+    }
+    // A new cut in the old one's place is read afresh, and a copy of a cut
+    // does not pass for the original.
+    copy.SetCut(MainCut(*m_chart));
+    copy.Cut()->Advance(*a);
+    EXPECT_TRUE(agrees());
+    clsLSCCut twin(*copy.Cut());
+    EXPECT_NE(twin.Version(), copy.Cut()->Version());
+
+    // The initial cut stays where the chart starts whatever the cut does.
+    const clsLSCCut& initial = copy.InitialCut();
+    for (int n = 1; n <= m_chart->Instances(); ++n)
+        EXPECT_EQ(initial.Location(n), m_chart->Instance(n)->Location(1));
+    EXPECT_EQ(&copy.InitialCut(), &initial);
 }
 
 } // namespace

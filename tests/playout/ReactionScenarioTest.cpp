@@ -188,9 +188,20 @@ TEST_F(ReactionScenarioTest, ForbiddenConditionsOfEachScopeAndTemperature)
         {"hot, the copy in its prechart", false, Temperature::Hot, ForbiddenScope::Chart, true, true, "1",
          {Closed("PreChart of Fan was interrupted by a forbidden condition.")}, {}, 1},
     };
+    // With internal objects in the application a trial of the Oven's Power
+    // puts every value back; with panel objects alone it puts back Power
+    // only. Both must decide alike and leave the application as it was.
+    for (const bool panelOnly : {false, true})
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        SCOPED_TRACE(panelOnly ? "panel objects only" : "with internal objects");
         Fresh();
+        if (panelOnly) {
+            repApplication& app = *Singletons::Get<repRepository>().Application();
+            while (app.IntObjects() > 0)
+                ASSERT_TRUE(app.DeleteIntObj(*app.IntObject(1)));
+        }
+        const auto lampState = m_lamp->GetPropertyValue(*m_lamp->GetPropertyByID(1));
         std::shared_ptr<repSubLSC> loop;
         auto fan = ChartWithPrechart(
             5, "Fan",
@@ -240,6 +251,7 @@ TEST_F(ReactionScenarioTest, ForbiddenConditionsOfEachScopeAndTemperature)
         EXPECT_EQ(Texts(Registry()), Texts(row.copies));
         EXPECT_EQ(live->ExecState(), row.state);
         EXPECT_EQ(SendsOf("c"), row.shown.contains(fanDone) ? 1 : 0);
+        EXPECT_EQ(m_lamp->GetPropertyValue(*m_lamp->GetPropertyByID(1)), lampState);
     }
 }
 

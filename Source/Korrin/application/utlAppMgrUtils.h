@@ -28,7 +28,8 @@ public:
     // at 0, 0 when the destination cannot tell.
     void GetObjPosition(const IAppObject& obj, qint16& top, qint16& left);
 
-private:
+    // Where the object's values are read and written: the clock, a panel
+    // object, an internal object, or nowhere.
     enum class Destination { Clock, Gui, Internal, None };
     static Destination destination(const IAppObject& obj);
 };

@@ -24,6 +24,16 @@
 
 namespace korrin {
 
+int repInstance::ID() const
+{
+    if (m_numberFrom.isNull() || m_numberFrom.constData() != m_ID.constData()
+        || m_numberFrom.size() != m_ID.size()) {
+        m_number = m_ID.toInt();
+        m_numberFrom = m_ID;
+    }
+    return m_number;
+}
+
 repLSC* repInstance::LSC() const
 {
     return m_LSC;

@@ -114,7 +114,7 @@ public:
 
     // As a drawable element: kind 6, its column as DisplayOrder.
     int GrpKind() const override;
-    int ID() const override { return m_ID.toInt(); }
+    int ID() const override;
     int DisplayOrder() const override { return m_Position; }
     void SetDisplayOrder(int) override {}
     std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return nullptr; }
@@ -139,6 +139,11 @@ private:
     int largestElemID() const;
 
     QString m_ID;
+    // ID()'s number and the text it was read from (the kept copy holds the
+    // text's storage: the same storage is the same text), so that play-out,
+    // which compares instances by number on every step, reads it once.
+    mutable QString m_numberFrom;
+    mutable int m_number = 0;
     QString m_AppObjectID;
     int m_Position = 0;
     QPointer<repLSC> m_LSC;

@@ -369,6 +369,8 @@ const repLSC::InstanceIndex& repLSC::instanceIndex() const
         return index;
     index.concrete.clear();
     index.symbolic = false;
+    for (auto& asked : index.asked)
+        asked = InstanceIndex::Asked{};
     for (int i = 1; i <= m_instances.Count(); ++i) {
         const auto inst = m_instances.Item(i);
         if (!inst)
@@ -385,11 +387,27 @@ const repLSC::InstanceIndex& repLSC::instanceIndex() const
 
 std::shared_ptr<repInstance> repLSC::GetInstanceByAppObjID(const QString& appObjectID) const
 {
-    const InstanceIndex& index = instanceIndex();
-    const auto it = index.concrete.find(appObjectID);
-    if (it == index.concrete.end())
+    instanceIndex();
+    InstanceIndex& index = m_instanceIndex;
+    int slot = -1;
+    for (const auto& asked : index.asked) {
+        if (!asked.id.isNull() && asked.id.constData() == appObjectID.constData()
+            && asked.id.size() == appObjectID.size()) {
+            slot = asked.slot;
+            break;
+        }
+    }
+    if (slot < 0) {
+        const auto it = index.concrete.find(appObjectID);
+        slot = it == index.concrete.end() ? 0 : it->second;
+        if (!appObjectID.isNull()) {
+            index.asked[index.nextAsked] = InstanceIndex::Asked{appObjectID, slot};
+            index.nextAsked = 1 - index.nextAsked;
+        }
+    }
+    if (slot == 0)
         return nullptr;
-    auto inst = m_instances.Item(it->second);
+    auto inst = m_instances.Item(slot);
     if (inst && !inst->Symbolic() && inst->AppObjectID() == appObjectID)
         return inst;
     // An instance changed without the chart hearing of it: search afresh.

@@ -293,11 +293,21 @@ private:
     // The concrete instances by object (the last column of each), and
     // whether any instance is symbolic, as of the list version and instance
     // changes noted.
+    // It also remembers the last two objects asked for by their very text
+    // (a kept copy holds the text's storage, so the same storage is the
+    // same text): play-out asks each chart for the two objects of an event
+    // many times over.
     struct InstanceIndex {
         unsigned long long listVersion = ~0ULL;
         unsigned long long changes = ~0ULL;
         std::unordered_map<QString, int> concrete;
         bool symbolic = false;
+        struct Asked {
+            QString id;
+            int slot = 0; // 0: no concrete instance
+        };
+        Asked asked[2];
+        int nextAsked = 0;
     };
     const InstanceIndex& instanceIndex() const;
     bool placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error);

@@ -31,6 +31,56 @@ void appendCopyID(repLSC& lsc)
 
 } // namespace
 
+void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
+{
+    m_lsc = lsc;
+}
+
+const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::NextElements() const
+{
+    NextElementsMemo& memo = m_next;
+    const clsLSCCut* cut = m_cut.get();
+    const repLSC* chart = m_lsc.get();
+    const int instances = chart ? chart->Instances() : 0;
+    if (memo.cut == cut && memo.chart == chart && memo.instances == instances && cut
+        && memo.cutVersion == cut->Version())
+        return memo.elements;
+    memo.elements.clear();
+    memo.kinds = 0;
+    if (cut && chart) {
+        memo.elements.reserve(static_cast<std::size_t>(instances));
+        for (int n = 1; n <= instances; ++n) {
+            const auto inst = chart->Instance(n);
+            const auto loc = inst ? cut->GetInstanceNextLocation(*inst) : nullptr;
+            memo.elements.push_back(loc ? loc->LSCElem() : nullptr);
+            if (const auto& elem = memo.elements.back())
+                memo.kinds |= KindBit(elem->Kind());
+        }
+    }
+    memo.cut = cut;
+    memo.cutVersion = cut ? cut->Version() : 0;
+    memo.chart = chart;
+    memo.instances = instances;
+    return memo.elements;
+}
+
+unsigned long long clsLSCCopy::NextKinds() const
+{
+    NextElements();
+    return m_next.kinds;
+}
+
+const clsLSCCut& clsLSCCopy::InitialCut() const
+{
+    if (!m_initialCut || m_initialCutChart != m_lsc.get()) {
+        m_initialCut = std::make_shared<clsLSCCut>();
+        if (m_lsc)
+            m_initialCut->SetInitialCut(*m_lsc);
+        m_initialCutChart = m_lsc.get();
+    }
+    return *m_initialCut;
+}
+
 void clsLSCCopy::SetCut(const std::shared_ptr<clsLSCCut>& cut)
 {
     m_cut = cut;

@@ -4,14 +4,21 @@
 // prechart, 2 in the main chart, 3 a traced copy) and the mark the engine
 // sets on copies the current event has handled. The registry gives it its
 // number.
+//
+// What the engine asks of a copy on every step is kept with it: the element
+// each instance does next at the cut (worked out again only once the cut
+// has moved or was replaced) and the chart's initial cut (made once for the
+// chart).
 #pragma once
 
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace korrin {
 
+class ILSCElement;
 class clsLSCCut;
 class repLSC;
 
@@ -24,7 +31,7 @@ public:
     int ID() const { return m_ID; }
     void SetID(int id) { m_ID = id; }
     std::shared_ptr<repLSC> LSC() const { return m_lsc; }
-    void SetLSC(const std::shared_ptr<repLSC>& lsc) { m_lsc = lsc; }
+    void SetLSC(const std::shared_ptr<repLSC>& lsc);
     std::shared_ptr<clsLSCCut> Cut() const { return m_cut; }
     // Also makes the cut the chart's cut.
     void SetCut(const std::shared_ptr<clsLSCCut>& cut);
@@ -46,12 +53,38 @@ public:
     // already carries.
     std::shared_ptr<clsLSCCopy> Clone(const QString& lscID) const;
 
+    // The element at the next location of each instance of the chart at
+    // the cut, by the chart's instance order (index n - 1 for Instance(n));
+    // null where the instance has none. Empty without a chart or a cut.
+    const std::vector<std::shared_ptr<ILSCElement>>& NextElements() const;
+    // The kinds of those elements, bit `kind` for each kind from 0 to 63
+    // (bit 63 also for any higher kind).
+    unsigned long long NextKinds() const;
+    static constexpr unsigned long long KindBit(int kind)
+    {
+        return 1ULL << (kind < 0 || kind > 63 ? 63 : kind);
+    }
+    // The chart's initial cut: every instance on its start location.
+    const clsLSCCut& InitialCut() const;
+
 private:
+    struct NextElementsMemo {
+        const clsLSCCut* cut = nullptr;
+        unsigned long long cutVersion = 0;
+        const repLSC* chart = nullptr;
+        int instances = -1;
+        std::vector<std::shared_ptr<ILSCElement>> elements;
+        unsigned long long kinds = 0;
+    };
+
     int m_ID = 0;
     std::shared_ptr<repLSC> m_lsc;
     std::shared_ptr<clsLSCCut> m_cut;
     int m_mode = 0;
     bool m_visited = false;
+    mutable NextElementsMemo m_next;
+    mutable std::shared_ptr<clsLSCCut> m_initialCut;
+    mutable const repLSC* m_initialCutChart = nullptr;
 };
 
 } // namespace korrin

@@ -12,6 +12,8 @@
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
 
+#include <atomic>
+
 namespace korrin {
 
 namespace {
@@ -31,11 +33,40 @@ std::vector<std::shared_ptr<repInstance>> instancesOf(const ILSCElement& elem)
     return out;
 }
 
+// Versions come from one count for every cut, so that no two states of any
+// cuts share one: a cut made where another was freed starts apart from it.
+std::atomic<unsigned long long> g_cutVersions{0};
+
 } // namespace
+
+void clsLSCCut::touch()
+{
+    m_version = g_cutVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+clsLSCCut::clsLSCCut()
+{
+    touch();
+}
+
+clsLSCCut::clsLSCCut(const clsLSCCut& other)
+    : m_chart(other.m_chart), m_locations(other.m_locations)
+{
+    touch();
+}
+
+clsLSCCut& clsLSCCut::operator=(const clsLSCCut& other)
+{
+    m_chart = other.m_chart;
+    m_locations = other.m_locations;
+    touch();
+    return *this;
+}
 
 void clsLSCCut::SetInitialCut(repLSC& lsc)
 {
     m_chart = &lsc;
+    touch();
     m_locations.clear();
     for (int i = 1; i <= lsc.Instances(); ++i) {
         const auto inst = lsc.Instance(i);
@@ -105,15 +136,19 @@ void clsLSCCut::AdvanceInstance(const repInstance& inst)
         return;
     auto& loc = m_locations[static_cast<std::size_t>(slot)];
     // An instance end is only ever a next location: nothing moves past it.
-    if (auto next = nextOf(loc))
+    if (auto next = nextOf(loc)) {
         loc = std::move(next);
+        touch();
+    }
 }
 
 void clsLSCCut::SetInstanceLocation(const repInstance& inst, const std::shared_ptr<repInstLocation>& loc)
 {
     const int slot = slotOf(inst);
-    if (slot >= 0 && loc)
+    if (slot >= 0 && loc) {
         m_locations[static_cast<std::size_t>(slot)] = loc;
+        touch();
+    }
 }
 
 void clsLSCCut::Advance(const ILSCElement& elem)
@@ -141,6 +176,7 @@ void clsLSCCut::Advance(const ILSCElement& elem)
 
 void clsLSCCut::AdvanceToMain()
 {
+    touch();
     for (auto& loc : m_locations) {
         while (loc && loc->LocationKind() != repInstLocation::kPreChartEnd) {
             auto next = nextOf(loc);
@@ -190,7 +226,12 @@ bool clsLSCCut::AtEndOfMainChart() const
 
 bool clsLSCCut::AreInstancesConcrete(const ILSCElement& elem)
 {
-    for (const auto& inst : instancesOf(elem)) {
+    // The instances of instancesOf, read in place: this is asked of every
+    // enabled message on every step.
+    const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
+    const int count = construct ? construct->Participants() : elem.Instances();
+    for (int i = 1; i <= count; ++i) {
+        const auto inst = construct ? construct->Participant(i) : elem.Instance(i);
         if (inst && inst->Symbolic())
             return false;
     }
@@ -210,8 +251,12 @@ bool clsLSCCut::IsVariableEnabled(const ILSCElement& elem, const repVariable& va
 bool clsLSCCut::AreElemVariablesEnabled(const ILSCElement& elem) const
 {
     const auto* owner = dynamic_cast<const IContentOwner*>(&elem);
-    if (!owner)
-        return true;
+    return !owner || areVariablesEnabled(elem, *owner);
+}
+
+bool clsLSCCut::areVariablesEnabled(const ILSCElement& elem, const IContentOwner& content) const
+{
+    const IContentOwner* owner = &content;
     // An assignment's variable 1 is the variable it assigns to.
     const int start = elem.Kind() == LSCKind::Assignment ? 2 : 1;
     for (int j = start; j <= owner->Variables(); ++j) {
@@ -247,7 +292,7 @@ std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) 
         return nullptr;
     if (candidate->IDText() != from->IDText())
         return candidate;
-    return AreElemVariablesEnabled(msg) ? candidate : nullptr;
+    return areVariablesEnabled(msg, msg) ? candidate : nullptr;
 }
 
 bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const
@@ -298,6 +343,7 @@ std::shared_ptr<clsLSCCut> clsLSCCut::Clone() const
 
 void clsLSCCut::SetLocationCount(int count)
 {
+    touch();
     m_locations.resize(static_cast<std::size_t>(std::max(count, 0)));
 }
 
@@ -308,6 +354,7 @@ void clsLSCCut::SetLocation(int i, const std::shared_ptr<repInstLocation>& loc)
     if (i > Locations())
         SetLocationCount(i);
     m_locations[static_cast<std::size_t>(i - 1)] = loc;
+    touch();
 }
 
 } // namespace korrin

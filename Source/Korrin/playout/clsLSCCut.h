@@ -22,6 +22,7 @@
 
 namespace korrin {
 
+class IContentOwner;
 class ILSCElement;
 class repInstLocation;
 class repInstance;
@@ -31,8 +32,20 @@ class repVariable;
 
 class clsLSCCut {
 public:
+    clsLSCCut();
+    // A copy stands where the original does but has a version of its own.
+    clsLSCCut(const clsLSCCut& other);
+    clsLSCCut& operator=(const clsLSCCut& other);
+
     repLSC* LSC() const { return m_chart.data(); }
-    void SetLSC(repLSC* chart) { m_chart = chart; }
+    void SetLSC(repLSC* chart)
+    {
+        m_chart = chart;
+        touch();
+    }
+    // Changes with every change of the cut, and no two cuts share one, so
+    // that what was worked out from a cut can tell that it is stale.
+    unsigned long long Version() const { return m_version; }
 
     // Sets the chart and puts every instance on its start location.
     void SetInitialCut(repLSC& lsc);
@@ -81,6 +94,7 @@ public:
     void SetLocation(int i, const std::shared_ptr<repInstLocation>& loc);
 
 private:
+    void touch();
     void SetLocationCount(int count);
     // The slot (0-based) of the instance, -1 when none.
     int slotOf(const repInstance& inst) const;
@@ -88,11 +102,14 @@ private:
     void AdvanceInstance(const repInstance& inst);
     void SetInstanceLocation(const repInstance& inst, const std::shared_ptr<repInstLocation>& loc);
     static bool AreInstancesConcrete(const ILSCElement& elem);
+    // AreElemVariablesEnabled for an element whose contents are known.
+    bool areVariablesEnabled(const ILSCElement& elem, const IContentOwner& owner) const;
     bool IsVariableEnabled(const ILSCElement& elem, const repVariable& var) const;
     bool allNextOfKind(int kind) const;
 
     QPointer<repLSC> m_chart;
     std::vector<std::shared_ptr<repInstLocation>> m_locations;
+    unsigned long long m_version = 0;
 };
 
 } // namespace korrin

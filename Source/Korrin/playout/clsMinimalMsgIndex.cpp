@@ -1,5 +1,8 @@
 #include "clsMinimalMsgIndex.h"
 
+#include "clsLSCCut.h"
+#include "utlCutHandler.h"
+
 #include "application/IAppObject.h"
 #include "application/repClass.h"
 #include "application/repMethod.h"
@@ -78,9 +81,16 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
         const auto& chart = charts[static_cast<std::size_t>(position - 1)];
         if (!chart)
             continue;
+        const auto start = utlCutHandler::StartCut(*chart);
         for (int d = 1; d <= chart->Elements(); ++d) {
             const auto msg = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
             if (!msg || msg->Kind() != LSCKind::Message)
+                continue;
+            // A message of the chart that its start cut cannot reach on the
+            // sending or the receiving lifeline never starts it.
+            const repLSC* root = msg->RootLSC();
+            if (root && root->OrigID() == chart->OrigID() && !utlCutHandler::MayReach(*start, *msg, 1)
+                && !utlCutHandler::MayReach(*start, *msg, 2))
                 continue;
             const auto from = msg->FromInst();
             const auto to = msg->ToInst();

@@ -2,9 +2,12 @@
 // class, receiver object or class, property, method or label). An event
 // can start a chart (be one of its minimal messages) only when the chart
 // holds a message of the same key, so the step asks for minimal messages
-// only of the charts the index names. The index holds every message of a
-// chart, a superset of its possible minimal messages: it never leaves out
-// a chart that the full search would find.
+// only of the charts the index names. The index holds the messages of a
+// chart that its start cut may reach (on the sender's or the receiver's
+// lifeline, by elements that need no event): a superset of its possible
+// minimal messages, so it never leaves out a chart that the full search
+// would find, while a message deep in a chart does not make the chart a
+// candidate of every event like it.
 #pragma once
 
 #include <QString>

@@ -58,6 +58,17 @@ void utlCutHandler::GetNextCut(clsVarBindings* /*context*/, const std::shared_pt
     success = found.success;
 }
 
+std::shared_ptr<clsLSCCut> utlCutHandler::StartCut(repLSC& lsc)
+{
+    auto cut = std::make_shared<clsLSCCut>();
+    cut->SetInitialCut(lsc);
+    if (const auto pre = lsc.PreChart())
+        cut->Advance(*pre);
+    else
+        cut->AdvanceToMain();
+    return cut;
+}
+
 bool utlCutHandler::MayReach(const clsLSCCut& cut, const repMessage& msg, int evnt)
 {
     repLSC* chart = cut.LSC();

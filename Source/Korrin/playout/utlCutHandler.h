@@ -21,6 +21,7 @@ namespace korrin {
 
 class clsLSCCut;
 class clsVarBindings;
+class repLSC;
 class repMessage;
 
 class utlCutHandler {
@@ -36,6 +37,10 @@ public:
     // lifeline is another message or nothing the search passes; true when
     // it is the message or an element the search would evaluate.
     static bool MayReach(const clsLSCCut& cut, const repMessage& msg, int evnt);
+
+    // The cut a search for a chart's start begins from: inside the
+    // prechart, or at the main chart's start when there is none.
+    static std::shared_ptr<clsLSCCut> StartCut(repLSC& lsc);
 
 private:
     struct Found {

@@ -113,19 +113,6 @@ std::shared_ptr<repInstLocation> lifelineLocationByOrder(const repInstance& inst
     return nullptr;
 }
 
-// The cut a search for a chart's start begins from: inside the prechart,
-// or at the main chart's start when there is none.
-std::shared_ptr<clsLSCCut> chartStartCut(repLSC& lsc)
-{
-    auto cut = std::make_shared<clsLSCCut>();
-    cut->SetInitialCut(lsc);
-    if (const auto pre = lsc.PreChart())
-        cut->Advance(*pre);
-    else
-        cut->AdvanceToMain();
-    return cut;
-}
-
 repSymbolTable& execSymbolTable()
 {
     return ChartHooks::Get().SymbolTable();
@@ -176,9 +163,12 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
 {
     std::vector<std::shared_ptr<ILSCElement>> result;
     const auto senders = eventLifelines(lsc, msg.FromInst().get(), nullptr);
+    // Most charts lack the event's sender: no need to look for its receiver.
+    if (senders.empty())
+        return result;
     std::shared_ptr<repInstance> requiredReceiver;
     const auto receivers = eventLifelines(lsc, msg.ToInst().get(), &requiredReceiver);
-    if (senders.empty() || receivers.empty())
+    if (receivers.empty())
         return result;
     const auto& searched = evnt == 1 ? senders : receivers;
     for (const auto& inst : searched) {
@@ -226,7 +216,7 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
 {
     std::vector<std::unique_ptr<clsMinMessageData>> result;
     auto& chart = const_cast<repLSC&>(lsc);
-    const auto cut = chartStartCut(chart);
+    const auto cut = utlCutHandler::StartCut(chart);
     const auto candidates = FindUnifiableMsg(lsc, msg, evnt, context, *cut, false, 1);
     repSymbolTable& table = execSymbolTable();
     for (const auto& candidate : candidates) {
@@ -256,7 +246,7 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
         std::shared_ptr<clsLSCCut> found;
         bool success = false;
         if (cloneMessage)
-            m_cutHandler->GetNextCut(context, chartStartCut(*clone), *cloneMessage, evnt, found, success);
+            m_cutHandler->GetNextCut(context, utlCutHandler::StartCut(*clone), *cloneMessage, evnt, found, success);
         if (!success || !found)
             continue;
         auto record = std::make_unique<clsMinMessageData>();

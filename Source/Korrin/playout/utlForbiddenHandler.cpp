@@ -181,7 +181,13 @@ QString utlForbiddenHandler::PrechartScopeWarning()
 
 bool utlForbiddenHandler::IsInForbiddenScope(const clsLSCCut& cut, const ILSCElement& elem)
 {
-    const int scope = forbiddenScopeOf(elem);
+    const auto* forbidden = dynamic_cast<const IForbidden*>(&elem);
+    return forbidden && inForbiddenScope(cut, *forbidden);
+}
+
+bool utlForbiddenHandler::inForbiddenScope(const clsLSCCut& cut, const IForbidden& forbidden)
+{
+    const int scope = forbidden.ForbiddenScope();
     if (scope == ForbiddenScope::Chart)
         return true;
     if (scope == ForbiddenScope::PreChart || scope == ForbiddenScope::MainChart) {
@@ -195,8 +201,7 @@ bool utlForbiddenHandler::IsInForbiddenScope(const clsLSCCut& cut, const ILSCEle
     }
     if (scope != ForbiddenScope::SubChart)
         return false;
-    const auto* forbidden = dynamic_cast<const IForbidden*>(&elem);
-    const auto sub = forbidden ? forbidden->ForbiddenSubchart() : nullptr;
+    const auto sub = forbidden.ForbiddenSubchart();
     if (!sub || !sub->ChartEnd())
         return false;
     const auto first = sub->Participant(1);
@@ -221,10 +226,11 @@ bool utlForbiddenHandler::IsInForbiddenScope(const clsLSCCut& cut, const ILSCEle
 std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& lsc, const repMessage& msg,
                                                                   clsVarBindings& context, const clsLSCCut& cut)
 {
-    const auto eventFrom = msg.FromInst();
-    const auto eventTo = msg.ToInst();
-    const auto sender = eventFrom ? lsc.GetInstanceByAppObjID(eventFrom->AppObjectID()) : nullptr;
-    const auto receiver = eventTo ? lsc.GetInstanceByAppObjID(eventTo->AppObjectID()) : nullptr;
+    // The chart's own lifelines of the event's objects, looked up once the
+    // chart shows a forbidden message (most charts have none).
+    bool looked = false;
+    std::shared_ptr<repInstance> sender;
+    std::shared_ptr<repInstance> receiver;
     std::vector<std::shared_ptr<repMessage>> hits;
     for (int i = 1; i <= lsc.Forbiddens(); ++i) {
         const auto elem = lsc.Forbidden(i);
@@ -233,11 +239,18 @@ std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& 
         const auto forbidden = std::dynamic_pointer_cast<repMessage>(elem);
         if (!forbidden)
             continue;
+        if (!looked) {
+            looked = true;
+            if (const auto eventFrom = msg.FromInst())
+                sender = lsc.GetInstanceByAppObjID(eventFrom->AppObjectID());
+            if (const auto eventTo = msg.ToInst())
+                receiver = lsc.GetInstanceByAppObjID(eventTo->AppObjectID());
+        }
         const auto from = forbidden->FromInst();
         const auto to = forbidden->ToInst();
         if ((from && from->Symbolic() && sender) || (to && to->Symbolic() && receiver))
             continue;
-        if (!IsInForbiddenScope(cut, *forbidden))
+        if (!inForbiddenScope(cut, *forbidden))
             continue;
         if (context.UnifyWithForbidden(&msg, forbidden.get()))
             hits.push_back(forbidden);
@@ -253,7 +266,7 @@ std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLS
         if (!elem || elem->Kind() != LSCKind::Condition)
             continue;
         const auto condition = std::dynamic_pointer_cast<repCondition>(elem);
-        if (!condition || !IsInForbiddenScope(cut, *condition) || !isForbiddenCondBound(*condition))
+        if (!condition || !isForbiddenCondBound(*condition) || !inForbiddenScope(cut, *condition))
             continue;
         if (utlConditionHandler::ConditionValue(*condition))
             hits.push_back(condition);

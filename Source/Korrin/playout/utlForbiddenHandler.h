@@ -19,6 +19,7 @@
 
 namespace korrin {
 
+class IForbidden;
 class IgrpElem;
 class clsLSCCut;
 class clsVarBindings;
@@ -57,12 +58,12 @@ public:
     // The forbidden message of `lsc` the event `msg` hits at `cut`, or null;
     // `context` is the caller's unifier and keeps what the level test
     // records.
-    std::shared_ptr<repMessage> FindForbiddenMsg(const repLSC& lsc, const repMessage& msg, clsVarBindings& context,
-                                                 const clsLSCCut& cut);
+    static std::shared_ptr<repMessage> FindForbiddenMsg(const repLSC& lsc, const repMessage& msg,
+                                                        clsVarBindings& context, const clsLSCCut& cut);
     // The forbidden condition of `lsc` that holds at `cut`, or null. Only a
     // condition in scope whose variables are all bound and whose instances
     // are all concrete is evaluated (an open one asks the user).
-    std::shared_ptr<repCondition> FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut);
+    static std::shared_ptr<repCondition> FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut);
     static bool HasForbiddenConds(const repLSC& lsc);
     static ForbiddenCondReads ReadsOfForbiddenConds(const repLSC& lsc);
 
@@ -92,6 +93,8 @@ signals:
     void waitEnded();
 
 private:
+    // IsInForbiddenScope for an element whose forbidden settings are known.
+    static bool inForbiddenScope(const clsLSCCut& cut, const IForbidden& forbidden);
     void elementClicked(const std::shared_ptr<IgrpElem>& element);
 
     bool m_waiting = false;

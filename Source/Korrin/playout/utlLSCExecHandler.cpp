@@ -219,9 +219,7 @@ bool utlLSCExecHandler::strictViolation(const std::shared_ptr<clsLSCCopy>& copy,
                                         clsVarBindings& context, const bool& manual)
 {
     const auto chart = copy->LSC();
-    clsLSCCut fresh;
-    fresh.SetInitialCut(*chart);
-    const auto found = m_execUtils->FindUnifiableMsg(*chart, event, evnt, &context, fresh, false, 2);
+    const auto found = m_execUtils->FindUnifiableMsg(*chart, event, evnt, &context, copy->InitialCut(), false, 2);
     if (found.empty())
         return false;
     auto m = std::dynamic_pointer_cast<repMessage>(found.front());
@@ -332,8 +330,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
             matched = true;
         }
         if (!matched) {
-            utlForbiddenHandler forbidden;
-            if (auto f = forbidden.FindForbiddenMsg(*chart, *msg, context, *source->Cut()))
+            if (auto f = utlForbiddenHandler::FindForbiddenMsg(*chart, *msg, context, *source->Cut()))
                 forbiddenMessageHit(source, f, evnt, manual);
             else if (chart->IsStrict())
                 strictViolation(source, handled, *msg, evnt, context, manual);
@@ -455,8 +452,7 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
     while (i <= registry->Copies()) {
         const auto copy = registry->Copy(i);
         const auto chart = copy->LSC();
-        utlForbiddenHandler forbidden;
-        const auto c = forbidden.FindForbiddenCond(*chart, *copy->Cut());
+        const auto c = utlForbiddenHandler::FindForbiddenCond(*chart, *copy->Cut());
         if (c) {
             changed = true;
             const QString name = chart->Name();
@@ -577,25 +573,78 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
     return changed;
 }
 
-bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg)
+bool utlLSCExecHandler::valuesKeptInModel(const IAppObject& object)
 {
-    const auto object = settledObject(msg);
+    if (m_valuesKeptInModel == -1) {
+        // Reading every value and writing it back under the override, as a
+        // full snapshot does, changes a value only where a read goes
+        // elsewhere than the write: a property of the running panel read
+        // from the panel, the clock, an internal object (whose writes also
+        // tell the object map). Where the application has none of these the
+        // snapshot's round trip leaves everything but the tried property as
+        // it was.
+        m_keptObjects.clear();
+        const bool overriding = Singletons::Get<mgrGuiMgr>().OverrideGUI();
+        repRepository& repository = Singletons::Get<repRepository>();
+        const auto app = repository.Application();
+        bool kept = app && app->IntObjects() == 0;
+        for (int g = 1; kept && app && g <= app->GUIObjects(); ++g) {
+            const auto each = app->GUIObject(g);
+            // The snapshot leaves the User and the Env alone.
+            if (!each || repository.IsUserOrEnv(each->ID()))
+                continue;
+            if (utlAppMgrUtils::destination(*each) != utlAppMgrUtils::Destination::Gui) {
+                kept = false;
+                break;
+            }
+            for (int p = 1; p <= each->AppProperties(); ++p) {
+                const auto property = each->AppProperty(p);
+                if (property && property->IsOriginal() && !overriding) {
+                    kept = false;
+                    break;
+                }
+            }
+            m_keptObjects.insert(each.get());
+        }
+        if (!kept)
+            m_keptObjects.clear();
+        m_valuesKeptInModel = kept ? 1 : 0;
+    }
+    // The tried object itself must be one the snapshot would put back.
+    return m_valuesKeptInModel == 1 && m_keptObjects.contains(&object);
+}
+
+bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg,
+                                                const std::shared_ptr<IAppObject>& object)
+{
     if (!object || !msg.ToProperty())
         return false;
-    utlConfigHandler config;
+    const repProperty& property = *msg.ToProperty();
+    utlAppMgrUtils router;
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
     const bool wasOverriding = gui.OverrideGUI();
-    const auto snapshot = config.GetCurrentAppConfiguration();
-    gui.SetOverrideGUI(true);
-    utlAppMgrUtils().SetObjValue(*object, *msg.ToProperty(), msg.MessageValue());
-    utlForbiddenHandler forbidden;
-    const auto held = forbidden.FindForbiddenCond(*copy->LSC(), *copy->Cut());
-    config.SetAppConfiguration(*snapshot);
+    std::shared_ptr<repCondition> held;
+    if (valuesKeptInModel(*object)) {
+        // Only the tried property changes: it alone is put back.
+        const QString before = router.GetObjValue(*object, property);
+        gui.SetOverrideGUI(true);
+        router.SetObjValue(*object, property, msg.MessageValue());
+        held = utlForbiddenHandler::FindForbiddenCond(*copy->LSC(), *copy->Cut());
+        router.SetObjValue(*object, property, before);
+    } else {
+        utlConfigHandler config;
+        const auto snapshot = config.GetCurrentAppConfiguration();
+        gui.SetOverrideGUI(true);
+        router.SetObjValue(*object, property, msg.MessageValue());
+        held = utlForbiddenHandler::FindForbiddenCond(*copy->LSC(), *copy->Cut());
+        config.SetAppConfiguration(*snapshot);
+    }
     gui.SetOverrideGUI(wasOverriding);
     return held && held->Temperature() == Temperature::Hot && copy->Mode() != clsLSCCopy::kInPreChart;
 }
 
-bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, const repMessage& msg)
+bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, const std::shared_ptr<IAppObject>& object,
+                                             const repProperty& property)
 {
     if (!m_forbiddenCache)
         return utlForbiddenHandler::HasForbiddenConds(chart);
@@ -607,14 +656,17 @@ bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, const repMessa
     auto& reads = m_forbiddenReads[chart.OrigID()];
     if (!reads)
         reads = std::make_shared<const ForbiddenCondReads>(utlForbiddenHandler::ReadsOfForbiddenConds(chart));
-    const auto object = settledObject(msg);
-    return object && msg.ToProperty() && reads->MayChangeWith(*object, *msg.ToProperty());
+    return object && reads->MayChangeWith(*object, property);
 }
 
 bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt)
 {
     clsRunningCopies* registry = copies();
     clsVarBindings context;
+    // The object a sent property message sets, found once for all copies.
+    const bool setsProperty = evnt == kSend && msg.ToProperty();
+    std::shared_ptr<IAppObject> settled;
+    bool settledFound = false;
     for (int i = 1; i <= registry->Copies(); ++i) {
         const auto copy = registry->Copy(i);
         const auto chart = copy->LSC();
@@ -630,25 +682,27 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             continue;
         }
         const bool inPrechart = copy->Mode() == clsLSCCopy::kInPreChart;
-        utlForbiddenHandler forbidden;
-        if (const auto f = forbidden.FindForbiddenMsg(*chart, msg, context, *copy->Cut())) {
+        if (const auto f = utlForbiddenHandler::FindForbiddenMsg(*chart, msg, context, *copy->Cut())) {
             const bool allowed = (allowedViolation == 1 && inPrechart)
                 || (allowedViolation == 2 && f->Temperature() != Temperature::Hot);
             if (!allowed)
                 return true;
         }
         if (chart->IsStrict()) {
-            clsLSCCut fresh;
-            fresh.SetInitialCut(*chart);
-            if (!m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, fresh, false, 2).empty()) {
+            if (!m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, copy->InitialCut(), false, 2).empty()) {
                 const bool allowed = (allowedViolation == 1 && inPrechart)
                     || (allowedViolation == 2 && copy->Cut()->Temperature() == Temperature::Cold);
                 if (!allowed)
                     return true;
             }
         }
-        if (evnt == kSend && msg.ToProperty() && forbiddenTrialNeeded(*chart, msg)
-            && forbiddenConditionTrial(copy, msg))
+        if (!setsProperty)
+            continue;
+        if (!settledFound) {
+            settled = settledObject(msg);
+            settledFound = true;
+        }
+        if (forbiddenTrialNeeded(*chart, settled, *msg.ToProperty()) && forbiddenConditionTrial(copy, msg, settled))
             return true;
     }
     return false;
@@ -679,6 +733,10 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     clsRunningCopies* registry = copies();
     if (!registry)
         return;
+    // A reaction keeps the application's objects as they are: what the
+    // trials may rely on is worked out once per reaction.
+    if (!m_inSuperStep)
+        m_valuesKeptInModel = -1;
     struct Candidate {
         std::shared_ptr<repMessage> msg;
         int evnt;
@@ -690,12 +748,19 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         if (!copy)
             break;
         const auto chart = copy->LSC();
-        for (int n = 1; n <= chart->Instances(); ++n) {
+        const auto& next = copy->NextElements();
+        for (int n = 1; n <= chart->Instances() && n <= static_cast<int>(next.size()); ++n) {
             const auto inst = chart->Instance(n);
-            if (!inst)
+            const auto& ahead = next[static_cast<std::size_t>(n - 1)];
+            if (!inst || !ahead || ahead->Kind() != LSCKind::Message)
                 continue;
-            auto m = std::dynamic_pointer_cast<repMessage>(utlLocalStepHandler::NextElement(*copy->Cut(), *inst));
-            if (!m || m->Kind() != LSCKind::Message || !copy->Cut()->IsInstanceEnabled(*inst))
+            auto m = std::dynamic_pointer_cast<repMessage>(ahead);
+            if (!m)
+                continue;
+            // The instance's next element is this message: it is enabled for
+            // the instance when the instance is the one that acts on it now.
+            const auto who = copy->Cut()->IsMessageEnabled(*m);
+            if (!who || who->IDText() != inst->IDText())
                 continue;
             const auto from = m->FromInst();
             const int kind = from && from->IDText() == inst->IDText() ? kSend : kReceive;
@@ -725,6 +790,7 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     Singletons::Get<mgrStatisticsMgr>().BeginSuperStep();
     m_stopRequested = false;
     m_localIterations = 0;
+    m_valuesKeptInModel = -1;
     struct Running {
         bool& flag;
         bool before;

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korrin {
@@ -38,6 +39,7 @@ class repCondition;
 class repInstance;
 class repLSC;
 class repMessage;
+class repProperty;
 class utlExecUtils;
 struct ForbiddenCondReads;
 class utlLSCMonitorHandler;
@@ -187,10 +189,20 @@ private:
     std::vector<std::shared_ptr<IAppObject>> GetBindableObjects(const repCondition& condition,
                                                                 const repInstance& instance);
     bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt);
-    bool forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg);
-    // Whether the event's effect must be tried on the chart's forbidden
-    // conditions.
-    bool forbiddenTrialNeeded(const repLSC& chart, const repMessage& msg);
+    // Whether a hot forbidden condition of the copy would hold once the
+    // sent property message set `object` (the application is put back as
+    // it was).
+    bool forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg,
+                                 const std::shared_ptr<IAppObject>& object);
+    // Whether setting the object's property must be tried on the chart's
+    // forbidden conditions.
+    bool forbiddenTrialNeeded(const repLSC& chart, const std::shared_ptr<IAppObject>& object,
+                              const repProperty& property);
+    // Whether a trial on `object` may put back only the property it tried:
+    // every value of the application is kept in the model, so the full
+    // snapshot's round trip would change nothing else. Worked out once per
+    // reaction (per ChooseStep outside one).
+    bool valuesKeptInModel(const IAppObject& object);
     // How the live copies move by themselves (local steps and conditions).
     utlLocalStepHandler localSteps();
 
@@ -210,6 +222,10 @@ private:
     // registry's lists of generation m_readsGeneration.
     std::unordered_map<QString, std::shared_ptr<const ForbiddenCondReads>> m_forbiddenReads;
     int m_readsGeneration = -1;
+    // valuesKeptInModel's answer for the application: -1 not worked out
+    // yet, 0 no, 1 yes; with the panel objects a snapshot would put back.
+    int m_valuesKeptInModel = -1;
+    std::unordered_set<const IAppObject*> m_keptObjects;
     int m_stepBound = kMaxStepsInSuperStep;
     int m_superSteps = 0;
     // Loop iterations started by the local steps since the last event.

@@ -197,9 +197,7 @@ void utlLSCMonitorHandler::strictViolation(std::shared_ptr<clsLSCCopy> current, 
                                            clsVarBindings& bindings, const bool& manual, int& walk)
 {
     const auto chart = current->LSC();
-    clsLSCCut fresh;
-    fresh.SetInitialCut(*chart);
-    const auto found = m_execUtils->FindUnifiableMsg(*chart, event, evnt, &bindings, fresh, false, 2);
+    const auto found = m_execUtils->FindUnifiableMsg(*chart, event, evnt, &bindings, current->InitialCut(), false, 2);
     if (found.empty())
         return;
     auto m = std::dynamic_pointer_cast<repMessage>(found.front());
@@ -329,8 +327,7 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
         }
 
         if (!advancedAny && placeOf(*current) != 0) {
-            utlForbiddenHandler forbidden;
-            if (const auto f = forbidden.FindForbiddenMsg(*current->LSC(), event, bindings, *current->Cut()))
+            if (const auto f = utlForbiddenHandler::FindForbiddenMsg(*current->LSC(), event, bindings, *current->Cut()))
                 forbiddenMessageHit(current, f, evnt, manual, i);
             else if (current->LSC()->IsStrict())
                 strictViolation(current, event, evnt, bindings, manual, i);
@@ -403,8 +400,7 @@ bool utlLSCMonitorHandler::CheckForbiddenConditions(const bool& manual)
     while (i <= m_registry->TracedCopies()) {
         const auto copy = m_registry->TracedCopy(i);
         const auto chart = copy->LSC();
-        utlForbiddenHandler forbidden;
-        const auto c = forbidden.FindForbiddenCond(*chart, *copy->Cut());
+        const auto c = utlForbiddenHandler::FindForbiddenCond(*chart, *copy->Cut());
         const bool cold = c && c->Temperature() != Temperature::Hot;
         // A subchart this condition already interrupted, where the copy
         // waits at the end marker (an asked loop's end is passed only by an

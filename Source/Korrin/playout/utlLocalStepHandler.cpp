@@ -174,21 +174,38 @@ bool utlLocalStepHandler::countIteration()
 
 bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const ElementTaker& take)
 {
+    // The kinds the walk takes, as bits of clsLSCCopy::NextKinds: a copy
+    // none of whose instances stands before one is passed over at once (a
+    // kind beyond the bits is always looked at).
+    unsigned long long taken = clsLSCCopy::KindBit(63);
+    for (int kind = 0; kind < 64; ++kind) {
+        if (takes(kind))
+            taken |= clsLSCCopy::KindBit(kind);
+    }
     bool changed = false;
     int i = 1;
     while (i <= copyCount()) {
         const auto copy = copyAt(i);
+        if (!(copy->NextKinds() & taken)) {
+            i = nextPlace(i, copy, false);
+            continue;
+        }
         const auto chart = copy->LSC();
         bool ended = false; // finished or closed
         bool again = true;
         while (again && !ended) {
             again = false;
             for (int n = 1; n <= chart->Instances() && !ended; ++n) {
-                const auto inst = chart->Instance(n);
-                if (!inst)
+                // The copy keeps its instances' next elements until its cut
+                // moves, so most copies are passed over without a search.
+                const auto& next = copy->NextElements();
+                if (n > static_cast<int>(next.size()))
+                    break;
+                const auto& ahead = next[static_cast<std::size_t>(n - 1)];
+                if (!ahead || !takes(ahead->Kind()))
                     continue;
-                const auto elem = NextElement(*copy->Cut(), *inst);
-                if (!elem || !takes(elem->Kind()) || !copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
+                const auto elem = ahead;
+                if (!copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
                     continue;
                 switch (take(copy, *chart, elem)) {
                 case Taken::Nothing:
