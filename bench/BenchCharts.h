@@ -36,7 +36,8 @@ namespace korrin::bench {
 inline const QString kUserID = QStringLiteral("ID0001");
 
 // A GUI object with the property Value (ID 1).
-inline void AddPanelObject(repApplication& app, const QString& id, const QString& name, bool external)
+inline std::shared_ptr<repGUIObject> AddPanelObject(repApplication& app, const QString& id, const QString& name,
+                                                    bool external)
 {
     auto object = std::make_shared<repGUIObject>();
     object->SetID(id);
@@ -48,6 +49,7 @@ inline void AddPanelObject(repApplication& app, const QString& id, const QString
     object->AddProperty(property);
     object->SetIsExternal(external);
     app.AddGUIObject(object);
+    return object;
 }
 
 inline std::shared_ptr<IAppObject> PanelObject(const QString& id)

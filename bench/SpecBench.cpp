@@ -9,6 +9,7 @@
 // load's processor time over that parse's, both summed over the run, so
 // other work on a shared machine moves it less than the times. Left out: the
 // explorer's tree and the windows a user's open fills afterwards.
+#include "BenchCharts.h"
 #include "XmlUtil.h"
 
 #include "application/repApplication.h"
@@ -51,20 +52,6 @@ double threadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-std::shared_ptr<repGUIObject> guiObject(repApplication& app, const QString& id, const QString& name)
-{
-    auto object = std::make_shared<repGUIObject>();
-    object->SetID(id);
-    object->SetstrName(name);
-    auto property = std::make_shared<repProperty>();
-    property->SetID(1);
-    property->SetName(QStringLiteral("Value"));
-    property->SetIsDefault(true);
-    object->AddProperty(property);
-    app.AddGUIObject(object);
-    return object;
-}
-
 void addCondition(repLSC& chart, const std::shared_ptr<repGUIObject>& object,
                   const std::shared_ptr<repInstance>& inst, int i)
 {
@@ -98,8 +85,8 @@ void buildSpecification(int charts, int elements = kElementsPerChart)
     auto oven = app->GetGuiObjectByID(QStringLiteral("ID1001"));
     std::shared_ptr<repGUIObject> ovenObject = std::dynamic_pointer_cast<repGUIObject>(oven);
     if (!ovenObject) {
-        ovenObject = guiObject(*app, QStringLiteral("ID1001"), QStringLiteral("Oven"));
-        guiObject(*app, QStringLiteral("ID1002"), QStringLiteral("Lamp"));
+        ovenObject = bench::AddPanelObject(*app, QStringLiteral("ID1001"), QStringLiteral("Oven"), false);
+        bench::AddPanelObject(*app, QStringLiteral("ID1002"), QStringLiteral("Lamp"), false);
     }
     auto specification = repository.Specification();
     std::shared_ptr<repUseCase> useCase;

@@ -24,16 +24,6 @@
 
 namespace korrin {
 
-int repInstance::ID() const
-{
-    if (m_numberFrom.isNull() || m_numberFrom.constData() != m_ID.constData()
-        || m_numberFrom.size() != m_ID.size()) {
-        m_number = m_ID.toInt();
-        m_numberFrom = m_ID;
-    }
-    return m_number;
-}
-
 repLSC* repInstance::LSC() const
 {
     return m_LSC;
@@ -148,7 +138,7 @@ std::shared_ptr<IAppObject> repInstance::ForbiddenObject(int index) const
 
 void repInstance::InitSelf(repLSC& chart, const QString& appObjectID)
 {
-    m_ID = QString::number(chart.GetNewElemID());
+    setIDText(QString::number(chart.GetNewElemID()));
     m_AppObjectID = appObjectID;
     m_Position = chart.Instances() + 1;
     m_LSC = &chart;
@@ -304,7 +294,7 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
     if (static_cast<int>(locations.size()) > kMaxLocations)
         return QStringLiteral("Instance %1 has more than %2 locations.").arg(id).arg(kMaxLocations);
 
-    m_ID = id;
+    setIDText(id);
     m_AppObjectID = appObjectID;
     m_Position = position;
     m_Symbolic = symbolic;
@@ -337,7 +327,7 @@ QDomElement repInstance::SaveXML(QDomDocument& doc) const
 std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
 {
     auto copy = std::make_shared<repInstance>();
-    copy->m_ID = m_ID;
+    copy->setIDText(m_ID);
     copy->m_AppObjectID = m_AppObjectID;
     copy->m_Position = m_Position;
     copy->m_Symbolic = m_Symbolic;

@@ -40,7 +40,7 @@ public:
     QString AppObjectID() const { return m_AppObjectID; }
     void SetAppObjectID(const QString& v);
     QString IDText() const { return m_ID; }
-    void SetID(const QString& v) { m_ID = v; }
+    void SetID(const QString& v) { setIDText(v); }
     int Position() const override { return m_Position; }
     void SetPosition(int column) override { m_Position = column; }
     repLSC* LSC() const;
@@ -114,7 +114,7 @@ public:
 
     // As a drawable element: kind 6, its column as DisplayOrder.
     int GrpKind() const override;
-    int ID() const override;
+    int ID() const override { return m_number; }
     int DisplayOrder() const override { return m_Position; }
     void SetDisplayOrder(int) override {}
     std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return nullptr; }
@@ -138,12 +138,15 @@ private:
     // first use (a location's element ID never grows afterwards).
     int largestElemID() const;
 
+    // The ID's text and its number, set together: play-out compares
+    // instances by number on every step.
+    void setIDText(const QString& id)
+    {
+        m_ID = id;
+        m_number = id.toInt();
+    }
     QString m_ID;
-    // ID()'s number and the text it was read from (the kept copy holds the
-    // text's storage: the same storage is the same text), so that play-out,
-    // which compares instances by number on every step, reads it once.
-    mutable QString m_numberFrom;
-    mutable int m_number = 0;
+    int m_number = 0;
     QString m_AppObjectID;
     int m_Position = 0;
     QPointer<repLSC> m_LSC;
