@@ -33,6 +33,7 @@ const QColor kBoxGrey(180, 180, 180);
 const int kSwitch3Lefts[3] = {120, 1320, 2520};
 const int kThermoLefts[3] = {420, 1680, 2880};
 const int kThermoHeights[3] = {1330, 1335, 1335};
+const int kOvenScaleFactor = 4;
 const int kLampLefts[3] = {480, 1725, 2925};
 
 void Tint(QWidget* widget, const QColor& colour)
@@ -111,6 +112,9 @@ frmBakery::frmBakery(korrin::panel::PanelShared& shared)
         const Integer thermoId = ArrayObjectId(id_gThermo_0, i);
         auto* thermo = new heatgauge::ctlThermometer(this);
         m_thermo[index] = thermo;
+        // Oven temperatures: the marks read 120, 200 and 280 and the tube
+        // reaches 400, so that the charts' 100, 120 and 200 show apart.
+        thermo->SetScaleFactor(kOvenScaleFactor);
         AddObject(thermoId, thermo, QStringLiteral("Thermo_%1").arg(i),
                   QRect(kThermoLefts[i], 1560, 495, kThermoHeights[i]), true);
         AddProperty(thermoId, id_Temperature,

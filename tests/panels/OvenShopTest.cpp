@@ -117,7 +117,9 @@ TEST_F(OvenShopPanel, SetsShowOnThePanel)
     ASSERT_TRUE(Set(3, 1, "Ready"));
     ASSERT_TRUE(Set(3, 2, "Blue"));
     ASSERT_TRUE(Set(6, 1, "Med"));
-    ASSERT_TRUE(Set(8, 1, "50"));
+    // The oven's thermometers are scaled by 4: 200 stands at the middle
+    // mark, which reads 200.
+    ASSERT_TRUE(Set(8, 1, "200"));
     ASSERT_TRUE(Set(8, 2, "70")); // the kept number leaves the thermometer alone
     ASSERT_TRUE(Set(11, 1, "Red"));
     ASSERT_TRUE(Set(13, 1, "2"));
@@ -127,6 +129,9 @@ TEST_F(OvenShopPanel, SetsShowOnThePanel)
     EXPECT_EQ(Child<QLabel>("lblConsole")->palette().color(QPalette::Window), QColor(0, 0, 255));
     EXPECT_EQ(Child<QSlider>("Switch3_2", "Slider1")->value(), 1);
     EXPECT_EQ(Child<heatgauge::ctlThermometer>("Thermo_1")->ColumnEnd(), 600);
+    EXPECT_EQ(Child<QLabel>("Thermo_1", "Label3")->text(), "200");
+    EXPECT_EQ(Child<QLabel>("Thermo_1", "Label1")->text(), "120");
+    EXPECT_EQ(Child<QLabel>("Thermo_1", "Label2")->text(), "280");
     EXPECT_EQ(LampColour("picLight_1"), QColor(255, 0, 0));
     EXPECT_EQ(LampColour("picLight_0"), QColor(255, 255, 255));
     auto* terms = Child<QListWidget>("lstTerm");

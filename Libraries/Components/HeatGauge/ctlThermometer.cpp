@@ -52,7 +52,25 @@ void ctlThermometer::SetTemperature(short value)
     ShowTemperature();
 }
 
+void ctlThermometer::SetScaleFactor(int factor)
+{
+    m_scaleFactor = std::max(factor, 1);
+    const struct {
+        const char* name;
+        int mark;
+    } marks[] = {{"Label1", 30}, {"Label3", 50}, {"Label2", 70}};
+    for (const auto& m : marks)
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(m.name)))
+            label->setText(QString::number(m.mark * m_scaleFactor));
+    ShowTemperature();
+}
+
 int ctlThermometer::ColumnEndFor(int t)
+{
+    return columnEndFor(t);
+}
+
+int ctlThermometer::columnEndFor(double t)
 {
     const double a = kColumnBottom;
     const double b = kMark30;
@@ -74,7 +92,7 @@ int ctlThermometer::ColumnEndFor(int t)
 
 void ctlThermometer::ShowTemperature()
 {
-    m_columnEnd = ColumnEndFor(m_temperature);
+    m_columnEnd = columnEndFor(static_cast<double>(m_temperature) / m_scaleFactor);
     update();
 }
 

@@ -27,6 +27,13 @@ public:
     int ColumnEnd() const { return m_columnEnd; }
     static int ColumnEndFor(int temperature);
 
+    // The scale's factor, 1 at creation: with factor f the marks read 30f,
+    // 50f and 70f, the top of the tube 100f, and the column shows the
+    // temperature divided by f. A panel whose temperatures run higher (an
+    // oven's) sets it once; factors below 1 count as 1.
+    int ScaleFactor() const { return m_scaleFactor; }
+    void SetScaleFactor(int factor);
+
 signals:
     // Button 1 left, 2 right, 4 middle; Shift bits 1 Shift, 2 Ctrl, 4 Alt;
     // X and Y in twips inside the control.
@@ -40,7 +47,10 @@ protected:
 private:
     void ShowTemperature();
 
+    static int columnEndFor(double temperature);
+
     short m_temperature = 30;
+    int m_scaleFactor = 1;
     int m_columnEnd = 0;
 };
 
