@@ -446,7 +446,7 @@ TEST_F(ExplorerCommandsTest, TypesOfTheApplicationAreNotDeleted)
     EXPECT_TRUE(children("Types").isEmpty());
 }
 
-TEST_F(ExplorerCommandsTest, ConvertWritesOneSafeFileInTheCurrentFolder)
+TEST_F(ExplorerCommandsTest, ConvertWritesOneSafeFileInTheCurrentFolderWithoutAWorkspaceFile)
 {
     auto useCase = addUseCase(1, {2});
     useCase->LSC(1)->SetName(QStringLiteral("../up/Gate"));
@@ -462,7 +462,9 @@ TEST_F(ExplorerCommandsTest, ConvertWritesOneSafeFileInTheCurrentFolder)
     explorer().ConvertLSCToBelgian();
     EXPECT_EQ(QFileInfo(written).absolutePath(), QDir::current().absolutePath());
     EXPECT_EQ(QFileInfo(written).fileName(), QStringLiteral("_up_Gate.xml"));
-    EXPECT_EQ(prompts->Last().text, QStringLiteral("Converted LSC to file _up_Gate.xml"));
+    // The message names the file in full.
+    EXPECT_EQ(prompts->Last().text, QStringLiteral("Converted LSC to file ")
+                                        + QDir::toNativeSeparators(QDir::current().absoluteFilePath("_up_Gate.xml")));
 
     // Overwriting asks first; No leaves the file alone.
     written.clear();

@@ -1,7 +1,7 @@
 // Translation and export in the assembled program, on the OvenShop sample
 // workspace opened through the File menu: Tools > Translate LSC, the
 // chart's Properties, Tools > Create Word Specification, the explorer's
-// Convert To Belgian and Tools > Event Log ... with its Save.
+// Convert To Belgian and Tools > Event Log ... with its legend and Save.
 #include "AssembledProgram.h"
 #include "ExportTestSupport.h"
 
@@ -15,6 +15,10 @@
 #include <quazipfile.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -54,6 +58,17 @@ protected:
         return Singletons::Get<repRepository>().Specification()->GetLSCByID(id);
     }
 
+    // The item of the pop-up menu of the explorer node with `key`.
+    QAction* popupItem(const QString& key, const char* item)
+    {
+        QTreeWidgetItem* node = explorer().Node(key);
+        if (!node)
+            return nullptr;
+        explorer().TreeNodeClick(node);
+        QMenu* menu = explorer().PopupMenu(explorer().MenuKey());
+        return menu ? menu->findChild<QAction*>(QLatin1String(item)) : nullptr;
+    }
+
     QStringList opened; // files handed to the desktop, with the messages shown before
     // Files the program writes on its own go to the test's folder.
     WorkingFolderScope folders{path(QStringLiteral(".")), path(QStringLiteral("user"))};
@@ -74,12 +89,37 @@ TEST_F(ExportThroughTheProgramTest, TranslateLSCShowsTheCurrentChartAsProse)
     };
     menu("mnuToolsTranslate");
     EXPECT_EQ(dialogs, QStringList{"Natural Language Description"});
+    // A colour is no verb: the lamp is set to it. The hot condition's
+    // exclamation mark takes no full stop after it.
     EXPECT_EQ(shown.toStdString(),
               "Whenever:\n"
-              "    the picLight_1 Reds\n"
+              "    the picLight_1 sets its Color to Red\n"
               "Then:\n"
               "    If the Temperature of the Thermo_1=100\n"
-              "        then continue, otherwise abort!.");
+              "        then continue, otherwise abort!");
+}
+
+// The window is as large as its text and its title need: the whole title
+// shows.
+TEST_F(ExportThroughTheProgramTest, TheTranslationWindowFitsItsTitleAndText)
+{
+    explorer().DoubleClick(explorer().Node(kChart));
+    QSize size;
+    int titleWidth = 0;
+    int widest = 0;
+    onDialog = [&](QDialog& dialog) {
+        size = dialog.size();
+        titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(dialog.windowTitle());
+        auto* box = dialog.findChild<QTextEdit*>();
+        ASSERT_NE(box, nullptr);
+        for (const QString& line : box->toPlainText().split('\n'))
+            widest = std::max(widest, QFontMetrics(box->font()).horizontalAdvance(line));
+        EXPECT_EQ(box->geometry().right() + 1, dialog.width());
+    };
+    menu("mnuToolsTranslate");
+    EXPECT_GT(size.width(), titleWidth + 100);
+    EXPECT_GT(size.width(), widest);
+    EXPECT_GE(size.height(), 5 * QFontMetrics(QApplication::font()).lineSpacing());
 }
 
 TEST_F(ExportThroughTheProgramTest, ThePropertiesDialogTogglesTheTranslation)
@@ -100,7 +140,7 @@ TEST_F(ExportThroughTheProgramTest, ThePropertiesDialogTogglesTheTranslation)
     EXPECT_EQ(captions, (QStringList{"Translate to Natural Language >>", "Hide Translation >>",
                                      "Translate to Natural Language >>"}));
     EXPECT_EQ(translation, utlEnglishTranslator().TranslateToEnglish(*chart(kChart)).replace("\r\n", "\n"));
-    EXPECT_TRUE(translation.startsWith(QStringLiteral("Whenever:\n    the picLight_1 Reds\nThen:")));
+    EXPECT_TRUE(translation.startsWith(QStringLiteral("Whenever:\n    the picLight_1 sets its Color to Red\nThen:")));
 }
 
 TEST_F(ExportThroughTheProgramTest, CreateWordSpecificationWritesOpensAndThenSaysSo)
@@ -123,7 +163,7 @@ TEST_F(ExportThroughTheProgramTest, CreateWordSpecificationWritesOpensAndThenSay
     const QString document = path(QStringLiteral("Oven.odt"));
     ASSERT_TRUE(QFileInfo::exists(document));
     EXPECT_EQ(opened, QStringList{QFileInfo(document).absoluteFilePath() + " after 0 messages"});
-    EXPECT_EQ(messages(), QStringList{"Specification created."});
+    EXPECT_EQ(messages(), QStringList{"Specification created: " + QDir::toNativeSeparators(QFileInfo(document).absoluteFilePath())});
 
     // It is the specification's document: a container with the word
     // processor's parts, headed by the sample's use case and charts.
@@ -137,7 +177,9 @@ TEST_F(ExportThroughTheProgramTest, CreateWordSpecificationWritesOpensAndThenSay
     EXPECT_TRUE(xml.contains(QStringLiteral("Based on: OvenShop.xml")));
     EXPECT_TRUE(xml.contains(QStringLiteral("Use Case: Baking")));
     EXPECT_TRUE(xml.contains(QStringLiteral("LSC: Red only when hot")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("the picLight_1 Reds")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("the picLight_1 sets its Color to Red")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("This file was created automatically by Korrin.")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("abort!.")));
     content.close();
     zip.close();
 
@@ -146,6 +188,20 @@ TEST_F(ExportThroughTheProgramTest, CreateWordSpecificationWritesOpensAndThenSay
     prompts->EnqueueCancel();
     menu("mnuToolsWordSpec");
     EXPECT_EQ(prompts->Last().text, QFileInfo(document).absoluteFilePath());
+}
+
+// Without an application for .odt files the document is still written, and
+// one message says where it is and that nothing could open it.
+TEST_F(ExportThroughTheProgramTest, WithoutAWordProcessorOneMessageNamesTheSavedFile)
+{
+    utlIExplorerHandler::SetUrlOpener([](const QUrl&) { return false; });
+    prompts->EnqueueText(path(QStringLiteral("Oven.odt")));
+    menu("mnuToolsWordSpec");
+    const QString document = QDir::toNativeSeparators(QFileInfo(path(QStringLiteral("Oven.odt"))).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Oven.odt"))));
+    EXPECT_EQ(messages(), QStringList{"Specification created: " + document
+                                      + "\r\n\r\nNo application to open .odt files was found; open the file "
+                                        "with a word processor."});
 }
 
 TEST_F(ExportThroughTheProgramTest, AFailedWordSpecificationWarnsAndRemembersNothing)
@@ -185,12 +241,34 @@ TEST_F(ExportThroughTheProgramTest, AFailedWordSpecificationWarnsAndRemembersNot
     EXPECT_EQ(after.readAll(), before);
 }
 
-TEST_F(ExportThroughTheProgramTest, ConvertToBelgianWritesTheChartFile)
+TEST_F(ExportThroughTheProgramTest, ConvertToBelgianWritesTheChartFileBesideTheWorkspace)
 {
+    // A copy of the sample, so that the export lands in the test's folder.
+    QDir().mkpath(path(QStringLiteral("work")));
+    for (const char* suffix : {".ews", ".xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/OvenShop/OvenShop") + suffix,
+                                path(QStringLiteral("work/OvenShop") + suffix)));
+    prompts->EnqueueText(path(QStringLiteral("work/OvenShop.ews")));
+    menu("mnuFileOpenWorkspace");
+    prompts->Clear();
+    // The current folder is elsewhere: the file still goes beside the
+    // workspace.
+    QDir::setCurrent(path(QStringLiteral(".")));
+
+    // The item keeps its text; its tips say what it does.
+    QAction* item = popupItem(kChart, "pmnuLSCBelgian");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(QString(item->text()).remove('&'), QStringLiteral("Convert To Belgian"));
+    const QString tip =
+        QStringLiteral("Exports the chart to a file in the outside XML chart format, in the workspace's folder");
+    EXPECT_EQ(item->toolTip(), tip);
+    EXPECT_EQ(item->statusTip(), tip);
+
     popup(kChart, "pmnuLSCBelgian");
-    const QString file = chart(kChart)->Name() + QStringLiteral(".xml");
-    EXPECT_EQ(messages(), QStringList{"Converted LSC to file " + file});
-    QFile written(path(file));
+    const QString file = path(QStringLiteral("work/") + chart(kChart)->Name() + QStringLiteral(".xml"));
+    EXPECT_EQ(messages(), QStringList{"Converted LSC to file " + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())});
+    EXPECT_FALSE(QFileInfo::exists(path(chart(kChart)->Name() + QStringLiteral(".xml"))));
+    QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray text = written.readAll();
     EXPECT_TRUE(text.startsWith("<ActivatedChart name=\"Red only when hot\" type=\"universal\"><BasicChart><Instance "))
@@ -198,25 +276,39 @@ TEST_F(ExportThroughTheProgramTest, ConvertToBelgianWritesTheChartFile)
     EXPECT_TRUE(text.endsWith("</RestrictedEvents></ActivatedChart>"));
 }
 
-TEST_F(ExportThroughTheProgramTest, EventLogShowsTheGraphAndSavesIt)
+TEST_F(ExportThroughTheProgramTest, EventLogShowsTheGraphWithItsLegendAndAsksWhereToSave)
 {
     explorer().DoubleClick(explorer().Node(kChart));
     QString shown;
-    onDialog = [&shown](QDialog& dialog) {
+    const QString saved = path(QStringLiteral("graph.txt"));
+    onDialog = [&](QDialog& dialog) {
         auto* box = dialog.findChild<QPlainTextEdit*>(QStringLiteral("rtbGraph"));
         ASSERT_NE(box, nullptr);
         shown = box->toPlainText();
+        // Cancel first: nothing is written; then a name.
+        prompts->EnqueueCancel();
+        press(dialog, "cmdSave");
+        prompts->EnqueueText(saved);
         press(dialog, "cmdSave");
     };
     menu("mnuToolsEventLog");
     EXPECT_EQ(dialogs, QStringList{"Partial Order Graph"});
-    const QString saved = path(chart(kChart)->Name() + QStringLiteral("_POGraph.txt"));
+    ASSERT_EQ(fileDialogs(), (QStringList{"Save Partial Order Graph", "Save Partial Order Graph"}));
+    // The dialog proposes the chart's name in the current folder.
+    EXPECT_FALSE(QFileInfo::exists(path(chart(kChart)->Name() + QStringLiteral("_POGraph.txt"))));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), shown);
     // The prechart's start, the message's send and receive, the prechart's
-    // end and the condition.
-    EXPECT_EQ(shown.toStdString(), "5 6\n1/1 2/1 \n3/1 2/1 0/-1 \n3/1 0/-1 1/-1 \n4/1 1/-1 2/-1 \n3/-1 \n");
+    // end and the condition; then the legend that names them.
+    EXPECT_EQ(shown.toStdString(), "5 6\n1/1 2/1 \n3/1 2/1 0/-1 \n3/1 0/-1 1/-1 \n4/1 1/-1 2/-1 \n3/-1 \n"
+                                   "\n"
+                                   "Events:\n"
+                                   "0: start of the prechart\n"
+                                   "1: sent: the picLight_1 sets its Color to Red\n"
+                                   "2: received: the picLight_1 sets its Color to Red\n"
+                                   "3: end of the prechart\n"
+                                   "4: condition: the Temperature of the Thermo_1=100\n");
     EXPECT_EQ(messages(), QStringList{QStringLiteral("The partial-order graph was saved to file %1.")
                                           .arg(QDir::toNativeSeparators(QFileInfo(saved).absoluteFilePath()))});
 }

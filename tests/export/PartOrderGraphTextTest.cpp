@@ -1,6 +1,6 @@
 // The text of partial-order graphs and the "Partial Order Graph" window:
 // the format on small graphs made node by node, a recorded chart with a
-// loop, and saving into the working folder.
+// loop, the legend of the numbers, and saving where the user chooses.
 #include "ExportTestSupport.h"
 
 #include "export/clsPartOrderGraphText.h"
@@ -123,7 +123,31 @@ TEST_F(PartOrderGraphTextTest, ARecordedChartWithALoop)
               "5/-1 6/-1 \r\n");
 }
 
-TEST_F(PartOrderGraphTextTest, TheWindowShowsTheTextAndSavesItBesideTheProgram)
+// The legend names what each number stands for: construct starts and ends,
+// the send and receive of each asynchronous message.
+TEST_F(PartOrderGraphTextTest, TheLegendNamesTheEventOfEveryNumber)
+{
+    auto chart = PlainChart();
+    auto a = Inst(*chart, controller->ID()), b = Inst(*chart, motor->ID());
+    PropMsg(*chart, b, a, speed, "10");
+    Begin(*chart, LSCKind::SubChart)->SetLoopTimes(QStringLiteral("2"));
+    CallMsg(*chart, b, a);
+    End(*chart);
+    Cond(*chart, {VarIs(Var(*chart, "X"), repCondSection::kOpGreater, "5")}, {a});
+    clsPartOrderGraph graph;
+    graph.InitFromLSC(*chart);
+    EXPECT_EQ(clsPartOrderGraphText::Legend(graph).toStdString(),
+              "Events:\r\n"
+              "0: sent: the Motor sets its Speed to 10\r\n"
+              "1: received: the Motor sets its Speed to 10\r\n"
+              "2: start of the loop, repeated 2 times\r\n"
+              "3: sent: the Motor sends Start() to the Controller\r\n"
+              "4: received: the Motor sends Start() to the Controller\r\n"
+              "5: end of the loop\r\n"
+              "6: condition: X>5\r\n");
+}
+
+TEST_F(PartOrderGraphTextTest, TheWindowShowsTheTextWithItsLegendAndAsksWhereToSave)
 {
     auto chart = PlainChart();
     clsPartOrderGraph graph;
@@ -134,42 +158,48 @@ TEST_F(PartOrderGraphTextTest, TheWindowShowsTheTextAndSavesItBesideTheProgram)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Partial Order Graph"));
     auto* box = window.findChild<QPlainTextEdit*>(QStringLiteral("rtbGraph"));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->toPlainText(), QStringLiteral("3 2\n1/1 \n2/1 0/-1 \n1/-1 \n"));
+    const QString legend = clsPartOrderGraphText::Legend(graph);
+    EXPECT_EQ(box->toPlainText(),
+              QStringLiteral("3 2\n1/1 \n2/1 0/-1 \n1/-1 \n\n") + QString(legend).replace("\r\n", "\n"));
     EXPECT_TRUE(box->isReadOnly());
 
-    // Save: the file of the chart current now, its name made safe, in the
-    // program's folder; the user is told where it went.
+    // Save asks where, proposing the file of the chart current now, its
+    // name made safe, in the current folder; the user is told where it
+    // went.
+    const QString saved = QDir(dir.path()).filePath(QStringLiteral("graphs/Gate.txt"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(saved).absolutePath()));
+    m_prompts->EnqueueText(saved);
     window.findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
-    const QString saved = QDir(dir.path()).filePath(QStringLiteral("_Gate_Open_POGraph.txt"));
+    ASSERT_EQ(m_prompts->Records().size(), 2U);
+    EXPECT_EQ(m_prompts->Records().front().kind, PromptRecord::Kind::SaveFile);
+    EXPECT_EQ(m_prompts->Records().front().title, QStringLiteral("Save Partial Order Graph"));
+    EXPECT_EQ(m_prompts->Records().front().text, QDir::current().filePath(QStringLiteral("_Gate_Open_POGraph.txt")));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("3 2\r\n1/1 \r\n2/1 0/-1 \r\n1/-1 \r\n"));
+    EXPECT_EQ(file.readAll(), (QStringLiteral("3 2\r\n1/1 \r\n2/1 0/-1 \r\n1/-1 \r\n\r\n") + legend).toUtf8());
     file.close();
     EXPECT_EQ(m_prompts->Last().text,
               QStringLiteral("The partial-order graph was saved to file %1.").arg(QDir::toNativeSeparators(saved)));
-
-    // Saving again replaces the file without asking.
-    m_prompts->Clear();
-    window.Save();
-    ASSERT_EQ(m_prompts->Records().size(), 1U);
-    EXPECT_EQ(m_prompts->Last().kind, PromptRecord::Kind::MessageBox);
     EXPECT_EQ(m_prompts->Last().icon, MsgIcon::Information);
 }
 
-TEST_F(PartOrderGraphTextTest, AReadOnlyProgramFolderSendsTheFileToThePerUserFolder)
+TEST_F(PartOrderGraphTextTest, ACancelledSaveWritesNothingAndANameWithoutSuffixGetsTxt)
 {
     auto chart = PlainChart();
     clsPartOrderGraph graph;
     messageGraph(graph, *chart, 1, {});
-    // A program folder that cannot take files.
-    const QString program = QDir(dir.path()).filePath(QStringLiteral("bin"));
-    ASSERT_TRUE(FileInPlaceOfFolder(program));
-    const QString user = QDir(dir.path()).filePath(QStringLiteral("data/Korrin"));
-    WorkingFolder::SetFolders(program, user);
     dlgPartOrdGraph window([] { return QStringLiteral("Brew"); });
     window.SetGraph(graph);
+    m_prompts->EnqueueCancel();
     window.Save();
-    const QString saved = QDir(user).filePath(QStringLiteral("Brew_POGraph.txt"));
+    ASSERT_EQ(m_prompts->Records().size(), 1U);
+    EXPECT_EQ(m_prompts->Last().kind, PromptRecord::Kind::SaveFile);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+
+    m_prompts->Clear();
+    m_prompts->EnqueueText(QDir(dir.path()).filePath(QStringLiteral("Brew graph")));
+    window.Save();
+    const QString saved = QDir(dir.path()).filePath(QStringLiteral("Brew graph.txt"));
     EXPECT_TRUE(QFileInfo::exists(saved));
     EXPECT_EQ(m_prompts->Last().text,
               QStringLiteral("The partial-order graph was saved to file %1.").arg(QDir::toNativeSeparators(saved)));
@@ -185,23 +215,14 @@ TEST_F(PartOrderGraphTextTest, AFailedSaveNamesTheFileAndTheReason)
     ASSERT_TRUE(QDir().mkpath(target));
     dlgPartOrdGraph window([] { return QStringLiteral("Brew"); });
     window.SetGraph(graph);
+    m_prompts->EnqueueText(target);
     window.Save();
-    ASSERT_EQ(m_prompts->Records().size(), 1U);
+    ASSERT_EQ(m_prompts->Records().size(), 2U);
     EXPECT_EQ(m_prompts->Last().icon, MsgIcon::Warning);
     EXPECT_TRUE(m_prompts->Last().text.startsWith(
         QStringLiteral("The file %1 could not be saved.\r\n").arg(QDir::toNativeSeparators(target))))
         << m_prompts->Last().text.toStdString();
     EXPECT_TRUE(QFileInfo(target).isDir());
-
-    // Neither folder can be written: nothing is written, and the user is
-    // told.
-    m_prompts->Clear();
-    WorkingFolder::SetFolders(target + QStringLiteral("/x"), target + QStringLiteral("/y/z"));
-    ASSERT_TRUE(FileInPlaceOfFolder(target + QStringLiteral("/y")));
-    window.Save();
-    ASSERT_EQ(m_prompts->Records().size(), 1U);
-    EXPECT_EQ(m_prompts->Last().icon, MsgIcon::Warning);
-    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/x")));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ namespace korrin::test {
 namespace {
 
 const QString kTitle = QStringLiteral("Behavioral Requirements Specification");
-const QString kFootnote = QStringLiteral("This file was created automatically by the Korrin.");
+const QString kFootnote = QStringLiteral("This file was created automatically by Korrin.");
 
 class RequirementsDocumentTest : public ExportFixture {
 protected:

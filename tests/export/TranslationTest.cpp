@@ -104,7 +104,7 @@ TEST_F(TranslationTest, ChartsOfEveryShapeReadAsProse)
          "    Repeat the following for a user specified number of times:\r\n"
          "        the Motor sets its Speed to 10.\r\n"
          "        If X>0\r\n"
-         "            then continue, otherwise abort!.\r\n"
+         "            then continue, otherwise abort!\r\n"
          "Tank sets its Level to 3."},
         {"a cold condition's consequence follows the construct that holds it",
          [&] {
@@ -198,7 +198,7 @@ TEST_F(TranslationTest, ConditionSectionsOfEveryKind)
          },
          "\r\n"
          "If the Color of the Light=Red and the Level of Tank<3 and X>5 and ready and current time>T + 10 and yes\r\n"
-         "    then continue, otherwise abort!."},
+         "    then continue, otherwise abort!"},
         {"a symbolic condition names its right-hand variable",
          [&] {
              auto chart = PlainChart();
@@ -248,11 +248,11 @@ TEST_F(TranslationTest, UserAndEnvironmentSentences)
          "the user sets the Text of the Display to 5,\r\n"
          "the user sets the Text of the Display to some value (denoted by X3),\r\n"
          "the user shows the Display to 7,\r\n"
-         "the user Color of the Light to Red,\r\n"
+         "the user sets the Color of the Light to Red,\r\n"
          "the environment taps the Button1,\r\n"
          "the user clicks the Button1,\r\n"
          "the Display sets its Text to X3,\r\n"
-         "the Light Blinks,\r\n"
+         "the Light blinks,\r\n"
          "the Controller sends Start() to the Motor."},
         {"a symbolic chart shows every value by its variable",
          [&] {
@@ -266,6 +266,59 @@ TEST_F(TranslationTest, UserAndEnvironmentSentences)
          "\r\n"
          "the user sets the Text of the Display to some value (denoted by X7),\r\n"
          "the user sets the Text of the Display to ."},
+    });
+}
+
+// A value that cannot be a verb - a number, a state, a text of several
+// words, a participle, a variable's name - is set with the verb "set"; a
+// one-word value that is a verb keeps the short form, in lower case.
+TEST_F(TranslationTest, StatesAndNumbersAreSetNotUsedAsVerbs)
+{
+    expectRows({
+        {"the user and the environment on a default property without a prefix",
+         [&] {
+             auto chart = PlainChart();
+             auto u = user(*chart), e = Inst(*chart, kEnvID), b = of(*chart, button);
+             for (const char* value : {"On", "Off", "High", "Med", "Red", "True", "120", "Your move", "q1",
+                                       "Ringing", "LongClick", "Click", "call"})
+                 PropMsg(*chart, u, b, click, value, Valued(*chart, "X", value));
+             PropMsg(*chart, e, b, click, "Low", Valued(*chart, "Y", "Low"));
+             return chart;
+         },
+         "\r\n"
+         "the user sets the Button1 to On,\r\n"
+         "the user sets the Button1 to Off,\r\n"
+         "the user sets the Button1 to High,\r\n"
+         "the user sets the Button1 to Med,\r\n"
+         "the user sets the Button1 to Red,\r\n"
+         "the user sets the Button1 to True,\r\n"
+         "the user sets the Button1 to 120,\r\n"
+         "the user sets the Button1 to Your move,\r\n"
+         "the user sets the Button1 to q1,\r\n"
+         "the user sets the Button1 to Ringing,\r\n"
+         "the user sets the Button1 to LongClick,\r\n"
+         "the user clicks the Button1,\r\n"
+         "the user calls the Button1,\r\n"
+         "the environment sets the Button1 to Low."},
+        {"another sender on a default property, with and without a prefix",
+         [&] {
+             auto chart = PlainChart();
+             auto l = of(*chart, light), d = of(*chart, display), c = of(*chart, controller);
+             PropMsg(*chart, l, c, state, "Red");
+             PropMsg(*chart, l, c, state, "120");
+             PropMsg(*chart, l, c, state, "False");
+             PropMsg(*chart, l, c, state, "Blink");
+             PropMsg(*chart, l, c, color, "Green");
+             PropMsg(*chart, d, c, shown, "7");
+             return chart;
+         },
+         "\r\n"
+         "the Light sets its State to Red,\r\n"
+         "the Light sets its State to 120,\r\n"
+         "the Light sets its State to False,\r\n"
+         "the Light blinks,\r\n"
+         "the Light sets its Color to Green,\r\n"
+         "the Display shows 7."},
     });
 }
 

@@ -184,12 +184,15 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
         {[&] { return spec()->UseCase(1)->LSC(1)->ID(); }, "pmnuLSCCopy", none, [] { return true; }},
         {[&] { return spec()->UseCase(1)->ID(); }, "pmnuUseCasePasteLSC", none,
          [&] { return spec()->UseCase(1)->LSCs() == 2; }},
-        // The export lands in the current folder (here the test's own).
+        // Without a workspace file the export lands in the current folder
+        // (here the test's own), and the message names it in full.
         {[&] { return spec()->UseCase(1)->LSC(2)->ID(); }, "pmnuLSCBelgian",
          [&] { QDir::setCurrent(path(QStringLiteral("."))); },
          [&] {
              const QString file = spec()->UseCase(1)->LSC(2)->Name() + QStringLiteral(".xml");
-             return messages().last() == QStringLiteral("Converted LSC to file ") + file
+             return messages().last()
+                 == QStringLiteral("Converted LSC to file ")
+                     + QDir::toNativeSeparators(QFileInfo(path(file)).absoluteFilePath())
                  && QFileInfo::exists(path(file));
          }},
         {[&] { return spec()->UseCase(1)->ID(); }, "pmnuAddHLSC", none,

@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <QFileInfo>
+#include <QTextEdit>
 
 namespace korrin::test {
 namespace {
@@ -138,6 +139,202 @@ TEST_F(SampleWorkspacesThroughTheProgram, EachSampleShowsItsPanelOverTheWorkArea
         ASSERT_TRUE(quit());
         QDir::setCurrent(path(QString()));
     }
+}
+
+// Tools > Translate LSC on every chart of every sample: English sentences,
+// with a verb where the value (a state, a number) cannot be one.
+TEST_F(SampleWorkspacesThroughTheProgram, EveryChartOfEverySampleTranslatesIntoEnglish)
+{
+    QStringList translations;
+    for (const char* title : {"SpeedKeeper", "OvenShop", "LineDialer", "BlendStation", "StateToy", "Reckoner",
+                              "Handset"}) {
+        SCOPED_TRACE(title);
+        const QString name = QString::fromLatin1(title);
+        if (!window())
+            start();
+        prompts->Clear();
+        QDir::setCurrent(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name);
+        openWorkspace(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name + QLatin1Char('/') + name + QStringLiteral(".ews"));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        for (int u = 1; u <= spec()->UseCases(); ++u) {
+            for (int c = 1; c <= spec()->UseCase(u)->LSCs(); ++c) {
+                const auto chart = spec()->UseCase(u)->LSC(c);
+                openChart(chart);
+                QString shown;
+                onDialog = [&shown](QDialog& dialog) {
+                    if (auto* box = dialog.findChild<QTextEdit*>())
+                        shown = box->toPlainText();
+                };
+                menu("mnuToolsTranslate");
+                onDialog = nullptr;
+                translations << name + QStringLiteral(" / ") + chart->Name() + QLatin1Char(':') << shown;
+            }
+        }
+        prompts->Enqueue(MsgResult::No);
+        ASSERT_TRUE(quit());
+        QDir::setCurrent(path(QString()));
+    }
+    const QString expected = QStringLiteral(R"(SpeedKeeper / Switching on shows the speed:
+Whenever:
+    the user sets the ctlSwitch to On
+Then:
+    the pbSpeed sets its Speed to 50.
+SpeedKeeper / Braking stops the car:
+Whenever:
+    the user clicks the cmdBreak
+Then:
+    the pbSpeed sets its Speed to 0.
+SpeedKeeper / Gas speeds up:
+
+the user clicks the cmdGas,
+the pbSpeed sets its Speed to 60.
+OvenShop / The main switch turns the light on:
+Whenever:
+    the user sets the Switch to On
+Then:
+    the Light sets its State to On.
+OvenShop / A station set to High raises its thermometer:
+Whenever:
+    the user sets the Switch3_0 to High
+Then:
+    the Thermo_0 sets its Temperature to 200,
+    the picLight_0 sets its Color to Red.
+OvenShop / The switch goes off:
+Whenever:
+    the user sets the Switch to Off
+Then:
+    the Light sets its State to Off.
+OvenShop / Station 2 heats and shows red:
+Whenever:
+    the user sets the Switch3_1 to High
+Then:
+    the picLight_1 sets its Color to Red,
+    the Thermo_1 sets its Temperature to 100.
+OvenShop / Red only when hot:
+Whenever:
+    the picLight_1 sets its Color to Red
+Then:
+    If the Temperature of the Thermo_1=100
+        then continue, otherwise abort!
+OvenShop / Warming up a station:
+
+the user sets the Switch to On,
+the Light sets its State to On,
+the user sets the Switch3_1 to Med,
+the Thermo_1 sets its Temperature to 120.
+LineDialer / Dialling shows the digit:
+Whenever:
+    the user sets the Digit of the Phone_0 to 5
+Then:
+    the Channel_0 sets its Text to 5.
+LineDialer / Calling lights the channel:
+Whenever:
+    the user sets the Operation of the Phone_0 to Call
+Then:
+    the Channel_0 sets its Color to Green,
+    the Phone_1 sets its Display to Ringing.
+LineDialer / Hanging up frees the channel:
+Whenever:
+    the user sets the Operation of the Phone_0 to Hang
+Then:
+    the Channel_0 sets its Color to White.
+LineDialer / A call is answered:
+
+the user sets the Operation of the Phone_0 to Call,
+the Channel_0 sets its Color to Green,
+the user sets the Operation of the Phone_1 to Answer,
+the Channel_0 sets its Color to Blue.
+BlendStation / Start begins the game:
+Whenever:
+    the user clicks the Start
+Then:
+    the Display sets its Caption to Your move.
+BlendStation / A square takes a mark:
+Whenever:
+    the user clicks the Square_0
+Then:
+    the Display sets its Caption to X played.
+BlendStation / The first move:
+
+the user clicks the Start,
+the Display sets its Caption to Your move,
+the user clicks the Square_4,
+the Display sets its Caption to X played.
+StateToy / A one moves to q1:
+Whenever:
+    the user sets the UserControl11 to 1
+Then:
+    the Label1 sets its Caption to q1,
+    the Check1 sets its Value to True.
+StateToy / A zero moves to q0:
+Whenever:
+    the user sets the UserControl11 to 0
+Then:
+    the Label1 sets its Caption to q0,
+    the Check1 sets its Value to False.
+StateToy / Accepting 10:
+
+the user sets the UserControl11 to 1,
+the Check1 sets its Value to True,
+the user sets the UserControl11 to 0,
+the Check1 sets its Value to False.
+Reckoner / The switch powers the calculator:
+Whenever:
+    the user sets the Switch to On
+Then:
+    the Light sets its State to On,
+    the Display sets its Power to On.
+Reckoner / Switching off darkens it:
+Whenever:
+    the user sets the Switch to Off
+Then:
+    the Light sets its State to Off,
+    the Display sets its Power to Off.
+Reckoner / Clear shows zero:
+Whenever:
+    the user clicks the Clr
+Then:
+    the Display sets its Text to 0.
+Reckoner / A key appends its digit:
+Whenever:
+    the user sets the Keypad to 3
+Then:
+    the Display sets its Text to 123.
+Reckoner / The slider places the circle:
+Whenever:
+    the user sets the Slider to 50
+Then:
+    the Cross sets its X to 50,
+    the Cross sets its Radius to 1.
+Reckoner / Typing a seven:
+
+the user sets the Switch to On,
+the Display sets its Power to On,
+the user sets the Keypad to 7,
+the Display sets its Text to 7.
+Handset / Power shows the time:
+Whenever:
+    the user clicks the Power
+Then:
+    the Display sets its Mode to Time.
+Handset / Send rings out:
+Whenever:
+    the user clicks the Send
+Then:
+    the Speaker sets its Ring to Out,
+    the Display sets its Mode to Number.
+Handset / End falls silent:
+Whenever:
+    the user clicks the End
+Then:
+    the Speaker sets its Ring to Silent.
+Handset / Opening the cover to dial:
+
+the user opens the Cover,
+the Display sets its Mode to Number,
+the user sets the Keypad to 5,
+the Display sets its Number to 5.)");
+    EXPECT_EQ(translations.join(QLatin1Char('\n')).toStdString(), expected.toStdString());
 }
 
 TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceSavedInAnotherFolderFindsItsSpecificationAgain)

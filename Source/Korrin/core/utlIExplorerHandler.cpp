@@ -111,6 +111,14 @@ void utlIExplorerHandler::OpenIExplorer(const QString& address)
         Prompts::Warning(QStringLiteral("The address \"%1\" cannot be opened in the web browser.").arg(address), kTitle);
 }
 
+bool utlIExplorerHandler::OpenDocument(const QString& path)
+{
+    const QUrl url = localDocument(path);
+    if (!url.isValid())
+        return false;
+    return urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
+}
+
 QString utlIExplorerHandler::BuiltInUserGuide()
 {
     return QStringLiteral(":/doc/UserGuide.html");

@@ -18,6 +18,9 @@ class utlIExplorerHandler {
 public:
     // Opens a new browser window on the address.
     void OpenIExplorer(const QString& address);
+    // Hands a local document to the desktop's application for its kind;
+    // returns whether one took it. Says nothing: the caller tells the user.
+    bool OpenDocument(const QString& path);
     // Opens "User Guide/UserGuide.html" under the program's folder in the
     // web browser. When no browser takes it (none installed, or the file is
     // missing), the guide is shown in the program's own window (the

@@ -4,7 +4,11 @@
 #include "diagram/clsPartOrderGraphNode.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
+#include "model/repAssignment.h"
+#include "model/repCondition.h"
+#include "model/repMessage.h"
 #include "model/repSubLSC.h"
+#include "utlEnglishTranslator.h"
 
 #include <vector>
 
@@ -32,7 +36,79 @@ QString separator(bool loopBackEdge)
     return loopBackEdge ? QStringLiteral("/0.1 ") : QStringLiteral(" ");
 }
 
+QString constructName(int kind)
+{
+    switch (kind) {
+    case LSCKind::PreChart:
+        return QStringLiteral("the prechart");
+    case LSCKind::SubChart:
+        return QStringLiteral("the loop");
+    case LSCKind::IfThen:
+        return QStringLiteral("the if-then");
+    case LSCKind::Else:
+        return QStringLiteral("the else");
+    default:
+        return QStringLiteral("the subchart");
+    }
+}
+
 } // namespace
+
+QString clsPartOrderGraphText::EventName(const clsPartOrderGraphNode& node)
+{
+    const std::shared_ptr<ILSCElement> element = node.Element();
+    if (!element)
+        return QStringLiteral("(no element)");
+    switch (element->Kind()) {
+    case LSCKind::PreChart:
+    case LSCKind::IfThen:
+    case LSCKind::Else:
+        return QStringLiteral("start of ") + constructName(element->Kind());
+    case LSCKind::SubChart: {
+        const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
+        const QString times = loop ? loop->LoopTimes() : QString();
+        if (times == QLatin1String("*"))
+            return QStringLiteral("start of the loop, repeated forever");
+        if (times == QLatin1String("?"))
+            return QStringLiteral("start of the loop, repeated a user specified number of times");
+        return QStringLiteral("start of the loop, repeated %1 times").arg(times);
+    }
+    case LSCKind::SubChartEnd: {
+        const std::shared_ptr<repSubLSC> construct = element->OwnerSubLSC();
+        return QStringLiteral("end of ") + (construct ? constructName(construct->Kind()) : QStringLiteral("a subchart"));
+    }
+    case LSCKind::Message: {
+        const auto message = std::dynamic_pointer_cast<repMessage>(element);
+        QString sentence = message ? utlEnglishTranslator::MessageSentence(*message) : QString();
+        if (sentence.isEmpty() && message)
+            sentence = message->Label();
+        const QString event = node.NodeKind() == clsPartOrderGraphNode::kSend      ? QStringLiteral("sent: ")
+                              : node.NodeKind() == clsPartOrderGraphNode::kReceive ? QStringLiteral("received: ")
+                                                                                    : QString();
+        return event + sentence;
+    }
+    case LSCKind::Condition: {
+        const auto condition = std::dynamic_pointer_cast<repCondition>(element);
+        const auto expression = condition ? condition->Expression() : nullptr;
+        return QStringLiteral("condition: ")
+            + (expression ? utlEnglishTranslator::ExpressionText(*expression, condition->SymbolicLabel()) : QString());
+    }
+    case LSCKind::Assignment: {
+        const auto assignment = std::dynamic_pointer_cast<repAssignment>(element);
+        return assignment ? utlEnglishTranslator::AssignmentSentence(*assignment) : QStringLiteral("assignment");
+    }
+    default:
+        return QStringLiteral("element ") + QString::number(element->ID());
+    }
+}
+
+QString clsPartOrderGraphText::Legend(const clsPartOrderGraph& graph)
+{
+    QString text = QStringLiteral("Events:") + kGraphLineBreak;
+    for (int n = 1; n <= graph.Nodes(); ++n)
+        text += QString::number(n - 1) + QStringLiteral(": ") + EventName(*graph.Node(n)) + kGraphLineBreak;
+    return text;
+}
 
 QString clsPartOrderGraphText::Text(const clsPartOrderGraph& graph)
 {

@@ -15,10 +15,19 @@
 namespace korrin {
 
 class clsPartOrderGraph;
+class clsPartOrderGraphNode;
 
 class clsPartOrderGraphText {
 public:
     static QString Text(const clsPartOrderGraph& graph);
+    // The legend of the numbers: the line "Events:" and then one line per
+    // node, in node order, "k: " and the event the node stands for (the
+    // start or end of a construct, the send or receive of a message written
+    // as its English sentence, a condition's expression, an assignment).
+    // Lines end as in Text.
+    static QString Legend(const clsPartOrderGraph& graph);
+    // What one node stands for, without its number.
+    static QString EventName(const clsPartOrderGraphNode& node);
 };
 
 } // namespace korrin

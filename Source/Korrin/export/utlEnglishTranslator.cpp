@@ -19,6 +19,8 @@
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace korrin {
@@ -125,6 +127,50 @@ QString coldConsequence(const std::shared_ptr<repSubLSC>& holder)
     }
 }
 
+// Whether a message's value reads as a verb in "the user <value>s the
+// Switch" or "the Light <value>s". A value is taken as a verb when it is one
+// word of letters only, written in lower case or with only its first letter
+// capital ("click", "Blink", "Call"), that is not one of the words that name
+// a state rather than an action (on/off, true/false, levels, colours and the
+// like) and that does not end in "ing" or "ed" (a participle: "Ringing",
+// "Pressed"). Anything else - a number, a text with blanks or digits, a
+// variable's name such as X3, a state - is written with the verb "set".
+bool readsAsVerb(const QString& value)
+{
+    if (value.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c.unicode() > 0x7F || !c.isLetter())
+            return false;
+        if (i > 0 && c.isUpper())
+            return false;
+    }
+    static const QStringList states = {
+        QStringLiteral("on"),     QStringLiteral("off"),    QStringLiteral("true"),   QStringLiteral("false"),
+        QStringLiteral("yes"),    QStringLiteral("no"),     QStringLiteral("high"),   QStringLiteral("low"),
+        QStringLiteral("med"),    QStringLiteral("medium"), QStringLiteral("min"),    QStringLiteral("max"),
+        QStringLiteral("up"),     QStringLiteral("down"),   QStringLiteral("in"),     QStringLiteral("out"),
+        QStringLiteral("none"),   QStringLiteral("empty"),  QStringLiteral("full"),   QStringLiteral("hot"),
+        QStringLiteral("cold"),   QStringLiteral("warm"),   QStringLiteral("silent"), QStringLiteral("busy"),
+        QStringLiteral("idle"),   QStringLiteral("ready"),  QStringLiteral("time"),   QStringLiteral("number"),
+        QStringLiteral("red"),    QStringLiteral("green"),  QStringLiteral("blue"),   QStringLiteral("black"),
+        QStringLiteral("white"),  QStringLiteral("yellow"), QStringLiteral("orange"), QStringLiteral("grey"),
+        QStringLiteral("gray"),   QStringLiteral("pink"),   QStringLiteral("purple"), QStringLiteral("brown"),
+    };
+    const QString word = value.toLower();
+    if (states.contains(word))
+        return false;
+    return !word.endsWith(QLatin1String("ing")) && !word.endsWith(QLatin1String("ed"));
+}
+
+// A value used as a verb, in lower case and in the third person: "Click"
+// gives "clicks".
+QString asVerb(const QString& value)
+{
+    return value.toLower() + QLatin1Char('s');
+}
+
 } // namespace
 
 QString utlEnglishTranslator::MessageSentence(const repMessage& message)
@@ -139,33 +185,34 @@ QString utlEnglishTranslator::MessageSentence(const repMessage& message)
             + QStringLiteral(" to ") + instanceWithArticle(to);
     }
 
+    // A property without a verb prefix is set with the verb "set" unless
+    // its value is itself the verb (see readsAsVerb), so that a state or a
+    // number never stands where the verb goes.
     const QString senderID = from ? from->AppObjectID() : QString();
     if (Singletons::Get<repRepository>().IsUserOrEnv(senderID)) {
         const QString subject =
             senderID == repUser::FixedID() ? QStringLiteral("the user ") : QStringLiteral("the environment ");
-        QString verb;
-        if (!property->Prefix().isEmpty())
-            verb = property->Prefix() + QStringLiteral("s the ");
-        if (!property->IsDefault())
-            verb += property->Name() + QStringLiteral(" of the ");
-        if (!verb.isEmpty())
-            return subject + verb + instanceName(to) + QStringLiteral(" to ") + valueText(message, true);
-        // The verb is the value itself ("clicks"). A message without a
-        // variable (read from a file that names none) reads its own value.
+        // A message without a variable (read from a file that names none)
+        // reads its own value.
         const std::shared_ptr<repVariable> variable = message.Variable();
         const QString value = variable ? variable->Value() : message.StoredValue();
-        return subject + value + QStringLiteral("s the ") + instanceName(to);
+        if (property->Prefix().isEmpty() && property->IsDefault() && readsAsVerb(value))
+            return subject + asVerb(value) + QStringLiteral(" the ") + instanceName(to);
+        const QString prefix = property->Prefix().isEmpty() ? QStringLiteral("set") : property->Prefix();
+        QString verb = prefix + QStringLiteral("s the ");
+        if (!property->IsDefault())
+            verb += property->Name() + QStringLiteral(" of the ");
+        return subject + verb + instanceName(to) + QStringLiteral(" to ") + valueText(message, true);
     }
 
     const QString subject = instanceWithArticle(from) + QLatin1Char(' ');
-    QString verb;
-    if (!property->Prefix().isEmpty())
-        verb = property->Prefix() + QStringLiteral("s ");
-    if (!property->IsDefault())
-        verb += QStringLiteral("its ") + property->Name() + QStringLiteral(" to ");
-    if (!verb.isEmpty())
-        return subject + verb + valueText(message, false);
-    return subject + valueText(message, false) + QLatin1Char('s');
+    const QString value = valueText(message, false);
+    if (!property->Prefix().isEmpty() && property->IsDefault())
+        return subject + property->Prefix() + QStringLiteral("s ") + value;
+    if (property->Prefix().isEmpty() && property->IsDefault() && readsAsVerb(value))
+        return subject + asVerb(value);
+    const QString prefix = property->Prefix().isEmpty() ? QStringLiteral("set") : property->Prefix();
+    return subject + prefix + QStringLiteral("s its ") + property->Name() + QStringLiteral(" to ") + value;
 }
 
 QString utlEnglishTranslator::AssignmentSentence(const repAssignment& assignment)
@@ -229,7 +276,9 @@ QString utlEnglishTranslator::indentation() const
 
 void utlEnglishTranslator::closeWithFullStop()
 {
-    if (!m_text.endsWith(QLatin1Char('.')))
+    // A sentence that already ends with its own mark ("otherwise abort!")
+    // takes no full stop after it.
+    if (!m_text.endsWith(QLatin1Char('.')) && !m_text.endsWith(QLatin1Char('!')))
         m_text += QLatin1Char('.');
 }
 

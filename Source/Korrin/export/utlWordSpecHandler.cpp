@@ -50,7 +50,7 @@ clsSpecDocument utlWordSpecHandler::SpecificationDocument(const repSpecification
     document.AddParagraph({titleRun(QStringLiteral("Based on: ") + specificationFile, 12, false)}, true);
     clsSpecDocument::Run created = titleRun(
         QStringLiteral("Created on ") + QLocale::system().toString(now, QLocale::ShortFormat), 12, false);
-    created.footnote = QStringLiteral("This file was created automatically by the Korrin.");
+    created.footnote = QStringLiteral("This file was created automatically by Korrin.");
     document.AddParagraph({created}, true);
     document.AddTableOfContents();
     document.AddPageBreak();

@@ -5,6 +5,7 @@
 
 #include "TopMost.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -53,8 +54,24 @@ void dlgTranslation::SetTranslation(const QString& text)
     m_box->setGeometry(0, 0, width, height);
 }
 
+int dlgTranslation::TitleWidth() const
+{
+    // Window managers draw titles in their own type, mostly bold and
+    // somewhat larger than a dialog's; beside the title go the window's
+    // icon and its buttons.
+    QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.2);
+    return QFontMetrics(title).horizontalAdvance(windowTitle()) + 140;
+}
+
 void dlgTranslation::ShowTranslation()
 {
+    // As wide as the text, and at least as wide as the whole title needs.
+    int width = std::max(m_box->width(), TitleWidth());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableSize().width() * 9 / 10);
+    m_box->resize(width, m_box->height());
     setFixedSize(m_box->width(), m_box->height() + frmToolTip::ToPixelsY(200));
     SetTopMost(this, true);
     DialogRunner::Exec(*this);

@@ -19,13 +19,18 @@ public:
     // Puts the text into the box and sizes the box to it (+ 200 twips wide,
     // + 300 high).
     void SetTranslation(const QString& text);
-    // As high as the box + 200 twips; returns when the user closes it.
+    // As high as the box + 200 twips, and as wide as the box or as the whole
+    // title needs (the box then widens with it); returns when the user
+    // closes it.
     void ShowTranslation();
     // The same as SetTranslation.
     void SetProperties(const QString& text);
     // At (x, y) twips, captioned "Property Values", then ShowTranslation.
     void ShowProperties(qint16 x, qint16 y);
     QString Text() const;
+
+    // The width the window's title needs with its icon and buttons.
+    int TitleWidth() const;
 
 private:
     QTextEdit* m_box;

@@ -4,16 +4,19 @@
 
 #include "FileNames.h"
 #include "PromptService.h"
-#include "WorkingFolder.h"
 #include "XmlUtil.h"
 #include "application/ui/DialogLayout.h"
 #include "application/ui/DialogRunner.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace korrin {
 
@@ -48,23 +51,36 @@ dlgPartOrdGraph::dlgPartOrdGraph(std::function<QString()> chartName, QWidget* pa
 
 void dlgPartOrdGraph::SetGraph(const clsPartOrderGraph& graph)
 {
-    m_text = clsPartOrderGraphText::Text(graph);
-    m_rtbGraph->setPlainText(QString(m_text).replace(kGraphWindowLineBreak, QStringLiteral("\n")));
+    m_text = clsPartOrderGraphText::Text(graph) + kGraphWindowLineBreak + clsPartOrderGraphText::Legend(graph);
+    const QString shown = QString(m_text).replace(kGraphWindowLineBreak, QStringLiteral("\n"));
+    m_rtbGraph->setPlainText(shown);
+    // Wide enough for the legend's longest line, up to 100 characters;
+    // longer lines scroll.
+    qsizetype longest = 48;
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+        longest = std::max(longest, std::min<qsizetype>(line.size() + 2, 100));
+    const QFontMetrics metrics(m_rtbGraph->font());
+    m_rtbGraph->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('0')) * static_cast<int>(longest)
+                                + m_rtbGraph->verticalScrollBar()->sizeHint().width());
 }
 
 void dlgPartOrdGraph::Save()
 {
-    const QString folder = WorkingFolder::Path();
-    if (folder.isEmpty()) {
-        Prompts::Warning(QStringLiteral("The partial-order graph was not saved: neither the program's folder nor "
-                                        "the per-user data folder can be written."),
-                         kGraphTitle);
-        return;
-    }
     const QString name = SafeFileName(m_chartName ? m_chartName() : QString(), QStringLiteral("LSC"))
         + QStringLiteral("_POGraph.txt");
-    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(name));
-    const QString error = xml::SaveText(QDir(folder).filePath(name), m_text);
+    QString chosen = Prompts::Get().SaveFileName(QStringLiteral("Save Partial Order Graph"),
+                                                 QStringLiteral("Text Files (*.txt)|*.txt"),
+                                                 QDir::current().filePath(name));
+    if (chosen.isEmpty())
+        return;
+    // A name typed without a suffix gets ".txt".
+    if (QFileInfo(chosen).suffix().isEmpty()) {
+        while (chosen.endsWith(QLatin1Char('.')))
+            chosen.chop(1);
+        chosen += QStringLiteral(".txt");
+    }
+    const QString path = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+    const QString error = xml::SaveText(chosen, m_text);
     if (!error.isEmpty()) {
         Prompts::Warning(QStringLiteral("The file %1 could not be saved.").arg(path) + kGraphWindowLineBreak + error, kGraphTitle);
         return;

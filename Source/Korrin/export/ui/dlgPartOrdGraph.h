@@ -1,7 +1,9 @@
 // The "Partial Order Graph" window: the text of a chart's partial-order
-// graph in a fixed-pitch box, and "Save", which writes that text into the
-// program's working folder as "<chart>_POGraph.txt" (the chart current when
-// Save is pressed) and says where it went, or which file failed and why.
+// graph in a fixed-pitch box, followed by the legend that names the event of
+// each number, and "Save", which asks where to save that text (proposing
+// "<chart>_POGraph.txt" in the current folder, named after the chart
+// current when Save is pressed) and says where it went, or which file failed
+// and why. Cancelling the file dialog saves nothing.
 #pragma once
 
 #include <QDialog>
@@ -24,8 +26,8 @@ public:
 
     // Shows the graph's text (built once, set once).
     void SetGraph(const clsPartOrderGraph& graph);
-    // The graph's text as saved, lines ended by a carriage return and a
-    // line feed.
+    // The graph's text and its legend as shown and saved, lines ended by a
+    // carriage return and a line feed.
     QString Text() const { return m_text; }
 
     // What "Save" does.

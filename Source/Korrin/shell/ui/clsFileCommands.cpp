@@ -508,8 +508,14 @@ void clsFileCommands::CreateWordSpecification()
         return;
     }
     remembered = path;
-    utlIExplorerHandler().OpenIExplorer(path);
-    Prompts::Get().MessageBox(QStringLiteral("Specification created."), MsgButtons::Ok, MsgIcon::None, kTitle);
+    // One message: where the document went, and whether the desktop had an
+    // application to open it.
+    const QString saved = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    QString text = QStringLiteral("Specification created: %1").arg(saved);
+    if (!utlIExplorerHandler().OpenDocument(path))
+        text += kLineBreak + kLineBreak
+            + QStringLiteral("No application to open .odt files was found; open the file with a word processor.");
+    Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::None, kTitle);
 }
 
 } // namespace korrin

@@ -17,6 +17,7 @@
 #include "clsMainCommands.h"
 
 #include <QMenu>
+#include <QStatusBar>
 
 namespace korrin {
 
@@ -566,6 +567,26 @@ void mgrBrowserMgr::buildMenus()
           {"pmnuLSCBelgian", "Convert To Belgian", &B::ConvertLSCToBelgian},
           {nullptr, nullptr, nullptr},
           {"pmnuLSCProperties", "Properties", &B::ViewLSCProperties}});
+    // "Convert To Belgian" keeps its name; its tips say what it does. The
+    // menu has no parent window, so its status tips go to the main
+    // window's status bar by hand.
+    if (QMenu* lscMenu = m_menus.value(11)) {
+        if (auto* belgian = lscMenu->findChild<QAction*>(QStringLiteral("pmnuLSCBelgian"))) {
+            const QString tip = QStringLiteral(
+                "Exports the chart to a file in the outside XML chart format, in the workspace's folder");
+            belgian->setToolTip(tip);
+            belgian->setStatusTip(tip);
+            lscMenu->setToolTipsVisible(true);
+        }
+        QObject::connect(lscMenu, &QMenu::hovered, lscMenu, [](QAction* action) {
+            if (frmMain* window = MainModule::MainWindow())
+                window->statusBar()->showMessage(action->statusTip());
+        });
+        QObject::connect(lscMenu, &QMenu::aboutToHide, lscMenu, [] {
+            if (frmMain* window = MainModule::MainWindow())
+                window->statusBar()->clearMessage();
+        });
+    }
     menu(12, "pmnuHLSC", "HLSMenu",
          {{"pmnuHLSCDiagram", "Open Diagram", &B::OpenHLSCDiagram},
           {nullptr, nullptr, nullptr},

@@ -29,6 +29,7 @@
 #include "model/LSCChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
+#include "shell/mgrWorkspaceMgr.h"
 #include "playin/mgrSequenceMgr.h"
 
 #include <QDir>
@@ -428,9 +429,14 @@ void mgrBrowserMgr::ConvertLSCToBelgian()
     if (!lsc)
         return;
     const QString fileName = SafeFileName(lsc->Name(), QStringLiteral("LSC")) + QStringLiteral(".xml");
-    const QString path = QDir::current().filePath(fileName);
+    // The file goes beside the workspace (the current folder while the
+    // workspace has no file yet), and the message names it in full.
+    const QString workspaceFile = Singletons::Get<mgrWorkspaceMgr>().Workspace().WorkspaceFile();
+    const QString folder = workspaceFile.isEmpty() ? QDir::currentPath() : QFileInfo(workspaceFile).absolutePath();
+    const QString path = QDir(folder).absoluteFilePath(fileName);
+    const QString shown = QDir::toNativeSeparators(path);
     if (QFileInfo::exists(path)
-        && !explorer::confirm(QStringLiteral("The file %1 already exists.").arg(QDir::toNativeSeparators(path)) + explorer::kLineBreak
+        && !explorer::confirm(QStringLiteral("The file %1 already exists.").arg(shown) + explorer::kLineBreak
                     + QStringLiteral("Do you want to replace it?")))
         return;
     if (!chartExporter()) {
@@ -439,10 +445,10 @@ void mgrBrowserMgr::ConvertLSCToBelgian()
     }
     const QString error = chartExporter()(*lsc, path);
     if (!error.isEmpty()) {
-        explorer::warn(QStringLiteral("The LSC could not be converted to file %1.").arg(fileName) + explorer::kLineBreak + error);
+        explorer::warn(QStringLiteral("The LSC could not be converted to file %1.").arg(shown) + explorer::kLineBreak + error);
         return;
     }
-    Prompts::Get().MessageBox(QStringLiteral("Converted LSC to file ") + fileName, MsgButtons::Ok, MsgIcon::None,
+    Prompts::Get().MessageBox(QStringLiteral("Converted LSC to file ") + shown, MsgButtons::Ok, MsgIcon::None,
                               explorer::kTitle);
 }
 
