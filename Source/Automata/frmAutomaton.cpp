@@ -17,7 +17,8 @@ using korrin::panel::PanelProperty;
 
 namespace {
 
-constexpr int kClientWidth = 4680;
+// Wide enough for the whole title beside a window manager's buttons.
+constexpr int kClientWidth = 6000;
 constexpr int kClientHeight = 1860;
 // The system's tooltip background.
 const QColor kTooltipYellow(255, 255, 225);

@@ -20,6 +20,9 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -56,6 +59,21 @@ protected:
     static std::shared_ptr<repLSC> chart(const QString& id)
     {
         return Singletons::Get<repRepository>().Specification()->GetLSCByID(id);
+    }
+
+    // With KORRIN_SHOT_DIR set, a picture of the screen goes there once the
+    // window system has drawn what is shown.
+    static void shoot(const QString& name)
+    {
+        const QString shots = qEnvironmentVariable("KORRIN_SHOT_DIR");
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (shots.isEmpty() || !screen)
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 800)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        screen->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral(".png")));
     }
 
     // The item of the pop-up menu of the explorer node with `key`.
@@ -115,6 +133,7 @@ TEST_F(ExportThroughTheProgramTest, TheTranslationWindowFitsItsTitleAndText)
         for (const QString& line : box->toPlainText().split('\n'))
             widest = std::max(widest, QFontMetrics(box->font()).horizontalAdvance(line));
         EXPECT_EQ(box->geometry().right() + 1, dialog.width());
+        shoot(QStringLiteral("translate-lsc"));
     };
     menu("mnuToolsTranslate");
     EXPECT_GT(size.width(), titleWidth + 100);
@@ -285,6 +304,7 @@ TEST_F(ExportThroughTheProgramTest, EventLogShowsTheGraphWithItsLegendAndAsksWhe
         auto* box = dialog.findChild<QPlainTextEdit*>(QStringLiteral("rtbGraph"));
         ASSERT_NE(box, nullptr);
         shown = box->toPlainText();
+        shoot(QStringLiteral("event-log"));
         // Cancel first: nothing is written; then a name.
         prompts->EnqueueCancel();
         press(dialog, "cmdSave");

@@ -31,11 +31,12 @@ TEST_F(StateToyPanel, OnlyTheCheckBoxExportsItsLayout)
     QWidget* panel = Show();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->windowTitle(), "General Automaton User Interface");
-    EXPECT_EQ(panel->size(), QSize(4680 / 15, 1860 / 15));
+    // Wider than its three objects need, for the whole title.
+    EXPECT_EQ(panel->size(), QSize(6000 / 15, 1860 / 15));
     EXPECT_EQ(Layout(3), (Rect{2880, 1080, 1215, 495}));
     EXPECT_EQ(Layout(1), (Rect{0, 0, 0, 0}));
     EXPECT_EQ(Layout(2), (Rect{0, 0, 0, 0}));
-    EXPECT_EQ(Layout(4), (Rect{0, 0, 4680, 1860}));
+    EXPECT_EQ(Layout(4), (Rect{0, 0, 6000, 1860}));
     const QPoint origin = panel->mapToGlobal(QPoint(0, 0));
     ASSERT_NO_FATAL_FAILURE(ExpectPositionsAndFrames(kAutomaton, origin, false));
 }

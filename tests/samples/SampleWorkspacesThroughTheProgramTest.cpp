@@ -23,6 +23,7 @@
 #include "diagram/ui/frmDiagram.h"
 #include "application/mgrGuiMgr.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QApplication>
 #include <QGuiApplication>
@@ -119,8 +120,15 @@ TEST_F(SampleWorkspacesThroughTheProgram, EachSampleShowsItsPanelOverTheWorkArea
         const bool fits = placed.width() <= work.width() && placed.height() <= work.height();
         EXPECT_TRUE(fits ? work.contains(placed.topLeft()) : screenArea.contains(placed))
             << panel->windowTitle().toStdString() << " at " << placed.x() << "," << placed.y();
-        if (QScreen* screen = QGuiApplication::primaryScreen())
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            // A window system draws the panel a moment after it shows.
+            for (QElapsedTimer waited; !shots.isEmpty() && (!waited.isValid() || waited.elapsed() < 800);) {
+                if (!waited.isValid())
+                    waited.start();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            }
             save(screen->grabWindow(0).toImage(), name + QStringLiteral("-panel"));
+        }
 
         for (int u = 1; u <= spec()->UseCases(); ++u) {
             for (int c = 1; c <= spec()->UseCase(u)->LSCs(); ++c) {

@@ -2,6 +2,8 @@
 
 #include "ControlElement.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <algorithm>
@@ -23,6 +25,10 @@ constexpr int kColumnBottom = 1080;
 constexpr int kMark30 = 960;
 constexpr int kMark70 = 240;
 constexpr int kTubeTop = 120;
+// Where scaled scale labels start (right of the tube) and the width the
+// panels give the gauge.
+constexpr int kScaledLabelLeft = 270;
+constexpr int kUsualWidth = 495;
 
 } // namespace
 
@@ -59,9 +65,24 @@ void ctlThermometer::SetScaleFactor(int factor)
         const char* name;
         int mark;
     } marks[] = {{"Label1", 30}, {"Label3", 50}, {"Label2", 70}};
-    for (const auto& m : marks)
-        if (auto* label = findChild<QLabel*>(QString::fromLatin1(m.name)))
-            label->setText(QString::number(m.mark * m_scaleFactor));
+    for (const auto& m : marks) {
+        auto* label = findChild<QLabel*>(QString::fromLatin1(m.name));
+        if (!label)
+            continue;
+        label->setText(QString::number(m.mark * m_scaleFactor));
+        if (m_scaleFactor == 1)
+            continue;
+        // Longer numbers start right of the tube and take a type small
+        // enough to show whole within the gauge's usual width (495 twips).
+        const QRect room = TwipsRect(kScaledLabelLeft, 0, kUsualWidth - kScaledLabelLeft, 255);
+        label->setGeometry(room.x(), label->geometry().top(), room.width(), label->height());
+        QFont small = label->font();
+        int pixels = QFontInfo(small).pixelSize();
+        while (pixels > 6 && QFontMetrics(small).horizontalAdvance(label->text()) > room.width()) {
+            small.setPixelSize(--pixels);
+        }
+        label->setFont(small);
+    }
     ShowTemperature();
 }
 
