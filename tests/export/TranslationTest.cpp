@@ -271,7 +271,8 @@ TEST_F(TranslationTest, UserAndEnvironmentSentences)
 
 // A value that cannot be a verb - a number, a state, a text of several
 // words, a participle, a variable's name - is set with the verb "set"; a
-// one-word value that is a verb keeps the short form, in lower case.
+// one-word value that is a verb keeps the short form, in lower case and
+// the third person.
 TEST_F(TranslationTest, StatesAndNumbersAreSetNotUsedAsVerbs)
 {
     expectRows({
@@ -280,7 +281,7 @@ TEST_F(TranslationTest, StatesAndNumbersAreSetNotUsedAsVerbs)
              auto chart = PlainChart();
              auto u = user(*chart), e = Inst(*chart, kEnvID), b = of(*chart, button);
              for (const char* value : {"On", "Off", "High", "Med", "Red", "True", "120", "Your move", "q1",
-                                       "Ringing", "LongClick", "Click", "call"})
+                                       "Ringing", "LongClick", "Click", "call", "Press", "push", "copy", "play"})
                  PropMsg(*chart, u, b, click, value, Valued(*chart, "X", value));
              PropMsg(*chart, e, b, click, "Low", Valued(*chart, "Y", "Low"));
              return chart;
@@ -299,6 +300,10 @@ TEST_F(TranslationTest, StatesAndNumbersAreSetNotUsedAsVerbs)
          "the user sets the Button1 to LongClick,\r\n"
          "the user clicks the Button1,\r\n"
          "the user calls the Button1,\r\n"
+         "the user presses the Button1,\r\n"
+         "the user pushes the Button1,\r\n"
+         "the user copies the Button1,\r\n"
+         "the user plays the Button1,\r\n"
          "the environment sets the Button1 to Low."},
         {"another sender on a default property, with and without a prefix",
          [&] {

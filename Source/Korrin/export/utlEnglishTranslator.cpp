@@ -165,10 +165,17 @@ bool readsAsVerb(const QString& value)
 }
 
 // A value used as a verb, in lower case and in the third person: "Click"
-// gives "clicks".
+// gives "clicks", "press" "presses", "copy" "copies".
 QString asVerb(const QString& value)
 {
-    return value.toLower() + QLatin1Char('s');
+    const QString verb = value.toLower();
+    for (const char* ending : {"s", "sh", "ch", "x", "z", "o"})
+        if (verb.endsWith(QLatin1String(ending)))
+            return verb + QStringLiteral("es");
+    if (verb.size() > 1 && verb.endsWith(QLatin1Char('y'))
+        && !QStringLiteral("aeiou").contains(verb.at(verb.size() - 2)))
+        return verb.chopped(1) + QStringLiteral("ies");
+    return verb + QLatin1Char('s');
 }
 
 } // namespace
