@@ -6,6 +6,7 @@
 #include "PrintedPages.h"
 #include "ProgramTestSupport.h"
 
+#include "model/LSCChartSeam.h"
 #include "runs/ui/frmExternalManager.h"
 #include "shell/ui/ChartPrintout.h"
 #include "shell/ui/clsChartPrinting.h"
@@ -56,7 +57,7 @@ protected:
 
     // In the print dialog: prints to the PDF file `file` with its Print
     // button, as the user chooses "Print to File (PDF)" and types a name.
-    static void printToPdf(QDialog& dialog, const QString& file)
+    void printToPdf(QDialog& dialog, const QString& file)
     {
         ASSERT_NE(qobject_cast<QPrintDialog*>(&dialog), nullptr) << dialog.windowTitle().toStdString();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print"));
@@ -67,6 +68,7 @@ protected:
         printers->setCurrentIndex(pdf);
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
         ASSERT_NE(name, nullptr);
+        proposedFiles << name->text();
         name->setText(file);
         for (QPushButton* b : dialog.findChildren<QPushButton*>())
             if (b->text() == QLatin1String("&Print")) {
@@ -75,6 +77,9 @@ protected:
             }
         FAIL() << "no Print button";
     }
+
+    // The output files the print dialog proposed, in order.
+    QStringList proposedFiles;
 
     // The pages the session's printer takes for the chart.
     int expectedPages(repLSC& chart)
@@ -97,8 +102,15 @@ TEST_F(PrintingThroughTheProgramTest, TheChartCommandsAreEnabledWhileAChartWindo
     window()->Commands().MenuClick(QStringLiteral("mnuFilePageSetup"));
     EXPECT_TRUE(dialogs.isEmpty());
 
-    openChart();
+    const std::shared_ptr<repLSC> chart = openChart();
+    ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chartCommands(), all);
+    // A window of a copy that play-out runs prints, but its properties are
+    // the chart's in the explorer.
+    const std::shared_ptr<repLSC> copy = chart->Clone(QStringLiteral("ID6999"));
+    window()->OpenLSCDiagram(LSCChartSeam::For(copy), false);
+    ASSERT_EQ(window()->OpenDiagramCount(), 2);
+    EXPECT_EQ(chartCommands(), (QList<bool>{false, true, true, true}));
     menu("mnuWindowCloseAll");
     EXPECT_EQ(window()->OpenDiagramCount(), 0);
     EXPECT_EQ(chartCommands(), none);
@@ -142,6 +154,10 @@ TEST_F(PrintingThroughTheProgramTest, PrintWritesTheOpenChartToAPdfFileOnThePage
     menu("mnuFilePrint");
     EXPECT_EQ(PdfPageCount(manyPages), pages);
     EXPECT_GE(PdfImageCount(manyPages), pages);
+    // The dialog proposed a file named after the chart, at first in the home
+    // folder, then in the folder printed to last.
+    EXPECT_EQ(proposedFiles, (QStringList{QDir::home().filePath(QStringLiteral("The first move.pdf")),
+                                          path(QStringLiteral("The first move.pdf"))}));
 
     // Cancelling the print dialog prints nothing.
     const QString cancelled = path(QStringLiteral("cancelled.pdf"));

@@ -60,6 +60,19 @@ bool printerWritesFile(const QPrinter& printer)
     return printer.outputFormat() == QPrinter::PdfFormat;
 }
 
+// The chart's name as a file name: characters that a path gives a meaning
+// to, or that a file name cannot hold, become '_'.
+QString fileNameFor(const QString& chartName)
+{
+    QString name = chartName.trimmed();
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return (name.isEmpty() ? QStringLiteral("chart") : name) + QStringLiteral(".pdf");
+}
+
 } // namespace
 
 clsChartPrinting::clsChartPrinting(QWidget* owner) : m_owner(owner) {}
@@ -68,8 +81,14 @@ clsChartPrinting::~clsChartPrinting() = default;
 
 QPrinter& clsChartPrinting::Printer()
 {
-    if (!m_printer)
+    if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // A chart printed up to the sheet's edge may be cut: 10 mm of
+        // margin all round, as far as the printer allows.
+        const QPageLayout start = m_printer->pageLayout();
+        applyPageLayout(*m_printer, QPageLayout(start.pageSize(), start.orientation(), QMarginsF(10, 10, 10, 10),
+                                                QPageLayout::Millimeter));
+    }
     return *m_printer;
 }
 
@@ -103,6 +122,14 @@ bool clsChartPrinting::Print(repLSC& chart)
 bool clsChartPrinting::printPicture(const QImage& picture, const QString& chartName)
 {
     QPrinter& printer = Printer();
+    printer.setDocName(chartName);
+    // A file printer proposes a file named after the chart, in the folder
+    // of the last file printed to (at first the home folder).
+    if (printerWritesFile(printer)) {
+        const QString last = printer.outputFileName();
+        const QDir folder = last.isEmpty() ? QDir::home() : QFileInfo(last).absoluteDir();
+        printer.setOutputFileName(folder.filePath(fileNameFor(chartName)));
+    }
     QPrintDialog dialog(&printer, m_owner);
     dialog.setWindowTitle(QStringLiteral("Print"));
     // The chart is printed whole: no page numbers, no selection.
@@ -110,7 +137,6 @@ bool clsChartPrinting::printPicture(const QImage& picture, const QString& chartN
     DialogRunner::Exec(dialog);
     if (dialog.result() != QDialog::Accepted)
         return false;
-    printer.setDocName(chartName);
     if (paint(picture) > 0)
         return true;
     const QString where = printerWritesFile(printer)
