@@ -6,6 +6,7 @@
 #include "application/ui/DialogLayout.h"
 #include "application/ui/DialogRunner.h"
 #include "model/repLSC.h"
+#include "FileNames.h"
 #include "PromptService.h"
 
 #include <QDir>
@@ -58,19 +59,6 @@ QFile::Permissions permissionsOfNewFile()
 bool printerWritesFile(const QPrinter& printer)
 {
     return printer.outputFormat() == QPrinter::PdfFormat;
-}
-
-// The chart's name as a file name: characters that a path gives a meaning
-// to, or that a file name cannot hold, become '_'.
-QString fileNameFor(const QString& chartName)
-{
-    QString name = chartName.trimmed();
-    for (QChar& c : name)
-        if (c.category() == QChar::Other_Control || QStringLiteral("/\\:*?\"<>|").contains(c))
-            c = QLatin1Char('_');
-    while (name.startsWith(QLatin1Char('.')))
-        name.remove(0, 1);
-    return (name.isEmpty() ? QStringLiteral("chart") : name) + QStringLiteral(".pdf");
 }
 
 } // namespace
@@ -128,7 +116,8 @@ bool clsChartPrinting::printPicture(const QImage& picture, const QString& chartN
     if (printerWritesFile(printer)) {
         const QString last = printer.outputFileName();
         const QDir folder = last.isEmpty() ? QDir::home() : QFileInfo(last).absoluteDir();
-        printer.setOutputFileName(folder.filePath(fileNameFor(chartName)));
+        printer.setOutputFileName(
+            folder.filePath(SafeFileName(chartName, QStringLiteral("chart")) + QStringLiteral(".pdf")));
     }
     QPrintDialog dialog(&printer, m_owner);
     dialog.setWindowTitle(QStringLiteral("Print"));
