@@ -119,6 +119,9 @@ clsMainCommands::clsMainCommands(IMainFrame& frame, QObject* parent)
 clsMainCommands::~clsMainCommands()
 {
     utlGuiPanel::SetClosedHandler(nullptr);
+    // The edit commands, a child, outlive this part of the object: a focus
+    // or clipboard change while they go must not reach it.
+    m_edit->disconnect(this);
 }
 
 MenuItemState clsMainCommands::MenuItem(const QString& control) const
