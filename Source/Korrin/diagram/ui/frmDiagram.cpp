@@ -193,7 +193,12 @@ void frmDiagram::SetLSC(const std::shared_ptr<IChartSeam>& lsc)
         return;
     setWindowTitle(m_lsc->Name() + QLatin1Char('(') + m_lsc->ID() + QLatin1Char(')'));
     if (m_chart) {
-        m_chartConnections << connect(m_chart.get(), &repLSC::LSCUpdated, this, [this] { RefreshPicture(); });
+        // A chart renamed in its dialog announces itself as updated: the
+        // caption follows.
+        m_chartConnections << connect(m_chart.get(), &repLSC::LSCUpdated, this, [this] {
+            RefreshPicture();
+            setWindowTitle(m_lsc->Name() + QLatin1Char('(') + m_lsc->ID() + QLatin1Char(')'));
+        });
         m_chartConnections << connect(m_chart.get(), &repLSC::LSCCentered, this,
                                       [this](int x, int y) { CenterPoint(x, y); });
     }

@@ -1,5 +1,7 @@
 #include "clsMainCommands.h"
 
+#include "clsChartPrinting.h"
+#include "clsEditCommands.h"
 #include "core/ui/IMainFrame.h"
 #include "PromptService.h"
 #include "mgrBrowserMgr.h"
@@ -24,6 +26,8 @@
 #include "playout/mgrStatisticsMgr.h"
 #include "shell/utlGuiPanel.h"
 #include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
 #include "playout/clsLSCCopy.h"
 #include "playout/clsRunningCopies.h"
 #include "core/utlIExplorerHandler.h"
@@ -84,6 +88,9 @@ clsMainCommands::clsMainCommands(IMainFrame& frame, QObject* parent)
     }
     for (const ToolbarEntry& e : ToolbarLayout())
         m_buttons.insert(e.key, ToolButtonState{});
+    m_printing = std::make_unique<clsChartPrinting>(qobject_cast<QWidget*>(parent));
+    m_edit = new clsEditCommands(this);
+    connect(m_edit, &clsEditCommands::StateChanged, this, &clsMainCommands::reflectEditCommands);
     // A new, empty workspace is not built yet: the button stays disabled.
     m_buttons[QStringLiteral("New")].enabled = false;
     buildHandlers();
@@ -98,6 +105,8 @@ clsMainCommands::clsMainCommands(IMainFrame& frame, QObject* parent)
     reflectLocations();
     reflectShowCharts();
     ReflectStepMode();
+    ReflectActiveDiagram();
+    reflectEditCommands();
 
     // Closing the panel with its own close box unticks View > User Application.
     utlGuiPanel::SetClosedHandler([this] { setChecked(QStringLiteral("mnuViewUserApp"), false); });
@@ -110,6 +119,9 @@ clsMainCommands::clsMainCommands(IMainFrame& frame, QObject* parent)
 clsMainCommands::~clsMainCommands()
 {
     utlGuiPanel::SetClosedHandler(nullptr);
+    // The edit commands, a child, outlive this part of the object: a focus
+    // or clipboard change while they go must not reach it.
+    m_edit->disconnect(this);
 }
 
 MenuItemState clsMainCommands::MenuItem(const QString& control) const
@@ -139,16 +151,20 @@ void clsMainCommands::buildHandlers()
     on("mnuFileSaveAppExtAs", [this] { fileCommand(&IFileCommands::SaveAppExtAs); });
     on("mnuFileSaveWorkspace", [this] { fileCommand(&IFileCommands::SaveWorkspace); });
     on("mnuFileSaveWorkspaceAs", [this] { fileCommand(&IFileCommands::SaveWorkspaceAs); });
+    on("mnuFileProperties", [this] { fileProperties(); });
+    on("mnuFilePageSetup", [this] { m_printing->PageSetup(); });
+    on("mnuFilePrintPreview", [this] { printCommand(true); });
+    on("mnuFilePrint", [this] { printCommand(false); });
     on("mnuFileExit", [this] { m_frame.CloseMainWindow(); });
-    // "Page Set&up...", "Print Pre&view", "&Print...", "Propert&ies", "Cu&t",
-    // "&Copy" and "&Paste" act on a rich-text box or a document view that no
-    // window of the program has yet: they are disabled and have no handler.
 
     // Edit > New
     on("mnuNewMessageMode", [this] { ToggleMessageMode(); });
     on("mnuNewIntObject", [] { Singletons::Get<mgrBrowserMgr>().newInternalObject(); });
     on("mnuNewUseCase", [] { Singletons::Get<mgrBrowserMgr>().newUseCase(); });
     on("mnuNewScenarioRec", [] { Singletons::Get<mgrBrowserMgr>().newScenarioRec(); });
+    on("mnuEditCut", [this] { m_edit->Cut(); });
+    on("mnuEditCopy", [this] { m_edit->Copy(); });
+    on("mnuEditPaste", [this] { m_edit->Paste(); });
 
     // View
     on("mnuViewUserApp", [this] { viewUserApplication(); });
@@ -627,6 +643,58 @@ void clsMainCommands::helpSearch()
     Prompts::Information(
         QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."),
         m_frame.Caption());
+}
+
+std::shared_ptr<repLSC> clsMainCommands::activeChart() const
+{
+    const IChartWindow* window = m_frame.ActiveDiagram();
+    return window ? LSCChartSeam::ChartOf(window->LSC()) : nullptr;
+}
+
+std::shared_ptr<repLSC> clsMainCommands::activeSpecificationChart() const
+{
+    const std::shared_ptr<repLSC> lsc = activeChart();
+    if (!lsc)
+        return nullptr;
+    const std::shared_ptr<repSpecification> spec = Singletons::Get<repRepository>().Specification();
+    return spec && spec->GetLSCByID(lsc->ID()) == lsc ? lsc : nullptr;
+}
+
+void clsMainCommands::ReflectActiveDiagram()
+{
+    const bool chart = activeChart() != nullptr;
+    setEnabled(QStringLiteral("mnuFilePageSetup"), chart);
+    setEnabled(QStringLiteral("mnuFilePrintPreview"), chart);
+    setEnabled(QStringLiteral("mnuFilePrint"), chart);
+    setEnabled(QStringLiteral("mnuFileProperties"), activeSpecificationChart() != nullptr);
+}
+
+void clsMainCommands::fileProperties()
+{
+    // The chart dialog may change the chart's mode, which play-out's
+    // running event must not see change under it.
+    if (refusedWhileEngineBusy())
+        return;
+    if (const std::shared_ptr<repLSC> lsc = activeSpecificationChart())
+        Singletons::Get<mgrBrowserMgr>().EditLSCProperties(lsc);
+}
+
+void clsMainCommands::printCommand(bool preview)
+{
+    const std::shared_ptr<repLSC> lsc = activeChart();
+    if (!lsc)
+        return;
+    if (preview)
+        m_printing->PrintPreview(*lsc);
+    else
+        m_printing->Print(*lsc);
+}
+
+void clsMainCommands::reflectEditCommands()
+{
+    setEnabled(QStringLiteral("mnuEditCut"), m_edit->CanCut());
+    setEnabled(QStringLiteral("mnuEditCopy"), m_edit->CanCopy());
+    setEnabled(QStringLiteral("mnuEditPaste"), m_edit->CanPaste());
 }
 
 void clsMainCommands::fileCommand(void (IFileCommands::*command)())

@@ -20,13 +20,17 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace korrin {
 
 class IFileCommands;
 class IMainFrame;
+class clsChartPrinting;
+class clsEditCommands;
 class clsPartOrderGraph;
+class repLSC;
 
 struct MenuItemState {
     QString caption;
@@ -109,6 +113,17 @@ public:
     // "Satisfy LSC from CURRENT/ANY Configuration".
     void SatisfyLSC(bool anyConfiguration);
 
+    // Enables the commands that act on the active chart window (File >
+    // Properties, Page Setup..., Print Preview, Print...) while there is
+    // one; the frame calls it whenever another child window becomes active.
+    // Properties needs a window that shows a chart of the specification (not
+    // a copy that play-out runs).
+    void ReflectActiveDiagram();
+    // The printing of charts, with the session's printer and page layout.
+    clsChartPrinting& Printing() { return *m_printing; }
+    // Cut, Copy and Paste on the focused text field.
+    clsEditCommands& EditCommands() { return *m_edit; }
+
     // The access key of every menu and item, by control: the letter its
     // caption marks with an ampersand, else a letter chosen so that no two
     // entries of one menu share one (word starts first).
@@ -165,6 +180,13 @@ private:
     void toolsTranslate();
     void helpSearch();
     void fileCommand(void (IFileCommands::*command)());
+    // The chart of the active chart window; null without one.
+    std::shared_ptr<repLSC> activeChart() const;
+    // The active window's chart when it is a chart of the specification.
+    std::shared_ptr<repLSC> activeSpecificationChart() const;
+    void fileProperties();
+    void printCommand(bool preview);
+    void reflectEditCommands();
 
     IMainFrame& m_frame;
     IFileCommands* m_fileCommands = nullptr; // not owned
@@ -172,6 +194,8 @@ private:
     QHash<QString, QString> m_parents;
     QHash<QString, ToolButtonState> m_buttons;
     QHash<QString, std::function<void()>> m_handlers;
+    std::unique_ptr<clsChartPrinting> m_printing;
+    clsEditCommands* m_edit = nullptr; // a child
 };
 
 } // namespace korrin

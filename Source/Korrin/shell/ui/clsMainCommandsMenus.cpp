@@ -74,7 +74,8 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
         item("mnuFile", "mnuFileSaveWorkspace", "Save Workspace", "Ctrl+S"),
         item("mnuFile", "mnuFileSaveWorkspaceAs", "Save Workspace As..."),
         separator("mnuFile"),
-        disabled(item("mnuFile", "mnuFileProperties", "Propert&ies")), // not built yet: see the README
+        // These act on the active chart window: none is open at start.
+        disabled(item("mnuFile", "mnuFileProperties", "Propert&ies")),
         separator("mnuFile"),
         disabled(item("mnuFile", "mnuFilePageSetup", "Page Set&up...")),
         disabled(item("mnuFile", "mnuFilePrintPreview", "Print Pre&view")),
@@ -95,6 +96,7 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
         separator("mnuEditNew"),
         item("mnuEditNew", "mnuNewUseCase", "Use Case"),
         item("mnuEditNew", "mnuNewScenarioRec", "Scenario Recording"),
+        // These act on the focused text field: none has the focus at start.
         disabled(item("mnuEdit", "mnuEditCut", "Cu&t", "Ctrl+X")),
         disabled(item("mnuEdit", "mnuEditCopy", "&Copy", "Ctrl+C")),
         disabled(item("mnuEdit", "mnuEditPaste", "&Paste", "Ctrl+V")),

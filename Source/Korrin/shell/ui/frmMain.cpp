@@ -192,6 +192,8 @@ frmMain::frmMain(QWidget* parent)
     m_picBrowser->setFixedWidth(toPx(2640));
     row->addWidget(m_picBrowser);
     row->addWidget(m_area, 1);
+    // The print and properties commands act on the active chart window.
+    connect(m_area, &QMdiArea::subWindowActivated, m_commands, &clsMainCommands::ReflectActiveDiagram);
     setCentralWidget(central);
     m_area->setBackground(QColor(0x80, 0x80, 0x80));
 
@@ -259,7 +261,12 @@ frmMain::frmMain(QWidget* parent)
     load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The chart area outlives this part of the window: hiding its windows
+    // must not ask the commands about a frame that is gone.
+    disconnect(m_area, nullptr, m_commands, nullptr);
+}
 
 void frmMain::load()
 {

@@ -170,6 +170,9 @@ public:
     void ApplyInitConf();
     void ViewUseCaseProperties();
     void ViewLSCProperties();
+    // Edits the chart in the chart dialog, then shows its name on its node
+    // and announces it as updated (its window redraws).
+    void EditLSCProperties(const std::shared_ptr<repLSC>& lsc);
     void ViewInitConfProperties();
     void StartViewInitConfProperties(const std::shared_ptr<repConfiguration>& configuration);
     void EndViewInitConfProperties(const repConfiguration& configuration);

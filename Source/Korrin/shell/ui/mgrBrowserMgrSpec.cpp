@@ -575,7 +575,11 @@ void mgrBrowserMgr::ViewLSCProperties()
     record("ViewLSCProperties");
     if (!m_tree)
         return;
-    const std::shared_ptr<repLSC> lsc = specification()->GetLSCByID(m_selectedKey);
+    EditLSCProperties(specification()->GetLSCByID(m_selectedKey));
+}
+
+void mgrBrowserMgr::EditLSCProperties(const std::shared_ptr<repLSC>& lsc)
+{
     if (!lsc)
         return;
     dlgLSC::Edit(lsc);

@@ -1,0 +1,175 @@
+#include "clsChartPrinting.h"
+
+#include "ChartPrintout.h"
+#include "dlgPageSetup.h"
+#include "dlgPrintPreview.h"
+#include "application/ui/DialogLayout.h"
+#include "application/ui/DialogRunner.h"
+#include "model/repLSC.h"
+#include "FileNames.h"
+#include "PromptService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+#include <sys/stat.h>
+
+namespace korrin {
+
+namespace {
+
+// Sets the page layout on the printer; where the printer cannot print as
+// close to the edge as asked, the margins become the least it can.
+void applyPageLayout(QPrinter& printer, const QPageLayout& layout)
+{
+    if (printer.setPageLayout(layout))
+        return;
+    printer.setPageSize(layout.pageSize());
+    printer.setPageOrientation(layout.orientation());
+    const QMarginsF least = printer.pageLayout().minimumMargins();
+    const QMarginsF wanted = layout.margins(printer.pageLayout().units());
+    printer.setPageMargins(QMarginsF(std::max(least.left(), wanted.left()), std::max(least.top(), wanted.top()),
+                                     std::max(least.right(), wanted.right()),
+                                     std::max(least.bottom(), wanted.bottom())),
+                           printer.pageLayout().units());
+}
+
+// Read and write as the process's file-creation mask allows.
+QFile::Permissions permissionsOfNewFile()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFile::Permissions permissions;
+    const std::pair<mode_t, QFile::Permission> bits[] = {
+        {S_IRUSR, QFile::ReadOwner}, {S_IWUSR, QFile::WriteOwner}, {S_IRGRP, QFile::ReadGroup},
+        {S_IWGRP, QFile::WriteGroup}, {S_IROTH, QFile::ReadOther}, {S_IWOTH, QFile::WriteOther}};
+    for (const auto& [bit, permission] : bits)
+        if (mode & bit)
+            permissions |= permission;
+    return permissions;
+}
+
+bool printerWritesFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat;
+}
+
+} // namespace
+
+clsChartPrinting::clsChartPrinting(QWidget* owner) : m_owner(owner) {}
+
+clsChartPrinting::~clsChartPrinting() = default;
+
+QPrinter& clsChartPrinting::Printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // A chart printed up to the sheet's edge may be cut: 10 mm of
+        // margin all round, as far as the printer allows.
+        const QPageLayout start = m_printer->pageLayout();
+        applyPageLayout(*m_printer, QPageLayout(start.pageSize(), start.orientation(), QMarginsF(10, 10, 10, 10),
+                                                QPageLayout::Millimeter));
+    }
+    return *m_printer;
+}
+
+bool clsChartPrinting::PageSetup()
+{
+    QPrinter& printer = Printer();
+    const std::optional<QPageLayout> layout = dlgPageSetup::Edit(printer.pageLayout(), m_owner);
+    if (!layout)
+        return false;
+    applyPageLayout(printer, *layout);
+    return true;
+}
+
+void clsChartPrinting::PrintPreview(repLSC& chart)
+{
+    const QImage picture = chart_printout::Picture(chart);
+    const QString name = chart.Name();
+    dlgPrintPreview dialog(
+        Printer(), [picture](QPrinter* printer) { chart_printout::Print(*printer, picture); }, m_owner);
+    dialog.setWindowTitle(QStringLiteral("Print Preview - ") + name);
+    dialog.SetPrintCommand([this, &picture, &name] { return printPicture(picture, name); });
+    dialog.SetPageSetupCommand([this] { return PageSetup(); });
+    DialogRunner::Exec(dialog);
+}
+
+bool clsChartPrinting::Print(repLSC& chart)
+{
+    return printPicture(chart_printout::Picture(chart), chart.Name());
+}
+
+bool clsChartPrinting::printPicture(const QImage& picture, const QString& chartName)
+{
+    QPrinter& printer = Printer();
+    printer.setDocName(chartName);
+    // A file printer proposes a file named after the chart, in the folder
+    // of the last file printed to (at first the home folder).
+    if (printerWritesFile(printer)) {
+        const QString last = printer.outputFileName();
+        const QDir folder = last.isEmpty() ? QDir::home() : QFileInfo(last).absoluteDir();
+        printer.setOutputFileName(
+            folder.filePath(SafeFileName(chartName, QStringLiteral("chart")) + QStringLiteral(".pdf")));
+    }
+    QPrintDialog dialog(&printer, m_owner);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    // The chart is printed whole: no page numbers, no selection.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    DialogRunner::Exec(dialog);
+    if (dialog.result() != QDialog::Accepted)
+        return false;
+    if (paint(picture) > 0)
+        return true;
+    const QString where = printerWritesFile(printer)
+                              ? QStringLiteral("to the file \"%1\"").arg(QDir::toNativeSeparators(printer.outputFileName()))
+                              : QStringLiteral("on the printer \"%1\"").arg(printer.printerName());
+    Prompts::Warning(QStringLiteral("The chart \"%1\" could not be printed %2.").arg(chartName, where) + QLatin1Char('\n')
+                         + (printerWritesFile(printer) ? QStringLiteral("Choose a file in a folder you can write to.")
+                                                  : QStringLiteral("Check that the printer is ready.")),
+                     dialog_layout::MessageTitle());
+    return false;
+}
+
+int clsChartPrinting::paint(const QImage& picture)
+{
+    QPrinter& printer = Printer();
+    if (!printerWritesFile(printer))
+        return chart_printout::Print(printer, picture);
+    const QString target = printer.outputFileName();
+    if (target.isEmpty())
+        return 0;
+    // The pages go to a temporary file beside the target, which takes the
+    // target's place once they are all written: a failure leaves an
+    // existing file as it was.
+    const QFileInfo info(target);
+    QTemporaryFile temporary(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    if (!temporary.open())
+        return 0;
+    temporary.close();
+    printer.setOutputFileName(temporary.fileName());
+    const int pages = chart_printout::Print(printer, picture);
+    printer.setOutputFileName(target);
+    if (pages == 0)
+        return 0;
+    // A replaced file keeps its permissions; a new one gets those a file
+    // written directly would have.
+    const QFile::Permissions permissions = info.exists() ? QFile::permissions(target) : permissionsOfNewFile();
+    QFile::setPermissions(temporary.fileName(), permissions);
+    // Renaming replaces the target in one step.
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
+                    QFile::encodeName(info.absoluteFilePath()).constData())
+        != 0)
+        return 0;
+    temporary.setAutoRemove(false); // it is the target now
+    return pages;
+}
+
+} // namespace korrin
