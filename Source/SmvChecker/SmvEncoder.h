@@ -95,6 +95,7 @@ private:
     };
 
     Encoded encode(const Expr& e, int process, bool next, bool allowChoice);
+    Encoded encodeNode(const Expr& e, int process, bool next, bool allowChoice);
     Encoded encodeName(const Expr& e, int process, bool next);
     Encoded variableMap(int variable, bool next);
     Encoded combine(const Encoded& a, const Encoded& b, Position where,
@@ -119,6 +120,7 @@ private:
     std::map<std::pair<const Expr*, bool>, Encoded> actualMemo_;
     std::set<std::tuple<int, const DefineDecl*, bool>> expanding_;
     int expansionDepth_ = 0;
+    int encodingDepth_ = 0;
     bool eventAliases_ = false;
 
 public:

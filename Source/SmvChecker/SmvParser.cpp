@@ -48,6 +48,7 @@ private:
         {
             if (++reader.depth_ > kMaxNesting)
                 reader.c_.Fail("the expression is nested too deeply");
+            reader.peak_ = std::max(reader.peak_, reader.depth_);
         }
         ~Depth() { --reader.depth_; }
         ExpressionReader& reader;
@@ -64,13 +65,27 @@ private:
         return left;
     }
 
+    // A chain "a <-> b <-> c" folds to the left: each operator nests the
+    // chain so far, first operand included, one level deeper, and every
+    // later walk of the tree recurses through it, so each counts against the
+    // nesting limit like a parenthesis.
     ExprPtr iff()
     {
+        const int outerPeak = peak_;
+        peak_ = depth_;
         ExprPtr left = disjunction();
+        int reached = peak_;
+        const int depthBefore = depth_;
         while (c_.At(Tok::Iff)) {
+            if (++reached > kMaxNesting)
+                c_.Fail("the expression is nested too deeply");
+            ++depth_;
             const Position where = c_.Take().where;
             left = MakeExpr(ExprKind::Iff, {left, disjunction()}, where);
+            reached = std::max(reached, peak_);
         }
+        depth_ = depthBefore;
+        peak_ = std::max(outerPeak, reached);
         return left;
     }
 
@@ -251,6 +266,7 @@ private:
     TokenCursor& c_;
     ExprOptions options_;
     int depth_ = 0;
+    int peak_ = 0;  // the deepest level reached, for the chains that fold
 };
 
 class ModelReader {
