@@ -24,8 +24,13 @@ namespace korrin::smvcheck {
 // domain.
 using State = std::vector<int>;
 
+// Every value map reserves its entries in the table budget: a variable of
+// 65536 values costs some 7 MB a map, and copies of maps (the memos of
+// definitions and parameters, the operands of an operator) add up.
+using ValueMap = std::map<Value, bdd, std::less<Value>, BudgetAllocator<std::pair<const Value, bdd>>>;
+
 struct Encoded {
-    std::map<Value, bdd> values;  // value -> where the expression has it
+    ValueMap values;  // value -> where the expression has it
     bdd undefined;                // where it has no value
     void Add(const Value& v, const bdd& where);
 };

@@ -212,8 +212,20 @@ TEST(SmvTool, TheProgramRefusesHostileModelsWithAMessage)
     for (int k = 0; k < 20000; ++k)
         iff += " <-> a";
     iff += "\n";
+    std::string wide = "MODULE main\nVAR\n";
+    for (int k = 0; k < 200; ++k)
+        wide += "v" + std::to_string(k) + " : 0 .. 65535;\n";
+    std::string properties = "MODULE main\nVAR x : boolean;\n";
+    for (int k = 0; k < 1'000'000; ++k)
+        properties += "INVARSPEC x\n";
+    std::string variables = "MODULE main\nVAR\n";
+    for (int k = 0; k < 1'000'000; ++k)
+        variables += "x" + std::to_string(k) + " : boolean;\n";
     const Hostile models[] = {
         {"a chain of 20,000 <->", iff, kExitInputError, ":3:"},
+        {"200 variables of 0 .. 65535", wide, kExitTooLarge, "need more than 128 MB"},
+        {"a million INVARSPEC lines", properties, kExitTooLarge, "need more than 128 MB"},
+        {"a million variable lines", variables, kExitTooLarge, "the model has more than 4000 variables"},
     };
     QTemporaryDir dir;
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("korrin-smv");
