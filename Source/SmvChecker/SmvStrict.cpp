@@ -48,6 +48,7 @@ public:
         names();
         noCircularDefinitions();
         std::string out;
+        Reservation held;
         out += "-- " + (sourceName.empty() ? std::string("model") : sourceName)
             + " for strictly typed SMV checkers: no processes, booleans as 0 .. 1\n\n";
         out += "MODULE main\n\nVAR\n\n";
@@ -100,6 +101,9 @@ public:
             for (std::size_t k = 0; k < parts.size(); ++k)
                 out += (k > 0 ? "\n   & " : "") + std::string("(") + parts[k] + ")";
             out += ")\n";
+            // One constraint a process over every variable: the text grows
+            // with processes times variables, within the table budget.
+            held.Resize(out.capacity());
         }
         for (const Property& prop : m_.Properties()) {
             const std::string body = truth(*prop.decl->formula, prop.process, false);
