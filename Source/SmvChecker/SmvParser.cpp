@@ -183,7 +183,7 @@ private:
     ExprPtr primary()
     {
         Depth d(*this);
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         switch (t.kind) {
         case Tok::Number: {
             const Token taken = c_.Take();
@@ -313,7 +313,7 @@ private:
 
     std::string name(const char* what)
     {
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         if (t.kind != Tok::Ident)
             c_.Fail(std::string("expected ") + what + ", found " + describe(t));
         if (IsReservedWord(t.text))
@@ -345,7 +345,7 @@ private:
 
     void section(ModuleDecl& m)
     {
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         if (t.kind != Tok::Ident || !isSectionWord(t.text))
             c_.Fail("expected a section (VAR, DEFINE, ASSIGN, SPEC, INVARSPEC), found " + describe(t));
         if (contains(kOtherSections, t.text))
@@ -392,7 +392,7 @@ private:
     // the end of the file.
     bool atItem() const
     {
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         return t.kind != Tok::End && !(t.kind == Tok::Ident && isSectionWord(t.text));
     }
 
@@ -413,7 +413,7 @@ private:
         v.name = name("a variable name");
         hold(sizeof(VarDecl), v.name);
         c_.Expect(Tok::Colon, "':' after the name of a variable");
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         if (t.kind == Tok::Ident && t.text == "boolean") {
             c_.Take();
             v.kind = VarDecl::Kind::Boolean;
@@ -463,7 +463,7 @@ private:
     AssignDecl assignment()
     {
         AssignDecl a;
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         if (t.kind == Tok::Ident && (t.text == "init" || t.text == "next")) {
             a.kind = t.text == "init" ? AssignDecl::Kind::Init : AssignDecl::Kind::Next;
             c_.Take();

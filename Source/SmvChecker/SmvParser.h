@@ -38,6 +38,7 @@ class TokenCursor {
 public:
     explicit TokenCursor(std::string_view text, LexOptions options = {}) : lexer_(text, options) {}
 
+    // The token is valid until the next Take(): keep a copy past it.
     const Token& Peek(std::size_t ahead = 0) const;
     bool At(Tok kind) const { return Peek().kind == kind; }
     bool AtWord(std::string_view word) const { return At(Tok::Ident) && Peek().text == word; }
