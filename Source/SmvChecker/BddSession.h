@@ -15,8 +15,10 @@ namespace korrin::smvcheck {
 
 struct BddLimits {
     // With the operation caches that grow with the table, a node takes
-    // some 55 bytes: the default stays within about 700 MB.
-    int maxNodes = 12'000'000;
+    // some 55 bytes: the default stays within about 550 MB, which with the
+    // checker's own tables (kDefaultTableBytes) keeps a run within about
+    // 700 MB.
+    int maxNodes = 10'000'000;
     int initialNodes = 100'000;
     int cacheSize = 50'000;
     int maxIncrease = 4'000'000;

@@ -5,8 +5,10 @@ namespace korrin::smvcheck {
 std::string FormatTrace(const Model& model, const Trace& trace, int number)
 {
     std::string text;
+    Reservation held;  // the text as it grows, until the caller takes it
     const std::vector<Variable>& vars = model.Variables();
     for (std::size_t k = 0; k < trace.states.size(); ++k) {
+        held.Resize(text.capacity());
         if (k > 0)
             text += "[executing process "
                 + model.Processes()[static_cast<std::size_t>(trace.processes[k - 1])].name + "]\n";
@@ -21,8 +23,10 @@ std::string FormatTrace(const Model& model, const Trace& trace, int number)
 std::string FormatAnswer(const Model& model, const std::vector<InvariantResult>& results)
 {
     std::string text;
+    Reservation held;  // the text as it grows, until the caller takes it
     int traces = 0;
     for (std::size_t k = 0; k < results.size(); ++k) {
+        held.Resize(text.capacity());
         const std::string property = model.Properties()[k].Text();
         if (results[k].holds) {
             text += "-- specification " + property + " is true\n";

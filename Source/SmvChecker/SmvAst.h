@@ -3,6 +3,7 @@
 // definitions, assignments and properties.
 #pragma once
 
+#include "SmvBudget.h"
 #include "SmvError.h"
 #include "SmvValue.h"
 
@@ -108,6 +109,7 @@ struct ModuleDecl {
 
 struct Program {
     std::vector<ModuleDecl> modules;
+    Reservation held;  // the bytes the syntax takes in the table budget
 };
 
 } // namespace korrin::smvcheck

@@ -136,6 +136,9 @@ Trace Checker::traceTo(const std::vector<bdd>& frontiers, const bdd& bad)
 {
     Trace t;
     const std::size_t k = frontiers.size() - 1;
+    // A long counter-example over many variables is refused before it is
+    // made.
+    t.held.Add((k + 1) * (sizeof(State) + 16 + encoder_.Source().Variables().size() * sizeof(int)));
     t.states.resize(k + 1);
     t.processes.resize(k);
     t.states[k] = encoder_.Pick(frontiers[k] & bad);

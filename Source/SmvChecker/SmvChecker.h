@@ -24,6 +24,7 @@ namespace korrin::smvcheck {
 struct Trace {
     std::vector<State> states;   // states[0] is the initial state
     std::vector<int> processes;  // processes[k] ran from states[k] to states[k + 1]
+    Reservation held;            // the states' bytes in the table budget
 };
 
 // A formula to hold in every reachable state, in a process's scope.

@@ -9,6 +9,9 @@ namespace {
 // Definitions that expand into definitions deeper than this are refused
 // before they exhaust the stack.
 constexpr int kMaxExpansion = 500;
+// Expressions within definitions within definitions: the depth of the
+// encoding's recursion, however it arises, stays below what the stack holds.
+constexpr int kMaxEncodingDepth = 2000;
 // Operand value pairs one operator may combine.
 constexpr std::size_t kMaxPairs = 4'000'000;
 
@@ -382,6 +385,18 @@ Encoded Encoder::caseOf(const Expr& e, int process, bool next, bool allowChoice)
 }
 
 Encoded Encoder::encode(const Expr& e, int process, bool next, bool allowChoice)
+{
+    struct Level {
+        explicit Level(int& depth) : depth_(depth) { ++depth_; }
+        ~Level() { --depth_; }
+        int& depth_;
+    } level(encodingDepth_);
+    if (encodingDepth_ > kMaxEncodingDepth)
+        throw InputError(e.where, "expressions and definitions are nested too deeply here");
+    return encodeNode(e, process, next, allowChoice);
+}
+
+Encoded Encoder::encodeNode(const Expr& e, int process, bool next, bool allowChoice)
 {
     switch (e.kind) {
     case ExprKind::Number: {

@@ -24,8 +24,13 @@ namespace korrin::smvcheck {
 // domain.
 using State = std::vector<int>;
 
+// Every value map reserves its entries in the table budget: a variable of
+// 65536 values costs some 7 MB a map, and copies of maps (the memos of
+// definitions and parameters, the operands of an operator) add up.
+using ValueMap = std::map<Value, bdd, std::less<Value>, BudgetAllocator<std::pair<const Value, bdd>>>;
+
 struct Encoded {
-    std::map<Value, bdd> values;  // value -> where the expression has it
+    ValueMap values;  // value -> where the expression has it
     bdd undefined;                // where it has no value
     void Add(const Value& v, const bdd& where);
 };
@@ -95,6 +100,7 @@ private:
     };
 
     Encoded encode(const Expr& e, int process, bool next, bool allowChoice);
+    Encoded encodeNode(const Expr& e, int process, bool next, bool allowChoice);
     Encoded encodeName(const Expr& e, int process, bool next);
     Encoded variableMap(int variable, bool next);
     Encoded combine(const Encoded& a, const Encoded& b, Position where,
@@ -119,6 +125,7 @@ private:
     std::map<std::pair<const Expr*, bool>, Encoded> actualMemo_;
     std::set<std::tuple<int, const DefineDecl*, bool>> expanding_;
     int expansionDepth_ = 0;
+    int encodingDepth_ = 0;
     bool eventAliases_ = false;
 
 public:

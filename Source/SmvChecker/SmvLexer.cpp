@@ -70,12 +70,15 @@ std::string describeChar(char c)
 
 } // namespace
 
-std::vector<Token> Tokenize(std::string_view text, LexOptions options)
+Lexer::Lexer(std::string_view text, LexOptions options) : text_(text), options_(options) {}
+
+Token Lexer::Next()
 {
-    std::vector<Token> tokens;
-    std::size_t i = 0;
-    int line = 1;
-    int column = 1;
+    const std::string_view text = text_;
+    const LexOptions options = options_;
+    std::size_t& i = i_;
+    int& line = line_;
+    int& column = column_;
     const std::size_t n = text.size();
     auto advance = [&](std::size_t count) {
         for (std::size_t k = 0; k < count && i < n; ++k, ++i) {
@@ -87,8 +90,9 @@ std::vector<Token> Tokenize(std::string_view text, LexOptions options)
             }
         }
     };
+    Token token;
     auto push = [&](Tok kind, std::size_t length, Position where) {
-        tokens.push_back(Token{kind, std::string(text.substr(i, length)), where});
+        token = Token{kind, std::string(text.substr(i, length)), where};
         advance(length);
     };
     while (i < n) {
@@ -109,7 +113,7 @@ std::vector<Token> Tokenize(std::string_view text, LexOptions options)
             while (j < n && IsIdentifierChar(text[j]))
                 ++j;
             push(Tok::Ident, j - i, here);
-            continue;
+            return token;
         }
         if (c >= '0' && c <= '9') {
             std::size_t j = i + 1;
@@ -118,7 +122,7 @@ std::vector<Token> Tokenize(std::string_view text, LexOptions options)
             if (j < n && IsIdentifierStart(text[j]))
                 throw InputError(here, "a number runs into a name: '" + std::string(text.substr(i, j - i + 1)) + "'");
             push(Tok::Number, j - i, here);
-            continue;
+            return token;
         }
         if (c == '"' && options.strings) {
             std::size_t j = i + 1;
@@ -126,33 +130,33 @@ std::vector<Token> Tokenize(std::string_view text, LexOptions options)
                 ++j;
             if (j >= n || text[j] != '"')
                 throw InputError(here, "a string is not closed on its line");
-            tokens.push_back(Token{Tok::String, std::string(text.substr(i + 1, j - i - 1)), here});
+            token = Token{Tok::String, std::string(text.substr(i + 1, j - i - 1)), here};
             advance(j - i + 1);
-            continue;
+            return token;
         }
         switch (c) {
-        case '(': push(Tok::LParen, 1, here); continue;
-        case ')': push(Tok::RParen, 1, here); continue;
-        case '{': push(Tok::LBrace, 1, here); continue;
-        case '}': push(Tok::RBrace, 1, here); continue;
-        case '[': push(Tok::LBracket, 1, here); continue;
-        case ']': push(Tok::RBracket, 1, here); continue;
-        case ';': push(Tok::Semicolon, 1, here); continue;
-        case ',': push(Tok::Comma, 1, here); continue;
-        case '&': push(Tok::And, 1, here); continue;
-        case '|': push(Tok::Or, 1, here); continue;
-        case '=': push(Tok::Eq, 1, here); continue;
-        case '+': push(Tok::Plus, 1, here); continue;
+        case '(': push(Tok::LParen, 1, here); return token;
+        case ')': push(Tok::RParen, 1, here); return token;
+        case '{': push(Tok::LBrace, 1, here); return token;
+        case '}': push(Tok::RBrace, 1, here); return token;
+        case '[': push(Tok::LBracket, 1, here); return token;
+        case ']': push(Tok::RBracket, 1, here); return token;
+        case ';': push(Tok::Semicolon, 1, here); return token;
+        case ',': push(Tok::Comma, 1, here); return token;
+        case '&': push(Tok::And, 1, here); return token;
+        case '|': push(Tok::Or, 1, here); return token;
+        case '=': push(Tok::Eq, 1, here); return token;
+        case '+': push(Tok::Plus, 1, here); return token;
         case ':':
             if (d == '=')
                 push(Tok::Assign, 2, here);
             else
                 push(Tok::Colon, 1, here);
-            continue;
+            return token;
         case '.':
             if (d == '.') {
                 push(Tok::DotDot, 2, here);
-                continue;
+                return token;
             }
             break;
         case '!':
@@ -160,7 +164,7 @@ std::vector<Token> Tokenize(std::string_view text, LexOptions options)
                 push(Tok::NotEq, 2, here);
             else
                 push(Tok::Not, 1, here);
-            continue;
+            return token;
         case '<':
             if (d == '-' && i + 2 < n && text[i + 2] == '>')
                 push(Tok::Iff, 3, here);
@@ -168,25 +172,34 @@ std::vector<Token> Tokenize(std::string_view text, LexOptions options)
                 push(Tok::Le, 2, here);
             else
                 push(Tok::Lt, 1, here);
-            continue;
+            return token;
         case '>':
             if (d == '=')
                 push(Tok::Ge, 2, here);
             else
                 push(Tok::Gt, 1, here);
-            continue;
+            return token;
         case '-':
             if (d == '>')
                 push(Tok::Implies, 2, here);
             else
                 push(Tok::Minus, 1, here);
-            continue;
+            return token;
         default:
             break;
         }
         throw InputError(here, "unexpected character " + describeChar(c));
     }
-    tokens.push_back(Token{Tok::End, std::string(), Position{line, column}});
+    return Token{Tok::End, std::string(), Position{line, column}};
+}
+
+std::vector<Token> Tokenize(std::string_view text, LexOptions options)
+{
+    std::vector<Token> tokens;
+    Lexer lexer(text, options);
+    do
+        tokens.push_back(lexer.Next());
+    while (tokens.back().kind != Tok::End);
     return tokens;
 }
 

@@ -37,6 +37,22 @@ struct LexOptions {
     bool strings = false;  // scripts: double-quoted strings on one line
 };
 
+// Reads the tokens of a text one by one, so a reader holds only the tokens
+// it looks at. After the last token, End again and again. Throws InputError
+// at a character no token begins with.
+class Lexer {
+public:
+    Lexer(std::string_view text, LexOptions options = {});
+    Token Next();
+
+private:
+    std::string_view text_;
+    LexOptions options_;
+    std::size_t i_ = 0;
+    int line_ = 1;
+    int column_ = 1;
+};
+
 // The tokens of a whole text, ending with one End token. Throws InputError.
 std::vector<Token> Tokenize(std::string_view text, LexOptions options = {});
 

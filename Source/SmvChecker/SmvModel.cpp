@@ -36,7 +36,7 @@ std::string Property::Text() const
 
 Model Model::FromText(std::string_view text, const ModelLimits& limits)
 {
-    return FromProgram(ParseModel(text), limits);
+    return FromProgram(ParseModel(text, limits), limits);
 }
 
 Model Model::FromProgram(Program program, const ModelLimits& limits)
@@ -117,13 +117,21 @@ void Model::build(const ModelLimits& limits)
             if (static_cast<std::uint64_t>(v.high - v.low) >= limits.maxDomain)
                 throw ResourceError("the range of " + v.name + " has more than " + std::to_string(limits.maxDomain)
                                     + " values");
+            // The domain is reserved before it is made: many wide ranges
+            // are refused at the first that does not fit.
+            const std::size_t size = static_cast<std::size_t>(v.high - v.low) + 1;
+            held_.Add(size * sizeof(Value));
+            var.values.reserve(size);
             for (std::int64_t x = v.low; x <= v.high; ++x)
                 var.values.push_back(Value::Int(x));
         } else {
             // A repeated value is one value.
+            std::set<Value> seen;
             for (const Value& value : v.values) {
-                if (std::find(var.values.begin(), var.values.end(), value) == var.values.end())
+                if (seen.insert(value).second) {
+                    held_.Add(sizeof(Value) + value.Symbol().size());
                     var.values.push_back(value);
+                }
                 if (value.IsSym())
                     constants_.insert(value.Symbol());
             }

@@ -98,6 +98,7 @@ private:
     std::vector<InitAssign> inits_;
     std::vector<Property> properties_;
     std::set<std::string> constants_;
+    Reservation held_;  // the domains' bytes in the table budget
 };
 
 } // namespace korrin::smvcheck

@@ -1,5 +1,7 @@
 #include "SmvParser.h"
 
+#include "SmvModel.h"
+
 #include <array>
 #include <algorithm>
 
@@ -9,6 +11,9 @@ namespace {
 
 // Deep nesting is refused before it can exhaust the stack.
 constexpr int kMaxNesting = 1000;
+// What one node of an expression takes on the heap: the node, its shared
+// count, the allocator's overhead and its pointer in its parent.
+constexpr std::size_t kNodeBytes = sizeof(Expr) + 64;
 
 constexpr std::array kKeywords = {
     "MODULE", "VAR", "DEFINE", "ASSIGN", "SPEC", "INVARSPEC", "init", "next", "case", "esac",
@@ -48,6 +53,7 @@ private:
         {
             if (++reader.depth_ > kMaxNesting)
                 reader.c_.Fail("the expression is nested too deeply");
+            reader.peak_ = std::max(reader.peak_, reader.depth_);
         }
         ~Depth() { --reader.depth_; }
         ExpressionReader& reader;
@@ -59,18 +65,32 @@ private:
         ExprPtr left = iff();
         if (c_.At(Tok::Implies)) {
             const Position where = c_.Take().where;
-            return MakeExpr(ExprKind::Implies, {left, implies()}, where);
+            return held(MakeExpr(ExprKind::Implies, {left, implies()}, where));
         }
         return left;
     }
 
+    // A chain "a <-> b <-> c" folds to the left: each operator nests the
+    // chain so far, first operand included, one level deeper, and every
+    // later walk of the tree recurses through it, so each counts against the
+    // nesting limit like a parenthesis.
     ExprPtr iff()
     {
+        const int outerPeak = peak_;
+        peak_ = depth_;
         ExprPtr left = disjunction();
+        int reached = peak_;
+        const int depthBefore = depth_;
         while (c_.At(Tok::Iff)) {
+            if (++reached > kMaxNesting)
+                c_.Fail("the expression is nested too deeply");
+            ++depth_;
             const Position where = c_.Take().where;
-            left = MakeExpr(ExprKind::Iff, {left, disjunction()}, where);
+            left = held(MakeExpr(ExprKind::Iff, {left, disjunction()}, where));
+            reached = std::max(reached, peak_);
         }
+        depth_ = depthBefore;
+        peak_ = std::max(outerPeak, reached);
         return left;
     }
 
@@ -83,7 +103,7 @@ private:
         const Position where = c_.Peek().where;
         while (c_.Accept(op))
             args.push_back((this->*operand)());
-        return MakeExpr(kind, std::move(args), where);
+        return held(MakeExpr(kind, std::move(args), where));
     }
 
     ExprPtr disjunction() { return nary(ExprKind::Or, Tok::Or, &ExpressionReader::conjunction); }
@@ -94,7 +114,7 @@ private:
         Depth d(*this);
         if (c_.At(Tok::Not)) {
             const Position where = c_.Take().where;
-            return MakeExpr(ExprKind::Not, {negation()}, where);
+            return held(MakeExpr(ExprKind::Not, {negation()}, where));
         }
         return comparison();
     }
@@ -113,7 +133,7 @@ private:
         default: return left;
         }
         const Position where = c_.Take().where;
-        ExprPtr result = MakeExpr(kind, {left, additive()}, where);
+        ExprPtr result = held(MakeExpr(kind, {left, additive()}, where));
         switch (c_.Peek().kind) {
         case Tok::Eq: case Tok::NotEq: case Tok::Lt: case Tok::Le: case Tok::Gt: case Tok::Ge:
             c_.Fail("comparisons do not chain; put one of them in parentheses");
@@ -137,7 +157,7 @@ private:
             sum->args.push_back(unary());
             sum->minus.push_back(minus);
         }
-        return sum;
+        return held(sum);
     }
 
     ExprPtr unary()
@@ -146,8 +166,8 @@ private:
         if (c_.At(Tok::Minus)) {
             const Position where = c_.Take().where;
             if (c_.At(Tok::Number))
-                return MakeNumber(-number(c_.Take()), where);
-            return MakeExpr(ExprKind::Neg, {unary()}, where);
+                return held(MakeNumber(-number(c_.Take()), where));
+            return held(MakeExpr(ExprKind::Neg, {unary()}, where));
         }
         return primary();
     }
@@ -163,11 +183,11 @@ private:
     ExprPtr primary()
     {
         Depth d(*this);
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         switch (t.kind) {
         case Tok::Number: {
             const Token taken = c_.Take();
-            return MakeNumber(number(taken), taken.where);
+            return held(MakeNumber(number(taken), taken.where));
         }
         case Tok::LParen: {
             c_.Take();
@@ -181,7 +201,7 @@ private:
             while (c_.Accept(Tok::Comma))
                 values.push_back(implies());
             c_.Expect(Tok::RBrace);
-            return MakeExpr(ExprKind::Choice, std::move(values), where);
+            return held(MakeExpr(ExprKind::Choice, std::move(values), where));
         }
         case Tok::Ident:
             return word();
@@ -195,14 +215,14 @@ private:
     {
         const Token t = c_.Take();
         if (t.text == "TRUE")
-            return MakeNumber(1, t.where);
+            return held(MakeNumber(1, t.where));
         if (t.text == "FALSE")
-            return MakeNumber(0, t.where);
+            return held(MakeNumber(0, t.where));
         if (t.text == "next") {
             c_.Expect(Tok::LParen, "'(' after next");
             ExprPtr inner = implies();
             c_.Expect(Tok::RParen);
-            return MakeExpr(ExprKind::Next, {inner}, t.where);
+            return held(MakeExpr(ExprKind::Next, {inner}, t.where));
         }
         if (t.text == "case")
             return caseExpression(t.where);
@@ -222,9 +242,9 @@ private:
             ref->name = t.text;
             ref->where = t.where;
             ref->args.push_back(index);
-            return ref;
+            return held(ref);
         }
-        return MakeName(t.text, t.where);
+        return held(MakeName(t.text, t.where));
     }
 
     ExprPtr caseExpression(Position where)
@@ -245,21 +265,35 @@ private:
         const Token esac = c_.Take();
         if (e->clauses.empty())
             throw InputError(esac.where, "a case needs at least one clause");
+        return held(e);
+    }
+
+    // Each node of the tree reserves what it holds, its name and its place
+    // in its parent included, as it is made.
+    ExprPtr held(ExprPtr e)
+    {
+        if (options_.held)
+            options_.held->Add(kNodeBytes + e->name.size() + e->clauses.size() * sizeof(CaseClause)
+                               + e->minus.size() / 8);
         return e;
     }
 
     TokenCursor& c_;
     ExprOptions options_;
     int depth_ = 0;
+    int peak_ = 0;  // the deepest level reached, for the chains that fold
 };
 
 class ModelReader {
 public:
-    explicit ModelReader(TokenCursor& cursor) : c_(cursor) {}
-
-    Program Read()
+    ModelReader(TokenCursor& cursor, Program& program, const ModelLimits& limits)
+        : c_(cursor), program_(program), limits_(limits)
     {
-        Program program;
+    }
+
+    void Read()
+    {
+        Program& program = program_;
         if (c_.At(Tok::End))
             c_.Fail("the file holds no MODULE");
         while (!c_.At(Tok::End)) {
@@ -267,7 +301,6 @@ public:
                 c_.Fail("expected MODULE, found " + describe(c_.Peek()));
             program.modules.push_back(module());
         }
-        return program;
     }
 
 private:
@@ -280,7 +313,7 @@ private:
 
     std::string name(const char* what)
     {
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         if (t.kind != Tok::Ident)
             c_.Fail(std::string("expected ") + what + ", found " + describe(t));
         if (IsReservedWord(t.text))
@@ -294,11 +327,13 @@ private:
         c_.ExpectWord("MODULE");
         m.where = c_.Peek().where;
         m.name = name("a module name");
+        hold(sizeof(ModuleDecl), m.name);
         if (c_.Accept(Tok::LParen)) {
             if (!c_.At(Tok::RParen)) {
                 do {
                     m.paramWhere.push_back(c_.Peek().where);
                     m.params.push_back(name("a parameter name"));
+                    hold(sizeof(std::string) + sizeof(Position), m.params.back());
                 } while (c_.Accept(Tok::Comma));
             }
             c_.Expect(Tok::RParen);
@@ -310,22 +345,25 @@ private:
 
     void section(ModuleDecl& m)
     {
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         if (t.kind != Tok::Ident || !isSectionWord(t.text))
             c_.Fail("expected a section (VAR, DEFINE, ASSIGN, SPEC, INVARSPEC), found " + describe(t));
         if (contains(kOtherSections, t.text))
             c_.Fail("the section " + t.text + " is not read by this checker");
         const std::string word = c_.Take().text;
         if (word == "VAR") {
-            while (atItem())
+            while (atItem()) {
                 m.vars.push_back(variable());
+                count(m.vars.back());
+            }
         } else if (word == "DEFINE") {
             while (atItem()) {
                 DefineDecl d;
                 d.where = c_.Peek().where;
                 d.name = name("a definition name");
+                hold(sizeof(DefineDecl), d.name);
                 c_.Expect(Tok::Assign, "':=' after the name of a definition");
-                d.body = ParseExpression(c_);
+                d.body = expression();
                 c_.Expect(Tok::Semicolon, "';' after a definition");
                 m.defines.push_back(std::move(d));
             }
@@ -343,7 +381,8 @@ private:
             } else {
                 s.kind = SpecDecl::Kind::Invariant;
             }
-            s.formula = ParseExpression(c_);
+            hold(sizeof(SpecDecl), {});
+            s.formula = expression();
             c_.Accept(Tok::Semicolon);
             m.specs.push_back(std::move(s));
         }
@@ -353,7 +392,7 @@ private:
     // the end of the file.
     bool atItem() const
     {
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         return t.kind != Tok::End && !(t.kind == Tok::Ident && isSectionWord(t.text));
     }
 
@@ -372,8 +411,9 @@ private:
         VarDecl v;
         v.where = c_.Peek().where;
         v.name = name("a variable name");
+        hold(sizeof(VarDecl), v.name);
         c_.Expect(Tok::Colon, "':' after the name of a variable");
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         if (t.kind == Tok::Ident && t.text == "boolean") {
             c_.Take();
             v.kind = VarDecl::Kind::Boolean;
@@ -395,6 +435,7 @@ private:
                 } else {
                     v.values.push_back(Value::Sym(name("an enumeration value")));
                 }
+                hold(sizeof(Value), v.values.back().Symbol());
             } while (c_.Accept(Tok::Comma));
             c_.Expect(Tok::RBrace, "'}' or ',' in the values of an enumeration");
         } else if (t.kind == Tok::Ident && t.text == "process") {
@@ -405,7 +446,7 @@ private:
             if (c_.Accept(Tok::LParen)) {
                 if (!c_.At(Tok::RParen)) {
                     do
-                        v.actuals.push_back(ParseExpression(c_));
+                        v.actuals.push_back(expression());
                     while (c_.Accept(Tok::Comma));
                 }
                 c_.Expect(Tok::RParen);
@@ -422,7 +463,7 @@ private:
     AssignDecl assignment()
     {
         AssignDecl a;
-        const Token& t = c_.Peek();
+        const Token t = c_.Peek();
         if (t.kind == Tok::Ident && (t.text == "init" || t.text == "next")) {
             a.kind = t.text == "init" ? AssignDecl::Kind::Init : AssignDecl::Kind::Next;
             c_.Take();
@@ -435,13 +476,34 @@ private:
         } else {
             c_.Fail("expected init(...) or next(...), found " + describe(t));
         }
+        hold(sizeof(AssignDecl), a.target);
         c_.Expect(Tok::Assign, "':=' in an assignment");
-        a.value = ParseExpression(c_);
+        a.value = expression();
         c_.Expect(Tok::Semicolon, "';' after an assignment");
         return a;
     }
 
+    // Reserves an item of a section with its name.
+    void hold(std::size_t size, const std::string& name) { program_.held.Add(size + name.size() + 16); }
+
+    ExprPtr expression() { return ParseExpression(c_, ExprOptions{false, &program_.held}); }
+
+    // A declaration beyond the limits is refused as soon as it is read.
+    void count(const VarDecl& v)
+    {
+        if (v.kind == VarDecl::Kind::Process) {
+            if (++processes_ > limits_.maxProcesses)
+                throw ResourceError("the model has more than " + std::to_string(limits_.maxProcesses) + " processes");
+        } else if (++variables_ > limits_.maxVariables) {
+            throw ResourceError("the model has more than " + std::to_string(limits_.maxVariables) + " variables");
+        }
+    }
+
     TokenCursor& c_;
+    Program& program_;
+    const ModelLimits& limits_;
+    std::size_t variables_ = 0;
+    std::size_t processes_ = 0;
 };
 
 } // namespace
@@ -453,15 +515,19 @@ bool IsReservedWord(std::string_view word)
 
 const Token& TokenCursor::Peek(std::size_t ahead) const
 {
-    const std::size_t k = std::min(next_ + ahead, tokens_.size() - 1);
-    return tokens_[k];
+    while (ahead_.size() <= ahead) {
+        if (!ahead_.empty() && ahead_.back().kind == Tok::End)
+            return ahead_.back();
+        ahead_.push_back(lexer_.Next());
+    }
+    return ahead_[ahead];
 }
 
 Token TokenCursor::Take()
 {
-    Token t = tokens_[next_];
-    if (next_ + 1 < tokens_.size())
-        ++next_;
+    Token t = Peek();
+    if (t.kind != Tok::End)
+        ahead_.pop_front();
     return t;
 }
 
@@ -504,8 +570,15 @@ ExprPtr ParseExpression(TokenCursor& cursor, ExprOptions options)
 
 Program ParseModel(std::string_view text)
 {
-    TokenCursor cursor(Tokenize(text));
-    return ModelReader(cursor).Read();
+    return ParseModel(text, ModelLimits{});
+}
+
+Program ParseModel(std::string_view text, const ModelLimits& limits)
+{
+    TokenCursor cursor(text);
+    Program program;
+    ModelReader(cursor, program, limits).Read();
+    return program;
 }
 
 } // namespace korrin::smvcheck

@@ -14,6 +14,7 @@
 #include "SmvAst.h"
 #include "SmvLexer.h"
 
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -23,14 +24,21 @@ namespace korrin::smvcheck {
 // sections it does not read, and the temporal operators.
 bool IsReservedWord(std::string_view word);
 
-// Parses a whole model. Throws InputError.
+// Parses a whole model. Throws InputError, or ResourceError when the model
+// declares more variables or processes than the limits allow or its syntax
+// does not fit in the checker's table budget: both are refused as soon as
+// they are reached, before the rest is read.
+struct ModelLimits;
 Program ParseModel(std::string_view text);
+Program ParseModel(std::string_view text, const ModelLimits& limits);
 
-// A cursor over tokens, shared with the script reader.
+// A cursor over the tokens of a text, read as the reader goes (the text
+// must outlive the cursor); shared with the script reader.
 class TokenCursor {
 public:
-    explicit TokenCursor(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
+    explicit TokenCursor(std::string_view text, LexOptions options = {}) : lexer_(text, options) {}
 
+    // The token is valid until the next Take(): keep a copy past it.
     const Token& Peek(std::size_t ahead = 0) const;
     bool At(Tok kind) const { return Peek().kind == kind; }
     bool AtWord(std::string_view word) const { return At(Tok::Ident) && Peek().text == word; }
@@ -42,12 +50,13 @@ public:
     [[noreturn]] void Fail(const std::string& message) const;
 
 private:
-    std::vector<Token> tokens_;
-    std::size_t next_ = 0;
+    mutable Lexer lexer_;
+    mutable std::deque<Token> ahead_;  // tokens read and not taken yet
 };
 
 struct ExprOptions {
-    bool stateRefs = false;  // scripts: name[index] refers to a state
+    bool stateRefs = false;        // scripts: name[index] refers to a state
+    Reservation* held = nullptr;   // reserves the bytes of the tree as it is made
 };
 
 // Parses one expression at the cursor.

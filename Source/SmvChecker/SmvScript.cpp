@@ -41,7 +41,7 @@ struct Statement {
 
 class ScriptReader {
 public:
-    explicit ScriptReader(std::string_view text) : c_(Tokenize(text, LexOptions{true})) {}
+    ScriptReader(std::string_view text, Reservation& held) : c_(text, LexOptions{true}), held_(held) {}
 
     void Read(std::map<std::string, std::vector<Statement>>& procedures, std::vector<Statement>& top)
     {
@@ -85,6 +85,7 @@ private:
     Statement statement()
     {
         Statement s;
+        held_.Add(sizeof(Statement));
         s.where = c_.Peek().where;
         if (!c_.At(Tok::Ident))
             c_.Fail("expected a statement");
@@ -97,7 +98,7 @@ private:
         } else if (w == "Invariance") {
             s.kind = Statement::Kind::Invariance;
             c_.Expect(Tok::LParen);
-            s.expr = ParseExpression(c_);
+            s.expr = ParseExpression(c_, ExprOptions{false, &held_});
             c_.Expect(Tok::RParen);
             semicolon();
         } else if (w == "simulate") {
@@ -109,7 +110,7 @@ private:
         } else if (w == "start") {
             s.kind = Statement::Kind::Start;
             c_.Expect(Tok::LParen);
-            s.expr = ParseExpression(c_);
+            s.expr = ParseExpression(c_, ExprOptions{false, &held_});
             c_.Expect(Tok::RParen);
             semicolon();
         } else if (w == "Let") {
@@ -129,12 +130,10 @@ private:
             const bool parenthesised = c_.Accept(Tok::LParen);
             do {
                 const Token t = c_.Take();
-                if (t.kind == Tok::String)
-                    s.items.push_back(PrintItem{true, t.text, t.where});
-                else if (t.kind == Tok::Ident)
-                    s.items.push_back(PrintItem{false, t.text, t.where});
-                else
+                if (t.kind != Tok::String && t.kind != Tok::Ident)
                     throw InputError(t.where, "Print takes strings and names of numbers");
+                held_.Add(sizeof(PrintItem) + t.text.size());
+                s.items.push_back(PrintItem{t.kind == Tok::String, t.text, t.where});
             } while (c_.Accept(Tok::Comma));
             if (parenthesised)
                 c_.Expect(Tok::RParen);
@@ -149,7 +148,7 @@ private:
         } else if (w == "If") {
             s.kind = Statement::Kind::If;
             c_.Expect(Tok::LParen);
-            s.expr = ParseExpression(c_, ExprOptions{true});
+            s.expr = ParseExpression(c_, ExprOptions{true, &held_});
             c_.Expect(Tok::RParen);
             s.body = block("the If");
             c_.Take();
@@ -196,7 +195,7 @@ private:
             c_.Take();
             c_.Take();
             s.rhs = Statement::Rhs::Value;
-            s.expr = ParseExpression(c_, ExprOptions{true});
+            s.expr = ParseExpression(c_, ExprOptions{true, &held_});
             c_.Expect(Tok::RParen);
             return;
         }
@@ -204,15 +203,16 @@ private:
             s.rhs = Statement::Rhs::State;
             s.source = c_.Take().text;
             c_.Take();
-            s.expr = ParseExpression(c_);
+            s.expr = ParseExpression(c_, ExprOptions{false, &held_});
             c_.Expect(Tok::RBracket);
             return;
         }
         s.rhs = Statement::Rhs::Number;
-        s.expr = ParseExpression(c_);
+        s.expr = ParseExpression(c_, ExprOptions{false, &held_});
     }
 
     TokenCursor c_;
+    Reservation& held_;  // the script's syntax in the table budget
 };
 
 // Undoes "\n" in a Print string; every other character stands as it is.
@@ -241,7 +241,7 @@ public:
     std::string Run(std::string_view script)
     {
         std::vector<Statement> top;
-        ScriptReader(script).Read(procedures_, top);
+        ScriptReader(script, held_).Read(procedures_, top);
         bool invariance = false;
         lookFor(top, invariance);
         for (const auto& p : procedures_)
@@ -347,8 +347,10 @@ private:
             return;
         }
         case Statement::Kind::Print:
-            for (const PrintItem& item : s.items)
+            for (const PrintItem& item : s.items) {
                 out_ += item.isText ? printed(item.text) : std::to_string(number(item.text, item.where));
+                outHeld_.Resize(out_.capacity());
+            }
             return;
         case Statement::Kind::While: {
             long passes = 0;
@@ -569,6 +571,8 @@ private:
     bool checked_ = false;
     std::map<const Expr*, bdd> encoded_;
     std::string out_;
+    Reservation outHeld_;  // the output as it grows
+    Reservation held_;     // the script's syntax
 };
 
 } // namespace

@@ -46,7 +46,9 @@ public:
     std::string Render(const std::string& sourceName)
     {
         names();
+        noCircularDefinitions();
         std::string out;
+        Reservation held;
         out += "-- " + (sourceName.empty() ? std::string("model") : sourceName)
             + " for strictly typed SMV checkers: no processes, booleans as 0 .. 1\n\n";
         out += "MODULE main\n\nVAR\n\n";
@@ -99,11 +101,17 @@ public:
             for (std::size_t k = 0; k < parts.size(); ++k)
                 out += (k > 0 ? "\n   & " : "") + std::string("(") + parts[k] + ")";
             out += ")\n";
+            // One constraint a process over every variable: the text grows
+            // with processes times variables, within the table budget.
+            held.Resize(out.capacity());
         }
         for (const Property& prop : m_.Properties()) {
             const std::string body = truth(*prop.decl->formula, prop.process, false);
-            out += prop.decl->kind == SpecDecl::Kind::Always ? "\nSPEC AG (" + body + ")\n"
-                                                             : "\nINVARSPEC (" + body + ")\n";
+            // Both kinds say that p holds in every reachable state. A CTL
+            // SPEC AG of the strict checkers reads only the states with an
+            // infinite future, so a deadlock state would escape it: each is
+            // an INVARSPEC.
+            out += "\nINVARSPEC (" + body + ")\n";
         }
         return out;
     }
@@ -112,6 +120,76 @@ private:
     [[noreturn]] static void refuse(Position where, const std::string& why)
     {
         throw InputError(where, "cannot be rendered for strict checkers: " + why);
+    }
+
+    // A definition that depends on itself, through other definitions or
+    // the actual parameters of its process, has no value: the checker
+    // refuses it where it is read, and a strict checker could not read the
+    // rendering at all. The walk keeps its own stack, so long chains of
+    // definitions do not exhaust the program's.
+    void noCircularDefinitions()
+    {
+        using Node = std::pair<int, const DefineDecl*>;
+        std::map<Node, int> state;  // 1: on the current path, 2: done
+        struct Frame {
+            Node node;
+            std::vector<Node> refs;
+            std::size_t next = 0;
+        };
+        for (std::size_t p = 0; p < m_.Processes().size(); ++p) {
+            for (const DefineDecl& d : m_.Processes()[p].module->defines) {
+                const Node root{static_cast<int>(p), &d};
+                if (state.count(root))
+                    continue;
+                std::vector<Frame> path;
+                path.push_back(Frame{root, references(root), 0});
+                state[root] = 1;
+                while (!path.empty()) {
+                    Frame& top = path.back();
+                    if (top.next == top.refs.size()) {
+                        state[top.node] = 2;
+                        path.pop_back();
+                        continue;
+                    }
+                    const Node ref = top.refs[top.next++];
+                    const auto it = state.find(ref);
+                    if (it != state.end()) {
+                        if (it->second == 1)
+                            refuse(ref.second->where, "the definition of " + ref.second->name + " depends on itself");
+                        continue;
+                    }
+                    state[ref] = 1;
+                    path.push_back(Frame{ref, references(ref), 0});
+                }
+            }
+        }
+    }
+
+    // The definitions a definition's body names, directly or through the
+    // actual parameters it reads.
+    std::vector<std::pair<int, const DefineDecl*>> references(const std::pair<int, const DefineDecl*>& node) const
+    {
+        std::vector<std::pair<int, const DefineDecl*>> out;
+        std::vector<std::pair<const Expr*, int>> todo{{node.second->body.get(), node.first}};
+        while (!todo.empty()) {
+            const auto [e, process] = todo.back();
+            todo.pop_back();
+            if (e->kind == ExprKind::Name) {
+                const Resolved r = m_.Resolve(process, e->name);
+                if (r.kind == Resolved::Kind::Define)
+                    out.emplace_back(r.process, r.define);
+                else if (r.kind == Resolved::Kind::Parameter)
+                    todo.emplace_back(r.actual.get(), 0);
+                continue;
+            }
+            for (const ExprPtr& a : e->args)
+                todo.emplace_back(a.get(), process);
+            for (const CaseClause& c : e->clauses) {
+                todo.emplace_back(c.guard.get(), process);
+                todo.emplace_back(c.value.get(), process);
+            }
+        }
+        return out;
     }
 
     void names()

@@ -9,11 +9,14 @@
 //   with the variables it does not assign kept; initial values become INIT
 //   constraints;
 // - modules are flattened: parameters are replaced by their actual
-//   parameters and a module's definitions get the process name as prefix.
+//   parameters and a module's definitions get the process name as prefix;
+// - every property is an INVARSPEC: SPEC AG p says, as INVARSPEC p does,
+//   that p holds in every reachable state, also in a state without
+//   successor, which a strict checker's CTL SPEC would not read.
 // A model that still cannot be rendered (a value that may be symbolic
 // compared with <, <=, > or >=, a symbolic value compared with a number, a
-// name that is a word of the strict checkers) is refused with an
-// InputError at the place in question.
+// name that is a word of the strict checkers, a definition that depends on
+// itself) is refused with an InputError at the place in question.
 #pragma once
 
 #include "SmvModel.h"

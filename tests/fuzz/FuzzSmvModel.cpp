@@ -1,8 +1,10 @@
 // The bundled checker's reader of models (korrin-smv): every input is either
 // refused with a message or read, checked, answered and rendered for strict
 // checkers, within small limits, and never crashes. A model too large for
-// its limits is refused with a message as well.
+// its limits is refused with a message as well, and every byte the reader,
+// the encoding and the answer reserved in the table budget is given back.
 #include "SmvAnswer.h"
+#include "SmvBudget.h"
 #include "SmvChecker.h"
 #include "SmvStrict.h"
 
@@ -13,6 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     using namespace korrin::smvcheck;
+    static const std::size_t budget = (TableBudget::SetLimit(std::size_t(64) << 20), TableBudget::Limit());
+    (void)budget;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ModelLimits limits;
     limits.maxDomain = 64;
@@ -39,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     } catch (const InputError&) {
     } catch (const ResourceError&) {
     }
+    if (TableBudget::InUse() != 0)
+        __builtin_trap();
     return 0;
 }

@@ -1,6 +1,8 @@
 // The reader of the dialect: every construct the model writer emits, with
 // its irregular blanks, in LF and CR LF; and every other input refused with
 // its line and column.
+#include "SmvAnswer.h"
+#include "SmvStrict.h"
 #include "SmvTestSupport.h"
 
 #include "SmvModel.h"
@@ -178,6 +180,72 @@ TEST(SmvParser, RefusesNestingThatWouldExhaustTheStack)
         wide += " & x";
     wide += ";\n";
     EXPECT_NO_THROW(Model::FromText(wide));
+}
+
+// Chains of 20,000 operators of each kind: each is refused as nested too
+// deeply, or is read, checked, answered and rendered without exhausting the
+// stack anywhere on the way.
+TEST(SmvParser, LongOperatorChainsAreRefusedOrReadWithoutRecursion)
+{
+    struct Chain {
+        const char* label;
+        const char* first;
+        const char* each;  // repeated 20,000 times after the first operand
+        const char* last;
+        const char* refusal;  // nullptr: read and checked
+    };
+    const Chain chains[] = {
+        {"<->", "a", " <-> a", "", "nested too deeply"},
+        {"->", "a", " -> a", "", "nested too deeply"},
+        {"&", "a", " & a", "", nullptr},
+        {"|", "a", " | a", "", nullptr},
+        {"+", "(0", " + 0", ") = 0", nullptr},
+        {"-", "(0", " - 0", ") = 0", nullptr},
+        {"!", "", "!", "a", "nested too deeply"},
+        {"unary -", "(", "- ", "a) = 0", "nested too deeply"},
+        {"comparisons", "a", " = a", "", "do not chain"},
+        {"<-> in parentheses", "", "(a <-> ", "a", "nested too deeply"},
+    };
+    for (const Chain& c : chains) {
+        std::string formula = c.first;
+        const bool prefix = std::string(c.each).find('(') != std::string::npos;
+        for (int k = 0; k < 20000; ++k)
+            formula += c.each;
+        formula += c.last;
+        if (prefix)
+            formula += std::string(20000, ')');
+        const std::string text = "MODULE main\nVAR a : boolean;\nASSIGN init(a) := 1;\nINVARSPEC " + formula + "\n";
+        try {
+            const Model m = Model::FromText(text);
+            EXPECT_EQ(c.refusal, nullptr) << c.label << " was read";
+            Checker checker(m);
+            const std::vector<InvariantResult> results = checker.CheckProperties();
+            ASSERT_EQ(results.size(), 1u) << c.label;
+            EXPECT_FALSE(FormatAnswer(m, results).empty()) << c.label;
+            EXPECT_FALSE(RenderStrict(m).empty()) << c.label;
+        } catch (const InputError& e) {
+            ASSERT_NE(c.refusal, nullptr) << c.label << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.label << ": " << e.what();
+            EXPECT_EQ(e.Where().line, 4) << c.label;
+        }
+    }
+}
+
+// Definitions within definitions, each as deeply nested as the reader
+// allows: the encoding's recursion is bounded as a whole.
+TEST(SmvParser, NestingThroughDefinitionsIsBoundedAsAWhole)
+{
+    std::string text = "MODULE main\nVAR a : boolean;\nDEFINE\n";
+    for (int k = 0; k < 400; ++k)
+        text += "d" + std::to_string(k) + " := " + std::string(900, '!') + "d" + std::to_string(k + 1) + ";\n";
+    text += "d400 := a;\nINVARSPEC d0\n";
+    const Model m = Model::FromText(text);
+    try {
+        Checker(m).CheckProperties();
+        ADD_FAILURE() << "checked";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested too deeply"), std::string::npos) << e.what();
+    }
 }
 
 TEST(SmvParser, IdentifiersTakeTheDialectsCharacters)

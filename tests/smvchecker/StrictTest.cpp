@@ -65,7 +65,9 @@ TEST(SmvStrict, RendersTheDialectModel)
     EXPECT_TRUE(has(s, "(!(next(Fan_Temp) > 180)) & (loc_Fan_Cool = 1)")) << s;
     // Parameters replaced by their actual parameters; Time is not read.
     EXPECT_FALSE(has(s, "Time")) << s;
-    EXPECT_TRUE(has(s, "\nSPEC AG ((active_Cool = 1) | (loc_User_Cool_pre = 0))\n")) << s;
+    // SPEC AG p is written as the invariant it means.
+    EXPECT_TRUE(has(s, "\nINVARSPEC ((active_Cool = 1) | (loc_User_Cool_pre = 0))\n")) << s;
+    EXPECT_FALSE(has(s, "SPEC AG")) << s;
 }
 
 TEST(SmvStrict, RendersEverySampleModel)
@@ -85,7 +87,8 @@ TEST(SmvStrict, RendersEverySampleModel)
         }
         EXPECT_FALSE(has(s, ": process")) << sample.name;
         EXPECT_TRUE(has(s, "\nrunning_process : {p_main, p_User, ")) << sample.name;
-        EXPECT_TRUE(has(s, "\nSPEC AG (")) << sample.name;
+        EXPECT_TRUE(has(s, "\nINVARSPEC (")) << sample.name;
+        EXPECT_FALSE(has(s, "SPEC AG")) << sample.name;
     }
 }
 
@@ -107,8 +110,8 @@ TEST(SmvStrict, FlattensModulesAndConvertsTruthAndNumbers)
     EXPECT_TRUE(has(s, "(next(b) = (case busy : 1; TRUE : 0; esac))")) << s;
     EXPECT_TRUE(has(s, "case p_more & (b != 0) : next(n) = (n + 1); TRUE : next(n) = n; esac")) << s;
     EXPECT_TRUE(has(s, "\nINVARSPEC ((n + b) != 0)\n")) << s;
-    EXPECT_TRUE(has(s, "\nSPEC AG (p_more | (n = 3))\n")) << s;
-    EXPECT_TRUE(has(s, "\nSPEC AG (q_more | (n = 3))\n")) << s;
+    EXPECT_TRUE(has(s, "\nINVARSPEC (p_more | (n = 3))\n")) << s;
+    EXPECT_TRUE(has(s, "\nINVARSPEC (q_more | (n = 3))\n")) << s;
     // main assigns b and keeps n.
     const std::string main = s.substr(s.find("-- main"), s.find("-- process p") - s.find("-- main"));
     EXPECT_TRUE(has(main, "(next(n) = n)")) << main;
@@ -137,6 +140,13 @@ TEST(SmvStrict, RefusesWhatStrictCheckersCannotRead)
         {"MODULE main\nVAR in : boolean;\n", 2, "reserved word"},
         {"MODULE main\nVAR d : {word, byte};\n", 2, "the value word of d is a reserved word"},
         {"MODULE main\nVAR e : {On, Off};\nINVARSPEC e\n", 3, "a symbolic value stands where a truth value belongs"},
+        // Circular definitions, read or not, through other definitions, in
+        // main and in a module.
+        {"MODULE main\nVAR x : boolean;\nDEFINE\nd := d + 1;\n", 4, "the definition of d depends on itself"},
+        {"MODULE main\nVAR x : boolean;\nDEFINE a := b & x;\nb := !a;\nINVARSPEC x\n", 3,
+         "the definition of a depends on itself"},
+        {"MODULE main\nVAR x : boolean; p : process P(x);\nMODULE P(v)\nDEFINE e := f | v;\n"
+         "f := case v : e; 1 : 0; esac;\nASSIGN next(v) := e;\n", 4, "the definition of e depends on itself"},
     };
     for (const Refusal& r : refusals) {
         try {

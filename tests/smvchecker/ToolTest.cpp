@@ -65,7 +65,16 @@ TEST(SmvTool, ChecksRendersAndReportsThroughItsExitCode)
 
     const ToolRun strict = tool({"--strict", model});
     EXPECT_EQ(strict.code, kExitOk);
-    EXPECT_NE(strict.out.find("\nSPEC AG (x < 2)\n"), std::string::npos) << strict.out;
+    EXPECT_NE(strict.out.find("\nINVARSPEC (x < 2)\n"), std::string::npos) << strict.out;
+
+    // A circular definition is refused by the rendering as by the check.
+    const std::string circular
+        = write(dir, "circular.smv", "MODULE main\nVAR x : boolean;\nDEFINE a := b;\nb := a;\nINVARSPEC x\n");
+    const ToolRun refused = tool({"--strict", circular});
+    EXPECT_EQ(refused.code, kExitInputError);
+    EXPECT_NE(refused.err.find(":3:8: cannot be rendered for strict checkers: the definition of a depends on itself"),
+              std::string::npos) << refused.err;
+    EXPECT_TRUE(refused.out.empty());
 
     // A model error: file, line and column, and nothing on the output.
     const std::string bad = write(dir, "bad.smv", "MODULE main\nVAR x : boolean;\nASSIGN next(x) := y;\n");
@@ -187,6 +196,83 @@ TEST(SmvTools, AFailureLeavesAnAnswerWithoutVerdictAndTheErrorText)
     QFile::remove(QString::fromStdString(tools.Path("GoodOrder.ord")));
     EXPECT_EQ(tools.Start("RunSMVPC.sh"), 0);
     EXPECT_NE(tools.Read("Run.txt").find("GoodOrder.ord: cannot be read"), std::string::npos);
+}
+
+// The program itself, started as the drivers start it, on hostile models:
+// each is refused with a message and its exit code, never ended by a signal.
+TEST(SmvTool, TheProgramRefusesHostileModelsWithAMessage)
+{
+    struct Hostile {
+        const char* label;
+        std::string text;
+        int code;
+        const char* message;
+    };
+    std::string iff = "MODULE main\nVAR a : boolean;\nINVARSPEC a";
+    for (int k = 0; k < 20000; ++k)
+        iff += " <-> a";
+    iff += "\n";
+    std::string wide = "MODULE main\nVAR\n";
+    for (int k = 0; k < 200; ++k)
+        wide += "v" + std::to_string(k) + " : 0 .. 65535;\n";
+    std::string properties = "MODULE main\nVAR x : boolean;\n";
+    for (int k = 0; k < 1'000'000; ++k)
+        properties += "INVARSPEC x\n";
+    std::string variables = "MODULE main\nVAR\n";
+    for (int k = 0; k < 1'000'000; ++k)
+        variables += "x" + std::to_string(k) + " : boolean;\n";
+    const Hostile models[] = {
+        {"a chain of 20,000 <->", iff, kExitInputError, ":3:"},
+        {"200 variables of 0 .. 65535", wide, kExitTooLarge, "need more than 128 MB"},
+        {"a million INVARSPEC lines", properties, kExitTooLarge, "need more than 128 MB"},
+        {"a million variable lines", variables, kExitTooLarge, "the model has more than 4000 variables"},
+    };
+    QTemporaryDir dir;
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("korrin-smv");
+    for (const Hostile& h : models) {
+        const std::string path = write(dir, "hostile.smv", h.text);
+        QProcess p;
+        p.start(program, {QString::fromStdString(path)});
+        ASSERT_TRUE(p.waitForFinished(300000)) << h.label;
+        const std::string err = p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << h.label;
+        EXPECT_EQ(p.exitCode(), h.code) << h.label << ": " << err;
+        EXPECT_NE(err.find(h.message), std::string::npos) << h.label << ": " << err;
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty()) << h.label;
+    }
+}
+
+// scripts/check-models-strict with a stand-in for NuSMV on the PATH that
+// answers as NuSMV does: every SPEC before any INVARSPEC, each property true
+// when it names "holds". The verdicts are matched property by property.
+TEST(SmvTools, TheStrictComparisonMatchesVerdictsByProperty)
+{
+    QTemporaryDir dir;
+    const std::string model = write(dir, "order.smv",
+                                    "MODULE main\nVAR x : 0 .. 3;\nASSIGN init(x) := 0;\n"
+                                    "next(x) := case x < 3 : x + 1; TRUE : x; esac;\n"
+                                    "DEFINE holds := x <= 3; fails := x < 3;\n"
+                                    "INVARSPEC fails\nSPEC AG holds\nINVARSPEC holds\n");
+    QDir(dir.path()).mkdir("fake");
+    const std::string fake = write(dir, "fake/NuSMV",
+                                   "#!/bin/sh\n"
+                                   "verdict='{ print p \" \" substr($0, index($0, \"(\")) \" is \" "
+                                   "(index($0, \"holds\") ? \"true\" : \"false\") }'\n"
+                                   "awk -v p='-- specification' \"/^SPEC /$verdict\" \"$1\"\n"
+                                   "awk -v p='-- invariant' \"/^INVARSPEC /$verdict\" \"$1\"\n");
+    QFile::setPermissions(QString::fromStdString(fake), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", dir.filePath("fake") + ":" + env.value("PATH"));
+    env.insert("KORRIN_BUILD_DIR", QDir(QCoreApplication::applicationDirPath()).filePath(".."));
+    p.setProcessEnvironment(env);
+    p.start("bash", {QStringLiteral(KORRIN_SOURCE_DIR "/scripts/check-models-strict"), QString::fromStdString(model)});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const std::string out = p.readAllStandardOutput().toStdString() + p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << out;
+    EXPECT_NE(out.find("false true true"), std::string::npos) << out;
+    EXPECT_NE(out.find("agree"), std::string::npos) << out;
+    EXPECT_EQ(out.find("DIFFER"), std::string::npos) << out;
 }
 
 } // namespace
