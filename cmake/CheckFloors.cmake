@@ -11,7 +11,14 @@
 # Files outside a ui/ folder are built into korrin_core and include no
 # header of a ui/ folder (korrin_ui) on any floor.
 #
+# Smart play-out (smv/, modelcheck/) reads play-out's state only through
+# the view play-out installs (model/IPlayoutView.h): it includes none of
+# play-out's managers (playout/mgr*.h), its registry of live copies, a copy
+# or its engine, and asks no singleton for the execution manager.
+#
 #   cmake -DROOT=<path of Source/Korrin> -P CheckFloors.cmake
+#
+# A relative ROOT is taken from the current folder.
 #
 # Prints one line per climbing include, "floors: <file> includes <header>:
 # <why>", and fails when there is any. A folder that is not in the table
@@ -22,6 +29,8 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT OR NOT IS_DIRECTORY "${ROOT}")
   message(FATAL_ERROR "floors: give the folder to check with -DROOT=<path of Source/Korrin>")
 endif()
+# The glob below lists nothing under a relative folder.
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 set(floor_core 1)
 set(floor_model 2)
@@ -33,6 +42,12 @@ set(floor_shell 4)
 # Files directly in the root: the program's main().
 set(floor_ 5)
 set(floor_names none core model subsystems shell program)
+
+# Folders that read play-out's state through its view only, the play-out
+# headers they must not include, and the text they must not hold.
+set(view_readers smv modelcheck)
+set(view_hidden "^playout/(mgr[^/]*|clsRunningCopies|clsLSCCopy|utlExecUtils)\\.h$")
+set(view_hidden_text "Singletons::Get<[ \t]*mgrExecutionMgr[ \t]*>")
 
 # The first folder of a path relative to ROOT ("" for a file in ROOT).
 function(floors_folder path out)
@@ -54,6 +69,9 @@ endfunction()
 
 file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/*.h" "${ROOT}/*.cpp")
 list(SORT sources)
+if(NOT sources)
+  message(FATAL_ERROR "floors: no .h or .cpp file under ${ROOT}")
+endif()
 set(climbs 0)
 foreach(source IN LISTS sources)
   floors_folder("${source}" folder)
@@ -65,6 +83,14 @@ foreach(source IN LISTS sources)
   set(floor ${floor_${folder}})
   floors_in_ui("${source}" source_ui)
   get_filename_component(dir "${source}" DIRECTORY)
+  list(FIND view_readers "${folder}" view_reader)
+  if(view_reader GREATER -1)
+    file(STRINGS "${ROOT}/${source}" asks REGEX "${view_hidden_text}")
+    foreach(ask IN LISTS asks)
+      message("floors: ${source} asks for the execution manager: smart play-out reads play-out through model/IPlayoutView.h")
+      math(EXPR climbs "${climbs} + 1")
+    endforeach()
+  endif()
   file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     if(NOT line MATCHES "\"([^\"]+)\"")
@@ -93,7 +119,10 @@ foreach(source IN LISTS sources)
     endif()
     set(target_floor ${floor_${target_folder}})
     floors_in_ui("${target}" target_ui)
-    if(target_floor GREATER floor)
+    if(view_reader GREATER -1 AND target MATCHES "${view_hidden}")
+      message("floors: ${source} includes ${target}: smart play-out reads play-out through model/IPlayoutView.h")
+      math(EXPR climbs "${climbs} + 1")
+    elseif(target_floor GREATER floor)
       list(GET floor_names ${floor} from)
       list(GET floor_names ${target_floor} to)
       message("floors: ${source} includes ${target}: the ${from} floor climbs to the ${to} floor")

@@ -159,6 +159,7 @@ void repInstance::CreateDefaultLocations()
     };
     m_locations.clear();
     m_largestElemID = -1;
+    dropLocationIndex();
     for (const auto& d : defaults) {
         auto location = std::make_shared<repInstLocation>();
         location->SetInstance(weak_from_this().lock());
@@ -171,12 +172,37 @@ void repInstance::CreateDefaultLocations()
 
 std::shared_ptr<repInstLocation> repInstance::GetElementLocation(const ILSCElement& element) const
 {
-    for (const auto& location : m_locations) {
-        auto e = location->LSCElem();
-        if (e && e->ID() == element.ID())
-            return location;
+    const int id = element.ID();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!m_locationsIndexed)
+            buildLocationIndex();
+        const auto it = m_locationByElemID.find(id);
+        if (it == m_locationByElemID.end())
+            return nullptr;
+        const auto found = it->second->LSCElem();
+        if (found && found->ID() == id)
+            return it->second;
+        // The location's element is gone: the index is built again, where
+        // a later location of the same ID may answer.
+        dropLocationIndex();
     }
     return nullptr;
+}
+
+void repInstance::buildLocationIndex() const
+{
+    m_locationByElemID.clear();
+    for (const auto& location : m_locations) {
+        if (const auto element = location->LSCElem())
+            m_locationByElemID.try_emplace(element->ID(), location);
+    }
+    m_locationsIndexed = true;
+}
+
+void repInstance::dropLocationIndex() const
+{
+    m_locationByElemID.clear();
+    m_locationsIndexed = false;
 }
 
 bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
@@ -221,6 +247,11 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
         location->SetTemperature(ChartHooks::Get().EditingTemperature());
     m_locations.insert(m_locations.begin() + (insertAt - 1), location);
     renumberFrom(insertAt);
+    // No location with a live element has the ID (it would have been found
+    // above), so the new one answers for it; an entry left by a location
+    // whose element is gone is worked out again.
+    if (m_locationsIndexed && !m_locationByElemID.try_emplace(element->ID(), location).second)
+        dropLocationIndex();
     if (m_largestElemID >= 0)
         m_largestElemID = std::max(m_largestElemID, element->ID());
     return true;
@@ -242,6 +273,7 @@ void repInstance::DeleteLocation(const ILSCElement& element)
         if (m_locations[static_cast<std::size_t>(slot - 1)]->ElemID() == element.ID()) {
             m_locations.erase(m_locations.begin() + (slot - 1));
             renumberFrom(slot);
+            dropLocationIndex();
             return;
         }
     }
@@ -251,6 +283,7 @@ void repInstance::CompleteLoadingLocations(repLSC& chart)
 {
     for (const auto& location : m_locations)
         location->CompleteLoading(chart);
+    dropLocationIndex();
 }
 
 QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
@@ -304,6 +337,7 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
     lsc.InstancesChanged();
     m_locations = std::move(locations);
     m_largestElemID = -1;
+    dropLocationIndex();
     return QString();
 }
 

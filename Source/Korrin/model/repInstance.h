@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QDomDocument;
@@ -85,6 +86,11 @@ public:
     void InitSelf(repLSC& chart, const QString& appObjectID);
 
     // The first location of the element (by ID); nullptr when none.
+    // Answered from an index of the line's locations by element ID, kept
+    // as locations are added and dropped when the line changes otherwise
+    // (a deletion, a load, resolving loaded locations). An element keeps
+    // its ID while it stands on a line; a location whose element is gone
+    // no longer answers.
     std::shared_ptr<repInstLocation> GetElementLocation(const ILSCElement& element) const;
     // Inserts the element's location before the first location with a
     // greater display order; nothing when the element already has one.
@@ -137,6 +143,10 @@ private:
     // The largest element ID a location of the line has had, worked out on
     // first use (a location's element ID never grows afterwards).
     int largestElemID() const;
+    // The index of GetElementLocation: built on first use, dropped by every
+    // change of the line but an added location, which it takes in.
+    void buildLocationIndex() const;
+    void dropLocationIndex() const;
 
     // The ID's text and its number, set together: play-out compares
     // instances by number on every step.
@@ -157,6 +167,9 @@ private:
     int m_ExecMode = 0;
     std::vector<std::shared_ptr<IAppObject>> m_forbiddenObjects;
     mutable int m_largestElemID = -1; // -1: not worked out yet
+    // Element ID -> the first location whose element has it.
+    mutable std::unordered_map<int, std::shared_ptr<repInstLocation>> m_locationByElemID;
+    mutable bool m_locationsIndexed = false;
 };
 
 } // namespace korrin

@@ -18,13 +18,12 @@
 #include "application/repFunctionInfo.h"
 #include "application/utlConfigHandler.h"
 #include "core/Singletons.h"
+#include "model/IPlayoutView.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repMethodInfo.h"
 #include "model/repRepository.h"
 #include "model/repVariable.h"
-#include "playout/clsRunningCopies.h"
-#include "playout/mgrExecutionMgr.h"
 #include "runs/clsRunEvent.h"
 #include "smv/utlMCUtils.h"
 
@@ -149,16 +148,16 @@ void utlMCManager::ComputeSuperStep()
 void utlMCManager::SatisfyLSC(bool random)
 {
     m_checkKind = kSatisfyCheck;
-    const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
-    if (copies.RegistLSCs() == 0) {
+    const IPlayoutView& playout = PlayoutViews::Current();
+    if (playout.ChosenCharts() == 0) {
         warn(QStringLiteral("No existential chart chosen"));
         return;
     }
-    if (copies.RegistLSCs() > 1) {
+    if (playout.ChosenCharts() > 1) {
         warn(QStringLiteral("More than one chart chosen"));
         return;
     }
-    const std::shared_ptr<repLSC> chart = copies.RegistLSC(1);
+    const std::shared_ptr<repLSC> chart = playout.ChosenChart(1);
     if (!chart || chart->Mode() != repLSC::kExistential) {
         warn(QStringLiteral("Chart chosen is not an existential one"));
         return;

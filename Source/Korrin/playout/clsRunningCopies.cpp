@@ -67,7 +67,7 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
         --slot;
     }
     m_copies.insert(m_copies.begin() + static_cast<std::ptrdiff_t>(slot), copy);
-    hold(copy->LSC().get());
+    hold(copy);
     Singletons::Get<mgrStatisticsMgr>().AddCopy();
 }
 
@@ -211,7 +211,7 @@ void clsRunningCopies::AddTracedCopy(const std::shared_ptr<clsLSCCopy>& copy)
         return;
     copy->SetID(NextCopyID());
     m_traced.push_back(copy);
-    hold(copy->LSC().get());
+    hold(copy);
 }
 
 void clsRunningCopies::RemoveTracedCopy(const clsLSCCopy& copy)
@@ -273,12 +273,8 @@ bool clsRunningCopies::IsBefore(const repLSC& p, const repLSC& q) const
 
 int clsRunningCopies::NextCopyID() const
 {
-    int highest = 0;
-    for (const auto& copy : m_copies)
-        highest = std::max(highest, copy ? copy->ID() : 0);
-    for (const auto& copy : m_traced)
-        highest = std::max(highest, copy ? copy->ID() : 0);
-    return highest + 1;
+    const int highest = m_heldCopyIDs.empty() ? 0 : m_heldCopyIDs.rbegin()->first;
+    return std::max(highest, 0) + 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -334,10 +330,20 @@ void clsRunningCopies::release(const repLSC* lsc)
         m_heldCharts.erase(it);
 }
 
+void clsRunningCopies::hold(const std::shared_ptr<clsLSCCopy>& copy)
+{
+    hold(copy->LSC().get());
+    ++m_heldCopyIDs[copy->ID()];
+}
+
 void clsRunningCopies::release(const std::shared_ptr<clsLSCCopy>& copy)
 {
-    if (copy)
-        release(copy->LSC().get());
+    if (!copy)
+        return;
+    release(copy->LSC().get());
+    const auto it = m_heldCopyIDs.find(copy->ID());
+    if (it != m_heldCopyIDs.end() && --it->second <= 0)
+        m_heldCopyIDs.erase(it);
 }
 
 } // namespace korrin

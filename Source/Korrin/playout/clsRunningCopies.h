@@ -98,7 +98,9 @@ public:
     // p whose chart is not in the search order.
     bool IsBefore(const repLSC& p, const repLSC& q) const;
     // 1 + the highest number among the running and traced copies; 1 when
-    // there is none.
+    // there is none. Answered from a tally of the copies' numbers kept as
+    // copies are added and removed, not by walking the lists (a copy keeps
+    // the number the registry gave it while it is listed).
     int NextCopyID() const;
 
 private:
@@ -120,6 +122,8 @@ private:
     void hold(const repLSC* lsc);
     void release(const repLSC* lsc);
     void release(const std::shared_ptr<clsLSCCopy>& copy);
+    // Count a listed copy's chart and number in (hold) or out (release).
+    void hold(const std::shared_ptr<clsLSCCopy>& copy);
 
     std::vector<std::shared_ptr<clsLSCCopy>> m_copies;
     std::vector<std::shared_ptr<repLSC>> m_orig;
@@ -130,6 +134,8 @@ private:
     QHash<QString, int> m_ranks;
     // Chart number -> how many clones and copies of the four lists hold it.
     std::map<int, int> m_heldCharts;
+    // Copy number -> how many running and traced copies have it.
+    std::map<int, int> m_heldCopyIDs;
     mutable clsMinimalMsgIndex m_univIndex;
     mutable clsMinimalMsgIndex m_registIndex;
     mutable bool m_univIndexed = false;

@@ -3,6 +3,7 @@
 #include "IChartWindowService.h"
 #include "IModelCheckManager.h"
 #include "clsLSCCopy.h"
+#include "clsPlayoutView.h"
 #include "application/mgrClockMgr.h"
 #include "utlLSCMonitorHandler.h"
 #include "application/IAppObject.h"
@@ -15,6 +16,7 @@
 #include "application/repInternalObject.h"
 #include "application/repProperty.h"
 #include "model/ChartHooks.h"
+#include "model/IPlayoutView.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
@@ -534,6 +536,14 @@ void mgrExecutionMgr::InstallChartSources()
                                  return lookup(Singletons::Get<mgrExecutionMgr>(), id);
                              }});
     }
+    // Smart play-out reads the live copies and chart lists through the view;
+    // like the sources above, asking creates no manager.
+    PlayoutViews::Install(std::make_shared<clsPlayoutView>([]() -> clsPlayoutView::Parts {
+        if (!Singletons::Exists<mgrExecutionMgr>())
+            return {};
+        mgrExecutionMgr& manager = Singletons::Get<mgrExecutionMgr>();
+        return {&manager.RunningCopies(), &manager.ExecUtils()};
+    }));
 }
 
 } // namespace korrin

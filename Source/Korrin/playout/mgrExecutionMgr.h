@@ -152,7 +152,9 @@ public:
     // Adds play-out's charts to the places where the symbol table looks for
     // the chart of a variable: the universal clones "(u)", the running
     // copies "(c)", the traced clones "(r)", the traced copies "(t)" and
-    // the played chart "(p)". Called once at start-up (tests: per case).
+    // the played chart "(p)"; and installs play-out's view of its live
+    // copies and chart lists, which smart play-out reads (PlayoutViews).
+    // Called once at start-up (tests: per case).
     static void InstallChartSources();
 
 signals:

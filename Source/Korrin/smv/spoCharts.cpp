@@ -6,20 +6,11 @@
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
-#include "playout/clsLSCCopy.h"
-#include "playout/clsLSCCut.h"
-#include "playout/clsRunningCopies.h"
-#include "playout/mgrExecutionMgr.h"
-#include "playout/utlExecUtils.h"
+#include "model/IPlayoutView.h"
 
 namespace korrin {
 
 namespace {
-
-clsRunningCopies& registry()
-{
-    return Singletons::Get<mgrExecutionMgr>().RunningCopies();
-}
 
 // A side of a message that no instance of the chart can take: the chart has
 // no instance of the side's object, and the object has no class whose
@@ -44,12 +35,11 @@ int spoCharts::FindPlayoutCharts()
 {
     spoData& data = Singletons::Get<spoData>();
     data.SetCharts(0);
-    const clsRunningCopies& copies = registry();
-    for (int i = 1; i <= copies.Copies(); ++i) {
-        const auto copy = copies.Copy(i);
-        const auto cut = copy ? copy->Cut() : nullptr;
-        if (cut && copy->LSC() && !spoLocations::CutInPrechart(*cut))
-            appendChart(copy->LSC());
+    const IPlayoutView& playout = PlayoutViews::Current();
+    for (int i = 1; i <= playout.Copies(); ++i) {
+        const auto chart = playout.CopyChart(i);
+        if (chart && playout.CopyHasCut(i) && !spoLocations::NextInPrechart(*chart, playout.CopyNextLocations(i)))
+            appendChart(chart);
     }
     if (data.Charts() == 0)
         return 0;
@@ -71,24 +61,24 @@ int spoCharts::FindExistentialAndCopyCharts()
 {
     spoData& data = Singletons::Get<spoData>();
     data.SetCharts(0);
-    const clsRunningCopies& copies = registry();
-    for (int i = 1; i <= copies.Copies(); ++i) {
-        if (const auto copy = copies.Copy(i); copy && copy->LSC())
-            appendChart(copy->LSC());
+    const IPlayoutView& playout = PlayoutViews::Current();
+    for (int i = 1; i <= playout.Copies(); ++i) {
+        if (const auto chart = playout.CopyChart(i))
+            appendChart(chart);
     }
-    if (const auto traced = copies.RegistLSC(1))
+    if (const auto traced = playout.ChosenChart(1))
         appendChart(traced);
     return data.Charts();
 }
 
 void spoCharts::closeUnderRelevance()
 {
-    const clsRunningCopies& copies = registry();
+    const IPlayoutView& playout = PlayoutViews::Current();
     bool appended = true;
     while (appended) {
         appended = false;
-        for (int u = 1; u <= copies.UnivLSCs(); ++u) {
-            const auto univ = copies.UnivLSC(u);
+        for (int u = 1; u <= playout.UniversalCharts(); ++u) {
+            const auto univ = playout.UniversalChart(u);
             if (!univ || GetChartByOrigID(univ->OrigID()))
                 continue;
             if (ChartRelevant(*univ)) {
@@ -127,7 +117,7 @@ bool spoCharts::ChartRelevant(const repLSC& chart)
     }
     spoMessageList prechart;
     spoMessages::GetMessagesInPreChart(chart, prechart);
-    utlExecUtils& utils = Singletons::Get<mgrExecutionMgr>().ExecUtils();
+    const IPlayoutView& playout = PlayoutViews::Current();
     for (const auto& message : prechart) {
         const auto sender = message->FromInst();
         const auto receiver = message->ToInst();
@@ -139,10 +129,7 @@ bool spoCharts::ChartRelevant(const repLSC& chart)
             if (!candidate || sideMissing(*candidate, sender, senderClassless) ||
                 sideMissing(*candidate, receiver, receiverClassless))
                 continue;
-            // Searched from the chart's start, with no binding carried over.
-            clsLSCCut start;
-            start.SetInitialCut(*candidate);
-            produced = !utils.FindUnifiableMsg(*candidate, *message, 1, nullptr, start, false, 1).empty();
+            produced = playout.ProducesFromStart(*candidate, *message);
         }
         if (!produced)
             return false;

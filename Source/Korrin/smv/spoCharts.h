@@ -10,9 +10,9 @@
 // The closure repeats passes over the execution's universal charts until a
 // pass appends nothing; a pass appends a chart when no chart in scope stems
 // from the same specification chart and the chart is relevant to the scope
-// as it stands then (ChartRelevant). It reads play-out's registry and
-// utilities through the execution manager. No state; every member is
-// static.
+// as it stands then (ChartRelevant). It reads play-out's copies, chart
+// lists and start search through play-out's view (IPlayoutView). No state;
+// every member is static.
 #pragma once
 
 #include "spoData.h"

@@ -79,14 +79,20 @@ bool spoLocations::CutInPrechart(const clsLSCCut& cut)
     const repLSC* chart = cut.LSC();
     if (!chart)
         return false;
+    std::vector<std::shared_ptr<repInstLocation>> next;
     for (int i = 1; i <= cut.Locations(); ++i) {
         const auto location = cut.Location(i);
-        const auto instance = location ? location->Instance() : nullptr;
-        if (!instance)
-            continue;
-        // An instance at its last location has no location ahead.
-        const auto next = cut.GetInstanceNextLocation(*instance);
-        if (next && chart->IsInPreChart(next->DisplayOrder()))
+        if (const auto instance = location ? location->Instance() : nullptr)
+            next.push_back(cut.GetInstanceNextLocation(*instance));
+    }
+    return NextInPrechart(*chart, next);
+}
+
+bool spoLocations::NextInPrechart(const repLSC& chart, const std::vector<std::shared_ptr<repInstLocation>>& next)
+{
+    // An instance at its last location has no location ahead.
+    for (const auto& location : next) {
+        if (location && chart.IsInPreChart(location->DisplayOrder()))
             return true;
     }
     return false;

@@ -63,6 +63,9 @@ public:
     // ahead of it. An instance whose cut stands at its last location has
     // nothing ahead and is passed over.
     static bool CutInPrechart(const clsLSCCut& cut);
+    // The same for a cut given by the next locations of its instances (as
+    // play-out's view lists them) on the chart.
+    static bool NextInPrechart(const repLSC& chart, const std::vector<std::shared_ptr<repInstLocation>>& next);
 
     // Whether `other` (an instance of another object in the same chart, or
     // null) is coordinated with the instance: a symbolic instance and an

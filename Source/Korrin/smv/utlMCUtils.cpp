@@ -34,8 +34,7 @@
 #include "model/repRepository.h"
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
-#include "playout/clsRunningCopies.h"
-#include "playout/mgrExecutionMgr.h"
+#include "model/IPlayoutView.h"
 
 #include <QStringList>
 
@@ -124,7 +123,7 @@ int utlMCUtils::FindExistentialAndCopyCharts()
 
 int utlMCUtils::FindCopyCharts()
 {
-    return Singletons::Get<mgrExecutionMgr>().RunningCopies().Copies();
+    return PlayoutViews::Current().Copies();
 }
 
 std::shared_ptr<repLSC> utlMCUtils::GetChartByID(const QString& id)

@@ -28,10 +28,7 @@
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repSubLSC.h"
-#include "playout/clsLSCCopy.h"
-#include "playout/clsLSCCut.h"
-#include "playout/clsRunningCopies.h"
-#include "playout/mgrExecutionMgr.h"
+#include "model/IPlayoutView.h"
 
 namespace korrin {
 
@@ -63,18 +60,6 @@ const QString kTrue = QStringLiteral("1;");
 } // namespace writer_text
 
 namespace {
-
-// The running copy whose chart is `chart`; null when none is.
-std::shared_ptr<clsLSCCopy> copyOf(const repLSC& chart)
-{
-    const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
-    for (int i = 1; i <= copies.Copies(); ++i) {
-        const auto copy = copies.Copy(i);
-        if (copy && copy->LSC() && copy->LSC()->ID() == chart.ID())
-            return copy;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -250,10 +235,10 @@ void utlSMVUtils::assignChart(const repLSC& chart, int analysis) const
     const QStringList monitoring = hasPrechart ? QStringList{prechart + kTrue, active + kFalse, violated + kFalse}
                                                : QStringList{active + kTrue};
     if (analysis == kSuperStep) {
-        const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
-        if (copies.GetLSCCopyByLSCID(chart.ID()))
+        const IPlayoutView& playout = PlayoutViews::Current();
+        if (playout.CopyOfChart(chart.ID()) > 0)
             spoModelText::Write(running);
-        else if (copies.GetUnivLSCByID(chart.ID()))
+        else if (playout.IsUniversalChart(chart.ID()))
             spoModelText::Write(monitoring);
         return;
     }
@@ -269,8 +254,8 @@ void utlSMVUtils::assignLocations(const repLSC& chart, bool init, int analysis) 
     const auto prechart = chart.PreChart();
     // A running copy stands where its cut stands: an instance already past
     // some of its main chart's elements must not replay them.
-    const auto copy = init && analysis == kSuperStep ? copyOf(chart) : nullptr;
-    const auto cut = copy ? copy->Cut() : nullptr;
+    const IPlayoutView& playout = PlayoutViews::Current();
+    const int copy = init && analysis == kSuperStep ? playout.CopyOfChart(chart.ID()) : 0;
     QStringList lines;
     for (int i = 1; i <= chart.Instances(); ++i) {
         const auto instance = chart.Instance(i);
@@ -286,7 +271,7 @@ void utlSMVUtils::assignLocations(const repLSC& chart, bool init, int analysis) 
             continue;
         }
         int place = 0;
-        if (const auto at = cut ? cut->GetInstanceLocation(*instance) : nullptr) {
+        if (const auto at = copy > 0 ? playout.CopyLocation(copy, *instance) : nullptr) {
             place = std::clamp(at->Order() - spoLocations::GetFirstMain(*instance), 0,
                                spoLocations::GetLastLocation(*instance, chart, false));
         }

@@ -31,6 +31,7 @@
 #include "export/utlBelgianHandler.h"
 #include "diagram/utlTipPositioner.h"
 #include "model/ChartHooks.h"
+#include "model/IPlayoutView.h"
 #include "model/ElementKinds.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
@@ -364,6 +365,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 void ProgramWiring::Disconnect()
 {
     ChartHooks::Reset();
+    PlayoutViews::Install(nullptr);
     dlgAppObject::SetUsageQueries({}, {});
     PlayoutQuestions::Install(nullptr);
     ChartWindows::Install(nullptr);

@@ -1,0 +1,3 @@
+#include "../playout/mgrRunner.h"
+#include "smv/spoReader.h"
+#include "model/repThing.h"
