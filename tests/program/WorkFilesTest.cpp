@@ -129,8 +129,10 @@ TEST_F(WorkFilesTest, TheFirstWorkspaceSaveNeverPutsTwoFilesUnderOneName)
     button("Save");
     EXPECT_EQ(fileDialogs(),
               (QStringList{"Save Korrin Workspace", "Save Application Extensions", "Save Specification"}));
-    // The specification's dialog offered a specification's name.
-    EXPECT_EQ(QFileInfo(prompts->Records().at(2).text).fileName(), QStringLiteral("ws.xml"));
+    // The specification's dialog (after the notice that explains the
+    // extension's) offered a specification's name.
+    ASSERT_EQ(prompts->Records().size(), 4u);
+    EXPECT_EQ(QFileInfo(prompts->Records().at(3).text).fileName(), QStringLiteral("ws.xml"));
     // The workspace file is a workspace and does not name itself.
     EXPECT_EQ(rootOf(path(QStringLiteral("ws.ews"))), QStringLiteral("Workspace"));
     EXPECT_TRUE(workspace().SpecificationFile().isEmpty());

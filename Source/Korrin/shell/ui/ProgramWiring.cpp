@@ -5,9 +5,11 @@
 #include "dlgOptions.h"
 #include "frmMain.h"
 
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include "QtStepsProgress.h"
 #include "StepsProgress.h"
@@ -36,6 +38,7 @@
 #include "model/repSpecification.h"
 #include "modelcheck/utlMCManager.h"
 #include "shell/mgrWorkspaceMgr.h"
+#include "shell/utlGuiPanel.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
@@ -264,6 +267,11 @@ void connectRuns(frmMain& window)
         });
     mgrRunManager::SetWindowFactory(
         [frame = QPointer<frmMain>(&window)](mgrRunManager& manager) { return frmRunManager::Open(manager, frame); });
+    frmRunManager::SetWorkFolder([] {
+        const clsWorkSpace& work = Singletons::Get<mgrWorkspaceMgr>().Workspace();
+        const QString file = !work.WorkspaceFile().isEmpty() ? work.WorkspaceFile() : work.SpecificationPath();
+        return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+    });
     mgrRunManager::SetSaveDialog([frame = QPointer<frmMain>(&window)](repLSC& lsc) {
         return dlgSaveRunLSC::Choose(lsc, frame);
     });
@@ -342,6 +350,16 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
         QWidget* area = frame->ChartArea();
         return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
     });
+    // A panel's windows stand above the main window, owned by it: never
+    // above the dialogs and windows the user opens, nor above the windows
+    // of other programs (a second copy of Korrin included).
+    utlGuiPanel::SetAdopter([frame = QPointer<frmMain>(&window)](QWindow* shown) {
+        if (!frame || !frame->windowHandle() || shown == frame->windowHandle())
+            return;
+        if (shown->flags().testFlag(Qt::WindowStaysOnTopHint))
+            shown->setFlag(Qt::WindowStaysOnTopHint, false);
+        shown->setTransientParent(frame->windowHandle());
+    });
 
     // The explorer's "Convert To Belgian" writes the chart in the outside
     // chart format; the explorer reports the outcome.
@@ -386,6 +404,7 @@ void ProgramWiring::Disconnect()
     if (Singletons::Exists<mgrExecutionMgr>())
         Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(nullptr);
     mgrRunManager::SetWindowFactory(nullptr);
+    frmRunManager::SetWorkFolder(nullptr);
     mgrRunManager::SetMonitor(nullptr);
     utlLSCExecHandler::SetRunEventBuilder({});
     mgrRunManager::SetSaveDialog(nullptr);
@@ -402,6 +421,7 @@ void ProgramWiring::Disconnect()
     mgrBrowserMgr::SetChartExporter(nullptr);
     clsMainCommands::SetGraphDialog(nullptr);
     WindowPlacement::SetWorkArea(nullptr);
+    utlGuiPanel::SetAdopter(nullptr);
     utlIExplorerHandler::SetDocumentViewer(nullptr);
 }
 
