@@ -210,6 +210,7 @@ TEST_F(FirstStepsThroughTheProgramTest, ThePanelStandsBesideTheChartsAboveTheMai
     ASSERT_NE(panel->windowHandle(), nullptr);
     // Owned by the main window, not kept above every window.
     EXPECT_FALSE(panel->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(panel->windowType(), Qt::Tool); // the window system keeps it above its owner
     EXPECT_EQ(panel->windowHandle()->transientParent(), window()->windowHandle());
     // At the chart area's right edge, clear of a chart's name box at its left.
     const QRect frame = panel->windowHandle()->frameGeometry();

@@ -14,7 +14,7 @@ namespace {
 
 struct PanelWatch {
     std::function<void()> closed;
-    std::function<void(QWindow*)> adopt;
+    std::function<QWindow*(QWindow*)> adopt;
     bool hiding = false; // the program hides the panel itself
 };
 
@@ -54,8 +54,19 @@ void utlGuiPanel::Show()
             continue;
         // Each time it shows: the plug-in's window may have asked to stand
         // above every window.
-        if (panelWatch().adopt)
-            panelWatch().adopt(w);
+        if (panelWatch().adopt) {
+            panelWatch().hiding = true;
+            w = panelWatch().adopt(w);
+            // The window system reads the owner of a window as it maps it:
+            // map the panel again so the owner counts.
+            if (w) {
+                w->hide();
+                w->show();
+            }
+            panelWatch().hiding = false;
+            if (!w)
+                continue;
+        }
         if (w->property(kWatched).toBool())
             continue;
         w->setProperty(kWatched, true);
@@ -78,7 +89,7 @@ void utlGuiPanel::Hide()
     panelWatch().hiding = false;
 }
 
-void utlGuiPanel::SetAdopter(std::function<void(QWindow*)> adopt)
+void utlGuiPanel::SetAdopter(std::function<QWindow*(QWindow*)> adopt)
 {
     panelWatch().adopt = std::move(adopt);
 }

@@ -63,12 +63,16 @@ void frmMsgBox::ShowMsg(const QString& msg, bool modal)
     const int labelWidth = PixelsToTwips(text.width()) + 100;
     const int labelHeight = PixelsToTwips(text.height()) + 60;
     m_lblMsg->setText(msg);
-    m_lblMsg->setGeometry(playoutTwipsRect(kMsgLabelLeft, kMsgLabelTop, labelWidth, labelHeight));
     const int buttonTop = labelHeight + kMsgLabelTop + 40;
-    // Never narrower than its title, which the window manager would cut.
-    const int width = std::max(TwipsToPixels(labelWidth + kMsgLabelLeft + 100), MinimumWidthForTitle());
+    // Never narrower than its title, which the window manager would cut;
+    // in a window widened for it, the text and OK stand in the middle.
+    const int needed = TwipsToPixels(labelWidth + kMsgLabelLeft + 100);
+    const int width = std::max(needed, MinimumWidthForTitle());
+    const QRect label = playoutTwipsRect(kMsgLabelLeft, kMsgLabelTop, labelWidth, labelHeight)
+                            .translated((width - needed) / 2, 0);
+    m_lblMsg->setGeometry(label);
     const int buttonWidth = TwipsToPixels(kMsgButtonWidth);
-    m_cmdOK->setGeometry((width - buttonWidth) / 2, TwipsToPixels(buttonTop), buttonWidth,
+    m_cmdOK->setGeometry(label.center().x() - buttonWidth / 2, TwipsToPixels(buttonTop), buttonWidth,
                          TwipsToPixels(kMsgButtonHeight));
     setFixedSize(width, TwipsToPixels(buttonTop + kMsgButtonHeight + 440));
 

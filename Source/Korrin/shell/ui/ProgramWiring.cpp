@@ -5,6 +5,7 @@
 #include "dlgOptions.h"
 #include "frmMain.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
@@ -353,12 +354,26 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     // A panel's windows stand above the main window, owned by it: never
     // above the dialogs and windows the user opens, nor above the windows
     // of other programs (a second copy of Korrin included).
-    utlGuiPanel::SetAdopter([frame = QPointer<frmMain>(&window)](QWindow* shown) {
+    utlGuiPanel::SetAdopter([frame = QPointer<frmMain>(&window)](QWindow* shown) -> QWindow* {
         if (!frame || !frame->windowHandle() || shown == frame->windowHandle())
-            return;
-        if (shown->flags().testFlag(Qt::WindowStaysOnTopHint))
-            shown->setFlag(Qt::WindowStaysOnTopHint, false);
-        shown->setTransientParent(frame->windowHandle());
+            return shown;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() != shown)
+                continue;
+            // The window system keeps a tool window above the window that
+            // owns it; a plain window has no owner there.
+            Qt::WindowFlags flags = top->windowFlags() & ~Qt::WindowStaysOnTopHint;
+            if ((flags & Qt::WindowType_Mask) == Qt::Window)
+                flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+            if (flags != top->windowFlags())
+                top->setWindowFlags(flags); // hides it: the panel shows it again
+            top->winId();
+            if (QWindow* handle = top->windowHandle()) {
+                handle->setTransientParent(frame->windowHandle());
+                return handle;
+            }
+        }
+        return shown;
     });
 
     // The explorer's "Convert To Belgian" writes the chart in the outside
