@@ -1,4 +1,7 @@
-// Keeping a window above all others, without moving or resizing it.
+// Keeping a window above the program's others, without moving or resizing
+// it: a window with an owner (a parent widget) is kept above its owner, and
+// so never above other programs' windows; a window of its own is kept above
+// all others.
 #pragma once
 
 class QWidget;

@@ -98,7 +98,7 @@ TEST_F(ExplorerTreeTest, SubObjectsEndUnderTheirOwnersAndLeaveWithThem)
 
     const int before = explorer().GetLastNodeID();
     explorer().LoadApplication(*app());
-    EXPECT_EQ(explorer().GetLastNodeID(), before + 3); // one per node
+    EXPECT_EQ(explorer().GetLastNodeID(), before); // application nodes take no number from it
     EXPECT_EQ(children("Internal Objects"), QStringList{a->ID()});
     EXPECT_EQ(children(a->ID()), QStringList{b->ID()});
     EXPECT_EQ(children("GUI Objects"), QStringList{"ID1005"});

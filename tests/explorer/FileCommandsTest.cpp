@@ -43,7 +43,11 @@ TEST_F(FileCommandsTest, TheFirstSaveWorkspaceAsksInAFixedOrder)
     files.SaveWorkspace();
     EXPECT_EQ(dialogTitles(),
               (QStringList{"Save Korrin Workspace", "Save Application Extensions", "Save Specification"}));
-    EXPECT_EQ(prompts->Records().at(1).extra, QStringLiteral("Engine Extension (XML) Files (*.ext)|*.ext"));
+    // Before the extension's dialog, a notice says why it follows.
+    ASSERT_EQ(prompts->Records().size(), 4u);
+    EXPECT_EQ(prompts->Records().at(1).kind, PromptRecord::Kind::MessageBox);
+    EXPECT_EQ(prompts->Records().at(1).text, clsFileCommands::ExtensionFileNotice());
+    EXPECT_EQ(prompts->Records().at(2).extra, QStringLiteral("Engine Extension (XML) Files (*.ext)|*.ext"));
     ASSERT_TRUE(QFileInfo::exists(path("work.ews")));
     const xml::LoadResult saved = xml::LoadFile(path("work.ews"));
     ASSERT_TRUE(saved.ok());
@@ -161,9 +165,8 @@ TEST_F(FileCommandsTest, AGuiApplicationReplacesTheWholeApplicationSection)
     EXPECT_EQ(text(app()->GUIObject(1)->ID()), app()->GUIObject(1)->strName());
     EXPECT_EQ(explorer().Node(extra->ID()), nullptr);
     EXPECT_TRUE(children("Internal Objects").isEmpty());
-    const int nodes = app()->GUIObjects() + app()->Classes() + app()->IntObjects() + app()->FuncLibs()
-                      + app()->AppTypes();
-    EXPECT_EQ(explorer().GetLastNodeID(), counter + nodes);
+    // The application's nodes take no number from the node counter.
+    EXPECT_EQ(explorer().GetLastNodeID(), counter);
 }
 
 TEST_F(FileCommandsTest, AddSpecificationMergesAboveTheCounterAndKeepsTheName)

@@ -453,7 +453,8 @@ TEST_F(UserSessionTest, AWorkspaceBuiltThroughTheMenusComesBackWhole)
     menu("mnuFileSaveWorkspace");
     EXPECT_EQ(fileDialogs(),
               (QStringList{"Save Korrin Workspace", "Save Application Extensions", "Save Specification"}));
-    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    // The one message says why the extension's dialog follows.
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Korrin: ") + clsFileCommands::ExtensionFileNotice()});
     for (const char* file : {"session.ews", "session.ext", "session.xml"})
         ASSERT_TRUE(QFileInfo::exists(path(QLatin1String(file)))) << file;
     EXPECT_EQ(prompts->PendingAnswers(), 0u);

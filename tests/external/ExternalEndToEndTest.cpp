@@ -9,6 +9,7 @@
 #include "AssembledProgram.h"
 
 #include "LampFanPanel.h"
+#include "TopMost.h"
 #include "CallText.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
@@ -127,7 +128,9 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
     ASSERT_FALSE(window.isNull());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("External Event Manager"));
     EXPECT_EQ(window->parentWidget(), this->window());
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Kept above the main window through its owner, not above every window.
+    EXPECT_TRUE(IsTopMost(window));
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
     menu("mnuToolsExternalMgr");
     EXPECT_EQ(frmExternalManager::Current(), window.data());

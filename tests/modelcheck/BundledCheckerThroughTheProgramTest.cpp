@@ -14,6 +14,7 @@
 
 #include "core/mgrEnvironmentMgr.h"
 #include "model/repInstance.h"
+#include "modelcheck/utlMCManager.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "core/mgrOptionsMgr.h"
@@ -205,6 +206,11 @@ TEST_F(BundledCheckerThroughTheProgramTest, SatisfyFromAnyConfigurationPlaysTheR
     ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
     EXPECT_TRUE(messages().first().startsWith(QLatin1String("About to set the following configuration ...")))
         << messages().first().toStdString();
+    // The chart's model holds no property, so the start state sets no value:
+    // the notice says that every property is cleared.
+    EXPECT_EQ(messages().first(), utlMCManager::ConfigurationNotice(QString()));
+    EXPECT_GT(messages().first().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 1)
+        << messages().first().toStdString();
     // Play-out reports the traced chart satisfied, and nothing else.
     EXPECT_EQ(confirmed.texts.join(QLatin1Char('|')).replace(QLatin1String("\r\n"), QLatin1String("\n")),
               "Chart Warming up a station Was Traced Successfully.\nClosing diagram ...");
@@ -230,7 +236,16 @@ TEST_F(BundledCheckerThroughTheProgramTest, SatisfyFromAnyConfigurationPlaysTheR
     EXPECT_EQ(ValueOf(QStringLiteral("ID1002")), "On");
     EXPECT_EQ(ValueOf(QStringLiteral("ID1005")), "Med");
     EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "120");
-    EXPECT_TRUE(Traced().contains(run.join(QLatin1Char('\n')))) << Traced().toStdString();
+    // Each line says what the user knows of the event, the model's name
+    // kept after it.
+    QStringList details;
+    for (const QString& line : Traced().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(line.contains(QLatin1String(" -> "))) << line.toStdString();
+        details << line.section(QLatin1Char('['), -1).chopped(1);
+    }
+    EXPECT_EQ(details, run) << Traced().toStdString();
+    EXPECT_TRUE(Traced().contains(QLatin1String("User -> Switch3_1: State = Med, sent   [_Med_ID0001_ID1005_s (1)]")))
+        << Traced().toStdString();
 }
 
 } // namespace

@@ -353,8 +353,10 @@ TEST_F(MCManagerTest, EachAnswerOfASatisfyCheckShowsItsWarningEndsTheProgressAnd
          {"FinishStep 2", "End"}, false, {}},
         {"no verdict", "ModelcheckerFailure", false, true, {"! ModelChecker failure, probably bug in translation"},
          {"FinishStep 2", "End"}, false, {}},
+        // Each event as the user knows it, the model's name after it.
         {"a run, logged", run, false, true, {}, {"FinishStep 1", "End"}, true,
-         {"Power_On_ID0001_ID1001_s (1)", "Power_On_ID0001_ID1001_r (2)"}},
+         {"User -> Oven: On, sent   [Power_On_ID0001_ID1001_s (1)]",
+          "User -> Oven: On, received   [Power_On_ID0001_ID1001_r (2)]"}},
         {"a run, LogEvents off", run, false, false, {}, {"FinishStep 1", "End"}, true, {}},
         // An SMV driver's empty run with Fail set is kept.
         {"the empty answer", "", false, true, {"- Error Loading Run from "}, {"FinishStep 2", "End"}, true, {}},
@@ -399,7 +401,8 @@ TEST_F(MCManagerTest, TheRunsInitialConfigurationIsShownAndSetOnlyFromAnyConfigu
     const PromptRecord& box = m_prompts->Records()[0];
     EXPECT_EQ(box.icon, MsgIcon::None);
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
-    EXPECT_EQ(box.text, "About to set the following configuration ...\r\nHeat H1.Temp to 42\r\n");
+    EXPECT_EQ(box.text, "About to set the following configuration ...\r\nHeat H1.Temp to 42\r\n"
+                        "Every other property of the application is cleared.\r\n");
     EXPECT_EQ(utlAppMgrUtils().GetObjValue(*m_h1, *temp), "42");
     EXPECT_EQ(manager->MCEvents(), 1);
 

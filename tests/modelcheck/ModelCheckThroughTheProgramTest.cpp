@@ -207,7 +207,8 @@ TEST_F(ModelCheckThroughTheProgramTest, SatisfyFromAnyConfigurationSetsTheCounte
     EXPECT_EQ(messages(), QStringList{"About to set the following configuration ...\r\n"
                                       " Switch.State to Off\r\n"
                                       " Switch3_0.State to High\r\n"
-                                      " picLight_2.Color to Blue\r\n"});
+                                      " picLight_2.Color to Blue\r\n"
+                                      "Every other property of the application is cleared.\r\n"});
     EXPECT_EQ(ValueOf(QStringLiteral("ID1004")), "High");
     EXPECT_EQ(ValueOf(QStringLiteral("ID1012")), "Blue");
     // The run played from there: the main switch and the light on, station
@@ -217,11 +218,15 @@ TEST_F(ModelCheckThroughTheProgramTest, SatisfyFromAnyConfigurationSetsTheCounte
     EXPECT_EQ(ValueOf(QStringLiteral("ID1005")), "Med");
     EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "120");
     EXPECT_FALSE(ProgressShown());
-    // The Events Tracer window lists the run.
+    // The Events Tracer window lists the run: sender -> receiver, the
+    // property and its value, the model's name of the event after it.
     frmEventTracer* tracer = frmEventTracer::Current();
     ASSERT_NE(tracer, nullptr);
-    EXPECT_TRUE(tracer->Text().contains(QStringLiteral("_On_ID0001_ID1001_s (1)\n_On_ID1002_ID0001_s (1)\n"
-                                                        "_Med_ID0001_ID1005_s (1)\n_120_ID1008_ID0001_s (1)")))
+    EXPECT_TRUE(tracer->Text().contains(QStringLiteral("User -> Switch: State = On, sent   [_On_ID0001_ID1001_s (1)]\n"
+                                                        "Light -> User: State = On, sent   [_On_ID1002_ID0001_s (1)]\n"
+                                                        "User -> Switch3_1: State = Med, sent   [_Med_ID0001_ID1005_s (1)]\n"
+                                                        "Thermo_1 -> User: Temperature = 120, sent   "
+                                                        "[_120_ID1008_ID0001_s (1)]")))
         << tracer->Text().toStdString();
 }
 

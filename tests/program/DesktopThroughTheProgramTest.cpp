@@ -234,8 +234,13 @@ TEST_F(DesktopThroughTheProgramTest, TheAboutBoxSaysWhatIsTrueAndSystemInfoTells
     menu("mnuHelpAbout");
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("About Korrin")});
     EXPECT_FALSE(notes.contains(QStringLiteral("is supported and installed")));
-    EXPECT_TRUE(notes.contains(QStringLiteral("does not start a model checker yet")));
+    EXPECT_FALSE(notes.contains(QStringLiteral("does not start a model checker")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("smart play-out starts the chosen checker and plays the super-step")));
     EXPECT_FALSE(notes.contains(QStringLiteral("- -")));
+    // No note is broken over lines by hand: every line is a bullet, a
+    // sub-bullet or a heading.
+    for (const QString& line : notes.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.trimmed().startsWith(QLatin1Char('-'))) << line.toStdString();
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Operating system: ")));
     EXPECT_EQ(prompts->Last().title, QStringLiteral("System Information"));

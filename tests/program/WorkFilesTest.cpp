@@ -129,8 +129,13 @@ TEST_F(WorkFilesTest, TheFirstWorkspaceSaveNeverPutsTwoFilesUnderOneName)
     button("Save");
     EXPECT_EQ(fileDialogs(),
               (QStringList{"Save Korrin Workspace", "Save Application Extensions", "Save Specification"}));
-    // The specification's dialog offered a specification's name.
-    EXPECT_EQ(QFileInfo(prompts->Records().at(2).text).fileName(), QStringLiteral("ws.xml"));
+    // The specification's dialog (after the notice that explains the
+    // extension's) offered a specification's name.
+    QString offered;
+    for (const PromptRecord& r : prompts->Records())
+        if (r.kind == PromptRecord::Kind::SaveFile && r.title == QLatin1String("Save Specification"))
+            offered = r.text;
+    EXPECT_EQ(QFileInfo(offered).fileName(), QStringLiteral("ws.xml"));
     // The workspace file is a workspace and does not name itself.
     EXPECT_EQ(rootOf(path(QStringLiteral("ws.ews"))), QStringLiteral("Workspace"));
     EXPECT_TRUE(workspace().SpecificationFile().isEmpty());

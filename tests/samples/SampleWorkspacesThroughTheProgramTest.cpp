@@ -16,6 +16,7 @@
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/repUseCase.h"
+#include "shell/ui/clsFileCommands.h"
 #include "playin/mgrSequenceMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "SettingsStore.h"
@@ -362,7 +363,9 @@ TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceSavedInAnotherFolderFindsIts
     const QString saved = path(QStringLiteral("saves/ws/myws.ews"));
     ASSERT_TRUE(QFileInfo::exists(saved));
     EXPECT_EQ(elementText(saved, QStringLiteral("SpecificationFile")), QStringLiteral("../spec.xml"));
-    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    // The one message says why the extension's dialog follows the workspace's.
+    EXPECT_EQ(messages(), QStringList{clsFileCommands::ExtensionFileNotice()})
+        << messages().join(QLatin1Char('\n')).toStdString();
 
     // A new start of the program opens it without a message.
     ASSERT_TRUE(quit());

@@ -87,13 +87,18 @@ TEST_F(AboutBoxTest, OpensWithTitleVersionAndAllVersionsAndShowsTheSelectedNotes
     }
     EXPECT_EQ(list->currentRow(), 42);
     EXPECT_TRUE(news->toPlainText().contains(QStringLiteral("NuSMV")));
-    // The notes say what is true: the bundled checker is installed, and no
-    // checker is started yet; no line is a doubled bullet.
+    // The notes say what is true: the bundled checker is installed, and
+    // smart play-out starts the chosen checker; no line is a doubled bullet.
     EXPECT_TRUE(news->toPlainText().contains(QStringLiteral("korrin-smv is installed beside Korrin")));
-    EXPECT_TRUE(news->toPlainText().contains(QStringLiteral("does not start a model checker yet")));
+    EXPECT_TRUE(news->toPlainText().contains(QStringLiteral("smart play-out starts the chosen checker")));
+    EXPECT_FALSE(news->toPlainText().contains(QStringLiteral("does not start a model checker")));
     EXPECT_FALSE(news->toPlainText().contains(QStringLiteral("is supported and installed")));
-    for (int i = 0; i < 43; ++i)
+    for (int i = 0; i < 43; ++i) {
         EXPECT_FALSE(box.Version(i).notes.contains(QStringLiteral("- -"))) << i;
+        // No note is broken over lines by hand (the box wraps to its width).
+        for (const QString& line : box.Version(i).notes.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            EXPECT_TRUE(line.trimmed().startsWith(QLatin1Char('-'))) << i << ": " << line.toStdString();
+    }
 
     list->setCurrentRow(0);
     EXPECT_EQ(box.Version(0).notes,

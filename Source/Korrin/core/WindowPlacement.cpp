@@ -120,11 +120,23 @@ void WindowPlacement::RestartCascade()
     placementState().placed = 0;
 }
 
-void WindowPlacement::Follow(QWindow* window, const QString& key)
+QPoint WindowPlacement::PositionBeside(const QString& key, const QSize& frameSize)
+{
+    QPoint kept;
+    if (Remembered(key, &kept) && !screenArea(kept).isEmpty())
+        return fitted(QRect(kept, frameSize), screenArea(kept));
+    const QRect area = WorkArea();
+    const QRect screen = screenArea(area.center()).isEmpty() ? area : screenArea(area.center());
+    const QRect within = frameSize.width() <= area.width() && frameSize.height() <= area.height() ? area : screen;
+    return fitted(QRect(QPoint(area.right() + 1 - frameSize.width(), area.top()), frameSize), within);
+}
+
+void WindowPlacement::Follow(QWindow* window, const QString& key, bool beside)
 {
     if (!window)
         return;
-    window->setFramePosition(Position(key, window->frameGeometry().size()));
+    const QSize frame = window->frameGeometry().size();
+    window->setFramePosition(beside ? PositionBeside(key, frame) : Position(key, frame));
     const auto keep = [window, key] {
         if (window->isVisible())
             Remember(key, window->framePosition());

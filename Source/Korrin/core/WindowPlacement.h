@@ -37,9 +37,14 @@ public:
     // starts the cascade again (a new start of the program).
     static void RestartCascade();
 
-    // A top-level window already shown (a GUI application's panel): moves
-    // it to Position and keeps where the user moves it from then on.
-    static void Follow(QWindow* window, const QString& key);
+    // The same for a window that stands beside the charts rather than over
+    // them (a GUI application's panel): the first time at the work area's
+    // top-right corner, clear of a chart window's name box at its left.
+    static QPoint PositionBeside(const QString& key, const QSize& frameSize);
+
+    // A top-level window already shown: moves it to Position (PositionBeside
+    // when `beside`) and keeps where the user moves it from then on.
+    static void Follow(QWindow* window, const QString& key, bool beside = false);
 };
 
 } // namespace korrin

@@ -26,8 +26,13 @@ std::shared_ptr<clsMCRunEvent> clsMCRun::MCEvent(int index) const
 
 void clsMCRun::LogRun() const
 {
+    LogRun([](const clsMCRunEvent& evnt) { return QStringLiteral("%1 (%2)").arg(evnt.Name()).arg(evnt.EventKind()); });
+}
+
+void clsMCRun::LogRun(const std::function<QString(const clsMCRunEvent&)>& line) const
+{
     for (const auto& evnt : m_events)
-        clsEventLog::LogComment(QStringLiteral("%1 (%2)").arg(evnt->Name()).arg(evnt->EventKind()));
+        clsEventLog::LogComment(line(*evnt));
 }
 
 QString clsMCRun::LoadXML(const QDomDocument& doc)

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     // Writes one line per event to the event log: the name, " (", the kind
     // as a number and ")". The caller checks LogEvents.
     void LogRun() const;
+    // The same with each line made by `line` from the event.
+    void LogRun(const std::function<QString(const clsMCRunEvent&)>& line) const;
 
     // The configuration the counter-example starts from; null by default.
     std::shared_ptr<repConfiguration> InitialConfig() const { return m_initialConfig; }

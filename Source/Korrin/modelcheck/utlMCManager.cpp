@@ -1,6 +1,7 @@
 #include "utlMCManager.h"
 
 #include "IModelChecker.h"
+#include "clsMCEventText.h"
 #include "clsMCRun.h"
 #include "clsMCRunEvent.h"
 #include "utlCMUHandlerPC.h"
@@ -173,7 +174,7 @@ void utlMCManager::SatisfyLSC(bool random)
     // does not load.
     keepRun(result, random);
     if (m_run && m_options.logEvents)
-        m_run->LogRun();
+        m_run->LogRun(&clsMCEventText::Describe);
     if (!m_run) {
         warn(QStringLiteral("LSC cannot be satisfied!"));
         return;
@@ -182,13 +183,25 @@ void utlMCManager::SatisfyLSC(bool random)
         setInitialConfiguration();
 }
 
+QString utlMCManager::ConfigurationNotice(const QString& values)
+{
+    // Every object is cleared before the values are set, so the notice says
+    // so, and says it alone when the checker's start state sets no value.
+    const QString crlf = QStringLiteral("\r\n");
+    if (values.isEmpty())
+        return QStringLiteral("About to set the following configuration ...") + crlf
+            + QStringLiteral("No property takes a value of its own: every property of the application is cleared.")
+            + crlf;
+    return QStringLiteral("About to set the following configuration ...") + crlf + values
+        + QStringLiteral("Every other property of the application is cleared.") + crlf;
+}
+
 void utlMCManager::setInitialConfiguration()
 {
     const repConfiguration& configuration = *m_run->InitialConfig();
     utlConfigHandler& handler = configHandler();
     handler.HighlightConfiguration(configuration, true);
-    Prompts::Get().MessageBox(QStringLiteral("About to set the following configuration ...\r\n")
-                                  + handler.GetConfigurationDescription(configuration),
+    Prompts::Get().MessageBox(ConfigurationNotice(handler.GetConfigurationDescription(configuration)),
                               MsgButtons::Ok, MsgIcon::None, QCoreApplication::applicationName());
     handler.ClearApplication();
     handler.SetAppConfiguration(configuration);

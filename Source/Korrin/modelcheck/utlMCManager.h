@@ -35,6 +35,12 @@ class utlConfigHandler;
 
 class utlMCManager : public IModelCheckManager {
 public:
+    // What a satisfy check from any configuration shows before it sets the
+    // configuration the run starts from: the values it sets (the lines of
+    // utlConfigHandler::GetConfigurationDescription, possibly none) and
+    // that every other property is cleared.
+    static QString ConfigurationNotice(const QString& values);
+
     // The checker flags of the options, in the order they are read: the
     // first that is set chooses the driver.
     enum CheckerFlag { kCmuUnix, kCmuPC, kTLVUnix, kTLVPC, kNuSMVPC, kCheckerFlags };

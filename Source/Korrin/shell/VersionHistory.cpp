@@ -37,8 +37,7 @@ std::vector<VersionEntry> BuildVersionTable()
         entry("1.0.5", {"- If-Then-Else constructs", "- Fixed: deleting a condition could break its construct"}),
         entry("1.0.6", {"- Assignments to variables", "- Function libraries for assignments and conditions"}),
         entry("1.0.7", {"- Step mode and super-step mode for play-out", "- Event log"}),
-        entry("1.0.8", {"- Forbidden messages", "    - Scoped to a subchart, the prechart, the main chart",
-                        "      or the whole chart"}),
+        entry("1.0.8", {"- Forbidden messages", "    - Scoped to a subchart, the prechart, the main chart or the whole chart"}),
         entry("1.0.9", {"- Options dialog", "- Message prefixes may be hidden"}),
         entry("1.0.10", {"- Symbolic instances of classes", "- Binding conditions of symbolic instances"}),
         entry("1.0.11", {"- Cut, copy and paste of charts in the project explorer",
@@ -48,10 +47,10 @@ std::vector<VersionEntry> BuildVersionTable()
         entry("2.0.0", {"- Existential charts", "- Chart tracing of existential charts during play-out"}),
         entry("2.0.1", {"- Methods of objects and method calls in charts"}),
         entry("2.0.2", {"- Classes with properties and methods", "- Internal objects based on classes"}),
-        entry("2.0.3", {"- Application extension file (.ext) records everything added to the",
-                        "  application inside Korrin: classes, internal objects, types, libraries",
-                        "- Workspaces (.ews files) record the application, specification and",
-                        "  extension files and the options",
+        entry("2.0.3", {"- Application extension file (.ext) records everything added to the application inside "
+                        "Korrin: classes, internal objects, types, libraries",
+                        "- Workspaces (.ews files) record the application, specification and extension files "
+                        "and the options",
                         "- Model checking integrated into play-out (smart play-out)"}),
         entry("2.0.4", {"- Jump starts: initial configurations of the application"}),
         entry("2.0.5", {"- Default assumptions of charts"}),
@@ -84,10 +83,11 @@ std::vector<VersionEntry> BuildVersionTable()
         entry("3.7.0", {"- Add Specification merges a second specification file"}),
         entry("3.7.1", {"- Width of the GUI icon in the object map is an option"}),
         entry("3.7.2", {"- Fixed: the toolbar did not follow the step mode"}),
-        entry("4.0.0", {"- Smart play-out translates the charts in scope into the model that a",
-                        "  symbolic model checker (NuSMV, CMU SMV, TLV) reads",
-                        "- The model checker korrin-smv is installed beside Korrin; smart play-out",
-                        "  does not start a model checker yet",
+        // One line per note: the notes box wraps lines to its width.
+        entry("4.0.0", {"- Smart play-out translates the charts in scope into the model that a symbolic model "
+                        "checker (NuSMV, CMU SMV, TLV) reads",
+                        "- The model checker korrin-smv is installed beside Korrin; smart play-out starts the "
+                        "chosen checker and plays the super-step it finds",
                         "- Several failures now give a message instead of stopping the program:",
                         "    - a missing function library", "    - an unreadable workspace file"}),
     };

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWindow;
+
 namespace korrin {
 
 class utlGuiPanel {
@@ -18,6 +20,11 @@ public:
     static void Hide();
     // What runs when the user closes the panel's window; empty for nothing.
     static void SetClosedHandler(std::function<void()> handler);
+    // What each window the panel shows is handed to as it shows (start-up
+    // makes it a window of the main window's); it answers the window as it
+    // now is (changing a window's kind may make a new one). Empty for
+    // nothing.
+    static void SetAdopter(std::function<QWindow*(QWindow*)> adopt);
 };
 
 } // namespace korrin

@@ -83,6 +83,13 @@ ctlRefBase::ctlRefBase(const QString& frameCaption, const QString& nameCaption, 
     m_lstParam->setObjectName(QStringLiteral("lstParam"));
     m_lstParam->addItems({QStringLiteral("<Name> "), QStringLiteral("<From LSC> "), QStringLiteral("<New Value> "),
                           QStringLiteral("<Variable> ")});
+    // What each row binds the parameter to.
+    m_lstParam->item(kRowFromLSC)
+        ->setToolTip(QStringLiteral("Bind the parameter to the variable of the next element you click in a chart"));
+    m_lstParam->item(kRowNewValue)
+        ->setToolTip(QStringLiteral("Bind the parameter to a new variable holding a value you type"));
+    m_lstParam->item(kRowVariable)
+        ->setToolTip(QStringLiteral("Bind the parameter to a variable chosen from the chart's symbol table"));
     m_lstParam->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lstParam->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lstParam->hide();
@@ -207,7 +214,10 @@ void ctlRefBase::LayoutParameters()
         if (i < n)
             caption += QLatin1Char(',');
         label->setText(caption);
+        // A parameter with a declared name is bound through its list.
+        const bool bindable = !ParamName(i).isEmpty() && !m_selectVarMode;
         label->setToolTip(ParamTip(i));
+        label->setCursor(bindable || m_selectVarMode ? Qt::PointingHandCursor : Qt::ArrowCursor);
         const int width = TextWidthTwips(label) + 20;
         PlaceTwips(label, position, TopTwips(m_name), width, HeightOfTwips(m_name));
         label->show();
@@ -312,7 +322,9 @@ bool ctlRefBase::eventFilter(QObject* watched, QEvent* event)
             }
             return false;
         }
-        if (type == QEvent::MouseMove)
+        // Resting on a parameter opens its list; so does a click, for a
+        // pointer that came without moving.
+        if (type == QEvent::MouseMove || (type == QEvent::MouseButtonRelease && !m_lstParam->isVisible()))
             openParamList(k);
         return false;
     }
@@ -360,12 +372,22 @@ void ctlRefBase::openParamList(int labelIndex)
     m_lastParam = j;
     m_lstParam->item(kRowName)->setText(QStringLiteral("<") + ParamName(j) + QStringLiteral(">"));
     m_lstParam->item(kRowName)->setData(Qt::UserRole, j);
+    m_lstParam->item(kRowName)->setToolTip(BoundParam(j) ? QStringLiteral("Unbind the parameter")
+                                                          : QStringLiteral("The parameter is not bound yet: choose "
+                                                                           "one of the rows below"));
     OpenListAt(m_lstParam, label, m_minListWidth);
 }
 
 void ctlRefBase::chooseParamRow(int row)
 {
     const int j = m_lstParam->item(kRowName)->data(Qt::UserRole).toInt();
+    // The list opens over the parameter, its first row where the parameter
+    // was: a click there on a parameter not bound yet leaves the list open
+    // for a choice instead of closing it with nothing done.
+    if (row == kRowName && j >= 1 && j <= ParamCount() && !BoundParam(j)) {
+        m_lstParam->setCurrentRow(kRowFromLSC);
+        return;
+    }
     m_lstParam->hide();
     if (j < 1 || j > ParamCount())
         return;

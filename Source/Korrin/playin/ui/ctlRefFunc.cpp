@@ -37,10 +37,23 @@ ctlRefFunc::ctlRefFunc(QWidget* parent)
     m_optFunc->setObjectName(QStringLiteral("optFunc"));
     m_optVar = new QRadioButton(Frame());
     m_optVar->setObjectName(QStringLiteral("optVar"));
-    for (QRadioButton* mark : {m_optFunc, m_optVar}) {
+    // The marks show which of the two the reference takes, and a click on
+    // one does what a click on its row does: the function's opens "Select
+    // a Function", the variable's the list of where the variable comes
+    // from. The mark changes only once a choice is made.
+    for (QRadioButton* mark : {m_optFunc, m_optVar})
         mark->setAutoExclusive(false);
-        mark->setEnabled(false);
-    }
+    m_optFunc->setToolTip(QStringLiteral("Use a function of a library: click to choose it"));
+    m_optVar->setToolTip(QStringLiteral("Use a variable: click to choose where it comes from"));
+    connect(m_optFunc, &QRadioButton::clicked, this, [this] {
+        showMarks();
+        if (NameLabel()->isEnabled())
+            chooseFunction();
+    });
+    connect(m_optVar, &QRadioButton::clicked, this, [this] {
+        showMarks();
+        openVariableList();
+    });
     const int markWidth = PixelsToTwips(m_optFunc->sizeHint().width());
     const int nameLeft = kFuncMarkLeft + markWidth + 60;
     const int rowHeight = HeightOfTwips(NameLabel());
@@ -69,7 +82,11 @@ ctlRefFunc::ctlRefFunc(QWidget* parent)
 
     // Without a function library no function can be chosen.
     const auto application = Singletons::Get<repRepository>().Application();
-    NameLabel()->setEnabled(application && application->FuncLibs() > 0);
+    const bool functions = application && application->FuncLibs() > 0;
+    NameLabel()->setEnabled(functions);
+    m_optFunc->setEnabled(functions);
+    for (QWidget* clickable : {static_cast<QWidget*>(NameLabel()), static_cast<QWidget*>(m_lblVar)})
+        clickable->setCursor(Qt::PointingHandCursor);
     showFunction();
     showVariable();
 }
@@ -111,20 +128,26 @@ void ctlRefFunc::SetVariable(const std::shared_ptr<repVariable>& variable)
 
 void ctlRefFunc::ResetOptions()
 {
-    m_optFunc->setChecked(false);
-    m_optVar->setChecked(false);
+    m_mark = Mark::None;
+    showMarks();
 }
 
 void ctlRefFunc::markFunction()
 {
-    m_optFunc->setChecked(true);
-    m_optVar->setChecked(false);
+    m_mark = Mark::Function;
+    showMarks();
 }
 
 void ctlRefFunc::markVariable()
 {
-    m_optFunc->setChecked(false);
-    m_optVar->setChecked(true);
+    m_mark = Mark::Variable;
+    showMarks();
+}
+
+void ctlRefFunc::showMarks()
+{
+    m_optFunc->setChecked(m_mark == Mark::Function);
+    m_optVar->setChecked(m_mark == Mark::Variable);
 }
 
 void ctlRefFunc::showFunction()
@@ -245,6 +268,8 @@ void ctlRefFunc::SetEditingEnabled(bool enabled)
     ctlRefBase::SetEditingEnabled(enabled);
     m_cmdFunction->setEnabled(enabled);
     m_lstVar->setEnabled(enabled);
+    m_optFunc->setEnabled(enabled && NameLabel()->isEnabled());
+    m_optVar->setEnabled(enabled);
 }
 
 void ctlRefFunc::HideOverlays()
@@ -268,7 +293,20 @@ bool ctlRefFunc::HandleChildMouse(QObject* watched, QEvent* event)
             chooseVarRow(row);
         return true;
     }
-    if (SelectVarMode() || type != QEvent::MouseMove)
+    if (SelectVarMode())
+        return false;
+    // A click does what resting on the row offers.
+    if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        if (watched == NameLabel() && NameLabel()->isEnabled()) {
+            chooseFunction();
+            return true;
+        }
+        if (watched == m_lblVar) {
+            openVariableList();
+            return true;
+        }
+    }
+    if (type != QEvent::MouseMove)
         return false;
     if (watched == NameLabel()) {
         if (!NameLabel()->isEnabled())
@@ -283,13 +321,20 @@ bool ctlRefFunc::HandleChildMouse(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == m_lblVar) {
-        HideOverlays();
-        m_lstVar->item(kVarRowTable)->setText(m_lblVar->text());
-        QLabel probe(QStringLiteral("<From LSC> "));
-        OpenListAt(m_lstVar, m_lblVar, TextWidthTwips(&probe) + 20);
+        openVariableList();
         return true;
     }
     return false;
+}
+
+void ctlRefFunc::openVariableList()
+{
+    if (SelectVarMode() || IsPicking())
+        return;
+    HideOverlays();
+    m_lstVar->item(kVarRowTable)->setText(m_lblVar->text());
+    QLabel probe(QStringLiteral("<From LSC> "));
+    OpenListAt(m_lstVar, m_lblVar, TextWidthTwips(&probe) + 20);
 }
 
 void ctlRefFunc::chooseFunction()

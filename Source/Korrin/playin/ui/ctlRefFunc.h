@@ -71,11 +71,17 @@ private:
     void showVariable();
     void markFunction();
     void markVariable();
+    // The marks as m_mark says.
+    void showMarks();
+    // The list of where the variable comes from, opened at its row.
+    void openVariableList();
     void chooseFunction();
     void chooseVarRow(int row);
 
     QRadioButton* m_optFunc = nullptr;
     QRadioButton* m_optVar = nullptr;
+    enum class Mark { None, Function, Variable };
+    Mark m_mark = Mark::None;
     QLabel* m_lblVar = nullptr;
     QPushButton* m_cmdFunction = nullptr;
     QListWidget* m_lstVar = nullptr;

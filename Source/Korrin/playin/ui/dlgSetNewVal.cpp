@@ -30,6 +30,12 @@ dlgSetNewVal::dlgSetNewVal(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("New Value ..."));
     m_ref = new ctlRefFunc(this);
     m_ref->setObjectName(QStringLiteral("ctlRefFunc1"));
+    // Binding a function's parameters is done in the brackets above; the
+    // line says so once a function with parameters is chosen.
+    m_bindHint = new QLabel(BindHintText(), this);
+    m_bindHint->setObjectName(QStringLiteral("lblBindHint"));
+    m_bindHint->setWordWrap(true);
+    m_bindHint->hide();
     m_header = new QLabel(QStringLiteral("Pick a value"), this);
     m_header->setObjectName(QStringLiteral("lblHeader"));
     m_list = new QListWidget(this);
@@ -54,6 +60,7 @@ dlgSetNewVal::dlgSetNewVal(QWidget* parent) : QDialog(parent)
     auto* buttons = dialog_layout::ButtonRow({m_ok, m_cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_ref);
+    layout->addWidget(m_bindHint);
     layout->addWidget(m_header);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_tree, 1);
@@ -92,6 +99,7 @@ void dlgSetNewVal::referenceVariable()
 {
     m_variable = m_ref->Variable();
     m_funcInfo.reset();
+    m_bindHint->hide();
     m_value->setText(m_variable ? m_variable->Value() : QString());
     m_returned = 3;
     m_valueOption->setChecked(false);
@@ -103,12 +111,21 @@ void dlgSetNewVal::referenceFunction()
     m_funcInfo = m_ref->FunctionInfo();
     m_variable.reset();
     m_value->setText(m_funcInfo ? m_funcInfo->Label(false) : QString());
+    m_bindHint->setVisible(m_funcInfo && m_funcInfo->FuncKind() == repFunctionInfo::kImpFunc
+                           && m_funcInfo->Params() > 0 && !m_ref->isHidden());
     m_returned = 2;
     m_valueOption->setChecked(false);
     m_value->setReadOnly(true);
 }
 
 dlgSetNewVal::~dlgSetNewVal() = default;
+
+QString dlgSetNewVal::BindHintText()
+{
+    return QStringLiteral("To bind a parameter, point at it between the brackets (or click it) and choose: "
+                          "From LSC (the variable of an element you click in a chart), New Value (a value you "
+                          "type) or Variable (a variable of the chart's symbol table).");
+}
 
 void dlgSetNewVal::SetType(const std::shared_ptr<repType>& type)
 {
@@ -188,6 +205,7 @@ void dlgSetNewVal::chooseValue()
 {
     m_valueOption->setChecked(true);
     m_ref->ResetOptions();
+    m_bindHint->hide();
     m_variable.reset();
     m_funcInfo.reset();
     m_returned = 1;

@@ -54,6 +54,9 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
     QLabel* Header() const { return m_header; }
+    // The line that tells how a chosen function's parameters are bound.
+    QLabel* BindHint() const { return m_bindHint; }
+    static QString BindHintText();
     ctlRefFunc* ReferenceControl() const { return m_ref; }
 
 signals:
@@ -77,6 +80,7 @@ private:
 
     ctlRefFunc* m_ref = nullptr;
     QLabel* m_header = nullptr;
+    QLabel* m_bindHint = nullptr;
     QListWidget* m_list = nullptr;
     ctlHType* m_tree = nullptr;
     QRadioButton* m_valueOption = nullptr;

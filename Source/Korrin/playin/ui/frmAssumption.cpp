@@ -86,8 +86,22 @@ frmAssumption::~frmAssumption() = default;
 frmAssumption* frmAssumption::Open(const std::shared_ptr<repAssumption>& assumption,
                                    std::function<void(const repAssumption&)> ended, QWidget* parent)
 {
+    // One editor at a time: the panel's changes go to the initial-
+    // configuration mode, which is the program's, not an editor's. The open
+    // editor of the same assumption comes to the front; another one ends
+    // first (keeping what was edited, as Close does).
+    static QPointer<frmAssumption> open;
+    if (open && open->isVisible()) {
+        if (open->Editor().Assumption() == assumption) {
+            open->raise();
+            open->activateWindow();
+            return open;
+        }
+        open->close();
+    }
     auto editor = std::make_unique<clsAssumptionEditor>(assumption, std::move(ended));
     auto* window = new frmAssumption(std::move(editor), parent);
+    open = window;
     window->show();
     SetTopMost(window, true);
     return window;

@@ -26,7 +26,9 @@ public:
     ~frmAssumption() override;
 
     // Opens the window on the assumption; `ended` is called when the window
-    // ends (the explorer renames the assumption's node).
+    // ends (the explorer renames the assumption's node). Only one such
+    // window is open at a time: asked for the assumption already shown it
+    // comes to the front; asked for another, the open window ends first.
     static frmAssumption* Open(const std::shared_ptr<repAssumption>& assumption,
                                std::function<void(const repAssumption&)> ended, QWidget* parent);
 

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -62,11 +63,18 @@ void frmMsgBox::ShowMsg(const QString& msg, bool modal)
     const int labelWidth = PixelsToTwips(text.width()) + 100;
     const int labelHeight = PixelsToTwips(text.height()) + 60;
     m_lblMsg->setText(msg);
-    m_lblMsg->setGeometry(playoutTwipsRect(kMsgLabelLeft, kMsgLabelTop, labelWidth, labelHeight));
     const int buttonTop = labelHeight + kMsgLabelTop + 40;
-    const int buttonLeft = kMsgLabelLeft + labelWidth / 2 - kMsgButtonWidth / 2;
-    m_cmdOK->setGeometry(playoutTwipsRect(buttonLeft, buttonTop, kMsgButtonWidth, kMsgButtonHeight));
-    setFixedSize(TwipsToPixels(labelWidth + kMsgLabelLeft + 100), TwipsToPixels(buttonTop + kMsgButtonHeight + 440));
+    // Never narrower than its title, which the window manager would cut;
+    // in a window widened for it, the text and OK stand in the middle.
+    const int needed = TwipsToPixels(labelWidth + kMsgLabelLeft + 100);
+    const int width = std::max(needed, MinimumWidthForTitle());
+    const QRect label = playoutTwipsRect(kMsgLabelLeft, kMsgLabelTop, labelWidth, labelHeight)
+                            .translated((width - needed) / 2, 0);
+    m_lblMsg->setGeometry(label);
+    const int buttonWidth = TwipsToPixels(kMsgButtonWidth);
+    m_cmdOK->setGeometry(label.center().x() - buttonWidth / 2, TwipsToPixels(buttonTop), buttonWidth,
+                         TwipsToPixels(kMsgButtonHeight));
+    setFixedSize(width, TwipsToPixels(buttonTop + kMsgButtonHeight + 440));
 
     m_finished = false;
     setModal(modal);
@@ -78,6 +86,16 @@ void frmMsgBox::ShowMsg(const QString& msg, bool modal)
     connect(this, &frmMsgBox::finishedShowing, &wait, &QEventLoop::quit);
     connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
     wait.exec();
+}
+
+int frmMsgBox::MinimumWidthForTitle() const
+{
+    // Title bars draw their text in a bold face beside an icon and the
+    // close button.
+    QFont title = font();
+    title.setBold(true);
+    constexpr int kTitleBarRoom = 120;
+    return QFontMetrics(title).horizontalAdvance(windowTitle()) + kTitleBarRoom;
 }
 
 void frmMsgBox::finish()

@@ -26,6 +26,8 @@ public:
     bool Finished() const { return m_finished; }
     QLabel* MessageLabel() const { return m_lblMsg; }
     QPushButton* OkButton() const { return m_cmdOK; }
+    // The narrowest the window may be with its whole title showing.
+    int MinimumWidthForTitle() const;
 
 signals:
     void finishedShowing();

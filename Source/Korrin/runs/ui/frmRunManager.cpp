@@ -3,6 +3,7 @@
 #include "PromptService.h"
 #include "TopMost.h"
 #include "XmlUtil.h"
+#include "FileNames.h"
 #include "core/Singletons.h"
 #include "playout/mgrExecutionMgr.h"
 #include "runs/clsRun.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -32,6 +34,22 @@ namespace korrin {
 namespace {
 
 const char* const kRunFilter = "XML Files (*.xml)|*.xml";
+
+std::function<QString()>& workFolder()
+{
+    static std::function<QString()> folder;
+    return folder;
+}
+
+// `name` in the folder of the open work, when the work has one; a dialog
+// given a bare name would start in whatever folder a file dialog last showed.
+QString inWorkFolder(const QString& name)
+{
+    const QString folder = workFolder() ? workFolder()() : QString();
+    if (folder.isEmpty() || QFileInfo(name).isAbsolute())
+        return name;
+    return QDir(folder).filePath(name);
+}
 
 QString runWindowTitle()
 {
@@ -195,6 +213,11 @@ frmRunManager::frmRunManager(mgrRunManager& manager, QWidget* parent)
 
     showRecording(m_manager.IsRecording());
     showListShown();
+}
+
+void frmRunManager::SetWorkFolder(std::function<QString()> folder)
+{
+    workFolder() = std::move(folder);
 }
 
 IRunManagerWindow* frmRunManager::Open(mgrRunManager& manager, QWidget* parent)
@@ -397,7 +420,8 @@ void frmRunManager::DeleteSystemReactions()
 void frmRunManager::OpenRun()
 {
     const QString path =
-        Prompts::Get().OpenFileName(QStringLiteral("Open Run ..."), QLatin1String(kRunFilter), m_lastFileName);
+        Prompts::Get().OpenFileName(QStringLiteral("Open Run ..."), QLatin1String(kRunFilter),
+                                    m_lastFileName.isEmpty() ? inWorkFolder(QString()) : m_lastFileName);
     if (path.isEmpty())
         return;
     m_lastFileName = path;
@@ -450,7 +474,9 @@ void frmRunManager::SaveRun()
 
 void frmRunManager::SaveRunAs()
 {
-    const QString proposed = !m_lastFileName.isEmpty() ? m_lastFileName : (m_run ? m_run->Name() : QString());
+    const QString proposed =
+        !m_lastFileName.isEmpty() ? m_lastFileName : inWorkFolder(SafeFileName(m_run ? m_run->Name() : QString(),
+                                                                               QStringLiteral("Run")));
     QString path = Prompts::Get().SaveFileName(QStringLiteral("Save As"), QLatin1String(kRunFilter), proposed);
     if (path.isEmpty())
         return;

@@ -6,6 +6,8 @@
 // play-out engine is busy.
 #pragma once
 
+#include <functional>
+
 #include "runs/mgrRunManager.h"
 
 #include <QMainWindow>
@@ -29,6 +31,11 @@ public:
     // A new window on the manager's run, kept on top and shown without
     // blocking: the manager's window factory.
     static IRunManagerWindow* Open(mgrRunManager& manager, QWidget* parent);
+
+    // The folder of the work the user has open (its workspace's, else its
+    // specification's); the file dialogs of a window that has not used one
+    // yet start there. Unset or empty: the dialogs' own start.
+    static void SetWorkFolder(std::function<QString()> folder);
 
     // Stores the run (the manager's), shows its name and ID and fills the
     // list.

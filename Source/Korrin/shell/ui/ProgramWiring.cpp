@@ -5,9 +5,12 @@
 #include "dlgOptions.h"
 #include "frmMain.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include "QtStepsProgress.h"
 #include "StepsProgress.h"
@@ -37,6 +40,7 @@
 #include "model/repSpecification.h"
 #include "modelcheck/utlMCManager.h"
 #include "shell/mgrWorkspaceMgr.h"
+#include "shell/utlGuiPanel.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
@@ -265,6 +269,11 @@ void connectRuns(frmMain& window)
         });
     mgrRunManager::SetWindowFactory(
         [frame = QPointer<frmMain>(&window)](mgrRunManager& manager) { return frmRunManager::Open(manager, frame); });
+    frmRunManager::SetWorkFolder([] {
+        const clsWorkSpace& work = Singletons::Get<mgrWorkspaceMgr>().Workspace();
+        const QString file = !work.WorkspaceFile().isEmpty() ? work.WorkspaceFile() : work.SpecificationPath();
+        return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
+    });
     mgrRunManager::SetSaveDialog([frame = QPointer<frmMain>(&window)](repLSC& lsc) {
         return dlgSaveRunLSC::Choose(lsc, frame);
     });
@@ -343,6 +352,30 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
         QWidget* area = frame->ChartArea();
         return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
     });
+    // A panel's windows stand above the main window, owned by it: never
+    // above the dialogs and windows the user opens, nor above the windows
+    // of other programs (a second copy of Korrin included).
+    utlGuiPanel::SetAdopter([frame = QPointer<frmMain>(&window)](QWindow* shown) -> QWindow* {
+        if (!frame || !frame->windowHandle() || shown == frame->windowHandle())
+            return shown;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() != shown)
+                continue;
+            // The window system keeps a tool window above the window that
+            // owns it; a plain window has no owner there.
+            Qt::WindowFlags flags = top->windowFlags() & ~Qt::WindowStaysOnTopHint;
+            if ((flags & Qt::WindowType_Mask) == Qt::Window)
+                flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+            if (flags != top->windowFlags())
+                top->setWindowFlags(flags); // hides it: the panel shows it again
+            top->winId();
+            if (QWindow* handle = top->windowHandle()) {
+                handle->setTransientParent(frame->windowHandle());
+                return handle;
+            }
+        }
+        return shown;
+    });
 
     // The explorer's "Convert To Belgian" writes the chart in the outside
     // chart format; the explorer reports the outcome.
@@ -388,6 +421,7 @@ void ProgramWiring::Disconnect()
     if (Singletons::Exists<mgrExecutionMgr>())
         Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(nullptr);
     mgrRunManager::SetWindowFactory(nullptr);
+    frmRunManager::SetWorkFolder(nullptr);
     mgrRunManager::SetMonitor(nullptr);
     utlLSCExecHandler::SetRunEventBuilder({});
     mgrRunManager::SetSaveDialog(nullptr);
@@ -404,6 +438,7 @@ void ProgramWiring::Disconnect()
     mgrBrowserMgr::SetChartExporter(nullptr);
     clsMainCommands::SetGraphDialog(nullptr);
     WindowPlacement::SetWorkArea(nullptr);
+    utlGuiPanel::SetAdopter(nullptr);
     utlIExplorerHandler::SetDocumentViewer(nullptr);
 }
 

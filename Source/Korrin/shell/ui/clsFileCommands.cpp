@@ -382,6 +382,14 @@ bool clsFileCommands::SaveSpecificationFile(const QString& path)
     return true;
 }
 
+QString clsFileCommands::ExtensionFileNotice()
+{
+    return QStringLiteral("The workspace also keeps what was added to the application inside Korrin (classes, "
+                          "internal objects, types and function libraries) in an application extension file.")
+        + kLineBreak + QStringLiteral("Choose where to save that file in the next dialog; cancelling it saves the "
+                                      "workspace without one.");
+}
+
 bool clsFileCommands::SaveWorkspaceFile(const QString& path)
 {
     if (refusedName(FileKind::Workspace, path))
@@ -390,6 +398,10 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path)
     // its extension and specification, but is recorded only once the
     // workspace file is written.
     m_pendingWorkspace = QFileInfo(path).absoluteFilePath();
+    // A workspace names an extension file too: before its save dialog
+    // follows the workspace's, the user learns why.
+    if (workspace().ExtensionFile().isEmpty())
+        Prompts::Get().MessageBox(ExtensionFileNotice(), MsgButtons::Ok, MsgIcon::Information, kTitle);
     SaveAppExt();
     SaveSpec();
     m_pendingWorkspace.clear();

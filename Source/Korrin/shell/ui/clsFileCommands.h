@@ -64,6 +64,9 @@ public:
     bool SaveExtensionFile(const QString& path);
     bool SaveSpecificationFile(const QString& path);
     bool SaveWorkspaceFile(const QString& path);
+    // What saving a workspace that names no extension file says before the
+    // extension's save dialog follows the workspace's.
+    static QString ExtensionFileNotice();
 
     // IFileCommands: the menu commands.
     void OpenUserApp() override;

@@ -250,15 +250,28 @@ void dlgOptions::fill()
     for (const auto& [index, set] : flags)
         if (set)
             checkerClicked(index);
-    m_checkerFolders[0]->setText(o.CMUPCLocation());
-    m_checkerFolders[1]->setText(o.CMUUnixLocation());
-    m_checkerFolders[2]->setText(o.TLVPCLocation());
-    m_checkerFolders[3]->setText(o.TLVUnixLocation());
-    m_checkerFolders[4]->setText(o.NuSMVPCLocation());
+    m_storedFolders = {o.CMUPCLocation(), o.CMUUnixLocation(), o.TLVPCLocation(), o.TLVUnixLocation(),
+                       o.NuSMVPCLocation()};
+    for (std::size_t i = 0; i < m_checkerFolders.size(); ++i)
+        m_checkerFolders[i]->setText(ShownFolder(m_storedFolders[i]));
     m_chkPlayOutMC->setChecked(o.PlayOutModelCheck());
     m_txtTimeUnitDuration->setText(QString::number(o.TimeUnitDuration()));
     m_chkAutoTimeAdvance->setChecked(o.AutoTimeAdvance());
     enableCheckerChoices();
+}
+
+QString dlgOptions::ShownFolder(const QString& stored)
+{
+    QString shown = stored;
+    return shown.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString dlgOptions::folderToStore(std::size_t index) const
+{
+    // A workspace's own setting is written back as it was read unless the
+    // user changed it.
+    const QString text = m_checkerFolders[index]->text();
+    return text == ShownFolder(m_storedFolders[index]) ? m_storedFolders[index] : text;
 }
 
 void dlgOptions::enableCheckerChoices()
@@ -346,11 +359,11 @@ bool dlgOptions::ApplyAndClose()
     o.SetMCTLVPC(m_checkers[2]->isChecked());
     o.SetMCTLVUnix(m_checkers[3]->isChecked());
     o.SetMCNuSMVPC(m_checkers[4]->isChecked());
-    o.SetCMUPCLocation(m_checkerFolders[0]->text());
-    o.SetCMUUnixLocation(m_checkerFolders[1]->text());
-    o.SetTLVPCLocation(m_checkerFolders[2]->text());
-    o.SetTLVUnixLocation(m_checkerFolders[3]->text());
-    o.SetNuSMVPCLocation(m_checkerFolders[4]->text());
+    o.SetCMUPCLocation(folderToStore(0));
+    o.SetCMUUnixLocation(folderToStore(1));
+    o.SetTLVPCLocation(folderToStore(2));
+    o.SetTLVUnixLocation(folderToStore(3));
+    o.SetNuSMVPCLocation(folderToStore(4));
 
     Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
     m_options = nullptr;

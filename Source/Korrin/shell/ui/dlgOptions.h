@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 
@@ -46,12 +47,18 @@ public:
 
     QTabWidget* Tabs() const { return m_tabs; }
 
+    // A checker folder as this platform writes paths: the backslashes of a
+    // stored folder (the samples' ".\TOOLS\SMV\") shown as "/".
+    static QString ShownFolder(const QString& stored);
+
 private:
     void fill();
     void enableCheckerChoices();
     void checkerClicked(int index);
     void areaIntensityStepped(int value);
     void cancel();
+    // The folder of checker `index` as OK stores it.
+    QString folderToStore(std::size_t index) const;
 
     clsOptions* m_options = nullptr; // not owned; the live options while the dialog holds them
 
@@ -83,6 +90,9 @@ private:
     // CMU - PC, CMU - Unix, TLV - PC, TLV - Unix, NuSMV - PC.
     std::array<QRadioButton*, 5> m_checkers{};
     std::array<QLineEdit*, 5> m_checkerFolders{};
+    // The folders as the options held them when the dialog filled: a
+    // folder shown with "/" but left as it was keeps its stored text.
+    std::array<QString, 5> m_storedFolders{};
     QPushButton* m_cmdOK;
     QPushButton* m_cmdCancel;
 };

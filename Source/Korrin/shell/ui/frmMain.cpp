@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "MenuAccessKeys.h"
+
 #include "Twips.h"
 #include "clsMainCommands.h"
 #include "frmAbout.h"
@@ -164,6 +166,7 @@ frmMain::frmMain(QWidget* parent)
     m_toolbar = toolbar;
     m_commands = new clsMainCommands(*this, this);
     buildMenus();
+    new MenuAccessKeys(*this);
     buildToolbar();
     auto* spacer = new QWidget(toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -22,22 +22,24 @@ namespace korrin {
 
 void mgrBrowserMgr::LoadApplication(const repApplication& app)
 {
-    auto addCounted = [this](const QString& parent, const QString& key, const QString& text, int image,
+    // Classes, objects, libraries and types are numbered by the application,
+    // not by the node counter: showing them leaves the counter alone, so a
+    // new specification's first use case and chart take the first numbers
+    // rather than numbers past the application's nodes.
+    auto addShown = [this](const QString& parent, const QString& key, const QString& text, int image,
                              const QString& tag) {
-        if (QTreeWidgetItem* node = AddNode(parent, key, text, image, tag)) {
+        if (QTreeWidgetItem* node = AddNode(parent, key, text, image, tag))
             setSelected(node);
-            bumpCounter();
-        }
     };
     for (int i = 1; i <= app.Classes(); ++i)
         if (const auto cls = app.Class(i))
-            addCounted(explorer::kClasses, cls->ID(), cls->strName(), imgClass, explorer::kTagClass);
+            addShown(explorer::kClasses, cls->ID(), cls->strName(), imgClass, explorer::kTagClass);
     for (int i = 1; i <= app.GUIObjects(); ++i)
         if (const auto obj = app.GUIObject(i))
-            addCounted(explorer::kGuiObjects, obj->ID(), obj->strName(), imgGUIObject, explorer::kTagGuiObject);
+            addShown(explorer::kGuiObjects, obj->ID(), obj->strName(), imgGUIObject, explorer::kTagGuiObject);
     for (int i = 1; i <= app.IntObjects(); ++i)
         if (const auto obj = app.IntObject(i))
-            addCounted(explorer::kIntObjects, obj->ID(), obj->strName(), imgInternalObject, explorer::kTagIntObject);
+            addShown(explorer::kIntObjects, obj->ID(), obj->strName(), imgInternalObject, explorer::kTagIntObject);
     for (int i = 1; i <= app.IntObjects(); ++i) {
         const auto obj = app.IntObject(i);
         if (!obj || !Node(obj->ID()))
@@ -48,10 +50,10 @@ void mgrBrowserMgr::LoadApplication(const repApplication& app)
     }
     for (int i = 1; i <= app.FuncLibs(); ++i)
         if (const auto lib = app.FuncLib(i))
-            addCounted(explorer::kFuncLibs, lib->ID(), lib->Name(), imgImplementedFuncs, explorer::kTagFuncLib);
+            addShown(explorer::kFuncLibs, lib->ID(), lib->Name(), imgImplementedFuncs, explorer::kTagFuncLib);
     for (int i = 1; i <= app.AppTypes(); ++i)
         if (const auto type = app.AppType(i))
-            addCounted(explorer::kTypes, type->ID(), type->Name(), imgAppType, explorer::kTagType);
+            addShown(explorer::kTypes, type->ID(), type->Name(), imgAppType, explorer::kTagType);
     for (const QString& folder : {explorer::kIntObjects, explorer::kGuiObjects, explorer::kClasses, explorer::kFuncLibs, explorer::kTypes})
         setExpanded(folder, true);
 }
