@@ -18,6 +18,7 @@
 #include "playout/mgrExecutionMgr.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace korrin::test {
@@ -62,8 +63,14 @@ protected:
         ++polls;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<frmStepsProgress*>(top);
-            if (progress && progress->isVisible() && progress->Rows() == 5)
+            if (progress && progress->isVisible() && progress->Rows() == 5) {
                 runningDuringWait << progress->State(3);
+                if (cancelDuringWait && polls == 2) {
+                    auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+                    ASSERT_NE(cancel, nullptr);
+                    cancel->click();
+                }
+            }
         }
     }
 
@@ -97,6 +104,8 @@ protected:
 
     int polls = 0;
     QStringList runningDuringWait;
+    // The user presses Cancel in the progress dialog at the second poll.
+    bool cancelDuringWait = false;
 
 private:
     int m_interval = 0;
@@ -186,13 +195,69 @@ TEST_F(DriversThroughTheProgramTest, AnEmptyFolderBoxGivesItsWarningAndPlayOutGo
         PlayoutMessages confirmed;
         SetStation2High();
     }
+    // Said once: no "ModelChecker failure" box follows the driver's warning.
     EXPECT_EQ(messages(), (QStringList{"No folder is set for the model checker \"CMU - PC\". Set the folder in Tools > "
-                                       "Options... > Smart Play-Out.",
-                                       "ModelChecker failure"}));
+                                       "Options... > Smart Play-Out."}));
     EXPECT_EQ(polls, 0);
     EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
     EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
     EXPECT_FALSE(ProgressShown());
+    button("Stop");
+}
+
+TEST_F(DriversThroughTheProgramTest, CancelInTheProgressDialogIsReportedAsCancelledWithoutAnErrorBox)
+{
+    // The other machine never answers: the user cancels the wait, once for
+    // the super-step after an event in Play Out, once for a satisfy check.
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
+    ASSERT_TRUE(Options().MCCmuUnix());
+    cancelDuringWait = true;
+    button("PlayOut");
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
+    for (const PromptRecord& record : prompts->Records()) {
+        if (record.kind == PromptRecord::Kind::MessageBox)
+            EXPECT_EQ(record.icon, MsgIcon::Information);
+    }
+    // Cancel is seen at the poll after the one where it was pressed.
+    EXPECT_EQ(polls, 3);
+    EXPECT_FALSE(ProgressShown());
+    // Play-out went on by itself.
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+    button("Stop");
+
+    prompts->Clear();
+    polls = 0;
+    Trace({QStringLiteral("Warming up a station (e)")});
+    menu("mnuToolsSatCurConf");
+    EXPECT_EQ(messages(), QStringList{"The model check was cancelled."});
+    EXPECT_EQ(polls, 3);
+    EXPECT_FALSE(ProgressShown());
+}
+
+TEST_F(DriversThroughTheProgramTest, AFolderThatCannotTakeTheModelIsNamedOnceWithTheReason)
+{
+    // The shared folder box names a file: the warning names it and says
+    // why, and no "ModelChecker failure" box follows.
+    const QString notAFolder = path(QStringLiteral("shared"));
+    Write(notAFolder, QStringLiteral("a file"));
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUUnix", "txtCMUUnix", notAFolder);
+    button("PlayOut");
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    EXPECT_EQ(messages(), QStringList{"Failed copying files to unix\r\n" + QDir::toNativeSeparators(notAFolder)
+                                      + " is not a folder."});
+    EXPECT_EQ(polls, 0);
+    EXPECT_FALSE(ProgressShown());
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
     button("Stop");
 }
 

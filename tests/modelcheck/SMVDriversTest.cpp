@@ -18,8 +18,11 @@
 #include "modelcheck/utlCMUHandlerUnix.h"
 #include "modelcheck/utlMCManager.h"
 #include "modelcheck/utlNuSMVHandlerPC.h"
+#include "modelcheck/utlTLVHandler.h"
 
 #include <QCoreApplication>
+
+#include <unistd.h>
 
 namespace korrin::test {
 namespace {
@@ -238,6 +241,89 @@ TEST_F(SMVDriversTest, ThroughASharedFolderTheOtherMachineAnswersAndNothingIsSta
     EXPECT_EQ(driver->CreateRunFromFile(result, false)->InitialConfig(), nullptr);
 }
 
+TEST_F(SMVDriversTest, ASharedFolderAnswerThatIsNoFileOrTooLargeIsRefusedBeforeItIsCopied)
+{
+    // What another user of the shared folder can leave as Run.txt: a link
+    // to a file the user may read, or a sparse file larger than a run file
+    // may be. The answer is refused with one warning that names it, and
+    // nothing is copied into the working folder.
+    const QString secret = Temp(QStringLiteral("secret.txt"));
+    Write(secret, Read(LampCounterExample()));
+    const QString answer = InChecker(kRunTxt);
+    const QString shown = QDir::toNativeSeparators(answer);
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        QString warning;
+    };
+    const std::vector<Case> cases = {
+        {"a symbolic link", [&] { QFile::link(secret, answer); },
+         "The model checker's answer " + shown + " is a symbolic link, not a file: it was not taken."},
+        {"a sparse file beyond the limit",
+         [&] {
+             QFile file(answer);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(utlCheckerDriver::kAnswerLimit + 1));
+         },
+         QStringLiteral("The model checker's answer %1 holds %2 bytes, more than the %3 bytes an answer may hold: "
+                        "it was not taken.")
+             .arg(shown)
+             .arg(utlCheckerDriver::kAnswerLimit + 1)
+             .arg(utlCheckerDriver::kAnswerLimit)},
+    };
+    for (const bool tlv : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (tlv ? ", TLV - Unix" : ", CMU - Unix"));
+            m_prompts->Clear();
+            QFile::remove(InWork(kRunTxt));
+            std::unique_ptr<utlCheckerDriver> driver;
+            if (tlv)
+                driver = std::make_unique<utlTLVHandler>(Checker(), front);
+            else
+                driver = Driver(Kind::CmuUnix, Checker());
+            bool left = false;
+            Watch(*driver, [&](int) {
+                if (!left && Exists(InChecker("SmvFile.smv"))) {
+                    c.leave();
+                    left = true;
+                }
+            });
+            auto* checker = dynamic_cast<IModelChecker*>(driver.get());
+            ASSERT_NE(checker, nullptr);
+            EXPECT_EQ(checker->ComputeSuperStep(Work()), IModelChecker::kModelcheckerFailure);
+            EXPECT_EQ(Shown(), QStringList{c.warning});
+            EXPECT_FALSE(QFileInfo::exists(InWork(kRunTxt)));
+            EXPECT_TRUE(QFileInfo(answer).isSymLink() || QFileInfo(answer).isFile()) << "left where it was";
+            QFile::remove(answer);
+        }
+    }
+    EXPECT_EQ(Read(secret), Read(LampCounterExample()));
+}
+
+TEST(CopyAnswerTest, ARegularAnswerIsCopiedWholeOverTheTarget)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString from = dir.filePath(QStringLiteral("Run.txt"));
+    const QString to = dir.filePath(QStringLiteral("copy.txt"));
+    QByteArray text;
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i)
+        text += QByteArray("state 1.") + QByteArray::number(i) + ":\nloc_A = 1\n";
+    Write(from, QString::fromUtf8(text));
+    Write(to, QStringLiteral("an earlier answer, longer than nothing"));
+    EXPECT_EQ(utlCheckerDriver::CopyAnswer(from, to, utlCheckerDriver::kAnswerLimit), QString());
+    QFile copy(to);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), text);
+    // Exactly at the limit is taken; one byte beyond is not, and the target
+    // stays as it was.
+    EXPECT_EQ(utlCheckerDriver::CopyAnswer(from, to, text.size()), QString());
+    EXPECT_NE(utlCheckerDriver::CopyAnswer(from, dir.filePath(QStringLiteral("other.txt")), text.size() - 1), QString());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("other.txt"))));
+    // A folder is no answer.
+    EXPECT_NE(utlCheckerDriver::CopyAnswer(dir.path(), dir.filePath(QStringLiteral("other.txt")), 100), QString());
+}
+
 TEST_F(SMVDriversTest, TheCounterExamplesVerdictEndsTheCheckAfterTheFirstPhase)
 {
     struct Case {
@@ -325,7 +411,10 @@ TEST_F(SMVDriversTest, AnswersAnAbortedCheckLeftBehindAreNotTaken)
     ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Run.xml/kept")));
     const auto blocked = Driver(Kind::CmuPC, folder);
     EXPECT_EQ(blocked->ComputeSuperStep(Work()), IModelChecker::kModelcheckerFailure);
-    EXPECT_EQ(Shown(), QStringList{kCopyWarning});
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown().first().startsWith(kCopyWarning + "\r\nThe answer Run.xml of an earlier check cannot be deleted "
+                                           "from the folder " + QDir::toNativeSeparators(folder) + ": "))
+        << Shown().first().toStdString();
     EXPECT_EQ(RanIn(folder, QStringLiteral("RunSMVPC.sh")), QString());
 }
 
@@ -393,9 +482,24 @@ TEST_F(SMVDriversTest, AFailureWarnsAndEndsTheCheckWithoutWaiting)
          "The folder I:\\TOOLS\\SMV\\ of the model checker \"CMU - Unix\" names a drive, which this computer does not "
          "have." + setIt,
          Finished(3), nullptr},
-        {"a checker folder that does not exist", Kind::NuSMVPC, Temp("none"), kCopyWarning, Finished(3), nullptr},
-        {"a shared folder that does not exist", Kind::CmuUnix, Temp("none"), "Failed copying files to unix",
+        // The warning's second line names the folder and says why.
+        {"a checker folder that does not exist", Kind::NuSMVPC, Temp("none"),
+         kCopyWarning + "\r\nThe folder " + QDir::toNativeSeparators(Temp("none")) + " does not exist.", Finished(3),
+         nullptr},
+        {"a shared folder that does not exist", Kind::CmuUnix, Temp("none"),
+         "Failed copying files to unix\r\nThe folder " + QDir::toNativeSeparators(Temp("none")) + " does not exist.",
          Finished(3), nullptr},
+        {"a shared folder that is a file", Kind::CmuUnix, unwritable,
+         "Failed copying files to unix\r\n" + QDir::toNativeSeparators(unwritable) + " is not a folder.", Finished(3),
+         nullptr},
+        {"a shared folder that cannot be written", Kind::CmuUnix, Temp("readonly"),
+         "Failed copying files to unix\r\nThe folder " + QDir::toNativeSeparators(Temp("readonly"))
+             + " cannot be written: you have no permission to write in it.",
+         Finished(3),
+         [this] {
+             ASSERT_TRUE(QDir().mkpath(Temp("readonly")));
+             QFile::setPermissions(Temp("readonly"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+         }},
         {"no script", Kind::CmuPC, Checker(),
          "The script RunSMVPC.sh of the model checker \"CMU - PC\" is missing in " + QDir::toNativeSeparators(Checker())
              + ".",
@@ -413,6 +517,9 @@ TEST_F(SMVDriversTest, AFailureWarnsAndEndsTheCheckWithoutWaiting)
         front->progress = RecordingStepsProgress();
         front->writeError.clear();
         WorkingFolder::SetFolders(Work(), Temp(QStringLiteral("user")));
+        // Permissions do not hold back the superuser.
+        if (::geteuid() == 0 && QLatin1String(c.what) == QLatin1String("a shared folder that cannot be written"))
+            continue;
         if (c.arrange)
             c.arrange();
         const auto driver = Driver(c.kind, c.option);
@@ -473,9 +580,12 @@ TEST_F(SMVDriversTest, CancelEndsAWaitingCheck)
     manager.ComputeSuperStep();
     EXPECT_EQ(polls, 3);
     EXPECT_FALSE(manager.HasRun());
-    // The manager reports the failure and ends the dialog with the
-    // checker's step failed.
-    EXPECT_EQ(Shown(), QStringList{"ModelChecker failure"});
+    // The manager says the check was cancelled, with no failure box, and
+    // ends the dialog with the checker's step failed.
+    EXPECT_EQ(Shown(), QStringList{"The model check was cancelled. Play-out goes on without it."});
+    ASSERT_EQ(m_prompts->Records().size(), 1);
+    EXPECT_EQ(m_prompts->Records().front().icon, MsgIcon::Information);
+    EXPECT_EQ(manager.ActiveModelChecker()->LastFailure(), IModelChecker::Failure::Cancelled);
     EXPECT_EQ(Progress(), Finished(3) << "FinishStep 2" << "End");
     const auto* driver = dynamic_cast<const utlCheckerDriver*>(manager.ActiveModelChecker());
     ASSERT_NE(driver, nullptr);

@@ -6,7 +6,9 @@
 // folder every 500 ms while a local event loop keeps the windows served,
 // until the answer is taken, the check fails, or the user presses Cancel in
 // the progress dialog. A check that fails warns first and then ends with
-// "ModelcheckerFailure"; it never waits for an answer that cannot come.
+// "ModelcheckerFailure", its failure marked as reported so that the manager
+// adds no box of its own; Cancel ends it the same way, marked as cancelled.
+// It never waits for an answer that cannot come.
 //
 // Answers are taken whole: a file counts once it is not empty and its size
 // has not changed since the previous poll, so a file the checker is still
@@ -64,6 +66,17 @@ public:
     static QString CounterExampleFile() { return QStringLiteral("Run.txt"); }
     static QString RunFile() { return QStringLiteral("Run.xml"); }
 
+    // The most an answer (a counter-example or a run) may hold: the run
+    // file's limit.
+    static constexpr qint64 kAnswerLimit = qint64(64) * 1024 * 1024;
+    // Copies the answer `from` over `to`. The answer is opened once, without
+    // following a symbolic link; anything but a regular file, or a file
+    // larger than `limit`, is refused before a byte is copied. The copy goes
+    // in bounded pieces, the window served between them, into a file that
+    // appears whole or not at all. Returns the message that says why the
+    // answer was not taken, empty on success.
+    static QString CopyAnswer(const QString& from, const QString& to, qint64 limit);
+
     // The time between two polls of a waiting check.
     static constexpr int kPollInterval = 500;
     // Tests shorten the wait between polls; returns the interval it replaces.
@@ -91,6 +104,8 @@ public:
     bool Done() const { return m_done; }
     // Whether the driver's poll timer runs.
     bool Polling() const { return m_timer.isActive(); }
+    // A failure the driver warned about, or Cancel.
+    Failure LastFailure() const override { return m_failure; }
 
 signals:
     // After each poll of a waiting check, the last one included.
@@ -138,13 +153,17 @@ protected:
 
     // Deletes the answers of an earlier check from the checker's folder and
     // copies each (source, name) pair in as that name, then tests that they
-    // are there. Anything that fails warns with `warning` and fails the
-    // check; a checker folder that the option does not name fails it with
-    // the warning that says so. The model files, written before, stay in
-    // the working folder either way.
+    // are there. The first thing that fails warns with `warning` followed by
+    // a line that names the folder and says why, and fails the check; a
+    // checker folder that the option does not name fails it with the
+    // warning that says so. The model files, written before, stay in the
+    // working folder either way.
     bool handOver(const QList<QPair<QString, QString>>& files, const QString& warning);
     // Copies `from` over `to`: removes `to`, then copies.
     static bool copyOver(const QString& from, const QString& to);
+    // Why a file could not be written into the checker's folder: the folder
+    // is missing, is no folder, or cannot be written; else `otherwise`.
+    QString folderProblem(const QString& otherwise) const;
     // Starts the script in the checker's folder; warns and fails when it is
     // missing or cannot be started.
     bool startScript(Script script);
@@ -152,8 +171,9 @@ protected:
     // Whether the answer `name` in the checker's folder is complete: it
     // exists, is not empty, and had the same size at the previous poll.
     bool answerReady(const QString& name);
-    // Copies the answer over `to` and deletes it from the checker's folder;
-    // warns and fails when the copy fails.
+    // Copies the answer over `to` (see CopyAnswer) and deletes it from the
+    // checker's folder; warns and fails when the copy fails or the answer
+    // is refused, leaving it where it is.
     bool takeAnswer(const QString& name, const QString& to);
 
     // Polls until the check is done and returns its result.
@@ -176,6 +196,7 @@ private:
     QString m_workFolder;
     QString m_result;
     bool m_done = false;
+    Failure m_failure = Failure::Unreported;
     bool m_polling = false;
     QTimer m_timer;
     QEventLoop* m_loop = nullptr;
