@@ -149,13 +149,20 @@ TEST_F(DriversThroughTheProgramTest, AUserEventInPlayOutRunsTheCheckerOnThisComp
         EXPECT_GT(polls, 0);
         ASSERT_FALSE(runningDuringWait.isEmpty());
         EXPECT_EQ(runningDuringWait.first(), QtStepsProgress::RunningText());
-        // Both scripts ran in the checker folder; the model files lie in
-        // the program's working folder.
-        EXPECT_EQ(RanIn(Checker(), c.script), Canonical(Checker()));
-        EXPECT_EQ(RanIn(Checker(), QStringLiteral("sim.sh")), Canonical(Checker()));
-        EXPECT_EQ(Read(QDir(Checker()).filePath("SmvFile.smv")), Read(path("work/model.smv.cmu")));
-        EXPECT_TRUE(Read(path("work/model.smv.cmu")).contains(c.nuSMV ? "INVARSPEC" : "SPEC"));
-        EXPECT_EQ(Read(path("work/Run.txt")), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+        // Both scripts ran in the per-user exchange folder, which holds the
+        // checker's inputs; the model files lie in the per-user working
+        // folder; the checker folder holds its scripts alone, and the
+        // program's folder was not written.
+        const QString exchange = utlCheckerDriver::LocalExchangeFolder();
+        EXPECT_EQ(exchange, path("user/SmartPlayOut/Checker"));
+        EXPECT_EQ(RanIn(exchange, c.script), Canonical(exchange));
+        EXPECT_EQ(RanIn(exchange, QStringLiteral("sim.sh")), Canonical(exchange));
+        EXPECT_EQ(QDir(Checker()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{c.script, QStringLiteral("sim.sh")}));
+        EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(Read(QDir(exchange).filePath("SmvFile.smv")), Read(path("user/SmartPlayOut/model.smv.cmu")));
+        EXPECT_TRUE(Read(path("user/SmartPlayOut/model.smv.cmu")).contains(c.nuSMV ? "INVARSPEC" : "SPEC"));
+        EXPECT_EQ(Read(path("user/SmartPlayOut/Run.txt")), Read(Fixture(QStringLiteral("superstep_run.xml"))));
         button("Stop");
         Restart();
         WatchTheWaits();
@@ -183,7 +190,8 @@ TEST_F(DriversThroughTheProgramTest, SatisfyFromTheCurrentConfigurationRunsTheCh
     EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "120");
     EXPECT_GT(polls, 0);
     EXPECT_FALSE(ProgressShown());
-    EXPECT_EQ(RanIn(Checker(), QStringLiteral("sim.sh")), Canonical(Checker()));
+    EXPECT_EQ(RanIn(utlCheckerDriver::LocalExchangeFolder(), QStringLiteral("sim.sh")),
+              Canonical(utlCheckerDriver::LocalExchangeFolder()));
 }
 
 TEST_F(DriversThroughTheProgramTest, AnEmptyFolderBoxGivesItsWarningAndPlayOutGoesOnByItself)

@@ -33,6 +33,17 @@ namespace {
 static_assert(utlCheckerDriver::kAnswerLimit == clsMCRun::kFileLimit.maxBytes,
               "an answer may hold what a run file may hold");
 
+// A folder that exists or can be made, and can be written.
+bool usableFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+        return false;
+    const QFileInfo made(path);
+    return made.isDir() && made.isWritable();
+}
+
 int& pollInterval()
 {
     static int interval = utlCheckerDriver::kPollInterval;
@@ -84,8 +95,21 @@ utlCheckerDriver::Folder utlCheckerDriver::ResolveFolder(const QString& option, 
     return {QDir::cleanPath(path), QString()};
 }
 
-utlCheckerDriver::utlCheckerDriver(QString checker, const QString& folderOption)
-    : m_checker(std::move(checker)), m_folder(ResolveFolder(folderOption, m_checker))
+QString utlCheckerDriver::UserFolder()
+{
+    const QString userData = WorkingFolder::UserDataFolder();
+    return userData.isEmpty() ? QString() : QDir::cleanPath(userData + QStringLiteral("/SmartPlayOut"));
+}
+
+QString utlCheckerDriver::LocalExchangeFolder()
+{
+    const QString user = UserFolder();
+    return user.isEmpty() ? QString() : user + QStringLiteral("/Checker");
+}
+
+utlCheckerDriver::utlCheckerDriver(QString checker, const QString& folderOption, bool onThisComputer)
+    : m_checker(std::move(checker)), m_folder(ResolveFolder(folderOption, m_checker)),
+      m_onThisComputer(onThisComputer)
 {
     connect(&m_timer, &QTimer::timeout, this, &utlCheckerDriver::tick);
 }
@@ -103,11 +127,22 @@ bool utlCheckerDriver::prepare(const QString& folder)
     m_failure = Failure::Unreported;
     m_result.clear();
     m_sizes.clear();
-    m_workFolder = folder.isEmpty() ? WorkingFolder::Path() : folder;
-    if (m_workFolder.isEmpty()) {
-        fail(QStringLiteral("No folder can be written for the model checker's files: neither the program's folder "
-                            "nor %1.")
-                 .arg(QDir::toNativeSeparators(WorkingFolder::UserDataFolder())));
+    m_workFolder = folder.isEmpty() ? UserFolder() : folder;
+    // A checker on this computer takes its inputs in the per-user exchange
+    // folder; a checker on another machine in the shared folder.
+    m_exchange = m_onThisComputer ? LocalExchangeFolder() : m_folder.path;
+    QStringList needed{m_workFolder};
+    if (m_onThisComputer)
+        needed << m_exchange;
+    for (const QString& path : needed) {
+        if (usableFolder(path))
+            continue;
+        fail(path.isEmpty()
+                 ? QStringLiteral("No folder can be written for the model checker's files: this computer gives no "
+                                  "per-user data folder.")
+                 : QStringLiteral("No folder can be written for the model checker's files: %1 cannot be made or "
+                                  "written.")
+                       .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     return true;
@@ -170,7 +205,7 @@ QString utlCheckerDriver::runPath() const
 
 QString utlCheckerDriver::inChecker(const QString& name) const
 {
-    return m_folder.path + QLatin1Char('/') + name;
+    return m_exchange + QLatin1Char('/') + name;
 }
 
 void utlCheckerDriver::stepDone()
@@ -188,8 +223,8 @@ bool utlCheckerDriver::copyOver(const QString& from, const QString& to)
 
 QString utlCheckerDriver::folderProblem(const QString& otherwise) const
 {
-    const QString folder = QDir::toNativeSeparators(m_folder.path);
-    const QFileInfo info(m_folder.path);
+    const QString folder = QDir::toNativeSeparators(m_exchange);
+    const QFileInfo info(m_exchange);
     if (!info.exists())
         return QStringLiteral("The folder %1 does not exist.").arg(folder);
     if (!info.isDir())
@@ -206,7 +241,7 @@ bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, con
         return false;
     }
     // The warning says what failed; the line after it which folder and why.
-    const QString folder = QDir::toNativeSeparators(m_folder.path);
+    const QString folder = QDir::toNativeSeparators(m_exchange);
     const auto failWith = [&](const QString& otherwise) {
         fail(warning + QStringLiteral("\r\n") + folderProblem(otherwise));
     };
@@ -236,15 +271,17 @@ bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, con
 bool utlCheckerDriver::startScript(Script script)
 {
     const QString name = ScriptName(script);
-    const QString path = inChecker(name);
+    const QString path = m_folder.path + QLatin1Char('/') + name;
     if (!QFileInfo(path).isFile()) {
         fail(QStringLiteral("The script %1 of the model checker \"%2\" is missing in %3.")
                  .arg(name, m_checker, QDir::toNativeSeparators(m_folder.path)));
         return false;
     }
-    // The script's path is an argument of its own: nothing in it is read by
-    // a shell as a command line.
-    if (!QProcess::startDetached(QStringLiteral("sh"), {path}, m_folder.path)) {
+    // The script runs in the exchange folder, which it is also given as its
+    // argument; it stays in the checker's folder, which is never written.
+    // The paths are arguments of their own: nothing in them is read by a
+    // shell as a command line.
+    if (!QProcess::startDetached(QStringLiteral("sh"), {path, m_exchange}, m_exchange)) {
         fail(QStringLiteral("The script %1 of the model checker \"%2\" could not be started.").arg(name, m_checker));
         return false;
     }

@@ -24,9 +24,14 @@
 // names no folder on this computer: once the model files are written the
 // check warns, naming the option, and fails before anything is handed
 // over. The working folder, where the model files and the run file are
-// written, is the folder the check is given, else the program's folder when
-// it can be written, else the per-user data folder. The process's current
-// folder is never used or changed.
+// written, is the folder the check is given, else the per-user folder
+// "SmartPlayOut" in the per-user data folder. A checker on this computer
+// never has its folder written (it may lie in an installed tree the user
+// cannot write): its inputs and answers are exchanged in the per-user
+// folder "SmartPlayOut/Checker", where its script runs, given that folder
+// as its argument. A checker on another machine exchanges them in the
+// shared folder its option names. Folders are made when first needed; the
+// process's current folder is never used or changed.
 #pragma once
 
 #include "IModelChecker.h"
@@ -96,8 +101,16 @@ public:
     utlCheckerDriver(const utlCheckerDriver&) = delete;
     utlCheckerDriver& operator=(const utlCheckerDriver&) = delete;
 
+    // The per-user folder of the checks' working files, and the folder
+    // where a checker on this computer takes its inputs and leaves its
+    // answers; empty when there is no per-user data folder.
+    static QString UserFolder();
+    static QString LocalExchangeFolder();
+
     // The checker's folder; empty when its option names none.
     QString CheckerFolder() const { return m_folder.path; }
+    // Where the files are exchanged with the checker; empty before a check.
+    QString ExchangeFolder() const { return m_exchange; }
     // The working folder of the check; empty before a check.
     QString WorkFolder() const { return m_workFolder; }
     // The check has ended (its answer taken, a failure, or Cancel).
@@ -113,8 +126,10 @@ signals:
 
 protected:
     // `checker` names the driver's option in messages; `folderOption` is
-    // that option's folder.
-    utlCheckerDriver(QString checker, const QString& folderOption);
+    // that option's folder; `onThisComputer` says whether the checker runs
+    // here (its scripts started by the driver) or on another machine that
+    // watches the folder.
+    utlCheckerDriver(QString checker, const QString& folderOption, bool onThisComputer);
 
     // The translation front of the driver's checks.
     virtual ISMVTranslation& front() = 0;
@@ -137,15 +152,15 @@ protected:
     // analysis into the working folder `folder` (empty: the program's).
     QString satisfyCheck(const std::shared_ptr<repLSC>& chart, int analysis, const QString& folder);
 
-    // The check's working folder: `folder`, or the working folder of the
-    // program when it is empty. Warns and fails when no working folder can
-    // be written.
+    // The check's working folder: `folder`, or the per-user folder when it
+    // is empty; and its exchange folder. Warns and fails when a folder the
+    // check writes cannot be made or written.
     bool prepare(const QString& folder);
     // Paths in the working folder: the model files (M + extension, M being
     // the working folder and "/model") and the run file, "Run.txt".
     QString modelPath(const QString& extension) const;
     QString runPath() const;
-    // A file in the checker's folder.
+    // A file in the exchange folder.
     QString inChecker(const QString& name) const;
 
     // Finishes the progress dialog's current step with success.
@@ -193,7 +208,9 @@ private:
 
     QString m_checker;
     Folder m_folder;
+    bool m_onThisComputer = true;
     QString m_workFolder;
+    QString m_exchange;
     QString m_result;
     bool m_done = false;
     Failure m_failure = Failure::Unreported;
