@@ -8,7 +8,8 @@
 // the super-step played is the run korrin-smv found, also with "NuSMV - PC"
 // and "TLV - PC"; Tools > Model Check > Satisfy LSC from ANY Configuration
 // with the existential chart traced sets the configuration the checker's
-// run starts from and plays that run.
+// run starts from and plays that run. The checks leave the program's folder
+// as it was: the checker takes its inputs in the per-user exchange folder.
 #include "FakeCheckerFiles.h"
 #include "SmartPlayOutTestSupport.h"
 
@@ -26,6 +27,7 @@
 #include "XmlUtil.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QRadioButton>
 
 namespace korrin::test {
@@ -47,7 +49,20 @@ protected:
 
     static clsOptions& Options() { return Singletons::Get<mgrOptionsMgr>().Options(); }
     QString Program() const { return path(QStringLiteral("work")); }
-    QString CheckerFolder(const QString& checker) const { return Program() + QStringLiteral("/TOOLS/") + checker; }
+    // Where the checker takes its inputs and leaves its answers: the
+    // per-user exchange folder, the program's folder being left as the
+    // installation laid it out.
+    QString Exchange() const { return path(QStringLiteral("user/SmartPlayOut/Checker")); }
+    // Every file and folder below the program's folder.
+    QStringList ProgramTree() const
+    {
+        QStringList entries;
+        QDirIterator it(Program(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries << it.next();
+        entries.sort();
+        return entries;
+    }
 
     // The program folder as the build and the installation lay it out:
     // korrin-smv, and each checker folder with its scripts.
@@ -86,7 +101,7 @@ protected:
     QStringList RunFound() const
     {
         clsMCRun run;
-        const xml::LoadResult loaded = xml::LoadFile(path(QStringLiteral("work/Run.txt")));
+        const xml::LoadResult loaded = xml::LoadFile(path(QStringLiteral("user/SmartPlayOut/Run.txt")));
         EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
         EXPECT_EQ(run.LoadXML(loaded.document), QString());
         QStringList lines;
@@ -161,6 +176,9 @@ TEST_F(BundledCheckerThroughTheProgramTest, AUserEventInPlayOutPlaysTheSuperStep
         {"optNuSMVPC", "NuSMV", "SmvFile.smv", "\r\nINVARSPEC\r\n"},
         {"optTLVPC", "TLV", "ProofFile.pf", "Let Cond := value(next__100_ID1008_ID0001_s & ce[i] & next(ce[i+1]));"},
     };
+    // The program's folder as installed: the checks write nothing there, so
+    // an installation the user cannot write serves as well.
+    const QStringList installed = ProgramTree();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         OpenOvenShopWithModelChecking();
@@ -173,7 +191,7 @@ TEST_F(BundledCheckerThroughTheProgramTest, AUserEventInPlayOutPlaysTheSuperStep
         EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
         EXPECT_TRUE(confirmed.texts.isEmpty()) << confirmed.texts.join('\n').toStdString();
         EXPECT_FALSE(ProgressShown());
-        EXPECT_TRUE(Read(CheckerFolder(c.checker) + QLatin1Char('/') + c.file).contains(c.asked));
+        EXPECT_TRUE(Read(Exchange() + QLatin1Char('/') + c.file).contains(c.asked));
         // The super-step korrin-smv found: the two results of "Station 2
         // heats and shows red", each sent before it is received. (The model
         // lets "Red only when hot" wait at its condition until the
@@ -189,6 +207,7 @@ TEST_F(BundledCheckerThroughTheProgramTest, AUserEventInPlayOutPlaysTheSuperStep
         EXPECT_EQ(PlayedAfterTheUsersEvent(), MessagesOf(run));
         EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
         EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+        EXPECT_EQ(ProgramTree(), installed);
         button("Stop");
         Restart();
     }

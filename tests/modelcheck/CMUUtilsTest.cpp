@@ -57,7 +57,9 @@ TEST_F(CMUUtilsTest, TheInitialConfigurationTakesEnumeratedValuesOfTheFirstState
     // initial.out's first state: oven_ModeSetting = Low, "   oven_Mode = VeryHigh"
     // (Mode's values are Low, VeryHigh, High), oven_Label = High (a text),
     // lamp_Color = Red; the second state gives lamp_Color = Green. Values
-    // are recorded in the order of the lines.
+    // are recorded in the order of the lines. initial_nusmv.out is the same
+    // answer in NuSMV's words: "-- invariant ... is false" and state
+    // headers "-> State: 1.1 <-".
     struct Case {
         const char* what;
         QStringList used;
@@ -71,15 +73,17 @@ TEST_F(CMUUtilsTest, TheInitialConfigurationTakesEnumeratedValuesOfTheFirstState
         {"a text property", {"oven_Label"}, ""},
         {"nothing used", {}, ""},
     };
-    const QString text = ReadData(QStringLiteral("initial.out"));
-    for (const bool crlf : {false, true}) {
-        const QString path =
-            Write(QStringLiteral("Run.txt"), crlf ? QString(text).replace("\n", "\r\n") : text);
-        for (const Case& c : cases) {
-            translation->used = c.used;
-            const auto configuration = utils.CreateInitialConfigurationFromFile(path);
-            ASSERT_TRUE(configuration) << c.what;
-            EXPECT_EQ(Dump(*configuration), c.expected) << c.what << (crlf ? ", CR LF" : "");
+    for (const char* answer : {"initial.out", "initial_nusmv.out"}) {
+        const QString text = ReadData(QLatin1String(answer));
+        for (const bool crlf : {false, true}) {
+            const QString path =
+                Write(QStringLiteral("Run.txt"), crlf ? QString(text).replace("\n", "\r\n") : text);
+            for (const Case& c : cases) {
+                translation->used = c.used;
+                const auto configuration = utils.CreateInitialConfigurationFromFile(path);
+                ASSERT_TRUE(configuration) << answer << ": " << c.what;
+                EXPECT_EQ(Dump(*configuration), c.expected) << answer << ": " << c.what << (crlf ? ", CR LF" : "");
+            }
         }
     }
 }
@@ -90,6 +94,8 @@ TEST_F(CMUUtilsTest, AnAnswerWithoutAFalseVerdictGivesNoInitialConfiguration)
     const std::vector<std::pair<const char*, QString>> cases = {
         {"a true verdict", "-- specification AG (active_A = 1 ) is true\nstate 1.1:\nlamp_Color = Red\n"},
         {"is false before specification", "-- is false: specification AG (active_A = 1 )\nstate 1.1:\nlamp_Color = Red\n"},
+        {"a true invariant", "-- invariant (active_A = 1)  is true\n  -> State: 1.1 <-\n    lamp_Color = Red\n"},
+        {"is false before invariant", "-- is false: invariant (active_A = 1)\n  -> State: 1.1 <-\n    lamp_Color = Red\n"},
         {"an empty file", ""},
     };
     for (const auto& [what, text] : cases)

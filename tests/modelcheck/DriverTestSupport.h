@@ -1,6 +1,6 @@
-// What the checker-driver tests share: a working folder and a checker
-// folder in a temporary folder (the program's working folder pointed at the
-// first), a short poll interval, the fake translation front with one chart
+// What the checker-driver tests share: a program folder, a per-user folder
+// (whose SmartPlayOut folder is the checks' working folder) and a checker
+// folder in a temporary folder, a short poll interval, the fake translation front with one chart
 // in scope, and a watcher that acts after each poll of a driver's wait,
 // playing the other machine or the user. FakeCheckerFiles.h writes the
 // scripts and answers.
@@ -30,9 +30,9 @@ protected:
     {
         SmvFixture::SetUp();
         ASSERT_TRUE(m_temp.isValid());
-        for (const char* folder : {"work", "checker", "user"})
+        for (const char* folder : {"program", "checker", "user/SmartPlayOut"})
             ASSERT_TRUE(QDir(m_temp.path()).mkpath(QLatin1String(folder)));
-        m_folders = std::make_unique<WorkingFolderScope>(Work(), Temp(QStringLiteral("user")));
+        m_folders = std::make_unique<WorkingFolderScope>(Program(), Temp(QStringLiteral("user")));
         m_defaultInterval = utlCheckerDriver::SetPollInterval(5);
         front = std::make_shared<FakeTranslation>();
         front->charts = 1;
@@ -49,10 +49,17 @@ protected:
     }
 
     QString Temp(const QString& name) const { return QDir(m_temp.path()).filePath(name); }
-    QString Work() const { return Temp(QStringLiteral("work")); }
+    // The program's folder, which the checks never write, and the per-user
+    // folder of their working files.
+    QString Program() const { return Temp(QStringLiteral("program")); }
+    QString Work() const { return Temp(QStringLiteral("user/SmartPlayOut")); }
     QString Checker() const { return Temp(QStringLiteral("checker")); }
     QString InWork(const QString& name) const { return QDir(Work()).filePath(name); }
     QString InChecker(const QString& name) const { return QDir(Checker()).filePath(name); }
+    // Where a checker on this computer takes its inputs, runs its scripts
+    // and leaves its answers: the per-user exchange folder.
+    static QString Exchange() { return utlCheckerDriver::LocalExchangeFolder(); }
+    static QString InExchange(const QString& name) { return QDir(Exchange()).filePath(name); }
     static QString Fixture(const QString& name) { return QDir(QStringLiteral(KORRIN_TEST_DATA_DIR)).filePath(name); }
 
     // Calls `act` with the poll's number (from 1) after each poll of the

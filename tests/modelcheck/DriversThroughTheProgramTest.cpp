@@ -18,6 +18,7 @@
 #include "playout/mgrExecutionMgr.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace korrin::test {
@@ -62,8 +63,14 @@ protected:
         ++polls;
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<frmStepsProgress*>(top);
-            if (progress && progress->isVisible() && progress->Rows() == 5)
+            if (progress && progress->isVisible() && progress->Rows() == 5) {
                 runningDuringWait << progress->State(3);
+                if (cancelDuringWait && polls == 2) {
+                    auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+                    ASSERT_NE(cancel, nullptr);
+                    cancel->click();
+                }
+            }
         }
     }
 
@@ -97,6 +104,8 @@ protected:
 
     int polls = 0;
     QStringList runningDuringWait;
+    // The user presses Cancel in the progress dialog at the second poll.
+    bool cancelDuringWait = false;
 
 private:
     int m_interval = 0;
@@ -140,13 +149,20 @@ TEST_F(DriversThroughTheProgramTest, AUserEventInPlayOutRunsTheCheckerOnThisComp
         EXPECT_GT(polls, 0);
         ASSERT_FALSE(runningDuringWait.isEmpty());
         EXPECT_EQ(runningDuringWait.first(), QtStepsProgress::RunningText());
-        // Both scripts ran in the checker folder; the model files lie in
-        // the program's working folder.
-        EXPECT_EQ(RanIn(Checker(), c.script), Canonical(Checker()));
-        EXPECT_EQ(RanIn(Checker(), QStringLiteral("sim.sh")), Canonical(Checker()));
-        EXPECT_EQ(Read(QDir(Checker()).filePath("SmvFile.smv")), Read(path("work/model.smv.cmu")));
-        EXPECT_TRUE(Read(path("work/model.smv.cmu")).contains(c.nuSMV ? "INVARSPEC" : "SPEC"));
-        EXPECT_EQ(Read(path("work/Run.txt")), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+        // Both scripts ran in the per-user exchange folder, which holds the
+        // checker's inputs; the model files lie in the per-user working
+        // folder; the checker folder holds its scripts alone, and the
+        // program's folder was not written.
+        const QString exchange = utlCheckerDriver::LocalExchangeFolder();
+        EXPECT_EQ(exchange, path("user/SmartPlayOut/Checker"));
+        EXPECT_EQ(RanIn(exchange, c.script), Canonical(exchange));
+        EXPECT_EQ(RanIn(exchange, QStringLiteral("sim.sh")), Canonical(exchange));
+        EXPECT_EQ(QDir(Checker()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{c.script, QStringLiteral("sim.sh")}));
+        EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(Read(QDir(exchange).filePath("SmvFile.smv")), Read(path("user/SmartPlayOut/model.smv.cmu")));
+        EXPECT_TRUE(Read(path("user/SmartPlayOut/model.smv.cmu")).contains(c.nuSMV ? "INVARSPEC" : "SPEC"));
+        EXPECT_EQ(Read(path("user/SmartPlayOut/Run.txt")), Read(Fixture(QStringLiteral("superstep_run.xml"))));
         button("Stop");
         Restart();
         WatchTheWaits();
@@ -174,7 +190,8 @@ TEST_F(DriversThroughTheProgramTest, SatisfyFromTheCurrentConfigurationRunsTheCh
     EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "120");
     EXPECT_GT(polls, 0);
     EXPECT_FALSE(ProgressShown());
-    EXPECT_EQ(RanIn(Checker(), QStringLiteral("sim.sh")), Canonical(Checker()));
+    EXPECT_EQ(RanIn(utlCheckerDriver::LocalExchangeFolder(), QStringLiteral("sim.sh")),
+              Canonical(utlCheckerDriver::LocalExchangeFolder()));
 }
 
 TEST_F(DriversThroughTheProgramTest, AnEmptyFolderBoxGivesItsWarningAndPlayOutGoesOnByItself)
@@ -186,13 +203,69 @@ TEST_F(DriversThroughTheProgramTest, AnEmptyFolderBoxGivesItsWarningAndPlayOutGo
         PlayoutMessages confirmed;
         SetStation2High();
     }
+    // Said once: no "ModelChecker failure" box follows the driver's warning.
     EXPECT_EQ(messages(), (QStringList{"No folder is set for the model checker \"CMU - PC\". Set the folder in Tools > "
-                                       "Options... > Smart Play-Out.",
-                                       "ModelChecker failure"}));
+                                       "Options... > Smart Play-Out."}));
     EXPECT_EQ(polls, 0);
     EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
     EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
     EXPECT_FALSE(ProgressShown());
+    button("Stop");
+}
+
+TEST_F(DriversThroughTheProgramTest, CancelInTheProgressDialogIsReportedAsCancelledWithoutAnErrorBox)
+{
+    // The other machine never answers: the user cancels the wait, once for
+    // the super-step after an event in Play Out, once for a satisfy check.
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
+    ASSERT_TRUE(Options().MCCmuUnix());
+    cancelDuringWait = true;
+    button("PlayOut");
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
+    for (const PromptRecord& record : prompts->Records()) {
+        if (record.kind == PromptRecord::Kind::MessageBox)
+            EXPECT_EQ(record.icon, MsgIcon::Information);
+    }
+    // Cancel is seen at the poll after the one where it was pressed.
+    EXPECT_EQ(polls, 3);
+    EXPECT_FALSE(ProgressShown());
+    // Play-out went on by itself.
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+    button("Stop");
+
+    prompts->Clear();
+    polls = 0;
+    Trace({QStringLiteral("Warming up a station (e)")});
+    menu("mnuToolsSatCurConf");
+    EXPECT_EQ(messages(), QStringList{"The model check was cancelled."});
+    EXPECT_EQ(polls, 3);
+    EXPECT_FALSE(ProgressShown());
+}
+
+TEST_F(DriversThroughTheProgramTest, AFolderThatCannotTakeTheModelIsNamedOnceWithTheReason)
+{
+    // The shared folder box names a file: the warning names it and says
+    // why, and no "ModelChecker failure" box follows.
+    const QString notAFolder = path(QStringLiteral("shared"));
+    Write(notAFolder, QStringLiteral("a file"));
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUUnix", "txtCMUUnix", notAFolder);
+    button("PlayOut");
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    EXPECT_EQ(messages(), QStringList{"Failed copying files to unix\r\n" + QDir::toNativeSeparators(notAFolder)
+                                      + " is not a folder."});
+    EXPECT_EQ(polls, 0);
+    EXPECT_FALSE(ProgressShown());
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
     button("Stop");
 }
 

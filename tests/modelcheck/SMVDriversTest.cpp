@@ -18,8 +18,11 @@
 #include "modelcheck/utlCMUHandlerUnix.h"
 #include "modelcheck/utlMCManager.h"
 #include "modelcheck/utlNuSMVHandlerPC.h"
+#include "modelcheck/utlTLVHandler.h"
 
 #include <QCoreApplication>
+
+#include <unistd.h>
 
 namespace korrin::test {
 namespace {
@@ -135,6 +138,7 @@ TEST_F(SMVDriversTest, OnThisComputerBothPhasesStartTheirScriptsAndTheRunIsTaken
         // The option has no final separator.
         const QString folder = Folder(QStringLiteral("checker%1").arg(++n));
         FakeChecker(folder, c.script);
+        QDir(Exchange()).removeRecursively();
         const auto driver = Driver(c.kind, folder);
         const QString result = c.satisfy ? driver->SatisfyExistentialLSC(nullptr, c.random)
                                          : driver->ComputeSuperStep(Work());
@@ -147,9 +151,12 @@ TEST_F(SMVDriversTest, OnThisComputerBothPhasesStartTheirScriptsAndTheRunIsTaken
         EXPECT_EQ(Progress(), Finished(4));
         EXPECT_TRUE(driver->Done());
         EXPECT_FALSE(driver->Polling());
-        // Each phase's script ran in the checker's folder.
-        EXPECT_EQ(RanIn(folder, c.script), Canonical(folder));
-        EXPECT_EQ(RanIn(folder, QStringLiteral("sim.sh")), Canonical(folder));
+        // Each phase's script, from the checker's folder, ran in the
+        // per-user exchange folder; the checker's folder was not written.
+        EXPECT_EQ(RanIn(Exchange(), c.script), Canonical(Exchange()));
+        EXPECT_EQ(RanIn(Exchange(), QStringLiteral("sim.sh")), Canonical(Exchange()));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{c.script, QStringLiteral("sim.sh")}));
         // The model files in the working folder.
         EXPECT_EQ(Read(InWork(QStringLiteral("model.smv"))),
                   QStringLiteral("MODULE main -- analysis %1\n").arg(c.analysis));
@@ -157,16 +164,16 @@ TEST_F(SMVDriversTest, OnThisComputerBothPhasesStartTheirScriptsAndTheRunIsTaken
                   QStringLiteral("MODULE main -- analysis %1 simulation\n").arg(c.analysis));
         EXPECT_EQ(Read(InWork(QStringLiteral("model.smv.cmu"))), PropertyModel(c.analysis, nuSMV));
         EXPECT_EQ(Read(InWork(QStringLiteral("model.ord"))), "order\n");
-        // What the checker's folder holds afterwards: the inputs, the
+        // What the exchange folder holds afterwards: the inputs, the
         // simulation script, and no answer.
-        EXPECT_EQ(Read(QDir(folder).filePath("SmvFile.smv")), PropertyModel(c.analysis, nuSMV));
-        EXPECT_EQ(Read(QDir(folder).filePath("SmvFile.smv.sim")), Read(InWork(QStringLiteral("model.smv.sim"))));
-        EXPECT_EQ(Read(QDir(folder).filePath("GoodOrder.ord")), "order\n");
-        EXPECT_TRUE(Read(QDir(folder).filePath("simulate.pf")).startsWith(QLatin1String("To trace;\r\n")));
-        EXPECT_FALSE(Exists(QDir(folder).filePath(kRunTxt)));
-        EXPECT_FALSE(Exists(QDir(folder).filePath(kRunXml)));
+        EXPECT_EQ(Read(InExchange("SmvFile.smv")), PropertyModel(c.analysis, nuSMV));
+        EXPECT_EQ(Read(InExchange("SmvFile.smv.sim")), Read(InWork(QStringLiteral("model.smv.sim"))));
+        EXPECT_EQ(Read(InExchange("GoodOrder.ord")), "order\n");
+        EXPECT_TRUE(Read(InExchange("simulate.pf")).startsWith(QLatin1String("To trace;\r\n")));
+        EXPECT_FALSE(Exists(InExchange(kRunTxt)));
+        EXPECT_FALSE(Exists(InExchange(kRunXml)));
         // NuSMV leaves the counter-example for the user.
-        EXPECT_EQ(Read(QDir(folder).filePath("Run.log")),
+        EXPECT_EQ(Read(InExchange("Run.log")),
                   nuSMV ? Read(Fixture(QStringLiteral("superstep.out"))) : QStringLiteral("<missing>"));
 
         const auto run = driver->CreateRunFromFile(result, c.random);
@@ -238,6 +245,89 @@ TEST_F(SMVDriversTest, ThroughASharedFolderTheOtherMachineAnswersAndNothingIsSta
     EXPECT_EQ(driver->CreateRunFromFile(result, false)->InitialConfig(), nullptr);
 }
 
+TEST_F(SMVDriversTest, ASharedFolderAnswerThatIsNoFileOrTooLargeIsRefusedBeforeItIsCopied)
+{
+    // What another user of the shared folder can leave as Run.txt: a link
+    // to a file the user may read, or a sparse file larger than a run file
+    // may be. The answer is refused with one warning that names it, and
+    // nothing is copied into the working folder.
+    const QString secret = Temp(QStringLiteral("secret.txt"));
+    Write(secret, Read(LampCounterExample()));
+    const QString answer = InChecker(kRunTxt);
+    const QString shown = QDir::toNativeSeparators(answer);
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        QString warning;
+    };
+    const std::vector<Case> cases = {
+        {"a symbolic link", [&] { QFile::link(secret, answer); },
+         "The model checker's answer " + shown + " is a symbolic link, not a file: it was not taken."},
+        {"a sparse file beyond the limit",
+         [&] {
+             QFile file(answer);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(utlCheckerDriver::kAnswerLimit + 1));
+         },
+         QStringLiteral("The model checker's answer %1 holds %2 bytes, more than the %3 bytes an answer may hold: "
+                        "it was not taken.")
+             .arg(shown)
+             .arg(utlCheckerDriver::kAnswerLimit + 1)
+             .arg(utlCheckerDriver::kAnswerLimit)},
+    };
+    for (const bool tlv : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (tlv ? ", TLV - Unix" : ", CMU - Unix"));
+            m_prompts->Clear();
+            QFile::remove(InWork(kRunTxt));
+            std::unique_ptr<utlCheckerDriver> driver;
+            if (tlv)
+                driver = std::make_unique<utlTLVHandler>(Checker(), front);
+            else
+                driver = Driver(Kind::CmuUnix, Checker());
+            bool left = false;
+            Watch(*driver, [&](int) {
+                if (!left && Exists(InChecker("SmvFile.smv"))) {
+                    c.leave();
+                    left = true;
+                }
+            });
+            auto* checker = dynamic_cast<IModelChecker*>(driver.get());
+            ASSERT_NE(checker, nullptr);
+            EXPECT_EQ(checker->ComputeSuperStep(Work()), IModelChecker::kModelcheckerFailure);
+            EXPECT_EQ(Shown(), QStringList{c.warning});
+            EXPECT_FALSE(QFileInfo::exists(InWork(kRunTxt)));
+            EXPECT_TRUE(QFileInfo(answer).isSymLink() || QFileInfo(answer).isFile()) << "left where it was";
+            QFile::remove(answer);
+        }
+    }
+    EXPECT_EQ(Read(secret), Read(LampCounterExample()));
+}
+
+TEST(CopyAnswerTest, ARegularAnswerIsCopiedWholeOverTheTarget)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString from = dir.filePath(QStringLiteral("Run.txt"));
+    const QString to = dir.filePath(QStringLiteral("copy.txt"));
+    QByteArray text;
+    for (int i = 0; text.size() < 3 * 1024 * 1024; ++i)
+        text += QByteArray("state 1.") + QByteArray::number(i) + ":\nloc_A = 1\n";
+    Write(from, QString::fromUtf8(text));
+    Write(to, QStringLiteral("an earlier answer, longer than nothing"));
+    EXPECT_EQ(utlCheckerDriver::CopyAnswer(from, to, utlCheckerDriver::kAnswerLimit), QString());
+    QFile copy(to);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), text);
+    // Exactly at the limit is taken; one byte beyond is not, and the target
+    // stays as it was.
+    EXPECT_EQ(utlCheckerDriver::CopyAnswer(from, to, text.size()), QString());
+    EXPECT_NE(utlCheckerDriver::CopyAnswer(from, dir.filePath(QStringLiteral("other.txt")), text.size() - 1), QString());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("other.txt"))));
+    // A folder is no answer.
+    EXPECT_NE(utlCheckerDriver::CopyAnswer(dir.path(), dir.filePath(QStringLiteral("other.txt")), 100), QString());
+}
+
 TEST_F(SMVDriversTest, TheCounterExamplesVerdictEndsTheCheckAfterTheFirstPhase)
 {
     struct Case {
@@ -265,8 +355,8 @@ TEST_F(SMVDriversTest, TheCounterExamplesVerdictEndsTheCheckAfterTheFirstPhase)
         // The manager reports it; no simulation follows.
         EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
         EXPECT_EQ(Read(InWork(kRunTxt)), c.answer);
-        EXPECT_FALSE(Exists(QDir(folder).filePath("simulate.pf")));
-        EXPECT_EQ(RanIn(folder, QStringLiteral("sim.sh")), QString());
+        EXPECT_FALSE(Exists(InExchange("simulate.pf")));
+        EXPECT_EQ(RanIn(Exchange(), QStringLiteral("sim.sh")), QString());
     }
 }
 
@@ -304,14 +394,15 @@ TEST_F(SMVDriversTest, AnswersAnAbortedCheckLeftBehindAreNotTaken)
 {
     // The stale counter-example says no run exists; the checker answers
     // late, on the third poll.
-    Write(InChecker(kRunTxt), QStringLiteral("-- specification AG (active_Heat = 1 ) is true\n"));
-    Write(InChecker(kRunXml), QStringLiteral("<MCRun><MCRunEvents/></MCRun>"));
+    ASSERT_TRUE(QDir().mkpath(Exchange()));
+    Write(InExchange(kRunTxt), QStringLiteral("-- specification AG (active_Heat = 1 ) is true\n"));
+    Write(InExchange(kRunXml), QStringLiteral("<MCRun><MCRunEvents/></MCRun>"));
     FakeScript(Checker(), QStringLiteral("RunSMVPC.sh"));
     FakeScript(Checker(), QStringLiteral("sim.sh"), Fixture(QStringLiteral("superstep_run.xml")), kRunXml);
     const auto driver = Driver(Kind::CmuPC, Checker());
     Watch(*driver, [&](int poll) {
         if (poll == 3)
-            Answer(Checker(), kRunTxt, Read(Fixture(QStringLiteral("superstep.out"))));
+            Answer(Exchange(), kRunTxt, Read(Fixture(QStringLiteral("superstep.out"))));
     });
     EXPECT_EQ(driver->ComputeSuperStep(Work()), InWork(kRunTxt));
     EXPECT_EQ(Read(InWork(kRunTxt)), Read(Fixture(QStringLiteral("superstep_run.xml"))));
@@ -322,11 +413,15 @@ TEST_F(SMVDriversTest, AnswersAnAbortedCheckLeftBehindAreNotTaken)
     m_prompts->Clear();
     const QString folder = Folder(QStringLiteral("undeletable"));
     FakeChecker(folder, QStringLiteral("RunSMVPC.sh"));
-    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("Run.xml/kept")));
+    QFile::remove(InExchange(QStringLiteral("RunSMVPC.sh.ran")));
+    ASSERT_TRUE(QDir(Exchange()).mkpath(QStringLiteral("Run.xml/kept")));
     const auto blocked = Driver(Kind::CmuPC, folder);
     EXPECT_EQ(blocked->ComputeSuperStep(Work()), IModelChecker::kModelcheckerFailure);
-    EXPECT_EQ(Shown(), QStringList{kCopyWarning});
-    EXPECT_EQ(RanIn(folder, QStringLiteral("RunSMVPC.sh")), QString());
+    ASSERT_EQ(Shown().size(), 1);
+    EXPECT_TRUE(Shown().first().startsWith(kCopyWarning + "\r\nThe answer Run.xml of an earlier check cannot be deleted "
+                                           "from the folder " + QDir::toNativeSeparators(Exchange()) + ": "))
+        << Shown().first().toStdString();
+    EXPECT_EQ(RanIn(Exchange(), QStringLiteral("RunSMVPC.sh")), QString());
 }
 
 TEST_F(SMVDriversTest, TwoChecksInARowDoNotCross)
@@ -393,9 +488,27 @@ TEST_F(SMVDriversTest, AFailureWarnsAndEndsTheCheckWithoutWaiting)
          "The folder I:\\TOOLS\\SMV\\ of the model checker \"CMU - Unix\" names a drive, which this computer does not "
          "have." + setIt,
          Finished(3), nullptr},
-        {"a checker folder that does not exist", Kind::NuSMVPC, Temp("none"), kCopyWarning, Finished(3), nullptr},
-        {"a shared folder that does not exist", Kind::CmuUnix, Temp("none"), "Failed copying files to unix",
+        // The warning's second line names the folder and says why.
+        // A checker on this computer is not written: its missing folder
+        // shows when its script is looked for.
+        {"a checker folder that does not exist", Kind::NuSMVPC, Temp("none"),
+         "The script RunNuSMVPC.sh of the model checker \"NuSMV - PC\" is missing in "
+             + QDir::toNativeSeparators(Temp("none")) + ".",
          Finished(3), nullptr},
+        {"a shared folder that does not exist", Kind::CmuUnix, Temp("none"),
+         "Failed copying files to unix\r\nThe folder " + QDir::toNativeSeparators(Temp("none")) + " does not exist.",
+         Finished(3), nullptr},
+        {"a shared folder that is a file", Kind::CmuUnix, unwritable,
+         "Failed copying files to unix\r\n" + QDir::toNativeSeparators(unwritable) + " is not a folder.", Finished(3),
+         nullptr},
+        {"a shared folder that cannot be written", Kind::CmuUnix, Temp("readonly"),
+         "Failed copying files to unix\r\nThe folder " + QDir::toNativeSeparators(Temp("readonly"))
+             + " cannot be written: you have no permission to write in it.",
+         Finished(3),
+         [this] {
+             ASSERT_TRUE(QDir().mkpath(Temp("readonly")));
+             QFile::setPermissions(Temp("readonly"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+         }},
         {"no script", Kind::CmuPC, Checker(),
          "The script RunSMVPC.sh of the model checker \"CMU - PC\" is missing in " + QDir::toNativeSeparators(Checker())
              + ".",
@@ -403,8 +516,8 @@ TEST_F(SMVDriversTest, AFailureWarnsAndEndsTheCheckWithoutWaiting)
         {"a model that cannot be written", Kind::CmuPC, scripted, "model.smv: No space left on device", Finished(1),
          [this] { front->writeError = QStringLiteral("model.smv: No space left on device"); }},
         {"no working folder", Kind::CmuPC, scripted,
-         "No folder can be written for the model checker's files: neither the program's folder nor "
-             + QDir::toNativeSeparators(unwritable) + ".",
+         "No folder can be written for the model checker's files: "
+             + QDir::toNativeSeparators(unwritable + "/SmartPlayOut") + " cannot be made or written.",
          {}, [unwritable] { WorkingFolder::SetFolders(unwritable, unwritable); }},
     };
     for (const Case& c : cases) {
@@ -412,7 +525,10 @@ TEST_F(SMVDriversTest, AFailureWarnsAndEndsTheCheckWithoutWaiting)
         m_prompts->Clear();
         front->progress = RecordingStepsProgress();
         front->writeError.clear();
-        WorkingFolder::SetFolders(Work(), Temp(QStringLiteral("user")));
+        WorkingFolder::SetFolders(Program(), Temp(QStringLiteral("user")));
+        // Permissions do not hold back the superuser.
+        if (::geteuid() == 0 && QLatin1String(c.what) == QLatin1String("a shared folder that cannot be written"))
+            continue;
         if (c.arrange)
             c.arrange();
         const auto driver = Driver(c.kind, c.option);
@@ -425,7 +541,7 @@ TEST_F(SMVDriversTest, AFailureWarnsAndEndsTheCheckWithoutWaiting)
         EXPECT_TRUE(driver->Done());
         EXPECT_EQ(Progress(), c.progress);
     }
-    EXPECT_EQ(RanIn(scripted, QStringLiteral("RunSMVPC.sh")), QString());
+    EXPECT_EQ(RanIn(Exchange(), QStringLiteral("RunSMVPC.sh")), QString());
 
     // With no chart in scope there is nothing to check, and nothing to say
     // about the folder.
@@ -433,7 +549,7 @@ TEST_F(SMVDriversTest, AFailureWarnsAndEndsTheCheckWithoutWaiting)
     front->progress = RecordingStepsProgress();
     front->charts = 0;
     front->written.clear();
-    WorkingFolder::SetFolders(Work(), Temp(QStringLiteral("user")));
+    WorkingFolder::SetFolders(Program(), Temp(QStringLiteral("user")));
     EXPECT_EQ(Driver(Kind::CmuPC, QString())->ComputeSuperStep(QString()), QString());
     EXPECT_TRUE(Shown().isEmpty());
     EXPECT_TRUE(Progress().isEmpty());
@@ -448,7 +564,7 @@ TEST_F(SMVDriversTest, AMissingSimulationScriptEndsTheCheckAfterTheCounterExampl
     EXPECT_EQ(Shown(), QStringList{"The script sim.sh of the model checker \"NuSMV - PC\" is missing in "
                                    + QDir::toNativeSeparators(Checker()) + "."});
     EXPECT_TRUE(driver->SecondPhase());
-    EXPECT_TRUE(Exists(InChecker("simulate.pf")));
+    EXPECT_TRUE(Exists(InExchange("simulate.pf")));
     EXPECT_EQ(Progress(), Finished(3));
 }
 
@@ -473,15 +589,18 @@ TEST_F(SMVDriversTest, CancelEndsAWaitingCheck)
     manager.ComputeSuperStep();
     EXPECT_EQ(polls, 3);
     EXPECT_FALSE(manager.HasRun());
-    // The manager reports the failure and ends the dialog with the
-    // checker's step failed.
-    EXPECT_EQ(Shown(), QStringList{"ModelChecker failure"});
+    // The manager says the check was cancelled, with no failure box, and
+    // ends the dialog with the checker's step failed.
+    EXPECT_EQ(Shown(), QStringList{"The model check was cancelled. Play-out goes on without it."});
+    ASSERT_EQ(m_prompts->Records().size(), 1);
+    EXPECT_EQ(m_prompts->Records().front().icon, MsgIcon::Information);
+    EXPECT_EQ(manager.ActiveModelChecker()->LastFailure(), IModelChecker::Failure::Cancelled);
     EXPECT_EQ(Progress(), Finished(3) << "FinishStep 2" << "End");
     const auto* driver = dynamic_cast<const utlCheckerDriver*>(manager.ActiveModelChecker());
     ASSERT_NE(driver, nullptr);
     EXPECT_TRUE(driver->Done());
     EXPECT_FALSE(driver->Polling());
-    EXPECT_EQ(RanIn(Checker(), QStringLiteral("RunSMVPC.sh")), Canonical(Checker()));
+    EXPECT_EQ(RanIn(Exchange(), QStringLiteral("RunSMVPC.sh")), Canonical(Exchange()));
 }
 
 TEST_F(SMVDriversTest, FolderOptionsNameAFolderOnThisComputerOrNone)
@@ -492,8 +611,8 @@ TEST_F(SMVDriversTest, FolderOptionsNameAFolderOnThisComputerOrNone)
         bool problem;
     };
     const std::vector<Case> cases = {
-        {".\\TOOLS\\SMV\\", Work() + "/TOOLS/SMV", false},
-        {"TOOLS\\NuSMV", Work() + "/TOOLS/NuSMV", false},
+        {".\\TOOLS\\SMV\\", Program() + "/TOOLS/SMV", false},
+        {"TOOLS\\NuSMV", Program() + "/TOOLS/NuSMV", false},
         {"../checkers/TLV/", Temp("checkers/TLV"), false},
         {Checker() + "/", Checker(), false},
         {"/opt/checkers\\SMV\\", "/opt/checkers/SMV", false},

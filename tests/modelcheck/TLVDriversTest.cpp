@@ -274,7 +274,8 @@ Run execute;
 TEST_F(TLVDriversTest, OnThisComputerTheScriptRunsAndItsRunIsTaken)
 {
     FakeScript(Checker(), QStringLiteral("RunTLVPC.sh"), Fixture(QStringLiteral("satisfy_run.xml")), kRunTxt);
-    Write(InChecker(kRunTxt), QStringLiteral("<MCRun><MCRunEvents/></MCRun>"));
+    ASSERT_TRUE(QDir().mkpath(Exchange()));
+    Write(InExchange(kRunTxt), QStringLiteral("<MCRun><MCRunEvents/></MCRun>"));
     utlTLVHandlerPC driver(Checker(), QString(), front);
     const QString result = driver.ComputeSuperStep(Work());
 
@@ -286,16 +287,19 @@ TEST_F(TLVDriversTest, OnThisComputerTheScriptRunsAndItsRunIsTaken)
                            "AddStep Writing variables order", "AddStep Building proof file",
                            "AddStep Running model checker", "AddStep Building result run"}));
     EXPECT_EQ(Progress(), Finished(5));
-    EXPECT_EQ(RanIn(Checker(), QStringLiteral("RunTLVPC.sh")), Canonical(Checker()));
+    // The script ran in the per-user exchange folder, where its inputs lie;
+    // the checker's folder holds its script alone.
+    EXPECT_EQ(RanIn(Exchange(), QStringLiteral("RunTLVPC.sh")), Canonical(Exchange()));
+    EXPECT_EQ(QDir(Checker()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"RunTLVPC.sh"});
     // The model alone, without a simulation variant, the order and the
     // proof script.
     EXPECT_EQ(front->written, (QStringList{InWork("model.smv"), InWork("model.ord")}));
     EXPECT_EQ(Read(InWork("model.smv")), "MODULE main -- analysis 1\n");
-    EXPECT_EQ(Read(InChecker("SmvFile.smv")), Read(InWork("model.smv")));
-    EXPECT_EQ(Read(InChecker("GoodOrder.ord")), "order\n");
-    EXPECT_EQ(Read(InChecker("ProofFile.pf")), Read(InWork("model.pf")));
+    EXPECT_EQ(Read(InExchange("SmvFile.smv")), Read(InWork("model.smv")));
+    EXPECT_EQ(Read(InExchange("GoodOrder.ord")), "order\n");
+    EXPECT_EQ(Read(InExchange("ProofFile.pf")), Read(InWork("model.pf")));
     EXPECT_TRUE(Read(InWork("model.pf")).contains(QLatin1String("\r\nquit;\r\n")));
-    EXPECT_FALSE(Exists(InChecker(kRunTxt)));
+    EXPECT_FALSE(Exists(InExchange(kRunTxt)));
 
     const auto run = driver.CreateRunFromFile(result, true);
     ASSERT_NE(run, nullptr);
@@ -325,7 +329,7 @@ TEST_F(TLVDriversTest, OnThisComputerAChartIsSatisfiedInTheFolderOfTheSpecificat
     };
     const std::vector<Case> cases = {
         {"from any configuration", specification + "/Oven.xml", true, specification, 3},
-        // Without a specification file the program's working folder serves.
+        // Without a specification file the per-user working folder serves.
         {"from the current configuration, no specification file", QString(), false, Work(), 2},
     };
     for (const Case& c : cases) {

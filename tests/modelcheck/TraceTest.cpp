@@ -114,6 +114,45 @@ TEST_F(TraceTest, CounterExamplesAreCutIntoStepsAtStateHeadersAndClosingLines)
     }
 }
 
+TEST_F(TraceTest, ALargeAnswerIsReadWholeIntoItsStepsAndScript)
+{
+    // A counter-example of over a hundred kilobytes: long states of many
+    // lines, as a model with many variables gives. Each step keeps every
+    // line of its state in order, and the script assigns each of them.
+    constexpr int kSteps = 40;
+    constexpr int kLinesPerState = 150;
+    const auto lineOf = [](int state, int variable) {
+        return QStringLiteral("loc_Chart%1_object%2 = %3").arg(variable).arg(variable % 7).arg(state);
+    };
+    QString text = QStringLiteral("-- specification AG (active_A = 1 ) is false\n"
+                                  "-- as demonstrated by the following execution sequence\n");
+    for (int state = 1; state <= kSteps + 1; ++state) {
+        text += QStringLiteral("state 1.%1:\n").arg(state);
+        for (int variable = 0; variable < kLinesPerState; ++variable)
+            text += lineOf(state, variable) + QLatin1Char('\n');
+    }
+    text += QStringLiteral("###\n");
+    ASSERT_GT(text.size(), 128 * 1024);
+
+    utlSimulation::Trace trace;
+    const QString path = Write(QStringLiteral("Run.txt"), text);
+    ASSERT_EQ(simulation.CreateTraceFromFile(trace, path, false, translation), kSteps);
+    for (int step = 1; step <= kSteps; ++step) {
+        QStringList lines;
+        for (int variable = 0; variable < kLinesPerState; ++variable)
+            lines << lineOf(step + 1, variable);
+        EXPECT_EQ(trace[static_cast<size_t>(step)], lines.join(QStringLiteral(" & "))) << "step " << step;
+    }
+    EXPECT_EQ(trace[kSteps + 1], QString());
+
+    const QString script = Path(QStringLiteral("simulate.pf"));
+    ASSERT_EQ(simulation.BuildSimulationProof(script, trace, kSteps, {}), QString());
+    const QStringList lines = Lines(ReadFile(script));
+    EXPECT_EQ(lines.filter(QStringLiteral("Let X := assign(X,")).size(), kSteps * kLinesPerState);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Let X := assign(X, loc_Chart149_object2,  %1);").arg(kSteps + 1)));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Let X := assign(X,loc_Chart0_object0,  2);")));
+}
+
 TEST_F(TraceTest, AFileThatCannotBeReadHoldsNoVerdict)
 {
     utlSimulation::Trace trace;

@@ -9,6 +9,7 @@
 #include "SmvModelCheck.h"
 
 #include "WorkingFolder.h"
+#include "modelcheck/utlCheckerDriver.h"
 #include "smv/utlSMVUtils.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ inline QString Read(const QString& path)
 // model's first line.
 inline QString Written(const QString& name)
 {
-    const QDir folder(WorkingFolder::Path());
+    const QDir folder(utlCheckerDriver::UserFolder());
     return Read(folder.filePath(name)).replace(folder.filePath(QString()), QString());
 }
 
@@ -62,7 +63,7 @@ inline void ExpectModelFiles(const QString& stem)
     EXPECT_EQ(MalformedModel(model), QStringList());
     EXPECT_EQ(MalformedModel(simulation), QStringList());
     EXPECT_EQ(MalformedOrder(order, model), QStringList());
-    const QDir folder(WorkingFolder::Path());
+    const QDir folder(utlCheckerDriver::UserFolder());
     const CheckerAnswer checked = CheckerRun({QStringLiteral("--order"), folder.filePath(utlSMVUtils::OrderFileName()),
                                               folder.filePath(utlSMVUtils::ModelFileName())});
     EXPECT_EQ(checked.err, std::string());

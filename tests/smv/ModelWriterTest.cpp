@@ -436,6 +436,19 @@ TEST_F(ModelWriterTest, EveryRefusalNamesWhatTheModelCannotHoldAndLeavesTheFiles
          },
          "The model cannot use the class variable of the class \"Heat+er\" of the chart \"Warmth\": "
          "\"Heat+er_Warmth\""},
+        {"a chart's name of 100,000 characters",
+         [&] {
+             auto chart = Breeze(++n);
+             chart->SetName(QString(100000, QLatin1Char('w')));
+             Scope({chart});
+         },
+         "The model cannot use the name of the chart \"wwwwwwwwww"},
+        {"an object's name of 1,000 characters",
+         [&] {
+             m_oven->SetstrName(QString(1000, QLatin1Char('F')));
+             Scope({Breeze(++n)});
+         },
+         "characters, more than the 512 a name of the model may have."},
         {"two symbolic instances of one class",
          [&] {
              auto chart = Existential(++n, QStringLiteral("Pair"), {"ID0001", "ID2001", "ID2002"}, [&](repLSC& c) {
@@ -475,6 +488,57 @@ TEST_F(ModelWriterTest, EveryRefusalNamesWhatTheModelCannotHoldAndLeavesTheFiles
     const QString orderError = m_writer->BuildOrder(missingOrder);
     EXPECT_TRUE(orderError.startsWith(missingOrder)) << orderError.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("gone"))));
+}
+
+TEST_F(ModelWriterTest, ObjectsThatWouldShareAModuleAreRefusedNamingBoth)
+{
+    // Breeze uses the Fan (ID1001) and the Lamp (ID1002). An object's name
+    // without blanks, ".", "(", ")" and "+" names its process, its module
+    // and its locations: two objects with one such name, or an object named
+    // like the program's own User, ENV or Clock, would declare them twice.
+    struct Row {
+        const char* fan;
+        const char* lamp;
+        QString message;
+    };
+    const QString tail = QStringLiteral(" in the model (blanks, \".\", \"(\", \")\" and \"+\" are dropped). Rename one of them.");
+    const std::vector<Row> rows = {
+        {"UserControl 11", "UserControl11",
+         "The model cannot tell the object \"UserControl 11\" (ID1001) from the object \"UserControl11\" (ID1002): "
+         "both are named UserControl11" + tail},
+        {"Lamp", "Lamp",
+         "The model cannot tell the object \"Lamp\" (ID1001) from the object \"Lamp\" (ID1002): both are named Lamp"
+             + tail},
+        {"Fan.1", "Fan1",
+         "The model cannot tell the object \"Fan.1\" (ID1001) from the object \"Fan1\" (ID1002): both are named Fan1"
+             + tail},
+        {"User", "Lamp", "The model cannot tell the user (User) from the object \"User\" (ID1001): both are named User" + tail},
+        {"Fan", "ENV",
+         "The model cannot tell the environment (ENV) from the object \"ENV\" (ID1002): both are named ENV" + tail},
+        {"Clo ck", "Lamp",
+         "The model cannot tell the clock (Clock) from the object \"Clo ck\" (ID1001): both are named Clock" + tail},
+    };
+    int n = 10;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fan + std::string(" / ") + row.lamp);
+        m_oven->SetstrName(QLatin1String(row.fan));
+        m_lamp->SetstrName(QLatin1String(row.lamp));
+        Scope({Breeze(++n)});
+        for (const bool order : {false, true}) {
+            try {
+                order ? (void)Order() : (void)Model(utlSMVUtils::kSatisfyCurrent);
+                ADD_FAILURE() << "written";
+            } catch (const spoRefusal& refusal) {
+                EXPECT_EQ(refusal.Message(), row.message);
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(Path(utlSMVUtils::ModelFileName())));
+    }
+    // Names that stay apart once cleaned are written.
+    m_oven->SetstrName(QStringLiteral("UserControl 11"));
+    m_lamp->SetstrName(QStringLiteral("UserControl12"));
+    Scope({Breeze(++n)});
+    EXPECT_TRUE(Model(utlSMVUtils::kSatisfyCurrent).contains(QLatin1String("MODULE UserControl11_C(")));
 }
 
 TEST_F(ModelWriterTest, TheTokenAlphabet)

@@ -4,6 +4,7 @@
 // for a chart whose prechart the model can never complete.
 #include "ModelWriterTestSupport.h"
 
+#include "modelcheck/utlCheckerDriver.h"
 #include "modelcheck/utlTranslationChecker.h"
 #include "smv/utlMCUtils.h"
 #include "runs/clsEventLog.h"
@@ -97,7 +98,9 @@ TEST_F(ModuleBlocksTest, TheCheckWritesEveryModulesBlocksAndNamesPrechartsTheMod
     check.ComputeSuperStep(QString());
     ASSERT_EQ(ScopeNames(), (QStringList{"Heat", "Loop"}));
     EXPECT_TRUE(m_prompts->Records().empty());
-    const QString blocks = Read(Path(utlSMVUtils::ModelFileName()));
+    // The check without a folder of its own writes into the per-user one.
+    const QString written = QDir(utlCheckerDriver::UserFolder()).filePath(utlSMVUtils::ModelFileName());
+    const QString blocks = Read(written);
     EXPECT_EQ(MalformedModel(blocks), QStringList());
     // Four modules (User, Env, Oven, Lamp), each beginning with the activity
     // of Heat.
@@ -121,7 +124,7 @@ TEST_F(ModuleBlocksTest, TheCheckWritesEveryModulesBlocksAndNamesPrechartsTheMod
     Participate(odd);
     Running(*odd, true);
     check.ComputeSuperStep(QString());
-    EXPECT_EQ(Read(Path(utlSMVUtils::ModelFileName())), blocks);
+    EXPECT_EQ(Read(written), blocks);
     ASSERT_EQ(m_prompts->Records().size(), 1u);
     EXPECT_TRUE(m_prompts->Last().text.contains(QLatin1String("of the chart \"Odd\" compares by \"is\"")))
         << m_prompts->Last().text.toStdString();

@@ -26,7 +26,16 @@ public:
     static inline const QString kNoRunExists = QStringLiteral("NoRunExists");
     static inline const QString kModelcheckerFailure = QStringLiteral("ModelcheckerFailure");
 
+    // Why a check answered kModelcheckerFailure: the driver has not said
+    // why, it has already told the user (with a warning that names what
+    // failed), or the user pressed Cancel.
+    enum class Failure { Unreported, Reported, Cancelled };
+
     virtual ~IModelChecker() = default;
+
+    // Why the last check failed; a driver that tells the user nothing
+    // answers Unreported.
+    virtual Failure LastFailure() const { return Failure::Unreported; }
 
     // A check for the super-step that follows the event just played.
     // `defDirName` is the working folder; empty means the program's own.

@@ -40,9 +40,14 @@ bool clsCounterExampleText::Matches(QStringView line, std::initializer_list<QStr
     return true;
 }
 
+bool clsCounterExampleText::IsFalseVerdict(QStringView line)
+{
+    return Matches(line, {u"specification", u"is false"}) || Matches(line, {u"invariant", u"is false"});
+}
+
 bool clsCounterExampleText::IsStateHeader(QStringView line)
 {
-    return line.startsWith(u"State") || line.startsWith(u"state");
+    return line.startsWith(u"State") || line.startsWith(u"state") || line.trimmed().startsWith(u"-> State:");
 }
 
 bool clsCounterExampleText::SplitAssignment(const QString& line, QString& name, QString& value)

@@ -29,7 +29,12 @@ public:
     // Whether the line holds the pieces in this order, letter case exact:
     // the pattern "*specification*is false*" is {"specification", "is false"}.
     static bool Matches(QStringView line, std::initializer_list<QStringView> pieces);
-    // A line that starts with "State" or "state".
+    // A false verdict: "specification ... is false" (CMU SMV's wording, and
+    // NuSMV's for a SPEC) or "invariant ... is false" (NuSMV's for an
+    // INVARSPEC).
+    static bool IsFalseVerdict(QStringView line);
+    // A line that starts with "State" or "state", or NuSMV's header
+    // "-> State: 1.2 <-" after any blanks.
     static bool IsStateHeader(QStringView line);
     // A line "name = value": split at its first " = ", both sides trimmed.
     // False for a line without " = ".

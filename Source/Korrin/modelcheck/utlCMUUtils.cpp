@@ -129,7 +129,7 @@ std::shared_ptr<repConfiguration> utlCMUUtils::CreateInitialConfigurationFromFil
         return nullptr;
     bool falseVerdict = false;
     while (!text.AtEnd() && !falseVerdict)
-        falseVerdict = clsCounterExampleText::Matches(text.ReadLine(), {u"specification", u"is false"});
+        falseVerdict = clsCounterExampleText::IsFalseVerdict(text.ReadLine());
     if (!falseVerdict)
         return nullptr;
     // The first state begins after its header.

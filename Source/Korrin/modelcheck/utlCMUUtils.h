@@ -76,7 +76,8 @@ public:
     // properties the model uses: each line of the state read as
     // "name = value", the name compared exactly with a property's model
     // name and the value with the enumeration's values. Null when the
-    // answer holds no false verdict ("specification ... is false"); a
+    // answer holds no false verdict ("specification ... is false", or
+    // "invariant ... is false" as NuSMV words an INVARSPEC's); a
     // configuration without entries when no value was found.
     std::shared_ptr<repConfiguration> CreateInitialConfigurationFromFile(const QString& fileName);
 

@@ -1,6 +1,7 @@
 #include "utlCheckerDriver.h"
 
 #include "ISMVTranslation.h"
+#include "clsMCRun.h"
 
 #include "PromptService.h"
 #include "StepsProgress.h"
@@ -16,12 +17,32 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 
 namespace korrin {
 
 namespace {
+
+static_assert(utlCheckerDriver::kAnswerLimit == clsMCRun::kFileLimit.maxBytes,
+              "an answer may hold what a run file may hold");
+
+// A folder that exists or can be made, and can be written.
+bool usableFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+        return false;
+    const QFileInfo made(path);
+    return made.isDir() && made.isWritable();
+}
 
 int& pollInterval()
 {
@@ -74,8 +95,21 @@ utlCheckerDriver::Folder utlCheckerDriver::ResolveFolder(const QString& option, 
     return {QDir::cleanPath(path), QString()};
 }
 
-utlCheckerDriver::utlCheckerDriver(QString checker, const QString& folderOption)
-    : m_checker(std::move(checker)), m_folder(ResolveFolder(folderOption, m_checker))
+QString utlCheckerDriver::UserFolder()
+{
+    const QString userData = WorkingFolder::UserDataFolder();
+    return userData.isEmpty() ? QString() : QDir::cleanPath(userData + QStringLiteral("/SmartPlayOut"));
+}
+
+QString utlCheckerDriver::LocalExchangeFolder()
+{
+    const QString user = UserFolder();
+    return user.isEmpty() ? QString() : user + QStringLiteral("/Checker");
+}
+
+utlCheckerDriver::utlCheckerDriver(QString checker, const QString& folderOption, bool onThisComputer)
+    : m_checker(std::move(checker)), m_folder(ResolveFolder(folderOption, m_checker)),
+      m_onThisComputer(onThisComputer)
 {
     connect(&m_timer, &QTimer::timeout, this, &utlCheckerDriver::tick);
 }
@@ -90,13 +124,25 @@ void utlCheckerDriver::warn(const QString& text)
 bool utlCheckerDriver::prepare(const QString& folder)
 {
     m_done = false;
+    m_failure = Failure::Unreported;
     m_result.clear();
     m_sizes.clear();
-    m_workFolder = folder.isEmpty() ? WorkingFolder::Path() : folder;
-    if (m_workFolder.isEmpty()) {
-        fail(QStringLiteral("No folder can be written for the model checker's files: neither the program's folder "
-                            "nor %1.")
-                 .arg(QDir::toNativeSeparators(WorkingFolder::UserDataFolder())));
+    m_workFolder = folder.isEmpty() ? UserFolder() : folder;
+    // A checker on this computer takes its inputs in the per-user exchange
+    // folder; a checker on another machine in the shared folder.
+    m_exchange = m_onThisComputer ? LocalExchangeFolder() : m_folder.path;
+    QStringList needed{m_workFolder};
+    if (m_onThisComputer)
+        needed << m_exchange;
+    for (const QString& path : needed) {
+        if (usableFolder(path))
+            continue;
+        fail(path.isEmpty()
+                 ? QStringLiteral("No folder can be written for the model checker's files: this computer gives no "
+                                  "per-user data folder.")
+                 : QStringLiteral("No folder can be written for the model checker's files: %1 cannot be made or "
+                                  "written.")
+                       .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     return true;
@@ -116,6 +162,7 @@ bool utlCheckerDriver::translate(Steps steps)
 
 QString utlCheckerDriver::superStepCheck(const QString& defDirName)
 {
+    m_failure = Failure::Unreported;
     Singletons::Get<spoData>().Init();
     bool empty = false;
     const bool written = translate([&] {
@@ -133,6 +180,7 @@ QString utlCheckerDriver::superStepCheck(const QString& defDirName)
 
 QString utlCheckerDriver::satisfyCheck(const std::shared_ptr<repLSC>& chart, int analysis, const QString& folder)
 {
+    m_failure = Failure::Unreported;
     Singletons::Get<spoData>().Init();
     const bool written = translate([&] {
         if (!prepare(folder))
@@ -157,7 +205,7 @@ QString utlCheckerDriver::runPath() const
 
 QString utlCheckerDriver::inChecker(const QString& name) const
 {
-    return m_folder.path + QLatin1Char('/') + name;
+    return m_exchange + QLatin1Char('/') + name;
 }
 
 void utlCheckerDriver::stepDone()
@@ -173,44 +221,67 @@ bool utlCheckerDriver::copyOver(const QString& from, const QString& to)
     return QFile::copy(from, to);
 }
 
+QString utlCheckerDriver::folderProblem(const QString& otherwise) const
+{
+    const QString folder = QDir::toNativeSeparators(m_exchange);
+    const QFileInfo info(m_exchange);
+    if (!info.exists())
+        return QStringLiteral("The folder %1 does not exist.").arg(folder);
+    if (!info.isDir())
+        return QStringLiteral("%1 is not a folder.").arg(folder);
+    if (!info.isWritable())
+        return QStringLiteral("The folder %1 cannot be written: you have no permission to write in it.").arg(folder);
+    return otherwise;
+}
+
 bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, const QString& warning)
 {
     if (!m_folder.problem.isEmpty()) {
         fail(m_folder.problem);
         return false;
     }
-    bool copied = true;
+    // The warning says what failed; the line after it which folder and why.
+    const QString folder = QDir::toNativeSeparators(m_exchange);
+    const auto failWith = [&](const QString& otherwise) {
+        fail(warning + QStringLiteral("\r\n") + folderProblem(otherwise));
+    };
     // An answer left by an aborted check would be taken as this one's.
     for (const QString& answer : {CounterExampleFile(), RunFile()}) {
-        const QString path = inChecker(answer);
-        if (QFileInfo::exists(path) && !QFile::remove(path))
-            copied = false;
+        QFile old(inChecker(answer));
+        if (QFileInfo::exists(old.fileName()) && !old.remove()) {
+            failWith(QStringLiteral("The answer %1 of an earlier check cannot be deleted from the folder %2: %3")
+                         .arg(answer, folder, old.errorString()));
+            return false;
+        }
     }
-    if (!copied) {
-        fail(warning);
-        return false;
+    for (const auto& [from, name] : files) {
+        const QString to = inChecker(name);
+        QFile target(to);
+        QFile source(from);
+        const bool copied = (!QFileInfo::exists(to) || target.remove()) && source.copy(to) && QFileInfo(to).isFile();
+        if (!copied) {
+            const QString reason = target.error() != QFileDevice::NoError ? target.errorString() : source.errorString();
+            failWith(QStringLiteral("%1 cannot be written into the folder %2: %3").arg(name, folder, reason));
+            return false;
+        }
     }
-    for (const auto& [from, name] : files)
-        copied = copyOver(from, inChecker(name)) && copied;
-    for (const auto& file : files)
-        copied = copied && QFileInfo(inChecker(file.second)).isFile();
-    if (!copied)
-        fail(warning);
-    return copied;
+    return true;
 }
 
 bool utlCheckerDriver::startScript(Script script)
 {
     const QString name = ScriptName(script);
-    const QString path = inChecker(name);
+    const QString path = m_folder.path + QLatin1Char('/') + name;
     if (!QFileInfo(path).isFile()) {
         fail(QStringLiteral("The script %1 of the model checker \"%2\" is missing in %3.")
                  .arg(name, m_checker, QDir::toNativeSeparators(m_folder.path)));
         return false;
     }
-    // The script's path is an argument of its own: nothing in it is read by
-    // a shell as a command line.
-    if (!QProcess::startDetached(QStringLiteral("sh"), {path}, m_folder.path)) {
+    // The script runs in the exchange folder, which it is also given as its
+    // argument; it stays in the checker's folder, which is never written.
+    // The paths are arguments of their own: nothing in them is read by a
+    // shell as a command line.
+    if (!QProcess::startDetached(QStringLiteral("sh"), {path, m_exchange}, m_exchange)) {
         fail(QStringLiteral("The script %1 of the model checker \"%2\" could not be started.").arg(name, m_checker));
         return false;
     }
@@ -233,12 +304,73 @@ bool utlCheckerDriver::answerReady(const QString& name)
     return false;
 }
 
+QString utlCheckerDriver::CopyAnswer(const QString& from, const QString& to, qint64 limit)
+{
+    const QString shown = QDir::toNativeSeparators(from);
+    // Opened once, without following a link and without waiting on a pipe:
+    // what is checked is what is copied.
+    const QByteArray encoded = QFile::encodeName(from);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            return QStringLiteral("The model checker's answer %1 is a symbolic link, not a file: it was not taken.")
+                .arg(shown);
+        return QStringLiteral("The model checker's answer %1 cannot be opened: %2").arg(shown, qt_error_string(error));
+    }
+    QFile source;
+    if (!source.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QStringLiteral("The model checker's answer %1 cannot be opened.").arg(shown);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return QStringLiteral("The model checker's answer %1 is not a regular file: it was not taken.").arg(shown);
+    if (status.st_size > limit) {
+        return QStringLiteral("The model checker's answer %1 holds %2 bytes, more than the %3 bytes an answer may "
+                              "hold: it was not taken.")
+            .arg(shown)
+            .arg(qint64(status.st_size))
+            .arg(limit);
+    }
+    const QString notCopied = QStringLiteral("The model checker's answer %1 could not be copied to %2.")
+                                  .arg(shown, QDir::toNativeSeparators(to));
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly))
+        return notCopied;
+    // Copied in bounded pieces; a file that grows beyond the limit while it
+    // is copied is refused all the same.
+    constexpr qint64 kPiece = qint64(1) << 20;
+    qint64 copied = 0;
+    for (;;) {
+        const QByteArray piece = source.read(qMin(kPiece, limit + 1 - copied));
+        if (piece.isEmpty())
+            break;
+        copied += piece.size();
+        if (copied > limit) {
+            target.cancelWriting();
+            return QStringLiteral("The model checker's answer %1 grew beyond the %2 bytes an answer may hold: it was "
+                                  "not taken.")
+                .arg(shown)
+                .arg(limit);
+        }
+        if (target.write(piece) != piece.size())
+            return notCopied;
+        if (copied < status.st_size)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (source.error() != QFileDevice::NoError)
+        return QStringLiteral("The model checker's answer %1 cannot be read: %2").arg(shown, source.errorString());
+    if (!target.commit())
+        return notCopied;
+    return QString();
+}
+
 bool utlCheckerDriver::takeAnswer(const QString& name, const QString& to)
 {
     const QString from = inChecker(name);
-    if (!copyOver(from, to)) {
-        fail(QStringLiteral("The model checker's answer %1 could not be copied to %2.")
-                 .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
+    if (const QString problem = CopyAnswer(from, to, kAnswerLimit); !problem.isEmpty()) {
+        fail(problem);
         return false;
     }
     QFile::remove(from);
@@ -264,8 +396,10 @@ void utlCheckerDriver::tick()
         return;
     m_polling = true;
     const IStepsProgress* progress = StepsProgress();
-    if (progress && progress->Cancelled())
+    if (progress && progress->Cancelled()) {
+        m_failure = Failure::Cancelled;
         finish(kModelcheckerFailure);
+    }
     else
         poll();
     m_polling = false;
@@ -283,6 +417,7 @@ void utlCheckerDriver::finish(const QString& result)
 
 void utlCheckerDriver::fail(const QString& warning)
 {
+    m_failure = Failure::Reported;
     finish(kModelcheckerFailure);
     warn(warning);
 }

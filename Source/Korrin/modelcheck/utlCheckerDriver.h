@@ -6,7 +6,9 @@
 // folder every 500 ms while a local event loop keeps the windows served,
 // until the answer is taken, the check fails, or the user presses Cancel in
 // the progress dialog. A check that fails warns first and then ends with
-// "ModelcheckerFailure"; it never waits for an answer that cannot come.
+// "ModelcheckerFailure", its failure marked as reported so that the manager
+// adds no box of its own; Cancel ends it the same way, marked as cancelled.
+// It never waits for an answer that cannot come.
 //
 // Answers are taken whole: a file counts once it is not empty and its size
 // has not changed since the previous poll, so a file the checker is still
@@ -22,9 +24,14 @@
 // names no folder on this computer: once the model files are written the
 // check warns, naming the option, and fails before anything is handed
 // over. The working folder, where the model files and the run file are
-// written, is the folder the check is given, else the program's folder when
-// it can be written, else the per-user data folder. The process's current
-// folder is never used or changed.
+// written, is the folder the check is given, else the per-user folder
+// "SmartPlayOut" in the per-user data folder. A checker on this computer
+// never has its folder written (it may lie in an installed tree the user
+// cannot write): its inputs and answers are exchanged in the per-user
+// folder "SmartPlayOut/Checker", where its script runs, given that folder
+// as its argument. A checker on another machine exchanges them in the
+// shared folder its option names. Folders are made when first needed; the
+// process's current folder is never used or changed.
 #pragma once
 
 #include "IModelChecker.h"
@@ -64,6 +71,17 @@ public:
     static QString CounterExampleFile() { return QStringLiteral("Run.txt"); }
     static QString RunFile() { return QStringLiteral("Run.xml"); }
 
+    // The most an answer (a counter-example or a run) may hold: the run
+    // file's limit.
+    static constexpr qint64 kAnswerLimit = qint64(64) * 1024 * 1024;
+    // Copies the answer `from` over `to`. The answer is opened once, without
+    // following a symbolic link; anything but a regular file, or a file
+    // larger than `limit`, is refused before a byte is copied. The copy goes
+    // in bounded pieces, the window served between them, into a file that
+    // appears whole or not at all. Returns the message that says why the
+    // answer was not taken, empty on success.
+    static QString CopyAnswer(const QString& from, const QString& to, qint64 limit);
+
     // The time between two polls of a waiting check.
     static constexpr int kPollInterval = 500;
     // Tests shorten the wait between polls; returns the interval it replaces.
@@ -83,14 +101,24 @@ public:
     utlCheckerDriver(const utlCheckerDriver&) = delete;
     utlCheckerDriver& operator=(const utlCheckerDriver&) = delete;
 
+    // The per-user folder of the checks' working files, and the folder
+    // where a checker on this computer takes its inputs and leaves its
+    // answers; empty when there is no per-user data folder.
+    static QString UserFolder();
+    static QString LocalExchangeFolder();
+
     // The checker's folder; empty when its option names none.
     QString CheckerFolder() const { return m_folder.path; }
+    // Where the files are exchanged with the checker; empty before a check.
+    QString ExchangeFolder() const { return m_exchange; }
     // The working folder of the check; empty before a check.
     QString WorkFolder() const { return m_workFolder; }
     // The check has ended (its answer taken, a failure, or Cancel).
     bool Done() const { return m_done; }
     // Whether the driver's poll timer runs.
     bool Polling() const { return m_timer.isActive(); }
+    // A failure the driver warned about, or Cancel.
+    Failure LastFailure() const override { return m_failure; }
 
 signals:
     // After each poll of a waiting check, the last one included.
@@ -98,8 +126,10 @@ signals:
 
 protected:
     // `checker` names the driver's option in messages; `folderOption` is
-    // that option's folder.
-    utlCheckerDriver(QString checker, const QString& folderOption);
+    // that option's folder; `onThisComputer` says whether the checker runs
+    // here (its scripts started by the driver) or on another machine that
+    // watches the folder.
+    utlCheckerDriver(QString checker, const QString& folderOption, bool onThisComputer);
 
     // The translation front of the driver's checks.
     virtual ISMVTranslation& front() = 0;
@@ -122,15 +152,15 @@ protected:
     // analysis into the working folder `folder` (empty: the program's).
     QString satisfyCheck(const std::shared_ptr<repLSC>& chart, int analysis, const QString& folder);
 
-    // The check's working folder: `folder`, or the working folder of the
-    // program when it is empty. Warns and fails when no working folder can
-    // be written.
+    // The check's working folder: `folder`, or the per-user folder when it
+    // is empty; and its exchange folder. Warns and fails when a folder the
+    // check writes cannot be made or written.
     bool prepare(const QString& folder);
     // Paths in the working folder: the model files (M + extension, M being
     // the working folder and "/model") and the run file, "Run.txt".
     QString modelPath(const QString& extension) const;
     QString runPath() const;
-    // A file in the checker's folder.
+    // A file in the exchange folder.
     QString inChecker(const QString& name) const;
 
     // Finishes the progress dialog's current step with success.
@@ -138,13 +168,17 @@ protected:
 
     // Deletes the answers of an earlier check from the checker's folder and
     // copies each (source, name) pair in as that name, then tests that they
-    // are there. Anything that fails warns with `warning` and fails the
-    // check; a checker folder that the option does not name fails it with
-    // the warning that says so. The model files, written before, stay in
-    // the working folder either way.
+    // are there. The first thing that fails warns with `warning` followed by
+    // a line that names the folder and says why, and fails the check; a
+    // checker folder that the option does not name fails it with the
+    // warning that says so. The model files, written before, stay in the
+    // working folder either way.
     bool handOver(const QList<QPair<QString, QString>>& files, const QString& warning);
     // Copies `from` over `to`: removes `to`, then copies.
     static bool copyOver(const QString& from, const QString& to);
+    // Why a file could not be written into the checker's folder: the folder
+    // is missing, is no folder, or cannot be written; else `otherwise`.
+    QString folderProblem(const QString& otherwise) const;
     // Starts the script in the checker's folder; warns and fails when it is
     // missing or cannot be started.
     bool startScript(Script script);
@@ -152,8 +186,9 @@ protected:
     // Whether the answer `name` in the checker's folder is complete: it
     // exists, is not empty, and had the same size at the previous poll.
     bool answerReady(const QString& name);
-    // Copies the answer over `to` and deletes it from the checker's folder;
-    // warns and fails when the copy fails.
+    // Copies the answer over `to` (see CopyAnswer) and deletes it from the
+    // checker's folder; warns and fails when the copy fails or the answer
+    // is refused, leaving it where it is.
     bool takeAnswer(const QString& name, const QString& to);
 
     // Polls until the check is done and returns its result.
@@ -173,9 +208,12 @@ private:
 
     QString m_checker;
     Folder m_folder;
+    bool m_onThisComputer = true;
     QString m_workFolder;
+    QString m_exchange;
     QString m_result;
     bool m_done = false;
+    Failure m_failure = Failure::Unreported;
     bool m_polling = false;
     QTimer m_timer;
     QEventLoop* m_loop = nullptr;

@@ -120,7 +120,25 @@ bool utlMCManager::answeredWithoutRun(const QString& result, const QString& noRu
 {
     if (result != IModelChecker::kNoRunExists && result != IModelChecker::kModelcheckerFailure)
         return false;
-    warn(result == IModelChecker::kNoRunExists ? noRun : failure);
+    if (result == IModelChecker::kNoRunExists) {
+        warn(noRun);
+    } else {
+        // A driver that said why it failed, or a check the user cancelled,
+        // gets no failure box on top.
+        switch (m_checker->LastFailure()) {
+        case IModelChecker::Failure::Unreported:
+            warn(failure);
+            break;
+        case IModelChecker::Failure::Reported:
+            break;
+        case IModelChecker::Failure::Cancelled:
+            Prompts::Information(m_checkKind == kSuperStepCheck
+                                     ? QStringLiteral("The model check was cancelled. Play-out goes on without it.")
+                                     : QStringLiteral("The model check was cancelled."),
+                                 QCoreApplication::applicationName());
+            break;
+        }
+    }
     // After a failure too: the dialog would otherwise show its step still
     // running until the next check.
     endProgress(IStepsProgress::kFailed);

@@ -116,7 +116,8 @@ private:
     void endProgress(int status) const;
     // For an answer that names no run ("NoRunExists", "ModelcheckerFailure"):
     // shows its warning, ends the progress dialog with the step failed and
-    // gives true.
+    // gives true. A failure the driver has already reported shows nothing
+    // more; a cancelled check says so with a notice, not a warning.
     bool answeredWithoutRun(const QString& result, const QString& noRun, const QString& failure) const;
     void keepRun(const QString& fileName, bool withInitialConfiguration);
     void setInitialConfiguration();

@@ -16,7 +16,7 @@ QString utlSMVDriver::CopyWarning()
 }
 
 utlSMVDriver::utlSMVDriver(const Setup& setup, std::shared_ptr<ISMVTranslation> translation)
-    : utlCheckerDriver(setup.checker, setup.folderOption), m_setup(setup),
+    : utlCheckerDriver(setup.checker, setup.folderOption, setup.onThisComputer), m_setup(setup),
       m_utils(translation ? std::move(translation) : std::make_shared<utlSMVTranslation>())
 {
 }

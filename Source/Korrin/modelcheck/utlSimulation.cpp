@@ -43,21 +43,20 @@ QString notAWordError(const QString& text)
 }
 
 // The parts of a step text: cut at each "&", the part before it losing its
-// last character (the blank before "&").
+// last character (the blank before "&"). Each part is copied once, so a
+// long step is cut in time linear in its length.
 QStringList stepParts(const QString& step)
 {
     QStringList parts;
-    QString rest = step;
+    qsizetype from = 0;
     for (;;) {
-        const qsizetype amp = rest.indexOf(QLatin1Char('&'));
+        const qsizetype amp = step.indexOf(QLatin1Char('&'), from);
         if (amp < 0) {
-            parts << rest;
+            parts << step.mid(from);
             return parts;
         }
-        QString part = rest.left(amp);
-        part.chop(1);
-        parts << part;
-        rest = rest.mid(amp + 1);
+        parts << step.mid(from, qMax<qsizetype>(0, amp - from - 1));
+        from = amp + 1;
     }
 }
 
@@ -154,8 +153,7 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
     bool trueVerdict = false;
     while (!text.AtEnd()) {
         const QString line = text.ReadLine();
-        if (clsCounterExampleText::Matches(line, {u"as demonstrated by"})
-            || clsCounterExampleText::Matches(line, {u"specification", u"is false"})) {
+        if (clsCounterExampleText::Matches(line, {u"as demonstrated by"}) || clsCounterExampleText::IsFalseVerdict(line)) {
             falseVerdict = true;
             break;
         }
@@ -170,8 +168,15 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
     bool newStep = true;
     int states = 0;
     bool tooLong = false;
+    // A step's lines are appended in place: joining by building a new text
+    // each time would copy the whole step once per line.
     const auto addLine = [&](const QString& line) {
-        current = newStep ? line : current + kTraceJoin + line;
+        if (newStep) {
+            current = line;
+        } else {
+            current += kTraceJoin;
+            current += line;
+        }
         newStep = false;
     };
     // Handles one line of the counter-example; false once the reading ends.

@@ -22,7 +22,7 @@ QStringList utlTLVDriver::StepCaptions()
 
 utlTLVDriver::utlTLVDriver(QString checker, const QString& folderOption, bool onThisComputer,
                            std::shared_ptr<ISMVTranslation> translation)
-    : utlCheckerDriver(std::move(checker), folderOption),
+    : utlCheckerDriver(std::move(checker), folderOption, onThisComputer),
       m_translation(translation ? std::move(translation) : std::make_shared<utlSMVTranslation>()),
       m_onThisComputer(onThisComputer)
 {

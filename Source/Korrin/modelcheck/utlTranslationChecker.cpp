@@ -4,7 +4,7 @@
 #include "utlSMVTranslation.h"
 
 #include "PromptService.h"
-#include "WorkingFolder.h"
+#include "utlCheckerDriver.h"
 #include "smv/spoData.h"
 #include "smv/spoRefusal.h"
 #include "smv/utlSMVUtils.h"
@@ -40,10 +40,10 @@ QString utlTranslationChecker::SatisfyExistentialLSC(const std::shared_ptr<repLS
 void utlTranslationChecker::writeModel(const QString& folder, int analysis)
 {
     try {
-        const QString path = folder.isEmpty() ? WorkingFolder::Path() : folder;
-        if (path.isEmpty())
-            throw spoRefusal(QStringLiteral("The model cannot be written: neither the program's folder nor the "
-                                            "per-user data folder can be written."));
+        const QString path = folder.isEmpty() ? utlCheckerDriver::UserFolder() : folder;
+        if (path.isEmpty() || !QDir().mkpath(path))
+            throw spoRefusal(QStringLiteral("The model cannot be written: the folder %1 cannot be made.")
+                                 .arg(QDir::toNativeSeparators(path)));
         const QDir dir(path);
         QString error = m_front->SaveSpecAsSMV(dir.filePath(utlSMVUtils::ModelFileName()), analysis, false);
         if (error.isEmpty())

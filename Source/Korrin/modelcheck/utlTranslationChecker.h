@@ -4,7 +4,7 @@
 // the super-step after the event; a satisfy check fills it with the
 // existential chart, closed. When the scope holds charts the model is made
 // (writeModel): the model file, its simulation variant and the variable
-// order file in the working folder (model.smv, model.smv.sim, model.ord,
+// order file in the checks' per-user working folder (model.smv, model.smv.sim, model.ord,
 // as the SMV drivers name them), through the translation front, which also
 // logs the charts whose precharts the model can never complete. A
 // super-step check then answers "" (nothing shown, play-out goes on by

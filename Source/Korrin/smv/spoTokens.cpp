@@ -80,8 +80,20 @@ bool spoTokens::IsWholeNumber(const QString& text)
     return true;
 }
 
+void spoTokens::CheckLength(const QString& text, const QString& origin)
+{
+    if (text.size() <= kMaxLength)
+        return;
+    throw spoRefusal(QStringLiteral("The model cannot use %1: \"%2...\" has %3 characters, more than the %4 a name of "
+                                    "the model may have.")
+                         .arg(origin, shown(text.left(40)))
+                         .arg(text.size())
+                         .arg(kMaxLength));
+}
+
 void spoTokens::CheckName(const QString& text, const QString& origin)
 {
+    CheckLength(text, origin);
     if (IsName(text))
         return;
     const QString why = IsReserved(text) ? QStringLiteral("is a reserved word of the model's language")
@@ -92,6 +104,7 @@ void spoTokens::CheckName(const QString& text, const QString& origin)
 
 void spoTokens::CheckValue(const QString& text, const QString& origin)
 {
+    CheckLength(text, origin);
     if (IsValue(text))
         return;
     const QString why = IsReserved(text) ? QStringLiteral("is a reserved word of the model's language")

@@ -31,9 +31,16 @@ public:
     static bool IsWholeNumber(const QString& text);
     static bool IsValue(const QString& text) { return IsName(text) || IsWholeNumber(text); }
 
-    // Throw spoRefusal unless the text is a name (a value). `origin` says
-    // where it comes from, as it continues "The model cannot use ...":
-    // "the name of the object \"Oven\"".
+    // The longest name or value the model takes: a name of charts, objects
+    // and properties put together stays far below it, while a name pasted
+    // by mistake (thousands of characters, repeated in every line that
+    // uses it) would give a model of many megabytes.
+    static constexpr qsizetype kMaxLength = 512;
+
+    // Throw spoRefusal unless the text is a name (a value) of at most
+    // kMaxLength characters. `origin` says where it comes from, as it
+    // continues "The model cannot use ...": "the name of the object \"Oven\"".
+    static void CheckLength(const QString& text, const QString& origin);
     static void CheckName(const QString& text, const QString& origin);
     static void CheckValue(const QString& text, const QString& origin);
 };

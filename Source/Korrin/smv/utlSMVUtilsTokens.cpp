@@ -12,6 +12,8 @@
 #include "utlMCUtils.h"
 
 #include "application/IAppObject.h"
+#include "core/Singletons.h"
+#include "model/repRepository.h"
 #include "application/repClass.h"
 #include "application/repProperty.h"
 #include "application/repType.h"
@@ -31,9 +33,28 @@ namespace korrin {
 
 namespace {
 
+// A name in quotes; a name too long for a message is cut, as no model
+// takes it anyway.
 QString quoted(const QString& text)
 {
+    constexpr qsizetype kShown = 80;
+    if (text.size() > kShown)
+        return QLatin1Char('"') + text.left(kShown) + QStringLiteral("...\" (%1 characters)").arg(text.size());
     return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// An object as a refusal names it: the program's own objects by what they
+// stand for, the others by their name and ID.
+QString objectShown(const IAppObject& object)
+{
+    repRepository& repository = Singletons::Get<repRepository>();
+    if (repository.IsUser(object.ID()))
+        return QStringLiteral("the user (User)");
+    if (repository.IsEnv(object.ID()))
+        return QStringLiteral("the environment (ENV)");
+    if (repository.IsClock(object.ID()))
+        return QStringLiteral("the clock (Clock)");
+    return QStringLiteral("the object %1 (%2)").arg(quoted(object.strName()), object.ID());
 }
 
 QString ofChart(const repLSC* chart)
@@ -77,6 +98,27 @@ void utlSMVUtils::checkNames() const
     for (const auto& object : m_model->objects)
         spoTokens::CheckName(spoNames::GetObjectName(*object),
                              QStringLiteral("the name of the object %1").arg(quoted(object->strName())));
+    // Each object's name, cleaned, names its process, its module (name and
+    // "_C") and its locations: two objects with one such name, the program's
+    // own User, ENV and Clock included, would declare them twice.
+    repRepository& repository = Singletons::Get<repRepository>();
+    std::vector<std::shared_ptr<IAppObject>> named{repository.User(), repository.Env(), repository.Clock()};
+    for (const auto& object : m_model->objects) {
+        if (!repository.IsUser(object->ID()) && !repository.IsEnv(object->ID()) && !repository.IsClock(object->ID()))
+            named.push_back(object);
+    }
+    QHash<QString, const IAppObject*> byModelName;
+    for (const auto& object : named) {
+        const QString name = spoNames::GetObjectName(*object);
+        const auto it = byModelName.constFind(name);
+        if (it == byModelName.cend()) {
+            byModelName.insert(name, object.get());
+            continue;
+        }
+        throw spoRefusal(QStringLiteral("The model cannot tell %1 from %2: both are named %3 in the model (blanks, "
+                                        "\".\", \"(\", \")\" and \"+\" are dropped). Rename one of them.")
+                             .arg(objectShown(**it), objectShown(*object), name));
+    }
     for (const QString& event : m_model->events) {
         if (spoTokens::IsName(event))
             continue;
