@@ -94,3 +94,32 @@ function(korrin_add_test)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 600)
 endfunction()
+
+# Lets the test executable <test> compile code the way <target> is compiled
+# (the tests that check generated code compiles, syntax only): it gets the
+# compiler's path as KORRIN_CXX_COMPILER and, as KORRIN_CODE_FLAGS, a file
+# holding <target>'s language standard, definitions and include folders, one
+# flag a line.
+#   korrin_test_compiles_like(<test> <target>)
+function(korrin_test_compiles_like test target)
+  set(flags "${CMAKE_CURRENT_BINARY_DIR}/${test}_${target}_flags.txt")
+  set(defs "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  # The compiler's own folders are left out, as on the build's compile
+  # lines: given again with -I they would change the order its headers
+  # include each other in.
+  set(dirs "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  if(CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    set(implicit "")
+    foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+      string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" dir "${dir}")
+      list(APPEND implicit "${dir}")
+    endforeach()
+    list(JOIN implicit "|" implicit)
+    set(dirs "$<FILTER:${dirs},EXCLUDE,^(${implicit})$>")
+  endif()
+  file(GENERATE OUTPUT "${flags}" CONTENT
+    "-std=c++${CMAKE_CXX_STANDARD}\n$<$<BOOL:${defs}>:-D$<JOIN:${defs},\n-D>\n>$<$<BOOL:${dirs}>:-I$<JOIN:${dirs},\n-I>\n>")
+  target_compile_definitions(${test} PRIVATE
+    KORRIN_CXX_COMPILER="${CMAKE_CXX_COMPILER}"
+    KORRIN_CODE_FLAGS="${flags}")
+endfunction()

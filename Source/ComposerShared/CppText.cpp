@@ -1,5 +1,7 @@
 #include "ComposerShared/CppText.h"
 
+#include "ComposerShared/HeaderNames.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -45,6 +47,66 @@ QString IdentifierProblem(const QString& name)
     if (name.contains(QLatin1String("__")) || (name.size() > 1 && name[0] == QLatin1Char('_') && name[1].isUpper()))
         return QStringLiteral("it is a name C++ reserves (one holding \"__\", or '_' and a capital letter at its "
                               "start)");
+    if (MacroNames().contains(name) || name.startsWith(QLatin1String("Q_")) || name.startsWith(QLatin1String("QT_"))
+        || name.startsWith(QLatin1String("GL_"))
+        || (name.startsWith(QLatin1String("UI_")) && name.endsWith(QLatin1String("_H"))))
+        return QStringLiteral("it is a macro of the C, C++ or Qt headers the generated code includes (names starting "
+                              "with Q_, QT_ or GL_ are all kept for Qt's, and UI_..._H for the headers of forms)");
+    return QString();
+}
+
+QString GlobalNameProblem(const QString& name)
+{
+    if (const QString problem = IdentifierProblem(name); !problem.isEmpty())
+        return problem;
+    if (name.startsWith(QLatin1Char('_')))
+        return QStringLiteral("C++ keeps the names starting with '_' outside any namespace for itself");
+    if (GlobalNames().contains(name))
+        return QStringLiteral("the C, C++ or Qt headers or the plug-in contract use that name outside any namespace");
+    return QString();
+}
+
+QString FileNameProblem(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            return QStringLiteral("it holds a line break or another control character");
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char(';'))
+            return QStringLiteral("it holds the character \"%1\", which C++ includes or CMake lists take for their own")
+                .arg(c);
+    }
+    if (name.contains(QLatin1String("$<")))
+        return QStringLiteral("it holds \"$<\", which CMake reads as a generator expression");
+    return QString();
+}
+
+QString CMakeArgumentProblem(const QString& text)
+{
+    if (const QString problem = FileNameProblem(text); !problem.isEmpty())
+        return problem;
+    static const QSet<QString> keywords{QStringLiteral("NAME"), QStringLiteral("OUTPUT_DIR"), QStringLiteral("SOURCES"),
+                                        QStringLiteral("LIBS"), QStringLiteral("FILES"), QStringLiteral("NO_INSTALL")};
+    if (keywords.contains(text))
+        return QStringLiteral("it is a keyword of korrin_add_plugin, which would take it as one");
+    return QString();
+}
+
+QString TargetNameProblem(const QString& name)
+{
+    if (const QString problem = CMakeArgumentProblem(name); !problem.isEmpty())
+        return problem;
+    // The target names CMake keeps for itself (some only with testing or
+    // packaging on, which a project may turn on at any time).
+    static const QSet<QString> reserved{
+        QStringLiteral("all"),        QStringLiteral("ALL_BUILD"),     QStringLiteral("help"),
+        QStringLiteral("install"),    QStringLiteral("INSTALL"),       QStringLiteral("preinstall"),
+        QStringLiteral("clean"),      QStringLiteral("edit_cache"),    QStringLiteral("rebuild_cache"),
+        QStringLiteral("ZERO_CHECK"), QStringLiteral("test"),          QStringLiteral("RUN_TESTS"),
+        QStringLiteral("package"),    QStringLiteral("PACKAGE"),       QStringLiteral("package_source"),
+        QStringLiteral("list_install_components")};
+    if (reserved.contains(name))
+        return QStringLiteral("it is a target name CMake keeps for itself");
     return QString();
 }
 

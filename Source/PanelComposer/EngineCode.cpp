@@ -174,6 +174,12 @@ QString checkObjects(const repApplication& app, const DesignForm& form, CodePlan
                                         o.control->ObjectName);
             !e.isEmpty())
             return e;
+        // The form's controls are members of the class uic writes, beside
+        // its own routines.
+        if (o.control->ObjectName == QLatin1String("setupUi") || o.control->ObjectName == QLatin1String("retranslateUi"))
+            return QStringLiteral("The control %1 of the form is named \"%2\", the name of a routine of the class the "
+                                  "form's header declares. Rename the control.")
+                .arg(o.control->Caption(), o.control->ObjectName);
         const std::optional<QRect> rect = rectInForm(form, *o.control);
         if (!rect)
             return QStringLiteral("%1 is bound to the control %2, which a layout of the form places: the panel's "
@@ -199,6 +205,11 @@ QString checkObjects(const repApplication& app, const DesignForm& form, CodePlan
                 if (QString e = identifierError(owner + QStringLiteral(" has a name, and"), property.Name());
                     !e.isEmpty())
                     return e;
+                // A property kept in a store is a field of a record whose
+                // texts are QStrings.
+                if (property.Name() == QLatin1String("QString"))
+                    return owner + QStringLiteral(" is named \"QString\", the type of the stores' texts in the "
+                                                  "generated code. Rename the property.");
                 if (!property.bIsStandard)
                     continue;
                 if (property.strMapsTo.trimmed().isEmpty())
@@ -231,18 +242,43 @@ QString checkObjects(const repApplication& app, const DesignForm& form, CodePlan
     return QString();
 }
 
+// The names the generated code of the form uses for its own things, which
+// the form class (declared in the panel's namespace) and the names it
+// declares must not take: each with what it is.
+const std::vector<std::pair<QString, QString>>& formCodeNames()
+{
+    static const std::vector<std::pair<QString, QString>> names = [] {
+        std::vector<std::pair<QString, QString>> list{
+            {QStringLiteral("ui"), QStringLiteral("the form's controls")},
+            {QStringLiteral("PrivateInitialization"), QStringLiteral("the hand-written initialization")},
+            {QStringLiteral("clsUserApp"), QStringLiteral("the panel's application class")},
+            {QStringLiteral("clsImpFuncs"), QStringLiteral("the class of the implemented functions")},
+            {QStringLiteral("kUserAppAnchor"), QStringLiteral("the object that tells the plug-in's file")},
+            {QStringLiteral("shared"), QStringLiteral("the parameter that makes the form")},
+        };
+        // Types, namespaces and members of PanelForm the form's code names
+        // without qualifying them.
+        for (const char* name : {"PanelForm", "PanelApp", "PanelShared", "PanelProperty", "Conversion", "Integer",
+                                 "IUserApp", "IKorrin", "QString", "QRect", "QWidget", "QtPrivate", "Qt", "Ui", "std",
+                                 "korrin", "AddObject", "AddProperty", "MakeButtonObject", "ReportMouseUps",
+                                 "ReportChanges"})
+            list.emplace_back(QLatin1String(name), QStringLiteral("a name the generated code uses"));
+        return list;
+    }();
+    return names;
+}
+
 // The names the form class declares must differ from one another, and the
-// form's from the classes declared beside it.
+// form's from the names its code uses for other things.
 QString checkClassNames(const CodePlan& plan)
 {
-    if (plan.Form == QLatin1String("clsUserApp") || plan.Form == QLatin1String("clsImpFuncs"))
-        return QStringLiteral("The form's name \"%1\" is the name of a class the generated code declares beside "
-                              "it. Rename the form.")
-            .arg(plan.Form);
-    std::map<QString, QString> taken{{plan.Form, QStringLiteral("the form class")},
-                                     {QStringLiteral("ui"), QStringLiteral("the form's controls")},
-                                     {QStringLiteral("PrivateInitialization"),
-                                      QStringLiteral("the hand-written initialization")}};
+    std::map<QString, QString> taken;
+    for (const auto& [name, what] : formCodeNames())
+        taken.emplace(name, what);
+    if (const auto it = taken.find(plan.Form); it != taken.end())
+        return QStringLiteral("The form's name \"%1\" cannot name the form's class: it is %2. Rename the form.")
+            .arg(plan.Form, it->second);
+    taken.emplace(plan.Form, QStringLiteral("the form class"));
     const auto take = [&taken](const QString& name, const QString& what) -> QString {
         const auto [it, added] = taken.emplace(name, what);
         if (added)
@@ -280,6 +316,17 @@ QString checkFunctions(const repApplication& app, CodePlan& plan)
                                         function->strImpName);
             !e.isEmpty())
             return e;
+        // The routines are declared outside any namespace, beside the
+        // panel's namespace and the names the headers declare there.
+        QString problem = function->strImpName == plan.Namespace ? QStringLiteral("it names the panel's namespace")
+                                                                 : CppText::GlobalNameProblem(function->strImpName);
+        if (!problem.isEmpty() || function->strImpName == QLatin1String("Ui"))
+            return QStringLiteral("The implemented function %1 is implemented by a routine named \"%2\", which the "
+                                  "generated code declares outside any namespace, where %3. Choose another routine "
+                                  "name.")
+                .arg(function->Name(), function->strImpName,
+                     problem.isEmpty() ? QStringLiteral("the form's header uses it for the namespace of its controls")
+                                       : problem);
         plan.Functions.push_back(function);
     }
     return QString();
@@ -309,7 +356,12 @@ QString checkLibraries(const std::vector<std::shared_ptr<FuncLib>>& libraries, c
                                       "source file (.cpp, .cc, .cxx): a panel compiles the source files of the "
                                       "libraries it takes in.")
                     .arg(file.ModuleName, file.PathName);
-            plan.Libraries.push_back({file.ModuleName, QDir(projectFolder).relativeFilePath(info.absoluteFilePath())});
+            const QString relative = QDir(projectFolder).relativeFilePath(info.absoluteFilePath());
+            if (const QString problem = CppText::FileNameProblem(relative); !problem.isEmpty())
+                return QStringLiteral("The function library's module %1 names the source file \"%2\", whose path "
+                                      "cannot be written into engine_sources.cmake: %3. Rename or move the file.")
+                    .arg(file.ModuleName, CppText::CommentText(relative), problem);
+            plan.Libraries.push_back({file.ModuleName, relative});
         }
     }
     return QString();
@@ -346,7 +398,7 @@ QStringList engineHeaderBlock(const CodePlan& plan)
                                .arg(o.PropertyConstant(*property))
                                .arg(property->ID());
     }
-    l << QString() << tabs(1) + QStringLiteral("// Form_Load: builds the form from %1, registers its objects").arg(plan.FormFileName)
+    l << QString() << tabs(1) + QStringLiteral("// Form_Load: builds the form from %1, registers its objects").arg(CppText::CommentText(plan.FormFileName))
       << tabs(1) + QStringLiteral("// with their properties and reports, and runs PrivateInitialization.")
       << tabs(1) + QStringLiteral("explicit %1(korrin::panel::PanelShared& shared);").arg(plan.Form) << QString()
       << QStringLiteral("private:");
@@ -757,6 +809,14 @@ std::vector<EngineCode::File> EngineCode::Generate(const ExistingText& existing,
     CodePlan plan;
     plan.Form = m_form.FormName();
     plan.FormFileName = QFileInfo(m_formPath).fileName();
+    // The form's file name stands in a comment, in the include of the header
+    // uic makes of it, and in engine_sources.cmake.
+    if (const QString problem = CppText::FileNameProblem(plan.FormFileName); !problem.isEmpty()) {
+        error = QStringLiteral("The form's file name \"%1\" cannot be written into the generated code: %2. Rename "
+                               "the form's file.")
+                    .arg(CppText::CommentText(plan.FormFileName), problem);
+        return {};
+    }
     if (QString e = identifierError(QStringLiteral("The form %1 has a name, and").arg(plan.FormFileName), plan.Form);
         !e.isEmpty()) {
         error = e;

@@ -20,7 +20,11 @@
 //   of the loaded function libraries): written anew each time.
 //
 // Generation checks everything first and gives no file at all when
-// something stands in the way: a name that cannot be a C++ identifier, a GUI
+// something stands in the way: a name that cannot be a C++ identifier (or
+// is a macro of the headers), a name the generated code uses for its own
+// things (the form named "QString" or "ui", a routine named "main" or like
+// the panel's namespace, ...), a form file name or library source path
+// that cannot be written into an include or engine_sources.cmake, a GUI
 // object whose control the form lacks, a library source file that cannot be
 // read, a generated file's name taken by another file.
 #pragma once

@@ -66,6 +66,13 @@ QStringList headerBlock(const QString& title)
     return lines;
 }
 
+// A routine as C++ tells it from others: its name and its number of
+// parameters (all of them texts).
+QString routineKey(const repImpFunc& f)
+{
+    return f.EngName() + QLatin1Char('/') + QString::number(f.Params());
+}
+
 QString callOf(const repImpFunc& f, const QString& title)
 {
     QStringList arguments;
@@ -83,13 +90,14 @@ QStringList sourceBlock(const repFuncLib& library, const QString& title)
           << QString() << QStringLiteral("namespace %1 {").arg(title) << QString();
     if (library.ImpFuncs() > 0) {
         lines << QStringLiteral("// The routines, defined below the end marker.");
+        // One declaration per routine: functions that share a routine may
+        // name its parameters differently, but it is one C++ function.
         QSet<QString> declared;
         for (int i = 1; i <= library.ImpFuncs(); ++i) {
-            const QString declaration =
-                QStringLiteral("std::string ") + LibraryCode::Signature(*library.ImpFunc(i)) + QLatin1Char(';');
-            if (!declared.contains(declaration))
-                lines << declaration;
-            declared.insert(declaration);
+            const auto f = library.ImpFunc(i);
+            if (!declared.contains(routineKey(*f)))
+                lines << QStringLiteral("std::string ") + LibraryCode::Signature(*f) + QLatin1Char(';');
+            declared.insert(routineKey(*f));
         }
         lines << QString();
     }
@@ -144,12 +152,18 @@ QStringList stubLines(const repImpFunc& f)
     return lines;
 }
 
-// Whether `signature` stands in `text` where no identifier character
-// precedes it, so that a routine's signature is not found inside a longer
-// routine name.
-bool holdsSignature(const QString& text, const QString& signature)
+// Whether a routine of f's name and number of parameters stands in `text`
+// (whatever its parameters are named, since the names do not make it
+// another C++ function), where no identifier character precedes the name,
+// so that a routine is not found inside a longer routine name.
+bool holdsRoutine(const QString& text, const repImpFunc& f)
 {
-    const QRegularExpression pattern(QStringLiteral("(?<![A-Za-z0-9_])") + QRegularExpression::escape(signature));
+    QStringList params;
+    for (int j = 1; j <= f.Params(); ++j)
+        params << QStringLiteral("std::string\\s+[A-Za-z_][A-Za-z0-9_]*");
+    const QRegularExpression pattern(QStringLiteral("(?<![A-Za-z0-9_])") + QRegularExpression::escape(f.EngName())
+                                     + QStringLiteral("\\(\\s*") + params.join(QStringLiteral("\\s*,\\s*"))
+                                     + QStringLiteral("\\s*\\)"));
     return pattern.match(text).hasMatch();
 }
 
@@ -204,7 +218,12 @@ QString LibraryCode::Signature(const repImpFunc& function)
 
 QString LibraryCode::Check(const repFuncLib& library, const QString& title)
 {
-    if (const QString problem = CppText::IdentifierProblem(title); !problem.isEmpty())
+    // The title names the plug-in's build target and a namespace beside the
+    // names the headers declare outside any namespace.
+    QString problem = CppText::GlobalNameProblem(title);
+    if (problem.isEmpty())
+        problem = CppText::TargetNameProblem(title);
+    if (!problem.isEmpty())
         return QStringLiteral("The library's plug-in name \"%1\" cannot name its code: %2.").arg(title, problem);
     for (int i = 1; i <= library.ImpFuncs(); ++i) {
         const auto f = library.ImpFunc(i);
@@ -243,6 +262,10 @@ QString LibraryCode::Generate(const repFuncLib& library, const QString& title, c
 {
     if (const QString problem = Check(library, title); !problem.isEmpty())
         return problem;
+    if (const QString problem = CppText::CMakeArgumentProblem(descriptorFile); !problem.isEmpty())
+        return QStringLiteral("The descriptor's file name \"%1\" cannot be written into %2: %3. Save the descriptor "
+                              "under another name.")
+            .arg(CppText::CommentText(descriptorFile), kCMakeFile, problem);
     const auto read = [&existing](const QString& name) { return existing.value(name, QString()); };
     QString error;
     std::optional<MarkedFile> header = MarkedFile::Read(kRoutineTitle, kHeaderFile, read(kHeaderFile), error);
@@ -268,7 +291,7 @@ QString LibraryCode::Generate(const repFuncLib& library, const QString& title, c
     QStringList stubs;
     for (int i = 1; i <= library.ImpFuncs(); ++i) {
         const auto f = library.ImpFunc(i);
-        if (holdsSignature(outside, Signature(*f)))
+        if (holdsRoutine(outside, *f))
             continue;
         const QStringList stub = stubLines(*f);
         stubs << QString() << stub;

@@ -4,9 +4,11 @@
 // - clsFuncs.cpp: the call-text parsing through the shared codec and the
 //   dispatcher of ApplyFunction, which calls the routine of the first
 //   function (in library order) whose exported name the call text names and
-//   answers "Not implemented" for any other name; then one stub per routine,
-//   written only when no routine of exactly that signature stands outside
-//   the generated part, which the developer fills in;
+//   answers "Not implemented" for any other name; then one stub per routine
+//   (a name and a number of parameters: functions sharing a routine may name
+//   its parameters differently), written only when no routine of that name
+//   and number of parameters stands outside the generated part, which the
+//   developer fills in;
 // - LibraryFactory.cpp: the plug-in factory creating "<title>.clsFuncs";
 // - CMakeLists.txt: the plug-in <title> with its sources and descriptor.
 //
@@ -37,21 +39,23 @@ public:
 
     // Why the library's code cannot be generated under the plug-in title
     // `title` (also its namespace and build target): a title, routine name
-    // or parameter name that is no valid C++ identifier, a routine named
-    // like the class, repeated parameter names, or a type that is not
-    // loaded; the text names the function. Empty when it can be.
+    // or parameter name that is no valid C++ identifier (or is a macro), a
+    // title CMake or the generated code keeps for itself ("all", "test",
+    // "LIBS", "std", "IFunctionLib", ...), a routine named like the class,
+    // repeated parameter names, or a type that is not loaded; the text names
+    // the function. Empty when it can be.
     static QString Check(const repFuncLib& library, const QString& title);
 
-    // The routine's signature as the stub defines it and the generation
-    // looks it up: "Dist(std::string X, std::string Y)".
+    // The routine's signature as the stub defines it:
+    // "Dist(std::string X, std::string Y)".
     static QString Signature(const repImpFunc& function);
 
     // Generates the files. `existing` holds the files' texts as they stand
     // (a name missing for a file not written yet); `descriptorFile` is the
     // descriptor's file name beside them. On success `files` holds every
     // file's new text and the result is empty; otherwise the result names
-    // the problem (Check's, or a file that is not the tool's) and `files`
-    // is untouched.
+    // the problem (Check's, a descriptor file name CMake cannot take as it
+    // is, or a file that is not the tool's) and `files` is untouched.
     static QString Generate(const repFuncLib& library, const QString& title, const QString& descriptorFile,
                             const QMap<QString, QString>& existing, QMap<QString, QString>& files);
 };

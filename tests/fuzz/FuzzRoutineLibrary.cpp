@@ -2,10 +2,12 @@
 // types of application descriptions, which the same reader takes), as its
 // Load from XML command reads a file. What it accepts is saved as the types
 // and the descriptor together, which must read back to the same text; the
-// library's code is generated from it, and generating again over that code
-// must change nothing.
+// library's code is generated from it (under a fixed title and under the
+// descriptor's own), and generating again over that code must change
+// nothing.
 #include "FuzzSupport.h"
 
+#include "ComponentLoader.h"
 #include "RoutineComposer/LibraryCode.h"
 #include "RoutineComposer/repApplication.h"
 #include "RoutineComposer/repFuncLib.h"
@@ -18,16 +20,16 @@
 
 namespace {
 
-// Generating over the code generated before gives the same files.
-void expectStableCode(const korrin::routinecomposer::repFuncLib& library)
+// Generating over the code generated before gives the same files, under
+// the plug-in title `title`.
+void expectStableCode(const korrin::routinecomposer::repFuncLib& library, const QString& title)
 {
     using korrin::routinecomposer::LibraryCode;
     QMap<QString, QString> first;
-    if (!LibraryCode::Generate(library, QStringLiteral("FuzzLib"), QStringLiteral("Fuzz.xml"), {}, first).isEmpty())
+    if (!LibraryCode::Generate(library, title, QStringLiteral("Fuzz.xml"), {}, first).isEmpty())
         return;
     QMap<QString, QString> second;
-    const QString error = LibraryCode::Generate(library, QStringLiteral("FuzzLib"), QStringLiteral("Fuzz.xml"), first,
-                                                second);
+    const QString error = LibraryCode::Generate(library, title, QStringLiteral("Fuzz.xml"), first, second);
     if (!error.isEmpty() || second != first) {
         std::fprintf(stderr, "generating again changed the library's code: %s\n", qPrintable(error));
         for (auto it = first.cbegin(); it != first.cend(); ++it)
@@ -51,7 +53,11 @@ QString openAndSave(const QString& path)
     if (!app.LoadFromXML(loaded.document).isEmpty())
         return QString();
     const auto library = app.FuncLib();
-    expectStableCode(*library);
+    expectStableCode(*library, QStringLiteral("FuzzLib"));
+    // And under the title the descriptor gives its plug-in, as the tool
+    // generates it.
+    if (const QString title = ComponentLoader::FileTitle(library->PathName()); !title.isEmpty())
+        expectStableCode(*library, title);
 
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("RoutineComposer"));

@@ -335,5 +335,53 @@ TEST_F(ComposerProgramTest, TheToolbarShownByItsMenuItemGeneratesTheFixturePanel
               "0");
 }
 
+// Names that cannot be written into the generated code, met through the
+// tool: a form file whose name holds a line break, and a form named like a
+// type the generated code uses. Nothing is written.
+TEST_F(ComposerProgramTest, GenerateCodeRefusesNamesThatCannotBeWrittenIntoTheCodeAndWritesNothing)
+{
+    const struct {
+        const char* formFile;
+        const char* formName;
+        const char* reason;
+    } cases[] = {
+        {"Dim\nmer.ui", "Dimmer",
+         "The form's file name \"Dim mer.ui\" cannot be written into the generated code: it holds a line break"},
+        {"Dimmer.ui", "QString",
+         "The form's name \"QString\" cannot name the form's class: it is a name the generated code uses."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formName);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString form = folder.filePath(QString::fromUtf8(c.formFile));
+        WriteText(form, ReadText(FixtureProjectFolder() + QStringLiteral("/Dimmer.ui"))
+                            .replace(QStringLiteral("Dimmer</class>"), QLatin1String(c.formName) + QStringLiteral("</class>"))
+                            .replace(QStringLiteral("name=\"Dimmer\""),
+                                     QStringLiteral("name=\"%1\"").arg(QLatin1String(c.formName))));
+        for (const char* name : {"appDimmer.xml", "LevelFuncs.xml", "LevelFuncs.cpp"})
+            WriteText(folder.filePath(QLatin1String(name)),
+                      ReadText(FixtureProjectFolder() + QLatin1Char('/') + QLatin1String(name)));
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        prompts->Clear();
+        prompts->EnqueueText(form);
+        menu("OpenProject");
+        menu("TogglePanelComposer");
+        prompts->EnqueueFiles({folder.filePath(QStringLiteral("LevelFuncs.xml"))});
+        press(QStringLiteral("Load Function Libraries..."));
+        prompts->EnqueueText(folder.filePath(QStringLiteral("appDimmer.xml")));
+        prompts->Enqueue(MsgResult::No); // the functions just loaded need no saving
+        press(QStringLiteral("Load from XML..."));
+        ASSERT_EQ(window->Session().Application()->GUIObjects(), 7);
+        prompts->Clear();
+        press(QStringLiteral("Generate code"));
+        const QStringList shown = Messages(*prompts);
+        ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(shown.first().contains(QLatin1String(c.reason))) << shown.first().toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before);
+        menu("TogglePanelComposer");
+    }
+}
+
 } // namespace
 } // namespace korrin::panelcomposer::test

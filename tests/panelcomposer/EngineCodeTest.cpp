@@ -372,10 +372,56 @@ TEST(CppText, NamesBecomeIdentifiersOnlyWhenTheyAreValidOnes)
         {"co_await", "it is a keyword of C++ or Qt"},
         {"xor", "it is a keyword of C++ or Qt"},
         {"emit", "it is a keyword of C++ or Qt"},
+        {"NULL", "it is a macro"},
+        {"EOF", "it is a macro"},
+        {"errno", "it is a macro"},
+        {"assert", "it is a macro"},
+        {"Q_OBJECT", "it is a keyword of C++ or Qt"},
+        {"Q_DECL_EXPORT", "it is a macro"},
+        {"UI_DIMMER_H", "it is a macro"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(CppText::IdentifierProblem(QString::fromUtf8(c.name)).startsWith(QLatin1String(c.problem)))
             << c.name;
+}
+
+TEST(CppText, FileNamesAndCMakeNamesAreRefusedWhereTheyWouldChangeTheCode)
+{
+    for (const char* name : {"Dimmer.ui", "Dim mer.ui", "Dim'mer $x.ui", "caf\u00e9.ui", "../lib/Funcs.cpp"})
+        EXPECT_EQ(CppText::FileNameProblem(QString::fromUtf8(name)), QString()) << name;
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* argument;
+        const char* target;
+    };
+    const char* const none = "";
+    const Case cases[] = {
+        {"a\nb.ui", "line break", "line break", "line break"},
+        {"a\u2028b.ui", "line break", "line break", "line break"},
+        {"a\"b.ui", "character \"\"\"", "character", "character"},
+        {"a\\b.ui", "character \"\\\"", "character", "character"},
+        {"Bake;Kit.xml", "character \";\"", "character", "character"},
+        {"a$<1:b>.ui", "generator expression", "generator expression", "generator expression"},
+        {"LIBS", none, "keyword of korrin_add_plugin", "keyword of korrin_add_plugin"},
+        {"NO_INSTALL", none, "keyword of korrin_add_plugin", "keyword of korrin_add_plugin"},
+        {"all", none, none, "target name CMake keeps"},
+        {"test", none, none, "target name CMake keeps"},
+        {"BakeKitLib", none, none, none},
+    };
+    const auto matches = [](const QString& problem, const char* expected) {
+        return QLatin1String(expected).isEmpty() ? problem.isEmpty() : problem.contains(QString::fromUtf8(expected));
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_TRUE(matches(CppText::FileNameProblem(name), c.file)) << c.name;
+        EXPECT_TRUE(matches(CppText::CMakeArgumentProblem(name), c.argument)) << c.name;
+        EXPECT_TRUE(matches(CppText::TargetNameProblem(name), c.target)) << c.name;
+    }
+    for (const char* name : {"std", "korrin", "main", "size_t", "rand", "environ", "QString", "IUserApp", "_x"})
+        EXPECT_FALSE(CppText::GlobalNameProblem(QLatin1String(name)).isEmpty()) << name;
+    for (const char* name : {"PercentOf", "FullLevel", "Ui2"})
+        EXPECT_EQ(CppText::GlobalNameProblem(QLatin1String(name)), QString()) << name;
 }
 
 TEST(CppText, LiteralsCommentsAndCMakeTextsHoldTheTextExactly)

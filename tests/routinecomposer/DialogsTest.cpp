@@ -238,18 +238,22 @@ TEST_F(RoutineDialogsTest, OKStoresANameThatCanNameTheCodeAndTheCloseBoxDropsIt)
     EXPECT_EQ(library()->Name(), QStringLiteral("Old"));
 
     expect([this](QDialog& d) {
-        for (const char* bad : {"", "Bake Kit", "2Bake"}) {
+        // "IFunction" would make the namespace IFunctionLib, the contract's
+        // class.
+        for (const char* bad : {"", "Bake Kit", "2Bake", "IFunction"}) {
             TypeInto(d, QStringLiteral("txtName"), QLatin1String(bad));
             Click(d, QStringLiteral("cmdOK"));
             EXPECT_TRUE(d.isVisible()) << bad;
         }
-        EXPECT_EQ(Messages(*prompts).size(), 3);
+        EXPECT_EQ(Messages(*prompts).size(), 4);
         TypeInto(d, QStringLiteral("txtName"), QStringLiteral("BakeKit"));
         Click(d, QStringLiteral("cmdOK"));
     });
     EXPECT_TRUE(dlgFuncLib::Edit(app));
     EXPECT_EQ(library()->Name(), QStringLiteral("BakeKit"));
     EXPECT_TRUE(Messages(*prompts)[1].contains(QStringLiteral("\"Bake Kit\" cannot name its code")));
+    EXPECT_TRUE(Messages(*prompts)[3].contains(QStringLiteral(
+        "\"IFunction\" cannot name its code (IFunctionLib): the C, C++ or Qt headers or the plug-in contract use")));
 }
 
 TEST_F(RoutineDialogsTest, TheCountShowsTheRowsAndAllowsBinaryForTwoParametersOnly)

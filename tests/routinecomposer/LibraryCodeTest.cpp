@@ -230,8 +230,15 @@ TEST_F(LibraryCodeTest, FilesThatAreNotTheToolsAreNotWrittenOver)
 TEST_F(LibraryCodeTest, ADescriptorNameThatIsNoPlainWordIsQuotedForCMake)
 {
     QMap<QString, QString> files;
-    ASSERT_EQ(LibraryCode::Generate(*library(), kTitle, QStringLiteral("Bake Kit;$x.xml"), {}, files), QString());
-    EXPECT_TRUE(files.value(LibraryCode::kCMakeFile).contains(QStringLiteral("  FILES \"Bake Kit\\;\\$x.xml\")\n")));
+    ASSERT_EQ(LibraryCode::Generate(*library(), kTitle, QStringLiteral("Bake Kit $x.xml"), {}, files), QString());
+    EXPECT_TRUE(
+        files.value(LibraryCode::kCMakeFile).contains(QStringLiteral("  FILES \"Bake Kit \\$x.xml\")\n")));
+    // A ';' is refused: korrin_add_plugin would split the name however it
+    // is escaped.
+    files.clear();
+    EXPECT_TRUE(LibraryCode::Generate(*library(), kTitle, QStringLiteral("Bake Kit;$x.xml"), {}, files)
+                    .contains(QStringLiteral("it holds the character \";\"")));
+    EXPECT_TRUE(files.isEmpty());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSpinBox>
@@ -185,6 +186,46 @@ TEST_F(RoutineProgramTest, TheToolbarComposesTheSampleLibrarySavesItAndGenerates
     EXPECT_EQ(SettingsStore::Get(QStringLiteral("RoutineComposer"), QStringLiteral("Settings"),
                                  QStringLiteral("DisplayOnConnect")),
               QStringLiteral("0"));
+}
+
+TEST_F(RoutineProgramTest, GenerateCodeRefusesNamesTheGeneratedProjectCouldNotBuildAndWritesNothing)
+{
+    const struct {
+        const char* descriptor;
+        const char* buildFile;
+        const char* reason;
+    } cases[] = {
+        {"Bake;Kit.xml", "BakeKitLib.so",
+         "The descriptor's file name \"Bake;Kit.xml\" cannot be written into CMakeLists.txt: it holds the character "
+         "\";\""},
+        {"BakeKit.xml", "all.so",
+         "The library's plug-in name \"all\" cannot name its code: it is a target name CMake keeps for itself."},
+        {"BakeKit.xml", "NULL.so", "The library's plug-in name \"NULL\" cannot name its code: it is a macro"},
+    };
+    window->MenuAction(QStringLiteral("ToggleRoutineComposer"))->trigger();
+    ASSERT_TRUE(window->ToolBar()->isVisible());
+    prompts->EnqueueFiles({BakeryDescription()});
+    press(QStringLiteral("Load Predefined Types..."));
+    ASSERT_EQ(window->Session().Application()->AppTypes(), 10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buildFile);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString descriptor = folder.filePath(QLatin1String(c.descriptor));
+        WriteText(descriptor, ReadText(SampleFile(QStringLiteral("BakeKit.xml")))
+                                  .replace(QStringLiteral("<PathName>BakeKitLib.so</PathName>"),
+                                           QStringLiteral("<PathName>%1</PathName>").arg(QLatin1String(c.buildFile))));
+        prompts->Clear();
+        prompts->EnqueueText(descriptor);
+        press(QStringLiteral("Load from XML..."));
+        ASSERT_EQ(window->Session().BuildFileName(), QLatin1String(c.buildFile));
+        prompts->Clear();
+        press(QStringLiteral("Generate code"));
+        const QStringList shown = Messages(*prompts);
+        ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown.first().contains(QLatin1String(c.reason))) << shown.first().toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QLatin1String(c.descriptor)});
+    }
 }
 
 TEST_F(RoutineProgramTest, ClosingWithUnsavedChangesAsksFirstAndCancelKeepsTheWindow)

@@ -146,11 +146,12 @@ void dlgFuncLib::deleteClicked()
 void dlgFuncLib::okClicked()
 {
     // The name makes the library's build target and the namespace of its
-    // code.
+    // code, beside the names declared outside any namespace.
     const QString name = m_txtName->text();
-    const QString problem = name.trimmed().isEmpty()
-                                ? QStringLiteral("it is empty")
-                                : composer::CppText::IdentifierProblem(name + QStringLiteral("Lib"));
+    QString problem = name.trimmed().isEmpty() ? QStringLiteral("it is empty")
+                                               : composer::CppText::GlobalNameProblem(name + QStringLiteral("Lib"));
+    if (problem.isEmpty())
+        problem = composer::CppText::TargetNameProblem(name + QStringLiteral("Lib"));
     if (!problem.isEmpty()) {
         Prompts::Warning(QStringLiteral("The library's name \"%1\" cannot name its code (%2Lib): %3.")
                                  .arg(name, name, problem)
