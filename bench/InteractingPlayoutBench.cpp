@@ -21,13 +21,14 @@
 //
 // Counters of a run: events_per_s (user events, each with the system's
 // reaction), events_per_cpu_s (the same per second of the process's CPU
-// time, which a loaded machine disturbs less), steps_per_event, copies_per_event (copies of universal charts
-// opened), us_per_step, first_us and last_us (the mean cost of an event in
-// the first and the last tenth of the run) and last/first; peak_kb_1k,
-// peak_kb_10k, peak_kb_100k (the process's peak resident memory, reset at
-// the start of the run, after 1,000, 10,000 and 100,000 events, where
-// reached) and kb_per_event (growth of the peak after the first 1,000
-// events, per event).
+// time, which a loaded machine disturbs less), steps_per_event,
+// copies_per_event (copies of universal charts opened), us_per_step,
+// first_us and last_us (the mean cost of an event in the first and the
+// last tenth of the run) and last/first; peak_kb_1k, peak_kb_10k,
+// peak_kb_100k (the process's peak resident memory, reset at the start of
+// the run, after 1,000, 10,000 and 100,000 events, where reached) and
+// kb_per_event (growth of the peak after the first 1,000 events, per
+// event; in a run of fewer than 10,000 events, after its first tenth).
 //
 // After each user event the event loop runs as it does when the program
 // returns to it: windows closed meanwhile are deleted and the visible
@@ -230,6 +231,8 @@ struct RunFigures {
     long peak1k = 0;
     long peak10k = 0;
     long peak100k = 0;
+    long peakTenth = 0; // after the first tenth of the run
+    long peakEnd = 0;
 };
 
 // The user events of a run, timed one by one.
@@ -262,7 +265,10 @@ __attribute__((noinline)) void PlayInteractingEvents(Program& program, int event
             figures.peak10k = peakKB();
         else if (e + 1 == 100000)
             figures.peak100k = peakKB();
+        if (e + 1 == tenth)
+            figures.peakTenth = peakKB();
     }
+    figures.peakEnd = peakKB();
 }
 
 void BM_Interacting(benchmark::State& state)
@@ -308,6 +314,8 @@ void BM_Interacting(benchmark::State& state)
         const int lastAt = figures.peak100k ? 100000 : 10000;
         if (figures.peak1k && last)
             state.counters["kb_per_event"] = static_cast<double>(last - figures.peak1k) / (lastAt - 1000);
+        else if (figures.peakTenth && figures.peakEnd && events > tenth)
+            state.counters["kb_per_event"] = static_cast<double>(figures.peakEnd - figures.peakTenth) / (events - tenth);
     }
 }
 
