@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace korrin::bench {
@@ -111,6 +112,12 @@ public:
     // A condition on the object's instance: its Value compared with `value`.
     std::shared_ptr<repCondition> condition(const QString& objectID, const QString& value, int temperature)
     {
+        return conditionAll({{objectID, value}}, temperature);
+    }
+    // A condition on the objects' instances: each object's Value equals the
+    // value paired with it.
+    std::shared_ptr<repCondition> conditionAll(const std::vector<std::pair<QString, QString>>& equals, int temperature)
+    {
         auto condition = std::make_shared<repCondition>();
         condition->SetRootLSC(m_chart.get());
         condition->SetDisplayOrder(m_chart->GetNextDisplayOrder());
@@ -120,17 +127,20 @@ public:
         condition->SetForbiddenScope(ForbiddenScope::Chart);
         condition->SetOwnerSubLSC(ChartHooks::Get().CurrentSubLSC ? ChartHooks::Get().CurrentSubLSC() : nullptr);
         auto expression = std::make_shared<repCondExpression>();
-        auto section = std::make_shared<repCondSection>();
-        section->SetSectionKind(repCondSection::kProperty);
-        section->SetAppObject(PanelObject(objectID));
-        section->SetAppProperty(PanelObject(objectID)->GetPropertyByID(1));
-        section->SetOperator(repCondSection::kOpEqual);
-        section->SetValue(value);
-        expression->AddSection(section);
+        for (const auto& [objectID, value] : equals) {
+            auto section = std::make_shared<repCondSection>();
+            section->SetSectionKind(repCondSection::kProperty);
+            section->SetAppObject(PanelObject(objectID));
+            section->SetAppProperty(PanelObject(objectID)->GetPropertyByID(1));
+            section->SetOperator(repCondSection::kOpEqual);
+            section->SetValue(value);
+            expression->AddSection(section);
+        }
         condition->SetExpression(expression);
         condition->SetID(m_chart->GetNewElemID());
         condition->SetPosition(m_chart->GetNextPosition(LSCKind::Condition));
-        condition->AddInstance(inst(objectID));
+        for (const auto& [objectID, value] : equals)
+            condition->AddInstance(inst(objectID));
         if (auto construct = condition->OwnerSubLSC()) {
             construct->AddElemInstances(*condition);
             construct->EnlargeSubLSC(1);
