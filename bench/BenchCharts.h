@@ -29,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace korrin::bench {
@@ -73,6 +74,8 @@ public:
     {
         if (auto found = m_chart->GetInstanceByAppObjID(objectID))
             return found;
+        if (auto found = m_chart->GetSymbolicInstanceByAppObjID(objectID))
+            return found;
         return m_chart->AddNewInstance(objectID, 0);
     }
     void toPrechart()
@@ -109,6 +112,12 @@ public:
     // A condition on the object's instance: its Value compared with `value`.
     std::shared_ptr<repCondition> condition(const QString& objectID, const QString& value, int temperature)
     {
+        return conditionAll({{objectID, value}}, temperature);
+    }
+    // A condition on the objects' instances: each object's Value equals the
+    // value paired with it.
+    std::shared_ptr<repCondition> conditionAll(const std::vector<std::pair<QString, QString>>& equals, int temperature)
+    {
         auto condition = std::make_shared<repCondition>();
         condition->SetRootLSC(m_chart.get());
         condition->SetDisplayOrder(m_chart->GetNextDisplayOrder());
@@ -118,17 +127,20 @@ public:
         condition->SetForbiddenScope(ForbiddenScope::Chart);
         condition->SetOwnerSubLSC(ChartHooks::Get().CurrentSubLSC ? ChartHooks::Get().CurrentSubLSC() : nullptr);
         auto expression = std::make_shared<repCondExpression>();
-        auto section = std::make_shared<repCondSection>();
-        section->SetSectionKind(repCondSection::kProperty);
-        section->SetAppObject(PanelObject(objectID));
-        section->SetAppProperty(PanelObject(objectID)->GetPropertyByID(1));
-        section->SetOperator(repCondSection::kOpEqual);
-        section->SetValue(value);
-        expression->AddSection(section);
+        for (const auto& [objectID, value] : equals) {
+            auto section = std::make_shared<repCondSection>();
+            section->SetSectionKind(repCondSection::kProperty);
+            section->SetAppObject(PanelObject(objectID));
+            section->SetAppProperty(PanelObject(objectID)->GetPropertyByID(1));
+            section->SetOperator(repCondSection::kOpEqual);
+            section->SetValue(value);
+            expression->AddSection(section);
+        }
         condition->SetExpression(expression);
         condition->SetID(m_chart->GetNewElemID());
         condition->SetPosition(m_chart->GetNextPosition(LSCKind::Condition));
-        condition->AddInstance(inst(objectID));
+        for (const auto& [objectID, value] : equals)
+            condition->AddInstance(inst(objectID));
         if (auto construct = condition->OwnerSubLSC()) {
             construct->AddElemInstances(*condition);
             construct->EnlargeSubLSC(1);
@@ -164,7 +176,82 @@ public:
         loop->AddElemLocations();
     }
 
+    // An instance standing for any object of the class `classID`.
+    std::shared_ptr<repInstance> symbolic(const QString& classID)
+    {
+        auto found = inst(classID);
+        found->SetSymbolic(true);
+        // The chart's index of its instances knows it anew.
+        m_chart->InstancesChanged();
+        return found;
+    }
+    // A variable of the chart without a value: a symbolic message binds it
+    // to the value of the event it meets.
+    std::shared_ptr<repVariable> freeVariable(const QString& name)
+    {
+        auto variable = ChartHooks::Get().SymbolTable().GetNewVariable(*m_chart);
+        variable->SetName(name);
+        return variable;
+    }
+    // As set, with the variable's value instead of a constant (a symbolic
+    // message).
+    std::shared_ptr<repMessage> setVariable(const QString& fromID, const QString& toID,
+                                            const std::shared_ptr<repVariable>& variable)
+    {
+        const QString owner = fromID == kUserID ? toID : fromID;
+        auto msg = std::make_shared<repMessage>();
+        msg->InitSelf(*m_chart, repMessage::kPropertyChange, inst(fromID), inst(toID),
+                      PanelObject(owner)->GetPropertyByID(1), variable->Value());
+        msg->SetVariable(variable);
+        msg->SetSymbolic(true);
+        place(msg);
+        return msg;
+    }
+    // An if-then-else whose guard is a hot condition on the object's Value
+    // (`value` expected); `otherwise` may be empty (no else part).
+    void ifThenElse(const QString& objectID, const QString& value, const std::function<void()>& then,
+                    const std::function<void()>& otherwise)
+    {
+        auto ifThen = construct(LSCKind::IfThen, nullptr, [&] {
+            condition(objectID, value, Temperature::Hot);
+            then();
+        });
+        if (otherwise)
+            construct(LSCKind::Else, ifThen, otherwise);
+    }
+
 private:
+    // A construct of the kind at the cursor, recorded as play-in records
+    // it: an if-then's end starts on its own row, an else's and a loop's
+    // one row below their top.
+    std::shared_ptr<repSubLSC> construct(int kind, const std::shared_ptr<repSubLSC>& ifThen,
+                                         const std::function<void()>& body)
+    {
+        auto& hooks = ChartHooks::Get();
+        auto sub = repSubLSC::New();
+        sub->SetRootLSC(m_chart.get());
+        sub->SetKind(kind);
+        sub->SetID(m_chart->GetNewElemID());
+        sub->SetDisplayOrder(m_chart->GetNextDisplayOrder());
+        sub->SetPosition(m_chart->GetNextPosition(kind));
+        sub->SetPrevBrotherLSC(ifThen);
+        if (const auto outer = hooks.CurrentSubLSC ? hooks.CurrentSubLSC() : nullptr)
+            sub->SetOwnerSubLSC(outer);
+        sub->ChartEnd()->SetPosition(sub->Position() + (kind == LSCKind::IfThen ? 0 : 1));
+        m_chart->AddElement(sub, true);
+        const auto previous = hooks.CurrentSubLSC;
+        hooks.CurrentSubLSC = [sub] { return sub; };
+        body();
+        hooks.CurrentSubLSC = previous;
+        auto end = sub->ChartEnd();
+        end->SetID(m_chart->GetNewElemID());
+        end->SetDisplayOrder(m_chart->GetNextDisplayOrder());
+        sub->RemoveElemLocations();
+        m_chart->AddElement(end, true);
+        sub->AddElemLocations();
+        return sub;
+    }
+
     void place(const std::shared_ptr<repMessage>& msg)
     {
         if (auto construct = msg->OwnerSubLSC()) {

@@ -2,6 +2,7 @@
 
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
+#include "application/repProperty.h"
 #include "application/repInternalObject.h"
 #include "model/repRepository.h"
 #include "application/ObjectMapHooks.h"
@@ -9,6 +10,7 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korrin {
 
@@ -81,8 +83,32 @@ void utlAppMgrUtils::SetObjValue(IAppObject& obj, const repProperty& prop, const
     }
 }
 
+const utlAppMgrUtils::TriedValue* utlAppMgrUtils::s_tried = nullptr;
+
+utlAppMgrUtils::TriedValue::TriedValue(const IAppObject& obj, const repProperty& prop, QString value)
+    : m_object(&obj)
+    , m_objectID(obj.ID())
+    , m_propertyID(prop.ID())
+    , m_value(std::move(value))
+    , m_previous(s_tried)
+{
+    s_tried = this;
+}
+
+utlAppMgrUtils::TriedValue::~TriedValue()
+{
+    s_tried = m_previous;
+}
+
+bool utlAppMgrUtils::TriedValue::concerns(const IAppObject& obj, const repProperty& prop) const
+{
+    return prop.ID() == m_propertyID && (&obj == m_object || obj.ID() == m_objectID);
+}
+
 QString utlAppMgrUtils::GetObjValue(const IAppObject& obj, const repProperty& prop)
 {
+    if (s_tried && s_tried->concerns(obj, prop))
+        return s_tried->m_value;
     switch (destination(obj)) {
     case Destination::Clock:
         return QString::number(Singletons::Get<mgrClockMgr>().Time());

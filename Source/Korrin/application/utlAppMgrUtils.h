@@ -1,7 +1,8 @@
 // Sends the operations on an application object to whoever shows it: the
 // model clock for the Clock (its time, its control's highlight and place), the GUI manager for GUI objects (addressed by
-// their number), and the object map for internal objects. Holds no state;
-// callers make one when they need it.
+// their number), and the object map for internal objects. Holds no state
+// but the value a TriedValue puts in place; callers make one when they
+// need it.
 //
 // The fixed User and ENV objects and classes have no values and no place on
 // a display: the operations do nothing with them and give empty results.
@@ -32,6 +33,33 @@ public:
     // object, an internal object, or nowhere.
     enum class Destination { Clock, Gui, Internal, None };
     static Destination destination(const IAppObject& obj);
+
+    // While one lives, GetObjValue gives `value` for the object's property
+    // (the object by its ID, the property by its number) and reads every
+    // other value where it always does; nothing is written anywhere. What
+    // is read through it is the application as it would be after a message
+    // set that one value (play-out's trial of forbidden conditions). One at
+    // a time; a second replaces the first until it ends.
+    class TriedValue {
+    public:
+        TriedValue(const IAppObject& obj, const repProperty& prop, QString value);
+        ~TriedValue();
+        TriedValue(const TriedValue&) = delete;
+        TriedValue& operator=(const TriedValue&) = delete;
+
+    private:
+        friend class utlAppMgrUtils;
+        bool concerns(const IAppObject& obj, const repProperty& prop) const;
+
+        const IAppObject* m_object;
+        QString m_objectID;
+        int m_propertyID;
+        QString m_value;
+        const TriedValue* m_previous;
+    };
+
+private:
+    static const TriedValue* s_tried;
 };
 
 } // namespace korrin

@@ -18,7 +18,6 @@
 #include "utlMethodAnimator.h"
 
 #include "application/IAppObject.h"
-#include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
 #include "application/repClass.h"
 #include "application/repClock.h"
@@ -26,7 +25,6 @@
 #include "application/repInternalObject.h"
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
-#include "application/utlConfigHandler.h"
 #include "core/Singletons.h"
 #include "model/ElementKinds.h"
 #include "model/repCondition.h"
@@ -573,73 +571,17 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
     return changed;
 }
 
-bool utlLSCExecHandler::valuesKeptInModel(const IAppObject& object)
-{
-    if (m_valuesKeptInModel == -1) {
-        // Reading every value and writing it back under the override, as a
-        // full snapshot does, changes a value only where a read goes
-        // elsewhere than the write: a property of the running panel read
-        // from the panel, the clock, an internal object (whose writes also
-        // tell the object map). Where the application has none of these the
-        // snapshot's round trip leaves everything but the tried property as
-        // it was.
-        m_keptObjects.clear();
-        const bool overriding = Singletons::Get<mgrGuiMgr>().OverrideGUI();
-        repRepository& repository = Singletons::Get<repRepository>();
-        const auto app = repository.Application();
-        bool kept = app && app->IntObjects() == 0;
-        for (int g = 1; kept && app && g <= app->GUIObjects(); ++g) {
-            const auto each = app->GUIObject(g);
-            // The snapshot leaves the User and the Env alone.
-            if (!each || repository.IsUserOrEnv(each->ID()))
-                continue;
-            if (utlAppMgrUtils::destination(*each) != utlAppMgrUtils::Destination::Gui) {
-                kept = false;
-                break;
-            }
-            for (int p = 1; p <= each->AppProperties(); ++p) {
-                const auto property = each->AppProperty(p);
-                if (property && property->IsOriginal() && !overriding) {
-                    kept = false;
-                    break;
-                }
-            }
-            m_keptObjects.insert(each.get());
-        }
-        if (!kept)
-            m_keptObjects.clear();
-        m_valuesKeptInModel = kept ? 1 : 0;
-    }
-    // The tried object itself must be one the snapshot would put back.
-    return m_valuesKeptInModel == 1 && m_keptObjects.contains(&object);
-}
-
 bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg,
                                                 const std::shared_ptr<IAppObject>& object)
 {
     if (!object || !msg.ToProperty())
         return false;
-    const repProperty& property = *msg.ToProperty();
-    utlAppMgrUtils router;
-    mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
-    const bool wasOverriding = gui.OverrideGUI();
-    std::shared_ptr<repCondition> held;
-    if (valuesKeptInModel(*object)) {
-        // Only the tried property changes: it alone is put back.
-        const QString before = router.GetObjValue(*object, property);
-        gui.SetOverrideGUI(true);
-        router.SetObjValue(*object, property, msg.MessageValue());
-        held = utlForbiddenHandler::FindForbiddenCond(*copy->LSC(), *copy->Cut());
-        router.SetObjValue(*object, property, before);
-    } else {
-        utlConfigHandler config;
-        const auto snapshot = config.GetCurrentAppConfiguration();
-        gui.SetOverrideGUI(true);
-        router.SetObjValue(*object, property, msg.MessageValue());
-        held = utlForbiddenHandler::FindForbiddenCond(*copy->LSC(), *copy->Cut());
-        config.SetAppConfiguration(*snapshot);
-    }
-    gui.SetOverrideGUI(wasOverriding);
+    // The conditions read every value where a step reads it (the panel, the
+    // model, the clock, the internal objects), as it is at the start of the
+    // step, except the tried one; nothing is written, so nothing is put
+    // back.
+    const utlAppMgrUtils::TriedValue tried(*object, *msg.ToProperty(), msg.MessageValue());
+    const auto held = utlForbiddenHandler::FindForbiddenCond(*copy->LSC(), *copy->Cut());
     return held && held->Temperature() == Temperature::Hot && copy->Mode() != clsLSCCopy::kInPreChart;
 }
 
@@ -733,10 +675,6 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     clsRunningCopies* registry = copies();
     if (!registry)
         return;
-    // A reaction keeps the application's objects as they are: what the
-    // trials may rely on is worked out once per reaction.
-    if (!m_inSuperStep)
-        m_valuesKeptInModel = -1;
     struct Candidate {
         std::shared_ptr<repMessage> msg;
         int evnt;
@@ -790,7 +728,6 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     Singletons::Get<mgrStatisticsMgr>().BeginSuperStep();
     m_stopRequested = false;
     m_localIterations = 0;
-    m_valuesKeptInModel = -1;
     struct Running {
         bool& flag;
         bool before;

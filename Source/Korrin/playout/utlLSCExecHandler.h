@@ -24,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace korrin {
@@ -190,19 +189,15 @@ private:
                                                                 const repInstance& instance);
     bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt);
     // Whether a hot forbidden condition of the copy would hold once the
-    // sent property message set `object` (the application is put back as
-    // it was).
+    // sent property message set `object`: the conditions read the message's
+    // value for that property and every other value as it is at the start
+    // of the step; nothing is written.
     bool forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg,
                                  const std::shared_ptr<IAppObject>& object);
     // Whether setting the object's property must be tried on the chart's
     // forbidden conditions.
     bool forbiddenTrialNeeded(const repLSC& chart, const std::shared_ptr<IAppObject>& object,
                               const repProperty& property);
-    // Whether a trial on `object` may put back only the property it tried:
-    // every value of the application is kept in the model, so the full
-    // snapshot's round trip would change nothing else. Worked out once per
-    // reaction (per ChooseStep outside one).
-    bool valuesKeptInModel(const IAppObject& object);
     // How the live copies move by themselves (local steps and conditions).
     utlLocalStepHandler localSteps();
 
@@ -222,10 +217,6 @@ private:
     // registry's lists of generation m_readsGeneration.
     std::unordered_map<QString, std::shared_ptr<const ForbiddenCondReads>> m_forbiddenReads;
     int m_readsGeneration = -1;
-    // valuesKeptInModel's answer for the application: -1 not worked out
-    // yet, 0 no, 1 yes; with the panel objects a snapshot would put back.
-    int m_valuesKeptInModel = -1;
-    std::unordered_set<const IAppObject*> m_keptObjects;
     int m_stepBound = kMaxStepsInSuperStep;
     int m_superSteps = 0;
     // Loop iterations started by the local steps since the last event.
