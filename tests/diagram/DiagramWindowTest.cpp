@@ -20,6 +20,8 @@
 #include "shell/ui/frmMain.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QMdiArea>
 #include <QPointer>
 #include <QScrollBar>
@@ -286,6 +288,51 @@ TEST_F(DiagramWindowTest, HoverFollowsTheMouseWithoutRedrawingTheChart)
     EXPECT_EQ(window->Drawer().HoveredElement(), nullptr);
     EXPECT_EQ(window->Board().Image().copy(0, 0, 400, 300), before);
     EXPECT_EQ(redraws.count(), 0);
+}
+
+// The viewport renders only the part of the board that shows; what it shows
+// is, pixel for pixel, that part of the whole board's picture (the picture
+// printing and the tests read), scrolled or not, at rest, with an element
+// hovered and with one selected.
+TEST_F(DiagramWindowTest, TheViewportShowsItsPartOfTheWholePicture)
+{
+    auto c = Inst(*chart, Obj(3));
+    auto d = Inst(*chart, Obj(4));
+    Msg(*chart, chart->Instance(2), c, QStringLiteral("pong"));
+    Msg(*chart, d, chart->Instance(1), QStringLiteral("a message with a longer label"));
+    area.show();
+    frmDiagram* window = Open(chart);
+    window->show();
+    SizeViewport(*window, 230, 170);
+    const QSize shown = window->Viewport()->size();
+    ASSERT_EQ(shown, QSize(230, 170));
+    struct Case {
+        QPoint scroll;
+        const char* state;
+    };
+    const Case cases[] = {
+        {{0, 0}, "rest"},    {{0, 0}, "hover"},    {{0, 0}, "selected"},
+        {{37, 21}, "rest"},  {{37, 21}, "hover"},  {{37, 21}, "selected"},
+        {{150, 95}, "rest"}, {{150, 95}, "hover"}, {{150, 95}, "selected"},
+    };
+    for (const Case& k : cases) {
+        const QString state = QString::fromLatin1(k.state);
+        Singletons::Get<mgrMultiSelectMgr>().ElementClicked(state == QLatin1String("selected") ? c : nullptr, 0);
+        window->HScroll()->setValue(k.scroll.x());
+        window->VScroll()->setValue(k.scroll.y());
+        // Over the line of the instance in column 3 (board x 240), or far
+        // from the chart.
+        const QPoint over = state == QLatin1String("hover") ? QPoint(242, 150) : QPoint(1500, 1500);
+        window->ViewportMouseMove(over - k.scroll);
+        ASSERT_EQ(window->Drawer().HoveredElement() != nullptr, state == QLatin1String("hover")) << k.state;
+        const QImage viewport = window->Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = window->Board().Image().copy(QRect(k.scroll, shown));
+        ASSERT_EQ(viewport.size(), shown);
+        EXPECT_EQ(viewport, whole) << k.state << " at " << k.scroll.x() << "," << k.scroll.y();
+        if (const QString shots = qEnvironmentVariable("KORRIN_DIAGRAM_SHOTS"); !shots.isEmpty())
+            viewport.save(shots + QStringLiteral("/viewport-%1-%2-%3.png").arg(k.scroll.x()).arg(k.scroll.y()).arg(state));
+    }
+    Singletons::Get<mgrMultiSelectMgr>().ElementClicked(nullptr, 0);
 }
 
 TEST_F(DiagramWindowTest, ClosingTellsTheMainWindow)

@@ -76,11 +76,10 @@ TEST_F(QtBoardTest, FiguresLandOnTheirPixels)
     EXPECT_EQ(board.Image().pixelColor(30, 30), QColor(215, 255, 215));
 }
 
-// The image covers only as much of the board as figures have reached and
-// grows as they reach further; the picture is the same as on an image of
-// the board's whole size: the untouched part is the background last
-// cleared to, and wide not-xor figures gathered before the image grew are
-// applied once, together with those gathered after.
+// The whole board's picture, with figures near its corner and far from it:
+// the untouched part is the background last cleared to, and wide not-xor
+// figures gathered at both ends are applied once, together. A board that is
+// painted renders only the part within the painter's device.
 TEST_F(QtBoardTest, TheImageGrowsAsFiguresReachFurther)
 {
     QtBoard large(2000, 2000);
@@ -108,8 +107,7 @@ TEST_F(QtBoardTest, TheImageGrowsAsFiguresReachFurther)
     EXPECT_EQ(image.pixelColor(1820, 1820), QColor(0, 0, 0));
     EXPECT_EQ(image.pixelColor(1990, 1990), back);
     EXPECT_EQ(image.pixelColor(1000, 1000), back);
-    // A board that has drawn little holds a small image; painting it shows
-    // the background beyond.
+    // Painting a board that has drawn little shows the background beyond.
     QtBoard small(2000, 2000);
     small.Clear();
     small.Line(10, 10, 60, 10, RGBColor(255, 0, 0));

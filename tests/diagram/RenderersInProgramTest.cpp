@@ -16,6 +16,8 @@
 #include "shell/ui/mgrBrowserMgr.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -87,6 +89,14 @@ TEST_F(RenderersInProgramTest, TheProgramDrawsConstructsConditionsAndAssignments
     EXPECT_EQ(image.pixelColor((left + right) / 2 + 3, y - 11), QColor(255, 0, 0));
     const auto box = window->Drawer().GetGrpMgr(*asg).BoundingRectangle(*asg);
     EXPECT_EQ(image.pixelColor(static_cast<int>(box->Left()), static_cast<int>(box->Top()) + 15), QColor(0, 0, 0));
+    // The viewport renders only what shows: the whole picture's part at the
+    // scroll offset, pixel for pixel.
+    const auto viewportShows = [&](const char* when) {
+        const QImage shown = window->Viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint scroll(window->HScroll()->value(), window->VScroll()->value());
+        EXPECT_EQ(shown, window->Board().Image().copy(QRect(scroll, shown.size()))) << when;
+    };
+    viewportShows("at rest");
     if (const QString shots = qEnvironmentVariable("KORRIN_DIAGRAM_SHOTS"); !shots.isEmpty())
         frame->grab().save(shots + QStringLiteral("/constructs.png"));
 
@@ -96,6 +106,7 @@ TEST_F(RenderersInProgramTest, TheProgramDrawsConstructsConditionsAndAssignments
     ASSERT_NE(window->Drawer().HoveredElement(), nullptr);
     EXPECT_EQ(window->Drawer().HoveredElement()->ID(), cond->ID());
     EXPECT_EQ(window->Board().ToolTipText(), QStringLiteral("FALSE"));
+    viewportShows("hovering");
     if (const QString shots = qEnvironmentVariable("KORRIN_DIAGRAM_SHOTS"); !shots.isEmpty())
         frame->grab().save(shots + QStringLiteral("/constructs-hover.png"));
     window->ViewportMouseMove(QPoint(5, 600));

@@ -1,33 +1,41 @@
-// A chart board painted with QPainter into a persistent image (RGB32) that
-// covers the board's area (2000 x 2000 by default) only as far as figures
-// have reached: it is made at the first figure and grows in steps when a
-// figure reaches past it, the rest of the area being the background the
-// board was last cleared to. So a window whose chart is small, or that has
-// not drawn yet, holds a small image or none. Not-xor drawing makes every pixel NOT(pen XOR
-// pixel), so a figure drawn twice that way leaves the pixels as they were.
-// With a pen wider than 1 the strokes of one figure overlap where they meet;
-// those pixels must change once, not twice, or a removed emphasis would leave
-// dots behind. So wide not-xor figures are gathered per colour and applied
-// together when the board leaves that state; thin ones (the rubber bands)
-// apply at once.
+// A chart board painted with QPainter. The board keeps the figures drawn on
+// it since it was last cleared (with the pen, mode, fill and font each was
+// drawn with) and turns them into pixels only for the part that is looked
+// at: the window's paint renders the figures into an image the size of what
+// shows (RGB32), kept between paints and brought up to date with the figures
+// drawn since, and rebuilt when the window scrolls or resizes. Image() renders
+// the board's whole area the same way, for printing and the tests. So
+// drawing a chart costs no pixels, and a window that is not painted costs
+// none at all.
+//
+// Not-xor drawing makes every pixel NOT(pen XOR pixel), so a figure drawn
+// twice that way leaves the pixels as they were. With a pen wider than 1 the
+// strokes of one figure overlap where they meet; those pixels must change
+// once, not twice, or a removed emphasis would leave dots behind. So wide
+// not-xor figures are gathered per colour and applied together when the board
+// leaves that state (or the picture is looked at); thin ones (the rubber
+// bands) apply at once.
 //
 // Once the picture is complete (PictureComplete, after each full drawing),
-// a wide figure drawn over it is an emphasis: the board keeps the pixels it
-// covers, and taking the emphasis off by the same figures in wide not-xor
+// a wide figure drawn over it is an emphasis: the rendering keeps the pixels
+// it covers, and taking the emphasis off by the same figures in wide not-xor
 // gives those pixels back instead of turning them to the background. So
 // figures crossing an emphasis (an instance line across the frame, a message
-// across instance lines) come back whole. The window copies the image at its
-// scroll offset.
+// across instance lines) come back whole. Every rendering replays the same
+// figures in the same order, so a pixel comes out the same whatever part of
+// the board is rendered.
 #pragma once
 
 #include "diagram/IBoard.h"
 
-#include <QHash>
+#include <QFont>
 #include <QImage>
+#include <QLineF>
+#include <QRect>
+#include <QString>
 
-#include <functional>
-#include <map>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -43,7 +51,8 @@ public:
     // The picture as drawn so far, over the board's whole area.
     const QImage& Image();
     // Paints the picture as drawn so far with the board's top left corner at
-    // `origin`: the background over the board's area, the image over it.
+    // `origin`: only the part of the board within the painter's device (or
+    // its clip) is rendered.
     void PaintOn(QPainter& painter, const QPoint& origin);
     // The board's area.
     QSize Size() const { return m_size; }
@@ -66,46 +75,45 @@ public:
     // Clear are emphasis, whose covered pixels are kept.
     void PictureComplete();
 
-private:
-    struct Mask {
-        QImage image;
-        QRect dirty;
-        std::unique_ptr<QPainter> painter;
+    // One step of drawing as the board keeps it: a figure with everything it
+    // was drawn with, or a point where gathered figures are applied, or the
+    // point where the picture became complete.
+    struct Step {
+        enum Kind { Line, Point, Rect, Ellipse, ArcFigure, Text, Flush, Complete };
+        Kind kind = Flush;
+        quint32 key = 0;   // the colour the figure is gathered under
+        quint32 pen = 0;   // the pen's colour
+        int penWidth = 1;
+        int penStyle = 0;
+        int rasterMode = 0;
+        bool filled = false;
+        quint32 fill = 0;
+        QRectF bounds;     // what the figure can touch
+        QRectF shape;      // the rectangle, the arc's box or the text's box
+        QLineF line;       // a line's ends; an ellipse's centre (p1) and half axes (p2)
+        int start = 0;     // an arc's angles, in sixteenths of a degree
+        int span = 0;
+        QString text;
+        QFont font;
     };
+
+private:
+    class Raster;
     bool gathering() const { return RasterMode() == RasterMode::NotXor && PenWidth() > 1; }
-    // Draws one figure: gathered on its colour's mask (wide not-xor), or on
-    // the image, first noting what it covers when it is an emphasis.
-    void paint(quint32 color, const QRectF& bounds, const std::function<void(QPainter&, bool onMask)>& figure);
-    // The painter of a mask, the area `bounds` marked as touched.
-    QPainter& maskPainter(Mask* mask, const QRectF& bounds);
-    // Keeps the pixels under the save mask (first value wins).
-    void saveCovered();
-    // Passes what a thin figure drew under the save mask on to the kept
-    // pixels.
-    void writeThrough(quint32 color);
-    // Applies the gathered figures to the image and empties the masks.
-    void flush();
-    static void clearMask(Mask& mask, const QRect& area);
-    static quint32 pixelKey(int x, int y) { return (static_cast<quint32>(y) << 16) | static_cast<quint32>(x); }
-    // The painter, begun on the image with the current pen and mode.
-    QPainter& painter(quint32 color);
-    void endPainting();
-    // Makes the image (and the masks) cover what a figure within `bounds`
-    // can touch, within the board's area.
-    void cover(const QRectF& bounds);
-    // Grows the image and the masks to `size` (within the board's area),
-    // keeping their pixels; the new part of the image is the background.
-    void growTo(QSize size);
+    // Keeps a figure drawn with the board's present pen and mode.
+    void record(Step step);
+    // Marks the point where figures gathered so far are applied.
+    void flushPoint();
+    // Brings `raster` up to date with the steps kept.
+    void renderInto(std::unique_ptr<Raster>& raster, const QRect& area);
 
     QSize m_size;
     QColor m_background;
-    QImage m_image;
-    std::unique_ptr<QPainter> m_painter;
-    std::map<quint32, Mask> m_masks;
-    bool m_pending = false;
-    Mask m_saveMask;
-    bool m_saving = false;
-    QHash<quint32, QRgb> m_saved;
+    std::vector<Step> m_steps;
+    quint64 m_generation = 0; // counts the clears
+    bool m_gathered = false;  // wide not-xor figures wait to be applied
+    std::unique_ptr<Raster> m_view;
+    std::unique_ptr<Raster> m_whole;
 };
 
 } // namespace korrin

@@ -30,7 +30,8 @@ namespace korrin {
 
 namespace {
 
-// The viewport: copies the board's image at the scroll offset.
+// The viewport: renders the part of the board that shows at the scroll
+// offset.
 class BoardViewport : public QWidget {
 public:
     BoardViewport(frmDiagram& window, QWidget* parent)
