@@ -11,6 +11,10 @@
 # Files outside a ui/ folder are built into korrin_core and include no
 # header of a ui/ folder (korrin_ui) on any floor.
 #
+# Within the subsystems floor, diagram/ stands below playin/, playout/ and
+# tracing/: the chart drawer learns what they know through its draw
+# context, and no diagram file includes theirs.
+#
 #   cmake -DROOT=<path of Source/Korrin> -P CheckFloors.cmake
 #
 # Prints one line per climbing include, "floors: <file> includes <header>:
@@ -33,6 +37,8 @@ set(floor_shell 4)
 # Files directly in the root: the program's main().
 set(floor_ 5)
 set(floor_names none core model subsystems shell program)
+# Folders a folder of the same floor must not include.
+set(stands_below_diagram playin playout tracing)
 
 # The first folder of a path relative to ROOT ("" for a file in ROOT).
 function(floors_folder path out)
@@ -100,6 +106,10 @@ foreach(source IN LISTS sources)
       math(EXPR climbs "${climbs} + 1")
     elseif(target_ui AND NOT source_ui AND floor LESS 5)
       message("floors: ${source} includes ${target}: korrin_core code includes a window header of korrin_ui")
+      math(EXPR climbs "${climbs} + 1")
+    endif()
+    if(DEFINED stands_below_${folder} AND target_folder IN_LIST stands_below_${folder})
+      message("floors: ${source} includes ${target}: ${folder}/ stands below ${target_folder}/")
       math(EXPR climbs "${climbs} + 1")
     endif()
   endforeach()

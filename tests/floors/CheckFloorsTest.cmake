@@ -1,8 +1,9 @@
 # Runs the floor check on a small tree with known climbs and compares what
 # it reports with the list below: every climb is found (also through a
-# relative path and an indented directive), and includes that go down or
-# sideways, bare includes beside the file, commented-out includes and
-# library headers are not reported.
+# relative path and an indented directive), so is an include of diagram/
+# into a folder it stands below, and includes that go down or sideways,
+# bare includes beside the file, commented-out includes and library
+# headers are not reported.
 #
 #   cmake -DCHECK=<CheckFloors.cmake> -DFIXTURE=<tree> -P CheckFloorsTest.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -10,6 +11,7 @@ set(expected
   "application/repObject.cpp includes diagram/grpBox.h"
   "core/Store.cpp includes model/repThing.h"
   "diagram/grpBox.cpp includes diagram/ui/frmBoard.h"
+  "diagram/grpCut.cpp includes playout/utlEngine.h"
   "diagram/ui/frmBoard.cpp includes shell/ui/frmMain.h"
   "gadgets/Gadget.cpp lies in folder gadgets/"
   "playout/ui/frmOverlay.cpp includes shell/ui/frmMain.h")

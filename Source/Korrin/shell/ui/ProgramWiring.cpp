@@ -36,6 +36,8 @@
 #include "model/repSpecification.h"
 #include "modelcheck/utlMCManager.h"
 #include "shell/mgrWorkspaceMgr.h"
+#include "shell/ProgramDrawContext.h"
+#include "diagram/DrawContext.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
@@ -128,6 +130,10 @@ void connectDiagramEditing(frmMain& window)
     });
     utlConfigHandler::SetTipFactory([] { return std::make_unique<frmToolTip>(); });
     utlConfigHandler::SetTipLayout(&utlTipPositioner::LayoutRects);
+    // The chart windows and their drawers learn the cursor, loop labels,
+    // cuts, tracing and the assignment dialog from play-in, play-out and
+    // tracing through the draw context.
+    DrawContext::Install(std::make_shared<ProgramDrawContext>());
 }
 
 // Play-out: its questions and chart windows in the main window, its
@@ -378,6 +384,7 @@ void ProgramWiring::Disconnect()
     clsElementEditors::Set(GrpKind::Condition, {});
     utlConfigHandler::ResetHooks();
     mgrObjectMapMgr::SetWindowFactory({});
+    DrawContext::Install(nullptr);
     ObjectMapHooks::Reset();
     repInternalObject::SetTextAreaMeasure({});
     mgrOptionsMgr::SetOptionsDialog(nullptr);
