@@ -16,6 +16,10 @@
 # play-out's managers (playout/mgr*.h), its registry of live copies, a copy
 # or its engine, and asks no singleton for the execution manager.
 #
+# Within the subsystems floor, diagram/ stands below playin/, playout/ and
+# tracing/: the chart drawer learns what they know through its draw
+# context, and no diagram file includes theirs.
+#
 #   cmake -DROOT=<path of Source/Korrin> -P CheckFloors.cmake
 #
 # A relative ROOT is taken from the current folder.
@@ -42,6 +46,8 @@ set(floor_shell 4)
 # Files directly in the root: the program's main().
 set(floor_ 5)
 set(floor_names none core model subsystems shell program)
+# Folders a folder of the same floor must not include.
+set(stands_below_diagram playin playout tracing)
 
 # Folders that read play-out's state through its view only, the play-out
 # headers they must not include, and the text they must not hold.
@@ -129,6 +135,10 @@ foreach(source IN LISTS sources)
       math(EXPR climbs "${climbs} + 1")
     elseif(target_ui AND NOT source_ui AND floor LESS 5)
       message("floors: ${source} includes ${target}: korrin_core code includes a window header of korrin_ui")
+      math(EXPR climbs "${climbs} + 1")
+    endif()
+    if(DEFINED stands_below_${folder} AND target_folder IN_LIST stands_below_${folder})
+      message("floors: ${source} includes ${target}: ${folder}/ stands below ${target_folder}/")
       math(EXPR climbs "${climbs} + 1")
     endif()
   endforeach()

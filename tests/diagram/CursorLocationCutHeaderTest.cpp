@@ -15,6 +15,7 @@
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
+#include "shell/ProgramDrawContext.h"
 
 namespace korrin::test {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(MarksTest, TheCutStepsBelowEveryCurrentLocation)
     cut.SetLocation(1, a->Location(1));
     cut.SetLocation(2, b->Location(1));
     grpLSCCut cutter(drawer);
-    cutter.DrawCut(board, cut);
+    cutter.DrawCut(board, ProgramDrawContext::PictureOf(cut));
     QStringList expected{QStringLiteral("L 10,127 120,127 #ff0000 w2 solid copy")};
     for (int x = 15; x <= 120; x += 5)
         expected << QStringLiteral("L %1,127 %2,122 #ff0000 w2 solid copy").arg(x).arg(x - 5);
@@ -212,7 +213,7 @@ TEST_F(MarksTest, TheCutStepsBelowEveryCurrentLocation)
     cut.SetLocation(1, a->GetElementLocation(*self));
     setTemperatures(Temperature::Cold);
     board.figures.clear();
-    cutter.DrawCut(board, cut);
+    cutter.DrawCut(board, ProgramDrawContext::PictureOf(cut));
     EXPECT_EQ(board.figures.first(), QStringLiteral("L 10,204 120,204 #0000ff w2 solid copy"));
 }
 

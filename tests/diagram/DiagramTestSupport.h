@@ -1,5 +1,6 @@
 // A fixture for the diagram tests: the chart fixture (fresh managers and
-// chart hooks, a recorder of messages and constructs), fixed text metrics,
+// chart hooks, a recorder of messages and constructs), the program's draw
+// context (as start-up installs it), fixed text metrics,
 // and an application with a class Lamp and internal objects A, B, C and D
 // (IDs ID2001 to ID2004), besides the fixed User, ENV and Clock.
 #pragma once
@@ -11,8 +12,10 @@
 #include "application/repClass.h"
 #include "application/repInternalObject.h"
 #include "diagram/DiagramMath.h"
+#include "diagram/DrawContext.h"
 #include "diagram/GrpLSC.h"
 #include "model/repRepository.h"
+#include "shell/ProgramDrawContext.h"
 
 #include <QPoint>
 
@@ -25,6 +28,7 @@ protected:
     void SetUp() override
     {
         ChartFixture::SetUp();
+        DrawContext::Install(std::make_shared<ProgramDrawContext>());
         auto app = Singletons::Get<repRepository>().Application();
         lamp = std::make_shared<repClass>();
         lamp->SetID(QStringLiteral("ID3001"));
@@ -39,6 +43,12 @@ protected:
             app->AddIntObject(object);
             objects.push_back(object);
         }
+    }
+
+    void TearDown() override
+    {
+        DrawContext::Install(nullptr);
+        ChartFixture::TearDown();
     }
 
     static QString Obj(int i) { return QStringLiteral("ID200%1").arg(i); }

@@ -206,6 +206,39 @@ TEST_F(DrawerTest, TheChartIsDrawnInItsOrderWithCursorHeaderAndCutLast)
     EXPECT_FALSE(board.Has(QStringLiteral("L 10,172 220,172")));
 }
 
+// The drawer shows the cursor and a cut as its context tells it, whatever
+// play-in's own switch says: a drawer handed the built-in context draws
+// neither, one handed a context that shows both draws both.
+TEST_F(DrawerTest, TheDrawerShowsTheCursorAndTheCutAsItsContextTellsIt)
+{
+    struct Showing : DrawContext {
+        bool ShowCursor() const override { return true; }
+        std::optional<CutPicture> Cut(const repLSC&) const override { return cut; }
+        CutPicture cut;
+    };
+    auto chart = PlainChart();
+    auto a = Inst(*chart, Obj(1));
+    auto b = Inst(*chart, Obj(2));
+    Msg(*chart, a, b, QStringLiteral("go"));
+    auto showing = std::make_shared<Showing>();
+    showing->cut.temperature = CutPicture::kHot;
+    showing->cut.locations = {a->Location(1), b->Location(1)};
+    struct Case {
+        std::shared_ptr<DrawContext> context;
+        bool playInShowsCursor;
+        bool drawn;
+    };
+    for (const Case& c : {Case{std::make_shared<DrawContext>(), true, false}, Case{showing, false, true}}) {
+        Singletons::Get<mgrSequenceMgr>().SetShowCursor(c.playInShowsCursor);
+        drawer.SetDrawContext(c.context);
+        board.figures.clear();
+        drawer.DrawLSC(board, *chart);
+        EXPECT_EQ(board.Has(QStringLiteral("L 10,172 220,172 #c800c8 w1 dashed")), c.drawn);
+        EXPECT_EQ(board.Has(QStringLiteral("L 10,127 120,127 #ff0000 w2")), c.drawn);
+        EXPECT_TRUE(board.AtRest());
+    }
+}
+
 TEST_F(DrawerTest, ColumnsOfPointsRoundHalvesToEven)
 {
     struct Case {

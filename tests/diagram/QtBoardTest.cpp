@@ -12,6 +12,8 @@
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 #include "playin/mgrSequenceMgr.h"
+#include "diagram/DrawContext.h"
+#include "shell/ProgramDrawContext.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,6 +27,7 @@ protected:
     void SetUp() override
     {
         ChartFixture::SetUp();
+        DrawContext::Install(std::make_shared<ProgramDrawContext>());
         auto app = Singletons::Get<repRepository>().Application();
         for (int i = 1; i <= 4; ++i) {
             auto object = std::make_shared<repInternalObject>();
@@ -41,6 +44,11 @@ protected:
         d = Inst(*chart, QStringLiteral("ID2004")); // no message touches its line
         Msg(*chart, a, b, QStringLiteral("ping"));
         Msg(*chart, c, b, QStringLiteral("pong"));
+    }
+    void TearDown() override
+    {
+        DrawContext::Install(nullptr);
+        ChartFixture::TearDown();
     }
     QImage Snapshot() { return board.Image().copy(0, 0, 400, 400); }
 

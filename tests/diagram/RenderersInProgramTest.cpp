@@ -4,6 +4,7 @@
 #include "RendererTestSupport.h"
 #include "TestSupport.h"
 
+#include "diagram/DrawContext.h"
 #include "diagram/grpCondition.h"
 #include "diagram/grpSubLSC.h"
 #include "diagram/ui/QtBoard.h"
@@ -11,6 +12,7 @@
 #include "model/repSpecification.h"
 #include "model/repUseCase.h"
 #include "core/clsChartWindowRegistry.h"
+#include "shell/ProgramDrawContext.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/mgrBrowserMgr.h"
@@ -64,6 +66,8 @@ TEST_F(RenderersInProgramTest, TheProgramDrawsConstructsConditionsAndAssignments
     explorer.DoubleClick(explorer.Node(QStringLiteral("ID6007")));
     auto* window = dynamic_cast<frmDiagram*>(frame->OpenDiagrams().Find(QStringLiteral("ID6007")));
     ASSERT_NE(window, nullptr);
+    // The window's drawer learns from the program's draw context.
+    EXPECT_NE(dynamic_cast<ProgramDrawContext*>(&window->Drawer().Context()), nullptr);
     QCoreApplication::processEvents();
 
     // Every construct's frame, the assignment's box and the condition's

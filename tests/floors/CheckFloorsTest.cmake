@@ -1,11 +1,12 @@
 # Runs the floor check on a small tree with known climbs and compares what
 # it reports with the list below: every climb is found (also through a
-# relative path and an indented directive), and includes that go down or
-# sideways, bare includes beside the file, commented-out includes and
-# library headers are not reported. Smart play-out's folders including a
-# play-out manager or asking for the execution manager are reported too.
-# The tree is checked once by its full path and once by a path relative to
-# the current folder, with the same report.
+# relative path and an indented directive), so is an include of diagram/
+# into a folder it stands below, and includes that go down or sideways,
+# bare includes beside the file, commented-out includes and library
+# headers are not reported. Smart play-out's folders including a play-out
+# manager or asking for the execution manager are reported too. The tree
+# is checked once by its full path and once by a path relative to the
+# current folder, with the same report.
 #
 #   cmake -DCHECK=<CheckFloors.cmake> -DFIXTURE=<tree> -P CheckFloorsTest.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -13,6 +14,7 @@ set(expected
   "application/repObject.cpp includes diagram/grpBox.h"
   "core/Store.cpp includes model/repThing.h"
   "diagram/grpBox.cpp includes diagram/ui/frmBoard.h"
+  "diagram/grpCut.cpp includes playout/utlEngine.h"
   "diagram/ui/frmBoard.cpp includes shell/ui/frmMain.h"
   "gadgets/Gadget.cpp lies in folder gadgets/"
   "modelcheck/utlChecker.cpp includes playout/mgrRunner.h"

@@ -2,7 +2,7 @@
 // time sections, random choices and the questions asked about conditions.
 #include "PrimitivesTestSupport.h"
 
-#include "playout/utlConditionHandler.h"
+#include "model/utlConditionHandler.h"
 
 #include "model/clsLSCAssumption.h"
 #include "model/repAssumption.h"

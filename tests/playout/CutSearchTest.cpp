@@ -5,7 +5,7 @@
 
 #include "playout/clsLSCCut.h"
 #include "playout/clsUserCallQuestion.h"
-#include "playout/utlConditionHandler.h"
+#include "model/utlConditionHandler.h"
 #include "playout/utlCutHandler.h"
 #include "playout/utlLoopExecHandler.h"
 

@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 #include "Twips.h"
 #include "shell/FrameLayout.h"
+#include "shell/ProgramDrawContext.h"
+#include "diagram/DrawContext.h"
 #include "core/IChartWindow.h"
 #include "core/Singletons.h"
 #include "clsChartStub.h"
@@ -69,10 +71,13 @@ protected:
     {
         Singletons::Release();
         clearGeometry();
+        // The chart windows learn from play-in as start-up connects them.
+        DrawContext::Install(std::make_shared<ProgramDrawContext>());
     }
     void TearDown() override
     {
         delete frame.data();
+        DrawContext::Install(nullptr);
         Singletons::Release();
         clearGeometry();
     }

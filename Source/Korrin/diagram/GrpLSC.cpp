@@ -31,7 +31,7 @@
 #include "model/repSubLSC.h"
 #include "grpNote.h"
 #include "core/mgrEnvironmentMgr.h"
-#include "playin/mgrSequenceMgr.h"
+#include "DrawContext.h"
 
 #include <cmath>
 
@@ -75,6 +75,11 @@ std::shared_ptr<IgrpElem> asGrp(const std::shared_ptr<ILSCElement>& e)
 GrpLSC::GrpLSC() = default;
 
 GrpLSC::~GrpLSC() = default;
+
+DrawContext& GrpLSC::Context() const
+{
+    return m_context ? *m_context : *DrawContext::Installed();
+}
 
 // ---- drags -----------------------------------------------------------------
 
@@ -179,11 +184,11 @@ void GrpLSC::DrawLSC(IBoard& board, repLSC& lsc)
         if (const auto note = lsc.Note(i))
             GetGrpMgr(*note).Draw(board, *note);
     }
-    if (Singletons::Get<mgrSequenceMgr>().ShowCursor() && lsc.Cursor())
+    if (Context().ShowCursor() && lsc.Cursor())
         CursorRenderer().DrawHCursor(board, *lsc.Cursor());
     if (lsc.ForbiddenHeader())
         HeaderRenderer().DrawForbiddenHeader(board, *lsc.ForbiddenHeader());
-    if (const auto cut = lsc.Cut())
+    if (const std::optional<CutPicture> cut = Context().Cut(lsc))
         grpLSCCut(*this).DrawCut(board, *cut);
     redrawBand(board);
 }

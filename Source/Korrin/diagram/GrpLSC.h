@@ -15,6 +15,7 @@
 
 namespace korrin {
 
+class DrawContext;
 class IBoard;
 class IgrpElem;
 class IgrpMgr;
@@ -108,6 +109,12 @@ public:
     IBoard* PointerBoard() const { return m_pointerBoard; }
     void SetDiagramModeSource(std::function<int()> mode) { m_diagramMode = std::move(mode); }
 
+    // What the drawer shows that only the floors above know (the cursor,
+    // loop labels, condition truth, the cut): the context its window hands
+    // it, else the installed one.
+    void SetDrawContext(std::shared_ptr<DrawContext> context) { m_context = std::move(context); }
+    DrawContext& Context() const;
+
 private:
     void drawHead(IBoard& board, const repLSC& lsc);
     void drawExecMarks(IBoard& board, const repLSC& lsc, const clsRectangle& frame);
@@ -128,6 +135,7 @@ private:
     std::map<int, std::unique_ptr<IgrpMgr>> m_renderers;
     IBoard* m_pointerBoard = nullptr;
     std::function<int()> m_diagramMode;
+    std::shared_ptr<DrawContext> m_context;
 };
 
 } // namespace korrin

@@ -15,7 +15,7 @@
 #include "model/repCondExpression.h"
 #include "model/repCondition.h"
 #include "model/repLSC.h"
-#include "playout/utlConditionHandler.h"
+#include "DrawContext.h"
 #include "core/mgrEnvironmentMgr.h"
 
 namespace korrin {
@@ -176,7 +176,7 @@ void grpAssumption::ShowMouseOver(IBoard& board, const IgrpElem& elem, bool mous
             }
         }
         const int value = assumption && assumption->Expression()
-            ? utlConditionHandler::EvaluateCondExpression(*assumption->Expression())
+            ? m_drawer.Context().ExpressionTruth(*assumption->Expression())
             : 0;
         board.SetToolTipText(assumptionTruth(value));
     } else {

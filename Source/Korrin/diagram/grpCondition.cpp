@@ -26,7 +26,7 @@
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repSubLSC.h"
-#include "playout/utlConditionHandler.h"
+#include "DrawContext.h"
 #include "core/mgrEnvironmentMgr.h"
 
 #include <numbers>
@@ -445,7 +445,7 @@ void grpCondition::ShowMouseOver(IBoard& board, const IgrpElem& elem, bool mouse
             }
             m_hoverShown = true;
         }
-        board.SetToolTipText(truthText(utlConditionHandler::EvaluateCondition(*cond)));
+        board.SetToolTipText(truthText(m_drawer.Context().ConditionTruth(*cond)));
     } else {
         board.SetPenWidth(2);
         board.SetRasterMode(RasterMode::NotXor);

@@ -9,7 +9,8 @@
 #include "model/clsCursor.h"
 #include "model/repLSC.h"
 #include "core/mgrOptionsMgr.h"
-#include "playin/mgrSequenceMgr.h"
+#include "DrawContext.h"
+#include "GrpLSC.h"
 
 namespace korrin {
 
@@ -65,7 +66,7 @@ void grpCursor::DrawHCursor(IBoard& board, const clsCursor& cursor)
 bool grpCursor::InArea(double x, double y, const IgrpElem& elem)
 {
     const clsCursor* cursor = asCursor(elem);
-    if (!cursor || !Singletons::Get<mgrSequenceMgr>().ShowCursor())
+    if (!cursor || !m_drawer.Context().ShowCursor())
         return false;
     int x1 = 0;
     int x2 = 0;

@@ -11,9 +11,9 @@ class clsCursor;
 
 class grpCursor : public IgrpMgr {
 public:
-    // Made by the chart drawer like every element renderer; the cursor
-    // needs nothing of it.
-    explicit grpCursor(GrpLSC& /*drawer*/) {}
+    // Made by the chart drawer like every element renderer; the cursor can
+    // be hit only while the drawer's context shows it.
+    explicit grpCursor(GrpLSC& drawer) : m_drawer(drawer) {}
 
     void DrawHCursor(IBoard& board, const clsCursor& cursor);
     // The line from (x1, y) to (x2, y).
@@ -25,6 +25,9 @@ public:
     int Top(const IgrpElem&) override { return 0; }
     void CenterPoint(const IgrpElem&, int& x, int& y) override { x = 0; y = 0; }
     std::shared_ptr<clsRectangle> BoundingRectangle(const IgrpElem&) override { return nullptr; }
+
+private:
+    GrpLSC& m_drawer;
 };
 
 } // namespace korrin

@@ -2,7 +2,6 @@
 
 #include "GrpLSC.h"
 #include "IBoard.h"
-#include "playout/clsLSCCut.h"
 #include "grpInstLocation.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
@@ -37,22 +36,25 @@ void grpLSCCut::drawCutSegment(IBoard& board, int xFrom, int xTo, int y, unsigne
         board.Line(x, y, x - 5, y - 5, colour);
 }
 
-void grpLSCCut::DrawCut(IBoard& board, const clsLSCCut& cut)
+void grpLSCCut::DrawCut(IBoard& board, const CutPicture& cut)
 {
-    if (cut.Locations() == 0)
+    const int count = static_cast<int>(cut.locations.size());
+    if (count == 0)
         return;
-    const quint32 colour = cut.Temperature() == 1 ? RGBColor(0, 0, 255) : RGBColor(255, 0, 0);
+    const quint32 colour = cut.temperature == CutPicture::kCold ? RGBColor(0, 0, 255) : RGBColor(255, 0, 0);
     board.SetPenStyle(PenStyle::Solid);
     board.SetPenWidth(2);
     grpInstLocation& locations = m_drawer.LocationRenderer();
+    // Slot i (1..count) of the cut.
+    auto location = [&](int i) { return cut.locations[static_cast<std::size_t>(i - 1)]; };
     auto yOf = [&](int i) {
-        const auto loc = cut.Location(i);
+        const auto loc = location(i);
         return loc ? locations.YPosition(*loc) + CutDrop(*loc) : 0;
     };
     int xPrev = 10;
     int yPrev = yOf(1);
-    for (int i = 1; i < cut.Locations(); ++i) {
-        const auto loc = cut.Location(i);
+    for (int i = 1; i < count; ++i) {
+        const auto loc = location(i);
         const auto inst = loc ? loc->Instance() : nullptr;
         const int xNext = 80 * (inst ? inst->Position() : i) + 40;
         drawCutSegment(board, xPrev, xNext, yPrev, colour);
@@ -61,7 +63,7 @@ void grpLSCCut::DrawCut(IBoard& board, const clsLSCCut& cut)
         xPrev = xNext;
         yPrev = yNext;
     }
-    drawCutSegment(board, xPrev, 80 * cut.Locations() + 60, yPrev, colour);
+    drawCutSegment(board, xPrev, 80 * count + 60, yPrev, colour);
     board.SetPenWidth(1);
 }
 

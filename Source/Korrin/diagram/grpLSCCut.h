@@ -1,19 +1,21 @@
 // The current cut of a running chart copy: a hatched, stepped line in the
 // cut's temperature colour just below every instance's current location.
+// The drawer hands it the cut as its context pictures it.
 #pragma once
+
+#include "DrawContext.h"
 
 namespace korrin {
 
 class GrpLSC;
 class IBoard;
-class clsLSCCut;
 class repInstLocation;
 
 class grpLSCCut {
 public:
     explicit grpLSCCut(GrpLSC& drawer) : m_drawer(drawer) {}
 
-    void DrawCut(IBoard& board, const clsLSCCut& cut);
+    void DrawCut(IBoard& board, const CutPicture& cut);
     // How far below its location the cut passes: 25 below a condition, an
     // assignment, an if-then or a self message, else 12.
     static int CutDrop(const repInstLocation& loc);

@@ -20,7 +20,7 @@
 #include "model/repMessage.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
-#include "tracing/mgrChartTraceMgr.h"
+#include "DrawContext.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 
@@ -246,7 +246,7 @@ void grpSubLSC::drawLoopLabels(IBoard& board, const repSubLSC& construct, const 
     if (Singletons::Get<mgrHighlightMgr>().IsHighlighted(construct) == mgrHighlightMgr::kTraced) {
         int current = 0;
         int limit = 0;
-        Singletons::Get<mgrChartTraceMgr>().GetLoopInfo(construct.ID(), current, limit);
+        m_drawer.Context().LoopInfo(construct.ID(), current, limit);
         const QString trace = QStringLiteral("%1/%2").arg(current).arg(limit);
         board.SetForeColor(grpConstants::HighlightColor());
         board.PrintText(RoundInteger(frame.Right() - board.TextWidth(trace) + 10), frame.Top() + 10, trace);

@@ -21,12 +21,14 @@ target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/repAssumption.h ${CMAKE_CURRENT_LIST_DIR}/repAssumption.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clsAssumptionList.h ${CMAKE_CURRENT_LIST_DIR}/clsAssumptionList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clsLSCAssumption.h ${CMAKE_CURRENT_LIST_DIR}/clsLSCAssumption.cpp)
-# Conditions, their expressions and sections, and time constraints.
+# Conditions, their expressions and sections, time constraints, and the
+# evaluation of conditions against the current state.
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/repCondSection.h ${CMAKE_CURRENT_LIST_DIR}/repCondSection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repCondExpression.h ${CMAKE_CURRENT_LIST_DIR}/repCondExpression.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repCondition.h ${CMAKE_CURRENT_LIST_DIR}/repCondition.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/clsTimeConstraint.h ${CMAKE_CURRENT_LIST_DIR}/clsTimeConstraint.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/clsTimeConstraint.h ${CMAKE_CURRENT_LIST_DIR}/clsTimeConstraint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utlConditionHandler.h ${CMAKE_CURRENT_LIST_DIR}/utlConditionHandler.cpp)
 # Reading, writing, copying and deleting of charts.
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChartXml.h ${CMAKE_CURRENT_LIST_DIR}/ChartXml.cpp

@@ -17,7 +17,7 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
-#include "playout/utlConditionHandler.h"
+#include "model/utlConditionHandler.h"
 #include "playout/utlLSCExecHandler.h"
 
 namespace korrin {

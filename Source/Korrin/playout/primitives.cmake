@@ -1,9 +1,8 @@
 # Play-out primitives: number texts, chart variable utilities, cuts,
-# condition evaluation, variable bindings and the User Call question.
+# variable bindings and the User Call question.
 target_sources(korrin_core PRIVATE
   PlayoutNumbers.h
   utlLSCHandler.h utlLSCHandler.cpp
-  utlConditionHandler.h utlConditionHandler.cpp
   clsVarConnection.h clsVarConnection.cpp
   clsVarBindings.h clsVarBindings.cpp
   clsLSCCut.h clsLSCCut.cpp)

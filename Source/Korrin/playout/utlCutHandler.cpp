@@ -1,7 +1,7 @@
 #include "utlCutHandler.h"
 
 #include "clsLSCCut.h"
-#include "utlConditionHandler.h"
+#include "model/utlConditionHandler.h"
 
 #include "model/ElementKinds.h"
 #include "model/IThermal.h"

@@ -2,7 +2,7 @@
 
 #include "clsLSCCut.h"
 #include "clsVarBindings.h"
-#include "utlConditionHandler.h"
+#include "model/utlConditionHandler.h"
 #include "utlLSCHandler.h"
 
 #include "PromptService.h"

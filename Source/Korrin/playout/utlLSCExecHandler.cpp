@@ -8,7 +8,7 @@
 #include "clsVarBindings.h"
 #include "application/mgrClockMgr.h"
 #include "mgrStatisticsMgr.h"
-#include "utlConditionHandler.h"
+#include "model/utlConditionHandler.h"
 #include "IModelCheckManager.h"
 #include "utlExecUtils.h"
 #include "utlForbiddenHandler.h"

@@ -4,7 +4,7 @@
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
 #include "clsRunningCopies.h"
-#include "utlConditionHandler.h"
+#include "model/utlConditionHandler.h"
 #include "utlExecUtils.h"
 #include "utlLSCExecHandler.h"
 #include "utlLSCHandler.h"

@@ -27,7 +27,7 @@
 #include "playout/clsUserCallQuestion.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
-#include "playout/utlConditionHandler.h"
+#include "model/utlConditionHandler.h"
 #include "playout/utlLSCHandler.h"
 #include "model/LSCChartSeam.h"
 #include "core/mgrOptionsMgr.h"

@@ -11,7 +11,7 @@
 #include "diagram/utlMessageCreator.h"
 #include "model/repLSC.h"
 #include "model/LSCChartSeam.h"
-#include "playin/mgrSequenceMgr.h"
+#include "diagram/DrawContext.h"
 
 #include <QMdiArea>
 #include <QCloseEvent>
@@ -135,6 +135,7 @@ Qt::CursorShape cursorShape(int pointer)
 frmDiagram::frmDiagram(std::function<void(const QString&)> onClosed, QWidget* parent)
     : QMdiSubWindow(parent)
     , m_onClosed(std::move(onClosed))
+    , m_context(DrawContext::Installed())
     , m_grpLSC(std::make_unique<GrpLSC>())
     , m_board(std::make_unique<QtBoard>(kBoardSize, kBoardSize))
     , m_client(new QWidget(this))
@@ -158,6 +159,9 @@ frmDiagram::frmDiagram(std::function<void(const QString&)> onClosed, QWidget* pa
     setWidget(m_client);
     m_grpLSC->SetPointerBoard(m_board.get());
     m_grpLSC->SetDiagramModeSource([this] { return m_diagramMode; });
+    // The drawer shows the cursor, loop labels, tips and the cut as the
+    // window's context tells it.
+    m_grpLSC->SetDrawContext(m_context);
     connect(&Singletons::Get<mgrMultiSelectMgr>(), &mgrMultiSelectMgr::SelectionUpdated, this,
             [this] { RefreshPicture(); });
     connect(this, &QMdiSubWindow::windowStateChanged, this, &frmDiagram::onWindowStateChanged);
@@ -256,7 +260,7 @@ void frmDiagram::becomeCurrent()
     if (!m_lsc)
         return;
     // The highlight manager repaints the chart that play-in works on.
-    Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(m_lsc);
+    m_context->ChartBecameCurrent(m_lsc);
     if (m_chart)
         Singletons::Get<mgrHighlightMgr>().SetLSC(m_chart);
     m_lsc->NotifyLSCUpdated();

@@ -24,6 +24,7 @@ class QScrollBar;
 
 namespace korrin {
 
+class DrawContext;
 class GrpLSC;
 class IgrpElem;
 class QtBoard;
@@ -131,6 +132,9 @@ private:
     std::function<void(const QString&)> m_onClosed;
     std::shared_ptr<IChartSeam> m_lsc;
     std::shared_ptr<repLSC> m_chart;
+    // What the window and its drawer learn from the floors above (the
+    // context installed when the window was made).
+    std::shared_ptr<DrawContext> m_context;
     std::unique_ptr<GrpLSC> m_grpLSC;
     std::unique_ptr<QtBoard> m_board;
     QWidget* m_client;

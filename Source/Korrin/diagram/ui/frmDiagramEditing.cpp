@@ -28,8 +28,7 @@
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
 #include "PromptService.h"
-#include "tracing/mgrChartTraceMgr.h"
-#include "playin/utlAssignmentHandler.h"
+#include "diagram/DrawContext.h"
 
 #include <QMdiArea>
 #include <QCloseEvent>
@@ -281,7 +280,7 @@ std::vector<std::shared_ptr<IgrpElem>> frmDiagram::menuTargets() const
 
 bool frmDiagram::refusedWhileTracing(const QString& text) const
 {
-    if (!Singletons::Get<mgrChartTraceMgr>().IsTracing())
+    if (!m_context->IsTracing())
         return false;
     Prompts::Warning(text, kDiagramMessageTitle);
     return true;
@@ -389,10 +388,9 @@ void frmDiagram::RunMenuCommand(const QString& item)
             return;
         }
         if (current->GrpKind() == GrpKind::Assignment) {
-            // The assignment dialog edits it in place; the dialog keeps its
-            // handler until it finishes.
+            // The assignment dialog edits it in place.
             if (auto assignment = std::dynamic_pointer_cast<repAssignment>(current))
-                std::make_shared<utlAssignmentHandler>()->ViewAssmtProperties(m_chart, assignment);
+                m_context->ViewAssignmentProperties(m_chart, assignment);
             return;
         }
         if (current->GrpKind() == GrpKind::Note) {

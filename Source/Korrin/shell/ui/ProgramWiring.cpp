@@ -41,6 +41,8 @@
 #include "modelcheck/utlMCManager.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "shell/utlGuiPanel.h"
+#include "shell/ProgramDrawContext.h"
+#include "diagram/DrawContext.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
@@ -133,6 +135,10 @@ void connectDiagramEditing(frmMain& window)
     });
     utlConfigHandler::SetTipFactory([] { return std::make_unique<frmToolTip>(); });
     utlConfigHandler::SetTipLayout(&utlTipPositioner::LayoutRects);
+    // The chart windows and their drawers learn the cursor, loop labels,
+    // cuts, tracing and the assignment dialog from play-in, play-out and
+    // tracing through the draw context.
+    DrawContext::Install(std::make_shared<ProgramDrawContext>());
 }
 
 // Play-out: its questions and chart windows in the main window, its
@@ -413,6 +419,7 @@ void ProgramWiring::Disconnect()
     clsElementEditors::Set(GrpKind::Condition, {});
     utlConfigHandler::ResetHooks();
     mgrObjectMapMgr::SetWindowFactory({});
+    DrawContext::Install(nullptr);
     ObjectMapHooks::Reset();
     repInternalObject::SetTextAreaMeasure({});
     mgrOptionsMgr::SetOptionsDialog(nullptr);

@@ -1,0 +1,3 @@
+#include "playout/utlEngine.h"
+#include "model/repThing.h"
+#include <QString>
