@@ -7,6 +7,7 @@
 
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
+#include "playout/clsChartKeys.h"
 #include "playout/clsLSCCopy.h"
 #include "playout/clsLSCCut.h"
 #include "playout/clsMinimalMsgIndex.h"
@@ -160,6 +161,86 @@ TEST_F(ExecSearchTest, UnifiableMessagesFollowTheLifelineTheReceiverAndTheCut)
     auto byOven = Msg(*m_events, m_evOven, m_evLamp, "h");
     EXPECT_TRUE(m_utils.FindUnifiableMsg(*symbolic, *byOven, 1, nullptr, *symbolicCut, false, 1).empty());
     (void)fromLamp;
+}
+
+// A chart's compiled keys may tell a step that an event cannot concern the
+// chart only where the search for a unifiable message finds nothing in it:
+// every event over three objects, sent and received, on a chart of concrete
+// lifelines, on one with a symbolic lifeline and on a clone of the first.
+TEST_F(ExecSearchTest, CompiledKeysLeaveOutOnlyChartsTheSearchCannotMatch)
+{
+    Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    Msg(*m_chart, m_lampInst, m_ovenInst, "a");
+    m_chart->SetOrigID(QStringLiteral("ID701"));
+    auto symbolic = PlainChart();
+    symbolic->SetOrigID(QStringLiteral("ID702"));
+    auto heaters = Inst(*symbolic, "ID3001");
+    heaters->SetSymbolic(true);
+    auto lamp = Inst(*symbolic, "ID1002");
+    Msg(*symbolic, heaters, lamp, "a");
+    auto onlyLamp = PlainChart();
+    onlyLamp->SetOrigID(QStringLiteral("ID703"));
+    auto lampAlone = Inst(*onlyLamp, "ID1002");
+    Msg(*onlyLamp, lampAlone, lampAlone, "a");
+
+    clsChartKeys keys;
+    keys.Build({m_chart, symbolic}, {onlyLamp});
+    ASSERT_EQ(keys.Charts(), 3);
+    const int concreteIndex = keys.IndexOf(*m_chart);
+    const int symbolicIndex = keys.IndexOf(*symbolic);
+    const int lampIndex = keys.IndexOf(*onlyLamp);
+    EXPECT_TRUE(concreteIndex >= 0 && symbolicIndex >= 0 && lampIndex >= 0);
+    EXPECT_TRUE(keys.At(symbolicIndex).symbolic);
+    EXPECT_FALSE(keys.At(concreteIndex).symbolic);
+
+    const std::vector<std::shared_ptr<repInstance>> objects = {m_evOven, m_evLamp, m_evH1};
+    const std::vector<std::pair<std::shared_ptr<repLSC>, int>> charts = {
+        {m_chart, concreteIndex}, {symbolic, symbolicIndex}, {onlyLamp, lampIndex}};
+    int leftOut = 0;
+    for (const auto& from : objects) {
+        for (const auto& to : objects) {
+            auto event = Msg(*m_events, from, to, "a");
+            const clsChartKeys::Event keyed = keys.EventOf(*event);
+            for (const auto& [chart, index] : charts) {
+                SCOPED_TRACE(QStringLiteral("%1 -> %2 in %3").arg(from->AppObjectID(), to->AppObjectID(),
+                                                                   chart->OrigID()).toStdString());
+                auto cut = MainCut(*chart);
+                const bool mayUnify = keys.MayUnify(index, keyed);
+                for (const int evnt : {1, 2}) {
+                    const bool found =
+                        !m_utils.FindUnifiableMsg(*chart, *event, evnt, nullptr, *cut, false, 1).empty();
+                    const bool mayFind = mayUnify && keys.MayHaveMessage(index, keyed, evnt);
+                    if (found)
+                        EXPECT_TRUE(mayFind) << "event kind " << evnt;
+                    if (!mayFind)
+                        ++leftOut;
+                }
+                // A chart of concrete lifelines has lifelines for an event
+                // exactly when it has both objects.
+                if (index == concreteIndex)
+                    EXPECT_TRUE(mayUnify);
+                if (index == lampIndex)
+                    EXPECT_EQ(mayUnify, from == m_evLamp && to == m_evLamp);
+                // Oven and Lamp exchange messages in the concrete chart (each
+                // lifeline holds messages to both); H1's lifeline holds none.
+                if (index == concreteIndex)
+                    EXPECT_EQ(keys.MayHaveMessage(index, keyed, 1), from != m_evH1 && to != m_evH1);
+            }
+        }
+    }
+    EXPECT_GT(leftOut, 0);
+    EXPECT_TRUE(keys.MayUnify(symbolicIndex, keys.EventOf(*Msg(*m_events, m_evOven, m_evOven, "a"))));
+
+    // A clone of the chart (a copy's chart) finds the same compiled chart; a
+    // clone whose lifelines no longer match it finds none, and is then never
+    // left out.
+    auto clone = m_chart->Clone(QStringLiteral("ID750"));
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(clone->OrigID(), m_chart->OrigID());
+    EXPECT_EQ(keys.IndexOf(*clone), concreteIndex);
+    clone->Instance(3)->SetAppObjectID(QStringLiteral("ID1002"));
+    EXPECT_EQ(keys.IndexOf(*clone), -1);
+    EXPECT_TRUE(keys.MayUnify(-1, keys.EventOf(*Msg(*m_events, m_evH1, m_evH1, "a"))));
 }
 
 TEST_F(ExecSearchTest, MinimalMessagesOwnTheirTemporaryChartsVariables)

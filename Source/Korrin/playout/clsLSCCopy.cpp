@@ -34,6 +34,7 @@ void appendCopyID(repLSC& lsc)
 void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
 {
     m_lsc = lsc;
+    m_keysMemo = ChartKeysMemo{};
 }
 
 const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::NextElements() const
@@ -94,6 +95,7 @@ bool clsLSCCopy::InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCC
     if (!clone)
         return false;
     m_lsc = clone;
+    m_keysMemo = ChartKeysMemo{};
     auto cut = std::make_shared<clsLSCCut>();
     cut->SetInitialCut(*clone);
     if (newCut)

@@ -31,6 +31,8 @@ public:
     int ID() const { return m_ID; }
     void SetID(int id) { m_ID = id; }
     std::shared_ptr<repLSC> LSC() const { return m_lsc; }
+    // The chart without taking a share of it.
+    const repLSC* ChartOf() const { return m_lsc.get(); }
     void SetLSC(const std::shared_ptr<repLSC>& lsc);
     std::shared_ptr<clsLSCCut> Cut() const { return m_cut; }
     // Also makes the cut the chart's cut.
@@ -66,6 +68,15 @@ public:
     }
     // The chart's initial cut: every instance on its start location.
     const clsLSCCut& InitialCut() const;
+    // Where the registry found this copy's chart among its compiled charts,
+    // under which lists generation and for which chart (the registry fills
+    // it; a new chart empties it).
+    struct ChartKeysMemo {
+        int generation = -1;
+        const repLSC* chart = nullptr;
+        int index = -1;
+    };
+    ChartKeysMemo& KeysMemo() const { return m_keysMemo; }
 
 private:
     struct NextElementsMemo {
@@ -85,6 +96,7 @@ private:
     mutable NextElementsMemo m_next;
     mutable std::shared_ptr<clsLSCCut> m_initialCut;
     mutable const repLSC* m_initialCutChart = nullptr;
+    mutable ChartKeysMemo m_keysMemo;
 };
 
 } // namespace korrin

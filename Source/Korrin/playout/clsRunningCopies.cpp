@@ -173,6 +173,28 @@ const clsMinimalMsgIndex& clsRunningCopies::UnivIndex() const
     return m_univIndex;
 }
 
+const clsChartKeys& clsRunningCopies::ChartKeys() const
+{
+    if (m_chartKeysGeneration != m_generation) {
+        m_chartKeys.Build(m_univ, m_regist);
+        m_chartKeysGeneration = m_generation;
+    }
+    return m_chartKeys;
+}
+
+int clsRunningCopies::ChartKeysIndex(const clsLSCCopy& copy) const
+{
+    const clsChartKeys& keys = ChartKeys();
+    clsLSCCopy::ChartKeysMemo& memo = copy.KeysMemo();
+    const repLSC* chart = copy.ChartOf();
+    if (memo.generation != m_generation || memo.chart != chart) {
+        memo.generation = m_generation;
+        memo.chart = chart;
+        memo.index = chart ? keys.IndexOf(*chart) : -1;
+    }
+    return memo.index;
+}
+
 const clsMinimalMsgIndex& clsRunningCopies::RegistIndex() const
 {
     if (!m_registIndexed) {

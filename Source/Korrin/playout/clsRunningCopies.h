@@ -11,6 +11,7 @@
 // specification's symbol table.
 #pragma once
 
+#include "clsChartKeys.h"
 #include "clsMinimalMsgIndex.h"
 
 #include <QHash>
@@ -34,6 +35,12 @@ public:
 
     int Copies() const { return static_cast<int>(m_copies.size()); }
     std::shared_ptr<clsLSCCopy> Copy(int i) const { return at(m_copies, i); }
+    // The same copy without taking a share of it (null when out of range),
+    // for loops that only read the copy.
+    const clsLSCCopy* CopyAt(int i) const
+    {
+        return i < 1 || i > Copies() ? nullptr : m_copies[static_cast<std::size_t>(i - 1)].get();
+    }
     // Numbers the copy and inserts it after every copy whose chart does not
     // come after the copy's chart in the search order.
     void AddCopy(const std::shared_ptr<clsLSCCopy>& copy);
@@ -72,9 +79,19 @@ public:
     // Raised whenever the participating or the traced list changes: what
     // was worked out per chart from an older list is stale.
     int ListsGeneration() const { return m_generation; }
+    // The participating and the traced charts compiled per specification
+    // chart, built when first asked after the lists changed.
+    const clsChartKeys& ChartKeys() const;
+    // The index in ChartKeys() of the copy's chart, -1 when it has none;
+    // found once per copy and lists generation and kept with the copy.
+    int ChartKeysIndex(const clsLSCCopy& copy) const;
 
     int TracedCopies() const { return static_cast<int>(m_traced.size()); }
     std::shared_ptr<clsLSCCopy> TracedCopy(int i) const { return at(m_traced, i); }
+    const clsLSCCopy* TracedCopyAt(int i) const
+    {
+        return i < 1 || i > TracedCopies() ? nullptr : m_traced[static_cast<std::size_t>(i - 1)].get();
+    }
     void AddTracedCopy(const std::shared_ptr<clsLSCCopy>& copy);
     void RemoveTracedCopy(const clsLSCCopy& copy);
     void ClearTracedCopies();
@@ -140,6 +157,8 @@ private:
     mutable clsMinimalMsgIndex m_registIndex;
     mutable bool m_univIndexed = false;
     mutable bool m_registIndexed = false;
+    mutable clsChartKeys m_chartKeys;
+    mutable int m_chartKeysGeneration = -1;
     int m_generation = 0;
 };
 

@@ -291,8 +291,28 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     };
 
     // 3. Every live copy: match, forbidden message or strict violation.
+    const clsChartKeys& keys = registry->ChartKeys();
+    const clsChartKeys::Event event = keys.EventOf(*msg);
     int i = 1;
     while (i <= registry->Copies()) {
+        // A copy whose compiled chart shows that the event cannot concern it
+        // is passed over: the search for a unifiable message returns nothing
+        // before touching the bindings when the chart lacks a lifeline for
+        // the event's sender or receiver (MayUnify; symbolic lifelines always
+        // count) and meets only messages on the searched lifeline whose
+        // receiver is the event's (MayHaveMessage), so nothing matches;
+        // without forbidden messages the forbidden search finds none and
+        // records nothing; the strict test searches from the initial cut with
+        // the same kind of event and finds nothing either. Nothing moved, so
+        // the next place is the next copy, as nextIndex would answer.
+        if (const clsLSCCopy* each = registry->CopyAt(i)) {
+            const int index = registry->ChartKeysIndex(*each);
+            if (index >= 0 && !keys.At(index).forbiddenMsgs
+                && !(keys.MayUnify(index, event) && keys.MayHaveMessage(index, event, evnt))) {
+                ++i;
+                continue;
+            }
+        }
         const auto source = registry->Copy(i);
         if (source->Visited()) {
             i = nextIndex(i, source);
@@ -609,7 +629,43 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     const bool setsProperty = evnt == kSend && msg.ToProperty();
     std::shared_ptr<IAppObject> settled;
     bool settledFound = false;
+    const clsChartKeys& keys = registry->ChartKeys();
+    const clsChartKeys::Event event = keys.EventOf(msg);
     for (int i = 1; i <= registry->Copies(); ++i) {
+        // A copy the event cannot concern is left out, read through its
+        // compiled chart alone. Every test below would come out negative for
+        // it and leave nothing behind:
+        // - both searches for a unifiable message (at the cut, and the strict
+        //   test's from the initial cut) look for the event's sender and
+        //   receiver among the chart's lifelines first and return nothing,
+        //   before cloning or touching the shared bindings, when either is
+        //   missing; MayUnify is that lookup (concrete lifelines by object,
+        //   and any chart with symbolic lifelines counts as having them);
+        //   past it, each search meets only the messages at the locations of
+        //   the sender's lifeline (a send, and the strict test's) or the
+        //   receiver's (a receive) and keeps only those whose receiver is the
+        //   event's: MayHaveMessage says whether the chart has any. Both
+        //   searches work on their own copy of the bindings, so the bindings
+        //   that later copies read are the same;
+        // - the forbidden-message search visits only forbidden messages, and
+        //   only that search can record in the bindings: a chart without any
+        //   is not left out otherwise;
+        // - the forbidden-condition trial changes the application until it
+        //   puts the values back, and is tried only for a chart with forbidden
+        //   conditions (both ways forbiddenTrialNeeded answers say no without
+        //   one): such a chart is kept when the event sets a property.
+        // No internal error can be reported for a copy whose searches found
+        // nothing. The copies kept are tested in the same order as before.
+        if (const clsLSCCopy* each = registry->CopyAt(i)) {
+            const int index = registry->ChartKeysIndex(*each);
+            if (index >= 0) {
+                const clsChartKeys::Chart& compiled = keys.At(index);
+                const bool mayFind = keys.MayUnify(index, event)
+                    && (keys.MayHaveMessage(index, event, evnt) || keys.MayHaveMessage(index, event, kSend));
+                if (!compiled.forbiddenMsgs && !(setsProperty && compiled.forbiddenConds) && !mayFind)
+                    continue;
+            }
+        }
         const auto copy = registry->Copy(i);
         const auto chart = copy->LSC();
         const auto found = m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->Cut(), true, 1);
