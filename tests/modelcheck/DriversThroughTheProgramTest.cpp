@@ -228,8 +228,9 @@ TEST_F(DriversThroughTheProgramTest, CancelInTheProgressDialogIsReportedAsCancel
     }
     EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
     for (const PromptRecord& record : prompts->Records()) {
-        if (record.kind == PromptRecord::Kind::MessageBox)
+        if (record.kind == PromptRecord::Kind::MessageBox) {
             EXPECT_EQ(record.icon, MsgIcon::Information);
+        }
     }
     // Cancel is seen at the poll after the one where it was pressed.
     EXPECT_EQ(polls, 3);

@@ -210,21 +210,25 @@ TEST_F(ExecSearchTest, CompiledKeysLeaveOutOnlyChartsTheSearchCannotMatch)
                     const bool found =
                         !m_utils.FindUnifiableMsg(*chart, *event, evnt, nullptr, *cut, false, 1).empty();
                     const bool mayFind = mayUnify && keys.MayHaveMessage(index, keyed, evnt);
-                    if (found)
+                    if (found) {
                         EXPECT_TRUE(mayFind) << "event kind " << evnt;
+                    }
                     if (!mayFind)
                         ++leftOut;
                 }
                 // A chart of concrete lifelines has lifelines for an event
                 // exactly when it has both objects.
-                if (index == concreteIndex)
+                if (index == concreteIndex) {
                     EXPECT_TRUE(mayUnify);
-                if (index == lampIndex)
+                }
+                if (index == lampIndex) {
                     EXPECT_EQ(mayUnify, from == m_evLamp && to == m_evLamp);
+                }
                 // Oven and Lamp exchange messages in the concrete chart (each
                 // lifeline holds messages to both); H1's lifeline holds none.
-                if (index == concreteIndex)
+                if (index == concreteIndex) {
                     EXPECT_EQ(keys.MayHaveMessage(index, keyed, 1), from != m_evH1 && to != m_evH1);
+                }
             }
         }
     }
