@@ -128,6 +128,32 @@ TEST_F(QtBoardTest, TheImageGrowsAsFiguresReachFurther)
     EXPECT_EQ(shown.pixelColor(290, 290), QColor(255, 255, 255));
 }
 
+TEST_F(QtBoardTest, FiguresFarTallerThanTheViewShowTheirVisiblePart)
+{
+    // A chart hundreds of thousands of pixels long: its frame and lifelines
+    // reach far past a viewport scrolled to its middle.
+    QtBoard tall(600, 400000);
+    tall.SetBackColor(RGBColor(255, 255, 255));
+    tall.Clear();
+    tall.Box(5, 5, 500, 399990, RGBColor(0, 0, 0));
+    tall.SetRasterMode(RasterMode::NotXor);
+    tall.SetPenWidth(3);
+    tall.Line(50, 0, 50, 399999, RGBColor(0, 0, 255));
+    tall.SetPenWidth(1);
+    tall.SetRasterMode(RasterMode::Copy);
+    tall.Box(100, 200050, 200, 200150, RGBColor(255, 0, 0), true);
+    QImage shown(300, 300, QImage::Format_RGB32);
+    shown.fill(Qt::gray);
+    QPainter painter(&shown);
+    tall.PaintOn(painter, QPoint(0, -200000));
+    painter.end();
+    const QColor back(255, 255, 255);
+    EXPECT_EQ(shown.pixelColor(5, 150), QColor(0, 0, 0));
+    EXPECT_EQ(shown.pixelColor(50, 150), QColor::fromRgb(~(QColor(0, 0, 255).rgb() ^ back.rgb()) & 0xFFFFFF));
+    EXPECT_EQ(shown.pixelColor(150, 100), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(250, 20), back);
+}
+
 TEST_F(QtBoardTest, HoveringAndLeavingLeaveThePictureAsItWas)
 {
     // The emphasis is drawn wide over the finished picture and taken off by

@@ -145,25 +145,43 @@ private:
         if (!reach.intersects(m_area))
             return;
         const bool rasterOp = p.compositionMode() == QPainter::RasterOp_NotSourceXorDestination;
+        const QRect drawn = imageFor(reach);
         if (rasterOp && step.filled && step.kind != Step::Text) {
             // The fill and the outline each change the pixels they cover.
             Step fill = step;
             const QPen pen = p.pen();
             p.setPen(Qt::NoPen);
-            drawWhole(fill, p, onMask, reach, true);
+            drawWhole(fill, p, onMask, drawn, true);
             p.setPen(pen);
             Step outline = step;
             outline.filled = false;
             p.setBrush(Qt::NoBrush);
-            drawWhole(outline, p, onMask, reach, true);
+            drawWhole(outline, p, onMask, drawn, true);
             return;
         }
-        drawWhole(step, p, onMask, reach, rasterOp);
+        drawWhole(step, p, onMask, drawn, rasterOp);
+    }
+
+    // The image a figure reaching out of the area is drawn on: the whole
+    // figure, unless it is far larger than the area (a lifeline or the frame
+    // of a chart thousands of elements long), which would take hundreds of
+    // megabytes at every rebuild; such a figure is drawn on an image that
+    // reaches some way past the area on each side, where a dash pattern may
+    // start at another phase than on the whole figure.
+    QRect imageFor(const QRect& reach) const
+    {
+        constexpr qint64 kWholeFigurePixels = 4 * 1024 * 1024;
+        constexpr int kPastTheArea = 256;
+        if (static_cast<qint64>(reach.width()) * reach.height() <= kWholeFigurePixels)
+            return reach;
+        return reach.intersected(m_area.adjusted(-kPastTheArea, -kPastTheArea, kPastTheArea, kPastTheArea));
     }
 
     void drawWhole(const Step& step, QPainter& p, bool onMask, const QRect& reach, bool rasterOp)
     {
         QImage whole(reach.size(), QImage::Format_ARGB32_Premultiplied);
+        if (whole.isNull())
+            return;
         whole.fill(Qt::transparent);
         {
             QPainter w(&whole);
