@@ -30,7 +30,7 @@ frmAutomaton::frmAutomaton(korrin::panel::PanelShared& shared)
 {
     setObjectName(QStringLiteral("frmAutomaton"));
 
-    m_label = new QLabel(QStringLiteral("Label1"), this);
+    m_label = new QLabel(QStringLiteral("q0"), this);
     m_label->setAutoFillBackground(true);
     QPalette labelPalette = m_label->palette();
     labelPalette.setColor(QPalette::Window, kTooltipYellow);

@@ -51,7 +51,7 @@ TEST_F(StateToyPanel, ValuesAreSetAndReadOrRefused)
         const char* read;
     };
     const Case cases[] = {
-        {1, "Label1", "q0 <start>", true, "q0 <start>"},
+        {1, "q0", "q0 <start>", true, "q0 <start>"},
         {2, "0", "7", true, "7"},
         {2, "7", "2.5", true, "2"},
         {2, "2", "3.5", true, "4"},
