@@ -28,7 +28,8 @@ target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/repCondExpression.h ${CMAKE_CURRENT_LIST_DIR}/repCondExpression.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repCondition.h ${CMAKE_CURRENT_LIST_DIR}/repCondition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clsTimeConstraint.h ${CMAKE_CURRENT_LIST_DIR}/clsTimeConstraint.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/utlConditionHandler.h ${CMAKE_CURRENT_LIST_DIR}/utlConditionHandler.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/utlConditionHandler.h ${CMAKE_CURRENT_LIST_DIR}/utlConditionHandler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NumberTexts.h)
 # Reading, writing, copying and deleting of charts.
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChartXml.h ${CMAKE_CURRENT_LIST_DIR}/ChartXml.cpp

@@ -18,7 +18,8 @@
 #include "model/repRepository.h"
 #include "model/repVariable.h"
 
-#include "NumberText.h"
+#include "model/NumberTexts.h"
+
 #include "PromptService.h"
 
 #include <QCoreApplication>
@@ -27,27 +28,6 @@
 namespace korrin {
 
 namespace {
-
-// Number texts read by the shared number rule (optional blanks and sign,
-// digits with an optional point, an optional exponent; no locale).
-std::optional<double> numberOf(const QString& text)
-{
-    return contract::ParseNumber(text.toStdString());
-}
-
-// Rounded to a whole number, halves to the even neighbour, without a range.
-std::optional<double> wholeNumberOf(const QString& text)
-{
-    const std::optional<double> value = numberOf(text);
-    return value ? contract::RoundToWhole(*value) : std::nullopt;
-}
-
-// Rounded halves to even into 16 bits; nullopt outside -32768..32767.
-std::optional<int> integer16Of(const QString& text)
-{
-    const std::optional<std::int16_t> value = contract::ParseInteger16(text.toStdString());
-    return value ? std::optional<int>(*value) : std::nullopt;
-}
 
 utlConditionHandler::TimeSource& timeSource()
 {
@@ -68,7 +48,7 @@ std::optional<int> clockTime()
     const auto time = clock ? clock->AppProperty(1) : nullptr;
     if (!time)
         return std::nullopt;
-    return integer16Of(utlAppMgrUtils().GetObjValue(*clock, *time));
+    return numbers::Integer16Of(utlAppMgrUtils().GetObjValue(*clock, *time));
 }
 
 // A generator seeded once for the process: draws of one moment differ.
@@ -255,7 +235,7 @@ int utlConditionHandler::TimeSectionValue(const repCondSection& section)
     if (!variable->IsBound())
         return kFalse; // an unbound time variable: no comparison
     const std::optional<int> time = modelTime();
-    const std::optional<int> base = integer16Of(variable->Value());
+    const std::optional<int> base = numbers::Integer16Of(variable->Value());
     if (!time || !base)
         return kUndetermined;
     QString delay;
@@ -275,7 +255,7 @@ int utlConditionHandler::TimeSectionValue(const repCondSection& section)
     }
     int bound = *base;
     if (hasDelay) {
-        const std::optional<double> added = numberOf(delay);
+        const std::optional<double> added = numbers::NumberOf(delay);
         const std::optional<std::int16_t> sum =
             added ? contract::RoundToInteger16(*base + *added) : std::nullopt;
         if (!sum)
@@ -293,8 +273,8 @@ int utlConditionHandler::CompareValues(const QString& left, int op, const QStrin
     if (op == repCondSection::kOpIs)
         return CompareIs(left, right, type) ? kTrue : kFalse;
     int order = 0; // <0, 0, >0 as left is less than, equal to, greater than right
-    const std::optional<double> l = wholeNumberOf(left);
-    const std::optional<double> r = wholeNumberOf(right);
+    const std::optional<double> l = numbers::WholeNumberOf(left);
+    const std::optional<double> r = numbers::WholeNumberOf(right);
     if (l && r)
         order = *l < *r ? -1 : (*l > *r ? 1 : 0);
     else

@@ -1,6 +1,6 @@
 #include "clsUserCallQuestion.h"
 
-#include "PlayoutNumbers.h"
+#include "model/NumberTexts.h"
 
 #include "PromptService.h"
 
@@ -66,7 +66,7 @@ void clsUserCallQuestion::AnswerNo()
 
 bool clsUserCallQuestion::Ok(const QString& answerText, bool promptChosen)
 {
-    if (!playout::NumberOf(answerText)) {
+    if (!numbers::NumberOf(answerText)) {
         Prompts::Warning(NotNumericText(), kCaption);
         return false;
     }
@@ -80,7 +80,7 @@ void clsUserCallQuestion::Close()
     if (m_kind == Kind::Boolean) {
         AnswerNo();
     } else if (m_kind == Kind::Quantitive) {
-        if (playout::NumberOf(m_presetAnswer))
+        if (numbers::NumberOf(m_presetAnswer))
             m_quantitiveResult = m_presetAnswer.trimmed();
         m_askAgain = m_promptChosen;
     }

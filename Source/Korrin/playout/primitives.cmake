@@ -1,7 +1,6 @@
-# Play-out primitives: number texts, chart variable utilities, cuts,
+# Play-out primitives: chart variable utilities, cuts,
 # variable bindings and the User Call question.
 target_sources(korrin_core PRIVATE
-  PlayoutNumbers.h
   utlLSCHandler.h utlLSCHandler.cpp
   clsVarConnection.h clsVarConnection.cpp
   clsVarBindings.h clsVarBindings.cpp

@@ -1,6 +1,6 @@
 #include "utlLoopExecHandler.h"
 
-#include "PlayoutNumbers.h"
+#include "model/NumberTexts.h"
 #include "clsUserCallQuestion.h"
 #include "utlExecUtils.h"
 #include "utlLSCHandler.h"
@@ -24,7 +24,7 @@ namespace {
 // within 0..32767; nullopt when the text is not a number.
 std::optional<int> loopBoundOf(const QString& text)
 {
-    const std::optional<double> value = playout::WholeNumberOf(text);
+    const std::optional<double> value = numbers::WholeNumberOf(text);
     if (!value)
         return std::nullopt;
     return static_cast<int>(std::clamp(*value, 0.0, static_cast<double>(utlLoopExecHandler::kMaxBound)));

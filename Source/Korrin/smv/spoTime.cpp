@@ -11,7 +11,7 @@
 #include "model/repCondition.h"
 #include "model/repLSC.h"
 #include "model/repVariable.h"
-#include "playout/PlayoutNumbers.h"
+#include "model/NumberTexts.h"
 
 namespace korrin {
 
@@ -75,7 +75,7 @@ int spoTime::GetMaxValue(const repVariable& variable)
             if (!section || section->SectionKind() != repCondSection::kTime || !compared ||
                 compared->ID() != variable.ID())
                 continue;
-            const std::optional<int> bound = playout::Integer16Of(section->Value());
+            const std::optional<int> bound = numbers::Integer16Of(section->Value());
             if (!bound || *bound >= 32767)
                 throw spoRefusal(QStringLiteral("The chart \"%1\" compares the time variable %2 with \"%3\", which "
                                                 "is not a whole number the model can hold.")

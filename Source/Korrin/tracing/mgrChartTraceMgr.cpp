@@ -23,7 +23,7 @@
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 #include "playin/mgrSequenceMgr.h"
-#include "playout/PlayoutNumbers.h"
+#include "model/NumberTexts.h"
 #include "playout/clsUserCallQuestion.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
@@ -52,7 +52,7 @@ const QString kTraceLoopQuestion = QStringLiteral("How many times should the loo
 // when the text is not a number.
 std::optional<int> traceCountOf(const QString& text)
 {
-    const std::optional<double> value = playout::WholeNumberOf(text);
+    const std::optional<double> value = numbers::WholeNumberOf(text);
     if (!value || std::isnan(*value))
         return std::nullopt;
     return static_cast<int>(std::clamp(*value, 0.0, static_cast<double>(mgrChartTraceMgr::kMaxLoopCount)));

@@ -1,5 +1,5 @@
-// Number texts in play-out: QString forms of the shared number helper, so
-// that conditions, cuts, runs and loop bounds read numbers by one rule
+// Number texts: QString forms of the shared number helper, so that
+// conditions, cuts, runs and loop bounds read numbers by one rule
 // (optional blanks and sign, digits with an optional point, an optional
 // exponent; no locale, no hexadecimal, no thousands separators).
 #pragma once
@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace korrin::playout {
+namespace korrin::numbers {
 
 // The text read as a number; nullopt when it is not one.
 inline std::optional<double> NumberOf(const QString& text)
@@ -41,4 +41,4 @@ inline std::optional<int> Integer32Of(const QString& text)
     return value ? std::optional<int>(*value) : std::nullopt;
 }
 
-} // namespace korrin::playout
+} // namespace korrin::numbers
