@@ -77,6 +77,20 @@ protected:
         explorer().DoubleClick(node);
     }
 
+    // Starts the program when it is not running and opens the sample's
+    // workspace from its own folder, where its files are.
+    void openSample(const QString& name)
+    {
+        if (!window())
+            start();
+        prompts->Clear();
+        QDir::setCurrent(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name);
+        openWorkspace(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name + QLatin1Char('/') + name + QStringLiteral(".ews"));
+    }
+
+    static constexpr const char* kSamples[] = {"SpeedKeeper", "OvenShop", "LineDialer", "BlendStation",
+                                               "StateToy",    "Reckoner", "Handset"};
+
     static QString elementText(const QString& file, const QString& element)
     {
         const xml::LoadResult loaded = xml::LoadFile(file);
@@ -91,18 +105,12 @@ TEST_F(SampleWorkspacesThroughTheProgram, EachSampleShowsItsPanelOverTheWorkArea
         if (!shots.isEmpty())
             image.save(QDir(shots).filePath(name + QStringLiteral(".png")));
     };
-    for (const char* title : {"SpeedKeeper", "OvenShop", "LineDialer", "BlendStation", "StateToy", "Reckoner",
-                              "Handset"}) {
+    for (const char* title : kSamples) {
         SCOPED_TRACE(title);
         const QString name = QString::fromLatin1(title);
-        if (!window())
-            start();
-        prompts->Clear();
         // The panels' first placement: nothing remembered of an earlier one.
         SettingsStore::Delete(QStringLiteral("Korrin"), QStringLiteral("Windows"), QString());
-        // The sample is opened from its own folder, where its files are.
-        QDir::setCurrent(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name);
-        openWorkspace(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name + QLatin1Char('/') + name + QStringLiteral(".ews"));
+        openSample(name);
         EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
         QCoreApplication::processEvents();
         QMdiArea* area = window()->ChartArea();
@@ -155,15 +163,10 @@ TEST_F(SampleWorkspacesThroughTheProgram, EachSampleShowsItsPanelOverTheWorkArea
 TEST_F(SampleWorkspacesThroughTheProgram, EveryChartOfEverySampleTranslatesIntoEnglish)
 {
     QStringList translations;
-    for (const char* title : {"SpeedKeeper", "OvenShop", "LineDialer", "BlendStation", "StateToy", "Reckoner",
-                              "Handset"}) {
+    for (const char* title : kSamples) {
         SCOPED_TRACE(title);
         const QString name = QString::fromLatin1(title);
-        if (!window())
-            start();
-        prompts->Clear();
-        QDir::setCurrent(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name);
-        openWorkspace(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name + QLatin1Char('/') + name + QStringLiteral(".ews"));
+        openSample(name);
         EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
         for (int u = 1; u <= spec()->UseCases(); ++u) {
             for (int c = 1; c <= spec()->UseCase(u)->LSCs(); ++c) {
