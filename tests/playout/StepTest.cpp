@@ -117,6 +117,68 @@ TEST_F(StepTest, ClosingTextsNameTheViolation)
     EXPECT_EQ(Registry(), QStringList{"Fan:1"});
 }
 
+TEST_F(StepTest, TheSystemSendsTheFirstEnabledMessageInDisplayOrderThatViolatesNoCopy)
+{
+    // Choice's main chart enables two system sends at once, H1 -> H2 "p"
+    // and Oven -> Lamp "q", in the display order the row gives. Guard, a
+    // strict chart opened by the same event and listed after Choice, waits
+    // in a hot cut for H2 -> H1 "r" before its own "p": sending p before r
+    // would violate it, so p waits until Guard has taken r.
+    struct Row {
+        const char* name;
+        bool pFirst; // p before q in display order
+        bool guard;
+        QStringList performed;
+    };
+    const std::vector<Row> rows = {
+        {"the lower display order goes first", true, false, {"a/1", "a/2", "p/1", "p/2", "q/1", "q/2"}},
+        {"display order, not lifeline order", false, false, {"a/1", "a/2", "q/1", "q/2", "p/1", "p/2"}},
+        {"a message that would violate a copy waits",
+         true,
+         true,
+         {"a/1", "a/2", "q/1", "q/2", "r/1", "r/2", "p/1", "p/2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+        auto choice = ChartWithPrechart(
+            5, "Choice", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+            [&](repLSC& c) {
+                const auto h1 = Inst(c, "ID2001");
+                const auto h2 = Inst(c, "ID2002");
+                if (row.pFirst) {
+                    Label(c, h1, h2, "p");
+                    Label(c, m_oven2, m_lamp2, "q");
+                } else {
+                    Label(c, m_oven2, m_lamp2, "q");
+                    Label(c, h1, h2, "p");
+                }
+            });
+        choice->SetIsStrict(false);
+        Participate(choice);
+        if (row.guard) {
+            auto guard = ChartWithPrechart(
+                6, "Guard", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                [&](repLSC& c) {
+                    const auto h1 = Inst(c, "ID2001");
+                    const auto h2 = Inst(c, "ID2002");
+                    Label(c, h2, h1, "r");
+                    Label(c, h1, h2, "p");
+                });
+            guard->SetIsStrict(true);
+            Participate(guard);
+        }
+        Send(m_evOven, m_evLamp, "a");
+        EXPECT_EQ(Performed(), row.performed);
+        // Every copy ran to its end: nothing was violated.
+        EXPECT_TRUE(Registry().isEmpty());
+        const QStringList shown = Shown();
+        EXPECT_TRUE(shown.isEmpty()) << Texts(shown);
+    }
+}
+
 TEST_F(StepTest, ASymbolicInstanceIsBoundOnACloneUntilNoObjectIsLeft)
 {
     std::shared_ptr<repInstance> heater;

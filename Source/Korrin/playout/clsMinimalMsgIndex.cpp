@@ -110,6 +110,10 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
 
 std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
 {
+    // No chart indexed (nothing traced, say): no candidate, and no key
+    // worth making.
+    if (m_charts == 0)
+        return {};
     const auto from = event.FromInst();
     const auto to = event.ToInst();
     if (!from || !to)

@@ -175,7 +175,9 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
         auto loc = cut.GetInstanceLocation(*inst);
         if (!loc)
             continue;
-        std::unique_ptr<clsVarBindings> bindings = context ? context->Clone() : std::make_unique<clsVarBindings>();
+        // The lifeline's own bindings, made when its first candidate is
+        // unified (most lifelines meet none).
+        std::unique_ptr<clsVarBindings> bindings;
         std::shared_ptr<repInstLocation> last;
         if (cutOnly)
             last = cut.GetInstanceNextLocation(*inst);
@@ -196,6 +198,8 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
             const auto receiver = chartMsg->ToInst();
             if (requiredReceiver && (!receiver || receiver->ID() != requiredReceiver->ID()))
                 continue;
+            if (!bindings)
+                bindings = context ? context->Clone() : std::make_unique<clsVarBindings>();
             if (!bindings->UnifyMessages(&msg, chartMsg.get(), unificationPolicy))
                 continue;
             if (cutOnly && msg.IsSynchronous()) {

@@ -34,6 +34,8 @@
 #include "model/repRepository.h"
 #include "core/mgrOptionsMgr.h"
 
+#include <algorithm>
+
 namespace korrin {
 
 namespace {
@@ -466,8 +468,18 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
     if (!registry)
         return false;
     bool changed = false;
+    const clsChartKeys& keys = registry->ChartKeys();
     int i = 1;
     while (i <= registry->Copies()) {
+        // A copy whose compiled chart has no forbidden condition finds none
+        // and stays where it is: passed over through its address alone.
+        if (const clsLSCCopy* each = registry->CopyAt(i)) {
+            const int index = registry->ChartKeysIndex(*each);
+            if (index >= 0 && !keys.At(index).forbiddenConds) {
+                ++i;
+                continue;
+            }
+        }
         const auto copy = registry->Copy(i);
         const auto chart = copy->LSC();
         const auto c = utlForbiddenHandler::FindForbiddenCond(*chart, *copy->Cut());
@@ -530,8 +542,19 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
     if (!registry)
         return false;
     bool changed = false;
+    const clsChartKeys& keys = registry->ChartKeys();
     int i = 1;
     while (i <= registry->Copies()) {
+        // Only symbolic lifelines are bound: a copy whose compiled chart has
+        // none (a copy's chart only loses symbolic lifelines) is passed over
+        // through its address alone and stays where it is.
+        if (const clsLSCCopy* each = registry->CopyAt(i)) {
+            const int index = registry->ChartKeysIndex(*each);
+            if (index >= 0 && !keys.At(index).symbolic) {
+                ++i;
+                continue;
+            }
+        }
         const auto copy = registry->Copy(i);
         const auto chart = copy->LSC();
         bool closed = false;
@@ -656,19 +679,28 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         //   one): such a chart is kept when the event sets a property.
         // No internal error can be reported for a copy whose searches found
         // nothing. The copies kept are tested in the same order as before.
+        // The same reading tells each search apart for a copy that is kept:
+        // one that cannot find anything is not made.
+        bool mayMatch = true;
+        bool mayBeStrictHit = true;
+        bool mayHitForbidden = true;
         if (const clsLSCCopy* each = registry->CopyAt(i)) {
             const int index = registry->ChartKeysIndex(*each);
             if (index >= 0) {
                 const clsChartKeys::Chart& compiled = keys.At(index);
-                const bool mayFind = keys.MayUnify(index, event)
-                    && (keys.MayHaveMessage(index, event, evnt) || keys.MayHaveMessage(index, event, kSend));
-                if (!compiled.forbiddenMsgs && !(setsProperty && compiled.forbiddenConds) && !mayFind)
+                const bool mayUnify = keys.MayUnify(index, event);
+                mayMatch = mayUnify && keys.MayHaveMessage(index, event, evnt);
+                mayBeStrictHit = mayUnify && keys.MayHaveMessage(index, event, kSend);
+                mayHitForbidden = compiled.forbiddenMsgs;
+                if (!mayHitForbidden && !(setsProperty && compiled.forbiddenConds) && !mayMatch && !mayBeStrictHit)
                     continue;
             }
         }
         const auto copy = registry->Copy(i);
         const auto chart = copy->LSC();
-        const auto found = m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->Cut(), true, 1);
+        const auto found = mayMatch
+            ? m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->Cut(), true, 1)
+            : std::vector<std::shared_ptr<ILSCElement>>{};
         if (!found.empty()) {
             for (const auto& elem : found) {
                 auto m = std::dynamic_pointer_cast<repMessage>(elem);
@@ -680,13 +712,14 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             continue;
         }
         const bool inPrechart = copy->Mode() == clsLSCCopy::kInPreChart;
-        if (const auto f = utlForbiddenHandler::FindForbiddenMsg(*chart, msg, context, *copy->Cut())) {
+        if (const auto f = mayHitForbidden ? utlForbiddenHandler::FindForbiddenMsg(*chart, msg, context, *copy->Cut())
+                                           : nullptr) {
             const bool allowed = (allowedViolation == 1 && inPrechart)
                 || (allowedViolation == 2 && f->Temperature() != Temperature::Hot);
             if (!allowed)
                 return true;
         }
-        if (chart->IsStrict()) {
+        if (mayBeStrictHit && chart->IsStrict()) {
             if (!m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, copy->InitialCut(), false, 2).empty()) {
                 const bool allowed = (allowedViolation == 1 && inPrechart)
                     || (allowedViolation == 2 && copy->Cut()->Temperature() == Temperature::Cold);
@@ -735,14 +768,25 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         std::shared_ptr<repMessage> msg;
         int evnt;
     };
-    std::vector<Candidate> candidates;
+    // The event chosen is the enabled message of the first copy that offers
+    // one violating no copy, the lowest in display order among those (the
+    // first listed on a tie). So each copy's enabled messages are tried on
+    // the copies in that order, and the first that violates none is the
+    // one: the rest need not be tried (a trial changes nothing).
+    std::vector<Candidate> enabled;
     const int count = registry->Copies();
-    for (int i = 1; i <= count && candidates.empty(); ++i) {
+    const unsigned long long messageAhead = clsLSCCopy::KindBit(LSCKind::Message);
+    for (int i = 1; i <= count; ++i) {
+        // A copy none of whose instances stands before a message offers
+        // nothing: passed over through its address alone.
+        if (const clsLSCCopy* each = registry->CopyAt(i); each && !(each->NextKinds() & messageAhead))
+            continue;
         const auto copy = registry->Copy(i);
         if (!copy)
             break;
         const auto chart = copy->LSC();
         const auto& next = copy->NextElements();
+        enabled.clear();
         for (int n = 1; n <= chart->Instances() && n <= static_cast<int>(next.size()); ++n) {
             const auto inst = chart->Instance(n);
             const auto& ahead = next[static_cast<std::size_t>(n - 1)];
@@ -760,20 +804,19 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             const int kind = from && from->IDText() == inst->IDText() ? kSend : kReceive;
             if (kind == kSend && (copy->Mode() == clsLSCCopy::kInPreChart || inst->IsExternal()))
                 continue;
-            if (IsViolatingEvent(allowedViolation, *m, kind))
+            enabled.push_back({std::move(m), kind});
+        }
+        std::stable_sort(enabled.begin(), enabled.end(), [](const Candidate& a, const Candidate& b) {
+            return a.msg->DisplayOrder() < b.msg->DisplayOrder();
+        });
+        for (Candidate& c : enabled) {
+            if (IsViolatingEvent(allowedViolation, *c.msg, c.evnt))
                 continue;
-            candidates.push_back({m, kind});
+            msg = std::move(c.msg);
+            evnt = c.evnt;
+            return;
         }
     }
-    if (candidates.empty())
-        return;
-    Candidate chosen = candidates.front();
-    for (const Candidate& c : candidates) {
-        if (c.msg->DisplayOrder() < chosen.msg->DisplayOrder())
-            chosen = c;
-    }
-    msg = chosen.msg;
-    evnt = chosen.evnt;
 }
 
 void utlLSCExecHandler::SuperStep(const bool& manual)

@@ -385,6 +385,9 @@ void utlLSCMonitorHandler::SettleTracedCopies(const bool& manual)
 {
     m_localIterations = 0;
     m_settlingStopped = false;
+    // Without traced copies each walk finds nothing to change.
+    if (!m_registry || m_registry->TracedCopies() == 0)
+        return;
     bool changed = true;
     while (changed && !m_settlingStopped) {
         const bool stepped = AdvanceTracedLocalSteps(manual);

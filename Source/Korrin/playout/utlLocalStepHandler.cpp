@@ -22,6 +22,8 @@
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
 
+#include <array>
+
 namespace korrin {
 
 namespace {
@@ -43,12 +45,14 @@ utlLocalStepHandler::utlLocalStepHandler(utlExecUtils* utils, clsRunningCopies* 
 int utlLocalStepHandler::NextLivePlace(const clsRunningCopies& registry, int place,
                                        const std::shared_ptr<clsLSCCopy>& copy)
 {
-    if (registry.Copy(place) == copy)
+    // Compared by address, without taking a share of each copy.
+    const clsLSCCopy* wanted = copy.get();
+    if (registry.CopyAt(place) == wanted)
         return place + 1;
     // Removed: the copy that took its place comes next. Moved further on:
     // go on after it.
     for (int j = place + 1; j <= registry.Copies(); ++j) {
-        if (registry.Copy(j) == copy)
+        if (registry.CopyAt(j) == wanted)
             return j + 1;
     }
     return place;
@@ -107,7 +111,7 @@ void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& 
     msg.SetExecMode(0);
     bool listed = false;
     for (int place = 1; place <= copyCount() && !listed; ++place)
-        listed = copyAt(place) == copy;
+        listed = (traced() ? m_registry->TracedCopyAt(place) : m_registry->CopyAt(place)) == copy.get();
     if (!listed)
         return;
     bool stepMode = false;
@@ -177,19 +181,48 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Ele
     // The kinds the walk takes, as bits of clsLSCCopy::NextKinds: a copy
     // none of whose instances stands before one is passed over at once (a
     // kind beyond the bits is always looked at).
-    unsigned long long taken = clsLSCCopy::KindBit(63);
-    for (int kind = 0; kind < 64; ++kind) {
-        if (takes(kind))
-            taken |= clsLSCCopy::KindBit(kind);
+    // No copy: nothing to walk.
+    if (copyCount() == 0)
+        return false;
+    // Worked out once per kind of walk (a walk's `takes` is one of a few
+    // fixed functions).
+    struct Known {
+        bool (*takes)(int) = nullptr;
+        unsigned long long bits = 0;
+    };
+    static std::array<Known, 4> known{};
+    unsigned long long taken = 0;
+    for (const Known& k : known) {
+        if (k.takes == takes) {
+            taken = k.bits;
+            break;
+        }
+    }
+    if (!taken) {
+        taken = clsLSCCopy::KindBit(63);
+        for (int kind = 0; kind < 64; ++kind) {
+            if (takes(kind))
+                taken |= clsLSCCopy::KindBit(kind);
+        }
+        for (Known& k : known) {
+            if (!k.takes) {
+                k = {takes, taken};
+                break;
+            }
+        }
     }
     bool changed = false;
     int i = 1;
     while (i <= copyCount()) {
-        const auto copy = copyAt(i);
-        if (!(copy->NextKinds() & taken)) {
-            i = nextPlace(i, copy, false);
+        // A copy none of whose next elements the walk takes is passed over
+        // through its address alone: it stays where it is, so the next
+        // place is the one after it.
+        if (const clsLSCCopy* each = traced() ? m_registry->TracedCopyAt(i) : m_registry->CopyAt(i);
+            each && !(each->NextKinds() & taken)) {
+            ++i;
             continue;
         }
+        const auto copy = copyAt(i);
         const auto chart = copy->LSC();
         bool ended = false; // finished or closed
         bool again = true;
