@@ -68,35 +68,41 @@ void letEventsRun()
 }
 
 // The chart's instances that stand for the event's object on one side: its
-// concrete instance, else the symbolic instances of the object's class.
-std::vector<std::shared_ptr<repInstance>> eventLifelines(const repLSC& lsc, const repInstance* eventInst,
-                                                       std::shared_ptr<repInstance>* concrete)
+// concrete instance, else the symbolic instances of the object's class. The
+// concrete one is held in place (most searches find it and need no list).
+struct EventLifelines {
+    std::shared_ptr<repInstance> concrete;
+    std::vector<std::shared_ptr<repInstance>> symbolic;
+
+    bool empty() const { return !concrete && symbolic.empty(); }
+    std::size_t size() const { return concrete ? 1 : symbolic.size(); }
+    const std::shared_ptr<repInstance>& at(std::size_t k) const { return concrete ? concrete : symbolic[k]; }
+};
+
+void eventLifelines(const repLSC& lsc, const repInstance* eventInst, EventLifelines& found)
 {
     if (!eventInst)
-        return {};
+        return;
     if (auto inst = lsc.GetInstanceByAppObjID(eventInst->AppObjectID())) {
-        if (concrete)
-            *concrete = inst;
-        return {inst};
+        found.concrete = std::move(inst);
+        return;
     }
     if (!lsc.HasSymbolicInstances())
-        return {};
+        return;
     const auto object = eventInst->AppObject();
     const auto cls = object ? object->Class() : nullptr;
     if (!cls)
-        return {};
+        return;
     // A symbolic instance names its class by its object's class or, as the
     // unifier reads it, by its own object ID.
-    std::vector<std::shared_ptr<repInstance>> found;
     for (int i = 1; i <= lsc.Instances(); ++i) {
         auto inst = lsc.Instance(i);
         if (!inst || !inst->Symbolic())
             continue;
         const auto instClass = inst->ObjectClass();
         if (inst->AppObjectID() == cls->ID() || (instClass && instClass->ID() == cls->ID()))
-            found.push_back(inst);
+            found.symbolic.push_back(inst);
     }
-    return found;
 }
 
 // The location of the lifeline numbered `order`, or null.
@@ -162,16 +168,19 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
                                                                          int unificationPolicy)
 {
     std::vector<std::shared_ptr<ILSCElement>> result;
-    const auto senders = eventLifelines(lsc, msg.FromInst().get(), nullptr);
+    EventLifelines senders;
+    eventLifelines(lsc, msg.FromInst().get(), senders);
     // Most charts lack the event's sender: no need to look for its receiver.
     if (senders.empty())
         return result;
-    std::shared_ptr<repInstance> requiredReceiver;
-    const auto receivers = eventLifelines(lsc, msg.ToInst().get(), &requiredReceiver);
+    EventLifelines receivers;
+    eventLifelines(lsc, msg.ToInst().get(), receivers);
     if (receivers.empty())
         return result;
-    const auto& searched = evnt == 1 ? senders : receivers;
-    for (const auto& inst : searched) {
+    const std::shared_ptr<repInstance>& requiredReceiver = receivers.concrete;
+    const EventLifelines& searched = evnt == 1 ? senders : receivers;
+    for (std::size_t k = 0; k < searched.size(); ++k) {
+        const auto& inst = searched.at(k);
         auto loc = cut.GetInstanceLocation(*inst);
         if (!loc)
             continue;

@@ -307,12 +307,17 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
         // records nothing; the strict test searches from the initial cut with
         // the same kind of event and finds nothing either. Nothing moved, so
         // the next place is the next copy, as nextIndex would answer.
+        // A copy kept for its forbidden messages alone is not searched for a
+        // match nor for a strict violation (both would find nothing).
+        bool mayMatch = true;
         if (const clsLSCCopy* each = registry->CopyAt(i)) {
             const int index = registry->ChartKeysIndex(*each);
-            if (index >= 0 && !keys.At(index).forbiddenMsgs
-                && !(keys.MayUnify(index, event) && keys.MayHaveMessage(index, event, evnt))) {
-                ++i;
-                continue;
+            if (index >= 0) {
+                mayMatch = keys.MayUnify(index, event) && keys.MayHaveMessage(index, event, evnt);
+                if (!keys.At(index).forbiddenMsgs && !mayMatch) {
+                    ++i;
+                    continue;
+                }
             }
         }
         const auto source = registry->Copy(i);
@@ -321,7 +326,9 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
             continue;
         }
         const auto chart = source->LSC();
-        const auto found = m_execUtils->FindUnifiableMsg(*chart, *msg, evnt, &context, *source->Cut(), true, 1);
+        const auto found = mayMatch
+            ? m_execUtils->FindUnifiableMsg(*chart, *msg, evnt, &context, *source->Cut(), true, 1)
+            : std::vector<std::shared_ptr<ILSCElement>>{};
         auto handled = source;
         bool matched = false;
         for (const auto& elem : found) {
@@ -352,7 +359,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
         if (!matched) {
             if (auto f = utlForbiddenHandler::FindForbiddenMsg(*chart, *msg, context, *source->Cut()))
                 forbiddenMessageHit(source, f, evnt, manual);
-            else if (chart->IsStrict())
+            else if (mayMatch && chart->IsStrict())
                 strictViolation(source, handled, *msg, evnt, context, manual);
         }
         i = nextIndex(i, source);
@@ -684,6 +691,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         bool mayMatch = true;
         bool mayBeStrictHit = true;
         bool mayHitForbidden = true;
+        bool mayHoldForbidden = true;
         if (const clsLSCCopy* each = registry->CopyAt(i)) {
             const int index = registry->ChartKeysIndex(*each);
             if (index >= 0) {
@@ -692,6 +700,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                 mayMatch = mayUnify && keys.MayHaveMessage(index, event, evnt);
                 mayBeStrictHit = mayUnify && keys.MayHaveMessage(index, event, kSend);
                 mayHitForbidden = compiled.forbiddenMsgs;
+                // Without forbidden conditions no trial is needed (either
+                // way forbiddenTrialNeeded answers).
+                mayHoldForbidden = compiled.forbiddenConds;
                 if (!mayHitForbidden && !(setsProperty && compiled.forbiddenConds) && !mayMatch && !mayBeStrictHit)
                     continue;
             }
@@ -727,7 +738,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                     return true;
             }
         }
-        if (!setsProperty)
+        if (!setsProperty || !mayHoldForbidden)
             continue;
         if (!settledFound) {
             settled = settledObject(msg);
@@ -787,6 +798,10 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         const auto chart = copy->LSC();
         const auto& next = copy->NextElements();
         enabled.clear();
+        // Both ends of a message often stand before it: its enabling is
+        // worked out once for the two.
+        const repMessage* asked = nullptr;
+        std::shared_ptr<repInstance> askedWho;
         for (int n = 1; n <= chart->Instances() && n <= static_cast<int>(next.size()); ++n) {
             const auto inst = chart->Instance(n);
             const auto& ahead = next[static_cast<std::size_t>(n - 1)];
@@ -797,7 +812,11 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
                 continue;
             // The instance's next element is this message: it is enabled for
             // the instance when the instance is the one that acts on it now.
-            const auto who = copy->Cut()->IsMessageEnabled(*m);
+            if (asked != m.get()) {
+                asked = m.get();
+                askedWho = copy->Cut()->IsMessageEnabled(*m);
+            }
+            const auto& who = askedWho;
             if (!who || who->IDText() != inst->IDText())
                 continue;
             const auto from = m->FromInst();

@@ -71,13 +71,19 @@ std::shared_ptr<IAppObject> utlLocalStepHandler::ObjectOf(const std::shared_ptr<
 
 bool utlLocalStepHandler::ExcludesEventObjects(const repMessage& m, const repMessage& event)
 {
+    // An instance excludes objects only once some were recorded for it:
+    // the event's objects are looked up only then.
     const auto from = m.FromInst();
     const auto to = m.ToInst();
-    const auto eventFrom = ObjectOf(event.FromInst());
+    if (from && from->ForbiddenObjects() > 0) {
+        const auto eventFrom = ObjectOf(event.FromInst());
+        if (eventFrom && from->IsForbiddenObject(*eventFrom))
+            return true;
+    }
+    if (!to || to->ForbiddenObjects() == 0)
+        return false;
     const auto eventTo = ObjectOf(event.ToInst());
-    if (from && eventFrom && from->IsForbiddenObject(*eventFrom))
-        return true;
-    return to && eventTo && to->IsForbiddenObject(*eventTo);
+    return eventTo && to->IsForbiddenObject(*eventTo);
 }
 
 int utlLocalStepHandler::copyCount() const
