@@ -13,6 +13,7 @@
 #include "PanelComposer/ui/ComposerModule.h"
 #include "PanelComposer/ui/FormPreview.h"
 #include "PanelComposer/ui/frmComposer.h"
+#include "application/repType.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -245,6 +246,47 @@ TEST_F(ComposerProgramTest, ComposesTheFixturePanelsDescriptionSavesAndReloadsIt
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(prompts->Records().empty());
+}
+
+// Edit > Types... > New..., a name typed and Enter: the type takes the
+// name. A second type of that name is refused, naming it, and the dialog
+// stays open for another name.
+TEST_F(ComposerProgramTest, ANameTypedInANewTypeAndEnterStickAndASecondTypeOfThatNameIsRefused)
+{
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    const auto enter = [](QDialog& d, const QString& name) {
+        ASSERT_EQ(d.windowTitle(), "Application Defined Type");
+        QLineEdit* box = Child<QLineEdit>(d, QStringLiteral("txtName"));
+        box->selectAll();
+        QTest::keyClicks(box, name);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    expect([&](QDialog& d) {
+        ASSERT_EQ(d.windowTitle(), "Application Types");
+        expect([&](QDialog& t) { enter(t, QStringLiteral("Sig")); });
+        Click(d, QStringLiteral("cmdAdd"));
+        expect([&](QDialog& t) {
+            enter(t, QStringLiteral("Sig"));
+            EXPECT_TRUE(t.isVisible());
+            EXPECT_EQ(Messages(*prompts),
+                      QStringList{"A type named \"Sig\" already exists.\r\nGive this type another name."});
+            enter(t, QStringLiteral("Sag"));
+            EXPECT_FALSE(t.isVisible());
+        });
+        Click(d, QStringLiteral("cmdAdd"));
+        QStringList listed;
+        for (int i = 0; i < Child<QListWidget>(d, QStringLiteral("lstTypes"))->count(); ++i)
+            listed << Child<QListWidget>(d, QStringLiteral("lstTypes"))->item(i)->text();
+        EXPECT_EQ(listed, (QStringList{"Sig", "Sag"}));
+        Click(d, QStringLiteral("cmdClose"));
+    });
+    menu("Types");
+    EXPECT_TRUE(dialogs->AllGiven());
+    QStringList names;
+    for (const auto& type : window->Session().Application()->Types())
+        names << type->Name();
+    EXPECT_EQ(names, (QStringList{"Sig", "Sag"}));
 }
 
 TEST_F(ComposerProgramTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)

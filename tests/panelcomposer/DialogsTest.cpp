@@ -78,15 +78,15 @@ TEST_F(ComposerDialogTest, TypesWindowAddsEditsAndDeletesTheSelectedEntry)
 {
     dlgTypes dialog(app);
     dialog.show();
-    // New... twice: two types of the same name, numbered one after the
-    // other, each opened at once with every field editable.
+    // New... twice: two types named apart, numbered one after the other,
+    // each opened at once with every field editable.
     int opened = 0;
     withDialogs(
         [&](QDialog& d) {
             ASSERT_EQ(d.windowTitle(), "Application Defined Type");
             EXPECT_FALSE(Child<QLineEdit>(d, QStringLiteral("txtName"))->isReadOnly());
             EXPECT_TRUE(Child<QWidget>(d, QStringLiteral("cmbKind"))->isEnabled());
-            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), "Type0");
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), QStringLiteral("Type%1").arg(opened));
             EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtLength"))->text(), "256");
             // The second is cancelled: it stays, with its first values.
             if (++opened == 1)
@@ -101,15 +101,15 @@ TEST_F(ComposerDialogTest, TypesWindowAddsEditsAndDeletesTheSelectedEntry)
     ASSERT_EQ(app->AppTypes(), 2);
     EXPECT_EQ(app->AppType(1)->ID(), "1");
     EXPECT_EQ(app->AppType(2)->ID(), "2");
+    EXPECT_EQ(app->AppType(1)->Name(), "Type0");
+    EXPECT_EQ(app->AppType(2)->Name(), "Type1");
     for (const auto& type : app->Types()) {
-        EXPECT_EQ(type->Name(), "Type0");
         EXPECT_TRUE(type->IsOriginal());
         EXPECT_TRUE(type->IsSymbolic());
         EXPECT_EQ(type->Kind(), type_kind::kString);
     }
 
-    // Edit... on the second entry opens the second type, though the first
-    // has its name.
+    // Edit... on the second entry opens the second type.
     SelectRow(dialog, QStringLiteral("lstTypes"), 1);
     withDialogs(
         [&](QDialog& d) {
@@ -122,13 +122,77 @@ TEST_F(ComposerDialogTest, TypesWindowAddsEditsAndDeletesTheSelectedEntry)
     EXPECT_EQ(app->AppType(2)->Name(), "Second");
     EXPECT_EQ(Child<QListWidget>(dialog, QStringLiteral("lstTypes"))->item(1)->text(), "Second");
 
-    // Delete acts on the selected entry.
+    // Delete acts on the selected entry, also when a description read from
+    // a file gave two types one name.
     app->AppType(2)->SetName(QStringLiteral("Type0"));
     const auto first = app->AppType(1);
     SelectRow(dialog, QStringLiteral("lstTypes"), 1);
     Click(dialog, QStringLiteral("cmdDelete"));
     EXPECT_EQ(app->Types(), std::vector<std::shared_ptr<repType>>{first});
     EXPECT_TRUE(prompts->Records().empty());
+}
+
+// Enter in the type dialog's name box confirms the name typed there, as OK
+// does. A name another type has is refused, naming it: the dialog stays
+// open and Escape then leaves the type as it was.
+TEST_F(ComposerDialogTest, EnterInTheTypeDialogKeepsTheTypedNameAndAnotherTypesNameIsRefused)
+{
+    addType(QStringLiteral("Level"));
+    addType(QStringLiteral("Text"));
+    dlgTypes dialog(app);
+    dialog.show();
+    const struct {
+        const char* button; // New... or Edit...
+        int row;            // the entry Edit... opens
+        const char* typed;
+        const char* refused; // the name the warning names, if any
+        const char* stored;  // the type's name afterwards
+    } cases[] = {
+        {"cmdAdd", -1, "Sig", nullptr, "Sig"},
+        {"cmdAdd", -1, "Level", "Level", "Type0"},
+        {"cmdEdit", 0, "Level", nullptr, "Level"},
+        {"cmdEdit", 1, "Sig", "Sig", "Text"},
+        {"cmdEdit", 1, "Type0", "Type0", "Text"},
+        {"cmdEdit", 1, "Signal", nullptr, "Signal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts->Clear();
+        const int types = app->AppTypes();
+        if (c.row >= 0)
+            SelectRow(dialog, QStringLiteral("lstTypes"), c.row);
+        std::shared_ptr<repType> edited;
+        withDialogs(
+            [&](QDialog& d) {
+                edited = c.row >= 0 ? app->AppType(c.row + 1) : app->AppType(app->AppTypes());
+                const QString before = edited->Name();
+                QLineEdit* name = Child<QLineEdit>(d, QStringLiteral("txtName"));
+                name->selectAll();
+                QTest::keyClicks(name, QLatin1String(c.typed));
+                QTest::keyClick(name, Qt::Key_Return);
+                if (!c.refused) {
+                    EXPECT_FALSE(d.isVisible());
+                    return;
+                }
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(edited->Name(), before);
+                EXPECT_EQ(Messages(*prompts),
+                          QStringList{QStringLiteral("A type named \"%1\" already exists.\r\nGive this type another name.")
+                                          .arg(QLatin1String(c.refused))});
+                QTest::keyClick(&d, Qt::Key_Escape);
+                EXPECT_FALSE(d.isVisible());
+            },
+            [&] { Click(dialog, QLatin1String(c.button)); });
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(edited->Name(), QLatin1String(c.stored));
+        EXPECT_EQ(app->AppTypes(), types + (c.row < 0 ? 1 : 0));
+        const int row = c.row >= 0 ? c.row : app->AppTypes() - 1;
+        EXPECT_EQ(Child<QListWidget>(dialog, QStringLiteral("lstTypes"))->item(row)->text(), QLatin1String(c.stored));
+    }
+    QStringList names;
+    for (const auto& type : app->Types())
+        names << type->Name();
+    EXPECT_EQ(names, (QStringList{"Level", "Signal", "Sig", "Type0"}));
 }
 
 TEST_F(ComposerDialogTest, ATypeThatAPropertyUsesIsNotDeleted)
