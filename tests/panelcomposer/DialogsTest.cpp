@@ -291,6 +291,50 @@ TEST_F(ComposerDialogTest, APropertyIsAddedWithItsInitialValuesAndTheControlsPro
     EXPECT_EQ(caption->strMapsTo, "");
 }
 
+// Where a property is bound, a button's dialog says how its presses reach
+// Korrin (a property mapped to its text reports none); other controls show
+// no such note. The update function says in its tool tip what it holds.
+TEST_F(ComposerDialogTest, ThePropertyDialogOfAButtonSaysHowItsPressesAreReported)
+{
+    addType(QStringLiteral("Text"));
+    const struct {
+        const char* control;
+        int index;
+        bool note;
+    } cases[] = {
+        {"btnOn", -1, true},
+        {"btnPreset", 0, true},
+        {"lblLevel", -1, false},
+        {"sldLevel", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        const auto o = boundObject(QLatin1String(c.control), c.index);
+        const auto p = addProperty(*o, 1, QStringLiteral("Caption"));
+        withDialogs(
+            [&](QDialog& d) {
+                QLabel* note = Child<QLabel>(d, QStringLiteral("lblButtonNote"));
+                EXPECT_EQ(note->isVisible(), c.note);
+                EXPECT_EQ(note->text(), dlgProperty::ButtonNote());
+                if (c.note) {
+                    // The note is not cut off: the dialog is tall enough.
+                    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+                    EXPECT_GE(d.height(), d.minimumSizeHint().height());
+                }
+                for (const char* w : {"Label9", "txtUpdateFunc"})
+                    EXPECT_TRUE(Child<QWidget>(d, QLatin1String(w))
+                                    ->toolTip()
+                                    .contains(QLatin1String("\"Click\" (its clicked signal)")))
+                        << w;
+                Click(d, QStringLiteral("cmdCancel"));
+            },
+            [&] { dlgProperty::Edit(o, p, app->Types()); });
+    }
+    for (const char* says : {"only through a property of the type named \"Button\"",
+                             "whose update function is \"Click\"", "only maps to the button's text reports nothing"})
+        EXPECT_TRUE(dlgProperty::ButtonNote().contains(QLatin1String(says))) << says;
+}
+
 TEST_F(ComposerDialogTest, TheTypeBoxShowsNoTypeForATypeNoLongerListed)
 {
     const auto kept = addType(QStringLiteral("Kept"));
@@ -391,6 +435,32 @@ TEST_F(ComposerDialogTest, ObjectDialogOkRefusesAnIdThatIsNoWholeNumberAndAsksAb
     EXPECT_TRUE(on->ExportsLayout());
 }
 
+// The fields named after the description file's fields say in a tool tip
+// what they hold; the control's box is labelled in this platform's words.
+TEST_F(ComposerDialogTest, ObjectDialogFieldsSayWhatTheyHold)
+{
+    dlgAppObject dialog(app);
+    dialog.SetAppObject(boundObject(QStringLiteral("btnOn"), -1));
+    dialog.show();
+    EXPECT_EQ(Child<QLabel>(dialog, QStringLiteral("Label3"))->text(), "Control:");
+    EXPECT_EQ(Child<QLabel>(dialog, QStringLiteral("Label4"))->text(), "Indx:");
+    EXPECT_EQ(Child<QCheckBox>(dialog, QStringLiteral("chkExpLayout"))->text(), "Exports layout");
+    const struct {
+        const char* widget;
+        const char* says;
+    } cases[] = {
+        {"chkExpLayout", "place and size on the form"},
+        {"chkExpLayout", "(ENGExportsLayout in the description file)"},
+        {"Label3", "its objectName in Qt Designer (ENGName in the description file)"},
+        {"txtControl", "its objectName in Qt Designer (ENGName in the description file)"},
+        {"Label4", "engIndex in Qt Designer, or -1 for a control outside any array"},
+        {"txtIndex", "(EngCtrlIndx in the description file)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Child<QWidget>(dialog, QLatin1String(c.widget))->toolTip().contains(QLatin1String(c.says)))
+            << c.widget << ": " << Child<QWidget>(dialog, QLatin1String(c.widget))->toolTip().toStdString();
+}
+
 TEST_F(ComposerDialogTest, AnArrayElementAfterTheFirstShowsTheNoteInPlaceOfItsProperties)
 {
     addType(QStringLiteral("Button"));
@@ -450,7 +520,7 @@ TEST_F(DefineObjectTest, BindsTheSelectedControlToANewObjectOnOkOnly)
     define(control(QStringLiteral("btnPreset"), 1), [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "GUI Object");
         EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), "btnPreset");
-        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), "0");
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), "1");
         EXPECT_TRUE(Child<QCheckBox>(d, QStringLiteral("chkExpLayout"))->isChecked());
         TypeInto(d, QStringLiteral("txtID"), QStringLiteral("7"));
         Click(d, QStringLiteral("OKButton"));
@@ -471,12 +541,61 @@ TEST_F(DefineObjectTest, BindsTheSelectedControlToANewObjectOnOkOnly)
     EXPECT_EQ(shown.size(), 4);
 }
 
+// A new object is proposed a number no object has, so OK asks nothing:
+// element k of a control array gets element 0's number plus k, which the
+// generated code reports it as, while that is free.
+TEST_F(DefineObjectTest, ANewObjectIsProposedAFreeNumberAndOkAsksNothing)
+{
+    struct Held {
+        const char* control;
+        int index;
+        int id;
+    };
+    const struct {
+        std::vector<Held> held;
+        const char* control;
+        int index;
+        int proposed;
+    } cases[] = {
+        {{}, "btnOn", -1, 1},
+        {{{"btnOn", -1, 1}, {"btnOff", -1, 4}}, "lblLevel", -1, 5},
+        {{{"btnOn", -1, -3}}, "btnOff", -1, 1},
+        {{{"btnPreset", 0, 5}, {"btnOn", -1, 9}}, "btnPreset", 2, 7},
+        {{{"btnPreset", 0, 5}, {"btnOn", -1, 6}, {"btnOff", -1, 8}}, "btnPreset", 1, 9},
+        {{{"btnPreset", 1, 5}}, "btnPreset", 2, 6},
+        {{{"btnOn", -1, 32767}, {"btnOff", -1, 1}}, "lblLevel", -1, 2},
+    };
+    const auto app = session.Application();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.control << "(" << c.index << ") proposed " << c.proposed);
+        while (app->GUIObjects() > 0)
+            app->RemoveGUIObject(*app->GUIObject(1));
+        for (const Held& h : c.held) {
+            auto o = boundObject(QLatin1String(h.control), h.index);
+            o->SetID(h.id);
+            ASSERT_TRUE(app->AddGUIObject(o));
+        }
+        prompts->Clear();
+        define(control(QLatin1String(c.control), c.index), [&](QDialog& d) {
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), QString::number(c.proposed));
+            Click(d, QStringLiteral("OKButton"));
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_TRUE(Messages(*prompts).isEmpty()) << Messages(*prompts).join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(app->GUIObjects(), static_cast<int>(c.held.size()) + 1);
+        EXPECT_EQ(app->GUIObject(app->GUIObjects())->ID(), c.proposed);
+    }
+}
+
 TEST_F(DefineObjectTest, DeleteObjectRemovesTheObjectShownWhateverItsNumber)
 {
-    // Two objects without numbers: deleting the second must not take the
+    // Two objects of one number: deleting the second must not take the
     // first.
     for (const char* name : {"btnOn", "btnOff"})
-        define(control(QLatin1String(name), -1), [](QDialog& d) { Click(d, QStringLiteral("OKButton")); });
+        define(control(QLatin1String(name), -1), [](QDialog& d) {
+            TypeInto(d, QStringLiteral("txtID"), QStringLiteral("4"));
+            Click(d, QStringLiteral("OKButton"));
+        });
     ASSERT_EQ(session.Application()->GUIObjects(), 2);
     prompts->Clear();
     prompts->Enqueue(MsgResult::Yes);
