@@ -17,12 +17,19 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <functional>
 
 namespace korrin::panelcomposer::test {
 namespace {
+
+// The text a tool tip shows, without its markup.
+QString ToolTipText(const QWidget& w)
+{
+    return QTextDocumentFragment::fromHtml(w.toolTip()).toPlainText();
+}
 
 class ComposerDialogTest : public ::testing::Test {
 protected:
@@ -322,8 +329,7 @@ TEST_F(ComposerDialogTest, ThePropertyDialogOfAButtonSaysHowItsPressesAreReporte
                     EXPECT_GE(d.height(), d.minimumSizeHint().height());
                 }
                 for (const char* w : {"Label9", "txtUpdateFunc"})
-                    EXPECT_TRUE(Child<QWidget>(d, QLatin1String(w))
-                                    ->toolTip()
+                    EXPECT_TRUE(ToolTipText(*Child<QWidget>(d, QLatin1String(w)))
                                     .contains(QLatin1String("\"Click\" (its clicked signal)")))
                         << w;
                 Click(d, QStringLiteral("cmdCancel"));
@@ -457,7 +463,7 @@ TEST_F(ComposerDialogTest, ObjectDialogFieldsSayWhatTheyHold)
         {"txtIndex", "(EngCtrlIndx in the description file)"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(Child<QWidget>(dialog, QLatin1String(c.widget))->toolTip().contains(QLatin1String(c.says)))
+        EXPECT_TRUE(ToolTipText(*Child<QWidget>(dialog, QLatin1String(c.widget))).contains(QLatin1String(c.says)))
             << c.widget << ": " << Child<QWidget>(dialog, QLatin1String(c.widget))->toolTip().toStdString();
 }
 

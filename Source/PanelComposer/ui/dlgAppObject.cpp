@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <array>
@@ -109,16 +110,17 @@ void dlgAppObject::buildControls()
     m_txtIndex->setReadOnly(true);
     Place(m_txtIndex, 7620, 120, 375, 315);
     // What the three fields of the description file hold, in this
-    // platform's words; each label and its box tell the same.
-    m_chkExpLayout->setToolTip(QStringLiteral(
+    // platform's words; each label and its box tell the same. As rich text
+    // a tool tip wraps its lines.
+    m_chkExpLayout->setToolTip(Qt::convertFromPlainText(QStringLiteral(
         "Whether the panel gives this object's place and size on the form when it is asked for the object's layout "
-        "(ENGExportsLayout in the description file)."));
-    const QString controlTip = QStringLiteral(
+        "(ENGExportsLayout in the description file)."), Qt::WhiteSpaceNormal));
+    const QString controlTip = Qt::convertFromPlainText(QStringLiteral(
         "The form's control this object is bound to: its objectName in Qt Designer (ENGName in the description "
-        "file).");
-    const QString indexTip = QStringLiteral(
+        "file)."), Qt::WhiteSpaceNormal);
+    const QString indexTip = Qt::convertFromPlainText(QStringLiteral(
         "The control's index in its control array: its dynamic property engIndex in Qt Designer, or -1 for a control "
-        "outside any array (EngCtrlIndx in the description file).");
+        "outside any array (EngCtrlIndx in the description file)."), Qt::WhiteSpaceNormal);
     for (QWidget* w : {static_cast<QWidget*>(controlLabel), static_cast<QWidget*>(m_txtControl)})
         w->setToolTip(controlTip);
     for (QWidget* w : {static_cast<QWidget*>(indexLabel), static_cast<QWidget*>(m_txtIndex)})

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace korrin::panelcomposer {
 
@@ -86,10 +87,11 @@ void dlgProperty::buildControls()
     Place(updateLabel, 240, 1770, 2295, 255);
     m_txtUpdateFunc = Named(new QLineEdit(frame), "txtUpdateFunc");
     Place(m_txtUpdateFunc, 2640, 1740, 1935, 315);
-    const QString updateTip = QStringLiteral(
+    // As rich text the tool tip wraps its lines.
+    const QString updateTip = Qt::convertFromPlainText(QStringLiteral(
         "The control's event that reports a change of this property to Korrin: \"Click\" (its clicked signal), "
         "\"Change\" (valueChanged, textChanged or currentIndexChanged) or the name of one of its signals. "
-        "Left empty, the property's changes are never reported.");
+        "Left empty, the property's changes are never reported."), Qt::WhiteSpaceNormal);
     for (QWidget* w : {static_cast<QWidget*>(updateLabel), static_cast<QWidget*>(m_txtUpdateFunc)})
         w->setToolTip(updateTip);
 
