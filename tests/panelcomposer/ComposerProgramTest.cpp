@@ -310,7 +310,10 @@ TEST_F(ComposerProgramTest, NewObjectsAreProposedFreeNumbersAndAButtonSaysHowItR
         const char* proposed;
         bool button;
     } cases[] = {
-        {"btnOn", -1, "1", true}, {"lblLevel", -1, "2", false}, {"btnPreset", 0, "3", true}, {"btnPreset", 2, "5", true},
+        {"btnOn", -1, "1", true},
+        {"lblLevel", -1, "2", false},
+        {"btnPreset", 0, "3", true},
+        {"btnPreset", 2, "5", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);

@@ -183,9 +183,9 @@ TEST_F(ComposerDialogTest, EnterInTheTypeDialogKeepsTheTypedNameAndAnotherTypesN
                 }
                 EXPECT_TRUE(d.isVisible());
                 EXPECT_EQ(edited->Name(), before);
-                EXPECT_EQ(Messages(*prompts),
-                          QStringList{QStringLiteral("A type named \"%1\" already exists.\r\nGive this type another name.")
-                                          .arg(QLatin1String(c.refused))});
+                const QString warning =
+                    QStringLiteral("A type named \"%1\" already exists.\r\nGive this type another name.");
+                EXPECT_EQ(Messages(*prompts), QStringList{warning.arg(QLatin1String(c.refused))});
                 QTest::keyClick(&d, Qt::Key_Escape);
                 EXPECT_FALSE(d.isVisible());
             },

@@ -391,7 +391,8 @@ TEST_F(RoutineDialogsTest, OKRefusesAnImplementationNameTheCodeCannotCall)
             Click(d, QStringLiteral("OKButton"));
             EXPECT_TRUE(d.isVisible());
             ASSERT_EQ(Messages(*prompts).size(), 1);
-            EXPECT_TRUE(Messages(*prompts)[0].startsWith(QLatin1String(c.message))) << Messages(*prompts)[0].toStdString();
+            EXPECT_TRUE(Messages(*prompts)[0].startsWith(QLatin1String(c.message)))
+                << Messages(*prompts)[0].toStdString();
             EXPECT_EQ(d.focusWidget(), Child<QLineEdit>(d, QStringLiteral("txtEngName")));
             EXPECT_EQ(f->EngName(), QStringLiteral("Area"));
             EXPECT_EQ(f->Name(), QStringLiteral("Area"));

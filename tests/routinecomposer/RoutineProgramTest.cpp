@@ -247,8 +247,9 @@ TEST_F(RoutineProgramTest, FunctionDetailsRefuseAnEmptyImplementationNameAndOffe
             prompts->Clear();
             Click(d, QStringLiteral("OKButton"));
             EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(Messages(*prompts), QStringList{QStringLiteral("The function has no implementation name.\r\n"
-                                                                     "Type the name of the C++ routine that computes it.")});
+            EXPECT_EQ(Messages(*prompts),
+                      QStringList{QStringLiteral("The function has no implementation name.\r\n"
+                                                 "Type the name of the C++ routine that computes it.")});
             TypeInto(d, QStringLiteral("txtEngName"), QStringLiteral("CountLoaves"));
             QComboBox* returns = Child<ctlTypeCombo>(d, QStringLiteral("ctlTypeReturn"))->cmbType();
             EXPECT_FALSE(returns->isEditable());
