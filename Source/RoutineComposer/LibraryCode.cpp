@@ -216,6 +216,15 @@ QString LibraryCode::Signature(const repImpFunc& function)
     return function.EngName() + QLatin1Char('(') + params.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+QString LibraryCode::RoutineNameProblem(const QString& name)
+{
+    if (const QString problem = CppText::IdentifierProblem(name); !problem.isEmpty())
+        return problem;
+    if (name == repFuncLib::ModuleClass())
+        return QStringLiteral("it is the name of the library's class");
+    return QString();
+}
+
 QString LibraryCode::Check(const repFuncLib& library, const QString& title)
 {
     // The title names the plug-in's build target and a namespace beside the
@@ -227,12 +236,9 @@ QString LibraryCode::Check(const repFuncLib& library, const QString& title)
         return QStringLiteral("The library's plug-in name \"%1\" cannot name its code: %2.").arg(title, problem);
     for (int i = 1; i <= library.ImpFuncs(); ++i) {
         const auto f = library.ImpFunc(i);
-        if (const QString problem = CppText::IdentifierProblem(f->EngName()); !problem.isEmpty())
+        if (const QString problem = RoutineNameProblem(f->EngName()); !problem.isEmpty())
             return QStringLiteral("%1 has the implementation name \"%2\", which cannot name a routine: %3.")
                 .arg(functionLabel(*f), f->EngName(), problem);
-        if (f->EngName() == repFuncLib::ModuleClass())
-            return QStringLiteral("%1 has the implementation name \"%2\", the name of the library's class.")
-                .arg(functionLabel(*f), f->EngName());
         QSet<QString> names;
         for (int j = 1; j <= f->Params(); ++j) {
             const QString name = f->ParamName(j);

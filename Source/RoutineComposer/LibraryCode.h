@@ -46,6 +46,11 @@ public:
     // the function. Empty when it can be.
     static QString Check(const repFuncLib& library, const QString& title);
 
+    // Why `name` cannot be a function's implementation name, the routine
+    // the generated code calls: no valid C++ identifier (empty, a keyword,
+    // a macro, ...) or the name of the library's class. Empty when it can.
+    static QString RoutineNameProblem(const QString& name);
+
     // The routine's signature as the stub defines it:
     // "Dist(std::string X, std::string Y)".
     static QString Signature(const repImpFunc& function);

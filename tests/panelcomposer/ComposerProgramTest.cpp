@@ -10,9 +10,11 @@
 
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/DesignForm.h"
+#include "PanelComposer/repGUIObject.h"
 #include "PanelComposer/ui/ComposerModule.h"
 #include "PanelComposer/ui/FormPreview.h"
 #include "PanelComposer/ui/frmComposer.h"
+#include "application/repType.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -245,6 +247,100 @@ TEST_F(ComposerProgramTest, ComposesTheFixturePanelsDescriptionSavesAndReloadsIt
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(prompts->Records().empty());
+}
+
+// Edit > Types... > New..., a name typed and Enter: the type takes the
+// name. A second type of that name is refused, naming it, and the dialog
+// stays open for another name.
+TEST_F(ComposerProgramTest, ANameTypedInANewTypeAndEnterStickAndASecondTypeOfThatNameIsRefused)
+{
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    const auto enter = [](QDialog& d, const QString& name) {
+        ASSERT_EQ(d.windowTitle(), "Application Defined Type");
+        QLineEdit* box = Child<QLineEdit>(d, QStringLiteral("txtName"));
+        box->selectAll();
+        QTest::keyClicks(box, name);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    expect([&](QDialog& d) {
+        ASSERT_EQ(d.windowTitle(), "Application Types");
+        expect([&](QDialog& t) { enter(t, QStringLiteral("Sig")); });
+        Click(d, QStringLiteral("cmdAdd"));
+        expect([&](QDialog& t) {
+            enter(t, QStringLiteral("Sig"));
+            EXPECT_TRUE(t.isVisible());
+            EXPECT_EQ(Messages(*prompts),
+                      QStringList{"A type named \"Sig\" already exists.\r\nGive this type another name."});
+            enter(t, QStringLiteral("Sag"));
+            EXPECT_FALSE(t.isVisible());
+        });
+        Click(d, QStringLiteral("cmdAdd"));
+        QStringList listed;
+        for (int i = 0; i < Child<QListWidget>(d, QStringLiteral("lstTypes"))->count(); ++i)
+            listed << Child<QListWidget>(d, QStringLiteral("lstTypes"))->item(i)->text();
+        EXPECT_EQ(listed, (QStringList{"Sig", "Sag"}));
+        Click(d, QStringLiteral("cmdClose"));
+    });
+    menu("Types");
+    EXPECT_TRUE(dialogs->AllGiven());
+    QStringList names;
+    for (const auto& type : window->Session().Application()->Types())
+        names << type->Name();
+    EXPECT_EQ(names, (QStringList{"Sig", "Sag"}));
+}
+
+// Properties... on controls without objects: each new object is proposed
+// a free number, so OK asks nothing; a button's property dialog says how
+// its presses reach Korrin.
+TEST_F(ComposerProgramTest, NewObjectsAreProposedFreeNumbersAndAButtonSaysHowItReportsPresses)
+{
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    expect([this](QDialog& d) {
+        defineType(QStringLiteral("Text"), QStringLiteral("String"), [](QDialog&) {});
+        Click(d, QStringLiteral("cmdAdd"));
+        Click(d, QStringLiteral("cmdClose"));
+    });
+    menu("Types");
+    prompts->Clear();
+    const struct {
+        const char* control;
+        int index;
+        const char* proposed;
+        bool button;
+    } cases[] = {
+        {"btnOn", -1, "1", true},
+        {"lblLevel", -1, "2", false},
+        {"btnPreset", 0, "3", true},
+        {"btnPreset", 2, "5", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        expect([this, c](QDialog& d) {
+            ASSERT_EQ(d.windowTitle(), "GUI Object");
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), QLatin1String(c.proposed));
+            EXPECT_FALSE(Child<QWidget>(d, QStringLiteral("txtControl"))->toolTip().isEmpty());
+            if (c.index <= 0) {
+                expect([c](QDialog& p) {
+                    ASSERT_EQ(p.windowTitle(), "Property Details");
+                    EXPECT_EQ(Child<QLabel>(p, QStringLiteral("lblButtonNote"))->isVisible(), c.button);
+                    Click(p, QStringLiteral("cmdCancel"));
+                });
+                Click(d, QStringLiteral("cmdAdd"));
+            }
+            Click(d, QStringLiteral("OKButton"));
+            EXPECT_FALSE(d.isVisible());
+        });
+        click(QLatin1String(c.control), c.index);
+        menu("Properties");
+        EXPECT_TRUE(dialogs->AllGiven());
+    }
+    EXPECT_TRUE(Messages(*prompts).isEmpty()) << Messages(*prompts).join(QLatin1Char('|')).toStdString();
+    QList<int> numbers;
+    for (int i = 1; i <= window->Session().Application()->GUIObjects(); ++i)
+        numbers << window->Session().Application()->GUIObject(i)->ID();
+    EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 5}));
 }
 
 TEST_F(ComposerProgramTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)

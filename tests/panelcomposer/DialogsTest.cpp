@@ -17,12 +17,19 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <functional>
 
 namespace korrin::panelcomposer::test {
 namespace {
+
+// The text a tool tip shows, without its markup.
+QString ToolTipText(const QWidget& w)
+{
+    return QTextDocumentFragment::fromHtml(w.toolTip()).toPlainText();
+}
 
 class ComposerDialogTest : public ::testing::Test {
 protected:
@@ -78,15 +85,15 @@ TEST_F(ComposerDialogTest, TypesWindowAddsEditsAndDeletesTheSelectedEntry)
 {
     dlgTypes dialog(app);
     dialog.show();
-    // New... twice: two types of the same name, numbered one after the
-    // other, each opened at once with every field editable.
+    // New... twice: two types named apart, numbered one after the other,
+    // each opened at once with every field editable.
     int opened = 0;
     withDialogs(
         [&](QDialog& d) {
             ASSERT_EQ(d.windowTitle(), "Application Defined Type");
             EXPECT_FALSE(Child<QLineEdit>(d, QStringLiteral("txtName"))->isReadOnly());
             EXPECT_TRUE(Child<QWidget>(d, QStringLiteral("cmbKind"))->isEnabled());
-            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), "Type0");
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), QStringLiteral("Type%1").arg(opened));
             EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtLength"))->text(), "256");
             // The second is cancelled: it stays, with its first values.
             if (++opened == 1)
@@ -101,15 +108,15 @@ TEST_F(ComposerDialogTest, TypesWindowAddsEditsAndDeletesTheSelectedEntry)
     ASSERT_EQ(app->AppTypes(), 2);
     EXPECT_EQ(app->AppType(1)->ID(), "1");
     EXPECT_EQ(app->AppType(2)->ID(), "2");
+    EXPECT_EQ(app->AppType(1)->Name(), "Type0");
+    EXPECT_EQ(app->AppType(2)->Name(), "Type1");
     for (const auto& type : app->Types()) {
-        EXPECT_EQ(type->Name(), "Type0");
         EXPECT_TRUE(type->IsOriginal());
         EXPECT_TRUE(type->IsSymbolic());
         EXPECT_EQ(type->Kind(), type_kind::kString);
     }
 
-    // Edit... on the second entry opens the second type, though the first
-    // has its name.
+    // Edit... on the second entry opens the second type.
     SelectRow(dialog, QStringLiteral("lstTypes"), 1);
     withDialogs(
         [&](QDialog& d) {
@@ -122,13 +129,77 @@ TEST_F(ComposerDialogTest, TypesWindowAddsEditsAndDeletesTheSelectedEntry)
     EXPECT_EQ(app->AppType(2)->Name(), "Second");
     EXPECT_EQ(Child<QListWidget>(dialog, QStringLiteral("lstTypes"))->item(1)->text(), "Second");
 
-    // Delete acts on the selected entry.
+    // Delete acts on the selected entry, also when a description read from
+    // a file gave two types one name.
     app->AppType(2)->SetName(QStringLiteral("Type0"));
     const auto first = app->AppType(1);
     SelectRow(dialog, QStringLiteral("lstTypes"), 1);
     Click(dialog, QStringLiteral("cmdDelete"));
     EXPECT_EQ(app->Types(), std::vector<std::shared_ptr<repType>>{first});
     EXPECT_TRUE(prompts->Records().empty());
+}
+
+// Enter in the type dialog's name box confirms the name typed there, as OK
+// does. A name another type has is refused, naming it: the dialog stays
+// open and Escape then leaves the type as it was.
+TEST_F(ComposerDialogTest, EnterInTheTypeDialogKeepsTheTypedNameAndAnotherTypesNameIsRefused)
+{
+    addType(QStringLiteral("Level"));
+    addType(QStringLiteral("Text"));
+    dlgTypes dialog(app);
+    dialog.show();
+    const struct {
+        const char* button; // New... or Edit...
+        int row;            // the entry Edit... opens
+        const char* typed;
+        const char* refused; // the name the warning names, if any
+        const char* stored;  // the type's name afterwards
+    } cases[] = {
+        {"cmdAdd", -1, "Sig", nullptr, "Sig"},
+        {"cmdAdd", -1, "Level", "Level", "Type0"},
+        {"cmdEdit", 0, "Level", nullptr, "Level"},
+        {"cmdEdit", 1, "Sig", "Sig", "Text"},
+        {"cmdEdit", 1, "Type0", "Type0", "Text"},
+        {"cmdEdit", 1, "Signal", nullptr, "Signal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts->Clear();
+        const int types = app->AppTypes();
+        if (c.row >= 0)
+            SelectRow(dialog, QStringLiteral("lstTypes"), c.row);
+        std::shared_ptr<repType> edited;
+        withDialogs(
+            [&](QDialog& d) {
+                edited = c.row >= 0 ? app->AppType(c.row + 1) : app->AppType(app->AppTypes());
+                const QString before = edited->Name();
+                QLineEdit* name = Child<QLineEdit>(d, QStringLiteral("txtName"));
+                name->selectAll();
+                QTest::keyClicks(name, QLatin1String(c.typed));
+                QTest::keyClick(name, Qt::Key_Return);
+                if (!c.refused) {
+                    EXPECT_FALSE(d.isVisible());
+                    return;
+                }
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(edited->Name(), before);
+                const QString warning =
+                    QStringLiteral("A type named \"%1\" already exists.\r\nGive this type another name.");
+                EXPECT_EQ(Messages(*prompts), QStringList{warning.arg(QLatin1String(c.refused))});
+                QTest::keyClick(&d, Qt::Key_Escape);
+                EXPECT_FALSE(d.isVisible());
+            },
+            [&] { Click(dialog, QLatin1String(c.button)); });
+        ASSERT_NE(edited, nullptr);
+        EXPECT_EQ(edited->Name(), QLatin1String(c.stored));
+        EXPECT_EQ(app->AppTypes(), types + (c.row < 0 ? 1 : 0));
+        const int row = c.row >= 0 ? c.row : app->AppTypes() - 1;
+        EXPECT_EQ(Child<QListWidget>(dialog, QStringLiteral("lstTypes"))->item(row)->text(), QLatin1String(c.stored));
+    }
+    QStringList names;
+    for (const auto& type : app->Types())
+        names << type->Name();
+    EXPECT_EQ(names, (QStringList{"Level", "Signal", "Sig", "Type0"}));
 }
 
 TEST_F(ComposerDialogTest, ATypeThatAPropertyUsesIsNotDeleted)
@@ -225,6 +296,49 @@ TEST_F(ComposerDialogTest, APropertyIsAddedWithItsInitialValuesAndTheControlsPro
     withDialogs([&](QDialog& d) { Click(d, QStringLiteral("OKButton")); },
                 [&] { Click(dialog, QStringLiteral("cmdEdit")); });
     EXPECT_EQ(caption->strMapsTo, "");
+}
+
+// Where a property is bound, a button's dialog says how its presses reach
+// Korrin (a property mapped to its text reports none); other controls show
+// no such note. The update function says in its tool tip what it holds.
+TEST_F(ComposerDialogTest, ThePropertyDialogOfAButtonSaysHowItsPressesAreReported)
+{
+    addType(QStringLiteral("Text"));
+    const struct {
+        const char* control;
+        int index;
+        bool note;
+    } cases[] = {
+        {"btnOn", -1, true},
+        {"btnPreset", 0, true},
+        {"lblLevel", -1, false},
+        {"sldLevel", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        const auto o = boundObject(QLatin1String(c.control), c.index);
+        const auto p = addProperty(*o, 1, QStringLiteral("Caption"));
+        withDialogs(
+            [&](QDialog& d) {
+                QLabel* note = Child<QLabel>(d, QStringLiteral("lblButtonNote"));
+                EXPECT_EQ(note->isVisible(), c.note);
+                EXPECT_EQ(note->text(), dlgProperty::ButtonNote());
+                if (c.note) {
+                    // The note is not cut off: the dialog is tall enough.
+                    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+                    EXPECT_GE(d.height(), d.minimumSizeHint().height());
+                }
+                for (const char* w : {"Label9", "txtUpdateFunc"})
+                    EXPECT_TRUE(ToolTipText(*Child<QWidget>(d, QLatin1String(w)))
+                                    .contains(QLatin1String("\"Click\" (its clicked signal)")))
+                        << w;
+                Click(d, QStringLiteral("cmdCancel"));
+            },
+            [&] { dlgProperty::Edit(o, p, app->Types()); });
+    }
+    for (const char* says : {"only through a property of the type named \"Button\"",
+                             "whose update function is \"Click\"", "only maps to the button's text reports nothing"})
+        EXPECT_TRUE(dlgProperty::ButtonNote().contains(QLatin1String(says))) << says;
 }
 
 TEST_F(ComposerDialogTest, TheTypeBoxShowsNoTypeForATypeNoLongerListed)
@@ -327,6 +441,32 @@ TEST_F(ComposerDialogTest, ObjectDialogOkRefusesAnIdThatIsNoWholeNumberAndAsksAb
     EXPECT_TRUE(on->ExportsLayout());
 }
 
+// The fields named after the description file's fields say in a tool tip
+// what they hold; the control's box is labelled in this platform's words.
+TEST_F(ComposerDialogTest, ObjectDialogFieldsSayWhatTheyHold)
+{
+    dlgAppObject dialog(app);
+    dialog.SetAppObject(boundObject(QStringLiteral("btnOn"), -1));
+    dialog.show();
+    EXPECT_EQ(Child<QLabel>(dialog, QStringLiteral("Label3"))->text(), "Control:");
+    EXPECT_EQ(Child<QLabel>(dialog, QStringLiteral("Label4"))->text(), "Indx:");
+    EXPECT_EQ(Child<QCheckBox>(dialog, QStringLiteral("chkExpLayout"))->text(), "Exports layout");
+    const struct {
+        const char* widget;
+        const char* says;
+    } cases[] = {
+        {"chkExpLayout", "place and size on the form"},
+        {"chkExpLayout", "(ENGExportsLayout in the description file)"},
+        {"Label3", "its objectName in Qt Designer (ENGName in the description file)"},
+        {"txtControl", "its objectName in Qt Designer (ENGName in the description file)"},
+        {"Label4", "engIndex in Qt Designer, or -1 for a control outside any array"},
+        {"txtIndex", "(EngCtrlIndx in the description file)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(ToolTipText(*Child<QWidget>(dialog, QLatin1String(c.widget))).contains(QLatin1String(c.says)))
+            << c.widget << ": " << Child<QWidget>(dialog, QLatin1String(c.widget))->toolTip().toStdString();
+}
+
 TEST_F(ComposerDialogTest, AnArrayElementAfterTheFirstShowsTheNoteInPlaceOfItsProperties)
 {
     addType(QStringLiteral("Button"));
@@ -386,7 +526,7 @@ TEST_F(DefineObjectTest, BindsTheSelectedControlToANewObjectOnOkOnly)
     define(control(QStringLiteral("btnPreset"), 1), [](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "GUI Object");
         EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), "btnPreset");
-        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), "0");
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), "1");
         EXPECT_TRUE(Child<QCheckBox>(d, QStringLiteral("chkExpLayout"))->isChecked());
         TypeInto(d, QStringLiteral("txtID"), QStringLiteral("7"));
         Click(d, QStringLiteral("OKButton"));
@@ -407,12 +547,61 @@ TEST_F(DefineObjectTest, BindsTheSelectedControlToANewObjectOnOkOnly)
     EXPECT_EQ(shown.size(), 4);
 }
 
+// A new object is proposed a number no object has, so OK asks nothing:
+// element k of a control array gets element 0's number plus k, which the
+// generated code reports it as, while that is free.
+TEST_F(DefineObjectTest, ANewObjectIsProposedAFreeNumberAndOkAsksNothing)
+{
+    struct Held {
+        const char* control;
+        int index;
+        int id;
+    };
+    const struct {
+        std::vector<Held> held;
+        const char* control;
+        int index;
+        int proposed;
+    } cases[] = {
+        {{}, "btnOn", -1, 1},
+        {{{"btnOn", -1, 1}, {"btnOff", -1, 4}}, "lblLevel", -1, 5},
+        {{{"btnOn", -1, -3}}, "btnOff", -1, 1},
+        {{{"btnPreset", 0, 5}, {"btnOn", -1, 9}}, "btnPreset", 2, 7},
+        {{{"btnPreset", 0, 5}, {"btnOn", -1, 6}, {"btnOff", -1, 8}}, "btnPreset", 1, 9},
+        {{{"btnPreset", 1, 5}}, "btnPreset", 2, 6},
+        {{{"btnOn", -1, 32767}, {"btnOff", -1, 1}}, "lblLevel", -1, 2},
+    };
+    const auto app = session.Application();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.control << "(" << c.index << ") proposed " << c.proposed);
+        while (app->GUIObjects() > 0)
+            app->RemoveGUIObject(*app->GUIObject(1));
+        for (const Held& h : c.held) {
+            auto o = boundObject(QLatin1String(h.control), h.index);
+            o->SetID(h.id);
+            ASSERT_TRUE(app->AddGUIObject(o));
+        }
+        prompts->Clear();
+        define(control(QLatin1String(c.control), c.index), [&](QDialog& d) {
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), QString::number(c.proposed));
+            Click(d, QStringLiteral("OKButton"));
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_TRUE(Messages(*prompts).isEmpty()) << Messages(*prompts).join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(app->GUIObjects(), static_cast<int>(c.held.size()) + 1);
+        EXPECT_EQ(app->GUIObject(app->GUIObjects())->ID(), c.proposed);
+    }
+}
+
 TEST_F(DefineObjectTest, DeleteObjectRemovesTheObjectShownWhateverItsNumber)
 {
-    // Two objects without numbers: deleting the second must not take the
+    // Two objects of one number: deleting the second must not take the
     // first.
     for (const char* name : {"btnOn", "btnOff"})
-        define(control(QLatin1String(name), -1), [](QDialog& d) { Click(d, QStringLiteral("OKButton")); });
+        define(control(QLatin1String(name), -1), [](QDialog& d) {
+            TypeInto(d, QStringLiteral("txtID"), QStringLiteral("4"));
+            Click(d, QStringLiteral("OKButton"));
+        });
     ASSERT_EQ(session.Application()->GUIObjects(), 2);
     prompts->Clear();
     prompts->Enqueue(MsgResult::Yes);

@@ -9,6 +9,7 @@
 #include "application/repFuncLib.h"
 #include "model/repAssumption.h"
 #include "application/repProperty.h"
+#include "application/repType.h"
 #include "application/ui/frmConfiguration.h"
 #include "playin/clsAssumptionEditor.h"
 #include "playin/ui/frmAssumption.h"
@@ -23,6 +24,7 @@
 #include <QTreeWidgetItem>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 namespace korrin::test {
 namespace {
@@ -52,6 +54,29 @@ TEST_F(ExplorerThroughTheProgramTest, FunctionLibrariesLoadShowTheirFunctionsAnd
     popup(library->ID(), "pmnuImpFuncUnload");
     EXPECT_EQ(app()->FuncLibs(), 0);
     EXPECT_EQ(explorer().Node(library->ID()), nullptr);
+}
+
+// Types > Add Type, a name typed into the type dialog and Enter: the new
+// type takes the name and keeps its node (Enter confirms, as OK does).
+TEST_F(ExplorerThroughTheProgramTest, ANameTypedForANewTypeAndEnterMakeTheType)
+{
+    const int before = app()->AppTypes();
+    onDialog = [](QDialog& d) {
+        ASSERT_EQ(d.windowTitle(), QStringLiteral("Application Defined Type"));
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
+        ASSERT_NE(name, nullptr);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Sig"));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    };
+    popup(QStringLiteral("Types"), "pmnuTypesAdd");
+    onDialog = nullptr;
+    ASSERT_EQ(app()->AppTypes(), before + 1);
+    const auto type = app()->AppType(app()->AppTypes());
+    EXPECT_EQ(type->Name(), QStringLiteral("Sig"));
+    ASSERT_NE(explorer().Node(type->ID()), nullptr);
+    EXPECT_EQ(explorer().Node(type->ID())->text(0), QStringLiteral("Sig"));
 }
 
 TEST_F(ExplorerThroughTheProgramTest, ApplyingAJumpStartSetsTheApplicationsValues)

@@ -111,6 +111,7 @@ TEST_F(RoutineDialogsTest, AddOnAnEmptyLibraryGivesFunctionOneWithTheFirstType)
         EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtID"))->text(), QStringLiteral("1"));
         EXPECT_FALSE(Child<QLineEdit>(d, QStringLiteral("txtID"))->isEnabled());
         EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtName"))->text(), QStringLiteral("Func_1"));
+        EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtEngName"))->text(), QStringLiteral("Func_1"));
         EXPECT_EQ(countBox(d)->value(), 0);
         EXPECT_EQ(visibleRows(d), 0);
         EXPECT_EQ(typeBox(d, QStringLiteral("ctlTypeReturn"))->TypePosition(), 1);
@@ -121,6 +122,7 @@ TEST_F(RoutineDialogsTest, AddOnAnEmptyLibraryGivesFunctionOneWithTheFirstType)
     const auto f = library()->ImpFunc(1);
     EXPECT_EQ(f->ID(), 1);
     EXPECT_EQ(f->Name(), QStringLiteral("Func_1"));
+    EXPECT_EQ(f->EngName(), QStringLiteral("Func_1"));
     EXPECT_EQ(f->Params(), 0);
     EXPECT_EQ(f->ReturnType().Type(), app->AppType(1));
     EXPECT_EQ(listed(dialog), QStringList{QStringLiteral("Func_1")});
@@ -342,6 +344,11 @@ TEST_F(RoutineDialogsTest, ATypeNotLoadedShowsAsSuchAndStaysWhileABoxNamingNoTyp
         ctlTypeCombo* returns = typeBox(d, QStringLiteral("ctlTypeReturn"));
         EXPECT_EQ(returns->TypePosition(), 0);
         EXPECT_EQ(returns->cmbType()->currentText(), QStringLiteral("Money (not loaded)"));
+        // Another choice and back: the entry of the type not loaded stays.
+        Choose(*returns, QStringLiteral("cmbType"), QStringLiteral("Level"));
+        EXPECT_EQ(returns->TypePosition(), 3);
+        Choose(*returns, QStringLiteral("cmbType"), QStringLiteral("Money (not loaded)"));
+        EXPECT_EQ(returns->TypePosition(), 0);
         // A typed name that is no type is refused, naming the box.
         QComboBox* param = typeBox(d, QStringLiteral("ctlType0"))->cmbType();
         param->setEditText(QStringLiteral("Nothing"));
@@ -356,6 +363,71 @@ TEST_F(RoutineDialogsTest, ATypeNotLoadedShowsAsSuchAndStaysWhileABoxNamingNoTyp
     EXPECT_TRUE(f->ReturnType().IsUnloaded());
     EXPECT_EQ(f->ReturnType().Name(), QStringLiteral("Money"));
     EXPECT_EQ(f->ParamType(1).Type(), app->GetAppTypeByName(QStringLiteral("Level")));
+}
+
+// OK refuses an implementation name the generated code cannot call,
+// naming why; the dialog stays open and the function keeps its fields.
+TEST_F(RoutineDialogsTest, OKRefusesAnImplementationNameTheCodeCannotCall)
+{
+    const auto f = add(1, QStringLiteral("Area"));
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"", "The function has no implementation name.\r\nType the name of the C++ routine that computes it."},
+        {"Bake Time", "The implementation name \"Bake Time\" cannot name a routine: it is not a C++ identifier"},
+        {"2Bake", "The implementation name \"2Bake\" cannot name a routine: it is not a C++ identifier"},
+        {"class", "The implementation name \"class\" cannot name a routine: it is a keyword of C++ or Qt."},
+        {"NULL", "The implementation name \"NULL\" cannot name a routine: it is a macro of"},
+        {"clsFuncs", "The implementation name \"clsFuncs\" cannot name a routine: it is the name of the library's "
+                     "class."},
+    };
+    expect([&](QDialog& d) {
+        TypeInto(d, QStringLiteral("txtName"), QStringLiteral("Surface"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            prompts->Clear();
+            TypeInto(d, QStringLiteral("txtEngName"), QLatin1String(c.typed));
+            Click(d, QStringLiteral("OKButton"));
+            EXPECT_TRUE(d.isVisible());
+            ASSERT_EQ(Messages(*prompts).size(), 1);
+            EXPECT_TRUE(Messages(*prompts)[0].startsWith(QLatin1String(c.message)))
+                << Messages(*prompts)[0].toStdString();
+            EXPECT_EQ(d.focusWidget(), Child<QLineEdit>(d, QStringLiteral("txtEngName")));
+            EXPECT_EQ(f->EngName(), QStringLiteral("Area"));
+            EXPECT_EQ(f->Name(), QStringLiteral("Area"));
+        }
+        prompts->Clear();
+        TypeInto(d, QStringLiteral("txtEngName"), QStringLiteral("SurfaceArea"));
+        Click(d, QStringLiteral("OKButton"));
+        EXPECT_TRUE(Messages(*prompts).isEmpty());
+    });
+    ASSERT_TRUE(dlgFunc::Edit(f, app));
+    EXPECT_EQ(f->Name(), QStringLiteral("Surface"));
+    EXPECT_EQ(f->EngName(), QStringLiteral("SurfaceArea"));
+}
+
+// The return type is a choice of the loaded types: the box takes no
+// typing, and a letter typed picks the first type that starts with it.
+TEST_F(RoutineDialogsTest, TheReturnTypeIsChosenFromTheLoadedTypes)
+{
+    const auto f = add(1, QStringLiteral("Count"));
+    expect([this](QDialog& d) {
+        QComboBox* returns = typeBox(d, QStringLiteral("ctlTypeReturn"))->cmbType();
+        EXPECT_FALSE(returns->isEditable());
+        EXPECT_EQ(returns->lineEdit(), nullptr);
+        QStringList entries;
+        for (int i = 0; i < returns->count(); ++i)
+            entries << returns->itemText(i);
+        EXPECT_EQ(entries, app->TypeNames());
+        EXPECT_EQ(returns->currentText(), QStringLiteral("Button"));
+        QTest::keyClick(returns, Qt::Key_N);
+        EXPECT_EQ(returns->currentText(), QStringLiteral("Number"));
+        Click(d, QStringLiteral("OKButton"));
+    });
+    ASSERT_TRUE(dlgFunc::Edit(f, app));
+    EXPECT_EQ(f->ReturnType().Type(), app->GetAppTypeByName(QStringLiteral("Number")));
+    EXPECT_TRUE(Messages(*prompts).isEmpty());
 }
 
 } // namespace

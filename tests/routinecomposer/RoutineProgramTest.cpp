@@ -10,6 +10,8 @@
 
 #include "RoutineComposer/LibraryCode.h"
 #include "RoutineComposer/RoutineSession.h"
+#include "RoutineComposer/repFuncLib.h"
+#include "RoutineComposer/repImpFunc.h"
 #include "RoutineComposer/ui/RoutineModule.h"
 #include "RoutineComposer/ui/frmRoutineComposer.h"
 #include "SettingsStore.h"
@@ -17,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -226,6 +229,45 @@ TEST_F(RoutineProgramTest, GenerateCodeRefusesNamesTheGeneratedProjectCouldNotBu
         EXPECT_TRUE(shown.first().contains(QLatin1String(c.reason))) << shown.first().toStdString();
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QLatin1String(c.descriptor)});
     }
+}
+
+// Library > Edit Function Library..., Add ...: the new function's routine
+// is proposed under its name; an emptied implementation name is refused at
+// OK, and the return type is picked from the loaded types by a letter.
+TEST_F(RoutineProgramTest, FunctionDetailsRefuseAnEmptyImplementationNameAndOfferOnlyLoadedReturnTypes)
+{
+    prompts->EnqueueFiles({BakeryDescription()});
+    window->MenuAction(QStringLiteral("LoadTypes"))->trigger();
+    ASSERT_EQ(window->Session().Application()->AppTypes(), 10);
+    expect([this](QDialog& library) {
+        expect([this](QDialog& d) {
+            ASSERT_EQ(d.windowTitle(), QStringLiteral("Function Details"));
+            EXPECT_EQ(Child<QLineEdit>(d, QStringLiteral("txtEngName"))->text(), QStringLiteral("Func_1"));
+            TypeInto(d, QStringLiteral("txtEngName"), QString());
+            prompts->Clear();
+            Click(d, QStringLiteral("OKButton"));
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(Messages(*prompts),
+                      QStringList{QStringLiteral("The function has no implementation name.\r\n"
+                                                 "Type the name of the C++ routine that computes it.")});
+            TypeInto(d, QStringLiteral("txtEngName"), QStringLiteral("CountLoaves"));
+            QComboBox* returns = Child<ctlTypeCombo>(d, QStringLiteral("ctlTypeReturn"))->cmbType();
+            EXPECT_FALSE(returns->isEditable());
+            QTest::keyClick(returns, Qt::Key_N);
+            EXPECT_EQ(returns->currentText(), QStringLiteral("Number"));
+            Click(d, QStringLiteral("OKButton"));
+            EXPECT_FALSE(d.isVisible());
+        });
+        Click(library, QStringLiteral("cmdAdd"));
+        TypeInto(library, QStringLiteral("txtName"), QStringLiteral("Loaves"));
+        Click(library, QStringLiteral("cmdOK"));
+    });
+    window->MenuAction(QStringLiteral("FuncLib"))->trigger();
+    EXPECT_TRUE(dialogs->AllGiven());
+    const auto library = window->Session().Application()->FuncLib();
+    ASSERT_EQ(library->ImpFuncs(), 1);
+    EXPECT_EQ(library->ImpFunc(1)->EngName(), QStringLiteral("CountLoaves"));
+    EXPECT_EQ(library->ImpFunc(1)->ReturnType().Name(), QStringLiteral("Number"));
 }
 
 TEST_F(RoutineProgramTest, ClosingWithUnsavedChangesAsksFirstAndCancelKeepsTheWindow)

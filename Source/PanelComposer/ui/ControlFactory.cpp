@@ -9,6 +9,7 @@
 #include "Phone.h"
 #include "UserControl1.h"
 
+#include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,6 +137,12 @@ QStringList PropertyNames(const QString& className)
         names << QString::fromLatin1(meta->property(i).name());
     names.sort(Qt::CaseInsensitive);
     return names;
+}
+
+bool IsButton(const QString& className)
+{
+    const std::unique_ptr<QWidget> instance(Create(className, nullptr));
+    return qobject_cast<QAbstractButton*>(instance.get()) != nullptr;
 }
 
 } // namespace korrin::panelcomposer::ControlFactory

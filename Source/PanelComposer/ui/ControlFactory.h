@@ -19,5 +19,8 @@ QWidget* Create(const QString& className, QWidget* parent);
 // ones included), sorted without regard to case; empty for a class the
 // factory does not know.
 QStringList PropertyNames(const QString& className);
+// Whether the class is a button (push, tool, check or radio button): the
+// user presses it.
+bool IsButton(const QString& className);
 
 } // namespace korrin::panelcomposer::ControlFactory

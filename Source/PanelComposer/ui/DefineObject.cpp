@@ -11,7 +11,37 @@
 #include "PromptService.h"
 #include "application/clsLayout.h"
 
+#include <QSet>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace korrin::panelcomposer::DefineProperty {
+
+int NewObjectID(const repApplication& app, const repGUIObject& object)
+{
+    QSet<int> held;
+    int highest = 0;
+    for (int i = 1; i <= app.GUIObjects(); ++i) {
+        held.insert(app.GUIObject(i)->ID());
+        highest = std::max(highest, app.GUIObject(i)->ID());
+    }
+    constexpr int kLargest = std::numeric_limits<std::int16_t>::max();
+    if (object.EngCtrlIndx() > 0)
+        if (const auto lead = GetArrayLeadObject(app, object); lead) {
+            const int id = lead->ID() + object.EngCtrlIndx();
+            if (id > 0 && id <= kLargest && !held.contains(id))
+                return id;
+        }
+    if (highest < kLargest)
+        return highest + 1;
+    // The description holds at most 200 objects, so a free number is found.
+    int id = 1;
+    while (held.contains(id))
+        ++id;
+    return id;
+}
 
 void DefineObject(ComposerSession& session, const std::shared_ptr<const FormControl>& selected, QWidget* parent)
 {
@@ -43,6 +73,9 @@ void DefineObject(ComposerSession& session, const std::shared_ptr<const FormCont
         object->SetEngName(selected->Name);
         object->SetExportsLayout(true);
         object->SetEngCtrlIndx(selected->Index);
+        // Numbers identify the objects to Korrin: a free one spares the
+        // question about an object without a number.
+        object->SetID(NewObjectID(*app, *object));
         object->SetVBControl(selected);
         const auto layout = object->Layout();
         layout->SetTop(selected->TwipsTop());

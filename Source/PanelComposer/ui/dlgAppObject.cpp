@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <array>
@@ -98,14 +99,32 @@ void dlgAppObject::buildControls()
     Place(m_txtID, 2460, 120, 735, 315);
     m_chkExpLayout = Named(new QCheckBox(QStringLiteral("Exports layout"), this), "chkExpLayout");
     Place(m_chkExpLayout, 3360, 150, 1575, 255);
-    Place(Named(new QLabel(QStringLiteral("VB Control:"), this), "Label3"), 5040, 150, 975, 255);
+    auto* controlLabel = Named(new QLabel(QStringLiteral("Control:"), this), "Label3");
+    Place(controlLabel, 5040, 150, 975, 255);
     m_txtControl = Named(new QLineEdit(this), "txtControl");
     m_txtControl->setReadOnly(true);
     Place(m_txtControl, 6000, 120, 1095, 315);
-    Place(Named(new QLabel(QStringLiteral("Indx:"), this), "Label4"), 7200, 150, 420, 255);
+    auto* indexLabel = Named(new QLabel(QStringLiteral("Indx:"), this), "Label4");
+    Place(indexLabel, 7200, 150, 420, 255);
     m_txtIndex = Named(new QLineEdit(this), "txtIndex");
     m_txtIndex->setReadOnly(true);
     Place(m_txtIndex, 7620, 120, 375, 315);
+    // What the three fields of the description file hold, in this
+    // platform's words; each label and its box tell the same. As rich text
+    // a tool tip wraps its lines.
+    m_chkExpLayout->setToolTip(Qt::convertFromPlainText(QStringLiteral(
+        "Whether the panel gives this object's place and size on the form when it is asked for the object's layout "
+        "(ENGExportsLayout in the description file)."), Qt::WhiteSpaceNormal));
+    const QString controlTip = Qt::convertFromPlainText(QStringLiteral(
+        "The form's control this object is bound to: its objectName in Qt Designer (ENGName in the description "
+        "file)."), Qt::WhiteSpaceNormal);
+    const QString indexTip = Qt::convertFromPlainText(QStringLiteral(
+        "The control's index in its control array: its dynamic property engIndex in Qt Designer, or -1 for a control "
+        "outside any array (EngCtrlIndx in the description file)."), Qt::WhiteSpaceNormal);
+    for (QWidget* w : {static_cast<QWidget*>(controlLabel), static_cast<QWidget*>(m_txtControl)})
+        w->setToolTip(controlTip);
+    for (QWidget* w : {static_cast<QWidget*>(indexLabel), static_cast<QWidget*>(m_txtIndex)})
+        w->setToolTip(indexTip);
 
     m_fraProperties = Named(new QGroupBox(QStringLiteral("Properties"), this), "fraProperties");
     Place(m_fraProperties, 120, 600, 7875, 2175);

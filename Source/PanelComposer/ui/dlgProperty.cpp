@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 namespace korrin::panelcomposer {
 
@@ -82,20 +83,43 @@ void dlgProperty::buildControls()
     Place(Named(new QLabel(QStringLiteral("Conversion from string"), frame), "Label8"), 240, 1320, 2295, 255);
     m_txtConvFromStr = Named(new QLineEdit(frame), "txtConvFromStr");
     Place(m_txtConvFromStr, 2640, 1290, 1935, 315);
-    Place(Named(new QLabel(QStringLiteral("Property update function"), frame), "Label9"), 240, 1770, 2295, 255);
+    auto* updateLabel = Named(new QLabel(QStringLiteral("Property update function"), frame), "Label9");
+    Place(updateLabel, 240, 1770, 2295, 255);
     m_txtUpdateFunc = Named(new QLineEdit(frame), "txtUpdateFunc");
     Place(m_txtUpdateFunc, 2640, 1740, 1935, 315);
+    // As rich text the tool tip wraps its lines.
+    const QString updateTip = Qt::convertFromPlainText(QStringLiteral(
+        "The control's event that reports a change of this property to Korrin: \"Click\" (its clicked signal), "
+        "\"Change\" (valueChanged, textChanged or currentIndexChanged) or the name of one of its signals. "
+        "Left empty, the property's changes are never reported."), Qt::WhiteSpaceNormal);
+    for (QWidget* w : {static_cast<QWidget*>(updateLabel), static_cast<QWidget*>(m_txtUpdateFunc)})
+        w->setToolTip(updateTip);
+
+    m_lblButtonNote = Named(new QLabel(this), "lblButtonNote");
+    m_lblButtonNote->setWordWrap(true);
+    m_lblButtonNote->setText(ButtonNote());
+    m_lblButtonNote->setVisible(false);
+    Place(m_lblButtonNote, 120, 4200, 7575, 735);
 
     m_cmdCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
-    Place(m_cmdCancel, 5040, 4320, 1215, 375);
+    Place(m_cmdCancel, 5040, 5040, 1215, 375);
     m_OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
     m_OKButton->setDefault(true);
-    Place(m_OKButton, 6480, 4320, 1215, 375);
+    Place(m_OKButton, 6480, 5040, 1215, 375);
 
     dialog_layout::LayOut(*this);
 
     connect(m_OKButton, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+QString dlgProperty::ButtonNote()
+{
+    return QStringLiteral(
+        "A button reports its presses to Korrin only through a property of the type named \"Button\" (each press "
+        "then reports \"Click\", or \"LongClick\" when held a second or more) or through a property whose update "
+        "function is \"Click\" (each click then reports the property's value). A property that only maps to the "
+        "button's text reports nothing.");
 }
 
 void dlgProperty::SetGUIObj(const std::shared_ptr<repGUIObject>& object)
@@ -108,6 +132,8 @@ void dlgProperty::SetGUIObj(const std::shared_ptr<repGUIObject>& object)
     if (control)
         m_cmbMapsTo->addItems(ControlFactory::PropertyNames(control->ClassName));
     m_cmbMapsTo->setCurrentIndex(-1);
+    m_lblButtonNote->setVisible(control && ControlFactory::IsButton(control->ClassName));
+    adjustSize();
 }
 
 void dlgProperty::SetAppProperty(const std::shared_ptr<repProperty>& property)

@@ -5,6 +5,11 @@
 // conversions and the update event. OK writes the fields into the property;
 // Cancel, Escape and the close box leave it as it was.
 //
+// For a control that is a button the dialog says how a press reaches
+// Korrin: only through a property of the type "Button" or one whose update
+// function is "Click" (a property that only maps to the caption reports
+// nothing).
+//
 // The caller sets the object (SetGUIObj, which fills "Maps to:"), then the
 // property (SetAppProperty), runs the dialog (DialogRunner::Exec) and reads
 // Canceled; Edit does all of it.
@@ -17,6 +22,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -46,6 +52,9 @@ public:
     static bool Edit(const std::shared_ptr<repGUIObject>& object, const std::shared_ptr<repProperty>& property,
                      std::vector<std::shared_ptr<repType>> types, QWidget* parent = nullptr);
 
+    // What the dialog says of a button's presses.
+    static QString ButtonNote();
+
     void reject() override;
 
 private:
@@ -72,6 +81,8 @@ private:
     QLineEdit* m_txtConvToStr = nullptr;
     QLineEdit* m_txtConvFromStr = nullptr;
     QLineEdit* m_txtUpdateFunc = nullptr;
+    // How a button reports its presses; shown for a button only.
+    QLabel* m_lblButtonNote = nullptr;
     QPushButton* m_cmdCancel = nullptr;
     QPushButton* m_OKButton = nullptr;
 };

@@ -19,7 +19,7 @@ using dialog_layout::Place;
 
 namespace {
 
-// A new type is a symbolic String of length 256, named like every new one.
+// A new type is a symbolic String of length 256.
 constexpr int kNewTypeLength = 256;
 
 } // namespace
@@ -73,9 +73,32 @@ std::shared_ptr<repType> dlgTypes::selectedType() const
     return m_app->AppType(m_lstTypes->row(selected.first()) + 1);
 }
 
+QStringList dlgTypes::OtherTypeNames(const repApplication& app, const repType& type)
+{
+    QStringList names;
+    for (int i = 1; i <= app.AppTypes(); ++i)
+        if (const auto other = app.AppType(i); other.get() != &type)
+            names << other->Name();
+    return names;
+}
+
+QString dlgTypes::NewTypeName(const repApplication& app)
+{
+    QStringList names;
+    for (int i = 1; i <= app.AppTypes(); ++i)
+        names << app.AppType(i)->Name();
+    // At most kMaxTypes names are held, so one of the first kMaxTypes + 1
+    // candidates is free.
+    for (int n = 0;; ++n)
+        if (const QString name = QStringLiteral("Type%1").arg(n); !names.contains(name))
+            return name;
+}
+
 void dlgTypes::ViewTypeProperties(const std::shared_ptr<repType>& type)
 {
-    dlgType::Edit(type, this, dlgType::OriginalTypes::Editable);
+    // Properties name their types, and Korrin finds a type by its name:
+    // two types of one name could not be told apart.
+    dlgType::Edit(type, this, dlgType::OriginalTypes::Editable, OtherTypeNames(*m_app, *type));
     fillList();
 }
 
@@ -83,7 +106,7 @@ void dlgTypes::addClicked()
 {
     auto type = std::make_shared<repType>();
     type->SetID(QString::number(m_app->GetNewTypeID()));
-    type->SetName(QStringLiteral("Type0"));
+    type->SetName(NewTypeName(*m_app));
     type->SetIsOriginal(true);
     type->SetIsSymbolic(true);
     type->SetKind(type_kind::kString);

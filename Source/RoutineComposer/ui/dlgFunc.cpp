@@ -1,5 +1,6 @@
 #include "RoutineComposer/ui/dlgFunc.h"
 
+#include "RoutineComposer/LibraryCode.h"
 #include "RoutineComposer/RoutineTitle.h"
 #include "RoutineComposer/repApplication.h"
 #include "RoutineComposer/repImpFunc.h"
@@ -86,6 +87,9 @@ void dlgFunc::buildControls()
     // The return type's box is wide enough for a type shown as not loaded.
     Place(Named(new QLabel(QStringLiteral("Returns:"), this), QStringLiteral("Label5")), 1560, 3360, 735, 255);
     m_ctlTypeReturn = Named(new ctlTypeCombo(this), QStringLiteral("ctlTypeReturn"));
+    // The return type is chosen from the loaded types; typing would only
+    // add to the name shown.
+    m_ctlTypeReturn->cmbType()->setEditable(false);
     Place(m_ctlTypeReturn, 2400, 3360, 2655, 375);
     Place(Named(new QLabel(QStringLiteral("Description:"), this), QStringLiteral("Label6")), 120, 3840, 975, 375);
     m_rtbDesc = Named(new QTextEdit(this), QStringLiteral("rtbDesc"));
@@ -128,8 +132,17 @@ void dlgFunc::showType(ctlTypeCombo& box, const TypeRef& type)
         if (m_app->AppType(i) == type.Type())
             position = i;
     box.SetTypePosition(position);
-    if (position == 0 && type.IsUnloaded())
-        box.cmbType()->setEditText(UnloadedText(type.Name()));
+    if (position == 0 && type.IsUnloaded()) {
+        QComboBox* combo = box.cmbType();
+        if (combo->isEditable()) {
+            combo->setEditText(UnloadedText(type.Name()));
+        } else {
+            // A box that takes no typing offers the type not loaded as an
+            // entry of its own after the loaded ones.
+            combo->addItem(UnloadedText(type.Name()));
+            combo->setCurrentIndex(combo->count() - 1);
+        }
+    }
 }
 
 void dlgFunc::SetImpFunc(const std::shared_ptr<repImpFunc>& function)
@@ -169,6 +182,19 @@ void dlgFunc::okClicked()
 {
     if (!m_function) {
         accept();
+        return;
+    }
+    // The generated code calls the routine by this name; a name it cannot
+    // take is refused here rather than at the generation.
+    if (const QString problem = LibraryCode::RoutineNameProblem(m_txtEngName->text()); !problem.isEmpty()) {
+        Prompts::Warning(m_txtEngName->text().isEmpty()
+                             ? QStringLiteral("The function has no implementation name.") + kLineBreak
+                                   + QStringLiteral("Type the name of the C++ routine that computes it.")
+                             : QStringLiteral("The implementation name \"%1\" cannot name a routine: %2.")
+                                   .arg(m_txtEngName->text(), problem),
+                         kRoutineTitle);
+        m_txtEngName->setFocus(Qt::OtherFocusReason);
+        m_txtEngName->selectAll();
         return;
     }
     const int count = m_txtParams->value();

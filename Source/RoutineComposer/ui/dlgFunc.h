@@ -4,9 +4,11 @@
 // description. OK writes into the function given; Cancel, Escape and the
 // close box leave it untouched.
 //
-// The type boxes list the tool's types. A type the function names but that
-// is not loaded shows as "<name> (not loaded)" and stays the function's
-// type while the box is left so; a box naming no type refuses OK.
+// The type boxes list the tool's types; the return type is chosen from the
+// list alone. A type the function names but that is not loaded shows as
+// "<name> (not loaded)" and stays the function's type while the box is left
+// so; a box naming no type refuses OK. OK also refuses an implementation
+// name the generated code cannot call (empty, no C++ identifier, ...).
 #pragma once
 
 #include <QDialog>

@@ -119,6 +119,8 @@ void dlgFuncLib::addClicked()
     auto function = std::make_shared<repImpFunc>();
     function->SetID(m_library->NewFunctionID());
     function->SetName(QStringLiteral("Func_%1").arg(function->ID()));
+    // Its routine is proposed under the same name, which OK then takes.
+    function->SetEngName(function->Name());
     function->SetReturnType(TypeRef(m_app->AppType(1)));
     if (dlgFunc::Edit(function, m_app, this))
         m_library->AddImpFunc(function);

@@ -1,8 +1,9 @@
 // The dialog "Functions Library": the library's name and its functions
 // listed by name, with the ID and description of the one selected. "Add
 // ..." makes a function (numbered one above the highest ID, named
-// "Func_<ID>", returning the first type) and adds it when its details
-// dialog ends with OK; "Edit ..." and "Delete" act on the selected entry.
+// "Func_<ID>" with a routine of that name, returning the first type) and
+// adds it when its details dialog ends with OK; "Edit ..." and "Delete" act
+// on the selected entry.
 // These change the library at once; OK stores the name typed, which must be
 // able to name the library's code ("<Name>Lib"), and the close box drops it.
 #pragma once

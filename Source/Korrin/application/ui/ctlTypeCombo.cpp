@@ -46,6 +46,7 @@ void ctlTypeCombo::LoadTypes(const QStringList& names)
     m_types.clear();
     m_cmbType->clear();
     m_cmbType->addItems(names);
+    m_listed = static_cast<int>(names.size());
     m_cmbType->setCurrentIndex(m_cmbType->count() > 0 ? 0 : -1);
 }
 
@@ -63,7 +64,7 @@ void ctlTypeCombo::SetAppType(const std::shared_ptr<repType>& type)
 
 void ctlTypeCombo::SetTypePosition(int position)
 {
-    m_cmbType->setCurrentIndex(position >= 1 && position <= m_cmbType->count() ? position - 1 : -1);
+    m_cmbType->setCurrentIndex(position >= 1 && position <= m_listed ? position - 1 : -1);
     // A type the list does not hold shows no name: its name could stand
     // for another type that the list holds.
     if (m_cmbType->currentIndex() < 0)
@@ -77,7 +78,7 @@ int ctlTypeCombo::TypePosition() const
     int index = m_cmbType->currentIndex();
     if (index < 0 || m_cmbType->itemText(index) != m_cmbType->currentText())
         index = m_cmbType->findText(m_cmbType->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    return index + 1;
+    return index < m_listed ? index + 1 : 0;
 }
 
 std::shared_ptr<repType> ctlTypeCombo::AppType() const

@@ -1,7 +1,8 @@
 // The type box: a combo box listing types by name, in the order it was
 // given them (by default the application model's types, or the names of a
 // tool's own types), whose edit field the user can also type into. Entry k
-// (from 0) stands for the k + 1-th type of that list.
+// (from 0) stands for the k + 1-th type of that list; an entry a dialog adds
+// after them (a type it knows by name only) stands for none.
 #pragma once
 
 #include <QStringList>
@@ -51,6 +52,8 @@ signals:
 private:
     QComboBox* m_cmbType;
     std::vector<std::shared_ptr<repType>> m_types;
+    // How many entries the last LoadTypes listed.
+    int m_listed = 0;
 };
 
 } // namespace korrin

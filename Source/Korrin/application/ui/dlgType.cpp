@@ -95,6 +95,9 @@ void dlgType::buildControls()
     m_cmdCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel");
     Place(m_cmdCancel, 120, 3240, 1215, 375);
     m_OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
+    // Enter in the name box confirms the name typed, not the first button
+    // in tab order (Cancel).
+    m_OKButton->setDefault(true);
     Place(m_OKButton, 1440, 3240, 1215, 375);
     m_cmdAdd = Named(new QPushButton(QStringLiteral("Add Value..."), this), "cmdAdd");
     Place(m_cmdAdd, 3000, 3240, 1095, 375);
@@ -253,6 +256,14 @@ void dlgType::okClicked()
     }
     if (!dialog_layout::NameGiven(*m_txtName, QStringLiteral("type")))
         return;
+    if (m_takenNames.contains(m_txtName->text())) {
+        Prompts::Warning(QStringLiteral("A type named \"%1\" already exists.\r\n").arg(m_txtName->text())
+                             + QStringLiteral("Give this type another name."),
+                         dialog_layout::MessageTitle());
+        m_txtName->setFocus(Qt::OtherFocusReason);
+        m_txtName->selectAll();
+        return;
+    }
     const QString kind = m_cmbKind->currentText();
     // The length is checked before anything is written, so a refused OK
     // leaves the type as it was and the dialog open.
@@ -302,10 +313,12 @@ void dlgType::reject()
     QDialog::reject();
 }
 
-bool dlgType::Edit(const std::shared_ptr<repType>& type, QWidget* parent, OriginalTypes original)
+bool dlgType::Edit(const std::shared_ptr<repType>& type, QWidget* parent, OriginalTypes original,
+                   const QStringList& takenNames)
 {
     dlgType dialog(parent);
     dialog.SetAppType(type, original);
+    dialog.SetTakenNames(takenNames);
     DialogRunner::Exec(dialog);
     return !dialog.Canceled();
 }

@@ -5,11 +5,16 @@
 // type of the GUI application's description is shown read-only, unless the
 // caller composes that description (OriginalTypes::Editable).
 //
+// OK is the default button: Enter in a text box confirms what was typed.
+// A caller that keeps type names unique hands the dialog the names of the
+// other types (SetTakenNames); OK then refuses one of them, naming it.
+//
 // The caller sets the type with SetAppType, shows the dialog modally
 // (DialogRunner::Exec) and reads Canceled; Edit does all three.
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <memory>
 
@@ -38,12 +43,15 @@ public:
 
     // Shows `type` in the dialog's fields; OK writes into this same object.
     void SetAppType(const std::shared_ptr<repType>& type, OriginalTypes original = OriginalTypes::ReadOnly);
+    // The names the type may not take (those of the other types); OK
+    // refuses them, compared exactly as type names are looked up.
+    void SetTakenNames(QStringList names) { m_takenNames = std::move(names); }
     // True when the user left other than by OK.
     bool Canceled() const { return m_canceled; }
 
     // Shows the dialog modally on `type`; true when the user pressed OK.
     static bool Edit(const std::shared_ptr<repType>& type, QWidget* parent = nullptr,
-                     OriginalTypes original = OriginalTypes::ReadOnly);
+                     OriginalTypes original = OriginalTypes::ReadOnly, const QStringList& takenNames = {});
 
     // Cancel: the type keeps its fields.
     void reject() override;
@@ -59,6 +67,7 @@ private:
     void setKindFieldsVisible(bool length, bool range, bool values, bool tree);
 
     std::shared_ptr<repType> m_type;
+    QStringList m_takenNames;
     bool m_canceled = false;
 
     QLineEdit* m_txtName = nullptr;
