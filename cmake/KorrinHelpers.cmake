@@ -83,6 +83,9 @@ function(korrin_add_test)
     set(main korrin_testmain)
   endif()
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} ${main} GTest::gtest GTest::gmock)
+  # Eight files a unit: the headers they share are parsed once, while a
+  # change to one test file still recompiles only a few.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ${KORRIN_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
   target_compile_definitions(${T_NAME} PRIVATE
     KORRIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     KORRIN_TEST_PLUGIN_DIR="${KORRIN_PLUGIN_DIR}")

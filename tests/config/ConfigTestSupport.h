@@ -3,6 +3,8 @@
 // case, and builders of a small application description.
 #pragma once
 
+#include "PrintTexts.h"
+
 #include "TestSupport.h"
 
 #include "application/ObjectMapHooks.h"
@@ -24,11 +26,6 @@
 
 #include <ostream>
 
-// Shows texts readably in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace korrin::test {
 

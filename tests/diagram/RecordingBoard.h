@@ -9,6 +9,8 @@
 //   T 20,19 "Main" #000000 bold                  (text)
 #pragma once
 
+#include "PrintTexts.h"
+
 #include "diagram/BoardText.h"
 #include "diagram/IBoard.h"
 
@@ -18,11 +20,6 @@
 #include <numbers>
 #include <ostream>
 
-// Readable test output.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace korrin::test {
 

@@ -5,6 +5,8 @@
 // section kind and elements inside the prechart.
 #pragma once
 
+#include "PrintTexts.h"
+
 #include "PartOrderGraphTestSupport.h"
 
 #include "application/repApplication.h"
@@ -23,11 +25,6 @@
 #include <string>
 #include <vector>
 
-// gtest prints texts as text.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace korrin::test {
 

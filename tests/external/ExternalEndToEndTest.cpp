@@ -35,6 +35,7 @@
 #include "runs/ui/frmExternalManager.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
+#include "PeerWait.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -49,8 +50,6 @@
 
 namespace korrin::test {
 namespace {
-
-constexpr int kWaitMs = 5000;
 
 QByteArray EventText(const char* value, const char* from, const char* to)
 {

@@ -13,6 +13,7 @@
 #include "runs/clsExternalLink.h"
 #include "runs/clsExternalSession.h"
 #include "runs/mgrExternalEventMgr.h"
+#include "PeerWait.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -20,8 +21,6 @@
 
 namespace korrin::test {
 namespace {
-
-constexpr int kWaitMs = 5000;
 
 // The texts peers exchange.
 QByteArray LampOnText(const char* id = "0")

@@ -5,6 +5,8 @@
 // enumerated Color (Red, Green)), and fixture files.
 #pragma once
 
+#include "PrintTexts.h"
+
 #include "FakeTranslation.h"
 #include "TestSupport.h"
 
@@ -31,11 +33,6 @@
 
 #include <ostream>
 
-// Shows texts readably in failure messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace korrin::test {
 

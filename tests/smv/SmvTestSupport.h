@@ -6,6 +6,8 @@
 // without prechart, running copies and scopes.
 #pragma once
 
+#include "PrintTexts.h"
+
 #include "PrimitivesTestSupport.h"
 
 #include "application/repFuncLib.h"
@@ -26,11 +28,6 @@
 
 #include <ostream>
 
-// Texts and lists of texts in failure messages, as texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace korrin::test {
 

@@ -1,6 +1,8 @@
 // Test files as UTF-8 text, and documents made from text.
 #pragma once
 
+#include "PrintTexts.h"
+
 #include "XmlUtil.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +15,6 @@
 
 #include <ostream>
 
-// Texts show as texts in the tests' failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace korrin::test {
 

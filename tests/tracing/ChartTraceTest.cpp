@@ -2,6 +2,7 @@
 // element each click traces, the questions it asks (answered by a scripted
 // User Call presenter), its end messages, the loop stack and Trace from
 // Cursor with its refusals.
+#include "PrintTexts.h"
 #include "PrimitivesTestSupport.h"
 
 #include "model/repCondition.h"
@@ -15,11 +16,6 @@
 #include <functional>
 #include <map>
 
-// Readable failures of texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace korrin::test {
 namespace {
