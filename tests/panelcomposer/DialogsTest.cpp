@@ -442,13 +442,13 @@ TEST_F(ComposerDialogTest, ObjectDialogOkRefusesAnIdThatIsNoWholeNumberAndAsksAb
 }
 
 // The fields named after the description file's fields say in a tool tip
-// what they hold; the control's box is labelled in this platform's words.
+// what they hold; the labels keep their names.
 TEST_F(ComposerDialogTest, ObjectDialogFieldsSayWhatTheyHold)
 {
     dlgAppObject dialog(app);
     dialog.SetAppObject(boundObject(QStringLiteral("btnOn"), -1));
     dialog.show();
-    EXPECT_EQ(Child<QLabel>(dialog, QStringLiteral("Label3"))->text(), "Control:");
+    EXPECT_EQ(Child<QLabel>(dialog, QStringLiteral("Label3"))->text(), "VB Control:");
     EXPECT_EQ(Child<QLabel>(dialog, QStringLiteral("Label4"))->text(), "Indx:");
     EXPECT_EQ(Child<QCheckBox>(dialog, QStringLiteral("chkExpLayout"))->text(), "Exports layout");
     const struct {

@@ -99,7 +99,7 @@ void dlgAppObject::buildControls()
     Place(m_txtID, 2460, 120, 735, 315);
     m_chkExpLayout = Named(new QCheckBox(QStringLiteral("Exports layout"), this), "chkExpLayout");
     Place(m_chkExpLayout, 3360, 150, 1575, 255);
-    auto* controlLabel = Named(new QLabel(QStringLiteral("Control:"), this), "Label3");
+    auto* controlLabel = Named(new QLabel(QStringLiteral("VB Control:"), this), "Label3");
     Place(controlLabel, 5040, 150, 975, 255);
     m_txtControl = Named(new QLineEdit(this), "txtControl");
     m_txtControl->setReadOnly(true);
