@@ -86,6 +86,11 @@ function(korrin_add_test)
   # Eight files a unit: the headers they share are parsed once, while a
   # change to one test file still recompiles only a few.
   set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ${KORRIN_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  # A test fixture in an anonymous namespace is right in a test file; GCC
+  # warns about it only because the unit includes the file.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_compile_definitions(${T_NAME} PRIVATE
     KORRIN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     KORRIN_TEST_PLUGIN_DIR="${KORRIN_PLUGIN_DIR}")
