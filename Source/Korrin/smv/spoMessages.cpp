@@ -98,7 +98,7 @@ bool spoMessages::isConcrete(const repMessage& message)
 
 const spoMessageList& spoMessages::concreteMessages(spoMessageList& scratch)
 {
-    const spoData& data = Singletons::Get<spoData>();
+    const spoData& data = spoScope::Data();
     if (const spoMessageList* kept = data.BatchConcreteMessages())
         return *kept;
     collect(scratch, [](const repMessage& m) { return isConcrete(m); });
@@ -195,7 +195,7 @@ void spoMessages::appendEvents(QStringList& names, const repMessage& message, co
 
 QStringList spoMessages::GetEventNames(const repLSC* chart, bool withTick)
 {
-    spoData& data = Singletons::Get<spoData>();
+    spoData& data = spoScope::Data();
     if (!chart && data.EventNames() > 0)
         return data.CachedEventNames();
     const spoData::Batch batch;
@@ -300,7 +300,7 @@ std::shared_ptr<repMessage> spoMessages::GetMessageByEventName(const QString& ev
 
 QString spoMessages::OnlyEvent(const QString& eventName)
 {
-    const spoData& data = Singletons::Get<spoData>();
+    const spoData& data = spoScope::Data();
     if (const QString* kept = data.BatchOnlyEvent(eventName))
         return *kept;
     QStringList terms;

@@ -13,6 +13,7 @@
 #include "spoVars.h"
 
 #include "application/IAppObject.h"
+#include "core/Singletons.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/repCondition.h"

@@ -55,7 +55,7 @@ void spoVars::GetVariables(spoVariableList& variables)
 
 void spoVars::GetVariableValues(const repVariable& variable, spoVariableList& values)
 {
-    const spoData& data = Singletons::Get<spoData>();
+    const spoData& data = spoScope::Data();
     if (const spoVariableList* kept = data.BatchVariableValues(variable)) {
         for (int i = 0; i < kept->Count(); ++i)
             values.Add(kept->Key(i), kept->Item(i));

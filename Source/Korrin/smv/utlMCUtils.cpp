@@ -21,6 +21,7 @@
 #include "application/repProperty.h"
 #include "application/repType.h"
 #include "application/utlConfigHandler.h"
+#include "core/Singletons.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/repAssignment.h"
@@ -224,7 +225,7 @@ std::vector<std::shared_ptr<IAppObject>> utlMCUtils::ModelObjects()
 
 bool utlMCUtils::PropUsedInSpec(const IAppObject& object, const repProperty& property)
 {
-    const spoData& data = Singletons::Get<spoData>();
+    const spoData& data = spoScope::Data();
     QSet<QString> scratch;
     const QSet<QString>* keys = data.BatchPropertiesInUse();
     if (!keys) {

@@ -21,6 +21,7 @@
 #include "application/repProperty.h"
 #include "application/repType.h"
 #include "application/utlConfigHandler.h"
+#include "core/Singletons.h"
 #include "model/ElementKinds.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
