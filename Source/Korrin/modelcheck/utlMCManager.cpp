@@ -259,14 +259,14 @@ std::shared_ptr<clsRunEvent> utlMCManager::GetEvent(int index) const
         if (evnt->Name() != TickEvent())
             return nullptr;
         const std::shared_ptr<repClock> clock = Singletons::Get<repRepository>().Clock();
-        event->SetEventKind(clsRunEvent::kSend);
+        event->SetEventKind(MessageEvent::Send);
         event->SetFromObj(clock);
         event->SetToObj(clock);
         event->SetToProperty(clock->AppProperty(1));
         event->SetValue(QStringLiteral("Tick"));
         return event;
     }
-    event->SetEventKind(evnt->EventKind());
+    event->SetEventKind(evnt->Event());
     event->SetFromObj(clsRunEvent::EventObject(msg->FromInst()));
     event->SetToObj(clsRunEvent::EventObject(msg->ToInst()));
     if (msg->ToProperty())

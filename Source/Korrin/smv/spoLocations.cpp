@@ -188,7 +188,7 @@ void spoLocations::ForEachEventLocation(
         for (int order = std::max(GetFirstMain(instance), 1); order <= instance.Locations(); ++order) {
             const auto location = instance.Location(order);
             const auto message = location ? std::dynamic_pointer_cast<repMessage>(location->LSCElem()) : nullptr;
-            if (!message || message->Kind() != LSCKind::Message)
+            if (!message || message->ElemKind() != ElementKind::Message)
                 continue;
             const bool sends = message->FromInst() && message->FromInst()->IDText() == instance.IDText();
             for (const QString& event :

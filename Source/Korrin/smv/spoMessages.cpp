@@ -52,7 +52,7 @@ template <class Keep>
 void spoMessages::collect(spoMessageList& messages, Keep keep)
 {
     ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
-        const auto message = element->Kind() == LSCKind::Message ? std::dynamic_pointer_cast<repMessage>(element)
+        const auto message = element->ElemKind() == ElementKind::Message ? std::dynamic_pointer_cast<repMessage>(element)
                                                                   : nullptr;
         if (!message)
             return;
@@ -149,7 +149,7 @@ void spoMessages::GetSymbolicMessagesByVar(const repVariable& variable, spoMessa
     const QString name = variable.Name();
     for (int d = 1; d <= chart->Elements(); ++d) {
         const auto message = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
-        if (!message || message->Kind() != LSCKind::Message)
+        if (!message || message->ElemKind() != ElementKind::Message)
             continue;
         const auto own = message->Variable();
         if ((own && own->Name() == name) || callsWithParameterNamed(*message, name))

@@ -101,7 +101,7 @@ int spoSMVTrans::leaveTarget(const std::shared_ptr<repSubLSC>& owner, const repI
     if (!owner)
         return spoLocations::GetLastLocation(instance, chart, false);
     std::shared_ptr<repSubChartEnd> end = owner->ChartEnd();
-    if (owner->Kind() == LSCKind::IfThen) {
+    if (owner->ElemKind() == ElementKind::IfThen) {
         if (const auto otherwise = chart.GetElseSubLSC(*owner))
             end = otherwise->ChartEnd();
     }
@@ -316,7 +316,7 @@ void spoSMVTrans::endClauses(QStringList& clauses, const repSubChartEnd& end, co
     case LSCKind::Else: {
         // The then part of an if-then with an else jumps over the else part.
         int target = k + 1;
-        if (owner->Kind() == LSCKind::IfThen) {
+        if (owner->ElemKind() == ElementKind::IfThen) {
             if (const auto otherwise = chart.GetElseSubLSC(*owner); otherwise && otherwise->ChartEnd())
                 target = place(*otherwise->ChartEnd(), instance) + 1;
         }

@@ -219,7 +219,7 @@ std::vector<spoVars::LoopCounter> spoVars::GetLoopCounters()
     QSet<QString> names;
     ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
         const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
-        if (!loop || loop->Kind() != LSCKind::SubChart)
+        if (!loop || loop->ElemKind() != ElementKind::SubChart)
             return;
         const QString name = spoNames::GetNameLoopVariable(*loop);
         if (name.isEmpty() || names.contains(name))

@@ -60,7 +60,7 @@ std::optional<int> traceCountOf(const QString& text)
 
 bool traceIsLoop(const ILSCElement& element)
 {
-    return element.Kind() == LSCKind::SubChart;
+    return element.ElemKind() == ElementKind::SubChart;
 }
 
 } // namespace
@@ -295,8 +295,8 @@ void mgrChartTraceMgr::hideElement(const std::shared_ptr<ILSCElement>& element)
                 gui.ClearObject(*obj);
             // Playing the message marked it as performed; the trace's
             // highlight alone shows where the trace stands.
-            if (msg->ExecMode() != 0) {
-                msg->SetExecMode(0);
+            if (msg->Mark() != ExecMark::Rest) {
+                msg->SetMark(ExecMark::Rest);
                 if (m_lsc)
                     m_lsc->NotifyLSCUpdated();
             }
@@ -422,7 +422,7 @@ std::shared_ptr<repSubLSC> mgrChartTraceMgr::leaveConstruct(const std::shared_pt
     if (!construct)
         return nullptr;
     auto elsePart = [this](const std::shared_ptr<repSubLSC>& c) -> std::shared_ptr<repSubLSC> {
-        return c->Kind() == LSCKind::IfThen ? m_lsc->GetElseSubLSC(*c) : nullptr;
+        return c->ElemKind() == ElementKind::IfThen ? m_lsc->GetElseSubLSC(*c) : nullptr;
     };
     // Leaving a then-part also skips its else part.
     if (auto e = elsePart(construct))
@@ -476,7 +476,7 @@ void mgrChartTraceMgr::findNextElement()
         m_nextPos = 0;
         return;
     }
-    if (element->Kind() == LSCKind::Condition) {
+    if (element->ElemKind() == ElementKind::Condition) {
         const auto condition = std::dynamic_pointer_cast<repCondition>(element);
         if (condition && !conditionHolds(*condition, QStringLiteral("Does the Condition hold ?"))) {
             if (condition->Temperature() == Temperature::Cold) {
