@@ -96,18 +96,18 @@ void repLSC::DeleteElement(const std::shared_ptr<ILSCElement>& element, const st
     if (!element)
         return;
     const auto by = initiator ? initiator : element;
-    switch (element->Kind()) {
-    case LSCKind::Message:
-    case LSCKind::Condition:
-    case LSCKind::Assignment:
+    switch (element->ElemKind()) {
+    case ElementKind::Message:
+    case ElementKind::Condition:
+    case ElementKind::Assignment:
         deleteSimpleElement(element, by);
         break;
-    case LSCKind::SubChart:
-    case LSCKind::Else:
-    case LSCKind::PreChart:
+    case ElementKind::SubChart:
+    case ElementKind::Else:
+    case ElementKind::PreChart:
         deleteConstruct(std::dynamic_pointer_cast<repSubLSC>(element), by);
         break;
-    case LSCKind::IfThen: {
+    case ElementKind::IfThen: {
         auto ifThen = std::dynamic_pointer_cast<repSubLSC>(element);
         if (!ifThen)
             return;

@@ -214,20 +214,20 @@ void spoSMVTrans::LocationTransitionCoordinated(const repInstance& instance, con
         QString clause;
         QString skip;
         const auto construct = std::dynamic_pointer_cast<repSubLSC>(element);
-        switch (element->Kind()) {
-        case LSCKind::Message:
+        switch (element->ElemKind()) {
+        case ElementKind::Message:
             if (const auto message = std::dynamic_pointer_cast<repMessage>(element);
                 message && message->IsSynchronous() && sentBy(*message, module))
                 clause = head + withModule(place(*message, *module) + 1) + next;
             break;
-        case LSCKind::Condition:
+        case ElementKind::Condition:
             if (element->InstanceParticipates(*module)) {
                 if (const QString terms = modulePast(*element); !terms.isEmpty())
                     clause = head + terms + next;
             }
             break;
-        case LSCKind::IfThen:
-        case LSCKind::SubChart: {
+        case ElementKind::IfThen:
+        case ElementKind::SubChart: {
             if (!construct || !construct->InstanceParticipates(*module))
                 break;
             if (const QString terms = modulePast(*element); !terms.isEmpty())
@@ -244,7 +244,7 @@ void spoSMVTrans::LocationTransitionCoordinated(const repInstance& instance, con
                        QString::number(place(*end, instance) + 1) + kSkipClose;
             break;
         }
-        case LSCKind::SubChartEnd: {
+        case ElementKind::SubChartEnd: {
             const auto end = std::dynamic_pointer_cast<repSubChartEnd>(element);
             const auto owner = end ? end->OwnerSubLSC() : nullptr;
             if (!owner || !owner->InstanceParticipates(*module) || placesAt(*module, end->ID(), end->Kind()).empty())

@@ -77,14 +77,14 @@ QSet<QString> propertiesInUse()
             const auto element = location ? location->LSCElem() : nullptr;
             if (!element)
                 continue;
-            switch (element->Kind()) {
-            case LSCKind::Condition:
+            switch (element->ElemKind()) {
+            case ElementKind::Condition:
                 addTested(keys, element.get());
                 break;
-            case LSCKind::IfThen:
+            case ElementKind::IfThen:
                 addTested(keys, chart.Element(element->DisplayOrder() + 1).get());
                 break;
-            case LSCKind::Assignment: {
+            case ElementKind::Assignment: {
                 const auto assignment = std::dynamic_pointer_cast<repAssignment>(element);
                 const auto source = assignment->AppObject();
                 const auto stored = assignment->AppProperty();
