@@ -64,6 +64,8 @@ public:
     {
         return utlMCUtils::GetMessageByEventName(eventName);
     }
+    // The driver's scope is the one the benchmark opened.
+    void FindExistentialAndCopyCharts() override { utlMCUtils::FindExistentialAndCopyCharts(); }
 
 private:
     QString m_runFile;
@@ -105,8 +107,8 @@ void BM_PlayRunAfterSatisfy(benchmark::State& state)
     QTemporaryDir folder;
     // The run cycles through the events of the scope as a satisfy check
     // leaves it.
-    spoData& scope = Singletons::Get<spoData>();
-    scope.Init();
+    spoData scope;
+    const spoScope::Open open(scope);
     utlMCUtils::FindExistentialAndCopyCharts();
     const QStringList names = spoMessages::GetEventNames(nullptr, false);
     QString text = QStringLiteral("<MCRun><MCRunEvents>\n");
@@ -152,8 +154,8 @@ void BM_CutCounterExample(benchmark::State& state)
     const bool random = state.range(0) != 0;
     constexpr int charts = 100;
     buildSatisfyScope(charts);
-    Singletons::Get<spoData>().Init();
     utlSMVTranslation front;
+    front.SetScope(std::make_shared<spoData>());
     front.FindSatisfyExistentialCharts(Singletons::Get<mgrExecutionMgr>().RunningCopies().RegistLSC(1));
 
     QString text = QStringLiteral("-- specification AG (active_Goal = 1 ) is false\n"

@@ -1,6 +1,6 @@
 // The translation of a smart play-out check, as the check after a user
 // event does it through the translation-only driver with the program's
-// defaults: empty the scope, collect the running copies past their
+// defaults: make the check's scope, collect the running copies past their
 // precharts, close over the universal charts, list the model's events, and
 // write the model, its simulation variant and the order file (model.smv,
 // model.smv.sim, model.ord) into the working folder; for 10, 50 and 100
@@ -19,6 +19,7 @@
 
 #include "core/Singletons.h"
 #include "model/ChartHooks.h"
+#include "modelcheck/utlCheckerDriver.h"
 #include "modelcheck/utlTranslationChecker.h"
 #include "WorkingFolder.h"
 #include "playout/mgrExecutionMgr.h"
@@ -46,13 +47,16 @@ void BM_FillScope(benchmark::State& state)
     QTemporaryDir folder;
     WorkingFolder::SetFolders(folder.path(), folder.path());
     utlTranslationChecker check;
-    const spoData& scope = Singletons::Get<spoData>();
     for (auto _ : state)
         check.ComputeSuperStep(QString());
-    state.counters["charts in scope"] = scope.Charts();
-    state.counters["events"] = scope.EventNames();
-    // What was written: a refused check would write nothing.
-    state.counters["model bytes"] = static_cast<double>(QFileInfo(QDir(folder.path()).filePath("model.smv")).size());
+    // The scope of the last check: each check makes its own.
+    const spoData* scope = check.Scope().get();
+    state.counters["charts in scope"] = scope ? scope->Charts() : 0;
+    state.counters["events"] = scope ? scope->EventNames() : 0;
+    // What was written, in the per-user working folder the check writes
+    // into: a refused check would write nothing.
+    state.counters["model bytes"] =
+        static_cast<double>(QFileInfo(QDir(utlCheckerDriver::UserFolder()).filePath("model.smv")).size());
     execution.EndExecution();
     WorkingFolder::SetFolders(QString(), QString());
     Singletons::Release();

@@ -51,6 +51,8 @@ public:
     {
         return utlMCUtils::GetMessageByEventName(eventName);
     }
+    // The fake keeps its scope in the test's open scope.
+    void FindExistentialAndCopyCharts() override { utlMCUtils::FindExistentialAndCopyCharts(); }
 
     const QString& Tag() const { return m_tag; }
 

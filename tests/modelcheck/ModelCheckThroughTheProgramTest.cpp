@@ -76,6 +76,7 @@ public:
     {
         return m_translation.GetMessageByEventName(eventName);
     }
+    void FindExistentialAndCopyCharts() override { m_translation.FindExistentialAndCopyCharts(); }
 
 private:
     // The first four steps, as a driver finishes them until the checker

@@ -6,9 +6,14 @@
 #include "RunsTestSupport.h"
 
 #include "XmlUtil.h"
+#include "model/ElementKinds.h"
+#include "model/repAssignment.h"
+#include "model/repCondition.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
 #include "model/repMethodInfo.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
@@ -99,6 +104,74 @@ TEST_F(RunFileTest, EventsAreWrittenExactlyAndRoundTrip)
     clsRunEvent back;
     ASSERT_EQ(back.ReadText(lone->Text().toUtf8()), QString());
     EXPECT_EQ(back.Text(), lone->Text());
+}
+
+// The named kinds stand for the numbers that files hold and play-out
+// passes: an event kind set by name is written and read back as the file
+// has it, an element's named kind is its code, and a mark set by name is
+// the mode play-out and the drawing read.
+TEST_F(RunFileTest, NamedKindsKeepTheNumbersOfFilesAndPlayOut)
+{
+    const struct {
+        MessageEvent kind;
+        int code;
+        const char* text;
+    } events[] = {
+        {MessageEvent::Send, clsRunEvent::kSend, "<EventKind>Send</EventKind>"},
+        {MessageEvent::Receive, clsRunEvent::kReceive, "<EventKind>Recv</EventKind>"},
+    };
+    EXPECT_EQ(clsRunEvent::kSend, 1);
+    EXPECT_EQ(clsRunEvent::kReceive, 2);
+    for (const auto& e : events) {
+        SCOPED_TRACE(e.text);
+        auto event = PropertyEvent(User(), Lamp(), QStringLiteral("On"));
+        event->SetEventKind(e.kind);
+        EXPECT_EQ(event->EventKind(), e.code);
+        EXPECT_TRUE(event->Text().contains(QLatin1String(e.text))) << event->Text().toStdString();
+        clsRunEvent back;
+        ASSERT_EQ(back.ReadText(event->Text().toUtf8()), QString());
+        EXPECT_EQ(back.Event(), e.kind);
+        EXPECT_EQ(back.EventKind(), e.code);
+    }
+
+    auto construct = std::make_shared<repSubLSC>();
+    construct->SetKind(LSCKind::IfThen);
+    const struct {
+        std::shared_ptr<ILSCElement> element;
+        ElementKind kind;
+        int code;
+    } elements[] = {
+        {std::make_shared<repMessage>(), ElementKind::Message, 1},
+        {std::make_shared<repCondition>(), ElementKind::Condition, 2},
+        {construct, ElementKind::IfThen, 4},
+        {std::make_shared<repSubChartEnd>(), ElementKind::SubChartEnd, 10},
+        {std::make_shared<repAssignment>(), ElementKind::Assignment, 12},
+    };
+    for (const auto& e : elements) {
+        SCOPED_TRACE(e.code);
+        EXPECT_EQ(e.element->ElemKind(), e.kind);
+        EXPECT_EQ(e.element->Kind(), e.code);
+        EXPECT_EQ(Code(e.kind), e.code);
+    }
+    EXPECT_TRUE(LSCKind::IsSubLSCKind(ElementKind::PreChart));
+    EXPECT_FALSE(LSCKind::IsSubLSCKind(ElementKind::SubChartEnd));
+
+    const struct {
+        ExecMark mark;
+        int mode;
+    } marks[] = {
+        {ExecMark::Rest, 0}, {ExecMark::MatchedReceive, 1}, {ExecMark::MatchedSend, 2},
+        {ExecMark::Received, 3}, {ExecMark::NextStep, 4},
+    };
+    repMessage message;
+    repInstance instance;
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.mode);
+        message.SetMark(m.mark);
+        EXPECT_EQ(message.ExecMode(), m.mode);
+        instance.SetExecMode(m.mode);
+        EXPECT_EQ(instance.Mark(), m.mark);
+    }
 }
 
 TEST_F(RunFileTest, ReadingRenumbersAndAppends)

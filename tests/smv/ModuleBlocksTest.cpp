@@ -96,7 +96,8 @@ TEST_F(ModuleBlocksTest, TheCheckWritesEveryModulesBlocksAndNamesPrechartsTheMod
     clsEventLog::Clear();
     utlTranslationChecker check;
     check.ComputeSuperStep(QString());
-    ASSERT_EQ(ScopeNames(), (QStringList{"Heat", "Loop"}));
+    ASSERT_NE(check.Scope(), nullptr);
+    ASSERT_EQ(ScopeNames(*check.Scope()), (QStringList{"Heat", "Loop"}));
     EXPECT_TRUE(m_prompts->Records().empty());
     // The check without a folder of its own writes into the per-user one.
     const QString written = QDir(utlCheckerDriver::UserFolder()).filePath(utlSMVUtils::ModelFileName());
@@ -109,7 +110,10 @@ TEST_F(ModuleBlocksTest, TheCheckWritesEveryModulesBlocksAndNamesPrechartsTheMod
               QStringList{"Model check: the prechart of the chart \"Loop\" holds a loop, an if-then or a subchart, "
                           "which the model cannot pass: the model never completes that prechart, and what the check "
                           "finds says nothing about that chart."});
-    EXPECT_EQ(spoSMVTrans::PrechartsNeverCompleted(), QStringList{"Loop"});
+    {
+        const spoScope::Open checked(*check.Scope());
+        EXPECT_EQ(spoSMVTrans::PrechartsNeverCompleted(), QStringList{"Loop"});
+    }
 
     // A refused translation writes no model (the last one stays as it was)
     // and shows the refusal.

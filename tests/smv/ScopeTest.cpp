@@ -2,7 +2,7 @@
 // their precharts, the universal charts that become relevant (through
 // symbolic instances, empty precharts, messages the scope can send, or a
 // chart appended later in the same pass), the satisfy scope, the scope
-// after a satisfying run, and the global object itself.
+// after a satisfying run, and scopes as objects of their own.
 #include "SmvTestSupport.h"
 
 #include "smv/spoCharts.h"
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(ScopeTest, TheGlobalScopeStoresSlotsAndCountsApartAndGrowsPastAHundred)
+TEST_F(ScopeTest, AScopeStoresSlotsAndCountsApartAndGrowsPastAHundred)
 {
     spoData& data = Data();
     auto chart = Reaction(1, QStringLiteral("R"), QStringLiteral("On"), QStringLiteral("Red"));
@@ -63,8 +63,19 @@ TEST_F(ScopeTest, TheGlobalScopeStoresSlotsAndCountsApartAndGrowsPastAHundred)
     EXPECT_EQ(data.Charts(), 0);
     EXPECT_EQ(data.EventNames(), 0);
     EXPECT_EQ(data.Chart(1), nullptr);
-    // One object for the whole program; released with the others.
-    EXPECT_EQ(&Singletons::Get<spoData>(), &data);
+    // Scopes are objects of their own: one opened over this one sees none
+    // of its charts, and this one is open again when that one closes.
+    data.AddChart(chart, 1);
+    data.SetCharts(1);
+    {
+        spoData other;
+        const spoScope::Open open(other);
+        EXPECT_EQ(&Data(), &other);
+        EXPECT_EQ(spoScope::Charts(), 0);
+        EXPECT_EQ(spoScope::Chart(1), nullptr);
+    }
+    EXPECT_EQ(&Data(), &data);
+    EXPECT_EQ(spoScope::Chart(1), chart);
 }
 
 TEST_F(ScopeTest, RunningCopiesPastTheirPrechartsEnterInCopyOrderAndTheClosureAddsTheRelevantCharts)

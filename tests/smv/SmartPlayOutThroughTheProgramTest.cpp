@@ -31,20 +31,49 @@
 namespace korrin::test {
 namespace {
 
+// The translation-only driver that keeps the scope of each check it makes
+// where the test reads it after the check.
+class KeptScopeChecker : public utlTranslationChecker {
+public:
+    explicit KeptScopeChecker(std::shared_ptr<spoData>& kept) : m_kept(kept) {}
+    QString ComputeSuperStep(const QString& defDirName) override
+    {
+        const QString result = utlTranslationChecker::ComputeSuperStep(defDirName);
+        m_kept = Scope();
+        return result;
+    }
+    QString SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart, bool random) override
+    {
+        const QString result = utlTranslationChecker::SatisfyExistentialLSC(chart, random);
+        m_kept = Scope();
+        return result;
+    }
+
+private:
+    std::shared_ptr<spoData>& m_kept;
+};
+
 class SmartPlayOutThroughTheProgramTest : public SmartPlayOutProgramTest {
 protected:
     void SetUp() override
     {
         SmartPlayOutProgramTest::SetUp();
-        utlMCManager::SetDriver(utlMCManager::kCmuPC, [] { return std::make_unique<utlTranslationChecker>(); });
+        utlMCManager::SetDriver(utlMCManager::kCmuPC, [this] { return std::make_unique<KeptScopeChecker>(m_lastScope); });
     }
     void TearDown() override
     {
         utlMCManager::ResetDrivers();
+        m_lastScope.reset();
         SmartPlayOutProgramTest::TearDown();
     }
-    static spoData& Scope() { return Singletons::Get<spoData>(); }
-    static QStringList ScopeNames()
+    // The scope of the last check; an empty one before the first.
+    spoData& Scope()
+    {
+        if (!m_lastScope)
+            m_lastScope = std::make_shared<spoData>();
+        return *m_lastScope;
+    }
+    QStringList ScopeNames()
     {
         QStringList names;
         for (int i = 1; i <= Scope().Charts(); ++i)
@@ -60,6 +89,8 @@ protected:
     // The model that the last check wrote into the working folder, with
     // the chart blocks of the object modules.
     static QString CheckedModel() { return model_files::Written(QStringLiteral("model.smv")); }
+
+    std::shared_ptr<spoData> m_lastScope;
 };
 
 TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChartsAndPlayOutGoesOn)
@@ -84,6 +115,7 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     // Its event list was made, and every event leads back to its message.
     ASSERT_GT(Scope().EventNames(), 0);
     EXPECT_TRUE(Scope().CachedEventNames().filter(QStringLiteral("_Med_")).isEmpty());
+    const spoScope::Open checked(Scope());
     for (const QString& event : Scope().CachedEventNames())
         EXPECT_NE(utlMCUtils::GetMessageByEventName(event), nullptr) << event.toStdString();
     // The model was written, well formed, with the chart blocks of every

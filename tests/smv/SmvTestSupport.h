@@ -2,7 +2,8 @@
 // with Temp and Power, Lamp with State and the method Switch, H1 of the
 // class Heater) with H2 of the same class, property prefixes as messages
 // show them, the specification's symbol table and play-out's chart sources
-// installed, an empty translation scope, and builders of charts with and
+// installed, an empty translation scope of the test's own, open for the
+// translation's routines, and builders of charts with and
 // without prechart, running copies and scopes.
 #pragma once
 
@@ -25,6 +26,7 @@
 #include "smv/spoData.h"
 
 #include <functional>
+#include <memory>
 
 #include <ostream>
 
@@ -48,15 +50,18 @@ protected:
         m_lamp->GetPropertyByID(1)->SetPrefix(QStringLiteral("State"));
         m_heater->GetPropertyByID(1)->SetPrefix(QStringLiteral("Heat"));
         m_heater->GetPropertyByID(1)->SetAppType(m_symType);
-        Data().Init();
+        m_openScope = std::make_unique<spoScope::Open>(m_scope);
     }
     void TearDown() override
     {
-        Data().Init();
+        m_openScope.reset();
+        m_scope.Init();
         PrimitivesFixture::TearDown();
     }
 
-    static spoData& Data() { return Singletons::Get<spoData>(); }
+    // The open scope: the test's own unless a translation front has opened
+    // the scope of its check.
+    static spoData& Data() { return spoScope::Data(); }
     static clsRunningCopies& Registry() { return Singletons::Get<mgrExecutionMgr>().RunningCopies(); }
 
     // A universal chart numbered n with a prechart over the given objects'
@@ -156,11 +161,12 @@ protected:
         Data().SetCharts(i);
     }
     // The names of the charts in scope, in order.
-    static QStringList ScopeNames()
+    static QStringList ScopeNames() { return ScopeNames(Data()); }
+    static QStringList ScopeNames(const spoData& scope)
     {
         QStringList names;
-        for (int i = 1; i <= Data().Charts(); ++i)
-            names << Data().Chart(i)->Name();
+        for (int i = 1; i <= scope.Charts(); ++i)
+            names << scope.Chart(i)->Name();
         return names;
     }
 
@@ -187,6 +193,10 @@ protected:
     }
 
     std::shared_ptr<repInternalObject> m_h2;
+
+private:
+    spoData m_scope;
+    std::unique_ptr<spoScope::Open> m_openScope;
 };
 
 } // namespace korrin::test

@@ -7,6 +7,8 @@
 // it (dynamic_pointer_cast) only then.
 #pragma once
 
+#include "ElementKinds.h"
+
 #include <memory>
 
 namespace korrin {
@@ -19,8 +21,9 @@ class ILSCElement {
 public:
     virtual ~ILSCElement() = default;
 
-    // The element's kind (LSCKind).
+    // The element's kind (LSCKind), and as a named kind.
     virtual int Kind() const = 0;
+    ElementKind ElemKind() const { return static_cast<ElementKind>(Kind()); }
     // Its row on the diagram.
     virtual int Position() const = 0;
     virtual void SetPosition(int row) = 0;
@@ -49,6 +52,9 @@ public:
     // Display state during play-out (ExecMode); never saved.
     virtual int ExecMode() const = 0;
     virtual void SetExecMode(int mode) = 0;
+    // The same as a named mark.
+    ExecMark Mark() const { return static_cast<ExecMark>(ExecMode()); }
+    void SetMark(ExecMark mark) { SetExecMode(Code(mark)); }
 };
 
 } // namespace korrin

@@ -38,7 +38,7 @@ std::vector<std::shared_ptr<repCondition>> clsLSCAssumption::GetAffectedConditio
         return affected;
     for (int d = 1; d <= m_LSC->Elements(); ++d) {
         auto element = m_LSC->Element(d);
-        if (!element || element->Kind() != LSCKind::Condition)
+        if (!element || element->ElemKind() != ElementKind::Condition)
             continue;
         auto condition = std::dynamic_pointer_cast<repCondition>(element);
         if (condition && condition->UseAssumption())

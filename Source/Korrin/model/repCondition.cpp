@@ -229,7 +229,7 @@ int repCondition::Kind() const
 void repCondition::AddElemLocations()
 {
     const auto owner = OwnerSubLSC();
-    const bool firstOfIfThen = owner && owner->Kind() == LSCKind::IfThen
+    const bool firstOfIfThen = owner && owner->ElemKind() == ElementKind::IfThen
         && owner->DisplayOrder() == m_DisplayOrder - 1;
     if (!firstOfIfThen) {
         const auto self = shared_from_this();

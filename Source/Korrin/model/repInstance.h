@@ -7,6 +7,7 @@
 // its slot (1-based, capacity 500). The chart is a non-owning back-link.
 #pragma once
 
+#include "ElementKinds.h"
 #include "ISymbolic.h"
 #include "IgrpElem.h"
 
@@ -64,6 +65,8 @@ public:
     void SetBindingCondition(const std::shared_ptr<repCondition>& v) { m_BindingCondition = v; }
     int ExecMode() const { return m_ExecMode; }
     void SetExecMode(int v) { m_ExecMode = v; }
+    ExecMark Mark() const { return static_cast<ExecMark>(m_ExecMode); }
+    void SetMark(ExecMark mark) { m_ExecMode = Code(mark); }
 
     bool IsExternal() const;
     // The object is an internal object that contains other internal objects.

@@ -333,7 +333,7 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
         }
         // An element inserted before an element of a construct joins that
         // construct; a prechart always stays at the top level.
-        if (mainOrder && !element->OwnerSubLSC() && element->Kind() != LSCKind::PreChart) {
+        if (mainOrder && !element->OwnerSubLSC() && element->ElemKind() != ElementKind::PreChart) {
             if (auto owner = m_Cursor->InsertOwnerSubLSC()) {
                 element->SetOwnerSubLSC(owner);
                 owner->AddElemInstances(*element);
@@ -538,7 +538,7 @@ int repLSC::GetNextPosition(int kind) const
             return kind == LSCKind::PreChart ? 1 : 2;
         // An else shares the row of what precedes it, and so does the first
         // condition of an if-then.
-        if (kind == LSCKind::Else || (kind == LSCKind::Condition && previous->Kind() == LSCKind::IfThen))
+        if (kind == LSCKind::Else || (kind == LSCKind::Condition && previous->ElemKind() == ElementKind::IfThen))
             return previous->Position();
         return previous->Position() + 1;
     }
@@ -657,7 +657,7 @@ std::shared_ptr<repSubLSC> repLSC::PreChart() const
     if (m_elements.Count() == 0)
         return nullptr;
     auto first = m_elements.Item(1);
-    if (!first || first->Kind() != LSCKind::PreChart)
+    if (!first || first->ElemKind() != ElementKind::PreChart)
         return nullptr;
     return std::dynamic_pointer_cast<repSubLSC>(first);
 }

@@ -43,7 +43,7 @@ void repLSC::DeleteGraphicElem(const std::shared_ptr<IgrpElem>& g, bool redraw)
             break;
         }
         auto previous = m_elements.Item(condition->DisplayOrder() - 1);
-        if (previous && previous->Kind() == LSCKind::IfThen) {
+        if (previous && previous->ElemKind() == ElementKind::IfThen) {
             Prompts::Warning(QStringLiteral("Can't delete first condition in an If construct."), kIllegalOperation);
             return;
         }
@@ -96,18 +96,18 @@ void repLSC::DeleteElement(const std::shared_ptr<ILSCElement>& element, const st
     if (!element)
         return;
     const auto by = initiator ? initiator : element;
-    switch (element->Kind()) {
-    case LSCKind::Message:
-    case LSCKind::Condition:
-    case LSCKind::Assignment:
+    switch (element->ElemKind()) {
+    case ElementKind::Message:
+    case ElementKind::Condition:
+    case ElementKind::Assignment:
         deleteSimpleElement(element, by);
         break;
-    case LSCKind::SubChart:
-    case LSCKind::Else:
-    case LSCKind::PreChart:
+    case ElementKind::SubChart:
+    case ElementKind::Else:
+    case ElementKind::PreChart:
         deleteConstruct(std::dynamic_pointer_cast<repSubLSC>(element), by);
         break;
-    case LSCKind::IfThen: {
+    case ElementKind::IfThen: {
         auto ifThen = std::dynamic_pointer_cast<repSubLSC>(element);
         if (!ifThen)
             return;
@@ -135,7 +135,7 @@ void repLSC::dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool dele
     const bool empty = end && end->Position() == owner->Position() + 1;
     // An if-then that keeps its else stays: deleting it would leave the else
     // without its if-then.
-    const bool keepsElse = owner->Kind() == LSCKind::IfThen && GetElseSubLSC(*owner);
+    const bool keepsElse = owner->ElemKind() == ElementKind::IfThen && GetElseSubLSC(*owner);
     if (empty && deleteWhenEmpty && !keepsElse)
         deleteConstruct(owner, owner);
     else
@@ -178,7 +178,7 @@ void repLSC::deleteSimpleElement(std::shared_ptr<ILSCElement> element, std::shar
     lowerCursor(element->DisplayOrder());
     auto owner = element->OwnerSubLSC();
     if (owner && initiator->ID() == element->ID())
-        dropOrPruneOwner(owner, owner->Kind() != LSCKind::PreChart);
+        dropOrPruneOwner(owner, owner->ElemKind() != ElementKind::PreChart);
 }
 
 void repLSC::deleteForbiddenElement(std::shared_ptr<ILSCElement> element)
@@ -201,7 +201,7 @@ void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_p
     // Contents, nested constructs with theirs.
     for (auto next = m_elements.Item(d + 1); next;) {
         auto owner = next->OwnerSubLSC();
-        if (!owner || owner->ID() != construct->ID() || next->Kind() == LSCKind::SubChartEnd)
+        if (!owner || owner->ID() != construct->ID() || next->ElemKind() == ElementKind::SubChartEnd)
             break;
         DeleteElement(next, initiator);
         auto after = m_elements.Item(d + 1);
@@ -242,7 +242,7 @@ void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_p
     if (endFollows)
         lowerCursor(endOrder);
 
-    if (construct->Kind() == LSCKind::Else) {
+    if (construct->ElemKind() == ElementKind::Else) {
         if (auto ifThen = construct->PrevBrotherLSC())
             ifThen->DeleteUselessInstances();
     }
@@ -265,7 +265,7 @@ void repLSC::DeleteInstance(const repInstance& instance)
     for (int d = 2; d <= m_elements.Count(); ++d) {
         auto e = m_elements.Item(d);
         auto previous = m_elements.Item(d - 1);
-        if (e && previous && e->Kind() == LSCKind::Condition && previous->Kind() == LSCKind::IfThen
+        if (e && previous && e->ElemKind() == ElementKind::Condition && previous->ElemKind() == ElementKind::IfThen
             && e->Instances() == 1 && carries(*e)) {
             Prompts::Warning(
                 QStringLiteral("Can't delete the instance because removing it will delete the condition of an IF construct."),
@@ -303,7 +303,7 @@ void repLSC::DeleteInstance(const repInstance& instance)
         auto e = m_elements.Item(d);
         bool deleted = false;
         if (!e) {
-        } else if (e->Kind() == LSCKind::Message) {
+        } else if (e->ElemKind() == ElementKind::Message) {
             if (e->InstanceParticipates(*removed)) {
                 DeleteElement(e);
                 deleted = true;

@@ -21,7 +21,7 @@ int repSubChartEnd::Kind() const
 void repSubChartEnd::AddElemLocations()
 {
     auto construct = OwnerSubLSC();
-    if (!construct || construct->Kind() == LSCKind::PreChart)
+    if (!construct || construct->ElemKind() == ElementKind::PreChart)
         return;
     auto self = shared_from_this();
     for (int i = 1; i <= construct->Participants(); ++i) {

@@ -134,10 +134,10 @@ void repSubLSC::DeleteInstance(const repInstance& instance)
 
 void repSubLSC::AddElemInstances(const ILSCElement& element)
 {
-    switch (element.Kind()) {
-    case LSCKind::Message:
-    case LSCKind::Condition:
-    case LSCKind::Assignment:
+    switch (element.ElemKind()) {
+    case ElementKind::Message:
+    case ElementKind::Condition:
+    case ElementKind::Assignment:
         // A message lists its sender, then its receiver.
         for (int i = 1; i <= element.Instances(); ++i)
             AddInstance(element.Instance(i));

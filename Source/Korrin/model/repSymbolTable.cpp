@@ -346,7 +346,7 @@ bool chartUses(const repLSC& chart, const repVariable& variable)
         if (const auto message = std::dynamic_pointer_cast<repMessage>(element))
             return message->UsesVariableAnywhere(variable);
         if (const auto construct = std::dynamic_pointer_cast<repSubLSC>(element))
-            return construct->Kind() == LSCKind::SubChart && construct->LoopTimes() == variable.Name();
+            return construct->ElemKind() == ElementKind::SubChart && construct->LoopTimes() == variable.Name();
         const auto owner = std::dynamic_pointer_cast<IContentOwner>(element);
         return element->IsVariableOwner() && owner && owner->UsesVariable(variable) != 0;
     };

@@ -55,6 +55,10 @@ public:
     // The chart message of the driver's translation scope that carries the
     // model event name; null when none does.
     virtual std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) = 0;
+    // Fills the driver's translation scope again with the charts of all
+    // running copies and the first traced chart: after a satisfy check the
+    // copies move on with every event of its run that is played.
+    virtual void FindExistentialAndCopyCharts() = 0;
 };
 
 } // namespace korrin

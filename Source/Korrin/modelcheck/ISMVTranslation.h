@@ -20,6 +20,7 @@ class IStepsProgress;
 class repLSC;
 class repMessage;
 class repProperty;
+class spoData;
 
 class ISMVTranslation {
 public:
@@ -29,11 +30,19 @@ public:
     // front is released.
     virtual IStepsProgress& StepsProgress() = 0;
 
+    // The scope of the check that starts: the front fills and reads this
+    // one from now on, the one before is let go. Fronts that translate
+    // nothing ignore it.
+    virtual void SetScope(std::shared_ptr<spoData> scope) { (void)scope; }
     // Fills the emptied scope for the super-step after an event and returns
     // the number of charts in it; 0 means nothing to check.
     virtual int FindPlayoutCharts() = 0;
     // Fills the emptied scope for satisfying the existential chart.
     virtual void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart) = 0;
+    // Fills the scope again with the charts of all running copies and the
+    // first traced chart, as the run of a satisfy check moves them on;
+    // returns the number of charts in it.
+    virtual int FindExistentialAndCopyCharts() { return 0; }
 
     // "active_A = 1 | active_B = 1 ": true when some chart in scope is
     // active; empty for an empty scope.

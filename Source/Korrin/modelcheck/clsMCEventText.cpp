@@ -8,7 +8,6 @@
 #include "core/Singletons.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
-#include "smv/utlMCUtils.h"
 
 #include <QRegularExpression>
 
@@ -19,7 +18,7 @@ QString clsMCEventText::ModelLine(const clsMCRunEvent& evnt)
     return QStringLiteral("%1 (%2)").arg(evnt.Name()).arg(evnt.EventKind());
 }
 
-QString clsMCEventText::Describe(const clsMCRunEvent& evnt)
+QString clsMCEventText::Describe(const clsMCRunEvent& evnt, const MessageLookup& lookup)
 {
     const QString model = ModelLine(evnt);
     // A message's event: <prefix>_<value>_<sender ID>_<receiver ID>_<s|r>.
@@ -38,7 +37,7 @@ QString clsMCEventText::Describe(const clsMCRunEvent& evnt)
     const QString head = parts.captured(1);
     QString property;
     QString value;
-    const std::shared_ptr<repMessage> message = utlMCUtils::GetMessageByEventName(evnt.Name());
+    const std::shared_ptr<repMessage> message = lookup ? lookup(evnt.Name()) : nullptr;
     const std::shared_ptr<repProperty> changed = message ? message->ToProperty() : nullptr;
     if (changed && head.startsWith(changed->Prefix() + QLatin1Char('_'))) {
         property = changed->Name();

@@ -9,16 +9,23 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace korrin {
 
 class clsMCRunEvent;
+class repMessage;
 
 class clsMCEventText {
 public:
     // The model's line: the name, " (", the kind as a number and ")".
     static QString ModelLine(const clsMCRunEvent& evnt);
+    // The chart message that carries a model event name, as the check's
+    // driver finds it in its translation scope; null when none does.
+    using MessageLookup = std::function<std::shared_ptr<repMessage>(const QString& eventName)>;
     // The log's line for the event.
-    static QString Describe(const clsMCRunEvent& evnt);
+    static QString Describe(const clsMCRunEvent& evnt, const MessageLookup& lookup);
 };
 
 } // namespace korrin

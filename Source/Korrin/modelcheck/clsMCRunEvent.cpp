@@ -23,7 +23,7 @@ QString clsMCRunEvent::LoadXML(const QDomElement& element)
     const QDomElement origID = xml::FirstDescendant(element, kMCOrigIDTag);
     if (kind.isNull() || name.isNull() || origID.isNull())
         return QStringLiteral("An event of the run lacks EventKind, Name or LSCOrigID.");
-    m_eventKind = kind.text() == kMCSendText ? kSend : kReceive;
+    SetEventKind(kind.text() == kMCSendText ? MessageEvent::Send : MessageEvent::Receive);
     m_name = name.text();
     m_lscOrigID = origID.text();
     return QString();
@@ -32,7 +32,7 @@ QString clsMCRunEvent::LoadXML(const QDomElement& element)
 QDomElement clsMCRunEvent::SaveXML(QDomDocument& doc) const
 {
     QDomElement evnt = doc.createElement(QStringLiteral("MCRunEvent"));
-    xml::AppendText(doc, evnt, kMCEventKindTag, m_eventKind == kSend ? kMCSendText : QStringLiteral("Recv"));
+    xml::AppendText(doc, evnt, kMCEventKindTag, Event() == MessageEvent::Send ? kMCSendText : QStringLiteral("Recv"));
     xml::AppendText(doc, evnt, kMCNameTag, m_name);
     xml::AppendText(doc, evnt, kMCOrigIDTag, m_lscOrigID);
     return evnt;

@@ -5,6 +5,8 @@
 // and LSCOrigID, which is carried through and never used.
 #pragma once
 
+#include "model/ElementKinds.h"
+
 #include <QString>
 
 class QDomDocument;
@@ -14,8 +16,9 @@ namespace korrin {
 
 class clsMCRunEvent {
 public:
-    static constexpr int kSend = 1;
-    static constexpr int kReceive = 2;
+    // The kinds as the run file's readers number them (MessageEvent).
+    static constexpr int kSend = Code(MessageEvent::Send);
+    static constexpr int kReceive = Code(MessageEvent::Receive);
 
     QString LSCOrigID() const { return m_lscOrigID; }
     void SetLSCOrigID(const QString& id) { m_lscOrigID = id; }
@@ -23,6 +26,9 @@ public:
     void SetName(const QString& name) { m_name = name; }
     int EventKind() const { return m_eventKind; }
     void SetEventKind(int kind) { m_eventKind = kind; }
+    // The same as a named kind.
+    MessageEvent Event() const { return static_cast<MessageEvent>(m_eventKind); }
+    void SetEventKind(MessageEvent kind) { m_eventKind = Code(kind); }
 
     // Reads an MCRunEvent element (whatever its tag): the text of the first
     // EventKind below it, exactly "Send", gives a send event and any other

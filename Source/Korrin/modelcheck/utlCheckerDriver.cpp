@@ -148,11 +148,24 @@ bool utlCheckerDriver::prepare(const QString& folder)
     return true;
 }
 
+void utlCheckerDriver::newScope()
+{
+    m_scope = std::make_shared<spoData>();
+    front().SetScope(m_scope);
+}
+
+void utlCheckerDriver::FindExistentialAndCopyCharts()
+{
+    if (!m_scope)
+        newScope();
+    front().FindExistentialAndCopyCharts();
+}
+
 template <class Steps>
 bool utlCheckerDriver::translate(Steps steps)
 {
     try {
-        const spoData::Batch batch;
+        const spoData::Batch batch(*m_scope);
         return steps();
     } catch (const spoRefusal& refusal) {
         fail(refusal.Message());
@@ -163,7 +176,7 @@ bool utlCheckerDriver::translate(Steps steps)
 QString utlCheckerDriver::superStepCheck(const QString& defDirName)
 {
     m_failure = Failure::Unreported;
-    Singletons::Get<spoData>().Init();
+    newScope();
     bool empty = false;
     const bool written = translate([&] {
         empty = front().FindPlayoutCharts() == 0;
@@ -181,7 +194,7 @@ QString utlCheckerDriver::superStepCheck(const QString& defDirName)
 QString utlCheckerDriver::satisfyCheck(const std::shared_ptr<repLSC>& chart, int analysis, const QString& folder)
 {
     m_failure = Failure::Unreported;
-    Singletons::Get<spoData>().Init();
+    newScope();
     const bool written = translate([&] {
         if (!prepare(folder))
             return false;

@@ -50,6 +50,7 @@ class QEventLoop;
 namespace korrin {
 
 class ISMVTranslation;
+class spoData;
 
 class utlCheckerDriver : public QObject, public IModelChecker {
     Q_OBJECT
@@ -119,6 +120,7 @@ public:
     bool Polling() const { return m_timer.isActive(); }
     // A failure the driver warned about, or Cancel.
     Failure LastFailure() const override { return m_failure; }
+    void FindExistentialAndCopyCharts() override;
 
 signals:
     // After each poll of a waiting check, the last one included.
@@ -143,8 +145,8 @@ protected:
     // when it has one.
     virtual void poll() = 0;
 
-    // A check for the super-step after an event: the scope emptied and
-    // filled; "" when it holds no chart; else the model written into the
+    // A check for the super-step after an event: a scope of its own made
+    // (newScope) and filled; "" when it holds no chart; else the model written into the
     // working folder `defDirName` (empty: the program's) and the checker
     // run. The progress dialog starts once there is something to check.
     QString superStepCheck(const QString& defDirName);
@@ -165,6 +167,9 @@ protected:
 
     // Finishes the progress dialog's current step with success.
     void stepDone();
+    // Makes the translation scope of a check that starts and hands it to
+    // the front; the scope of the check before is let go.
+    void newScope();
 
     // Deletes the answers of an earlier check from the checker's folder and
     // copies each (source, name) pair in as that name, then tests that they
@@ -215,6 +220,8 @@ private:
     bool m_done = false;
     Failure m_failure = Failure::Unreported;
     bool m_polling = false;
+    // The translation scope of the current check (newScope).
+    std::shared_ptr<spoData> m_scope;
     QTimer m_timer;
     QEventLoop* m_loop = nullptr;
     // The size of each answer at the previous poll.

@@ -26,7 +26,6 @@
 #include "model/repRepository.h"
 #include "model/repVariable.h"
 #include "runs/clsRunEvent.h"
-#include "smv/utlMCUtils.h"
 
 #include <QCoreApplication>
 
@@ -192,7 +191,11 @@ void utlMCManager::SatisfyLSC(bool random)
     // does not load.
     keepRun(result, random);
     if (m_run && m_options.logEvents)
-        m_run->LogRun(&clsMCEventText::Describe);
+        m_run->LogRun([this](const clsMCRunEvent& evnt) {
+            return clsMCEventText::Describe(evnt, [this](const QString& name) {
+                return m_checker->GetMessageByEventName(name);
+            });
+        });
     if (!m_run) {
         warn(QStringLiteral("LSC cannot be satisfied!"));
         return;
@@ -234,9 +237,12 @@ std::shared_ptr<repMessage> utlMCManager::GetMessage(const clsMCRunEvent& evnt) 
 {
     // After a satisfy check the copies move on with every event played, so
     // each lookup sees them as they are now.
+    // The driver's scope is the check's: it maps the run's names back.
+    if (!m_checker)
+        return nullptr;
     if (m_checkKind == kSatisfyCheck)
-        utlMCUtils::FindExistentialAndCopyCharts();
-    return utlMCUtils::GetMessageByEventName(evnt.Name());
+        m_checker->FindExistentialAndCopyCharts();
+    return m_checker->GetMessageByEventName(evnt.Name());
 }
 
 std::shared_ptr<clsRunEvent> utlMCManager::GetEvent(int index) const
@@ -253,14 +259,14 @@ std::shared_ptr<clsRunEvent> utlMCManager::GetEvent(int index) const
         if (evnt->Name() != TickEvent())
             return nullptr;
         const std::shared_ptr<repClock> clock = Singletons::Get<repRepository>().Clock();
-        event->SetEventKind(clsRunEvent::kSend);
+        event->SetEventKind(MessageEvent::Send);
         event->SetFromObj(clock);
         event->SetToObj(clock);
         event->SetToProperty(clock->AppProperty(1));
         event->SetValue(QStringLiteral("Tick"));
         return event;
     }
-    event->SetEventKind(evnt->EventKind());
+    event->SetEventKind(evnt->Event());
     event->SetFromObj(clsRunEvent::EventObject(msg->FromInst()));
     event->SetToObj(clsRunEvent::EventObject(msg->ToInst()));
     if (msg->ToProperty())

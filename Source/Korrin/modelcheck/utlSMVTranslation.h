@@ -4,8 +4,11 @@
 // progress dialog of a query object (utlMCUtils), made when first asked
 // for and ended when the front is released.
 //
-// The scope is one global object: a front fills it for its check, and the
-// model-check manager reads it again when it plays the run.
+// The front holds the scope of its driver's check (spoData), the one the
+// driver makes for each check (SetScope), and opens it for the
+// translation's routines around every request, so the model-check manager
+// reads the same scope through the driver when it plays the run. A front
+// that was handed no scope works on the scope its caller opened.
 #pragma once
 
 #include "ISMVTranslation.h"
@@ -14,6 +17,7 @@
 
 namespace korrin {
 
+class spoData;
 class utlMCUtils;
 class utlSMVUtils;
 
@@ -25,8 +29,10 @@ public:
     utlSMVTranslation& operator=(const utlSMVTranslation&) = delete;
 
     IStepsProgress& StepsProgress() override;
+    void SetScope(std::shared_ptr<spoData> scope) override;
     int FindPlayoutCharts() override;
     void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart) override;
+    int FindExistentialAndCopyCharts() override;
     QString ActiveChartsFormula() const override;
     QString PrechartsFormula() const override;
     bool PropUsedInSpec(const IAppObject& object, const repProperty& property) const override;
@@ -43,6 +49,7 @@ public:
     QString BuildOrder(const QString& fileName) override;
 
 private:
+    std::shared_ptr<spoData> m_scope;
     std::unique_ptr<utlMCUtils> m_queries;
     std::unique_ptr<utlSMVUtils> m_writer;
 };

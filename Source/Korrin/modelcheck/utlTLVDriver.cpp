@@ -93,9 +93,9 @@ QList<utlTLVDriver::ScriptEvent> utlTLVDriver::scriptEvents()
         if (name == utlMCManager::TickEvent())
             continue;
         if (name.endsWith(QLatin1String("_s")))
-            events.append({name, clsMCRunEvent::kSend});
+            events.append({name, MessageEvent::Send});
         else if (name.endsWith(QLatin1String("_r")))
-            events.append({name, clsMCRunEvent::kReceive});
+            events.append({name, MessageEvent::Receive});
     }
     return events;
 }

@@ -25,6 +25,8 @@
 
 #include "utlCheckerDriver.h"
 
+#include "model/ElementKinds.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -60,8 +62,7 @@ protected:
     // An event of the scope that gets a block in a proof script.
     struct ScriptEvent {
         QString name;
-        // clsMCRunEvent::kSend or kReceive.
-        int kind = 0;
+        MessageEvent kind = MessageEvent::Send;
     };
     // The scope's event names but the clock tick, in the model's order,
     // each ending in "_s" or "_r".

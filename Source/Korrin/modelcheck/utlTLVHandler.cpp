@@ -46,7 +46,7 @@ QString utlTLVHandler::BuildProofXML(const QString& fileName)
                          from ? from->AppObjectID() : QString(),
                          to ? to->AppObjectID() : QString(),
                          msg->ToProperty() ? QString::number(msg->ToProperty()->ID()) : QString()};
-        const QString kind = event.kind == clsMCRunEvent::kSend ? QStringLiteral("Send") : QStringLiteral("Recv");
+        const QString kind = event.kind == MessageEvent::Send ? QStringLiteral("Send") : QStringLiteral("Recv");
         blocks << Block(event.name, QStringLiteral("RunEvent"),
                         {QStringLiteral("Print\"         <ID>\", j,\"</ID> \\n\";"),
                          PrintField(QStringLiteral("         <Value>"), block.value, QStringLiteral("</Value> \\n")),
@@ -70,7 +70,7 @@ const utlTLVHandler::EventBlock* utlTLVHandler::blockOf(const clsRunEvent& event
     const QString to = event.ToObj() ? event.ToObj()->ID() : QString();
     const QString property = event.ToProperty() ? QString::number(event.ToProperty()->ID()) : QString();
     for (const EventBlock& block : m_blocks) {
-        if (block.kind == event.EventKind() && block.value == event.Value() && block.from == from
+        if (block.kind == event.Event() && block.value == event.Value() && block.from == from
             && block.to == to && block.property == property)
             return &block;
     }
@@ -93,7 +93,7 @@ std::shared_ptr<clsMCRun> utlTLVHandler::CreateRunFromFile(const QString& fileNa
     for (int i = 1; i <= printed.RunEvents(); ++i) {
         const std::shared_ptr<clsRunEvent> event = printed.RunEvent(i);
         auto evnt = std::make_shared<clsMCRunEvent>();
-        evnt->SetEventKind(event->EventKind());
+        evnt->SetEventKind(event->Event());
         // The run document numbers its events from 1 in order, as the
         // script's count j does.
         evnt->SetLSCOrigID(QString::number(event->ID()));

@@ -44,7 +44,7 @@ private:
     // The fields a block prints, and the event it stands for.
     struct EventBlock {
         QString name;
-        int kind = 0;
+        MessageEvent kind = MessageEvent::Send;
         QString value;
         QString from;
         QString to;

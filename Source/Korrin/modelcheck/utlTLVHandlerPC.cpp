@@ -29,7 +29,7 @@ QString utlTLVHandlerPC::BuildNewProofXML(const QString& fileName)
 {
     QList<QStringList> blocks;
     for (const ScriptEvent& event : scriptEvents()) {
-        const QString kind = event.kind == clsMCRunEvent::kSend ? QStringLiteral("Send") : QStringLiteral("Recv");
+        const QString kind = event.kind == MessageEvent::Send ? QStringLiteral("Send") : QStringLiteral("Recv");
         blocks << Block(event.name, QStringLiteral("MCRunEvent"),
                         {PrintField(QStringLiteral("         <EventKind>"), kind, QStringLiteral("</EventKind> \\n")),
                          PrintField(QStringLiteral("         <Name>"), event.name, QStringLiteral("</Name> \\n")),

@@ -20,8 +20,7 @@ utlTranslationChecker::~utlTranslationChecker() = default;
 
 QString utlTranslationChecker::ComputeSuperStep(const QString& defDirName)
 {
-    Singletons::Get<spoData>().Init();
-    const spoData::Batch batch;
+    const spoData::Batch batch(newScope());
     if (m_front->FindPlayoutCharts() == 0)
         return QString();
     writeModel(defDirName, kSuperStep);
@@ -30,8 +29,7 @@ QString utlTranslationChecker::ComputeSuperStep(const QString& defDirName)
 
 QString utlTranslationChecker::SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart, bool random)
 {
-    Singletons::Get<spoData>().Init();
-    const spoData::Batch batch;
+    const spoData::Batch batch(newScope());
     m_front->FindSatisfyExistentialCharts(chart);
     writeModel(QString(), random ? kSatisfyAny : kSatisfyCurrent);
     return kModelcheckerFailure;
@@ -55,6 +53,18 @@ void utlTranslationChecker::writeModel(const QString& folder, int analysis)
     } catch (const spoRefusal& refusal) {
         Prompts::Warning(refusal.Message(), QCoreApplication::applicationName());
     }
+}
+
+spoData& utlTranslationChecker::newScope()
+{
+    m_scope = std::make_shared<spoData>();
+    m_front->SetScope(m_scope);
+    return *m_scope;
+}
+
+void utlTranslationChecker::FindExistentialAndCopyCharts()
+{
+    m_front->FindExistentialAndCopyCharts();
 }
 
 std::shared_ptr<clsMCRun> utlTranslationChecker::CreateRunFromFile(const QString& fileName,

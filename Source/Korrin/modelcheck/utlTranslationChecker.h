@@ -1,6 +1,7 @@
 // A driver that translates the charts of a check and runs no checker; the
 // tests put it in a checker flag's place to follow a check's translation
-// without a checker. A super-step check empties the scope and fills it for
+// without a checker. Each check makes a scope of its own (the one before is
+// let go); a super-step check fills it for
 // the super-step after the event; a satisfy check fills it with the
 // existential chart, closed. When the scope holds charts the model is made
 // (writeModel): the model file, its simulation variant and the variable
@@ -21,6 +22,7 @@
 
 namespace korrin {
 
+class spoData;
 class utlSMVTranslation;
 
 class utlTranslationChecker : public IModelChecker {
@@ -42,14 +44,21 @@ public:
     // configuration.
     std::shared_ptr<clsMCRun> CreateRunFromFile(const QString& fileName, bool withInitialConfiguration) override;
     std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) override;
+    void FindExistentialAndCopyCharts() override;
+    // The translation scope of the last check; an empty scope before the
+    // first.
+    const std::shared_ptr<spoData>& Scope() const { return m_scope; }
 
 private:
+    // Makes the scope of a check that starts and hands it to the front.
+    spoData& newScope();
     // Writes the model files of the charts in scope for the analysis into
     // `folder` (empty: the working folder). A refusal or a failed write is
     // shown; it leaves no partial file.
     void writeModel(const QString& folder, int analysis);
 
     std::unique_ptr<utlSMVTranslation> m_front;
+    std::shared_ptr<spoData> m_scope;
 };
 
 } // namespace korrin

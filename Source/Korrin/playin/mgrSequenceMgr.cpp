@@ -246,7 +246,7 @@ void mgrSequenceMgr::PlaceRecordedElement(const std::shared_ptr<ILSCElement>& el
         const auto current = constructs.CurrentSubLSC();
         current->AddElemInstances(*element);
         current->EnlargeSubLSC(1);
-        if (element->Kind() == LSCKind::Assignment || element->Kind() == LSCKind::Condition)
+        if (element->ElemKind() == ElementKind::Assignment || element->ElemKind() == ElementKind::Condition)
             element->SetOwnerSubLSC(current);
     }
     if (forbidden)
@@ -506,7 +506,7 @@ void mgrSequenceMgr::InsertIfElse()
         return;
     mgrSubLSCMgr& constructs = Singletons::Get<mgrSubLSCMgr>();
     const auto ifPart = constructs.CurrentSubLSC();
-    if (!ifPart || ifPart->Kind() != LSCKind::IfThen || ifPart->RootLSC() != lsc.get())
+    if (!ifPart || ifPart->ElemKind() != ElementKind::IfThen || ifPart->RootLSC() != lsc.get())
         return;
     constructs.PopSubLSC();
     // Made after the if part's end got its ID and place.

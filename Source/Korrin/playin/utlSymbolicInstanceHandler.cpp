@@ -77,9 +77,9 @@ bool utlSymbolicInstanceHandler::NeedsBinding(const repInstance& instance)
         const auto location = instance.Location(i);
         const auto element = location ? location->LSCElem() : nullptr;
         lastCarriesElement = element != nullptr;
-        if (!element || element->Kind() == LSCKind::PreChart)
+        if (!element || element->ElemKind() == ElementKind::PreChart)
             continue;
-        if (element->Kind() != LSCKind::Message)
+        if (element->ElemKind() != ElementKind::Message)
             return true;
         const auto message = std::dynamic_pointer_cast<repMessage>(element);
         const auto sender = message ? message->FromInst() : nullptr;
@@ -188,10 +188,10 @@ void utlSymbolicInstanceHandler::BindInstance(repLSC& chart, repInstance& instan
             const auto element = chart.Element(d);
             if (!element)
                 continue;
-            if (element->Kind() == LSCKind::Assignment) {
+            if (element->ElemKind() == ElementKind::Assignment) {
                 if (const auto assignment = std::dynamic_pointer_cast<repAssignment>(element))
                     utlAssignmentHandler::ReplaceObject(*assignment, *classObject, object);
-            } else if (element->Kind() == LSCKind::Condition) {
+            } else if (element->ElemKind() == ElementKind::Condition) {
                 if (const auto condition = std::dynamic_pointer_cast<repCondition>(element))
                     utlConditionHandler::ReplaceObject(*condition, *classObject, object);
             }

@@ -46,7 +46,7 @@ int clsRun::NextRunEventID() const
 void clsRun::DeleteSystemReactions()
 {
     std::erase_if(m_events, [](const std::shared_ptr<clsRunEvent>& e) {
-        return e->EventKind() != clsRunEvent::kSend || !e->FromObj() || !e->FromObj()->IsExternal();
+        return e->Event() != MessageEvent::Send || !e->FromObj() || !e->FromObj()->IsExternal();
     });
 }
 

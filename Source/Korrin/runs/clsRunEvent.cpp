@@ -152,7 +152,7 @@ QString clsRunEvent::LoadXML(const QDomElement& element)
     m_id = *id;
     m_value = child("Value").text();
     // Only the exact text "Send" is a send event.
-    m_eventKind = child("EventKind").text() == QLatin1String("Send") ? kSend : kReceive;
+    SetEventKind(child("EventKind").text() == QLatin1String("Send") ? MessageEvent::Send : MessageEvent::Receive);
     m_fromObj = targets.from;
     m_toObj = targets.to;
     m_toProperty = targets.property;
@@ -167,7 +167,7 @@ QDomElement clsRunEvent::SaveXML(QDomDocument& doc) const
     xml::AppendNumber(doc, e, QStringLiteral("ID"), m_id);
     xml::AppendText(doc, e, QStringLiteral("Value"), m_value);
     xml::AppendText(doc, e, QStringLiteral("EventKind"),
-                    m_eventKind == kSend ? QStringLiteral("Send") : QStringLiteral("Recv"));
+                    Event() == MessageEvent::Send ? QStringLiteral("Send") : QStringLiteral("Recv"));
     xml::AppendText(doc, e, QStringLiteral("FromObjID"), m_fromObj ? m_fromObj->ID() : QString());
     xml::AppendText(doc, e, QStringLiteral("ToObjID"), m_toObj ? m_toObj->ID() : QString());
     if (m_toProperty)
@@ -251,7 +251,7 @@ QString clsRunEvent::ListLine() const
         line += m_method->Name() + QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
     }
     line += QStringLiteral(" --> ") + (m_toObj ? m_toObj->strName() : QString());
-    line += m_eventKind == kSend ? QStringLiteral(" (Snd)") : QStringLiteral(" (Rcv)");
+    line += Event() == MessageEvent::Send ? QStringLiteral(" (Snd)") : QStringLiteral(" (Rcv)");
     return line;
 }
 

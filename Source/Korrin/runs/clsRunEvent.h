@@ -9,6 +9,8 @@
 // the event completely or leaves it unchanged and returns the reason.
 #pragma once
 
+#include "model/ElementKinds.h"
+
 #include <QString>
 
 #include <array>
@@ -28,9 +30,9 @@ class repProperty;
 
 class clsRunEvent {
 public:
-    // Event kinds.
-    static constexpr int kSend = 1;
-    static constexpr int kReceive = 2;
+    // Event kinds as the file and play-out number them (MessageEvent).
+    static constexpr int kSend = Code(MessageEvent::Send);
+    static constexpr int kReceive = Code(MessageEvent::Receive);
     static constexpr int kMaxParams = 5;
 
     // The object of a chart instance as an event names it: the User and the
@@ -47,6 +49,9 @@ public:
     void SetValue(const QString& value) { m_value = value; }
     int EventKind() const { return m_eventKind; }
     void SetEventKind(int kind) { m_eventKind = kind; }
+    // The same as a named kind.
+    MessageEvent Event() const { return static_cast<MessageEvent>(m_eventKind); }
+    void SetEventKind(MessageEvent kind) { m_eventKind = Code(kind); }
     std::shared_ptr<IAppObject> FromObj() const { return m_fromObj; }
     void SetFromObj(const std::shared_ptr<IAppObject>& obj) { m_fromObj = obj; }
     std::shared_ptr<IAppObject> ToObj() const { return m_toObj; }

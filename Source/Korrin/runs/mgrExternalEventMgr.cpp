@@ -131,7 +131,7 @@ void mgrExternalEventMgr::InjectEvent(int index, bool manual, bool applyUnivLSCs
         mgrExecutionMgr::BusyScope busy(execution);
         Singletons::Get<mgrClockMgr>().StopTimer();
         const bool stepMode = manual;
-        execution.ExecHandler().Step(msg, utlLSCExecHandler::kSend, stepMode);
+        execution.ExecHandler().Step(msg, Code(MessageEvent::Send), stepMode);
         execution.ExecHandler().SuperStep(stepMode);
     } else if (const Monitor& monitor = externalMonitor()) {
         const bool stepMode = manual;
@@ -143,7 +143,7 @@ void mgrExternalEventMgr::InjectEvent(int index, bool manual, bool applyUnivLSCs
 
 void mgrExternalEventMgr::EventPerformed(const repMessage& msg, int evntKind)
 {
-    if (!m_transmitting || evntKind != utlLSCExecHandler::kSend)
+    if (!m_transmitting || evntKind != Code(MessageEvent::Send))
         return;
     // An event the peer injected is not sent back to it.
     if (m_externalLSC && msg.RootLSC() == m_externalLSC.get())

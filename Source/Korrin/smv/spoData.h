@@ -1,8 +1,14 @@
-// The translation scope: the charts that the model of the current check
-// covers, and the cached list of the model's event names. One global object
-// (Singletons::Get<spoData>()) shared by every class of the translation and
-// by the model-checker drivers, which read it again after the checker has
-// answered to map event names back to chart messages.
+// The translation scope: the charts that the model of one check covers,
+// and the cached list of the model's event names. Whoever runs a check
+// makes one scope for it (the translation front of a driver makes a fresh
+// one for every check) and keeps it as long as the check's answer is read:
+// the drivers map the checker's event names back to chart messages through
+// the same scope. Nothing of a check outlives its scope object.
+//
+// The routines of the translation (spoCharts, spoNames, spoMessages, ...)
+// read the scope that their caller opened for them (spoScope::Open): the
+// front opens its scope around every request it serves, tests open their
+// own. With no scope open they see an empty one.
 //
 // Storing an item and setting a count are separate operations, as the
 // filling code expects: AddChart and AddEventName write a slot at a given
@@ -11,11 +17,10 @@
 //
 // The charts in scope are chart objects of the execution (running copies
 // and the execution's clones of universal and traced charts), held here
-// until the next Init.
+// until the next Init or the scope's end.
 //
-// Every check empties the scope with Init before it fills it; the event
-// cache then holds the list of the first whole-scope event-name request
-// after the fill (spoMessages::GetEventNames) until the next Init.
+// The event cache holds the list of the first whole-scope event-name
+// request after the fill (spoMessages::GetEventNames) until the next Init.
 //
 // While a Batch is open (the translation of one check: the scope and its
 // charts stay as they are), the concrete messages of the scope, the
@@ -25,7 +30,6 @@
 // afresh (a run's events are looked up while play-out binds variables).
 #pragma once
 
-#include "core/Singletons.h"
 #include "model/ILSCElement.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
@@ -45,7 +49,9 @@ class repVariable;
 
 class spoData {
 public:
-    static constexpr int kReleaseOrder = release_order::kSpoData;
+    spoData() = default;
+    spoData(const spoData&) = delete;
+    spoData& operator=(const spoData&) = delete;
 
     int Charts() const { return m_charts; }
     void SetCharts(int count);
@@ -75,12 +81,18 @@ public:
     // A chart that is not in scope gets its plain text.
     QString ChartNamePart(const repLSC& chart) const;
 
+    // Keeps what is worked out from `scope` while it lives; the default
+    // form batches the open scope (spoScope::Open).
     class Batch {
     public:
         Batch();
+        explicit Batch(spoData& scope);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+
+    private:
+        spoData& m_scope;
     };
     bool InBatch() const { return m_batches > 0; }
     // The concrete messages kept by the open batch; null when none is kept.
@@ -137,12 +149,31 @@ private:
     mutable QHash<const repVariable*, spoKeyedList<std::shared_ptr<repVariable>>> m_variableValues;
 };
 
-// The forwarding pair through which every class of the translation reads
-// the charts in scope.
+// How every class of the translation reaches the scope of the check it
+// works for: the scope its caller opened.
 class spoScope {
 public:
-    static int Charts() { return Singletons::Get<spoData>().Charts(); }
-    static std::shared_ptr<repLSC> Chart(int index) { return Singletons::Get<spoData>().Chart(index); }
+    // Opens `scope` for the translation's routines while the guard lives
+    // (on this thread); the scope open before comes back when it ends. A
+    // null scope leaves the open one open.
+    class Open {
+    public:
+        explicit Open(spoData& scope) : Open(&scope) {}
+        explicit Open(spoData* scope);
+        ~Open();
+        Open(const Open&) = delete;
+        Open& operator=(const Open&) = delete;
+
+    private:
+        spoData* m_previous;
+    };
+    // The open scope. With none open: an empty scope, emptied again at
+    // every such request, so that nothing written to it survives.
+    static spoData& Data();
+    static bool IsOpen();
+
+    static int Charts() { return Data().Charts(); }
+    static std::shared_ptr<repLSC> Chart(int index) { return Data().Chart(index); }
 
     // visit(chart, element) for every element of the charts in scope:
     // charts in scope order, elements in display order.

@@ -46,7 +46,7 @@ QString spoEvents::ViolatingEvent(const QString& eventName, const repLSC& chart,
     for (int order = 1; order <= instance->Locations(); ++order) {
         const auto location = instance->Location(order);
         const auto element = location ? location->LSCElem() : nullptr;
-        const auto message = element && element->Kind() == LSCKind::Message
+        const auto message = element && element->ElemKind() == ElementKind::Message
                                  ? std::dynamic_pointer_cast<repMessage>(element)
                                  : nullptr;
         if (!message || !TakesEvent(*message, *instance))

@@ -40,7 +40,7 @@ QString spoFormula::PrechartsFormula()
             for (int order = 1; order < marker; ++order) {
                 const auto location = instance->Location(order);
                 const auto element = location ? location->LSCElem() : nullptr;
-                if (element && element->Kind() == LSCKind::Assignment)
+                if (element && element->ElemKind() == ElementKind::Assignment)
                     formula += QStringLiteral("| ") + spoNames::GetNameLOC(*instance, true) + QStringLiteral(" = ") +
                                QString::number(order - 3);
             }

@@ -122,17 +122,17 @@ bool spoLocations::SharesStep(const repInstance& instance, const repInstance& ot
         const auto element = ElementAt(instance, order);
         if (!element)
             continue;
-        switch (element->Kind()) {
-        case LSCKind::Condition:
+        switch (element->ElemKind()) {
+        case ElementKind::Condition:
             if (element->InstanceParticipates(other))
                 return true;
             break;
-        case LSCKind::SubChart:
-        case LSCKind::IfThen:
+        case ElementKind::SubChart:
+        case ElementKind::IfThen:
             if (element->InstanceParticipates(instance))
                 return true;
             break;
-        case LSCKind::Message:
+        case ElementKind::Message:
             if (const auto message = std::dynamic_pointer_cast<repMessage>(element); message &&
                 message->IsSynchronous() && message->FromInst() && message->FromInst()->IDText() == other.IDText())
                 return true;
@@ -188,7 +188,7 @@ void spoLocations::ForEachEventLocation(
         for (int order = std::max(GetFirstMain(instance), 1); order <= instance.Locations(); ++order) {
             const auto location = instance.Location(order);
             const auto message = location ? std::dynamic_pointer_cast<repMessage>(location->LSCElem()) : nullptr;
-            if (!message || message->Kind() != LSCKind::Message)
+            if (!message || message->ElemKind() != ElementKind::Message)
                 continue;
             const bool sends = message->FromInst() && message->FromInst()->IDText() == instance.IDText();
             for (const QString& event :

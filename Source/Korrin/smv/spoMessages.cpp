@@ -52,7 +52,7 @@ template <class Keep>
 void spoMessages::collect(spoMessageList& messages, Keep keep)
 {
     ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
-        const auto message = element->Kind() == LSCKind::Message ? std::dynamic_pointer_cast<repMessage>(element)
+        const auto message = element->ElemKind() == ElementKind::Message ? std::dynamic_pointer_cast<repMessage>(element)
                                                                   : nullptr;
         if (!message)
             return;
@@ -98,7 +98,7 @@ bool spoMessages::isConcrete(const repMessage& message)
 
 const spoMessageList& spoMessages::concreteMessages(spoMessageList& scratch)
 {
-    const spoData& data = Singletons::Get<spoData>();
+    const spoData& data = spoScope::Data();
     if (const spoMessageList* kept = data.BatchConcreteMessages())
         return *kept;
     collect(scratch, [](const repMessage& m) { return isConcrete(m); });
@@ -149,7 +149,7 @@ void spoMessages::GetSymbolicMessagesByVar(const repVariable& variable, spoMessa
     const QString name = variable.Name();
     for (int d = 1; d <= chart->Elements(); ++d) {
         const auto message = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
-        if (!message || message->Kind() != LSCKind::Message)
+        if (!message || message->ElemKind() != ElementKind::Message)
             continue;
         const auto own = message->Variable();
         if ((own && own->Name() == name) || callsWithParameterNamed(*message, name))
@@ -195,7 +195,7 @@ void spoMessages::appendEvents(QStringList& names, const repMessage& message, co
 
 QStringList spoMessages::GetEventNames(const repLSC* chart, bool withTick)
 {
-    spoData& data = Singletons::Get<spoData>();
+    spoData& data = spoScope::Data();
     if (!chart && data.EventNames() > 0)
         return data.CachedEventNames();
     const spoData::Batch batch;
@@ -300,7 +300,7 @@ std::shared_ptr<repMessage> spoMessages::GetMessageByEventName(const QString& ev
 
 QString spoMessages::OnlyEvent(const QString& eventName)
 {
-    const spoData& data = Singletons::Get<spoData>();
+    const spoData& data = spoScope::Data();
     if (const QString* kept = data.BatchOnlyEvent(eventName))
         return *kept;
     QStringList terms;

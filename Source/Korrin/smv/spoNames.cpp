@@ -9,6 +9,7 @@
 #include "application/repImpFunc.h"
 #include "application/repMethod.h"
 #include "application/repProperty.h"
+#include "core/Singletons.h"
 #include "model/ChartHooks.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
@@ -37,7 +38,7 @@ QString removeCharacters(QString text, bool withPlus)
 
 QString chartPart(const repLSC* chart)
 {
-    return chart ? Singletons::Get<spoData>().ChartNamePart(*chart) : QString();
+    return chart ? spoScope::Data().ChartNamePart(*chart) : QString();
 }
 
 } // namespace
@@ -54,7 +55,7 @@ QString spoNames::GetMCNameKeepingPlus(const QString& name)
 
 QString spoNames::GetInstName(const repInstance& instance)
 {
-    const spoData& data = Singletons::Get<spoData>();
+    const spoData& data = spoScope::Data();
     if (const QString* kept = data.BatchInstanceName(instance))
         return *kept;
     QString name;

@@ -13,6 +13,7 @@
 #include "spoVars.h"
 
 #include "application/IAppObject.h"
+#include "core/Singletons.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/repCondition.h"
@@ -100,7 +101,7 @@ int spoSMVTrans::leaveTarget(const std::shared_ptr<repSubLSC>& owner, const repI
     if (!owner)
         return spoLocations::GetLastLocation(instance, chart, false);
     std::shared_ptr<repSubChartEnd> end = owner->ChartEnd();
-    if (owner->Kind() == LSCKind::IfThen) {
+    if (owner->ElemKind() == ElementKind::IfThen) {
         if (const auto otherwise = chart.GetElseSubLSC(*owner))
             end = otherwise->ChartEnd();
     }
@@ -125,28 +126,28 @@ void spoSMVTrans::LocationTransition(const repInstance& instance, const repLSC& 
         const auto condition = std::dynamic_pointer_cast<repCondition>(element);
         const auto construct = std::dynamic_pointer_cast<repSubLSC>(element);
         const auto end = std::dynamic_pointer_cast<repSubChartEnd>(element);
-        switch (element->Kind()) {
-        case LSCKind::Message:
+        switch (element->ElemKind()) {
+        case ElementKind::Message:
             if (message)
                 messageClause(clauses, *message, instance, k);
             break;
-        case LSCKind::Condition:
+        case ElementKind::Condition:
             if (condition)
                 conditionClauses(clauses, *condition, instance, chart, k);
             break;
-        case LSCKind::IfThen:
+        case ElementKind::IfThen:
             if (construct)
                 ifThenClauses(clauses, *construct, instance, chart, k);
             break;
-        case LSCKind::SubChart:
+        case ElementKind::SubChart:
             if (construct)
                 loopClauses(clauses, *construct, instance, k);
             break;
-        case LSCKind::SubChartEnd:
+        case ElementKind::SubChartEnd:
             if (end)
                 endClauses(clauses, *end, instance, chart, k);
             break;
-        case LSCKind::Assignment:
+        case ElementKind::Assignment:
             // Every kind of assignment is passed at once: it waits for no
             // event, and an instance that could not pass it would keep its
             // chart from ever completing.
@@ -310,19 +311,19 @@ void spoSMVTrans::endClauses(QStringList& clauses, const repSubChartEnd& end, co
     const auto owner = end.OwnerSubLSC();
     if (!owner)
         return;
-    switch (owner->Kind()) {
-    case LSCKind::IfThen:
-    case LSCKind::Else: {
+    switch (owner->ElemKind()) {
+    case ElementKind::IfThen:
+    case ElementKind::Else: {
         // The then part of an if-then with an else jumps over the else part.
         int target = k + 1;
-        if (owner->Kind() == LSCKind::IfThen) {
+        if (owner->ElemKind() == ElementKind::IfThen) {
             if (const auto otherwise = chart.GetElseSubLSC(*owner); otherwise && otherwise->ChartEnd())
                 target = place(*otherwise->ChartEnd(), instance) + 1;
         }
         clauses << conjunction(EndIfTransition(end)) + kTargetOpen + QString::number(target) + kTargetClose;
         break;
     }
-    case LSCKind::SubChart:
+    case ElementKind::SubChart:
         // Back to the loop's head, where its count is tested again.
         clauses << conjunction(EndSubchartTransition(end)) + kTargetOpen + QString::number(place(*owner, instance)) +
                        kTargetClose;

@@ -135,7 +135,7 @@ void spoSMVTrans::chartActivity(const IAppObject& object, const repLSC& lsc)
         const int prechartEnd = prechart && prechart->ChartEnd() ? prechart->ChartEnd()->DisplayOrder() : 0;
         for (int d = prechartEnd + 1; d <= chart->Elements(); ++d) {
             const auto condition = std::dynamic_pointer_cast<repCondition>(chart->Element(d));
-            if (!condition || condition->Kind() != LSCKind::Condition ||
+            if (!condition || condition->ElemKind() != ElementKind::Condition ||
                 condition->Temperature() != Temperature::Cold || condition->OwnerSubLSC())
                 continue;
             const QString text = ClauseConditionTransition(*condition);
@@ -181,7 +181,7 @@ void spoSMVTrans::chartViolation(const IAppObject& object, const repLSC& lsc)
             if (!element)
                 continue;
             const QString waits = location + kIs + QString::number(j - 3);
-            if (element->Kind() == LSCKind::Message) {
+            if (element->ElemKind() == ElementKind::Message) {
                 const auto message = std::dynamic_pointer_cast<repMessage>(element);
                 if (!message)
                     continue;
@@ -194,7 +194,7 @@ void spoSMVTrans::chartViolation(const IAppObject& object, const repLSC& lsc)
                     spoEvents::ViolatingEvent(spoEvents::InstanceEvent(*message, *instance), *chart, object);
                 if (!events.isEmpty())
                     lines << spoModelText::Clause(waits + kEventsOpen + events + kEventsClose + kViolates);
-            } else if (element->Kind() == LSCKind::Condition) {
+            } else if (element->ElemKind() == ElementKind::Condition) {
                 lines << spoModelText::Clause(waits + kTargetOpen + violated + kTargetClose);
             }
         }

@@ -160,11 +160,11 @@ void spoSMVTrans::LocationTransitionPrechart(const repInstance& instance, const 
             continue;
         QString clause;
         if (const auto message = std::dynamic_pointer_cast<repMessage>(element);
-            message && element->Kind() == LSCKind::Message) {
+            message && element->ElemKind() == ElementKind::Message) {
             clause = prechartMessageClause(*message, instance, j);
         } else if (const auto condition = std::dynamic_pointer_cast<repCondition>(element)) {
             clause = ConditionTransition(*condition, instance, true);
-        } else if (element->Kind() == LSCKind::Assignment) {
+        } else if (element->ElemKind() == ElementKind::Assignment) {
             // Every kind of assignment is passed at once (see the main
             // chart's block).
             clause = location + kIs + QString::number(j - 3) + kTargetOpen + QString::number(j - 2) + kTargetClose;
@@ -214,50 +214,50 @@ void spoSMVTrans::LocationTransitionCoordinated(const repInstance& instance, con
         QString clause;
         QString skip;
         const auto construct = std::dynamic_pointer_cast<repSubLSC>(element);
-        switch (element->Kind()) {
-        case LSCKind::Message:
+        switch (element->ElemKind()) {
+        case ElementKind::Message:
             if (const auto message = std::dynamic_pointer_cast<repMessage>(element);
                 message && message->IsSynchronous() && sentBy(*message, module))
                 clause = head + withModule(place(*message, *module) + 1) + next;
             break;
-        case LSCKind::Condition:
+        case ElementKind::Condition:
             if (element->InstanceParticipates(*module)) {
                 if (const QString terms = modulePast(*element); !terms.isEmpty())
                     clause = head + terms + next;
             }
             break;
-        case LSCKind::IfThen:
-        case LSCKind::SubChart: {
+        case ElementKind::IfThen:
+        case ElementKind::SubChart: {
             if (!construct || !construct->InstanceParticipates(*module))
                 break;
             if (const QString terms = modulePast(*element); !terms.isEmpty())
                 clause = head + terms + next;
             // Both skip the construct together: a loop always may, an
             // if-then when its condition is cold or it has an else.
-            bool skips = element->Kind() == LSCKind::SubChart || chart.GetElseSubLSC(*construct);
+            bool skips = element->ElemKind() == ElementKind::SubChart || chart.GetElseSubLSC(*construct);
             if (const auto condition =
                     std::dynamic_pointer_cast<repCondition>(chart.Element(construct->DisplayOrder() + 1));
-                element->Kind() == LSCKind::IfThen && condition && condition->Temperature() == Temperature::Cold)
+                element->ElemKind() == ElementKind::IfThen && condition && condition->Temperature() == Temperature::Cold)
                 skips = true;
             if (const auto end = construct->ChartEnd(); skips && end)
                 skip = head + withModule(place(*end, *module) + 1) + kTargetOpen +
                        QString::number(place(*end, instance) + 1) + kSkipClose;
             break;
         }
-        case LSCKind::SubChartEnd: {
+        case ElementKind::SubChartEnd: {
             const auto end = std::dynamic_pointer_cast<repSubChartEnd>(element);
             const auto owner = end ? end->OwnerSubLSC() : nullptr;
             if (!owner || !owner->InstanceParticipates(*module) || placesAt(*module, end->ID(), end->Kind()).empty())
                 break;
-            const auto otherwise = owner->Kind() == LSCKind::IfThen ? chart.GetElseSubLSC(*owner) : nullptr;
+            const auto otherwise = owner->ElemKind() == ElementKind::IfThen ? chart.GetElseSubLSC(*owner) : nullptr;
             if (otherwise && otherwise->ChartEnd()) {
                 // The then part's end: both jump over the else part.
                 const auto elseEnd = otherwise->ChartEnd();
                 clause = head + withModule(place(*elseEnd, *module) + 1) + kTargetOpen +
                          QString::number(place(*elseEnd, instance) + 1) + kTargetClose;
-            } else if (owner->Kind() == LSCKind::IfThen || owner->Kind() == LSCKind::Else) {
+            } else if (owner->ElemKind() == ElementKind::IfThen || owner->ElemKind() == ElementKind::Else) {
                 clause = head + withModule(place(*end, *module) + 1) + next;
-            } else if (owner->Kind() == LSCKind::SubChart) {
+            } else if (owner->ElemKind() == ElementKind::SubChart) {
                 // Both go back to the loop's head.
                 clause = head + withModule(place(*owner, *module)) + kTargetOpen +
                          QString::number(place(*owner, instance)) + kTargetClose;
@@ -308,10 +308,10 @@ void spoSMVTrans::LocationTransitionPrechartCoordinated(const repInstance& insta
         const QString next = kTargetOpen + QString::number(own + 1) + kTargetClose;
         QString terms;
         if (const auto message = std::dynamic_pointer_cast<repMessage>(element);
-            message && element->Kind() == LSCKind::Message) {
+            message && element->ElemKind() == ElementKind::Message) {
             if (message->IsSynchronous() && sentBy(*message, module))
                 terms = kModuleOpen + moduleLocation + kModuleIs + QString::number(place(*message, *module) + 1);
-        } else if (element->Kind() == LSCKind::Condition && element->InstanceParticipates(*module)) {
+        } else if (element->ElemKind() == ElementKind::Condition && element->InstanceParticipates(*module)) {
             for (const int other : placesAt(*module, element->ID(), LSCKind::Condition))
                 terms += kModuleOpen + moduleLocation + kModuleIs + QString::number(other + 1);
         }

@@ -55,7 +55,7 @@ void spoVars::GetVariables(spoVariableList& variables)
 
 void spoVars::GetVariableValues(const repVariable& variable, spoVariableList& values)
 {
-    const spoData& data = Singletons::Get<spoData>();
+    const spoData& data = spoScope::Data();
     if (const spoVariableList* kept = data.BatchVariableValues(variable)) {
         for (int i = 0; i < kept->Count(); ++i)
             values.Add(kept->Key(i), kept->Item(i));
@@ -219,7 +219,7 @@ std::vector<spoVars::LoopCounter> spoVars::GetLoopCounters()
     QSet<QString> names;
     ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
         const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
-        if (!loop || loop->Kind() != LSCKind::SubChart)
+        if (!loop || loop->ElemKind() != ElementKind::SubChart)
             return;
         const QString name = spoNames::GetNameLoopVariable(*loop);
         if (name.isEmpty() || names.contains(name))

@@ -21,6 +21,7 @@
 #include "application/repProperty.h"
 #include "application/repType.h"
 #include "application/utlConfigHandler.h"
+#include "core/Singletons.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/repAssignment.h"
@@ -76,14 +77,14 @@ QSet<QString> propertiesInUse()
             const auto element = location ? location->LSCElem() : nullptr;
             if (!element)
                 continue;
-            switch (element->Kind()) {
-            case LSCKind::Condition:
+            switch (element->ElemKind()) {
+            case ElementKind::Condition:
                 addTested(keys, element.get());
                 break;
-            case LSCKind::IfThen:
+            case ElementKind::IfThen:
                 addTested(keys, chart.Element(element->DisplayOrder() + 1).get());
                 break;
-            case LSCKind::Assignment: {
+            case ElementKind::Assignment: {
                 const auto assignment = std::dynamic_pointer_cast<repAssignment>(element);
                 const auto source = assignment->AppObject();
                 const auto stored = assignment->AppProperty();
@@ -224,7 +225,7 @@ std::vector<std::shared_ptr<IAppObject>> utlMCUtils::ModelObjects()
 
 bool utlMCUtils::PropUsedInSpec(const IAppObject& object, const repProperty& property)
 {
-    const spoData& data = Singletons::Get<spoData>();
+    const spoData& data = spoScope::Data();
     QSet<QString> scratch;
     const QSet<QString>* keys = data.BatchPropertiesInUse();
     if (!keys) {

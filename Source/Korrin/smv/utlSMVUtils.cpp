@@ -21,6 +21,7 @@
 #include "application/repProperty.h"
 #include "application/repType.h"
 #include "application/utlConfigHandler.h"
+#include "core/Singletons.h"
 #include "model/ElementKinds.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
@@ -126,7 +127,7 @@ void utlSMVUtils::prepare()
     model->classVariables = spoClasses::GetClassVariables();
     ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
         const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
-        if (loop && loop->Kind() == LSCKind::SubChart) {
+        if (loop && loop->ElemKind() == ElementKind::SubChart) {
             const QString counter = spoNames::GetNameLoopVariable(*loop);
             if (!counter.isEmpty())
                 model->countedLoops[counter].push_back(loop);

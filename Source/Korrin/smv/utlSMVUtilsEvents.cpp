@@ -16,6 +16,7 @@
 #include "application/repClock.h"
 #include "application/repExtEnv.h"
 #include "application/repUser.h"
+#include "core/Singletons.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"

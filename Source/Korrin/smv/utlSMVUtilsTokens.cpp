@@ -200,7 +200,7 @@ void utlSMVUtils::checkVariables() const
     // A symbolic method call has no events in the model: its parameters
     // are no model variables, so nothing could name its values.
     ForEachElement([&](const repLSC& chart, const std::shared_ptr<ILSCElement>& element) {
-        const auto message = element->Kind() == LSCKind::Message ? std::dynamic_pointer_cast<repMessage>(element)
+        const auto message = element->ElemKind() == ElementKind::Message ? std::dynamic_pointer_cast<repMessage>(element)
                                                                   : nullptr;
         if (message && message->MethodInfo() && message->Symbolic() && !message->Variable())
             throw spoRefusal(QStringLiteral("The chart %1 holds the symbolic method call %2, whose events the model "

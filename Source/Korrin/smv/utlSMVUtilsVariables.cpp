@@ -18,6 +18,7 @@
 #include "application/repClock.h"
 #include "application/repProperty.h"
 #include "application/repType.h"
+#include "core/Singletons.h"
 #include "model/ElementKinds.h"
 #include "model/repAssignment.h"
 #include "model/repInstLocation.h"

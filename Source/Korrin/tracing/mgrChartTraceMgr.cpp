@@ -60,7 +60,7 @@ std::optional<int> traceCountOf(const QString& text)
 
 bool traceIsLoop(const ILSCElement& element)
 {
-    return element.Kind() == LSCKind::SubChart;
+    return element.ElemKind() == ElementKind::SubChart;
 }
 
 } // namespace
@@ -241,8 +241,8 @@ void mgrChartTraceMgr::showElement(const std::shared_ptr<ILSCElement>& element)
         return;
     Singletons::Get<mgrHighlightMgr>().HighlightElement(element, mgrHighlightMgr::kTraced);
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
-    switch (element->Kind()) {
-    case LSCKind::Message: {
+    switch (element->ElemKind()) {
+    case ElementKind::Message: {
         const auto msg = std::dynamic_pointer_cast<repMessage>(element);
         if (!msg)
             break;
@@ -256,7 +256,7 @@ void mgrChartTraceMgr::showElement(const std::shared_ptr<ILSCElement>& element)
         }
         break;
     }
-    case LSCKind::Condition: {
+    case ElementKind::Condition: {
         repRepository& repository = Singletons::Get<repRepository>();
         for (int i = 1; i <= element->Instances(); ++i) {
             const auto instance = element->Instance(i);
@@ -267,14 +267,14 @@ void mgrChartTraceMgr::showElement(const std::shared_ptr<ILSCElement>& element)
         }
         break;
     }
-    case LSCKind::Assignment:
+    case ElementKind::Assignment:
         if (auto assignment = std::dynamic_pointer_cast<repAssignment>(element)) {
             assignment->ReComputeValue();
             if (const auto variable = assignment->Variable())
                 variable->SetValue(assignment->Value());
         }
         break;
-    case LSCKind::IfThen:
+    case ElementKind::IfThen:
         showElement(elementAt(element->DisplayOrder() + 1));
         break;
     default:
@@ -288,21 +288,21 @@ void mgrChartTraceMgr::hideElement(const std::shared_ptr<ILSCElement>& element)
         return;
     Singletons::Get<mgrHighlightMgr>().ClearElement(*element);
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
-    switch (element->Kind()) {
-    case LSCKind::Message:
+    switch (element->ElemKind()) {
+    case ElementKind::Message:
         if (auto msg = std::dynamic_pointer_cast<repMessage>(element)) {
             if (const auto obj = messageObject(*msg))
                 gui.ClearObject(*obj);
             // Playing the message marked it as performed; the trace's
             // highlight alone shows where the trace stands.
-            if (msg->ExecMode() != 0) {
-                msg->SetExecMode(0);
+            if (msg->Mark() != ExecMark::Rest) {
+                msg->SetMark(ExecMark::Rest);
                 if (m_lsc)
                     m_lsc->NotifyLSCUpdated();
             }
         }
         break;
-    case LSCKind::Condition: {
+    case ElementKind::Condition: {
         repRepository& repository = Singletons::Get<repRepository>();
         for (int i = 1; i <= element->Instances(); ++i) {
             const auto instance = element->Instance(i);
@@ -313,7 +313,7 @@ void mgrChartTraceMgr::hideElement(const std::shared_ptr<ILSCElement>& element)
         }
         break;
     }
-    case LSCKind::IfThen:
+    case ElementKind::IfThen:
         hideElement(elementAt(element->DisplayOrder() + 1));
         break;
     default:
@@ -334,15 +334,15 @@ void mgrChartTraceMgr::showTraceOver()
 bool mgrChartTraceMgr::continuesOver(const ILSCElement& element) const
 {
     const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
-    switch (element.Kind()) {
-    case LSCKind::SubChartEnd:
-    case LSCKind::PreChart:
-    case LSCKind::Else:
+    switch (element.ElemKind()) {
+    case ElementKind::SubChartEnd:
+    case ElementKind::PreChart:
+    case ElementKind::Else:
         return true;
-    case LSCKind::Assignment:
+    case ElementKind::Assignment:
         return !options.PauseAtAssignments();
-    case LSCKind::Condition:
-    case LSCKind::IfThen:
+    case ElementKind::Condition:
+    case ElementKind::IfThen:
         return !options.PauseAtConditions();
     default:
         return false;
@@ -422,7 +422,7 @@ std::shared_ptr<repSubLSC> mgrChartTraceMgr::leaveConstruct(const std::shared_pt
     if (!construct)
         return nullptr;
     auto elsePart = [this](const std::shared_ptr<repSubLSC>& c) -> std::shared_ptr<repSubLSC> {
-        return c->Kind() == LSCKind::IfThen ? m_lsc->GetElseSubLSC(*c) : nullptr;
+        return c->ElemKind() == ElementKind::IfThen ? m_lsc->GetElseSubLSC(*c) : nullptr;
     };
     // Leaving a then-part also skips its else part.
     if (auto e = elsePart(construct))
@@ -476,7 +476,7 @@ void mgrChartTraceMgr::findNextElement()
         m_nextPos = 0;
         return;
     }
-    if (element->Kind() == LSCKind::Condition) {
+    if (element->ElemKind() == ElementKind::Condition) {
         const auto condition = std::dynamic_pointer_cast<repCondition>(element);
         if (condition && !conditionHolds(*condition, QStringLiteral("Does the Condition hold ?"))) {
             if (condition->Temperature() == Temperature::Cold) {
@@ -493,8 +493,8 @@ void mgrChartTraceMgr::findNextElement()
         m_nextPos = continueAfter(leaveConstruct(element));
         return;
     }
-    switch (element->Kind()) {
-    case LSCKind::IfThen: {
+    switch (element->ElemKind()) {
+    case ElementKind::IfThen: {
         const auto ifThen = std::dynamic_pointer_cast<repSubLSC>(element);
         const auto ifCondition = std::dynamic_pointer_cast<repCondition>(elementAt(m_nextPos + 1));
         const bool holds = !ifCondition || conditionHolds(*ifCondition, QStringLiteral("Does the If-Condition hold ?"));
@@ -511,7 +511,7 @@ void mgrChartTraceMgr::findNextElement()
         }
         return;
     }
-    case LSCKind::SubChart: {
+    case ElementKind::SubChart: {
         const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
         bool askAgain = false;
         const int n = loopCount(*loop, askAgain);

@@ -35,7 +35,7 @@ frmCondAssistant::frmCondAssistant(QWidget* parent) : QWidget(parent, Qt::Tool)
 void frmCondAssistant::UpdateDisplay(const std::shared_ptr<repSubLSC>& construct, int level)
 {
     setWindowTitle(QStringLiteral("Condition Assistant - Level: %1").arg(level));
-    m_else->setEnabled(!construct || construct->Kind() != LSCKind::Else);
+    m_else->setEnabled(!construct || construct->ElemKind() != ElementKind::Else);
 }
 
 void frmCondAssistant::ShowOnTop()
