@@ -8,6 +8,7 @@
 #include "application/repInternalObject.h"
 #include "core/Singletons.h"
 #include "diagram/GrpLSC.h"
+#include "shell/ProgramServices.h"
 #include "diagram/ui/QtBoard.h"
 #include "model/ElementKinds.h"
 #include "model/repInstance.h"
@@ -72,7 +73,7 @@ struct Scene {
     }
     std::shared_ptr<repLSC> chart;
     QtBoard board;
-    GrpLSC drawer;
+    GrpLSC drawer{ProgramDiagramServices()};
 };
 
 Scene& scene()

@@ -20,12 +20,19 @@
 # tracing/: the chart drawer learns what they know through its draw
 # context, and no diagram file includes theirs.
 #
+# The model floor and the chart diagrams are handed what they read (the
+# repository, the options, the selection, the managers they talk to) by
+# whoever makes them, rather than looking managers up through the service
+# locator: the lines of model/, application/ and diagram/ that call
+# Singletons::Get< stay at or under a limit per folder.
+#
 #   cmake -DROOT=<path of Source/Korrin> -P CheckFloors.cmake
 #
 # A relative ROOT is taken from the current folder.
 #
 # Prints one line per climbing include, "floors: <file> includes <header>:
-# <why>", and fails when there is any. A folder that is not in the table
+# <why>", and one per folder over its limit of look-ups, and fails when there
+# is any. A folder that is not in the table
 # below fails too: a new folder takes its floor here first (and in
 # docs/architecture.md).
 
@@ -54,6 +61,13 @@ set(stands_below_diagram playin playout tracing)
 set(view_readers smv modelcheck)
 set(view_hidden "^playout/(mgr[^/]*|clsRunningCopies|clsLSCCopy|utlExecUtils)\\.h$")
 set(view_hidden_text "Singletons::Get<[ \t]*mgrExecutionMgr[ \t]*>")
+
+# The most lines calling the service locator in each folder (all its files,
+# its ui/ folder included).
+set(lookup_text "Singletons::Get<")
+set(lookup_limit_model 15)
+set(lookup_limit_application 27)
+set(lookup_limit_diagram 18)
 
 # The first folder of a path relative to ROOT ("" for a file in ROOT).
 function(floors_folder path out)
@@ -87,6 +101,11 @@ foreach(source IN LISTS sources)
     continue()
   endif()
   set(floor ${floor_${folder}})
+  if(DEFINED lookup_limit_${folder})
+    file(STRINGS "${ROOT}/${source}" lookups REGEX "${lookup_text}")
+    list(LENGTH lookups found)
+    math(EXPR lookups_${folder} "0${lookups_${folder}} + ${found}")
+  endif()
   floors_in_ui("${source}" source_ui)
   get_filename_component(dir "${source}" DIRECTORY)
   list(FIND view_readers "${folder}" view_reader)
@@ -144,8 +163,15 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
+foreach(folder model application diagram)
+  if(lookups_${folder} GREATER lookup_limit_${folder})
+    message("floors: ${folder}/ looks up managers ${lookups_${folder}} times (${lookup_text}), at most ${lookup_limit_${folder}}: hand them down instead")
+    math(EXPR climbs "${climbs} + 1")
+  endif()
+endforeach()
+
 list(LENGTH sources files)
 if(climbs GREATER 0)
-  message(FATAL_ERROR "floors: ${climbs} includes climb (${files} files read)")
+  message(FATAL_ERROR "floors: ${climbs} faults: includes that climb or folders over their look-ups (${files} files read)")
 endif()
-message("floors: no include climbs (${files} files read)")
+message("floors: no include climbs, look-ups within their limits (model ${lookups_model}, application ${lookups_application}, diagram ${lookups_diagram}; ${files} files read)")

@@ -78,7 +78,7 @@ protected:
 TEST_F(ObjectTest, ClassInitSelfNumbersOneAboveTheHighest)
 {
     repClass first;
-    ASSERT_TRUE(first.InitSelf());
+    ASSERT_TRUE(first.InitSelf(app));
     EXPECT_EQ(first.ID(), QStringLiteral("ID3001"));
     EXPECT_EQ(first.Name(), QStringLiteral("Class1"));
     EXPECT_FALSE(first.IsOriginal());
@@ -89,7 +89,7 @@ TEST_F(ObjectTest, ClassInitSelfNumbersOneAboveTheHighest)
         app.AddClass(c);
     }
     repClass next;
-    ASSERT_TRUE(next.InitSelf());
+    ASSERT_TRUE(next.InitSelf(app));
     EXPECT_EQ(next.ID(), QStringLiteral("ID3005"));
     EXPECT_EQ(next.Name(), QStringLiteral("Class5"));
 
@@ -98,7 +98,7 @@ TEST_F(ObjectTest, ClassInitSelfNumbersOneAboveTheHighest)
     app.AddClass(last);
     repClass refused;
     refused.SetName(QStringLiteral("Kept"));
-    EXPECT_FALSE(refused.InitSelf());
+    EXPECT_FALSE(refused.InitSelf(app));
     EXPECT_EQ(refused.Name(), QStringLiteral("Kept"));
     EXPECT_EQ(refused.ID(), QString());
     EXPECT_EQ(Warnings(), 1);
@@ -380,7 +380,7 @@ TEST_F(ObjectTest, GuiObjectIsWrittenOnlyWithAdditions)
 TEST_F(ObjectTest, InternalObjectInitSelf)
 {
     repInternalObject first;
-    ASSERT_TRUE(first.InitSelf());
+    ASSERT_TRUE(first.InitSelf(app));
     EXPECT_EQ(first.ID(), QStringLiteral("ID2001"));
     EXPECT_EQ(first.Name(), QStringLiteral("IntObj1"));
     EXPECT_FALSE(first.IsOriginal());
@@ -393,13 +393,13 @@ TEST_F(ObjectTest, InternalObjectInitSelf)
         app.AddIntObject(o);
     }
     repInternalObject next;
-    ASSERT_TRUE(next.InitSelf());
+    ASSERT_TRUE(next.InitSelf(app));
     EXPECT_EQ(next.ID(), QStringLiteral("ID2005"));
     EXPECT_EQ(next.Name(), QStringLiteral("IntObj5"));
 
     app.IntObject(2)->SetID(QStringLiteral("ID2999"));
     repInternalObject refused;
-    EXPECT_FALSE(refused.InitSelf());
+    EXPECT_FALSE(refused.InitSelf(app));
     EXPECT_EQ(refused.ID(), QString());
     EXPECT_EQ(Warnings(), 1);
 }

@@ -9,6 +9,7 @@
 #include "application/repGUIObject.h"
 #include "application/repProperty.h"
 #include "playin/mgrSequenceMgr.h"
+#include "shell/ProgramServices.h"
 #include "model/repLSC.h"
 #include "model/LSCChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"
@@ -423,6 +424,8 @@ TEST_F(GuiMgrTest, TheApplicationsOwnFunctionsAnswerThroughTheManager)
 TEST_F(GuiMgrTest, TheRecorderReceivesThePanelsEvents)
 {
     mgrSequenceMgr& recorder = Singletons::Get<mgrSequenceMgr>();
+    // Panel input reaches the recorder through the router start-up connects.
+    ConnectPanelInput();
     auto lsc = std::make_shared<repLSC>();
     lsc->SetID(QStringLiteral("ID6001"));
     recorder.SetCurrentLSC(LSCChartSeam::For(lsc));

@@ -348,7 +348,8 @@ TEST_F(PersistenceTest, UnknownVariableTypeIsWrittenBackAsRead)
         ASSERT_EQ(variable.LoadXML(Parse(QStringLiteral("<Variable><ID>3</ID><LSCID>ID6001</LSCID><strName>X3"
                                                         "</strName><strValue>0</strValue><TypeID>%1</TypeID>"
                                                         "</Variable>")
-                                             .arg(QString::fromLatin1(row.typeID)))),
+                                             .arg(QString::fromLatin1(row.typeID))),
+                                   *Singletons::Get<repRepository>().Application()),
                   QString());
         QDomDocument doc;
         EXPECT_EQ(xml::DescendantText(variable.SaveXML(doc), "TypeID"), QString::fromLatin1(row.written));

@@ -422,7 +422,7 @@ TEST_F(SymbolTableTest, FileElementRoundTrip)
     ASSERT_TRUE(loaded.ok());
     repSymbolTable read;
     read.AddVariable(Var(9, "ID6009"));
-    ASSERT_EQ(read.LoadXML(loaded.document.documentElement()), "");
+    ASSERT_EQ(read.LoadXML(loaded.document.documentElement(), *Singletons::Get<repRepository>().Application()), "");
     ASSERT_EQ(read.Variables(), 3);
     auto back = read.Variable(2);
     EXPECT_EQ(back->ID(), 1);
@@ -439,7 +439,7 @@ TEST_F(SymbolTableTest, ReadingOptionalAndMissingFields)
     auto read = [](const QString& text, repSymbolTable& table) {
         auto loaded = xml::LoadText(text);
         EXPECT_TRUE(loaded.ok());
-        return table.LoadXML(loaded.document.documentElement());
+        return table.LoadXML(loaded.document.documentElement(), *Singletons::Get<repRepository>().Application());
     };
     repSymbolTable table;
     EXPECT_EQ(read("<SymbolTable><Variables><Variable><ID>4</ID><LSCID>ID6001</LSCID><strName>n</strName>"

@@ -58,10 +58,10 @@ protected:
     static QString Save()
     {
         QDomDocument doc;
-        doc.appendChild(utlExtensionHandler().SaveXML(doc));
+        doc.appendChild(utlExtensionHandler(App()).SaveXML(doc));
         return xml::DocumentText(doc);
     }
-    static QString Load(const QString& text) { return utlExtensionHandler().LoadFromXML(Doc(text)); }
+    static QString Load(const QString& text) { return utlExtensionHandler(App()).LoadFromXML(Doc(text)); }
     static QString Ext(const QString& sections)
     {
         return QStringLiteral("<Application_Extension>") + sections + QStringLiteral("</Application_Extension>");

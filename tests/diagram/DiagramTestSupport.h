@@ -16,6 +16,7 @@
 #include "diagram/GrpLSC.h"
 #include "model/repRepository.h"
 #include "shell/ProgramDrawContext.h"
+#include "shell/ProgramServices.h"
 
 #include <QPoint>
 
@@ -57,7 +58,7 @@ protected:
     std::shared_ptr<repClass> lamp;
     std::vector<std::shared_ptr<repInternalObject>> objects;
     RecordingBoard board;
-    GrpLSC drawer;
+    GrpLSC drawer{ProgramDiagramServices()};
 };
 
 } // namespace korrin::test

@@ -52,7 +52,7 @@ protected:
     }
     frmDiagram* Open(const std::shared_ptr<repLSC>& lsc)
     {
-        auto* window = new frmDiagram([this](const QString& id) { closed << id; });
+        auto* window = new frmDiagram(ProgramDiagramServices(), [this](const QString& id) { closed << id; });
         area.addSubWindow(window);
         window->SetLSC(LSCChartSeam::For(lsc));
         window->SetAreaColor(RGBColor(255, 255, 255));
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(DiagramWindowTest, CaptionIsTheChartsNameAndID)
 {
-    frmDiagram empty;
+    frmDiagram empty(ProgramDiagramServices());
     EXPECT_EQ(empty.windowTitle(), QStringLiteral("LSC Editor"));
     empty.RefreshPicture(); // no chart: nothing
     frmDiagram* window = Open(chart);

@@ -84,7 +84,7 @@ protected:
     }
     frmDiagram* Open(const std::shared_ptr<repLSC>& lsc)
     {
-        auto* w = new frmDiagram();
+        auto* w = new frmDiagram(ProgramDiagramServices());
         area.addSubWindow(w);
         w->SetLSC(LSCChartSeam::For(lsc));
         w->SetAreaColor(RGBColor(255, 255, 255));

@@ -53,7 +53,7 @@ protected:
     QImage Snapshot() { return board.Image().copy(0, 0, 400, 400); }
 
     QtBoard board{400, 400};
-    GrpLSC drawer;
+    GrpLSC drawer{ProgramDiagramServices()};
     std::shared_ptr<repLSC> chart;
     std::shared_ptr<repInstance> a, b, c, d;
 };

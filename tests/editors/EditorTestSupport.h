@@ -11,6 +11,7 @@
 #include "diagram/mgrObjectMapMgr.h"
 #include "model/repRepository.h"
 #include "core/Singletons.h"
+#include "shell/ProgramServices.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,12 @@ class EditorTest : public ::testing::Test {
 protected:
     // The dialogs reach the object map as in the program (made here, so
     // that fixtures with a SetUp of their own have it too).
-    EditorTest() { mgrObjectMapMgr::InstallObjectMapHooks(); }
+    // Panel input reaches the open editor as in the program.
+    EditorTest()
+    {
+        mgrObjectMapMgr::InstallObjectMapHooks();
+        ConnectPanelInput();
+    }
     void TearDown() override
     {
         Singletons::Release();

@@ -68,7 +68,7 @@ protected:
         utlConfigHandler::ResetHooks();
         load(2);
         Singletons::Get<mgrGuiMgr>().SetOverrideGUI(true);
-        frmConfiguration::Install();
+        frmConfiguration::Install({Singletons::Get<mgrGuiMgr>(), Singletons::Get<repRepository>()});
         utlConfigHandler::SetJumpStartFinished([this](const repConfiguration& c) { ended << c.Name(); });
         frmConfiguration::SetPropertyMenuOpener(
             [this](IPropertyMenuClient& caller, const std::shared_ptr<IAppObject>& obj, const PropertyMenuRequest& r) {

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "application/clsTree.h"
+#include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
 #include "application/repConfigObject.h"
 #include "application/repConfiguration.h"
@@ -197,7 +198,7 @@ protected:
         m_files = std::make_unique<clsFileCommands>();
         m_frame = new frmMain();
         m_frame->SetFileCommands(m_files.get());
-        frmConfiguration::Install(m_frame);
+        frmConfiguration::Install({Singletons::Get<mgrGuiMgr>(), Singletons::Get<repRepository>()}, m_frame);
         ASSERT_EQ(explorer().TreeView(), m_frame->TreeView());
     }
     // The program's end: the main window closes (chart windows, the GUI

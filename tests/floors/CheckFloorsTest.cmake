@@ -4,7 +4,8 @@
 # into a folder it stands below, and includes that go down or sideways,
 # bare includes beside the file, commented-out includes and library
 # headers are not reported. Smart play-out's folders including a play-out
-# manager or asking for the execution manager are reported too. The tree
+# manager or asking for the execution manager are reported too, and so is a
+# folder that looks managers up more often than its limit allows. The tree
 # is checked once by its full path and once by a path relative to the
 # current folder, with the same report.
 #
@@ -17,6 +18,7 @@ set(expected
   "diagram/grpCut.cpp includes playout/utlEngine.h"
   "diagram/ui/frmBoard.cpp includes shell/ui/frmMain.h"
   "gadgets/Gadget.cpp lies in folder gadgets/"
+  "model/ looks up managers 25 times"
   "modelcheck/utlChecker.cpp includes playout/mgrRunner.h"
   "playout/ui/frmOverlay.cpp includes shell/ui/frmMain.h"
   "smv/spoReader.cpp asks for the execution manager"
@@ -32,7 +34,7 @@ foreach(root IN ITEMS "${FIXTURE}" "${fixture_name}")
   string(REPLACE "\n" ";" lines "${out}${err}")
   set(reported "")
   foreach(line IN LISTS lines)
-    if(line MATCHES "^floors: ([^ ]+ (includes [^:]+|lies in folder [^,]+|asks for the execution manager))")
+    if(line MATCHES "^floors: ([^ ]+ (includes [^:]+|lies in folder [^,]+|asks for the execution manager|looks up managers [0-9]+ times))")
       list(APPEND reported "${CMAKE_MATCH_1}")
     endif()
   endforeach()

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 
 #include "application/utlExtensionHandler.h"
+#include "core/Singletons.h"
+#include "model/repRepository.h"
 
 #include <QDomDocument>
 
@@ -11,7 +13,7 @@ namespace {
 QString savedText()
 {
     QDomDocument doc;
-    doc.appendChild(korrin::utlExtensionHandler().SaveXML(doc));
+    doc.appendChild(korrin::utlExtensionHandler(*korrin::Singletons::Get<korrin::repRepository>().Application()).SaveXML(doc));
     return korrin::xml::DocumentText(doc);
 }
 
@@ -22,7 +24,8 @@ QString openAndSave(const QString& path)
     using namespace korrin;
     fuzz::LoadDescription();
     const xml::LoadResult loaded = xml::LoadFile(path);
-    if (!loaded.ok() || !utlExtensionHandler().LoadFromXML(loaded.document).isEmpty())
+    utlExtensionHandler extension(*Singletons::Get<repRepository>().Application());
+    if (!loaded.ok() || !extension.LoadFromXML(loaded.document).isEmpty())
         return QString();
     return savedText();
 }

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             std::fprintf(stderr, "cannot open the specification the merges go into\n");
             std::abort();
         }
-        if (!utlAddSpecHandler().AddSpecification(fuzz::WriteInput(data, size)))
+        if (!utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(fuzz::WriteInput(data, size)))
             return 0;
         first = savedText(*specification);
     }

@@ -23,7 +23,8 @@ public:
     bool OpenExtension(const QString& path) override
     {
         const korrin::xml::LoadResult loaded = korrin::xml::LoadFile(path);
-        return loaded.ok() && korrin::utlExtensionHandler().LoadFromXML(loaded.document).isEmpty();
+        korrin::utlExtensionHandler extension(*korrin::Singletons::Get<korrin::repRepository>().Application());
+        return loaded.ok() && extension.LoadFromXML(loaded.document).isEmpty();
     }
     bool OpenSpecification(const QString& path) override
     {

@@ -4,6 +4,7 @@
 // windows, a lamp object with one property, and a universal chart.
 #pragma once
 
+#include "shell/ProgramServices.h"
 #include "TestSupport.h"
 
 #include "application/repApplication.h"
@@ -60,6 +61,8 @@ protected:
         ChartHooks::Reset();
         repSpecification::InstallChartHooks();
         mgrSequenceMgr::InstallChartHooks();
+        // Panel input reaches play-in and the editors as in the program.
+        ConnectPanelInput();
         mgrSubLSCMgr::SetAssistantFactory([this](int kind) { return new FakeAssistant(windows, kind); });
         mgrSequenceMgr::SetPropertyMenuOpener(
             [this](IPropertyMenuClient& caller, const std::shared_ptr<IAppObject>& obj, const PropertyMenuRequest& r) {

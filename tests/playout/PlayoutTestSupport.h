@@ -3,6 +3,7 @@
 // play-out's chart sources installed), and builders of small charts.
 #pragma once
 
+#include "shell/ProgramServices.h"
 #include "TestSupport.h"
 
 #include "application/repApplication.h"
@@ -32,6 +33,8 @@ protected:
         ChartHooks::Reset();
         repSpecification::InstallChartHooks();
         mgrExecutionMgr::InstallChartSources();
+        // Panel input reaches play-out as in the program.
+        ConnectPanelInput();
     }
     void TearDown() override
     {

@@ -97,7 +97,7 @@ TEST_F(MergeTest, RenumbersOnFromTheCounterAndMovesVariablesWithTheirCharts)
 
     Counter(10);
     const repSymbolTable* table = &m_spec->SymbolTable();
-    ASSERT_TRUE(utlAddSpecHandler().AddSpecification(path));
+    ASSERT_TRUE(utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(path));
 
     EXPECT_EQ(Singletons::Get<repRepository>().Specification(), m_spec);
     EXPECT_EQ(&ChartHooks::Get().SymbolTable(), table);
@@ -153,7 +153,7 @@ TEST_F(MergeTest, ChartsNumberedOutOfOrderKeepTheirOwnVariables)
         s.AddUseCase(u);
     });
     Counter(1);
-    ASSERT_TRUE(utlAddSpecHandler().AddSpecification(Doc(file)));
+    ASSERT_TRUE(utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(Doc(file)));
     EXPECT_EQ(IDs(*m_spec), (QStringList{"ID5002", "ID6003", "ID6004"}));
     EXPECT_EQ(MessageVariable(*m_spec->GetLSCByID("ID6003"))->Name(), "OfFive");
     EXPECT_EQ(MessageVariable(*m_spec->GetLSCByID("ID6004"))->Name(), "OfThree");
@@ -175,7 +175,7 @@ TEST_F(MergeTest, WithoutTheExplorerNumbersFollowTheHighestUsed)
         u->AddLSC(ChartWithVariable(2, "V"));
         s.AddUseCase(u);
     });
-    ASSERT_TRUE(utlAddSpecHandler().AddSpecification(Doc(file)));
+    ASSERT_TRUE(utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(Doc(file)));
     EXPECT_EQ(IDs(*m_spec), (QStringList{"ID5020", "ID6021", "ID5031", "ID6032"}));
 }
 
@@ -198,7 +198,7 @@ TEST_F(MergeTest, BadFilesChangeNothing)
     for (const QString& path : {broken, badChart, dir.filePath("missing.xml")}) {
         SCOPED_TRACE(path.toStdString());
         const auto shown = m_prompts->Records().size();
-        EXPECT_FALSE(utlAddSpecHandler().AddSpecification(path));
+        EXPECT_FALSE(utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(path));
         ASSERT_EQ(m_prompts->Records().size(), shown + 1);
         EXPECT_TRUE(m_prompts->Last().text.startsWith("Error Loading the XML specification File"));
         EXPECT_EQ(Singletons::Get<repRepository>().Specification(), m_spec);

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "application/clsTree.h"
+#include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
 #include "application/repConfiguration.h"
 #include "application/repFuncLib.h"
@@ -247,7 +248,7 @@ TEST_F(WindowLayoutTest, TheChartUseCaseAndJumpStartDialogsFit)
         expectSound(dialog, QStringLiteral("use-case"));
     }
     {
-        frmConfiguration window;
+        frmConfiguration window({Singletons::Get<mgrGuiMgr>(), Singletons::Get<repRepository>()});
         auto jump = std::make_shared<repConfiguration>();
         jump->SetName(QStringLiteral("Start"));
         window.SetConfiguration(jump);

@@ -71,11 +71,6 @@ void repClass::DeleteMethod(const repMethod& method)
     m_methods.RemoveAt(m_methods.FirstIndex([number](const repMethod& m) { return m.ID() == number; }));
 }
 
-bool repClass::InitSelf(const IAppObject* object)
-{
-    return InitSelf(*Singletons::Get<repRepository>().Application(), object);
-}
-
 bool repClass::InitSelf(const repApplication& app, const IAppObject* object)
 {
     int n = 0;

@@ -65,8 +65,6 @@ public:
     // warning, changing nothing, when the number would pass 999. The class is
     // not added to the model.
     bool InitSelf(const repApplication& app, const IAppObject* object = nullptr);
-    // The same in the repository's application model.
-    bool InitSelf(const IAppObject* object = nullptr);
 
     // Reads a "Class" element; property and method types are looked up in
     // `app`. Properties and methods past the 100th are ignored. Returns an

@@ -109,11 +109,6 @@ void repInternalObject::DeleteIntObj(const repInternalObject& child)
     m_children.RemoveAt(m_children.FirstIndex([&id](const repInternalObject& o) { return o.ID() == id; }));
 }
 
-bool repInternalObject::InitSelf()
-{
-    return InitSelf(*Singletons::Get<repRepository>().Application());
-}
-
 bool repInternalObject::InitSelf(const repApplication& app)
 {
     int n = 0;

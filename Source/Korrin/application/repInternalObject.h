@@ -73,8 +73,6 @@ public:
     // object number of `app`, named "IntObj<n>". Refused with a warning,
     // changing nothing, when the number would pass 999. Not added to the model.
     bool InitSelf(const repApplication& app);
-    // The same in the repository's application model.
-    bool InitSelf();
 
     // Reads an "Int_Object" element; types and class are looked up in
     // `app`. Returns an error text, empty on success.

@@ -17,8 +17,7 @@ namespace korrin {
 utlAppMgrUtils::Destination utlAppMgrUtils::destination(const IAppObject& obj)
 {
     const QString id = obj.ID();
-    repRepository& repository = Singletons::Get<repRepository>();
-    if (repository.IsClock(id))
+    if (repRepository::IsClock(id))
         return Destination::Clock;
     if (repRepository::ElemType(id) == elem_type::kGuiObject)
         return Destination::Gui;

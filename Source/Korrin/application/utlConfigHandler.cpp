@@ -40,7 +40,7 @@ Hooks& hooks()
 IAppObject* usableObject(const repConfigObject& entry)
 {
     IAppObject* object = entry.AppObject().get();
-    if (!object || Singletons::Get<repRepository>().IsUserOrEnv(object->ID()))
+    if (!object || repRepository::IsUserOrEnv(object->ID()))
         return nullptr;
     return object;
 }

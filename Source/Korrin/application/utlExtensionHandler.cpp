@@ -187,7 +187,7 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
 
 QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
 {
-    repApplication& app = *Singletons::Get<repRepository>().Application();
+    repApplication& app = m_app;
     Staged staged;
     const QString error = readSections(doc, app, staged);
     if (!error.isEmpty())
@@ -310,7 +310,7 @@ void utlExtensionHandler::placeInOwners(repApplication& app)
 
 QDomElement utlExtensionHandler::SaveXML(QDomDocument& doc) const
 {
-    const repApplication& app = *Singletons::Get<repRepository>().Application();
+    const repApplication& app = m_app;
     QDomElement root = doc.createElement(QStringLiteral("Application_Extension"));
 
     QDomElement classes = doc.createElement(QStringLiteral("Classes"));

@@ -2,9 +2,10 @@
 // "Application_Extension"): what the user added to the application model
 // of the GUI application: classes, internal objects, properties and
 // methods of GUI objects, the external flag and class of GUI objects, user
-// types and the loaded function libraries. Holds no state.
+// types and the loaded function libraries. Holds no state but the
+// application model it is handed.
 //
-// Reading merges the file into the repository's application model. It is
+// Reading merges the file into that application model. It is
 // safe to repeat: items already in the model are matched (types by name,
 // classes and objects by ID, libraries by descriptor file), a property or
 // method is appended only when the object lacks its number, and the
@@ -32,6 +33,8 @@ class repType;
 
 class utlExtensionHandler {
 public:
+    explicit utlExtensionHandler(repApplication& app) : m_app(app) {}
+
     // The largest extension file read: as much as the application model
     // holds, many times over.
     static constexpr xml::FileLimit kFileLimit{"application extension", qint64(8) * 1024 * 1024};
@@ -55,6 +58,8 @@ private:
     void MergeIntObject(repApplication& app, const std::shared_ptr<repInternalObject>& object);
     static void mergeFuncLib(repApplication& app, const QString& descriptor);
     static void placeInOwners(repApplication& app);
+
+    repApplication& m_app;
 };
 
 } // namespace korrin

@@ -72,9 +72,14 @@ std::shared_ptr<IgrpElem> asGrp(const std::shared_ptr<ILSCElement>& e)
 
 } // namespace
 
-GrpLSC::GrpLSC() = default;
+GrpLSC::GrpLSC(const DiagramServices& services) : m_services(services) {}
 
 GrpLSC::~GrpLSC() = default;
+
+unsigned GrpLSC::AreaColour() const
+{
+    return m_services.environment.CurrentAreaColor();
+}
 
 DrawContext& GrpLSC::Context() const
 {

@@ -9,6 +9,8 @@
 // y = 25 r + 110; instance heads 80..110; a chart head at (10, 10), 30 high.
 #pragma once
 
+#include "DiagramServices.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,7 +56,9 @@ public:
     static constexpr int kNoteDrag = 9;
     static constexpr int kNoteLineDrag = 10;
 
-    GrpLSC();
+    // The drawer and its renderers read options, selection, highlights and
+    // the area colour from the services they are handed.
+    explicit GrpLSC(const DiagramServices& services);
     ~GrpLSC();
     GrpLSC(const GrpLSC&) = delete;
     GrpLSC& operator=(const GrpLSC&) = delete;
@@ -114,6 +118,9 @@ public:
     // it, else the installed one.
     void SetDrawContext(std::shared_ptr<DrawContext> context) { m_context = std::move(context); }
     DrawContext& Context() const;
+    const DiagramServices& Services() const { return m_services; }
+    // The colour of the area the chart is drawn on (it follows the play mode).
+    unsigned AreaColour() const;
 
 private:
     void drawHead(IBoard& board, const repLSC& lsc);
@@ -122,6 +129,7 @@ private:
     // The active band at its last place (not-xor), for a fresh picture.
     void redrawBand(IBoard& board);
 
+    DiagramServices m_services;
     std::shared_ptr<IgrpElem> m_hovered;
     int m_dragKind = kNoDrag;
     float m_x1 = 0;

@@ -90,7 +90,7 @@ void grpAbsInstance::drawFrame(IBoard& board, const repAbsInstance& absInstance,
                 marker->UpdateAbsInstanceLines(board, absInstance, *element);
         }
     }
-    if (Singletons::Get<mgrMultiSelectMgr>().IsSelected(absInstance)) {
+    if (m_drawer.Services().selection.IsSelected(absInstance)) {
         const int l = RoundInteger(rect.Left());
         const int r = RoundInteger(rect.Right());
         const int t = RoundInteger(rect.Top());
@@ -109,7 +109,7 @@ void grpAbsInstance::DrawInstance(IBoard& board, const repAbsInstance& absInstan
     drawHead(board, absInstance, rect, framed);
     if (framed && withFrame) {
         drawFrame(board, absInstance, rect, true);
-    } else if (!framed && Singletons::Get<mgrMultiSelectMgr>().IsSelected(absInstance)) {
+    } else if (!framed && m_drawer.Services().selection.IsSelected(absInstance)) {
         mgrMultiSelectMgr::DrawSelectSign(board, RoundInteger(rect.Left()), RoundInteger(rect.Top()));
         mgrMultiSelectMgr::DrawSelectSign(board, RoundInteger(rect.Left()), RoundInteger(rect.Bottom()));
         mgrMultiSelectMgr::DrawSelectSign(board, RoundInteger(rect.Right()), RoundInteger(rect.Top()));
@@ -136,7 +136,7 @@ bool grpAbsInstance::InArea(double px, double py, const IgrpElem& elem)
     const double b = rect.Bottom();
     if (!framed)
         return l < px && px < r && t < py && py < b;
-    const int s = Singletons::Get<mgrOptionsMgr>().Options().MouseSensitivity();
+    const int s = m_drawer.Services().options.Options().MouseSensitivity();
     return (l - s < px && px < l + s && t < py && py < b) || (r - s < px && px < r + s && t < py && py < b)
         || (l < px && px < r && t - s < py && py < t + s) || (l < px && px < r && b - s < py && py < b + s);
 }

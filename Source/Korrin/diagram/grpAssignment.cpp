@@ -57,7 +57,7 @@ void grpAssignment::GetClockCenter(const repAssignment& asmt, int& x, int& y)
 
 unsigned grpAssignment::colour(const repAssignment& asmt) const
 {
-    if (Singletons::Get<mgrHighlightMgr>().IsHighlighted(asmt) == mgrHighlightMgr::kTraced)
+    if (m_drawer.Services().highlights.IsHighlighted(asmt) == mgrHighlightMgr::kTraced)
         return grpConstants::HighlightColor();
     return kAsmtBlack;
 }
@@ -101,7 +101,7 @@ void grpAssignment::DrawAssignment(IBoard& board, const repAssignment& asmt)
     board.PrintText((right - left) / 2.0 + left - tw / 2.0, y - th / 2.0, label);
     board.SetFontBold(false);
     board.SetForeColor(kAsmtBlack);
-    if (Singletons::Get<mgrMultiSelectMgr>().IsSelected(asmt)) {
+    if (m_drawer.Services().selection.IsSelected(asmt)) {
         mgrMultiSelectMgr::DrawSelectSign(board, left, y - 11);
         mgrMultiSelectMgr::DrawSelectSign(board, left, y + 11);
         mgrMultiSelectMgr::DrawSelectSign(board, right, y - 11);
@@ -152,7 +152,7 @@ void grpAssignment::UpdateInstanceLine(IBoard& board, const repInstance& instanc
     if (left < x && x < right) {
         clsRectangle area;
         m_drawer.InstanceRenderer().ComputeArea(instance, area);
-        RepaintOverLines(board, {area.Left(), area.Right()}, y - 11, y + 11, [&] {
+        RepaintOverLines(board, {area.Left(), area.Right()}, y - 11, y + 11, m_drawer.AreaColour(), [&] {
             DrawAssignment(board, *asmt);
         });
     }
@@ -179,7 +179,7 @@ void grpAssignment::UpdateAbsInstanceLines(IBoard& board, const repAbsInstance& 
                 edges.push_back(edge);
         }
     }
-    RepaintOverLines(board, edges, y - 11, y + 11, [&] {
+    RepaintOverLines(board, edges, y - 11, y + 11, m_drawer.AreaColour(), [&] {
         DrawAssignment(board, *asmt);
     });
 }

@@ -103,7 +103,7 @@ void grpAssumption::DrawAssumption(IBoard& board, const clsLSCAssumption& assum)
     const int h = RoundInteger(board.TextHeight(label));
     const int w = RoundInteger(board.TextWidth(label));
     board.PrintText((x2 - x1) / 2.0 + x1 - w / 2.0, y - h / 2.0, label);
-    if (Singletons::Get<mgrMultiSelectMgr>().IsSelected(assum)) {
+    if (m_drawer.Services().selection.IsSelected(assum)) {
         mgrMultiSelectMgr::DrawSelectSign(board, x1, y);
         mgrMultiSelectMgr::DrawSelectSign(board, x1 + 11, y - 11);
         mgrMultiSelectMgr::DrawSelectSign(board, x2 - 11, y - 11);

@@ -178,7 +178,7 @@ unsigned grpCondition::colourAndStyle(IBoard& board, const repCondition& cond)
         board.SetPenStyle(PenStyle::Dashed);
         colour = kCondColdBlue;
     }
-    if (Singletons::Get<mgrHighlightMgr>().IsHighlighted(cond) == mgrHighlightMgr::kTraced)
+    if (m_drawer.Services().highlights.IsHighlighted(cond) == mgrHighlightMgr::kTraced)
         colour = grpConstants::HighlightColor();
     return colour;
 }
@@ -232,7 +232,7 @@ void grpCondition::DrawCondition(IBoard& board, const repCondition& cond)
     board.PrintText((right - left) / 2.0 + left - tw / 2.0, y - th / 2.0, label);
     board.SetFontBold(false);
     board.SetForeColor(kCondBlack);
-    if (Singletons::Get<mgrMultiSelectMgr>().IsSelected(cond)) {
+    if (m_drawer.Services().selection.IsSelected(cond)) {
         mgrMultiSelectMgr::DrawSelectSign(board, left, y);
         mgrMultiSelectMgr::DrawSelectSign(board, left + 11, y - 11);
         mgrMultiSelectMgr::DrawSelectSign(board, right - 11, y - 11);
@@ -255,7 +255,7 @@ void grpCondition::Draw(IBoard& board, const IgrpElem& elem)
 
 void grpCondition::DrawForbiddenReferences(IBoard& board, const repCondition& cond, bool draw)
 {
-    const quint32 k = draw ? grpConstants::MarkerColor() : Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
+    const quint32 k = draw ? grpConstants::MarkerColor() : m_drawer.AreaColour();
     drawReferences(board, cond, k, RasterMode::Copy);
 }
 
@@ -359,7 +359,7 @@ void grpCondition::UpdateInstanceLine(IBoard& board, const repInstance& instance
     if (left < x && x < right) {
         clsRectangle area;
         m_drawer.InstanceRenderer().ComputeArea(instance, area);
-        RepaintOverLines(board, {area.Left(), area.Right()}, y - 11, y + 11, [&] {
+        RepaintOverLines(board, {area.Left(), area.Right()}, y - 11, y + 11, m_drawer.AreaColour(), [&] {
             DrawCondition(board, *cond);
             board.SetPenStyle(PenStyle::Solid);
         });
@@ -384,7 +384,7 @@ void grpCondition::UpdateAbsInstanceLines(IBoard& board, const repAbsInstance& a
                 edges.push_back(edge);
         }
     }
-    RepaintOverLines(board, edges, y - 11, y + 11, [&] {
+    RepaintOverLines(board, edges, y - 11, y + 11, m_drawer.AreaColour(), [&] {
         DrawCondition(board, *cond);
         board.SetPenStyle(PenStyle::Solid);
     });

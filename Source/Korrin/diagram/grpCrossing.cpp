@@ -4,8 +4,6 @@
 #include "DiagramMath.h"
 #include "IBoard.h"
 #include "clsRectangle.h"
-#include "core/Singletons.h"
-#include "core/mgrEnvironmentMgr.h"
 
 namespace korrin {
 
@@ -39,13 +37,12 @@ bool InBand(double x, double y, int left, int right, int bandY)
 }
 
 void RepaintOverLines(IBoard& board, const std::vector<double>& edges, double top, double bottom,
-                      const std::function<void()>& redraw)
+                      unsigned background, const std::function<void()>& redraw)
 {
     const int width = board.PenWidth();
     const int mode = board.RasterMode();
     board.SetRasterMode(RasterMode::Copy);
     board.SetPenWidth(2);
-    const quint32 background = Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
     for (const double edge : edges)
         board.Line(edge, top, edge, bottom, background);
     board.SetPenWidth(1);

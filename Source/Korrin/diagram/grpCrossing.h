@@ -45,10 +45,10 @@ std::shared_ptr<clsRectangle> BandRectangle(int left, int right, int y);
 bool InBand(double x, double y, int left, int right, int bandY);
 
 // Repaints where an element lies over instance lines: the vertical lines at
-// `edges` from `top` to `bottom` in the area's colour at pen width 2, then
-// `redraw` at width 1, all in copy mode. Pen width and raster mode are as
-// they were afterwards.
+// `edges` from `top` to `bottom` in the area's colour `background` at pen
+// width 2, then `redraw` at width 1, all in copy mode. Pen width and raster
+// mode are as they were afterwards.
 void RepaintOverLines(IBoard& board, const std::vector<double>& edges, double top, double bottom,
-                      const std::function<void()>& redraw);
+                      unsigned background, const std::function<void()>& redraw);
 
 } // namespace korrin

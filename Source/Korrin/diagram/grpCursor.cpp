@@ -72,7 +72,7 @@ bool grpCursor::InArea(double x, double y, const IgrpElem& elem)
     int x2 = 0;
     int y0 = 0;
     ComputeCursorLine(*cursor, x1, x2, y0);
-    const int s = Singletons::Get<mgrOptionsMgr>().Options().MouseSensitivity();
+    const int s = m_drawer.Services().options.Options().MouseSensitivity();
     return x1 < x && x < x2 && y0 - s < y && y < y0 + s;
 }
 

@@ -86,8 +86,8 @@ void grpInstLocation::drawLocationMark(IBoard& board, unsigned colour, const cls
 
 void grpInstLocation::DrawLocation(IBoard& board, const repInstLocation& loc)
 {
-    const bool selected = Singletons::Get<mgrMultiSelectMgr>().IsSelected(loc);
-    if (!Singletons::Get<mgrEnvironmentMgr>().ShowLocations() && !selected)
+    const bool selected = m_drawer.Services().selection.IsSelected(loc);
+    if (!m_drawer.Services().environment.ShowLocations() && !selected)
         return;
     clsRectangle rect;
     ComputeLocationArea(loc, rect);
@@ -136,7 +136,7 @@ void grpInstLocation::ShowMouseOver(IBoard& board, const IgrpElem& elem, bool mo
             heads.DrawInstance(board, *inst, false);
         board.SetToolTipText(QStringLiteral("%1 ; %2").arg(loc->DisplayOrder()).arg(loc->Order()));
     } else {
-        drawLocationMark(board, Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor(), rect);
+        drawLocationMark(board, m_drawer.AreaColour(), rect);
         board.SetRasterMode(RasterMode::NotXor);
         board.SetPenWidth(3);
         if (inst)

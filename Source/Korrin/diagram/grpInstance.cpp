@@ -250,7 +250,7 @@ void grpInstance::drawLine(IBoard& board, const repInstance& inst, const clsRect
                 marker->UpdateInstanceLine(board, inst, *e);
         }
     }
-    if (count > 0 && Singletons::Get<mgrMultiSelectMgr>().IsSelected(inst)) {
+    if (count > 0 && m_drawer.Services().selection.IsSelected(inst)) {
         const int x = RoundInteger(left);
         if (const auto first = inst.Location(1))
             mgrMultiSelectMgr::DrawSelectSign(board, x, locations.YPosition(*first));
@@ -270,7 +270,7 @@ bool grpInstance::InArea(double x, double y, const IgrpElem& elem)
         return false;
     clsRectangle area;
     ComputeArea(*inst, area);
-    const int s = Singletons::Get<mgrOptionsMgr>().Options().MouseSensitivity();
+    const int s = m_drawer.Services().options.Options().MouseSensitivity();
     const int l = RoundInteger(area.Left() - s);
     const int r = RoundInteger(area.Right() + s);
     return l < x && x < r && area.Top() < y && y < area.Bottom();

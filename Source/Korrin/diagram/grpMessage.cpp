@@ -77,7 +77,7 @@ grpMessage::Geometry grpMessage::geometry(const repMessage& msg)
         g.toY = g.fromY + 12;
     } else {
         g.fromY = ToInteger16(25LL * r + 110);
-        const int slope = Singletons::Get<mgrOptionsMgr>().Options().MessageSlope();
+        const int slope = m_drawer.Services().options.Options().MessageSlope();
         g.toY = RoundInteger(g.fromY + std::abs(g.toX - g.fromX) * std::sin(slope * std::numbers::pi / 180.0));
     }
     return g;
@@ -99,7 +99,7 @@ unsigned grpMessage::colourAndStyle(IBoard& board, const repMessage& msg)
         board.SetPenStyle(PenStyle::Dotted);
         colour = kColdBlue;
     }
-    if (Singletons::Get<mgrHighlightMgr>().IsHighlighted(msg) == mgrHighlightMgr::kTraced)
+    if (m_drawer.Services().highlights.IsHighlighted(msg) == mgrHighlightMgr::kTraced)
         colour = grpConstants::HighlightColor();
     return colour;
 }
@@ -208,7 +208,7 @@ void grpMessage::Draw(IBoard& board, const IgrpElem& elem)
     board.PrintText(x, y, label);
     board.SetFontBold(false);
     board.SetForeColor(RGBColor(0, 0, 0));
-    if (Singletons::Get<mgrMultiSelectMgr>().IsSelected(*msg)) {
+    if (m_drawer.Services().selection.IsSelected(*msg)) {
         mgrMultiSelectMgr::DrawSelectSign(board, g.fromX, g.fromY);
         mgrMultiSelectMgr::DrawSelectSign(board, g.toX, g.toY);
     }
@@ -277,7 +277,7 @@ void grpMessage::DrawForbiddenReferences(IBoard& board, const repMessage& msg, b
     }
     const int previousMode = board.RasterMode();
     board.SetRasterMode(RasterMode::Copy);
-    const quint32 k = draw ? grpConstants::MarkerColor() : Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor();
+    const quint32 k = draw ? grpConstants::MarkerColor() : m_drawer.AreaColour();
     const double middle = (top + bottom) / 2;
     board.SetPenStyle(PenStyle::Dotted);
     board.Line(a, m, a + 20, m, k);
@@ -296,7 +296,7 @@ bool grpMessage::InArea(double x, double y, const IgrpElem& elem)
     if (!msg)
         return false;
     const Geometry g = geometry(*msg);
-    const int s = Singletons::Get<mgrOptionsMgr>().Options().MouseSensitivity();
+    const int s = m_drawer.Services().options.Options().MouseSensitivity();
     double left = std::min(g.fromX, g.toX);
     double right = std::max(g.fromX, g.toX);
     if (g.fromX == g.toX) {

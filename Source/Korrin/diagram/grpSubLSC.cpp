@@ -181,14 +181,14 @@ void grpSubLSC::DrawSubLSC(IBoard& board, const repSubLSC& construct)
         board.SetPenStyle(PenStyle::Solid);
         board.SetPenWidth(2);
     }
-    const int managed = Singletons::Get<mgrHighlightMgr>().IsHighlighted(construct);
+    const int managed = m_drawer.Services().highlights.IsHighlighted(construct);
     const int own = construct.Highlighted();
     if (own == mgrHighlightMgr::kTraced || managed == mgrHighlightMgr::kTraced)
         colour = grpConstants::HighlightColor();
     else if (own == mgrHighlightMgr::kUnderConstruction || managed == mgrHighlightMgr::kUnderConstruction)
         colour = grpConstants::MarkerColor();
     drawOutline(board, construct, frame, colour);
-    if (Singletons::Get<mgrMultiSelectMgr>().IsSelected(construct)) {
+    if (m_drawer.Services().selection.IsSelected(construct)) {
         const int l = RoundInteger(frame.Left());
         const int r = RoundInteger(frame.Right());
         const int t = RoundInteger(frame.Top());
@@ -217,7 +217,7 @@ void grpSubLSC::DrawSubLSC(IBoard& board, const repSubLSC& construct)
 
 void grpSubLSC::drawLoopLabels(IBoard& board, const repSubLSC& construct, const clsRectangle& frame)
 {
-    if (Singletons::Get<mgrOptionsMgr>().Options().ShowLoopInfo() && !construct.IsSubchart()) {
+    if (m_drawer.Services().options.Options().ShowLoopInfo() && !construct.IsSubchart()) {
         board.SetFontBold(true);
         QString text;
         if (construct.IsActive()) {
@@ -243,7 +243,7 @@ void grpSubLSC::drawLoopLabels(IBoard& board, const repSubLSC& construct, const 
         board.SetFontBold(false);
         board.SetFontSize(8);
     }
-    if (Singletons::Get<mgrHighlightMgr>().IsHighlighted(construct) == mgrHighlightMgr::kTraced) {
+    if (m_drawer.Services().highlights.IsHighlighted(construct) == mgrHighlightMgr::kTraced) {
         int current = 0;
         int limit = 0;
         m_drawer.Context().LoopInfo(construct.ID(), current, limit);
@@ -274,7 +274,7 @@ void grpSubLSC::UpdateInstanceLine(IBoard& board, const repInstance& instance, c
         return;
     clsRectangle area;
     m_drawer.InstanceRenderer().ComputeArea(instance, area);
-    RepaintOverLines(board, {area.Left(), area.Right()}, frame.Top(), frame.Bottom(), [&] {
+    RepaintOverLines(board, {area.Left(), area.Right()}, frame.Top(), frame.Bottom(), m_drawer.AreaColour(), [&] {
         DrawSubLSC(board, *construct);
         board.SetPenStyle(PenStyle::Solid);
     });
@@ -295,7 +295,7 @@ void grpSubLSC::UpdateAbsInstanceLines(IBoard& board, const repAbsInstance& absI
                 edges.push_back(x);
         }
     }
-    RepaintOverLines(board, edges, frame.Top(), frame.Bottom(), [&] {
+    RepaintOverLines(board, edges, frame.Top(), frame.Bottom(), m_drawer.AreaColour(), [&] {
         DrawSubLSC(board, *construct);
         board.SetPenStyle(PenStyle::Solid);
     });
@@ -310,7 +310,7 @@ bool grpSubLSC::InArea(double px, double py, const IgrpElem& elem)
         return false;
     clsRectangle frame;
     ComputeArea(*construct, frame);
-    const float s = Singletons::Get<mgrOptionsMgr>().Options().MouseSensitivity();
+    const float s = m_drawer.Services().options.Options().MouseSensitivity();
     const float x = static_cast<float>(px);
     const float y = static_cast<float>(py);
     const float l = static_cast<float>(frame.Left());
@@ -363,7 +363,7 @@ void grpSubLSC::ShowMouseOver(IBoard& board, const IgrpElem& elem, bool mouseOn)
         return;
     const bool prechart = construct->Kind() == LSCKind::PreChart;
     quint32 colour = prechart ? kPrechartBlue : kFrameBlack;
-    const int managed = Singletons::Get<mgrHighlightMgr>().IsHighlighted(*construct);
+    const int managed = m_drawer.Services().highlights.IsHighlighted(*construct);
     if (managed == mgrHighlightMgr::kTraced)
         colour = grpConstants::HighlightColor();
     else if (managed == mgrHighlightMgr::kUnderConstruction)

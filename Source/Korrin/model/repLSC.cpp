@@ -27,11 +27,6 @@ namespace {
 
 const QString kIllegalOperation = QStringLiteral("Illegal Operation");
 
-repRepository& Repository()
-{
-    return Singletons::Get<repRepository>();
-}
-
 void RefuseFull(const QString& what, int capacity)
 {
     Prompts::Warning(QStringLiteral("The LSC cannot hold more than %1 %2.").arg(capacity).arg(what),
@@ -64,10 +59,9 @@ void repLSC::SetMode(int mode)
 
 int repLSC::userColumn() const
 {
-    auto& repo = Repository();
     for (int i = m_instances.Count(); i >= 1; --i) {
         auto inst = m_instances.Item(i);
-        if (inst && !inst->Symbolic() && repo.IsUser(inst->AppObjectID()))
+        if (inst && !inst->Symbolic() && repRepository::IsUser(inst->AppObjectID()))
             return inst->Position();
     }
     return 0;
@@ -94,14 +88,13 @@ bool repLSC::AddInstance(const std::shared_ptr<repInstance>& inst, int column)
         return true;
     }
 
-    auto& repo = Repository();
     int c = std::max(column, 0);
-    if (repo.IsUser(inst->AppObjectID())) {
+    if (repRepository::IsUser(inst->AppObjectID())) {
         c = 1;
     } else {
         for (int i = count; i >= 1; --i) {
             auto env = m_instances.Item(i);
-            if (env && !env->Symbolic() && repo.IsEnv(env->AppObjectID())) {
+            if (env && !env->Symbolic() && repRepository::IsEnv(env->AppObjectID())) {
                 if (c >= env->Position() || c == 0)
                     c = env->Position();
                 break;
@@ -144,16 +137,15 @@ void repLSC::RepositionInstance(const std::shared_ptr<repInstance>& inst, int co
     const int old = inst->Position();
     if (m_instances.Item(old) != inst)
         return; // not an instance of this chart
-    auto& repo = Repository();
-    if (repo.IsUserOrEnv(inst->AppObjectID()))
+    if (repRepository::IsUserOrEnv(inst->AppObjectID()))
         return;
     for (int i = 1; i <= m_instances.Count(); ++i) {
         auto other = m_instances.Item(i);
         if (!other || other->Symbolic())
             continue;
-        if (repo.IsEnv(other->AppObjectID()) && other->Position() <= column)
+        if (repRepository::IsEnv(other->AppObjectID()) && other->Position() <= column)
             return;
-        if (repo.IsUser(other->AppObjectID()) && other->Position() >= column)
+        if (repRepository::IsUser(other->AppObjectID()) && other->Position() >= column)
             return;
     }
     const int target = std::min(column, m_instances.Count());

@@ -305,8 +305,7 @@ QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc)
     QString rawProperty;
     if (!propertyElement.isNull()) {
         rawProperty = propertyElement.text();
-        auto& repo = Singletons::Get<repRepository>();
-        auto owner = from && repo.IsUserOrEnv(from->AppObjectID()) ? to : from;
+        auto owner = from && repRepository::IsUserOrEnv(from->AppObjectID()) ? to : from;
         auto object = owner ? owner->AppObject() : nullptr;
         const auto number = xml::ParseInt(rawProperty);
         if (object && number)

@@ -55,12 +55,12 @@ std::shared_ptr<repClock> repRepository::Clock()
 
 bool repRepository::IsUser(const QString& id)
 {
-    return id == User()->ID();
+    return id == repUser::FixedID();
 }
 
 bool repRepository::IsEnv(const QString& id)
 {
-    return id == Env()->ID();
+    return id == repExtEnv::FixedID();
 }
 
 bool repRepository::IsUserOrEnv(const QString& id)
@@ -70,7 +70,7 @@ bool repRepository::IsUserOrEnv(const QString& id)
 
 bool repRepository::IsClock(const QString& id)
 {
-    return id == Clock()->ID();
+    return id == repClock::FixedID();
 }
 
 QString repRepository::RepIndex(int type, int n)

@@ -57,11 +57,12 @@ public:
     std::shared_ptr<repExtEnv> Env();
     std::shared_ptr<repClock> Clock();
 
-    // Exact, case-sensitive comparisons with the fixed objects' IDs.
-    bool IsUser(const QString& id);
-    bool IsEnv(const QString& id);
-    bool IsUserOrEnv(const QString& id);
-    bool IsClock(const QString& id);
+    // Exact, case-sensitive comparisons with the fixed objects' IDs, which
+    // never change: no repository is needed to answer them.
+    static bool IsUser(const QString& id);
+    static bool IsEnv(const QString& id);
+    static bool IsUserOrEnv(const QString& id);
+    static bool IsClock(const QString& id);
 
     // "ID" followed by type * 1000 + n.
     static QString RepIndex(int type, int n);

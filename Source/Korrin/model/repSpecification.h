@@ -25,6 +25,7 @@ class QDomElement;
 namespace korrin {
 
 class clsAssumptionList;
+class repApplication;
 class repAssumption;
 class repConfiguration;
 class repInitConfigurations;
@@ -135,9 +136,9 @@ private:
     // LoadFromXML; the jump starts marked AutoApply are applied only when
     // `applyJumpStarts` (a merge applies them once it has taken them over).
     bool load(const QDomDocument& doc, QString* error, bool applyJumpStarts);
-    // Reads the document into this (empty) specification; an error text,
-    // empty on success.
-    QString readDocument(const QDomDocument& doc);
+    // Reads the document into this (empty) specification, resolving
+    // application items in `app`; an error text, empty on success.
+    QString readDocument(const QDomDocument& doc, repApplication& app);
     // Takes over the whole content of `other`, leaving it empty.
     void takeContent(repSpecification& other);
 

@@ -31,8 +31,8 @@ const QString kRoot = QStringLiteral("Specification");
 // and the one held before back at its end, whatever happens in between.
 class InstalledSpecification {
 public:
-    explicit InstalledSpecification(const std::shared_ptr<repSpecification>& specification)
-        : m_repository(Singletons::Get<repRepository>()),
+    InstalledSpecification(repRepository& repository, const std::shared_ptr<repSpecification>& specification)
+        : m_repository(repository),
           m_previous(m_repository.Specification())
     {
         m_repository.SetSpecification(specification);
@@ -80,7 +80,7 @@ void repSpecification::InstallChartHooks()
         hooks.ChartSources.insert(hooks.ChartSources.begin(), std::move(source));
 }
 
-QString repSpecification::readDocument(const QDomDocument& doc)
+QString repSpecification::readDocument(const QDomDocument& doc, repApplication& app)
 {
     const QDomElement root = doc.documentElement();
     if (root.isNull())
@@ -93,7 +93,7 @@ QString repSpecification::readDocument(const QDomDocument& doc)
     QString error;
     const QDomElement symbolTable = section(root, QStringLiteral("SymbolTable"));
     if (!symbolTable.isNull()) {
-        error = m_symbolTable->LoadXML(symbolTable);
+        error = m_symbolTable->LoadXML(symbolTable, app);
         if (!error.isEmpty())
             return error;
     }
@@ -117,7 +117,7 @@ QString repSpecification::readDocument(const QDomDocument& doc)
     }
     const QDomElement configurations = section(root, QStringLiteral("InitConfigurations"));
     if (!configurations.isNull()) {
-        error = m_initConfigurations->LoadXML(configurations, *Singletons::Get<repRepository>().Application());
+        error = m_initConfigurations->LoadXML(configurations, app);
         if (!error.isEmpty())
             return error;
     }
@@ -168,8 +168,11 @@ bool repSpecification::load(const QDomDocument& doc, QString* error, bool applyJ
     auto loaded = std::make_shared<repSpecification>();
     QString reason;
     {
-        InstalledSpecification installed(loaded);
-        reason = loaded->readDocument(doc);
+        // The charts that load find their specification, and the application
+        // objects they name, through the repository while they read.
+        repRepository& repository = Singletons::Get<repRepository>();
+        InstalledSpecification installed(repository, loaded);
+        reason = loaded->readDocument(doc, *repository.Application());
     }
     if (!reason.isEmpty()) {
         if (error)

@@ -267,15 +267,15 @@ std::shared_ptr<repVariable> repSymbolTable::GetNewVariable(const repLSC& chart)
     return variable;
 }
 
-QString repSymbolTable::LoadXML(const QDomElement& element)
+QString repSymbolTable::LoadXML(const QDomElement& element, const repApplication& app)
 {
     const QDomElement variables = xml::FirstDescendant(element, QStringLiteral("Variables"));
     if (variables.isNull())
         return QString();
     std::vector<std::shared_ptr<repVariable>> read;
-    const QString error = xml::ForEachChildElement(variables, [&read](const QDomElement& child) {
+    const QString error = xml::ForEachChildElement(variables, [&read, &app](const QDomElement& child) {
         auto variable = std::make_shared<repVariable>();
-        const QString problem = variable->LoadXML(child);
+        const QString problem = variable->LoadXML(child, app);
         if (problem.isEmpty())
             read.push_back(variable);
         return problem;

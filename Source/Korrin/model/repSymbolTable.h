@@ -26,6 +26,7 @@ class QDomElement;
 
 namespace korrin {
 
+class repApplication;
 class repLSC;
 class repVariable;
 
@@ -65,8 +66,8 @@ public:
     // Appends the variables of a SymbolTable element (its first Variables
     // descendant, child by child) without emptying the table first. Either
     // every variable is read and added, or the table is unchanged and the
-    // result is the error text.
-    QString LoadXML(const QDomElement& element);
+    // result is the error text. Types are looked up in `app`.
+    QString LoadXML(const QDomElement& element, const repApplication& app);
     // A new SymbolTable element (not attached) holding Variables, written
     // also when empty.
     QDomElement SaveXML(QDomDocument& doc) const;

@@ -17,7 +17,7 @@
 
 namespace korrin {
 
-QString repVariable::LoadXML(const QDomElement& element)
+QString repVariable::LoadXML(const QDomElement& element, const repApplication& app)
 {
     QString texts[5];
     const char* names[5] = {"ID", "LSCID", "strName", "strValue", "TypeID"};
@@ -35,7 +35,7 @@ QString repVariable::LoadXML(const QDomElement& element)
     m_LSCID = texts[1];
     m_Name = texts[2];
     m_Value = texts[3];
-    m_AppType = Singletons::Get<repRepository>().Application()->GetAppTypeByID(texts[4]);
+    m_AppType = app.GetAppTypeByID(texts[4]);
     m_rawTypeID = m_AppType && m_AppType->ID() == texts[4] ? QString() : texts[4];
     m_IsConstant = xml::DescendantBool(element, QStringLiteral("IsConstant"), false);
     return QString();

@@ -12,6 +12,7 @@ class QDomElement;
 
 namespace korrin {
 
+class repApplication;
 class repLSC;
 class repSymbolTable;
 class repType;
@@ -42,11 +43,12 @@ public:
     void SetIsBound(bool v) { m_IsBound = v; }
 
     // Reads a Variable element: ID, LSCID, strName, strValue and TypeID are
-    // required, IsConstant optional; a TypeID that names no type gives
-    // EngineVariant and is kept as read, so that SaveXML writes it back
-    // unchanged (an application loaded later may hold the type). Returns an
-    // error text, empty on success; on error the variable is unchanged.
-    QString LoadXML(const QDomElement& element);
+    // required, IsConstant optional; the type is looked up in `app`, and a
+    // TypeID that names no type gives EngineVariant and is kept as read, so
+    // that SaveXML writes it back unchanged (an application loaded later may
+    // hold the type). Returns an error text, empty on success; on error the
+    // variable is unchanged.
+    QString LoadXML(const QDomElement& element, const repApplication& app);
     // A new Variable element (not attached). A variable without type is
     // written with EngineVariant's ID.
     QDomElement SaveXML(QDomDocument& doc) const;

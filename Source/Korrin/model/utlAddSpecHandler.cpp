@@ -82,7 +82,7 @@ bool utlAddSpecHandler::AddSpecification(const QString& path)
 
 bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc)
 {
-    const std::shared_ptr<repSpecification> current = Singletons::Get<repRepository>().Specification();
+    const std::shared_ptr<repSpecification> current = m_repository.Specification();
     // Read into a specification of its own, which is the repository's only
     // while the file loads; a file that fails, or a merge refused, leaves
     // everything as it was (jump starts are applied only after the merge).

@@ -7,7 +7,8 @@
 // (their conditions keep their UseAssumption flags). The file's jump starts
 // marked AutoApply are applied, in file order, once the merge is done.
 //
-// The handler keeps no state. The explorer is reached through hooks that it
+// The handler keeps no state but the repository it merges into, which its
+// maker hands it. The explorer is reached through hooks that it
 // installs at start-up; without them the node counter is the highest number
 // that the specification's IDs use, and the explorer is not told.
 #pragma once
@@ -20,10 +21,13 @@ class QDomDocument;
 
 namespace korrin {
 
+class repRepository;
 class repSpecification;
 
 class utlAddSpecHandler {
 public:
+    explicit utlAddSpecHandler(repRepository& repository) : m_repository(repository) {}
+
     struct ExplorerHooks {
         // The explorer's node counter.
         std::function<int()> GetLastNodeID;
@@ -48,6 +52,9 @@ public:
     // The highest number used by the IDs of the specification's jump starts,
     // use cases, charts, scenario records and default assumptions.
     static int HighestNodeNumber(const repSpecification& specification);
+
+private:
+    repRepository& m_repository;
 };
 
 } // namespace korrin

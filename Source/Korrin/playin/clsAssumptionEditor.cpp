@@ -21,7 +21,9 @@ clsAssumptionEditor::clsAssumptionEditor(const std::shared_ptr<repAssumption>& a
     if (!m_assumption->Expression())
         m_assumption->SetExpression(std::make_shared<repCondExpression>());
     Singletons::Get<mgrEnvironmentMgr>().SetInitConfMode(true);
-    connect(&Singletons::Get<mgrGuiMgr>(), &mgrGuiMgr::ObjectChanged, this, &clsAssumptionEditor::ObjectChanged);
+    m_panelInput = std::make_unique<PanelInputRouter::EditorClaim>(
+        [this](const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop,
+               const QString& value) { ObjectChanged(obj, prop, value); });
     connect(&Singletons::Get<mgrGuiMgr>(), &mgrGuiMgr::ObjectRightClicked, this,
             &clsAssumptionEditor::ObjectRightClicked);
 }
@@ -158,6 +160,7 @@ void clsAssumptionEditor::Close(const QString& name)
     m_ended = true;
     m_assumption->SetName(name);
     disconnect(&Singletons::Get<mgrGuiMgr>(), nullptr, this, nullptr);
+    m_panelInput.reset();
     Singletons::Get<mgrPropertyMenuMgr>().ReleaseCaller();
     Singletons::Get<mgrEnvironmentMgr>().SetInitConfMode(false);
     if (m_onEnded)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "application/IPropertyMenuClient.h"
+#include "application/PanelInputRouter.h"
 
 #include <QObject>
 #include <QStringList>
@@ -74,6 +75,8 @@ private:
     std::unique_ptr<clsCondSectionEdit> m_sectionEdit;
     bool m_sectionExisting = false;
     bool m_ended = false;
+    // Panel input comes here while the editor is open.
+    std::unique_ptr<PanelInputRouter::EditorClaim> m_panelInput;
 };
 
 } // namespace korrin

@@ -68,7 +68,9 @@ clsConditionEditor::clsConditionEditor(const std::shared_ptr<repCondition>& cond
     m_symbolic = condition->Symbolic();
     m_useAssumption = condition->UseAssumption();
 
-    connect(&Singletons::Get<mgrGuiMgr>(), &mgrGuiMgr::ObjectChanged, this, &clsConditionEditor::ObjectChanged);
+    m_panelInput = std::make_unique<PanelInputRouter::EditorClaim>(
+        [this](const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop,
+               const QString& value) { ObjectChanged(obj, prop, value); });
     connect(&Singletons::Get<mgrGuiMgr>(), &mgrGuiMgr::ObjectRightClicked, this,
             &clsConditionEditor::ObjectRightClicked);
     connect(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::ObjectRightClicked, this,
@@ -90,6 +92,7 @@ clsConditionEditor::~clsConditionEditor()
 void clsConditionEditor::Detach()
 {
     m_view = nullptr;
+    m_panelInput.reset();
     disconnect(&Singletons::Get<mgrGuiMgr>(), nullptr, this, nullptr);
     disconnect(&Singletons::Get<mgrObjectMapMgr>(), nullptr, this, nullptr);
     disconnect(&Singletons::Get<mgrClockMgr>(), nullptr, this, nullptr);

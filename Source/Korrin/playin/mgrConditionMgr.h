@@ -13,6 +13,7 @@
 #pragma once
 
 #include "application/IPropertyMenuClient.h"
+#include "application/PanelInputRouter.h"
 #include "core/Singletons.h"
 
 #include <QObject>
@@ -132,6 +133,8 @@ private:
     bool m_sectionEditing = false;
     std::vector<std::shared_ptr<IAppObject>> m_highlighted;
     IConditionEditorView* m_view = nullptr;
+    // Panel input comes here until the editor is detached.
+    std::unique_ptr<PanelInputRouter::EditorClaim> m_panelInput;
 };
 
 class mgrConditionMgr : public QObject {

@@ -68,7 +68,6 @@ mgrSequenceMgr::mgrSequenceMgr()
 {
     // Subscribing creates the three managers.
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
-    connect(&gui, &mgrGuiMgr::ObjectChanged, this, &mgrSequenceMgr::mGUIMgr_ObjectChanged);
     connect(&gui, &mgrGuiMgr::ObjectRightClicked, this, &mgrSequenceMgr::mGUIMgr_ObjectRightClicked);
     connect(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::ObjectRightClicked, this,
             &mgrSequenceMgr::mObjMapMgr_ObjectRightClicked);

@@ -83,7 +83,8 @@ public:
     // The method-call recording ended; places its message when given.
     void EndMethodMessage(const std::shared_ptr<repMessage>& msg);
 
-    // The event sinks.
+    // The event sinks; panel input arrives through the router start-up
+    // connects (PanelInputRouter), in play-in only.
     void mGUIMgr_ObjectChanged(const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop,
                                const QString& value);
     void mGUIMgr_ObjectRightClicked(const std::shared_ptr<IAppObject>& obj);

@@ -80,7 +80,6 @@ mgrExecutionMgr::mgrExecutionMgr() : m_monitor(std::make_unique<utlLSCMonitorHan
     });
 
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
-    connect(&gui, &mgrGuiMgr::ObjectChanged, this, &mgrExecutionMgr::mGUIMgr_ObjectChanged);
     connect(&gui, &mgrGuiMgr::ObjectRightClicked, this, &mgrExecutionMgr::mGUIMgr_ObjectRightClicked);
     connect(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::ObjectRightClicked, this,
             &mgrExecutionMgr::mObjectMapMgr_ObjectRightClicked);

@@ -99,7 +99,8 @@ public:
     void EndMethodMessage(std::shared_ptr<repMessage> msg);
     bool BuildingMethodCall() const { return m_methodCall; }
 
-    // The event handlers.
+    // The event handlers; panel input arrives through the router start-up
+    // connects (PanelInputRouter), in play-out only.
     void mClockMgr_ClockTick();
     void mGUIMgr_ObjectChanged(const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop,
                                const QString& value);

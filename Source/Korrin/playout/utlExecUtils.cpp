@@ -11,6 +11,9 @@
 #include "diagram/GrpLSC.h"
 #include "diagram/IgrpMgr.h"
 #include "diagram/grpMessage.h"
+#include "diagram/mgrDiagramListener.h"
+#include "diagram/mgrHighlightMgr.h"
+#include "diagram/mgrMultiSelectMgr.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/IBreakPoint.h"
@@ -43,6 +46,14 @@
 namespace korrin {
 
 namespace {
+
+// The services of the drawer that places a played element: the program's.
+DiagramServices drawerServices()
+{
+    return DiagramServices{Singletons::Get<mgrOptionsMgr>(),      Singletons::Get<mgrEnvironmentMgr>(),
+                           Singletons::Get<mgrMultiSelectMgr>(),  Singletons::Get<mgrHighlightMgr>(),
+                           Singletons::Get<mgrDiagramListener>(), Singletons::Get<repRepository>()};
+}
 
 // The application object a played message concerns.
 std::shared_ptr<IAppObject> reflectedObject(const repMessage& msg, int evnt)
@@ -339,7 +350,7 @@ void utlExecUtils::CenterMessage(const repMessage& msg, int evnt)
     if (msg.Forbidden())
         chart->SetShowForbidden(true);
     if (!m_grpLSC)
-        m_grpLSC = std::make_unique<GrpLSC>();
+        m_grpLSC = std::make_unique<GrpLSC>(drawerServices());
     int fromX = 0;
     int toX = 0;
     int fromY = 0;
@@ -366,7 +377,7 @@ void utlExecUtils::CenterElement(repLSC& lsc, const ILSCElement& elem)
     if (!grpElem)
         return;
     if (!m_grpLSC)
-        m_grpLSC = std::make_unique<GrpLSC>();
+        m_grpLSC = std::make_unique<GrpLSC>(drawerServices());
     int x = 0;
     int y = 0;
     m_grpLSC->GetGrpMgr(*grpElem).CenterPoint(*grpElem, x, y);

@@ -58,7 +58,7 @@ QString mgrWorkspaceMgr::content(WorkFile file) const
     QDomDocument doc;
     switch (file) {
     case WorkFile::Extension:
-        doc.appendChild(utlExtensionHandler().SaveXML(doc));
+        doc.appendChild(utlExtensionHandler(*Singletons::Get<repRepository>().Application()).SaveXML(doc));
         break;
     case WorkFile::Specification:
         doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc));

@@ -75,13 +75,13 @@ void frmConfiguration::SetPropertyMenuOpener(PropertyMenuOpener opener)
     propertyMenuOpener() = std::move(opener);
 }
 
-void frmConfiguration::Install(QWidget* owner)
+void frmConfiguration::Install(const Services& services, QWidget* owner)
 {
     utlConfigHandler::SetJumpStartWindowFactory(
-        [owner = QPointer<QWidget>(owner)](const std::shared_ptr<repConfiguration>& configuration,
-                                           utlConfigHandler& handler,
-                                           std::function<void()> finished) -> std::unique_ptr<IJumpStartWindow> {
-            auto* window = new frmConfiguration(owner.data());
+        [services, owner = QPointer<QWidget>(owner)](const std::shared_ptr<repConfiguration>& configuration,
+                                                     utlConfigHandler& handler,
+                                                     std::function<void()> finished) -> std::unique_ptr<IJumpStartWindow> {
+            auto* window = new frmConfiguration(services, owner.data());
             window->SetConfHandler(&handler);
             window->SetConfiguration(configuration);
             connect(window, &frmConfiguration::Finished, window, [finished = std::move(finished)] {
@@ -92,7 +92,8 @@ void frmConfiguration::Install(QWidget* owner)
         });
 }
 
-frmConfiguration::frmConfiguration(QWidget* parent) : QDialog(parent)
+frmConfiguration::frmConfiguration(const Services& services, QWidget* parent)
+    : QDialog(parent), m_services(services)
 {
     setObjectName(QStringLiteral("frmConfiguration"));
     dialog_layout::MakeFixedDialog(*this, QStringLiteral("Jump Start"), 3705, 4395);
@@ -145,15 +146,13 @@ void frmConfiguration::buildControls()
 
 void frmConfiguration::subscribe()
 {
-    mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
-    connect(&gui, &mgrGuiMgr::ObjectChanged, this,
-            [this](std::shared_ptr<IAppObject> obj, std::shared_ptr<repProperty> prop, QString value) {
-                recordValue(obj, prop, value);
-            });
-    connect(&gui, &mgrGuiMgr::ObjectRightClicked, this,
-            [this](std::shared_ptr<IAppObject> obj) { openPropertyMenu(obj); });
+    m_panelInput = std::make_unique<PanelInputRouter::EditorClaim>(
+        [this](const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop,
+               const QString& value) { recordValue(obj, prop, value); });
+    m_panelRightClicks = connect(&m_services.gui, &mgrGuiMgr::ObjectRightClicked, this,
+                                 [this](std::shared_ptr<IAppObject> obj) { openPropertyMenu(obj); });
     m_mapRightClicks = ObjectMapHooks::Get().ConnectRightClicks(this, [this](const QString& objectId) {
-        openPropertyMenu(Singletons::Get<repRepository>().Application()->GetAppObjectByID(objectId));
+        openPropertyMenu(m_services.repository.Application()->GetAppObjectByID(objectId));
     });
 }
 
@@ -161,8 +160,8 @@ void frmConfiguration::Detach()
 {
     m_finished = true;
     m_confHandler = nullptr;
-    if (Singletons::Exists<mgrGuiMgr>())
-        disconnect(&Singletons::Get<mgrGuiMgr>(), nullptr, this, nullptr);
+    m_panelInput.reset();
+    disconnect(m_panelRightClicks);
     disconnect(m_mapRightClicks);
 }
 

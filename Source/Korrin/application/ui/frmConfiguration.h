@@ -17,6 +17,7 @@
 #pragma once
 
 #include "application/IPropertyMenuClient.h"
+#include "application/PanelInputRouter.h"
 
 #include <QDialog>
 
@@ -31,9 +32,11 @@ class QPushButton;
 
 namespace korrin {
 
+class mgrGuiMgr;
 class repConfigObject;
 class repConfigProperty;
 class repConfiguration;
+class repRepository;
 class utlConfigHandler;
 
 class frmConfiguration : public QDialog, public IPropertyMenuClient {
@@ -51,11 +54,19 @@ public:
                            const PropertyMenuRequest& request)>;
     static void SetPropertyMenuOpener(PropertyMenuOpener opener);
 
+    // What the window listens to and reads: the panel's right clicks and the
+    // repository whose application the object map's right clicks name. Both
+    // outlive the window.
+    struct Services {
+        mgrGuiMgr& gui;
+        repRepository& repository;
+    };
+
     // Makes the configuration handler open this window for its jump starts;
     // windows become owned windows of `owner` (may be null).
-    static void Install(QWidget* owner = nullptr);
+    static void Install(const Services& services, QWidget* owner = nullptr);
 
-    explicit frmConfiguration(QWidget* parent = nullptr);
+    explicit frmConfiguration(const Services& services, QWidget* parent = nullptr);
     ~frmConfiguration() override;
 
     // The handler used for every capture, apply and highlight; it must
@@ -116,7 +127,11 @@ private:
     std::shared_ptr<repConfiguration> m_configuration;
     utlConfigHandler* m_confHandler = nullptr; // not owned
     // The object map's right clicks reaching the window.
+    Services m_services;
     QMetaObject::Connection m_mapRightClicks;
+    QMetaObject::Connection m_panelRightClicks;
+    // Panel input comes here while the window is open.
+    std::unique_ptr<PanelInputRouter::EditorClaim> m_panelInput;
     std::vector<Line> m_lines;
     bool m_overflowWarned = false;
     bool m_finished = false;

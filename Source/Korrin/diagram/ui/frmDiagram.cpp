@@ -132,11 +132,13 @@ Qt::CursorShape cursorShape(int pointer)
 
 } // namespace
 
-frmDiagram::frmDiagram(std::function<void(const QString&)> onClosed, QWidget* parent)
+frmDiagram::frmDiagram(const DiagramServices& services, std::function<void(const QString&)> onClosed,
+                       QWidget* parent)
     : QMdiSubWindow(parent)
     , m_onClosed(std::move(onClosed))
+    , m_services(services)
     , m_context(DrawContext::Installed())
-    , m_grpLSC(std::make_unique<GrpLSC>())
+    , m_grpLSC(std::make_unique<GrpLSC>(services))
     , m_board(std::make_unique<QtBoard>(kBoardSize, kBoardSize))
     , m_client(new QWidget(this))
 {
@@ -162,7 +164,7 @@ frmDiagram::frmDiagram(std::function<void(const QString&)> onClosed, QWidget* pa
     // The drawer shows the cursor, loop labels, tips and the cut as the
     // window's context tells it.
     m_grpLSC->SetDrawContext(m_context);
-    connect(&Singletons::Get<mgrMultiSelectMgr>(), &mgrMultiSelectMgr::SelectionUpdated, this,
+    connect(&m_services.selection, &mgrMultiSelectMgr::SelectionUpdated, this,
             [this] { RefreshPicture(); });
     connect(this, &QMdiSubWindow::windowStateChanged, this, &frmDiagram::onWindowStateChanged);
     if (clsElementMenu* menu = clsElementMenu::Current()) {
@@ -262,7 +264,7 @@ void frmDiagram::becomeCurrent()
     // The highlight manager repaints the chart that play-in works on.
     m_context->ChartBecameCurrent(m_lsc);
     if (m_chart)
-        Singletons::Get<mgrHighlightMgr>().SetLSC(m_chart);
+        m_services.highlights.SetLSC(m_chart);
     m_lsc->NotifyLSCUpdated();
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/IChartWindow.h"
+#include "diagram/DiagramServices.h"
 
 #include <QMdiSubWindow>
 
@@ -39,8 +40,11 @@ class frmDiagram : public QMdiSubWindow, public IChartWindow {
 public:
     static constexpr int kBoardSize = 2000;
 
-    // `onClosed` runs with the chart's ID when the window closes.
-    explicit frmDiagram(std::function<void(const QString&)> onClosed = {}, QWidget* parent = nullptr);
+    // `onClosed` runs with the chart's ID when the window closes. The window
+    // and its drawer read selection, highlights, options and the repository
+    // through `services`.
+    explicit frmDiagram(const DiagramServices& services, std::function<void(const QString&)> onClosed = {},
+                        QWidget* parent = nullptr);
     ~frmDiagram() override;
 
     // Sets the chart shown: subscribes to its updates and centring, and
@@ -130,6 +134,7 @@ private:
     void noteReleased(float x, float y);
 
     std::function<void(const QString&)> m_onClosed;
+    DiagramServices m_services;
     std::shared_ptr<IChartSeam> m_lsc;
     std::shared_ptr<repLSC> m_chart;
     // What the window and its drawer learn from the floors above (the

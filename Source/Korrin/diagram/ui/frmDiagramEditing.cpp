@@ -67,8 +67,8 @@ void frmDiagram::BoardMouseDown(int button, int shift, float x, float y)
         return;
     // The hit test and the drags work on the picture as it stands now.
     UpdatePicture();
-    auto& listener = Singletons::Get<mgrDiagramListener>();
-    auto& selection = Singletons::Get<mgrMultiSelectMgr>();
+    auto& listener = m_services.listener;
+    auto& selection = m_services.selection;
     auto element = m_grpLSC->MouseOverElem(x, y, *m_chart);
     listener.SetCurGrpElem(element);
     if (!element) {
@@ -171,7 +171,7 @@ void frmDiagram::BoardDrop(const QString& data, float x, float y)
     if (!m_chart)
         return;
     const QString id = data.trimmed();
-    auto& repository = Singletons::Get<repRepository>();
+    auto& repository = m_services.repository;
     auto app = repository.Application();
     const int type = repRepository::ElemType(id);
     const auto refuse = [] { Prompts::Warning(QStringLiteral("Dragging this object is forbidden!"), kDiagramMessageTitle); };
@@ -214,11 +214,11 @@ void frmDiagram::BoardDrop(const QString& data, float x, float y)
 void frmDiagram::OpenElementMenu(const QPoint& globalPos, bool show)
 {
     clsElementMenu* menu = clsElementMenu::Current();
-    auto current = Singletons::Get<mgrDiagramListener>().CurGrpElem();
+    auto current = m_services.listener.CurGrpElem();
     if (!menu || !current)
         return;
-    const auto& selection = Singletons::Get<mgrMultiSelectMgr>();
-    const bool inSelection = selection.SelectedElements() > 1 && Singletons::Get<mgrMultiSelectMgr>().IsSelectedItself(*current);
+    const auto& selection = m_services.selection;
+    const bool inSelection = selection.SelectedElements() > 1 && selection.IsSelectedItself(*current);
     const auto supports = [&](int option) {
         return inSelection ? selection.SelectionSupportMenuOption(option) : current->SupportMenuOption(option);
     };
@@ -261,11 +261,11 @@ void frmDiagram::OpenElementMenu(const QPoint& globalPos, bool show)
 std::vector<std::shared_ptr<IgrpElem>> frmDiagram::menuTargets() const
 {
     std::vector<std::shared_ptr<IgrpElem>> targets;
-    auto current = Singletons::Get<mgrDiagramListener>().CurGrpElem();
+    auto current = m_services.listener.CurGrpElem();
     if (!current || !m_chart)
         return targets;
-    const auto& selection = Singletons::Get<mgrMultiSelectMgr>();
-    if (Singletons::Get<mgrMultiSelectMgr>().IsSelectedItself(*current)) {
+    const auto& selection = m_services.selection;
+    if (selection.IsSelectedItself(*current)) {
         const int count = selection.SelectedElements();
         for (int i = 1; i <= count; ++i) {
             auto e = selection.Element(i);
@@ -290,7 +290,7 @@ void frmDiagram::RunMenuCommand(const QString& item)
 {
     if (!m_chart)
         return;
-    auto current = Singletons::Get<mgrDiagramListener>().CurGrpElem();
+    auto current = m_services.listener.CurGrpElem();
     // A command acts only on an element of this window's chart.
     if (!current || !clsElementEditors::ElementOfChart(*m_chart, *current))
         return;
@@ -301,7 +301,7 @@ void frmDiagram::RunMenuCommand(const QString& item)
         return;
     }
     if (is("pmnuGrpElemUnify")) {
-        Singletons::Get<mgrMultiSelectMgr>().UnifySelectionVariables();
+        m_services.selection.UnifySelectionVariables();
         m_chart->NotifyLSCUpdated();
         return;
     }
@@ -410,9 +410,9 @@ void frmDiagram::RunMenuCommand(const QString& item)
 
 void frmDiagram::deleteTargets()
 {
-    auto current = Singletons::Get<mgrDiagramListener>().CurGrpElem();
-    auto& selection = Singletons::Get<mgrMultiSelectMgr>();
-    const bool selected = Singletons::Get<mgrMultiSelectMgr>().IsSelectedItself(*current);
+    auto current = m_services.listener.CurGrpElem();
+    auto& selection = m_services.selection;
+    const bool selected = selection.IsSelectedItself(*current);
     const QString text = QStringLiteral("Are you sure you want to delete ")
         + (selected ? QStringLiteral("the selected elements?") : QStringLiteral("this element?"));
     if (Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, kDiagramMessageTitle) != MsgResult::Yes)
@@ -421,7 +421,7 @@ void frmDiagram::deleteTargets()
     const std::shared_ptr<repLSC> chart = m_chart;
     // A variable goes from the symbol table with the last element that
     // used it, so it is neither listed nor saved any more.
-    repSymbolTable& table = Singletons::Get<repRepository>().Specification()->SymbolTable();
+    repSymbolTable& table = m_services.repository.Specification()->SymbolTable();
     const auto usedBefore = table.UsedVariables(*chart);
     for (const auto& e : targets)
         chart->DeleteGraphicElem(e, !selected);
@@ -433,8 +433,8 @@ void frmDiagram::deleteTargets()
 
 void frmDiagram::pickForbiddenSubchart()
 {
-    auto& listener = Singletons::Get<mgrDiagramListener>();
-    auto& selection = Singletons::Get<mgrMultiSelectMgr>();
+    auto& listener = m_services.listener;
+    auto& selection = m_services.selection;
     const auto noted = listener.CurGrpElem();
     const auto targets = menuTargets();
     std::vector<std::shared_ptr<IgrpElem>> saved;

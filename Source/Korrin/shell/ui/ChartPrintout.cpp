@@ -3,6 +3,7 @@
 #include "diagram/GrpLSC.h"
 #include "diagram/ui/QtBoard.h"
 #include "diagram/ui/frmDiagram.h"
+#include "shell/ProgramServices.h"
 #include "model/repLSC.h"
 
 #include <QPainter>
@@ -54,7 +55,7 @@ QImage Picture(repLSC& chart)
 {
     QtBoard board(frmDiagram::kBoardSize, frmDiagram::kBoardSize);
     board.SetBackColor(kPaper);
-    GrpLSC drawer;
+    GrpLSC drawer(ProgramDiagramServices());
     drawer.DrawLSC(board, chart);
     const QImage& image = board.Image();
     const QRect drawn = drawnArea(image, QtBoard::ToQColor(kPaper).rgb());

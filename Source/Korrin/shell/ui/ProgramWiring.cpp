@@ -17,6 +17,7 @@
 #include "TopMost.h"
 #include "Twips.h"
 #include "application/ObjectMapHooks.h"
+#include "application/mgrGuiMgr.h"
 #include "application/clsLayout.h"
 #include "application/repClock.h"
 #include "application/ui/dlgAppObject.h"
@@ -42,6 +43,7 @@
 #include "shell/mgrWorkspaceMgr.h"
 #include "shell/utlGuiPanel.h"
 #include "shell/ProgramDrawContext.h"
+#include "shell/ProgramServices.h"
 #include "diagram/DrawContext.h"
 #include "playout/IChartWindowService.h"
 #include "playout/IPlayoutQuestions.h"
@@ -338,7 +340,11 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 
     // The jump-start window: owned by the main window, values typed through
     // the property menu on a right-clicked object.
-    frmConfiguration::Install(&window);
+    frmConfiguration::Install({Singletons::Get<mgrGuiMgr>(), Singletons::Get<repRepository>()}, &window);
+
+    // Panel input goes once, by play mode, to the recorder or the engine,
+    // or to the editor that is open.
+    ConnectPanelInput();
 
     // Options > Options... edits the live options.
     mgrOptionsMgr::SetOptionsDialog(&dlgOptions::Run);
@@ -404,6 +410,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 void ProgramWiring::Disconnect()
 {
     ChartHooks::Reset();
+    DisconnectPanelInput();
     PlayoutViews::Install(nullptr);
     dlgAppObject::SetUsageQueries({}, {});
     PlayoutQuestions::Install(nullptr);

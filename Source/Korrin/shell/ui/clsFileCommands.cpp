@@ -283,7 +283,8 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
     }
     const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
     fileExplorer().ClearApplicationSection(*app);
-    const QString error = utlExtensionHandler().LoadFromXML(loaded.document);
+    utlExtensionHandler extension(*Singletons::Get<repRepository>().Application());
+    const QString error = extension.LoadFromXML(loaded.document);
     fileExplorer().LoadApplication(*app);
     if (!error.isEmpty()) {
         // The reader changed nothing.
@@ -352,7 +353,7 @@ bool clsFileCommands::SaveExtensionFile(const QString& path)
     if (refusedName(FileKind::Extension, path))
         return false;
     QDomDocument doc;
-    doc.appendChild(utlExtensionHandler().SaveXML(doc));
+    doc.appendChild(utlExtensionHandler(*Singletons::Get<repRepository>().Application()).SaveXML(doc));
     const QString error = xml::SaveDocument(path, doc);
     if (!error.isEmpty()) {
         saveFailed(path, error);
@@ -442,7 +443,7 @@ void clsFileCommands::AddSpec()
 {
     const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
     if (!path.isEmpty())
-        utlAddSpecHandler().AddSpecification(path);
+        utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(path);
 }
 
 void clsFileCommands::OpenWorkspace()

@@ -6,6 +6,7 @@
 #include "clsMainCommands.h"
 #include "frmAbout.h"
 #include "diagram/ui/frmDiagram.h"
+#include "shell/ProgramServices.h"
 #include "core/ui/KorrinIcons.h"
 #include "mgrBrowserMgr.h"
 #include "core/IChartSeam.h"
@@ -536,7 +537,7 @@ void frmMain::SetChartWindowFactory(ChartWindowFactory factory)
     }
     m_factory = [this](const std::shared_ptr<IChartSeam>& lsc, QMdiArea* area) -> IChartWindow* {
         QPointer<frmMain> self(this);
-        auto* window = new frmDiagram([self](const QString& id) {
+        auto* window = new frmDiagram(ProgramDiagramServices(), [self](const QString& id) {
             if (self)
                 self->RemoveLSCDiagram(id);
         });
