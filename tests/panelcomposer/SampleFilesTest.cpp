@@ -1,5 +1,6 @@
 // The sample panel Dimmer made again by the tool, byte for byte: every file
-// "Generate code" writes, compared as bytes with the files committed in
+// "Generate code" writes (into a folder without a project file, so the
+// project file too), compared as bytes with the files committed in
 // samples/Dimmer, and its description saved after loading it, compared with
 // the save recorded in data/Dimmer_saved.xml (the committed description is
 // the same text with a line break at its end, which the tool does not
@@ -49,9 +50,11 @@ TEST(SampleFiles, TheDimmerPanelIsMadeAgainByteForByte)
     ASSERT_TRUE(code.GenerateCode()) << Messages(*prompts).join(QLatin1Char('\n')).toStdString();
 
     EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("appDimmer.xml"))), Bytes(DataFile(QStringLiteral("Dimmer_saved.xml"))));
+    // The folder had no project file, so the tool wrote one: the sample's
+    // own is that text.
     const QStringList generated = {"Dimmer_engine.h", "Dimmer_engine.cpp",  "clsUserApp.h",
                                    "clsUserApp.cpp",  "clsImpFuncs.h",      "clsImpFuncs.cpp",
-                                   "Dimmer_factory.cpp", "engine_sources.cmake"};
+                                   "Dimmer_factory.cpp", "engine_sources.cmake", "CMakeLists.txt"};
     for (const QString& name : generated)
         EXPECT_EQ(Bytes(dir.filePath(name)), Bytes(sample + name)) << name.toStdString();
 }
