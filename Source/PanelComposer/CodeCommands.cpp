@@ -87,9 +87,12 @@ bool CodeCommands::GenerateCode()
         }
         existing[name] = QString::fromUtf8(file.readAll());
     }
+    // A new panel gets its project file; an existing one is the developer's.
+    const bool newProject = !QFileInfo::exists(folder.filePath(EngineCode::kProjectFile));
+    existing[EngineCode::kProjectFile] = QString();
     QString error;
     const std::vector<EngineCode::File> files =
-        code.Generate([&existing](const QString& name) { return existing.at(name); }, error);
+        code.Generate([&existing](const QString& name) { return existing.at(name); }, error, newProject);
     if (files.empty()) {
         refuse(error);
         return false;

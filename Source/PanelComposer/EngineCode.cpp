@@ -783,7 +783,52 @@ QString sourcesList(const CodePlan& plan, const QStringList& generated)
     return wholeFile(l);
 }
 
+// The project file of a new panel: the plug-in <form> from the list of
+// engine_sources.cmake, with the description file beside it. Its first
+// line says it is the developer's, so it is never taken for a generated
+// file.
+QString projectFileText(const CodePlan& plan, const QString& descriptionFile)
+{
+    const QString variable = plan.Form + QStringLiteral("_ENGINE_SOURCES");
+    QStringList l{
+        QStringLiteral("# Written by %1 for the panel %2 and yours from then on: \"Generate code\"").arg(kComposerTitle,
+                                                                                                       plan.Form),
+        QStringLiteral("# writes this file only into a folder that has none."),
+        QStringLiteral("# The panel %1 as a plug-in, %1.so, built from the code %2").arg(plan.Form, kComposerTitle),
+        QStringLiteral("# generates into this folder (engine_sources.cmake lists it) with its"),
+        QStringLiteral("# description file beside it: Korrin opens it through File > Open GUI"),
+        QStringLiteral("# Application.... Added to Korrin's tree with add_subdirectory, it builds"),
+        QStringLiteral("# with the tree's korrin_add_plugin; on its own it finds an installed Korrin:"),
+        QStringLiteral("#   cmake -S <this folder> -B <build folder> -DCMAKE_PREFIX_PATH=<Korrin's install folder>"),
+        QStringLiteral("#   cmake --build <build folder>"),
+        QStringLiteral("if(NOT COMMAND korrin_add_plugin)"),
+        QStringLiteral("  cmake_minimum_required(VERSION 3.25)"),
+        QStringLiteral("  project(%1 LANGUAGES CXX)").arg(plan.Form),
+        QStringLiteral("  find_package(Korrin REQUIRED)"),
+        QStringLiteral("endif()"),
+        QStringLiteral("include(${CMAKE_CURRENT_SOURCE_DIR}/engine_sources.cmake)"),
+        QStringLiteral("korrin_add_plugin(NAME %1").arg(plan.Form),
+        QStringLiteral("  SOURCES ${%1}").arg(variable)};
+    // A description file korrin_add_plugin cannot take (its name holds a
+    // list separator, a generator expression, ...) is left to the
+    // developer, and the file says so.
+    const QString problem = descriptionFile.isEmpty() ? QString() : CppText::CMakeArgumentProblem(descriptionFile);
+    if (descriptionFile.isEmpty() || !problem.isEmpty()) {
+        l << QStringLiteral("  LIBS AppContract PanelSupport Qt6::Widgets)");
+        if (!problem.isEmpty())
+            l << QStringLiteral("# The description file %1 is not listed under FILES (%2): copy it beside %3.so.")
+                     .arg(CppText::CommentText(descriptionFile), problem, plan.Form);
+    } else {
+        l << QStringLiteral("  LIBS AppContract PanelSupport Qt6::Widgets")
+          << QStringLiteral("  FILES %1)").arg(CppText::CMakeArgument(descriptionFile));
+    }
+    l << QStringLiteral("set_target_properties(%1 PROPERTIES AUTOUIC ON)").arg(plan.Form);
+    return wholeFile(l);
+}
+
 } // namespace
+
+const QString EngineCode::kProjectFile = QStringLiteral("CMakeLists.txt");
 
 EngineCode::EngineCode(const repApplication& app, const DesignForm& form, const QString& formPath,
                        const QString& descriptionPath, const std::vector<std::shared_ptr<FuncLib>>& libraries)
@@ -803,7 +848,8 @@ QStringList EngineCode::FileNames() const
             form + QStringLiteral("_factory.cpp"), QStringLiteral("engine_sources.cmake")};
 }
 
-std::vector<EngineCode::File> EngineCode::Generate(const ExistingText& existing, QString& error) const
+std::vector<EngineCode::File> EngineCode::Generate(const ExistingText& existing, QString& error,
+                                                    bool projectFile) const
 {
     error.clear();
     CodePlan plan;
@@ -844,6 +890,17 @@ std::vector<EngineCode::File> EngineCode::Generate(const ExistingText& existing,
         error = checkFunctions(m_app, plan);
     if (error.isEmpty())
         error = checkLibraries(m_libraries, QFileInfo(m_formPath).absolutePath(), plan);
+    // The project file names the plug-in after the form and holds the
+    // description file's path from the project folder.
+    QString descriptionFile;
+    if (error.isEmpty() && projectFile) {
+        if (const QString problem = CppText::TargetNameProblem(plan.Form); !problem.isEmpty())
+            error = QStringLiteral("The form %1 is named \"%2\", which cannot name the plug-in in %3: %4. Rename the "
+                                   "form.")
+                        .arg(plan.FormFileName, CppText::CommentText(plan.Form), kProjectFile, problem);
+        if (!m_descriptionPath.isEmpty())
+            descriptionFile = QFileInfo(m_formPath).absoluteDir().relativeFilePath(m_descriptionPath);
+    }
     if (!error.isEmpty())
         return {};
     const QStringList names = FileNames();
@@ -878,6 +935,8 @@ std::vector<EngineCode::File> EngineCode::Generate(const ExistingText& existing,
             return {};
         files.push_back({name, text});
     }
+    if (projectFile)
+        files.push_back({kProjectFile, projectFileText(plan, descriptionFile)});
     return files;
 }
 

@@ -18,6 +18,11 @@
 //   the functions), F_factory.cpp (the plug-in's factory) and
 //   engine_sources.cmake (the generated files, the form and the source files
 //   of the loaded function libraries): written anew each time.
+// - CMakeLists.txt, the project file of a new panel: only into a folder
+//   without one, and the developer's from then on (the panel controls a
+//   form holds are added to its LIBS). It builds the plug-in inside Korrin's
+//   tree (added with add_subdirectory) and on its own against an installed
+//   Korrin (find_package(Korrin)).
 //
 // Generation checks everything first and gives no file at all when
 // something stands in the way: a name that cannot be a C++ identifier (or
@@ -58,13 +63,17 @@ public:
     EngineCode(const repApplication& app, const DesignForm& form, const QString& formPath,
                const QString& descriptionPath, const std::vector<std::shared_ptr<FuncLib>>& libraries);
 
-    // The names of the generated files, in the order Generate gives them.
+    // The project file a new panel gets.
+    static const QString kProjectFile;
+
+    // The names of the generated files, in the order Generate gives them
+    // (without the project file).
     QStringList FileNames() const;
 
-    // Every generated file's text, the existing ones' outside parts kept;
-    // empty, with `error` naming the first problem, when something stands in
-    // the way.
-    std::vector<File> Generate(const ExistingText& existing, QString& error) const;
+    // Every generated file's text, the existing ones' outside parts kept,
+    // and the project file last when `projectFile` asks for it; empty, with
+    // `error` naming the first problem, when something stands in the way.
+    std::vector<File> Generate(const ExistingText& existing, QString& error, bool projectFile = false) const;
 
 private:
     const repApplication& m_app;

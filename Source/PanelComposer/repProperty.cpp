@@ -5,7 +5,7 @@
 
 #include "XmlUtil.h"
 #include "application/XmlItemReader.h"
-#include "application/repProperty.h"
+#include "application/PropertyAffects.h"
 #include "application/repType.h"
 
 #include <QDomDocument>
@@ -15,12 +15,12 @@ namespace korrin::panelcomposer {
 int repProperty::String2AffectedObject(const QString& text)
 {
     // Korrin reads the same texts into the same codes.
-    return korrin::repProperty::String2AffectedObject(text);
+    return affects::FromText(text);
 }
 
 QString repProperty::AffectObj2String(int code)
 {
-    return korrin::repProperty::AffectObj2String(code);
+    return affects::Text(code);
 }
 
 QDomElement repProperty::SaveXML(QDomDocument& doc) const

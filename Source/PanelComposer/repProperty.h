@@ -4,6 +4,8 @@
 // public fields and the update event).
 #pragma once
 
+#include "application/PropertyAffects.h"
+
 #include <QString>
 
 #include <memory>
@@ -19,13 +21,8 @@ namespace korrin::panelcomposer {
 
 class repApplication;
 
-// Codes of repProperty::Affects().
-namespace affected {
-inline constexpr int kUnset = 0;
-inline constexpr int kUser = 1;
-inline constexpr int kSelf = 2;
-inline constexpr int kEnv = 3;
-} // namespace affected
+// Codes of repProperty::Affects(): the program's own.
+namespace affected = korrin::affects;
 
 class repProperty {
 public:

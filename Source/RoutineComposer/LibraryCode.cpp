@@ -191,8 +191,16 @@ QString cmakeText(const QString& title, const QString& descriptorFile)
     const QStringList lines{
         composer::SignLine(kRoutineTitle, QStringLiteral("#")),
         QStringLiteral("# The function library %1 as a plug-in, %1.so, with its").arg(title),
-        QStringLiteral("# descriptor beside it. It builds inside Korrin's tree, where"),
-        QStringLiteral("# korrin_add_plugin is defined: add this folder there with add_subdirectory."),
+        QStringLiteral("# descriptor beside it. Added to Korrin's tree with add_subdirectory, it"),
+        QStringLiteral("# builds with the tree's korrin_add_plugin; on its own it finds an"),
+        QStringLiteral("# installed Korrin:"),
+        QStringLiteral("#   cmake -S <this folder> -B <build folder> -DCMAKE_PREFIX_PATH=<Korrin's install folder>"),
+        QStringLiteral("#   cmake --build <build folder>"),
+        QStringLiteral("if(NOT COMMAND korrin_add_plugin)"),
+        QStringLiteral("  cmake_minimum_required(VERSION 3.25)"),
+        QStringLiteral("  project(%1 LANGUAGES CXX)").arg(title),
+        QStringLiteral("  find_package(Korrin REQUIRED)"),
+        QStringLiteral("endif()"),
         QStringLiteral("korrin_add_plugin(NAME %1").arg(title),
         QStringLiteral("  SOURCES %1 %2 %3")
             .arg(LibraryCode::kHeaderFile, LibraryCode::kSourceFile, LibraryCode::kFactoryFile),

@@ -10,7 +10,9 @@
 //   and number of parameters stands outside the generated part, which the
 //   developer fills in;
 // - LibraryFactory.cpp: the plug-in factory creating "<title>.clsFuncs";
-// - CMakeLists.txt: the plug-in <title> with its sources and descriptor.
+// - CMakeLists.txt: the plug-in <title> with its sources and descriptor,
+//   built inside Korrin's tree (added with add_subdirectory) or on its own
+//   against an installed Korrin (find_package(Korrin)).
 //
 // In both clsFuncs files the generated part stands between the marker
 // lines (composer::MarkedFile) and is replaced in place, so the developer's

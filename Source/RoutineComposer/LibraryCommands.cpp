@@ -8,8 +8,7 @@
 
 #include "FileNames.h"
 #include "PromptService.h"
-#include "application/repApplication.h"
-#include "application/repFuncLib.h"
+#include "application/AppFileLimits.h"
 #include "XmlUtil.h"
 
 #include <QDir>
@@ -105,14 +104,14 @@ bool LibraryCommands::SaveTo(const QString& path)
     m_session.NotifyChanged();
     // Korrin's reader of descriptors takes fewer functions than the tool.
     const int count = m_session.Application()->FuncLib()->ImpFuncs();
-    if (count > korrin::repFuncLib::kMaxFunctions)
+    if (count > app_files::kMaxLibraryFunctions)
         Prompts::Warning(QStringLiteral("The function library was saved to %1 with %2 functions.")
                                  .arg(shown(path))
                                  .arg(count)
                              + kLineBreak
                              + QStringLiteral("Korrin reads at most %1 functions of a library and will refuse "
                                               "this descriptor.")
-                                   .arg(korrin::repFuncLib::kMaxFunctions),
+                                   .arg(app_files::kMaxLibraryFunctions),
                          kRoutineTitle);
     return true;
 }
@@ -129,7 +128,7 @@ void LibraryCommands::LoadXML()
 
 bool LibraryCommands::LoadFile(const QString& path)
 {
-    const xml::LoadResult loaded = xml::LoadFile(path, korrin::repFuncLib::kDescriptorFileLimit);
+    const xml::LoadResult loaded = xml::LoadFile(path, app_files::kDescriptorLimit);
     if (!loaded.ok()) {
         warnAbout(QStringLiteral("Error in loading the XML file!"), loaded.error);
         return false;
@@ -178,7 +177,7 @@ bool LibraryCommands::loadTypesFile(const QString& path)
     const QString failed = QStringLiteral("The predefined types of %1 were not loaded.").arg(shown(path));
     // Types come from a descriptor or from an application description, the
     // larger of the two kinds.
-    const xml::LoadResult loaded = xml::LoadFile(path, korrin::repApplication::kDescriptionFileLimit);
+    const xml::LoadResult loaded = xml::LoadFile(path, app_files::kDescriptionLimit);
     if (!loaded.ok()) {
         warnAbout(failed, loaded.error);
         return false;

@@ -354,6 +354,58 @@ TEST_F(EngineCodeTest, TextsFromTheDescriptionAreEscapedInLiteralsAndComments)
     EXPECT_TRUE(engine.contains(QLatin1String("ReportChanges(id_gsldLevel, \"Ch\\\\ange\", {id_sldLevel_Value});")));
 }
 
+TEST_F(EngineCodeTest, TheProjectFileIsWrittenOnlyIntoAFolderWithoutOne)
+{
+    // A new project gets the file the sample's is; a second run leaves it.
+    openFixture();
+    generate();
+    const QString project = path(QStringLiteral("CMakeLists.txt"));
+    EXPECT_EQ(ReadText(project), ReadText(FixtureProjectFolder() + QStringLiteral("/CMakeLists.txt")));
+
+    // The developer's own file is never written over.
+    WriteText(project, QStringLiteral("# Mine, with the controls my form holds.\n"));
+    const ino_t mine = fileNumber(project);
+    property(3)->SetName(QStringLiteral("Shown"));
+    generate();
+    EXPECT_EQ(ReadText(project), QStringLiteral("# Mine, with the controls my form holds.\n"));
+    EXPECT_EQ(fileNumber(project), mine);
+    EXPECT_FALSE(code.LastResult().contains(QLatin1String("CMakeLists.txt"))) << code.LastResult().toStdString();
+}
+
+TEST_F(EngineCodeTest, AFormNamedLikeATargetCMakeKeepsIsRefusedOnlyWhereTheProjectFileIsWritten)
+{
+    // The form's name is the plug-in's target: "help" is CMake's own.
+    QString ui = ReadText(path(QStringLiteral("Dimmer.ui")));
+    ui.replace(QStringLiteral("<class>Dimmer</class>"), QStringLiteral("<class>help</class>"));
+    ui.replace(QStringLiteral("name=\"Dimmer\""), QStringLiteral("name=\"help\""));
+    WriteText(path(QStringLiteral("Dimmer.ui")), ui);
+    openFixture();
+    expectRefused(QStringLiteral("The form Dimmer.ui is named \"help\", which cannot name the plug-in in "
+                                 "CMakeLists.txt: it is a target name CMake keeps for itself."));
+
+    // With a project file of the developer's, the code is generated.
+    WriteText(path(QStringLiteral("CMakeLists.txt")), QStringLiteral("# Mine.\n"));
+    prompts->Clear();
+    generate();
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("help_engine.cpp"))));
+}
+
+TEST_F(EngineCodeTest, ADescriptionPathThePluginHelperCannotTakeIsLeftOutWithAComment)
+{
+    openFixture();
+    prompts->EnqueueText(path(QStringLiteral("app;Dimmer.xml")));
+    ASSERT_TRUE(descriptions.SaveXML());
+    generate();
+    const QString project = ReadText(path(QStringLiteral("CMakeLists.txt")));
+    EXPECT_FALSE(project.contains(QLatin1String("\n  FILES"))) << project.toStdString();
+    EXPECT_TRUE(project.contains(QLatin1String("\n  LIBS AppContract PanelSupport Qt6::Widgets)\n")))
+        << project.toStdString();
+    EXPECT_TRUE(project.contains(QLatin1String("\n# The description file app;Dimmer.xml is not listed under FILES (it "
+                                               "holds the character \";\"")))
+        << project.toStdString();
+    EXPECT_TRUE(project.contains(QLatin1String("copy it beside Dimmer.so.\n"))) << project.toStdString();
+}
+
 TEST(CppText, NamesBecomeIdentifiersOnlyWhenTheyAreValidOnes)
 {
     for (const char* name : {"btnOn", "_x", "Value2", "id_gbtn_3", "final", "override"})

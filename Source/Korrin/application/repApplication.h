@@ -10,6 +10,7 @@
 
 #include "XmlUtil.h"
 
+#include "application/AppFileLimits.h"
 #include "application/AppItemList.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ public:
     static constexpr int kMaxTypes = 100;
     // The largest application description read: as much as the lists above
     // hold, many times over.
-    static constexpr xml::FileLimit kDescriptionFileLimit{"application description", qint64(8) * 1024 * 1024};
+    static constexpr xml::FileLimit kDescriptionFileLimit = app_files::kDescriptionLimit;
 
     repApplication();
     ~repApplication();

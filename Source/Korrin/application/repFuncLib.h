@@ -9,6 +9,7 @@
 
 #include "XmlUtil.h"
 
+#include "application/AppFileLimits.h"
 #include "application/AppItemList.h"
 
 #include <QString>
@@ -25,10 +26,9 @@ class repImpFunc;
 
 class repFuncLib : public std::enable_shared_from_this<repFuncLib> {
 public:
-    static constexpr int kMaxFunctions = 20;
-    // The largest descriptor read: a library of twenty functions needs a
-    // few kilobytes.
-    static constexpr xml::FileLimit kDescriptorFileLimit{"function library descriptor", qint64(1) * 1024 * 1024};
+    static constexpr int kMaxFunctions = app_files::kMaxLibraryFunctions;
+    // The largest descriptor read.
+    static constexpr xml::FileLimit kDescriptorFileLimit = app_files::kDescriptorLimit;
     // The name of the library of the GUI application's own functions.
     static QString GuiAppName() { return QStringLiteral("GUIApp"); }
 

@@ -11,25 +11,12 @@ namespace korrin {
 
 int repProperty::String2AffectedObject(const QString& text)
 {
-    if (text == QLatin1String("Env"))
-        return affects::kEnv;
-    if (text == QLatin1String("Self"))
-        return affects::kSelf;
-    return affects::kUser;
+    return affects::FromText(text);
 }
 
 QString repProperty::AffectObj2String(int code)
 {
-    switch (code) {
-    case affects::kUser:
-        return QStringLiteral("User");
-    case affects::kSelf:
-        return QStringLiteral("Self");
-    case affects::kEnv:
-        return QStringLiteral("Env");
-    default:
-        return QString();
-    }
+    return affects::Text(code);
 }
 
 QString repProperty::LoadXML(const QDomElement& element, repApplication& app)

@@ -4,6 +4,8 @@
 // application model.
 #pragma once
 
+#include "application/PropertyAffects.h"
+
 #include <QString>
 
 #include <memory>
@@ -15,14 +17,6 @@ namespace korrin {
 
 class repApplication;
 class repType;
-
-// Codes of repProperty::Affects().
-namespace affects {
-inline constexpr int kUnset = 0;
-inline constexpr int kUser = 1;
-inline constexpr int kSelf = 2;
-inline constexpr int kEnv = 3;
-} // namespace affects
 
 class repProperty {
 public:

@@ -2,7 +2,7 @@
 
 #include "application/XmlItemReader.h"
 #include "application/clsTree.h"
-#include "model/repRepository.h"
+#include "model/ItemIds.h"
 #include "PromptService.h"
 #include "XmlUtil.h"
 
@@ -87,7 +87,7 @@ QDomElement repType::SaveXML(QDomDocument& doc) const
 {
     if (m_isOriginal)
         return QDomElement();
-    return SaveElement(doc, xml::NumberText(repRepository::RevRepIndex(kTypeElement, m_id)));
+    return SaveElement(doc, xml::NumberText(item_ids::Number(kTypeElement, m_id)));
 }
 
 QDomElement repType::SaveElement(QDomDocument& doc, const QString& idText) const
@@ -134,7 +134,7 @@ QString repType::LoadXML(const QDomElement& element)
 {
     XmlItemReader r(element, QStringLiteral("Type"));
     const int n = r.RepNumber(QStringLiteral("ID"));
-    m_id = repRepository::RepIndex(kTypeElement, n);
+    m_id = item_ids::Text(kTypeElement, n);
     m_name = r.Text(QStringLiteral("Name"));
     m_description = r.Text(QStringLiteral("Description"));
     m_isSymbolic = r.Bool(QStringLiteral("Symbolic"));
@@ -183,7 +183,7 @@ QString repType::LoadXML(const QDomElement& element)
 
 void repType::MakeEngineVariant()
 {
-    m_id = repRepository::RepIndex(kTypeElement, 0);
+    m_id = item_ids::Text(kTypeElement, 0);
     m_name = QStringLiteral("EngineVariant");
     m_kind = type_kind::kString;
     m_length = kEngineVariantLength;

@@ -4,6 +4,7 @@
 #include "application/repClock.h"
 #include "application/repExtEnv.h"
 #include "application/repUser.h"
+#include "model/ItemIds.h"
 #include "model/repSpecification.h"
 
 #include <limits>
@@ -75,21 +76,12 @@ bool repRepository::IsClock(const QString& id)
 
 QString repRepository::RepIndex(int type, int n)
 {
-    return QStringLiteral("ID") + QString::number(static_cast<long long>(type) * 1000 + n);
+    return item_ids::Text(type, n);
 }
 
 int repRepository::RevRepIndex(int type, const QString& id)
 {
-    const int tail = type < 10 ? 4 : 5;
-    const QStringView digits = id.size() > tail ? QStringView(id).right(tail) : QStringView(id);
-    bool ok = false;
-    const long long v = digits.toLongLong(&ok, 10);
-    if (!ok)
-        return 0;
-    const long long n = v - static_cast<long long>(type) * 1000;
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-        return 0;
-    return static_cast<int>(n);
+    return item_ids::Number(type, id);
 }
 
 int repRepository::ElemType(const QString& id)

@@ -11,7 +11,7 @@
 #include "application/repType.h"
 #include "application/ui/DialogLayout.h"
 #include "application/ui/DialogRunner.h"
-#include "application/ui/dlgAppObject.h"
+#include "application/MemberNumbers.h"
 
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -272,7 +272,7 @@ void dlgAppObject::addClicked()
     auto property = std::make_shared<repProperty>();
     // One above the last property's number, unless another property has
     // that number already.
-    property->SetID(korrin::dlgAppObject::NewMemberID(numbers));
+    property->SetID(korrin::NewMemberID(numbers));
     property->SetInOnly(false);
     property->SetAffects(affected::kSelf);
     property->SetAppType(m_app->AppType(1));

@@ -2,8 +2,6 @@
 
 #include "PromptService.h"
 #include "application/repType.h"
-#include "model/repRepository.h"
-#include "core/Singletons.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -32,11 +30,6 @@ namespace korrin::dialog_layout {
 QString MessageTitle()
 {
     return QCoreApplication::applicationName();
-}
-
-std::shared_ptr<repApplication> CurrentApplication()
-{
-    return Singletons::Get<repRepository>().Application();
 }
 
 QString TypeName(const std::shared_ptr<repType>& type)

@@ -20,7 +20,6 @@ class QHBoxLayout;
 class QLineEdit;
 
 namespace korrin {
-class repApplication;
 class repType;
 }
 
@@ -28,9 +27,6 @@ namespace korrin::dialog_layout {
 
 // The title of the editors' message boxes: the program's name.
 QString MessageTitle();
-
-// The application model the editors work on.
-std::shared_ptr<repApplication> CurrentApplication();
 
 // The name of a type, empty for none.
 QString TypeName(const std::shared_ptr<repType>& type);

@@ -2,9 +2,7 @@
 #include "application/ui/DialogLayout.h"
 
 #include "Twips.h"
-#include "application/repApplication.h"
 #include "application/repType.h"
-#include "model/repRepository.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,15 +19,6 @@ ctlTypeCombo::ctlTypeCombo(QWidget* parent) : QWidget(parent), m_cmbType(new QCo
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_cmbType);
     connect(m_cmbType, &QComboBox::editTextChanged, this, [this] { emit TypeChanged(); });
-}
-
-void ctlTypeCombo::LoadTypes()
-{
-    const auto app = dialog_layout::CurrentApplication();
-    std::vector<std::shared_ptr<repType>> types;
-    for (int i = 1; i <= app->AppTypes(); ++i)
-        types.push_back(app->AppType(i));
-    LoadTypes(std::move(types));
 }
 
 void ctlTypeCombo::LoadTypes(std::vector<std::shared_ptr<repType>> types)

@@ -22,8 +22,10 @@ class ctlTypeCombo : public QWidget {
 public:
     explicit ctlTypeCombo(QWidget* parent = nullptr);
 
-    // Refills the list from the application model and selects the first
-    // entry when there is one.
+    // Refills the list from the program's application model and selects
+    // the first entry when there is one. Defined with the program's windows
+    // (ProgramModel.cpp), which reach that model; the composer tools give
+    // their own types below.
     void LoadTypes();
     // The same with the types of another model (a description being
     // composed), in their order.

@@ -11,9 +11,11 @@
 #include "application/repType.h"
 #include "application/ui/DialogLayout.h"
 #include "application/ui/DialogRunner.h"
+#include "application/ui/ProgramModel.h"
 #include "application/ui/dlgMethod.h"
 #include "application/ui/dlgProperty.h"
 #include "model/repRepository.h"
+#include "application/MemberNumbers.h"
 #include "application/ObjectMapHooks.h"
 
 #include <QCheckBox>
@@ -35,7 +37,7 @@ using dialog_layout::Place;
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
-const QString kLineBreak = QStringLiteral("\r\n");
+const QString kMessageLineBreak = QStringLiteral("\r\n");
 
 dlgAppObject::PropertyUsage& propertyUsage()
 {
@@ -205,15 +207,7 @@ QString dlgAppObject::GetMethodLine(const repMethod& m)
 
 int dlgAppObject::NewMemberID(const std::vector<int>& numbers)
 {
-    if (numbers.empty())
-        return 1;
-    // One above the last keeps the numbering the user sees; when the
-    // numbers are not ascending that number may be taken, and two members
-    // with one number would be mistaken for each other.
-    const int next = numbers.back() + 1;
-    if (std::find(numbers.begin(), numbers.end(), next) == numbers.end())
-        return next;
-    return *std::max_element(numbers.begin(), numbers.end()) + 1;
+    return korrin::NewMemberID(numbers);
 }
 
 void dlgAppObject::SetAppObject(const std::shared_ptr<IAppObject>& object)
@@ -394,11 +388,11 @@ void dlgAppObject::deletePropertyClicked()
     }
     const QStringList charts = propertyUsage() ? propertyUsage()(*m_object, *property) : QStringList();
     if (!charts.isEmpty()) {
-        warn(QStringLiteral("Property cannot be deleted!") + kLineBreak +
-             QStringLiteral("It is used in the following LSCs:") + kLineBreak + charts.join(kLineBreak));
+        warn(QStringLiteral("Property cannot be deleted!") + kMessageLineBreak +
+             QStringLiteral("It is used in the following LSCs:") + kMessageLineBreak + charts.join(kMessageLineBreak));
         return;
     }
-    if (ask(QStringLiteral("Are you sure you want to delete this property?") + kLineBreak + kLineBreak
+    if (ask(QStringLiteral("Are you sure you want to delete this property?") + kMessageLineBreak + kMessageLineBreak
             + QStringLiteral("Property: ") + m_object->strName() + QLatin1Char('.') + property->Name())) {
         m_object->DeleteProperty(*property);
         fillLists();
@@ -457,11 +451,11 @@ void dlgAppObject::deleteMethodClicked()
     }
     const QStringList charts = methodUsage() ? methodUsage()(*m_object, *method) : QStringList();
     if (!charts.isEmpty()) {
-        warn(QStringLiteral("Method cannot be deleted!") + kLineBreak +
-             QStringLiteral("It is used in the following LSCs:") + kLineBreak + charts.join(kLineBreak));
+        warn(QStringLiteral("Method cannot be deleted!") + kMessageLineBreak +
+             QStringLiteral("It is used in the following LSCs:") + kMessageLineBreak + charts.join(kMessageLineBreak));
         return;
     }
-    if (ask(QStringLiteral("Are you sure you want to delete this method?") + kLineBreak + kLineBreak
+    if (ask(QStringLiteral("Are you sure you want to delete this method?") + kMessageLineBreak + kMessageLineBreak
             + QStringLiteral("Method: ") + m_object->strName() + QLatin1Char('.') + method->Name())) {
         m_object->DeleteMethod(*method);
         fillLists();
