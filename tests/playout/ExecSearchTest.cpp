@@ -15,6 +15,7 @@
 #include "playout/clsVarBindings.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "playout/utlExecUtils.h"
+#include "playout/utlLocalStepHandler.h"
 
 #include "Twips.h"
 #include "model/repInstLocation.h"
@@ -296,6 +297,104 @@ TEST_F(ExecSearchTest, MinimalMessagesOwnTheirTemporaryChartsVariables)
     EXPECT_EQ(VariablesOf(cloneID), 0);
     EXPECT_EQ(Table().Variables(), tableBefore);
     EXPECT_EQ(VariablesOf(m_chart->ID()), originals);
+}
+
+TEST_F(ExecSearchTest, ALiveCopyTakesOverTheSearchCloneUnderItsOwnID)
+{
+    // Two messages, each with a bound variable of its own: the first starts
+    // the chart.
+    auto first = StateMsg(*m_chart, m_ovenInst, m_lampInst, "1");
+    auto second = StateMsg(*m_chart, m_lampInst, m_ovenInst, "2");
+    auto event = StateMsg(*m_events, m_evOven, m_evLamp, "1");
+    const auto originals = Table().LSCVariables(m_chart->ID());
+    ASSERT_EQ(originals.size(), 2u);
+    Singletons::Get<mgrOptionsMgr>().Options().SetShowLSCCopyID(true);
+
+    struct Row {
+        const char* name;
+        bool otherCopyFirst; // a copy opened between the search and the start
+        bool tableHoldsID;   // the table already holds a variable of the copy's ID
+        bool takenOver;      // the copy's chart is the search's clone
+    };
+    const Row rows[] = {
+        {"the search's chart ID is still free", false, false, true},
+        {"another copy took the search's chart ID", true, false, true},
+        {"the table holds a variable of the copy's ID", false, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clsRunningCopies copies;
+        m_utils.SetRunningCopies(&copies);
+        const int tableBefore = Table().Variables();
+        auto records = m_utils.MinimalMsgInChart(*m_chart, *event, 1, nullptr);
+        ASSERT_EQ(records.size(), 1u);
+        const auto searched = records[0]->LSC();
+        const QString searchID = searched->ID();
+        std::shared_ptr<clsLSCCopy> other;
+        if (row.otherCopyFirst) {
+            other = std::make_shared<clsLSCCopy>();
+            ASSERT_TRUE(other->InitSelf(*m_chart, copies.NewCopyLSCID(), nullptr));
+            copies.AddCopy(other);
+        }
+        const QString id = copies.NewCopyLSCID();
+        EXPECT_EQ(id == searchID, !row.otherCopyFirst);
+        std::shared_ptr<repVariable> held;
+        if (row.tableHoldsID) {
+            held = std::make_shared<repVariable>(*originals[0]);
+            held->SetLSCID(id);
+            held->SetValue("7");
+            Table().AddVariable(held);
+        }
+
+        const auto started = utlLocalStepHandler::StartCopy(records[0], copies);
+        ASSERT_TRUE(started.copy);
+        EXPECT_FALSE(records[0]);
+        EXPECT_EQ(started.messageID, first->ID());
+        const auto chart = started.copy->LSC();
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(chart == searched, row.takenOver);
+        EXPECT_EQ(chart->ID(), id);
+        EXPECT_EQ(chart->OrigID(), m_chart->OrigID());
+        EXPECT_EQ(chart->Name(), m_chart->Name() + "(" + id + ")");
+        // The copy stands on its own chart before the first message.
+        EXPECT_EQ(started.copy->Cut()->LSC(), chart.get());
+        EXPECT_EQ(chart->Cut(), started.copy->Cut());
+        const auto next = started.copy->Cut()->GetInstanceNextLocation(*chart->Instance(m_ovenInst->Position()));
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->LSCElem(), chart->GetElemByID(first->ID()));
+
+        // The variables the copy's messages read are in the table under the
+        // copy's ID with the chart's values (a variable the table already
+        // held under the ID is read as before), none under the search's ID
+        // when another copy took it, and they stay when the record is gone.
+        const auto firstVar = std::dynamic_pointer_cast<repMessage>(chart->GetElemByID(first->ID()))->Variable();
+        const auto secondVar = std::dynamic_pointer_cast<repMessage>(chart->GetElemByID(second->ID()))->Variable();
+        ASSERT_TRUE(firstVar && secondVar);
+        for (const auto& variable : {firstVar, secondVar}) {
+            EXPECT_EQ(variable->LSCID(), id);
+            EXPECT_TRUE(variable->IsBound());
+            EXPECT_NE(variable, originals[0]);
+            EXPECT_NE(variable, originals[1]);
+        }
+        if (held) {
+            EXPECT_EQ(firstVar, held);
+        } else {
+            EXPECT_EQ(firstVar->Value(), "1");
+        }
+        EXPECT_EQ(secondVar->Value(), "2");
+        const auto registered = Table().LSCVariables(id);
+        EXPECT_EQ(registered, (std::vector<std::shared_ptr<repVariable>>{firstVar, secondVar}));
+        if (row.otherCopyFirst)
+            EXPECT_EQ(Table().LSCVariables(searchID), Table().LSCVariables(other->LSC()->ID()));
+        records.clear();
+        EXPECT_EQ(Table().LSCVariables(id), registered);
+
+        Table().DeleteLSCVariables(*chart);
+        if (other)
+            Table().DeleteLSCVariables(*other->LSC());
+        EXPECT_EQ(Table().Variables(), tableBefore);
+    }
+    Singletons::Get<mgrOptionsMgr>().Options().SetShowLSCCopyID(false);
 }
 
 TEST_F(ExecSearchTest, TheIndexNamesAChartOnlyForMessagesItsStartMayReach)

@@ -105,6 +105,22 @@ bool clsLSCCopy::InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCC
     return true;
 }
 
+bool clsLSCCopy::TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lscID, const clsLSCCut* newCut)
+{
+    if (!lsc)
+        return false;
+    lsc->SetID(lscID);
+    m_lsc = lsc;
+    m_keysMemo = ChartKeysMemo{};
+    auto cut = std::make_shared<clsLSCCut>();
+    cut->SetInitialCut(*lsc);
+    if (newCut)
+        carryOver(*cut, *newCut, *lsc);
+    SetCut(cut);
+    appendCopyID(*lsc);
+    return true;
+}
+
 std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
 {
     auto copy = std::make_shared<clsLSCCopy>();

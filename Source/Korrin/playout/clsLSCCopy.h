@@ -49,6 +49,14 @@ public:
     // "name(ID)". False when the clone could not be made.
     bool InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCCut* newCut);
 
+    // Makes this copy on `lsc` itself, a chart of its own that nothing else
+    // holds (the clone the search for a chart's start made): the chart
+    // takes the ID `lscID` and the copy starts on it as InitSelf starts on a
+    // clone, by the same rules for `newCut` and ShowLSCCopyID. Entering the
+    // chart's variables in the symbol table under the new ID is the
+    // caller's. False without a chart.
+    bool TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lscID, const clsLSCCut* newCut);
+
     // A second copy that continues from the same point, on a clone of this
     // copy's chart under `lscID`; same mode, not visited, no number yet.
     // With ShowLSCCopyID the clone's name gains "(ID)" after the suffixes it

@@ -145,6 +145,11 @@ clsMinMessageData::~clsMinMessageData()
     ReleaseVariables();
 }
 
+std::vector<std::shared_ptr<repVariable>> clsMinMessageData::TakeVariables()
+{
+    return std::exchange(m_variables, {});
+}
+
 void clsMinMessageData::ReleaseVariables()
 {
     if (m_variables.empty())
@@ -278,6 +283,9 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
         record->SetLSC(clone);
         record->SetMessage(cloneMessage);
         record->SetOwnedVariables(std::move(owned));
+        // A clone that found variables of its ID already in the table
+        // shares them: a live copy then clones it again to get its own.
+        record->SetOwnsAllVariables(before == 0);
         result.push_back(std::move(record));
     }
     return result;

@@ -49,14 +49,22 @@ public:
 
     // The temporary chart's variable objects, deleted with the record.
     void SetOwnedVariables(std::vector<std::shared_ptr<repVariable>> variables) { m_variables = std::move(variables); }
-    // Deletes them now (the step does so right after cloning the live copy).
+    // Deletes them now (the step does so when it had to clone the clone).
     void ReleaseVariables();
+    // Hands them over: the record then owns none and deletes nothing.
+    std::vector<std::shared_ptr<repVariable>> TakeVariables();
+    // Whether every variable the clone's elements use is one it made (the
+    // table held none of its ID when it was made), so that a live copy can
+    // take the clone over instead of cloning it again.
+    bool OwnsAllVariables() const { return m_ownsAll; }
+    void SetOwnsAllVariables(bool v) { m_ownsAll = v; }
 
 private:
     std::shared_ptr<clsLSCCut> m_cut;
     std::shared_ptr<repLSC> m_lsc;
     std::shared_ptr<ILSCElement> m_message;
     std::vector<std::shared_ptr<repVariable>> m_variables;
+    bool m_ownsAll = false;
 };
 
 class utlExecUtils {

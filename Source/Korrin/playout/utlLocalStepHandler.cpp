@@ -11,6 +11,7 @@
 #include "utlLoopExecHandler.h"
 
 #include "application/IAppObject.h"
+#include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/repAssignment.h"
 #include "model/repCondition.h"
@@ -20,6 +21,7 @@
 #include "model/repMessage.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 
 #include <array>
@@ -137,7 +139,24 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
         return started;
     }
     auto copy = std::make_shared<clsLSCCopy>();
-    const bool made = copy->InitSelf(*record->LSC(), id, record->Cut().get());
+    bool made = false;
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    if (record->OwnsAllVariables() && table.LSCVariables(id).empty()) {
+        // The search's clone is nobody else's and its variables are out of
+        // the table: the copy takes it over under its own ID instead of
+        // cloning it again, and its variables enter the table under that
+        // ID, in the order and with the values a second clone would give
+        // them (a clone makes its variables afresh when the table has none
+        // of its ID).
+        auto variables = record->TakeVariables();
+        made = copy->TakeOver(record->LSC(), id, record->Cut().get());
+        for (const auto& variable : variables) {
+            variable->SetLSCID(id);
+            table.AddVariable(variable);
+        }
+    } else {
+        made = copy->InitSelf(*record->LSC(), id, record->Cut().get());
+    }
     started.messageID = record->Message()->ID();
     record.reset();
     if (made && copy->LSC())
