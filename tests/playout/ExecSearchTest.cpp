@@ -384,8 +384,9 @@ TEST_F(ExecSearchTest, ALiveCopyTakesOverTheSearchCloneUnderItsOwnID)
         EXPECT_EQ(secondVar->Value(), "2");
         const auto registered = Table().LSCVariables(id);
         EXPECT_EQ(registered, (std::vector<std::shared_ptr<repVariable>>{firstVar, secondVar}));
-        if (row.otherCopyFirst)
+        if (row.otherCopyFirst) {
             EXPECT_EQ(Table().LSCVariables(searchID), Table().LSCVariables(other->LSC()->ID()));
+        }
         records.clear();
         EXPECT_EQ(Table().LSCVariables(id), registered);
 
