@@ -1,5 +1,7 @@
 # Build helpers: one per kind of target, so each folder's build file stays short.
 
+include(${CMAKE_CURRENT_LIST_DIR}/KorrinPluginFiles.cmake)
+
 function(korrin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 endfunction()
@@ -32,20 +34,7 @@ function(korrin_add_plugin)
       install(FILES ${P_FILES} DESTINATION ${KORRIN_INSTALL_PLUGINDIR})
     endif()
   endif()
-  # Data files are copied whenever they change, not only when the library
-  # relinks.
-  set(copies "")
-  foreach(f ${P_FILES})
-    get_filename_component(fname ${f} NAME)
-    add_custom_command(OUTPUT ${out}/${fname}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/${f} ${out}/${fname}
-      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${f}
-      VERBATIM)
-    list(APPEND copies ${out}/${fname})
-  endforeach()
-  if(copies)
-    target_sources(${P_NAME} PRIVATE ${copies})
-  endif()
+  korrin_plugin_copy_files(${P_NAME} ${out} ${P_FILES})
 endfunction()
 
 # A panel control: a shared library without the "lib" prefix in the plug-in

@@ -23,5 +23,6 @@ install(FILES
     ${CMAKE_BINARY_DIR}/package/KorrinConfig.cmake
     ${CMAKE_BINARY_DIR}/package/KorrinConfigVersion.cmake
     ${CMAKE_CURRENT_LIST_DIR}/KorrinPlugin.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/KorrinPluginFiles.cmake
   DESTINATION ${korrin_package_dir}
   COMPONENT Development)

@@ -11,6 +11,8 @@
 # libraries as the tree does (AppContract, PanelSupport, RoutineContract,
 # HostContract); they stand for the installed Korrin:: targets. Installed
 # into plugins/ under the project's install prefix unless NO_INSTALL.
+include("${CMAKE_CURRENT_LIST_DIR}/KorrinPluginFiles.cmake")
+
 function(korrin_add_plugin)
   cmake_parse_arguments(P "NO_INSTALL" "NAME;OUTPUT_DIR" "SOURCES;LIBS;FILES" ${ARGN})
   if(NOT P_NAME)
@@ -45,18 +47,5 @@ function(korrin_add_plugin)
       install(FILES ${P_FILES} DESTINATION plugins)
     endif()
   endif()
-  # Data files are copied whenever they change, not only when the library
-  # relinks.
-  set(copies "")
-  foreach(f IN LISTS P_FILES)
-    get_filename_component(fname ${f} NAME)
-    add_custom_command(OUTPUT ${out}/${fname}
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/${f} ${out}/${fname}
-      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${f}
-      VERBATIM)
-    list(APPEND copies ${out}/${fname})
-  endforeach()
-  if(copies)
-    target_sources(${P_NAME} PRIVATE ${copies})
-  endif()
+  korrin_plugin_copy_files(${P_NAME} ${out} ${P_FILES})
 endfunction()
