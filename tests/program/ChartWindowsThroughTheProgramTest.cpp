@@ -1,0 +1,194 @@
+// The chart windows play-out shows, in the assembled program: what the
+// chart area looks like after each reaction on the interacting charts
+// (bench/InteractingCharts.h), compared with the pictures and the account
+// kept in records/chart-area, and which copies get a window at all.
+//
+// With KORRIN_RECORD_PLAYOUT=1 the area test writes its records instead of
+// comparing them; KORRIN_SCREENSHOT_DIR receives the pictures that differ.
+#include "ProgramTestSupport.h"
+#include "TextFiles.h"
+
+#include "InteractingCharts.h"
+
+#include "application/mgrGuiMgr.h"
+#include "core/IChartWindow.h"
+#include "core/clsChartWindowRegistry.h"
+#include "core/mgrOptionsMgr.h"
+#include "diagram/ui/frmDiagram.h"
+#include "core/IChartSeam.h"
+#include "playout/clsLSCCopy.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playout/mgrStatisticsMgr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTextStream>
+
+#include <algorithm>
+#include <set>
+
+namespace korrin::test {
+namespace {
+
+const QString kRecords = QStringLiteral(KORRIN_PROGRAM_RECORDS_DIR "/chart-area");
+
+bool recording()
+{
+    return qEnvironmentVariable("KORRIN_RECORD_PLAYOUT") == QLatin1String("1");
+}
+
+// The chart windows shown (each Show event of a chart window, by title),
+// and for each play-out message, as it shows, its text and the titles of
+// the chart windows visible then. It confirms the messages as
+// PlayoutMessages does; install it after that filter, which it runs before.
+class ShownCharts : public QObject {
+public:
+    explicit ShownCharts(frmMain& frame) : m_frame(frame) { qApp->installEventFilter(this); }
+    ~ShownCharts() override { qApp->removeEventFilter(this); }
+
+    QStringList titles;
+    struct Message {
+        QString text;
+        QStringList visible;
+    };
+    std::vector<Message> messages;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return QObject::eventFilter(watched, event);
+        if (auto* window = qobject_cast<frmDiagram*>(watched))
+            titles << window->windowTitle();
+        if (auto* box = qobject_cast<frmMsgBox*>(watched)) {
+            Message shown{box->MessageLabel()->text(), {}};
+            for (QMdiSubWindow* sub : m_frame.ChartArea()->subWindowList()) {
+                if (sub->isVisible())
+                    shown.visible << sub->windowTitle();
+            }
+            messages.push_back(shown);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    frmMain& m_frame;
+};
+
+class ChartWindowsThroughTheProgramTest : public ProgramTest {
+protected:
+    // The interacting panel and `charts` charts, play-out entered from the
+    // toolbar with the main window shown at a fixed size.
+    void startInteracting(int charts)
+    {
+        bench::AddInteractingPanel(*app());
+        bench::AddToSpecification(bench::InteractingCharts(charts));
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+        window()->resize(1100, 760);
+        window()->show();
+        button("PlayOut");
+        for (int b = 0; b < bench::kInteractingButtons; ++b)
+            m_buttons.push_back(bench::PanelObject(bench::InteractingButtonID(b)));
+    }
+
+    // User event e, as the panel reports a press; afterwards the event loop
+    // runs as it does when the program returns to it.
+    void press(int e)
+    {
+        const auto& pressed = m_buttons[static_cast<std::size_t>(e % bench::kInteractingButtons)];
+        emit Singletons::Get<mgrGuiMgr>().ObjectChanged(pressed, pressed->GetPropertyByID(1), QStringLiteral("p"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // The chart area as the user sees it: each window in opening order with
+    // its title, place, scroll position and whether it is the active one.
+    QString areaAccount() const
+    {
+        QString text;
+        QTextStream out(&text);
+        QMdiArea* area = window()->ChartArea();
+        for (IChartWindow* w : window()->OpenDiagrams().Windows()) {
+            auto* sub = dynamic_cast<QMdiSubWindow*>(w);
+            if (!sub)
+                continue;
+            const QRect r = sub->geometry();
+            out << "  " << sub->windowTitle() << ' ' << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+            if (auto* diagram = dynamic_cast<frmDiagram*>(w))
+                out << " scroll " << diagram->HScroll()->value() << ',' << diagram->VScroll()->value();
+            out << (sub->isVisible() ? "" : " hidden") << (area->activeSubWindow() == sub ? " active" : "") << '\n';
+        }
+        int shown = 0;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            shown += sub->isVisible() ? 1 : 0;
+        out << "  windows in the area " << area->subWindowList().size() << ", shown " << shown << '\n';
+        return text;
+    }
+
+    std::vector<std::shared_ptr<IAppObject>> m_buttons;
+};
+
+TEST_F(ChartWindowsThroughTheProgramTest, TheChartAreaAfterEachReactionLooksAsRecorded)
+{
+    // Per number of charts: the user events played and those after which
+    // the chart area's picture is compared.
+    struct Run {
+        int charts;
+        int events;
+        std::set<int> pictured;
+    };
+    const Run runs[] = {{10, 24, {2, 3, 4, 23}}, {100, 6, {1, 5}}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.charts);
+        if (run.charts != runs[0].charts) {
+            // The program ends (the work unsaved) and starts anew.
+            prompts->Enqueue(MsgResult::No);
+            ASSERT_TRUE(quit());
+            start();
+            m_buttons.clear();
+        }
+        startInteracting(run.charts);
+        PlayoutMessages confirmed;
+        QString account;
+        for (int e = 0; e < run.events; ++e) {
+            press(e);
+            account += QStringLiteral("event %1\n").arg(e) + areaAccount();
+            for (const QString& text : std::exchange(confirmed.texts, {}))
+                account += QStringLiteral("  shown ") + text + QLatin1Char('\n');
+            if (!run.pictured.count(e))
+                continue;
+            const QImage picture = window()->ChartArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QString name = QStringLiteral("charts-%1-event-%2.png").arg(run.charts).arg(e);
+            const QString file = QDir(kRecords).filePath(name);
+            if (recording()) {
+                QDir().mkpath(kRecords);
+                ASSERT_TRUE(picture.save(file));
+                continue;
+            }
+            const QImage recorded = QImage(file).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(recorded.isNull()) << file.toStdString();
+            if (picture != recorded) {
+                const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+                if (!shots.isEmpty())
+                    picture.save(QDir(shots).filePath(name));
+                ADD_FAILURE() << "the chart area after event " << e << " differs from " << file.toStdString();
+            }
+        }
+        const QString accountFile = QDir(kRecords).filePath(QStringLiteral("charts-%1.txt").arg(run.charts));
+        if (recording()) {
+            QFile out(accountFile);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(account.toUtf8());
+            continue;
+        }
+        EXPECT_EQ(account, ReadText(accountFile));
+    }
+}
+
+} // namespace
+} // namespace korrin::test
