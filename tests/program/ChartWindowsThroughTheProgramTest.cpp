@@ -190,5 +190,73 @@ TEST_F(ChartWindowsThroughTheProgramTest, TheChartAreaAfterEachReactionLooksAsRe
     }
 }
 
+// The titles of the live copies' windows (name and chart ID).
+QStringList liveCopyTitles()
+{
+    QStringList titles;
+    clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    for (int i = 1; i <= registry.Copies(); ++i) {
+        const auto chart = registry.Copy(i)->LSC();
+        titles << chart->Name() + QLatin1Char('(') + chart->ID() + QLatin1Char(')');
+    }
+    return titles;
+}
+
+TEST_F(ChartWindowsThroughTheProgramTest, ACopyThatEndsWithinItsReactionGetsNoWindowUnlessItsTextWaits)
+{
+    startInteracting(10);
+    mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
+    // Without the pause at a chart's end: a reaction without a message shows
+    // a window only for each copy it opened that is still live at its end.
+    {
+        PlayoutMessages confirmed;
+        ShownCharts shown(*window());
+        long long shortLived = 0;
+        for (int e = 0; e < 30; ++e) {
+            const QStringList before = liveCopyTitles();
+            const long long opened = statistics.CopiesOpened();
+            shown.titles.clear();
+            shown.messages.clear();
+            press(e);
+            if (!shown.messages.empty())
+                continue; // a message waits on the windows as they are
+            QStringList added;
+            for (const QString& title : liveCopyTitles()) {
+                if (!before.contains(title))
+                    added << title;
+            }
+            shown.titles.sort();
+            added.sort();
+            EXPECT_EQ(shown.titles, added) << "event " << e;
+            shortLived += statistics.CopiesOpened() - opened - added.size();
+        }
+        // The charts do start copies that end within the reaction.
+        EXPECT_GT(shortLived, 0);
+    }
+    // With the pause: the window of a chart whose "Closing diagram ..."
+    // waits shows while the text waits, copies that end within the reaction
+    // included.
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    PlayoutMessages confirmed;
+    ShownCharts shown(*window());
+    int closings = 0;
+    for (int e = 30; e < 40; ++e)
+        press(e);
+    for (const ShownCharts::Message& message : shown.messages) {
+        if (!message.text.startsWith(QLatin1String("Chart "))
+            || !message.text.endsWith(QLatin1String("Closing diagram ...")))
+            continue;
+        ++closings;
+        // "Chart <name> Finished." (or another ending) names the chart; its
+        // window's title is "<name>(<chart ID>)".
+        const bool visible = std::any_of(message.visible.cbegin(), message.visible.cend(), [&](const QString& title) {
+            return message.text.startsWith(QStringLiteral("Chart ") + title.section(QLatin1Char('('), 0, 0)
+                                           + QLatin1Char(' '));
+        });
+        EXPECT_TRUE(visible) << message.text.toStdString() << " with " << message.visible.join(' ').toStdString();
+    }
+    EXPECT_GT(closings, 0);
+}
+
 } // namespace
 } // namespace korrin::test

@@ -4,7 +4,17 @@
 // that a window already has closes that window first. The registry does not
 // own the windows (the frame's window system does); a window removes its
 // entry when it closes.
+//
+// While the registry holds (Hold, during a reaction) windows shown without
+// activating are opened in the registry only: an entry without a window,
+// which a Close drops again, so a chart opened and closed while holding
+// never gets a window. The windows that have one are placed and centred on
+// their plans (ChartWindowPlan) and not touched. Realise ends the hold: it
+// makes the windows still missing (in opening order) and applies every
+// plan once.
 #pragma once
+
+#include "IChartWindow.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,36 +26,48 @@
 namespace korrin {
 
 class IChartSeam;
-class IChartWindow;
 
 class clsChartWindowRegistry {
 public:
     // Creates a new window for a chart; the registry then sets its colour
     // and shows it.
     using WindowFactory = std::function<IChartWindow*(const std::shared_ptr<IChartSeam>&)>;
+    // Takes a window that is closing for later use instead of its closing:
+    // true when it took it (then it also hid it).
+    using WindowRecycler = std::function<bool(IChartWindow*)>;
 
     explicit clsChartWindowRegistry(WindowFactory factory);
 
-    // The chart's window, or null. IDs compare as exact text.
+    void SetRecycler(WindowRecycler recycler) { m_recycler = std::move(recycler); }
+
+    // The chart's window, or null (also while the chart is open in the
+    // registry only). IDs compare as exact text.
     IChartWindow* Find(const QString& chartId) const;
+    // Whether the chart is open, with a window or, while holding, without.
+    bool IsOpen(const QString& chartId) const;
 
     // Shows the chart's window, creating it (with `areaColor`) when the
     // chart has none, and maximises it. Never creates a second window for a
     // chart, and never shows a chart in the window of another chart with
     // the same ID (that window is closed). Returns the window (null when the factory made none).
+    // While holding, the held changes are realised first.
     IChartWindow* Show(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor);
 
     // As Show, but a window it creates is shown without becoming the active
     // window, and no window is maximised: play-out opens its charts this way
     // and tiles them right after, so maximising first would only be undone.
+    // While holding, a chart without a window is opened in the registry
+    // only (null is returned).
     IChartWindow* ShowInactive(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor);
     // Brings the point (diagram pixels) of the chart's window into view;
-    // nothing when it has none.
+    // nothing when it has none. While holding, the window's plan moves.
     void Center(const QString& chartId, int x, int y);
 
-    // Hides and closes the chart's window; nothing when it has none.
+    // Hides and closes the chart's window (or hands it to the recycler);
+    // nothing when it has none. While holding, a chart without a window is
+    // dropped.
     void Close(const QString& chartId);
-    // Maximises the chart's window; nothing when it has none.
+    // Maximises the chart's window; nothing when it has none (or none yet).
     void Maximize(const QString& chartId);
     // Drops the entry of the chart (called by the window as it closes).
     void Remove(const QString& chartId);
@@ -54,10 +76,20 @@ public:
     // Closes every window, also while they remove themselves during the walk.
     void CloseAll();
 
+    // Holding: from Hold to Realise the changes are kept in the registry.
+    void Hold();
+    bool Holding() const { return m_holding; }
+    // Makes the windows still missing (coloured `areaColor`, shown without
+    // activating, in opening order), applies every plan and ends the hold.
+    void Realise(quint32 areaColor);
+    // Each open chart's window (null when it has none yet) and plan, in
+    // opening order, while holding.
+    void ForEachPlan(const std::function<void(IChartWindow*, ChartWindowPlan&)>& visit);
+
     int Count() const { return static_cast<int>(m_entries.size()); }
     // The chart IDs in opening order.
     QStringList Keys() const;
-    // The windows in opening order.
+    // The windows in opening order (charts without a window left out).
     std::vector<IChartWindow*> Windows() const;
 
 private:
@@ -65,11 +97,16 @@ private:
 
     struct Entry {
         QString id;
-        IChartWindow* window; // not owned
+        IChartWindow* window; // not owned; null while opened in the registry only
+        std::shared_ptr<IChartSeam> lsc;
+        std::unique_ptr<ChartWindowPlan> plan; // while holding
     };
+    Entry* entry(const QString& chartId);
 
     WindowFactory m_factory;
+    WindowRecycler m_recycler;
     std::vector<Entry> m_entries;
+    bool m_holding = false;
 };
 
 } // namespace korrin

@@ -217,6 +217,8 @@ void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
     if (!msg)
         return;
     BusyScope busy(*this);
+    // The chart windows the reaction opens and closes show once, at its end.
+    ChartWindows::ReactionScope reaction;
     Singletons::Get<mgrClockMgr>().StopTimer();
     const bool stepModeOff = false;
     m_execHandler.Step(msg, utlLSCExecHandler::kSend, stepModeOff);
@@ -239,6 +241,7 @@ void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
 void mgrExecutionMgr::SatisfyLSC(bool anyConf)
 {
     BusyScope busy(*this);
+    ChartWindows::ReactionScope reaction;
     Singletons::Get<mgrClockMgr>().StopTimer();
     clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
     const bool previous = options.PlayOutModelCheck();

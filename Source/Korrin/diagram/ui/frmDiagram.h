@@ -10,6 +10,11 @@
 // chart play-in's chart when it becomes active, and keeps the mode in which
 // presses on the board are read. Mouse moves over the board show the hover
 // emphasis without redrawing the chart. Closing tells the main window.
+//
+// While the chart area holds its changes the window centres on its plan
+// (SetPlan) and takes the plan's place and scroll position at once
+// (ApplyPlan). The main window keeps closed windows for the next chart:
+// Release empties one, Reuse gives it a chart.
 #pragma once
 
 #include "core/IChartWindow.h"
@@ -59,6 +64,17 @@ public:
     void CloseWindow() override;
     int DiagramMode() const override { return m_diagramMode; }
     void SetDiagramMode(int mode) override;
+    ChartWindowPlan Placement() const override;
+    void SetPlan(ChartWindowPlan* plan) override { m_plan = plan; }
+    void ApplyPlan(const ChartWindowPlan& plan) override;
+    // The board viewport the window leaves when its outer size is `outer`.
+    QSize ViewportSizeFor(const QSize& outer) const;
+
+    // Empties a closed, hidden window for later use: no chart, nothing
+    // drawn, scrolled to the origin, normal editing.
+    void Release();
+    // Shows `lsc` in a released window, as a new window would.
+    void Reuse(const std::shared_ptr<IChartSeam>& lsc);
     bool IsActive() const { return m_isActive; }
 
     // Marks the picture out of date and asks the viewport to paint (nothing
@@ -148,6 +164,7 @@ private:
     bool m_passive = false; // shown by play-out; the user has not turned to it yet
     bool m_closed = false;
     bool m_pictureOutOfDate = false;
+    ChartWindowPlan* m_plan = nullptr; // not owned
     QList<QMetaObject::Connection> m_chartConnections;
     std::unique_ptr<utlMessageCreator> m_msgCreator;
     std::unique_ptr<utlCursorHandler> m_cursorHandler;
