@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextStream>
 
@@ -256,6 +257,38 @@ TEST_F(ChartWindowsThroughTheProgramTest, ACopyThatEndsWithinItsReactionGetsNoWi
         EXPECT_TRUE(visible) << message.text.toStdString() << " with " << message.visible.join(' ').toStdString();
     }
     EXPECT_GT(closings, 0);
+}
+
+TEST_F(ChartWindowsThroughTheProgramTest, ClosedWindowsAreKeptForTheNextCopies)
+{
+    // At 100 charts each user event leaves four copies live and ends the
+    // four of the event before: their windows take the new copies.
+    startInteracting(100);
+    PlayoutMessages confirmed;
+    std::vector<QPointer<frmDiagram>> made;
+    for (int e = 0; e < 12; ++e) {
+        press(e);
+        for (IChartWindow* w : window()->OpenDiagrams().Windows()) {
+            auto* diagram = dynamic_cast<frmDiagram*>(w);
+            ASSERT_NE(diagram, nullptr);
+            if (std::find(made.cbegin(), made.cend(), diagram) == made.cend())
+                made.emplace_back(diagram);
+            // A window taken again shows its new chart: caption, chart and
+            // picture.
+            const auto chart = diagram->Chart();
+            ASSERT_NE(chart, nullptr);
+            EXPECT_EQ(diagram->windowTitle(), chart->Name() + QLatin1Char('(') + chart->ID() + QLatin1Char(')'));
+            EXPECT_TRUE(liveCopyTitles().contains(diagram->windowTitle()));
+            EXPECT_FALSE(diagram->PictureOutOfDate()); // painted as the event loop ran
+        }
+        EXPECT_EQ(window()->ChartArea()->subWindowList().size(), window()->OpenDiagramCount());
+        EXPECT_LE(window()->PooledWindows(), frmMain::kWindowPool);
+    }
+    // The old copies' windows are closed before the new copies' windows show,
+    // at the reaction's end: the four windows of the first event serve
+    // every later one.
+    EXPECT_EQ(made.size(), 4u);
+    EXPECT_TRUE(std::all_of(made.cbegin(), made.cend(), [](const QPointer<frmDiagram>& w) { return !w.isNull(); }));
 }
 
 } // namespace
