@@ -379,6 +379,9 @@ void frmDiagram::ApplyPlan(const ChartWindowPlan& plan)
             showNormal();
         setGeometry(plan.rect);
     }
+    // A window that keeps its place is not drawn again for it.
+    if (m_hScroll->value() == plan.hScroll && m_vScroll->value() == plan.vScroll)
+        return;
     const QSignalBlocker hBlock(m_hScroll);
     const QSignalBlocker vBlock(m_vScroll);
     m_hScroll->setValue(plan.hScroll);

@@ -584,7 +584,11 @@ bool frmMain::recycle(IChartWindow* window)
 
 void frmMain::BeginChartReaction()
 {
-    ++m_reactions;
+    // Nothing of the chart area paints within a reaction, not even the
+    // windows it leaves alone (the engine lets window events run now and
+    // then).
+    if (++m_reactions == 1)
+        holdChartArea();
 }
 
 void frmMain::EndChartReaction()
