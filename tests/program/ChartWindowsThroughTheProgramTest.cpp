@@ -43,7 +43,8 @@ bool recording()
     return qEnvironmentVariable("KORRIN_RECORD_PLAYOUT") == QLatin1String("1");
 }
 
-// The chart windows shown (each Show event of a chart window, by title),
+// The charts shown in a window (each title a chart window had as it showed
+// or, showing, took another chart),
 // and for each play-out message, as it shows, its text and the titles of
 // the chart windows visible then. It confirms the messages as
 // PlayoutMessages does; install it after that filter, which it runs before.
@@ -62,9 +63,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A window shows a chart when it shows, or when a window showing
+        // already takes another chart (its title changes).
+        if (event->type() == QEvent::WindowTitleChange) {
+            auto* window = qobject_cast<frmDiagram*>(watched);
+            if (window && window->isVisible() && !titles.contains(window->windowTitle()))
+                titles << window->windowTitle();
+        }
         if (event->type() != QEvent::Show)
             return QObject::eventFilter(watched, event);
-        if (auto* window = qobject_cast<frmDiagram*>(watched))
+        if (auto* window = qobject_cast<frmDiagram*>(watched); window && !titles.contains(window->windowTitle()))
             titles << window->windowTitle();
         if (auto* box = qobject_cast<frmMsgBox*>(watched)) {
             Message shown{box->MessageLabel()->text(), {}};

@@ -182,6 +182,30 @@ TEST_F(RegistryTest, ARecycledWindowIsNotClosed)
     EXPECT_EQ(registry.Count(), 0);
 }
 
+TEST_F(RegistryTest, AWindowClosedWhileHoldingTakesTheNextChartInPlace)
+{
+    registry.SetReuser([this](IChartWindow* window, const std::shared_ptr<IChartSeam>& lsc) {
+        log << QStringLiteral("%1 %2").arg(window->LSC()->ID(), lsc ? "takes " + lsc->ID() : "lets go");
+        return true;
+    });
+    registry.ShowInactive(chart(1), 0);
+    registry.ShowInactive(chart(2), 0);
+    registry.ShowInactive(chart(3), 0);
+    log.clear();
+    registry.Hold();
+    registry.Close(QStringLiteral("ID6001"));
+    registry.Close(QStringLiteral("ID6002"));
+    registry.ShowInactive(chart(4), 0);
+    EXPECT_EQ(registry.Keys(), (QStringList{"ID6003", "ID6004"}));
+    registry.Realise(0);
+    // The first window closed takes the chart opened (and its plan); the
+    // other closes.
+    EXPECT_EQ(log, (QStringList{"ID6001 lets go", "ID6002 lets go", "plan ID6003 0,0 0x0 scroll 0,0",
+                                "ID6001 takes ID6004", "plan ID6001 0,0 0x0 scroll 0,0", "close ID6002"}));
+    EXPECT_EQ(windows.size(), 3u); // no window made
+    EXPECT_EQ(registry.Find(QStringLiteral("ID6004")), windows[0].get());
+}
+
 TEST(ChartWindowPlanTest, CentringKeepsAPointInTheMiddleOfTheView)
 {
     struct Case {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korrin {
 
@@ -132,12 +133,22 @@ void clsChartWindowRegistry::Close(const QString& chartId)
     IChartWindow* window = e->window;
     if (window) {
         window->SetPlan(nullptr);
-        if (!(m_recycler && m_recycler(window)))
-            window->CloseWindow();
+        // While holding the window lets its chart go and stays in place for
+        // the next chart.
+        if (m_holding && m_reuser && m_reuser(window, nullptr))
+            m_closing.push_back(window);
+        else
+            closeWindow(window);
     }
     // A window that did not take itself out is dropped here, so no entry
     // outlives its window.
     Remove(chartId);
+}
+
+void clsChartWindowRegistry::closeWindow(IChartWindow* window)
+{
+    if (!(m_recycler && m_recycler(window)))
+        window->CloseWindow();
 }
 
 void clsChartWindowRegistry::Maximize(const QString& chartId)
@@ -196,7 +207,21 @@ void clsChartWindowRegistry::Realise(quint32 areaColor)
             continue;
         }
         const std::shared_ptr<IChartSeam> lsc = e->lsc;
-        IChartWindow* window = m_factory ? m_factory(lsc) : nullptr;
+        // A window closed meanwhile takes the chart where it stands.
+        IChartWindow* window = nullptr;
+        bool shown = false;
+        while (!window && !m_closing.empty()) {
+            IChartWindow* closed = m_closing.front();
+            m_closing.erase(m_closing.begin());
+            if (m_reuser(closed, lsc)) {
+                window = closed;
+                shown = true;
+            } else {
+                closeWindow(closed);
+            }
+        }
+        if (!window)
+            window = m_factory ? m_factory(lsc) : nullptr;
         e = entry(id);
         if (!e)
             continue;
@@ -208,8 +233,12 @@ void clsChartWindowRegistry::Realise(quint32 areaColor)
         window->SetAreaColor(areaColor);
         if (plan)
             window->ApplyPlan(*plan);
-        window->ShowWithoutActivating();
+        if (!shown)
+            window->ShowWithoutActivating();
     }
+    // The closed windows no chart took close now.
+    for (IChartWindow* closed : std::exchange(m_closing, {}))
+        closeWindow(closed);
 }
 
 void clsChartWindowRegistry::ForEachPlan(const std::function<void(IChartWindow*, ChartWindowPlan&)>& visit)

@@ -9,9 +9,10 @@
 // activating are opened in the registry only: an entry without a window,
 // which a Close drops again, so a chart opened and closed while holding
 // never gets a window. The windows that have one are placed and centred on
-// their plans (ChartWindowPlan) and not touched. Realise ends the hold: it
-// makes the windows still missing (in opening order) and applies every
-// plan once.
+// their plans (ChartWindowPlan) and not touched; one closed waits in place.
+// Realise ends the hold: the charts still missing a window take the closed
+// ones, else new ones (in opening order), every plan is applied once and
+// the closed windows left over close.
 #pragma once
 
 #include "IChartWindow.h"
@@ -35,10 +36,16 @@ public:
     // Takes a window that is closing for later use instead of its closing:
     // true when it took it (then it also hid it).
     using WindowRecycler = std::function<bool(IChartWindow*)>;
+    // Gives a window that closed while holding another chart in its place;
+    // false when the window cannot take it. Called first with a null chart
+    // as the window closes: it lets its chart go (it no longer reports its
+    // closing under that chart's ID) or answers false to close at once.
+    using WindowReuser = std::function<bool(IChartWindow*, const std::shared_ptr<IChartSeam>&)>;
 
     explicit clsChartWindowRegistry(WindowFactory factory);
 
     void SetRecycler(WindowRecycler recycler) { m_recycler = std::move(recycler); }
+    void SetReuser(WindowReuser reuser) { m_reuser = std::move(reuser); }
 
     // The chart's window, or null (also while the chart is open in the
     // registry only). IDs compare as exact text.
@@ -81,6 +88,10 @@ public:
     bool Holding() const { return m_holding; }
     // Makes the windows still missing (coloured `areaColor`, shown without
     // activating, in opening order), applies every plan and ends the hold.
+    // A window closed while holding stays where it is until then and takes
+    // the next chart missing one (through the reuser), so a reaction that
+    // closes a window and opens another changes the chart it shows; those
+    // left over close then.
     void Realise(quint32 areaColor);
     // Each open chart's window (null when it has none yet) and plan, in
     // opening order, while holding.
@@ -102,9 +113,13 @@ private:
         std::unique_ptr<ChartWindowPlan> plan; // while holding
     };
     Entry* entry(const QString& chartId);
+    // Hands the window to the recycler, else closes it.
+    void closeWindow(IChartWindow* window);
 
     WindowFactory m_factory;
     WindowRecycler m_recycler;
+    WindowReuser m_reuser;
+    std::vector<IChartWindow*> m_closing; // closed while holding, still in place
     std::vector<Entry> m_entries;
     bool m_holding = false;
 };

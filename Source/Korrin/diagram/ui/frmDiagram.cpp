@@ -396,19 +396,14 @@ QSize frmDiagram::ViewportSizeFor(const QSize& outer) const
                  std::max(0, outer.height() - frame.top() - frame.bottom() - m_hScroll->sizeHint().height()));
 }
 
-void frmDiagram::Release()
+void frmDiagram::resetDrawing()
 {
-    SetLSC(nullptr);
-    m_plan = nullptr;
     m_msgCreator.reset();
     m_cursorHandler.reset();
     m_instMoveHandler.reset();
     m_noteHandler.reset();
     m_diagramMode = 1;
     m_prevDiagramMode = 1;
-    m_isActive = false;
-    m_passive = false;
-    m_closed = false;
     m_pictureOutOfDate = false;
     // A fresh drawer and board: nothing of the last chart is kept.
     m_board = std::make_unique<QtBoard>(kBoardSize, kBoardSize);
@@ -416,19 +411,39 @@ void frmDiagram::Release()
     m_grpLSC = std::make_unique<GrpLSC>();
     m_grpLSC->SetPointerBoard(m_board.get());
     m_grpLSC->SetDiagramModeSource([this] { return m_diagramMode; });
+    m_context = DrawContext::Installed();
+    m_grpLSC->SetDrawContext(m_context);
+    applyPointer();
+}
+
+void frmDiagram::Release()
+{
+    SetLSC(nullptr);
+    m_plan = nullptr;
+    resetDrawing();
+    m_isActive = false;
+    m_passive = false;
+    m_closed = false;
     const QSignalBlocker hBlock(m_hScroll);
     const QSignalBlocker vBlock(m_vScroll);
     for (QScrollBar* bar : {m_hScroll, m_vScroll}) {
         bar->setMaximum(kBoardSize);
         bar->setValue(0);
     }
-    applyPointer();
+}
+
+void frmDiagram::TakeChart(const std::shared_ptr<IChartSeam>& lsc)
+{
+    m_plan = nullptr;
+    resetDrawing();
+    // As a window play-out opens: the user has not turned to it.
+    m_passive = true;
+    SetLSC(lsc);
+    RefreshPicture();
 }
 
 void frmDiagram::Reuse(const std::shared_ptr<IChartSeam>& lsc)
 {
-    m_context = DrawContext::Installed();
-    m_grpLSC->SetDrawContext(m_context);
     SetLSC(lsc);
     RefreshPicture();
 }

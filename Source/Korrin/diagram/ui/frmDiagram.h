@@ -75,6 +75,11 @@ public:
     void Release();
     // Shows `lsc` in a released window, as a new window would.
     void Reuse(const std::shared_ptr<IChartSeam>& lsc);
+    // A window closed while the chart area holds lets its chart go (its
+    // closing is no longer reported), then takes the next chart where it
+    // stands: drawer and board anew, normal editing, shown by play-out.
+    void LetChartGo() { SetLSC(nullptr); }
+    void TakeChart(const std::shared_ptr<IChartSeam>& lsc);
     bool IsActive() const { return m_isActive; }
 
     // Marks the picture out of date and asks the viewport to paint (nothing
@@ -135,6 +140,8 @@ private:
     // The user turned to a window play-out showed.
     void takeUp();
     void clearHover();
+    // A new drawer and board, handlers dropped, normal editing.
+    void resetDrawing();
     // The targets of a command: the selection when the current element is
     // selected, else the current element; only elements of this chart.
     std::vector<std::shared_ptr<IgrpElem>> menuTargets() const;

@@ -154,6 +154,17 @@ frmMain::frmMain(QWidget* parent)
         });
     SetChartWindowFactory(nullptr);
     m_openDiagrams->SetRecycler([this](IChartWindow* window) { return recycle(window); });
+    // A window closed within a reaction takes the next chart in place.
+    m_openDiagrams->SetReuser([this](IChartWindow* window, const std::shared_ptr<IChartSeam>& lsc) {
+        auto* diagram = dynamic_cast<frmDiagram*>(window);
+        if (!m_defaultFactory || !diagram || m_shutDown)
+            return false;
+        if (lsc)
+            diagram->TakeChart(lsc);
+        else
+            diagram->LetChartGo();
+        return true;
+    });
 
     setWindowTitle(QStringLiteral("Korrin"));
     // Every window of the program shows its icon.
@@ -722,6 +733,8 @@ void frmMain::RemoveLSCDiagram(const QString& chartId)
 
 void frmMain::CloseAllDiagrams()
 {
+    // Every window closes now, those a reaction holds included.
+    showHeldChartArea();
     for (const QMetaObject::Connection& c : std::as_const(m_heldCentring))
         disconnect(c);
     m_heldCentring.clear();
