@@ -267,7 +267,7 @@ TEST_F(ChartWindowsThroughTheProgramTest, ACopyThatEndsWithinItsReactionGetsNoWi
     EXPECT_GT(closings, 0);
 }
 
-TEST_F(ChartWindowsThroughTheProgramTest, ClosedWindowsAreKeptForTheNextCopies)
+TEST_F(ChartWindowsThroughTheProgramTest, WindowsClosedWithinAReactionShowItsNewCopies)
 {
     // At 100 charts each user event leaves four copies live and ends the
     // four of the event before: their windows take the new copies.
@@ -290,7 +290,6 @@ TEST_F(ChartWindowsThroughTheProgramTest, ClosedWindowsAreKeptForTheNextCopies)
             EXPECT_FALSE(diagram->PictureOutOfDate()); // painted as the event loop ran
         }
         EXPECT_EQ(window()->ChartArea()->subWindowList().size(), window()->OpenDiagramCount());
-        EXPECT_LE(window()->PooledWindows(), frmMain::kWindowPool);
     }
     // The old copies' windows are closed before the new copies' windows show,
     // at the reaction's end: the four windows of the first event serve

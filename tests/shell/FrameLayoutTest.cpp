@@ -162,26 +162,6 @@ TEST_F(RegistryTest, WhileHoldingAChartOpenedAndClosedAgainGetsNoWindow)
     EXPECT_TRUE(log.isEmpty());
 }
 
-TEST_F(RegistryTest, ARecycledWindowIsNotClosed)
-{
-    std::vector<IChartWindow*> kept;
-    registry.SetRecycler([&kept](IChartWindow* window) {
-        if (kept.size() >= 1)
-            return false;
-        kept.push_back(window);
-        return true;
-    });
-    registry.Show(chart(1), 0);
-    registry.Show(chart(2), 0);
-    log.clear();
-    registry.Close(QStringLiteral("ID6001"));
-    registry.Close(QStringLiteral("ID6002"));
-    EXPECT_EQ(log, QStringList{"close ID6002"}); // the first was kept
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept.front()->LSC()->ID(), "ID6001");
-    EXPECT_EQ(registry.Count(), 0);
-}
-
 TEST_F(RegistryTest, AWindowClosedWhileHoldingTakesTheNextChartInPlace)
 {
     registry.SetReuser([this](IChartWindow* window, const std::shared_ptr<IChartSeam>& lsc) {

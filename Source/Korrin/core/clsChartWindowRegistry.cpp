@@ -138,17 +138,11 @@ void clsChartWindowRegistry::Close(const QString& chartId)
         if (m_holding && m_reuser && m_reuser(window, nullptr))
             m_closing.push_back(window);
         else
-            closeWindow(window);
+            window->CloseWindow();
     }
     // A window that did not take itself out is dropped here, so no entry
     // outlives its window.
     Remove(chartId);
-}
-
-void clsChartWindowRegistry::closeWindow(IChartWindow* window)
-{
-    if (!(m_recycler && m_recycler(window)))
-        window->CloseWindow();
 }
 
 void clsChartWindowRegistry::Maximize(const QString& chartId)
@@ -217,7 +211,7 @@ void clsChartWindowRegistry::Realise(quint32 areaColor)
                 window = closed;
                 shown = true;
             } else {
-                closeWindow(closed);
+                closed->CloseWindow();
             }
         }
         if (!window)
@@ -238,7 +232,7 @@ void clsChartWindowRegistry::Realise(quint32 areaColor)
     }
     // The closed windows no chart took close now.
     for (IChartWindow* closed : std::exchange(m_closing, {}))
-        closeWindow(closed);
+        closed->CloseWindow();
 }
 
 void clsChartWindowRegistry::ForEachPlan(const std::function<void(IChartWindow*, ChartWindowPlan&)>& visit)

@@ -33,9 +33,6 @@ public:
     // Creates a new window for a chart; the registry then sets its colour
     // and shows it.
     using WindowFactory = std::function<IChartWindow*(const std::shared_ptr<IChartSeam>&)>;
-    // Takes a window that is closing for later use instead of its closing:
-    // true when it took it (then it also hid it).
-    using WindowRecycler = std::function<bool(IChartWindow*)>;
     // Gives a window that closed while holding another chart in its place;
     // false when the window cannot take it. Called first with a null chart
     // as the window closes: it lets its chart go (it no longer reports its
@@ -44,7 +41,6 @@ public:
 
     explicit clsChartWindowRegistry(WindowFactory factory);
 
-    void SetRecycler(WindowRecycler recycler) { m_recycler = std::move(recycler); }
     void SetReuser(WindowReuser reuser) { m_reuser = std::move(reuser); }
 
     // The chart's window, or null (also while the chart is open in the
@@ -70,8 +66,7 @@ public:
     // nothing when it has none. While holding, the window's plan moves.
     void Center(const QString& chartId, int x, int y);
 
-    // Hides and closes the chart's window (or hands it to the recycler);
-    // nothing when it has none. While holding, a chart without a window is
+    // Hides and closes the chart's window; nothing when it has none. While holding, a chart without a window is
     // dropped.
     void Close(const QString& chartId);
     // Maximises the chart's window; nothing when it has none (or none yet).
@@ -113,11 +108,8 @@ private:
         std::unique_ptr<ChartWindowPlan> plan; // while holding
     };
     Entry* entry(const QString& chartId);
-    // Hands the window to the recycler, else closes it.
-    void closeWindow(IChartWindow* window);
 
     WindowFactory m_factory;
-    WindowRecycler m_recycler;
     WindowReuser m_reuser;
     std::vector<IChartWindow*> m_closing; // closed while holding, still in place
     std::vector<Entry> m_entries;

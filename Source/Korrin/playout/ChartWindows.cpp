@@ -24,6 +24,12 @@ IChartWindowService* ChartWindows::Install(IChartWindowService* service)
     return previous;
 }
 
+void ChartWindows::ShowNow()
+{
+    if (IChartWindowService* service = installedChartWindows())
+        service->ShowHeld();
+}
+
 ChartWindows::ReactionScope::ReactionScope()
     : m_service(installedChartWindows())
 {

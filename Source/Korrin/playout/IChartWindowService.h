@@ -31,6 +31,9 @@ public:
     // A reaction begins and ends (nested calls count); by default nothing.
     virtual void BeginReaction() {}
     virtual void EndReaction() {}
+    // The user is to see the chart windows now (a message waits): what the
+    // service holds shows; by default nothing.
+    virtual void ShowHeld() {}
 };
 
 class ChartWindows {
@@ -40,6 +43,8 @@ public:
     // Installs a service (not owned; null removes it) and returns the one
     // it replaces.
     static IChartWindowService* Install(IChartWindowService* service);
+    // Asks the installed service to show what it holds (ShowHeld).
+    static void ShowNow();
 
     // Announces a reaction to the service installed when it begins, for the
     // scope's life.

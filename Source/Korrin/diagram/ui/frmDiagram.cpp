@@ -416,34 +416,12 @@ void frmDiagram::resetDrawing()
     applyPointer();
 }
 
-void frmDiagram::Release()
-{
-    SetLSC(nullptr);
-    m_plan = nullptr;
-    resetDrawing();
-    m_isActive = false;
-    m_passive = false;
-    m_closed = false;
-    const QSignalBlocker hBlock(m_hScroll);
-    const QSignalBlocker vBlock(m_vScroll);
-    for (QScrollBar* bar : {m_hScroll, m_vScroll}) {
-        bar->setMaximum(kBoardSize);
-        bar->setValue(0);
-    }
-}
-
 void frmDiagram::TakeChart(const std::shared_ptr<IChartSeam>& lsc)
 {
     m_plan = nullptr;
     resetDrawing();
     // As a window play-out opens: the user has not turned to it.
     m_passive = true;
-    SetLSC(lsc);
-    RefreshPicture();
-}
-
-void frmDiagram::Reuse(const std::shared_ptr<IChartSeam>& lsc)
-{
     SetLSC(lsc);
     RefreshPicture();
 }

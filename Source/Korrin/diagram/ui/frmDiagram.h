@@ -13,8 +13,8 @@
 //
 // While the chart area holds its changes the window centres on its plan
 // (SetPlan) and takes the plan's place and scroll position at once
-// (ApplyPlan). The main window keeps closed windows for the next chart:
-// Release empties one, Reuse gives it a chart.
+// (ApplyPlan). A window closed within a reaction takes the next chart where
+// it stands (LetChartGo, TakeChart).
 #pragma once
 
 #include "core/IChartWindow.h"
@@ -70,11 +70,6 @@ public:
     // The board viewport the window leaves when its outer size is `outer`.
     QSize ViewportSizeFor(const QSize& outer) const;
 
-    // Empties a closed, hidden window for later use: no chart, nothing
-    // drawn, scrolled to the origin, normal editing.
-    void Release();
-    // Shows `lsc` in a released window, as a new window would.
-    void Reuse(const std::shared_ptr<IChartSeam>& lsc);
     // A window closed while the chart area holds lets its chart go (its
     // closing is no longer reported), then takes the next chart where it
     // stands: drawer and board anew, normal editing, shown by play-out.

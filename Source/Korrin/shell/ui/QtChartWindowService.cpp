@@ -41,6 +41,12 @@ void QtChartWindowService::BeginReaction()
         m_frame->BeginChartReaction();
 }
 
+void QtChartWindowService::ShowHeld()
+{
+    if (m_frame)
+        m_frame->ShowHeldChartArea();
+}
+
 void QtChartWindowService::EndReaction()
 {
     if (m_frame)

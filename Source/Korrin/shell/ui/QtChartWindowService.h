@@ -23,6 +23,7 @@ public:
     void TileHorizontally() override;
     void BeginReaction() override;
     void EndReaction() override;
+    void ShowHeld() override;
 
 private:
     QPointer<frmMain> m_frame;

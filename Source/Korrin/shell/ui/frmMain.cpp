@@ -153,7 +153,6 @@ frmMain::frmMain(QWidget* parent)
             return m_factory ? m_factory(lsc, m_area) : nullptr;
         });
     SetChartWindowFactory(nullptr);
-    m_openDiagrams->SetRecycler([this](IChartWindow* window) { return recycle(window); });
     // A window closed within a reaction takes the next chart in place.
     m_openDiagrams->SetReuser([this](IChartWindow* window, const std::shared_ptr<IChartSeam>& lsc) {
         auto* diagram = dynamic_cast<frmDiagram*>(window);
@@ -285,8 +284,6 @@ frmMain::~frmMain()
     disconnect(m_area, nullptr, m_commands, nullptr);
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
-    for (const QPointer<QWidget>& pooled : m_pool)
-        delete pooled.data();
 }
 
 void frmMain::load()
@@ -555,17 +552,6 @@ void frmMain::SetChartWindowFactory(ChartWindowFactory factory)
     }
     m_defaultFactory = true;
     m_factory = [this](const std::shared_ptr<IChartSeam>& lsc, QMdiArea* area) -> IChartWindow* {
-        // A kept window takes the chart (its title, drawer and board) in
-        // place of a new one.
-        while (!m_pool.empty()) {
-            QPointer<QWidget> pooled = m_pool.back();
-            m_pool.pop_back();
-            if (auto* window = qobject_cast<frmDiagram*>(pooled.data())) {
-                area->addSubWindow(window, window->windowFlags());
-                window->Reuse(lsc);
-                return window;
-            }
-        }
         QPointer<frmMain> self(this);
         auto* window = new frmDiagram([self](const QString& id) {
             if (self)
@@ -577,28 +563,12 @@ void frmMain::SetChartWindowFactory(ChartWindowFactory factory)
     };
 }
 
-bool frmMain::recycle(IChartWindow* window)
-{
-    auto* diagram = dynamic_cast<frmDiagram*>(window);
-    if (!m_defaultFactory || !diagram || static_cast<int>(m_pool.size()) >= kWindowPool || m_shutDown)
-        return false;
-    // Hidden first, as a closing window is, so the area activates another.
-    diagram->hide();
-    const Qt::WindowFlags flags = diagram->windowFlags();
-    m_area->removeSubWindow(diagram);
-    diagram->setParent(this, flags);
-    diagram->hide();
-    diagram->Release();
-    m_pool.emplace_back(diagram);
-    return true;
-}
-
 void frmMain::BeginChartReaction()
 {
     // Nothing of the chart area paints within a reaction, not even the
     // windows it leaves alone (the engine lets window events run now and
-    // then).
-    if (++m_reactions == 1)
+    // then); an area without windows holds from the first one opened.
+    if (++m_reactions == 1 && m_openDiagrams->Count() > 0)
         holdChartArea();
 }
 
@@ -645,8 +615,7 @@ QSize frmMain::chartViewportFor(const QSize& outer)
         return outer;
     if (!m_viewportMargin) {
         // What a chart window's frame, title and bars take, measured once on
-        // a window of the chart area (made for it when there is none; it then
-        // waits in the pool).
+        // a window of the chart area (made for it when there is none).
         frmDiagram* measured = nullptr;
         for (IChartWindow* w : m_openDiagrams->Windows()) {
             if ((measured = dynamic_cast<frmDiagram*>(w)))
@@ -658,13 +627,13 @@ QSize frmMain::chartViewportFor(const QSize& outer)
                 if (self)
                     self->RemoveLSCDiagram(id);
             });
+            made->hide(); // never shown
             m_area->addSubWindow(made);
             measured = made;
         }
         const QSize large(10000, 10000);
         m_viewportMargin = large - measured->ViewportSizeFor(large);
-        if (made && !recycle(made))
-            delete made;
+        delete made;
     }
     return QSize(std::max(0, outer.width() - m_viewportMargin->width()),
                  std::max(0, outer.height() - m_viewportMargin->height()));

@@ -93,9 +93,9 @@ public:
     // or question waits for the user) or a chart window is maximised.
     void BeginChartReaction();
     void EndChartReaction();
-    // Closed chart windows kept for the next chart, at most this many.
-    static constexpr int kWindowPool = 8;
-    int PooledWindows() const { return static_cast<int>(m_pool.size()); }
+    // Shows what the chart area holds now: the windows still missing are
+    // made and every window takes its place; the area paints again.
+    void ShowHeldChartArea() { showHeldChartArea(); }
 
     // The play-mode switch (0 idle, 1 play-in, 2 play-out) and the step-mode
     // buttons, as other subsystems call them.
@@ -170,8 +170,6 @@ private:
     void showHeldChartArea();
     // The board viewport a chart window of outer size `outer` leaves.
     QSize chartViewportFor(const QSize& outer);
-    // Keeps a closing chart window for later use; false when it is not kept.
-    bool recycle(IChartWindow* window);
 
     std::unique_ptr<clsChartWindowRegistry> m_openDiagrams;
     clsMainCommands* m_commands = nullptr; // a child object
@@ -183,7 +181,6 @@ private:
     QToolBar* m_toolbar = nullptr;
     ChartWindowFactory m_factory;
     bool m_defaultFactory = true;
-    std::vector<QPointer<QWidget>> m_pool; // hidden chart windows, out of the chart area
     int m_reactions = 0;
     QHash<QString, QMetaObject::Connection> m_heldCentring;
     std::optional<QSize> m_viewportMargin;
