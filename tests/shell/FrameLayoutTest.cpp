@@ -34,6 +34,17 @@ public:
     }
     int DiagramMode() const override { return m_mode; }
     void SetDiagramMode(int mode) override { m_mode = mode; }
+    void ApplyPlan(const ChartWindowPlan& plan) override
+    {
+        m_log << QStringLiteral("plan %1 %2,%3 %4x%5 scroll %6,%7")
+                     .arg(m_lsc->ID())
+                     .arg(plan.rect.x())
+                     .arg(plan.rect.y())
+                     .arg(plan.rect.width())
+                     .arg(plan.rect.height())
+                     .arg(plan.hScroll)
+                     .arg(plan.vScroll);
+    }
 
 private:
     std::shared_ptr<IChartSeam> m_lsc;
@@ -116,6 +127,91 @@ TEST_F(RegistryTest, RecolourReachesEveryWindow)
     registry.UpdateColors(0xFFEEDD);
     for (const auto& w : windows)
         EXPECT_EQ(w->AreaColor(), 0xFFEEDDu);
+}
+
+TEST_F(RegistryTest, WhileHoldingAChartOpenedAndClosedAgainGetsNoWindow)
+{
+    registry.ShowInactive(chart(1), 0); // a window before the hold
+    log.clear();
+    registry.Hold();
+    registry.ShowInactive(chart(2), 0x112233);
+    registry.ShowInactive(chart(3), 0x112233);
+    registry.ShowInactive(chart(2), 0x112233); // open already
+    EXPECT_EQ(registry.Keys(), (QStringList{"ID6001", "ID6002", "ID6003"}));
+    EXPECT_EQ(registry.Find(QStringLiteral("ID6002")), nullptr); // no window yet
+    EXPECT_TRUE(registry.IsOpen(QStringLiteral("ID6002")));
+    registry.Close(QStringLiteral("ID6002"));
+    // Each chart's plan: tiled, then centred on a point far down the board.
+    int row = 0;
+    registry.ForEachPlan([&row](IChartWindow*, ChartWindowPlan& plan) {
+        plan.Place(QRect(0, 100 * row++, 400, 100), QSize(380, 60));
+    });
+    registry.Center(QStringLiteral("ID6003"), 10, 1000);
+    registry.Close(QStringLiteral("ID6009")); // never open: nothing
+    EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char('|')).toStdString();
+    registry.Realise(0x445566);
+    EXPECT_FALSE(registry.Holding());
+    // The window held is placed; the missing one is made, placed and shown.
+    EXPECT_EQ(log, (QStringList{"plan ID6001 0,0 400x100 scroll 0,0", "plan ID6003 0,100 400x100 scroll 0,970",
+                                "show ID6003"}));
+    EXPECT_EQ(windows.size(), 2u);
+    EXPECT_EQ(registry.Find(QStringLiteral("ID6003"))->AreaColor(), 0x445566u);
+    EXPECT_EQ(registry.Keys(), (QStringList{"ID6001", "ID6003"}));
+    log.clear();
+    registry.Realise(0); // nothing held
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(RegistryTest, AWindowClosedWhileHoldingTakesTheNextChartInPlace)
+{
+    registry.SetReuser([this](IChartWindow* window, const std::shared_ptr<IChartSeam>& lsc) {
+        log << QStringLiteral("%1 %2").arg(window->LSC()->ID(), lsc ? "takes " + lsc->ID() : "lets go");
+        return true;
+    });
+    registry.ShowInactive(chart(1), 0);
+    registry.ShowInactive(chart(2), 0);
+    registry.ShowInactive(chart(3), 0);
+    log.clear();
+    registry.Hold();
+    registry.Close(QStringLiteral("ID6001"));
+    registry.Close(QStringLiteral("ID6002"));
+    registry.ShowInactive(chart(4), 0);
+    EXPECT_EQ(registry.Keys(), (QStringList{"ID6003", "ID6004"}));
+    registry.Realise(0);
+    // The first window closed takes the chart opened (and its plan); the
+    // other closes.
+    EXPECT_EQ(log, (QStringList{"ID6001 lets go", "ID6002 lets go", "plan ID6003 0,0 0x0 scroll 0,0",
+                                "ID6001 takes ID6004", "plan ID6001 0,0 0x0 scroll 0,0", "close ID6002"}));
+    EXPECT_EQ(windows.size(), 3u); // no window made
+    EXPECT_EQ(registry.Find(QStringLiteral("ID6004")), windows[0].get());
+}
+
+TEST(ChartWindowPlanTest, CentringKeepsAPointInTheMiddleOfTheView)
+{
+    struct Case {
+        int value, point, extent, maximum, expected;
+    };
+    for (const Case& c : {Case{0, 50, 100, 900, 0},      // within 10 .. 90: unchanged
+                          Case{0, 95, 100, 900, 45},     // past 90: to the middle
+                          Case{200, 205, 100, 900, 155}, // before 10
+                          Case{100, 30, 100, 900, 0},    // the middle before 0: 0
+                          Case{0, 1990, 100, 900, 900},  // past the range: its end
+                          Case{0, 53, 5, 900, 50},       // 50.5 rounds half to even
+                          Case{0, 55, 5, 900, 52},       // 52.5 rounds half to even
+                          Case{0, 500, 0, 0, 0}}) {      // no range
+        EXPECT_EQ(CenteredScrollValue(c.value, c.point, c.extent, c.maximum), c.expected)
+            << c.value << " " << c.point << " " << c.extent;
+    }
+    // A plan placed smaller keeps its scroll position within the new range.
+    ChartWindowPlan plan;
+    plan.hScroll = 1800;
+    plan.vScroll = 100;
+    plan.Place(QRect(0, 0, 500, 300), QSize(480, 260));
+    EXPECT_EQ(plan.hScroll, 1520);
+    EXPECT_EQ(plan.vScroll, 100);
+    plan.Center(10, 2000);
+    EXPECT_EQ(plan.hScroll, 0);
+    EXPECT_EQ(plan.vScroll, 1740);
 }
 
 TEST(FrameLayoutTest, ExplorerLayoutKeepsTheSplitAwayFromTheEdges)

@@ -2,6 +2,8 @@
 // clsChartWindowRegistry::Remove with its chart's ID when it closes.
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QtGlobal>
 
 #include <memory>
@@ -9,6 +11,34 @@
 namespace korrin {
 
 class IChartSeam;
+
+// The scroll value that brings `point` into the middle 80 % of a view
+// `extent` long scrolled to `value`: unchanged when it lies there, else the
+// point in the view's middle, rounded half to even (single precision) and
+// kept within 0 .. `maximum`.
+int CenteredScrollValue(int value, int point, int extent, int maximum);
+
+// Where a chart window is to stand the next time the chart area shows: its
+// rectangle in the area (when a tiling placed it), the board viewport that
+// rectangle leaves and the scroll position. While the chart area holds its
+// changes (during a reaction) the windows are placed and centred on their
+// plans; the area applies them once.
+struct ChartWindowPlan {
+    bool placed = false;
+    QRect rect;
+    QSize viewport;
+    QSize board{2000, 2000};
+    int hScroll = 0;
+    int vScroll = 0;
+
+    // The window is placed at `r`, which leaves a viewport `viewportSize`:
+    // the scroll position keeps within the new range, as a resized window's
+    // bars keep theirs.
+    void Place(const QRect& r, const QSize& viewportSize);
+    // Scrolls so that the board point (x, y) lies in the middle 80 % of the
+    // viewport, as the window does.
+    void Center(int x, int y);
+};
 
 class IChartWindow {
 public:
@@ -35,6 +65,15 @@ public:
     // subchart as forbidden scope.
     virtual int DiagramMode() const = 0;
     virtual void SetDiagramMode(int mode) = 0;
+
+    // Where the window stands now (not placed by a plan: its viewport and
+    // scroll position); by default nothing is known.
+    virtual ChartWindowPlan Placement() const { return {}; }
+    // While a plan is set (not owned), centring (CenterOn and the chart's
+    // own requests) changes the plan instead of the window; null ends it.
+    virtual void SetPlan(ChartWindowPlan* plan) { (void)plan; }
+    // Takes the plan's rectangle (when placed) and scroll position.
+    virtual void ApplyPlan(const ChartWindowPlan& plan) { (void)plan; }
 };
 
 } // namespace korrin

@@ -216,6 +216,8 @@ void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
     if (!msg)
         return;
     BusyScope busy(*this);
+    // The chart windows the reaction opens and closes show once, at its end.
+    ChartWindows::ReactionScope reaction;
     Singletons::Get<mgrClockMgr>().StopTimer();
     const bool stepModeOff = false;
     m_execHandler.Step(msg, utlLSCExecHandler::kSend, stepModeOff);
@@ -238,6 +240,7 @@ void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
 void mgrExecutionMgr::SatisfyLSC(bool anyConf)
 {
     BusyScope busy(*this);
+    ChartWindows::ReactionScope reaction;
     Singletons::Get<mgrClockMgr>().StopTimer();
     clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
     const bool previous = options.PlayOutModelCheck();

@@ -489,6 +489,7 @@ void utlExecUtils::CloseChart(const std::shared_ptr<repLSC>& lsc, const QString&
 void utlExecUtils::ShowModalessMsgBox(const QString& text)
 {
     TileOwedWindows();
+    ChartWindows::ShowNow();
     struct Showing {
         mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
         Showing() { environment.SetShowingMessage(true); }

@@ -1,5 +1,6 @@
 #include "utlLSCExecHandler.h"
 
+#include "IChartWindowService.h"
 #include "InternalError.h"
 #include "PromptService.h"
 #include "clsLSCCopy.h"
@@ -880,6 +881,7 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         if (steps >= m_stepBound) {
             if (m_execUtils)
                 m_execUtils->TileOwedWindows();
+            ChartWindows::ShowNow();
             Prompts::Get().MessageBox(StepBoundWarning(), MsgButtons::Ok, MsgIcon::Warning, QString());
             break;
         }

@@ -206,6 +206,7 @@ void frmDiagram::SetLSC(const std::shared_ptr<IChartSeam>& lsc)
             RefreshPicture();
             setWindowTitle(m_lsc->Name() + QLatin1Char('(') + m_lsc->ID() + QLatin1Char(')'));
         });
+        // While the chart area holds its changes, the window's plan moves.
         m_chartConnections << connect(m_chart.get(), &repLSC::LSCCentered, this,
                                       [this](int x, int y) { CenterPoint(x, y); });
     }
@@ -351,24 +352,79 @@ void frmDiagram::LayoutClient()
 
 void frmDiagram::CenterPoint(int x, int y)
 {
-    // The limits are single-precision values; a new value is rounded half to
-    // even and kept within the bar's range.
-    auto centre = [](QScrollBar* bar, int point, int extent) {
-        const float value = static_cast<float>(bar->value());
-        const float size = static_cast<float>(extent);
-        const float p = static_cast<float>(point);
-        if (p < value + size / 10.0f || p > value + 9.0f * size / 10.0f) {
-            float wanted = p - size / 2.0f;
-            if (wanted < 0)
-                wanted = 0;
-            const int rounded = static_cast<int>(std::nearbyint(static_cast<double>(wanted)));
-            bar->setValue(std::clamp(rounded, 0, bar->maximum()));
-        }
-    };
+    if (m_plan) {
+        m_plan->Center(x, y);
+        return;
+    }
     const QSignalBlocker hBlock(m_hScroll);
     const QSignalBlocker vBlock(m_vScroll);
-    centre(m_hScroll, x, m_viewport->width());
-    centre(m_vScroll, y, m_viewport->height());
+    m_hScroll->setValue(CenteredScrollValue(m_hScroll->value(), x, m_viewport->width(), m_hScroll->maximum()));
+    m_vScroll->setValue(CenteredScrollValue(m_vScroll->value(), y, m_viewport->height(), m_vScroll->maximum()));
+    RefreshPicture();
+}
+
+ChartWindowPlan frmDiagram::Placement() const
+{
+    ChartWindowPlan plan;
+    plan.rect = geometry();
+    plan.viewport = m_viewport->size();
+    plan.board = QSize(kBoardSize, kBoardSize);
+    plan.hScroll = m_hScroll->value();
+    plan.vScroll = m_vScroll->value();
+    return plan;
+}
+
+void frmDiagram::ApplyPlan(const ChartWindowPlan& plan)
+{
+    if (plan.placed) {
+        if (isMaximized() || isMinimized())
+            showNormal();
+        setGeometry(plan.rect);
+    }
+    // A window that keeps its place is not drawn again for it.
+    if (m_hScroll->value() == plan.hScroll && m_vScroll->value() == plan.vScroll)
+        return;
+    const QSignalBlocker hBlock(m_hScroll);
+    const QSignalBlocker vBlock(m_vScroll);
+    m_hScroll->setValue(plan.hScroll);
+    m_vScroll->setValue(plan.vScroll);
+    RefreshPicture();
+}
+
+QSize frmDiagram::ViewportSizeFor(const QSize& outer) const
+{
+    const QMargins frame = contentsMargins();
+    return QSize(std::max(0, outer.width() - frame.left() - frame.right() - m_vScroll->sizeHint().width()),
+                 std::max(0, outer.height() - frame.top() - frame.bottom() - m_hScroll->sizeHint().height()));
+}
+
+void frmDiagram::resetDrawing()
+{
+    m_msgCreator.reset();
+    m_cursorHandler.reset();
+    m_instMoveHandler.reset();
+    m_noteHandler.reset();
+    m_diagramMode = 1;
+    m_prevDiagramMode = 1;
+    m_pictureOutOfDate = false;
+    // A fresh drawer and board: nothing of the last chart is kept.
+    m_board = std::make_unique<QtBoard>(kBoardSize, kBoardSize);
+    m_board->SetBackColor(m_areaColor);
+    m_grpLSC = std::make_unique<GrpLSC>();
+    m_grpLSC->SetPointerBoard(m_board.get());
+    m_grpLSC->SetDiagramModeSource([this] { return m_diagramMode; });
+    m_context = DrawContext::Installed();
+    m_grpLSC->SetDrawContext(m_context);
+    applyPointer();
+}
+
+void frmDiagram::TakeChart(const std::shared_ptr<IChartSeam>& lsc)
+{
+    m_plan = nullptr;
+    resetDrawing();
+    // As a window play-out opens: the user has not turned to it.
+    m_passive = true;
+    SetLSC(lsc);
     RefreshPicture();
 }
 

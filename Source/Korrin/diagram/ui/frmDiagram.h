@@ -10,6 +10,11 @@
 // chart play-in's chart when it becomes active, and keeps the mode in which
 // presses on the board are read. Mouse moves over the board show the hover
 // emphasis without redrawing the chart. Closing tells the main window.
+//
+// While the chart area holds its changes the window centres on its plan
+// (SetPlan) and takes the plan's place and scroll position at once
+// (ApplyPlan). A window closed within a reaction takes the next chart where
+// it stands (LetChartGo, TakeChart).
 #pragma once
 
 #include "core/IChartWindow.h"
@@ -63,6 +68,17 @@ public:
     void CloseWindow() override;
     int DiagramMode() const override { return m_diagramMode; }
     void SetDiagramMode(int mode) override;
+    ChartWindowPlan Placement() const override;
+    void SetPlan(ChartWindowPlan* plan) override { m_plan = plan; }
+    void ApplyPlan(const ChartWindowPlan& plan) override;
+    // The board viewport the window leaves when its outer size is `outer`.
+    QSize ViewportSizeFor(const QSize& outer) const;
+
+    // A window closed while the chart area holds lets its chart go (its
+    // closing is no longer reported), then takes the next chart where it
+    // stands: drawer and board anew, normal editing, shown by play-out.
+    void LetChartGo() { SetLSC(nullptr); }
+    void TakeChart(const std::shared_ptr<IChartSeam>& lsc);
     bool IsActive() const { return m_isActive; }
 
     // Marks the picture out of date and asks the viewport to paint (nothing
@@ -123,6 +139,8 @@ private:
     // The user turned to a window play-out showed.
     void takeUp();
     void clearHover();
+    // A new drawer and board, handlers dropped, normal editing.
+    void resetDrawing();
     // The targets of a command: the selection when the current element is
     // selected, else the current element; only elements of this chart.
     std::vector<std::shared_ptr<IgrpElem>> menuTargets() const;
@@ -153,6 +171,7 @@ private:
     bool m_passive = false; // shown by play-out; the user has not turned to it yet
     bool m_closed = false;
     bool m_pictureOutOfDate = false;
+    ChartWindowPlan* m_plan = nullptr; // not owned
     QList<QMetaObject::Connection> m_chartConnections;
     std::unique_ptr<utlMessageCreator> m_msgCreator;
     std::unique_ptr<utlCursorHandler> m_cursorHandler;

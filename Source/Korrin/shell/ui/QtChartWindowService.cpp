@@ -35,4 +35,22 @@ void QtChartWindowService::TileHorizontally()
         m_frame->Arrange(1);
 }
 
+void QtChartWindowService::BeginReaction()
+{
+    if (m_frame)
+        m_frame->BeginChartReaction();
+}
+
+void QtChartWindowService::ShowHeld()
+{
+    if (m_frame)
+        m_frame->ShowHeldChartArea();
+}
+
+void QtChartWindowService::EndReaction()
+{
+    if (m_frame)
+        m_frame->EndChartReaction();
+}
+
 } // namespace korrin

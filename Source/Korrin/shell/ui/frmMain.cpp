@@ -11,6 +11,8 @@
 #include "mgrBrowserMgr.h"
 #include "core/IChartSeam.h"
 #include "core/clsChartWindowRegistry.h"
+#include "model/LSCChartSeam.h"
+#include "model/repLSC.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "application/mgrGuiMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
@@ -152,6 +154,17 @@ frmMain::frmMain(QWidget* parent)
             return m_factory ? m_factory(lsc, m_area) : nullptr;
         });
     SetChartWindowFactory(nullptr);
+    // A window closed within a reaction takes the next chart in place.
+    m_openDiagrams->SetReuser([this](IChartWindow* window, const std::shared_ptr<IChartSeam>& lsc) {
+        auto* diagram = dynamic_cast<frmDiagram*>(window);
+        if (!m_defaultFactory || !diagram || m_shutDown)
+            return false;
+        if (lsc)
+            diagram->TakeChart(lsc);
+        else
+            diagram->LetChartGo();
+        return true;
+    });
 
     setWindowTitle(QStringLiteral("Korrin"));
     // Every window of the program shows its icon.
@@ -270,6 +283,8 @@ frmMain::~frmMain()
     // The chart area outlives this part of the window: hiding its windows
     // must not ask the commands about a frame that is gone.
     disconnect(m_area, nullptr, m_commands, nullptr);
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void frmMain::load()
@@ -533,8 +548,10 @@ void frmMain::SetChartWindowFactory(ChartWindowFactory factory)
 {
     if (factory) {
         m_factory = std::move(factory);
+        m_defaultFactory = false;
         return;
     }
+    m_defaultFactory = true;
     m_factory = [this](const std::shared_ptr<IChartSeam>& lsc, QMdiArea* area) -> IChartWindow* {
         QPointer<frmMain> self(this);
         auto* window = new frmDiagram(ProgramDiagramServices(), [self](const QString& id) {
@@ -547,10 +564,88 @@ void frmMain::SetChartWindowFactory(ChartWindowFactory factory)
     };
 }
 
+void frmMain::BeginChartReaction()
+{
+    // Nothing of the chart area paints within a reaction, not even the
+    // windows it leaves alone (the engine lets window events run now and
+    // then); an area without windows holds from the first one opened.
+    if (++m_reactions == 1 && m_openDiagrams->Count() > 0)
+        holdChartArea();
+}
+
+void frmMain::EndChartReaction()
+{
+    if (m_reactions == 0 || --m_reactions > 0)
+        return;
+    showHeldChartArea();
+}
+
+void frmMain::holdChartArea()
+{
+    if (m_reactions == 0 || m_openDiagrams->Holding())
+        return;
+    m_area->setUpdatesEnabled(false);
+    m_openDiagrams->Hold();
+    // Anything that waits for the user shows a window first.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void frmMain::showHeldChartArea()
+{
+    if (!m_openDiagrams->Holding())
+        return;
+    QCoreApplication::instance()->removeEventFilter(this);
+    for (const QMetaObject::Connection& c : std::as_const(m_heldCentring))
+        disconnect(c);
+    m_heldCentring.clear();
+    m_openDiagrams->Realise(Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor());
+    m_area->setUpdatesEnabled(true);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isWindow())
+        showHeldChartArea();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QSize frmMain::chartViewportFor(const QSize& outer)
+{
+    if (!m_defaultFactory)
+        return outer;
+    if (!m_viewportMargin) {
+        // What a chart window's frame, title and bars take, measured once on
+        // a window of the chart area (made for it when there is none).
+        frmDiagram* measured = nullptr;
+        for (IChartWindow* w : m_openDiagrams->Windows()) {
+            if ((measured = dynamic_cast<frmDiagram*>(w)))
+                break;
+        }
+        frmDiagram* made = nullptr;
+        if (!measured) {
+            made = new frmDiagram([self = QPointer<frmMain>(this)](const QString& id) {
+                if (self)
+                    self->RemoveLSCDiagram(id);
+            });
+            made->hide(); // never shown
+            m_area->addSubWindow(made);
+            measured = made;
+        }
+        const QSize large(10000, 10000);
+        m_viewportMargin = large - measured->ViewportSizeFor(large);
+        delete made;
+    }
+    return QSize(std::max(0, outer.width() - m_viewportMargin->width()),
+                 std::max(0, outer.height() - m_viewportMargin->height()));
+}
+
 void frmMain::OpenLSCDiagram(const std::shared_ptr<IChartSeam>& lsc, bool makeCurrent)
 {
     if (!lsc)
         return;
+    // The user's own window: what the chart area holds shows first.
+    showHeldChartArea();
     m_openDiagrams->Show(lsc, Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor());
     if (makeCurrent)
         Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(lsc);
@@ -558,8 +653,22 @@ void frmMain::OpenLSCDiagram(const std::shared_ptr<IChartSeam>& lsc, bool makeCu
 
 void frmMain::ShowLSCDiagramInactive(const std::shared_ptr<IChartSeam>& lsc)
 {
-    if (lsc)
-        m_openDiagrams->ShowInactive(lsc, Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor());
+    if (!lsc)
+        return;
+    holdChartArea();
+    const bool held = m_openDiagrams->Holding() && !m_openDiagrams->IsOpen(lsc->ID());
+    m_openDiagrams->ShowInactive(lsc, Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor());
+    // A chart opened in the registry only is centred on its plan.
+    if (held && m_openDiagrams->IsOpen(lsc->ID()) && !m_openDiagrams->Find(lsc->ID())) {
+        if (const auto chart = LSCChartSeam::ChartOf(lsc)) {
+            const QString id = lsc->ID();
+            disconnect(m_heldCentring.take(id));
+            m_heldCentring.insert(id, connect(chart.get(), &repLSC::LSCCentered, this, [this, id](int x, int y) {
+                                      if (!m_openDiagrams->Find(id))
+                                          m_openDiagrams->Center(id, x, y);
+                                  }));
+        }
+    }
 }
 
 void frmMain::CenterLSCDiagram(const QString& chartId, int x, int y)
@@ -569,6 +678,9 @@ void frmMain::CenterLSCDiagram(const QString& chartId, int x, int y)
 
 void frmMain::CloseLSCDiagram(const QString& chartId)
 {
+    holdChartArea();
+    if (m_heldCentring.contains(chartId))
+        disconnect(m_heldCentring.take(chartId));
     m_openDiagrams->Close(chartId);
 }
 
@@ -579,6 +691,8 @@ void frmMain::UpdateDiagramsColor()
 
 void frmMain::MaximizeLSCDiagram(const QString& chartId)
 {
+    // The user is to see the window.
+    showHeldChartArea();
     m_openDiagrams->Maximize(chartId);
 }
 
@@ -589,6 +703,11 @@ void frmMain::RemoveLSCDiagram(const QString& chartId)
 
 void frmMain::CloseAllDiagrams()
 {
+    // Every window closes now, those a reaction holds included.
+    showHeldChartArea();
+    for (const QMetaObject::Connection& c : std::as_const(m_heldCentring))
+        disconnect(c);
+    m_heldCentring.clear();
     m_openDiagrams->CloseAll();
 }
 
@@ -597,6 +716,7 @@ void frmMain::Arrange(int kind)
     if (kind == static_cast<int>(ArrangeKind::Cascade)) {
         // Qt's own cascade shrinks windows to their least size; each keeps
         // a usable size instead, offset from the one before.
+        showHeldChartArea();
         int index = 0;
         for (QMdiSubWindow* sub : m_area->subWindowList()) {
             if (sub->isMinimized() || sub->isHidden())
@@ -610,6 +730,22 @@ void frmMain::Arrange(int kind)
     }
     if (kind != static_cast<int>(ArrangeKind::TileHorizontal) && kind != static_cast<int>(ArrangeKind::TileVertical))
         return;
+    holdChartArea();
+    if (m_openDiagrams->Holding()) {
+        // Tiled in the plans: the windows take their places once, when the
+        // area shows.
+        std::vector<ChartWindowPlan*> plans;
+        m_openDiagrams->ForEachPlan([&plans](IChartWindow* w, ChartWindowPlan& plan) {
+            auto* sub = dynamic_cast<QMdiSubWindow*>(w);
+            if (!w || (sub && !sub->isMinimized() && !sub->isHidden()))
+                plans.push_back(&plan);
+        });
+        const std::vector<QRect> rects =
+            TileRects(static_cast<int>(plans.size()), m_area->viewport()->size(), static_cast<ArrangeKind>(kind));
+        for (std::size_t i = 0; i < plans.size(); ++i)
+            plans[i]->Place(rects[i], chartViewportFor(rects[i].size()));
+        return;
+    }
     std::vector<QMdiSubWindow*> windows;
     for (IChartWindow* w : m_openDiagrams->Windows()) {
         auto* sub = dynamic_cast<QMdiSubWindow*>(w);

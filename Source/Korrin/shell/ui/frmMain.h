@@ -21,9 +21,12 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -82,6 +85,18 @@ public:
     // another), 2 tile vertically (side by side).
     void Arrange(int kind) override;
 
+    // A reaction of play-out begins and ends (nested calls count). In
+    // between, the chart windows play-out opens, closes, tiles and centres
+    // change in the registry only (a chart opened and closed within it gets
+    // no window) and the chart area does not paint; the area shows once,
+    // when the reaction ends or as soon as another window shows (a message
+    // or question waits for the user) or a chart window is maximised.
+    void BeginChartReaction();
+    void EndChartReaction();
+    // Shows what the chart area holds now: the windows still missing are
+    // made and every window takes its place; the area paints again.
+    void ShowHeldChartArea() { showHeldChartArea(); }
+
     // The play-mode switch (0 idle, 1 play-in, 2 play-out) and the step-mode
     // buttons, as other subsystems call them.
     void TogglePlayMode(int mode) override;
@@ -125,6 +140,7 @@ public:
     const ExplorerLayout& CurrentExplorerLayout() const { return m_layout; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -147,6 +163,13 @@ private:
     void syncMenuItem(const QString& control);
     void syncButton(const QString& key);
     void fillWindowList();
+    // Starts holding the chart area's changes (during a reaction only).
+    void holdChartArea();
+    // Shows what the chart area held: the windows still missing are made
+    // and every window takes its place; the area paints again.
+    void showHeldChartArea();
+    // The board viewport a chart window of outer size `outer` leaves.
+    QSize chartViewportFor(const QSize& outer);
 
     std::unique_ptr<clsChartWindowRegistry> m_openDiagrams;
     clsMainCommands* m_commands = nullptr; // a child object
@@ -157,6 +180,10 @@ private:
     QList<QAction*> m_windowListActions;
     QToolBar* m_toolbar = nullptr;
     ChartWindowFactory m_factory;
+    bool m_defaultFactory = true;
+    int m_reactions = 0;
+    QHash<QString, QMetaObject::Connection> m_heldCentring;
+    std::optional<QSize> m_viewportMargin;
     QMdiArea* m_area;
     QWidget* m_picBrowser;
     QWidget* m_picTitles;

@@ -1,0 +1,302 @@
+// The chart windows play-out shows, in the assembled program: what the
+// chart area looks like after each reaction on the interacting charts
+// (bench/InteractingCharts.h), compared with the pictures and the account
+// kept in records/chart-area, and which copies get a window at all.
+//
+// With KORRIN_RECORD_PLAYOUT=1 the area test writes its records instead of
+// comparing them; KORRIN_SCREENSHOT_DIR receives the pictures that differ.
+#include "ProgramTestSupport.h"
+#include "TextFiles.h"
+
+#include "InteractingCharts.h"
+
+#include "application/mgrGuiMgr.h"
+#include "core/IChartWindow.h"
+#include "core/clsChartWindowRegistry.h"
+#include "core/mgrOptionsMgr.h"
+#include "diagram/ui/frmDiagram.h"
+#include "core/IChartSeam.h"
+#include "playout/clsLSCCopy.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playout/mgrStatisticsMgr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextStream>
+
+#include <algorithm>
+#include <set>
+
+namespace korrin::test {
+namespace {
+
+const QString kRecords = QStringLiteral(KORRIN_PROGRAM_RECORDS_DIR "/chart-area");
+
+bool recording()
+{
+    return qEnvironmentVariable("KORRIN_RECORD_PLAYOUT") == QLatin1String("1");
+}
+
+// The charts shown in a window (each title a chart window had as it showed
+// or, showing, took another chart),
+// and for each play-out message, as it shows, its text and the titles of
+// the chart windows visible then. It confirms the messages as
+// PlayoutMessages does; install it after that filter, which it runs before.
+class ShownCharts : public QObject {
+public:
+    explicit ShownCharts(frmMain& frame) : m_frame(frame) { qApp->installEventFilter(this); }
+    ~ShownCharts() override { qApp->removeEventFilter(this); }
+
+    QStringList titles;
+    struct Message {
+        QString text;
+        QStringList visible;
+    };
+    std::vector<Message> messages;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window shows a chart when it shows, or when a window showing
+        // already takes another chart (its title changes).
+        if (event->type() == QEvent::WindowTitleChange) {
+            auto* window = qobject_cast<frmDiagram*>(watched);
+            if (window && window->isVisible() && !titles.contains(window->windowTitle()))
+                titles << window->windowTitle();
+        }
+        if (event->type() != QEvent::Show)
+            return QObject::eventFilter(watched, event);
+        if (auto* window = qobject_cast<frmDiagram*>(watched); window && !titles.contains(window->windowTitle()))
+            titles << window->windowTitle();
+        if (auto* box = qobject_cast<frmMsgBox*>(watched)) {
+            Message shown{box->MessageLabel()->text(), {}};
+            for (QMdiSubWindow* sub : m_frame.ChartArea()->subWindowList()) {
+                if (sub->isVisible())
+                    shown.visible << sub->windowTitle();
+            }
+            messages.push_back(shown);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    frmMain& m_frame;
+};
+
+class ChartWindowsThroughTheProgramTest : public ProgramTest {
+protected:
+    // The interacting panel and `charts` charts, play-out entered from the
+    // toolbar with the main window shown at a fixed size.
+    void startInteracting(int charts)
+    {
+        bench::AddInteractingPanel(*app());
+        bench::AddToSpecification(bench::InteractingCharts(charts));
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+        window()->resize(1100, 760);
+        window()->show();
+        button("PlayOut");
+        for (int b = 0; b < bench::kInteractingButtons; ++b)
+            m_buttons.push_back(bench::PanelObject(bench::InteractingButtonID(b)));
+    }
+
+    // User event e, as the panel reports a press; afterwards the event loop
+    // runs as it does when the program returns to it.
+    void press(int e)
+    {
+        const auto& pressed = m_buttons[static_cast<std::size_t>(e % bench::kInteractingButtons)];
+        emit Singletons::Get<mgrGuiMgr>().ObjectChanged(pressed, pressed->GetPropertyByID(1), QStringLiteral("p"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    // The chart area as the user sees it: each window in opening order with
+    // its title, place, scroll position and whether it is the active one.
+    QString areaAccount() const
+    {
+        QString text;
+        QTextStream out(&text);
+        QMdiArea* area = window()->ChartArea();
+        for (IChartWindow* w : window()->OpenDiagrams().Windows()) {
+            auto* sub = dynamic_cast<QMdiSubWindow*>(w);
+            if (!sub)
+                continue;
+            const QRect r = sub->geometry();
+            out << "  " << sub->windowTitle() << ' ' << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+            if (auto* diagram = dynamic_cast<frmDiagram*>(w))
+                out << " scroll " << diagram->HScroll()->value() << ',' << diagram->VScroll()->value();
+            out << (sub->isVisible() ? "" : " hidden") << (area->activeSubWindow() == sub ? " active" : "") << '\n';
+        }
+        int shown = 0;
+        for (QMdiSubWindow* sub : area->subWindowList())
+            shown += sub->isVisible() ? 1 : 0;
+        out << "  windows in the area " << area->subWindowList().size() << ", shown " << shown << '\n';
+        return text;
+    }
+
+    std::vector<std::shared_ptr<IAppObject>> m_buttons;
+};
+
+TEST_F(ChartWindowsThroughTheProgramTest, TheChartAreaAfterEachReactionLooksAsRecorded)
+{
+    // Per number of charts: the user events played and those after which
+    // the chart area's picture is compared.
+    struct Run {
+        int charts;
+        int events;
+        std::set<int> pictured;
+    };
+    const Run runs[] = {{10, 24, {2, 3, 4, 23}}, {100, 6, {1, 5}}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.charts);
+        if (run.charts != runs[0].charts) {
+            // The program ends (the work unsaved) and starts anew.
+            prompts->Enqueue(MsgResult::No);
+            ASSERT_TRUE(quit());
+            start();
+            m_buttons.clear();
+        }
+        startInteracting(run.charts);
+        PlayoutMessages confirmed;
+        QString account;
+        for (int e = 0; e < run.events; ++e) {
+            press(e);
+            account += QStringLiteral("event %1\n").arg(e) + areaAccount();
+            for (const QString& text : std::exchange(confirmed.texts, {}))
+                account += QStringLiteral("  shown ") + text + QLatin1Char('\n');
+            if (!run.pictured.count(e))
+                continue;
+            const QImage picture = window()->ChartArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QString name = QStringLiteral("charts-%1-event-%2.png").arg(run.charts).arg(e);
+            const QString file = QDir(kRecords).filePath(name);
+            if (recording()) {
+                QDir().mkpath(kRecords);
+                ASSERT_TRUE(picture.save(file));
+                continue;
+            }
+            const QImage recorded = QImage(file).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(recorded.isNull()) << file.toStdString();
+            if (picture != recorded) {
+                const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+                if (!shots.isEmpty())
+                    picture.save(QDir(shots).filePath(name));
+                ADD_FAILURE() << "the chart area after event " << e << " differs from " << file.toStdString();
+            }
+        }
+        const QString accountFile = QDir(kRecords).filePath(QStringLiteral("charts-%1.txt").arg(run.charts));
+        if (recording()) {
+            QFile out(accountFile);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(account.toUtf8());
+            continue;
+        }
+        EXPECT_EQ(account, ReadText(accountFile));
+    }
+}
+
+// The titles of the live copies' windows (name and chart ID).
+QStringList liveCopyTitles()
+{
+    QStringList titles;
+    clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    for (int i = 1; i <= registry.Copies(); ++i) {
+        const auto chart = registry.Copy(i)->LSC();
+        titles << chart->Name() + QLatin1Char('(') + chart->ID() + QLatin1Char(')');
+    }
+    return titles;
+}
+
+TEST_F(ChartWindowsThroughTheProgramTest, ACopyThatEndsWithinItsReactionGetsNoWindowUnlessItsTextWaits)
+{
+    startInteracting(10);
+    mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
+    // Without the pause at a chart's end: a reaction without a message shows
+    // a window only for each copy it opened that is still live at its end.
+    {
+        PlayoutMessages confirmed;
+        ShownCharts shown(*window());
+        long long shortLived = 0;
+        for (int e = 0; e < 30; ++e) {
+            const QStringList before = liveCopyTitles();
+            const long long opened = statistics.CopiesOpened();
+            shown.titles.clear();
+            shown.messages.clear();
+            press(e);
+            if (!shown.messages.empty())
+                continue; // a message waits on the windows as they are
+            QStringList added;
+            for (const QString& title : liveCopyTitles()) {
+                if (!before.contains(title))
+                    added << title;
+            }
+            shown.titles.sort();
+            added.sort();
+            EXPECT_EQ(shown.titles, added) << "event " << e;
+            shortLived += statistics.CopiesOpened() - opened - added.size();
+        }
+        // The charts do start copies that end within the reaction.
+        EXPECT_GT(shortLived, 0);
+    }
+    // With the pause: the window of a chart whose "Closing diagram ..."
+    // waits shows while the text waits, copies that end within the reaction
+    // included.
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    PlayoutMessages confirmed;
+    ShownCharts shown(*window());
+    int closings = 0;
+    for (int e = 30; e < 40; ++e)
+        press(e);
+    for (const ShownCharts::Message& message : shown.messages) {
+        if (!message.text.startsWith(QLatin1String("Chart "))
+            || !message.text.endsWith(QLatin1String("Closing diagram ...")))
+            continue;
+        ++closings;
+        // "Chart <name> Finished." (or another ending) names the chart; its
+        // window's title is "<name>(<chart ID>)".
+        const bool visible = std::any_of(message.visible.cbegin(), message.visible.cend(), [&](const QString& title) {
+            return message.text.startsWith(QStringLiteral("Chart ") + title.section(QLatin1Char('('), 0, 0)
+                                           + QLatin1Char(' '));
+        });
+        EXPECT_TRUE(visible) << message.text.toStdString() << " with " << message.visible.join(' ').toStdString();
+    }
+    EXPECT_GT(closings, 0);
+}
+
+TEST_F(ChartWindowsThroughTheProgramTest, WindowsClosedWithinAReactionShowItsNewCopies)
+{
+    // At 100 charts each user event leaves four copies live and ends the
+    // four of the event before: their windows take the new copies.
+    startInteracting(100);
+    PlayoutMessages confirmed;
+    std::vector<QPointer<frmDiagram>> made;
+    for (int e = 0; e < 12; ++e) {
+        press(e);
+        for (IChartWindow* w : window()->OpenDiagrams().Windows()) {
+            auto* diagram = dynamic_cast<frmDiagram*>(w);
+            ASSERT_NE(diagram, nullptr);
+            if (std::find(made.cbegin(), made.cend(), diagram) == made.cend())
+                made.emplace_back(diagram);
+            // A window taken again shows its new chart: caption, chart and
+            // picture.
+            const auto chart = diagram->Chart();
+            ASSERT_NE(chart, nullptr);
+            EXPECT_EQ(diagram->windowTitle(), chart->Name() + QLatin1Char('(') + chart->ID() + QLatin1Char(')'));
+            EXPECT_TRUE(liveCopyTitles().contains(diagram->windowTitle()));
+            EXPECT_FALSE(diagram->PictureOutOfDate()); // painted as the event loop ran
+        }
+        EXPECT_EQ(window()->ChartArea()->subWindowList().size(), window()->OpenDiagramCount());
+    }
+    // The old copies' windows are closed before the new copies' windows show,
+    // at the reaction's end: the four windows of the first event serve
+    // every later one.
+    EXPECT_EQ(made.size(), 4u);
+    EXPECT_TRUE(std::all_of(made.cbegin(), made.cend(), [](const QPointer<frmDiagram>& w) { return !w.isNull(); }));
+}
+
+} // namespace
+} // namespace korrin::test
