@@ -410,7 +410,7 @@ void frmDiagram::resetDrawing()
     // A fresh drawer and board: nothing of the last chart is kept.
     m_board = std::make_unique<QtBoard>(kBoardSize, kBoardSize);
     m_board->SetBackColor(m_areaColor);
-    m_grpLSC = std::make_unique<GrpLSC>();
+    m_grpLSC = std::make_unique<GrpLSC>(m_services);
     m_grpLSC->SetPointerBoard(m_board.get());
     m_grpLSC->SetDiagramModeSource([this] { return m_diagramMode; });
     m_context = DrawContext::Installed();

@@ -624,7 +624,7 @@ QSize frmMain::chartViewportFor(const QSize& outer)
         }
         frmDiagram* made = nullptr;
         if (!measured) {
-            made = new frmDiagram([self = QPointer<frmMain>(this)](const QString& id) {
+            made = new frmDiagram(ProgramDiagramServices(), [self = QPointer<frmMain>(this)](const QString& id) {
                 if (self)
                     self->RemoveLSCDiagram(id);
             });
