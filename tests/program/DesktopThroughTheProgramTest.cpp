@@ -37,15 +37,6 @@
 namespace korrin::test {
 namespace {
 
-template <class W>
-W* shownWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<W*>(w); shown && shown->isVisible())
-            return shown;
-    return nullptr;
-}
-
 class DesktopThroughTheProgramTest : public ProgramTest {
 protected:
     // The main window's chart area, where new windows first open.

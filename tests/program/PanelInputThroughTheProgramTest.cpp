@@ -24,15 +24,6 @@
 namespace korrin::test {
 namespace {
 
-template <class W>
-W* shownWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<W*>(w); shown && shown->isVisible())
-            return shown;
-    return nullptr;
-}
-
 enum class Mode { None, PlayIn, PlayOut };
 enum class Editor { None, Condition, Assumption };
 

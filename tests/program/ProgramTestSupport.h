@@ -31,6 +31,16 @@
 
 namespace korrin::test {
 
+// The first top-level window of type W that shows, or null.
+template <class W>
+W* shownWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<W*>(w); shown && shown->isVisible())
+            return shown;
+    return nullptr;
+}
+
 // Confirms every play-out message window as it shows, while it lives, and
 // keeps the texts shown in order. The confirmation is posted, so it reaches
 // the window inside the wait the window starts.
