@@ -40,7 +40,7 @@ struct Case {
 
 class PanelInputThroughTheProgramTest : public ProgramTest, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(PanelInputThroughTheProgramTest, APanelPressReachesTheOneListenerOfTheMoment)
+TEST_P(PanelInputThroughTheProgramTest, APanelPressReachesTheListenersOfTheMoment)
 {
     const Case& c = GetParam();
     openSamplePanel();
@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PlayOutTheEngine", Mode::PlayOut, Editor::None, false, true, false},
         Case{"PlayInTheConditionForm", Mode::PlayIn, Editor::Condition, false, false, true},
         Case{"NoModeTheAssumptionEditor", Mode::None, Editor::Assumption, false, false, true},
-        Case{"PlayInTheAssumptionEditor", Mode::PlayIn, Editor::Assumption, false, false, true}),
+        Case{"PlayInTheAssumptionEditor", Mode::PlayIn, Editor::Assumption, false, false, true},
+        Case{"PlayOutTheEngineAndTheAssumptionEditor", Mode::PlayOut, Editor::Assumption, false, true, true}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -52,25 +52,26 @@ PanelInputRouter::Route PanelInputRouter::CurrentRoute() const
 void PanelInputRouter::route(const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop,
                              const QString& value)
 {
-    switch (CurrentRoute()) {
-    case Route::Editor: {
-        // Copied: the editor may end (and drop its claim) while it handles
-        // the input.
-        const Listener listener = s_claims.back()->m_listener;
-        if (listener)
-            listener(obj, prop, value);
-        break;
+    const int mode = m_environment.PlayMode();
+    // In play-out the engine hears the panel whatever editor is open: the
+    // panel is live, and an editor only collects the values it shows.
+    if (mode == mgrEnvironmentMgr::kPlayOut && m_listeners.playOut)
+        m_listeners.playOut(obj, prop, value);
+    if (Claimed()) {
+        // Every open editor, in the order they opened. Copied: an editor may
+        // end (and drop its claim) while it handles the input.
+        std::vector<Listener> editors;
+        editors.reserve(s_claims.size());
+        for (const EditorClaim* claim : s_claims)
+            editors.push_back(claim->m_listener);
+        for (const Listener& listener : editors) {
+            if (listener)
+                listener(obj, prop, value);
+        }
+        return;
     }
-    case Route::PlayIn:
-        if (m_listeners.playIn)
-            m_listeners.playIn(obj, prop, value);
-        break;
-    case Route::PlayOut:
-        if (m_listeners.playOut)
-            m_listeners.playOut(obj, prop, value);
-        break;
-    case Route::Nobody: break;
-    }
+    if (mode == mgrEnvironmentMgr::kPlayIn && m_listeners.playIn)
+        m_listeners.playIn(obj, prop, value);
 }
 
 PanelInputRouter::EditorClaim::EditorClaim(Listener listener) : m_listener(std::move(listener))

@@ -1,11 +1,13 @@
 // Panel input, a value the user set on the GUI application's panel (the
-// GUI manager's ObjectChanged), goes to one listener, chosen once here:
+// GUI manager's ObjectChanged), goes to the listeners of the moment, chosen
+// once here:
 //
-//   - an editor that collects panel values while it is open (the condition
-//     being built, an assumption being edited, the jump-start window) takes
-//     it, whatever the play mode; the one opened last while several are;
-//   - else in play-in the recorder, in play-out the engine;
-//   - else (no play mode) nobody.
+//   - in play-out the engine, first;
+//   - then every editor that collects panel values while it is open (the
+//     condition being built, an assumption being edited, the jump-start
+//     window), whatever the play mode, in the order they opened;
+//   - else, with no editor open, in play-in the recorder;
+//   - else (no play mode, no editor) nobody.
 //
 // Start-up connects one router to the GUI manager and names the play-in and
 // play-out listeners (ProgramWiring::Connect); test fixtures that drive a
@@ -49,11 +51,12 @@ public:
     // Removes the router of `gui`, if any: panel input then reaches nobody.
     static void Uninstall(mgrGuiMgr& gui);
 
-    // Where input would go now.
+    // Where input would go now besides the engine, which hears it in
+    // play-out whatever else does.
     Route CurrentRoute() const;
 
-    // While one lives, panel input goes to its listener. Claims nest: the
-    // latest one takes the input until it ends.
+    // While one lives, panel input goes to its listener (the recorder
+    // then hears nothing).
     class EditorClaim {
     public:
         explicit EditorClaim(Listener listener);
