@@ -122,7 +122,7 @@ TEST_F(SingletonsTest, ReleaseOrderFollowsTheDeclarationOrder)
                          o::kHighlightMgr, o::kSubLSCMgr,      o::kPropertyMenuMgr, o::kMultiSelectMgr,
                          o::kDiagramListener, o::kExecutionMgr, o::kRunManager,   o::kExternalEventMgr,
                          o::kObjectMapMgr, o::kWorkspaceMgr,   o::kSynthesisMgr,  o::kStatisticsMgr,
-                         o::kClockMgr,     o::kSpoData};
+                         o::kClockMgr};
     for (std::size_t i = 1; i < std::size(order); ++i)
         EXPECT_LT(order[i - 1], order[i]) << i;
 }

@@ -42,7 +42,6 @@ inline constexpr int kWorkspaceMgr = 1800;
 inline constexpr int kSynthesisMgr = 1900;
 inline constexpr int kStatisticsMgr = 2000;
 inline constexpr int kClockMgr = 2100;
-inline constexpr int kSpoData = 2200;
 } // namespace release_order
 
 class Singletons {
