@@ -151,6 +151,39 @@ TEST_F(ExplorerThroughTheProgramTest, TheTypeDialogRefusesANameAnotherTypeHas)
     }
 }
 
+// A new type starts with a name no type has: Type<n> after its number, or
+// the next such name that is free, so Enter at once makes the type.
+TEST_F(ExplorerThroughTheProgramTest, ANewTypeStartsWithANameNoTypeHas)
+{
+    const int n = app()->GetNewTypeID();
+    ASSERT_GT(n, 0);
+    const QString next = QStringLiteral("Type%1").arg(n + 1);
+    QStringList proposed;
+    // The first new type takes the name the second would be proposed.
+    for (const QString& typed : {next, QString()}) {
+        onDialog = [&](QDialog& d) {
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
+            ASSERT_NE(name, nullptr);
+            proposed << name->text();
+            if (!typed.isEmpty()) {
+                name->selectAll();
+                QTest::keyClicks(name, typed);
+            }
+            QTest::keyClick(name, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+            if (d.isVisible())
+                d.reject();
+        };
+        popup(QStringLiteral("Types"), "pmnuTypesAdd");
+        onDialog = nullptr;
+    }
+    EXPECT_EQ(proposed, (QStringList{QStringLiteral("Type%1").arg(n), QStringLiteral("Type%1").arg(n + 2)}));
+    ASSERT_GE(app()->AppTypes(), 2);
+    EXPECT_EQ(app()->AppType(app()->AppTypes() - 1)->Name(), next);
+    EXPECT_EQ(app()->AppType(app()->AppTypes())->Name(), QStringLiteral("Type%1").arg(n + 2));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
 TEST_F(ExplorerThroughTheProgramTest, ApplyingAJumpStartSetsTheApplicationsValues)
 {
     openSamplePanel();
