@@ -180,15 +180,21 @@ void DescriptionCommands::LoadTypes()
     remember(FileKind::PredefinedTypes, paths.first());
     m_session.RefreshForm();
     bool merged = false;
+    QStringList skipped;
     for (const QString& path : paths)
-        merged = loadTypesFile(path) || merged;
+        merged = loadTypesFile(path, skipped) || merged;
     if (merged) {
         m_session.BindToForm();
         m_session.NotifyDescriptionChanged();
     }
+    if (!skipped.isEmpty())
+        Prompts::Information(QStringLiteral("These types were not added: the description already has a type of "
+                                            "the same name, which it keeps.")
+                                 + kLineBreak + skipped.join(kLineBreak),
+                             kComposerTitle);
 }
 
-bool DescriptionCommands::loadTypesFile(const QString& path)
+bool DescriptionCommands::loadTypesFile(const QString& path, QStringList& skipped)
 {
     const QString failed = QStringLiteral("The predefined types of %1 were not loaded.").arg(shown(path));
     const xml::LoadResult loaded = xml::LoadFile(path, kDescriptionFileLimit);
@@ -204,7 +210,8 @@ bool DescriptionCommands::loadTypesFile(const QString& path)
         warnAbout(failed, error);
         return false;
     }
-    m_session.Application()->Merge(fresh);
+    for (const QString& name : m_session.Application()->Merge(fresh))
+        skipped << QStringLiteral("%1 (from %2)").arg(name, shown(path));
     return true;
 }
 

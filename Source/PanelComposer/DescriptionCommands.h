@@ -39,7 +39,9 @@ public:
     bool SaveTo(const QString& path);
     // "Load from XML...".
     void LoadXML();
-    // "Load Predefined Types...": one or several descriptions, merged.
+    // "Load Predefined Types...": one or several descriptions, merged. A
+    // type whose name the description already has is not added again;
+    // one message then names those left out and the files they came from.
     void LoadTypes();
     // "Load Function Libraries...": one or several descriptors.
     void LoadFunction();
@@ -52,7 +54,9 @@ public:
 private:
     QString proposal(FileKind kind) const;
     void remember(FileKind kind, const QString& path);
-    bool loadTypesFile(const QString& path);
+    // Merges one file; `skipped` gains a line for each type left out
+    // because the description has its name.
+    bool loadTypesFile(const QString& path, QStringList& skipped);
     bool loadLibraryFile(const QString& path);
 
     ComposerSession& m_session;

@@ -234,7 +234,7 @@ QString repApplication::RoomFor(const repApplication& other) const
     const auto full = [](const QString& what, int capacity) {
         return QStringLiteral("The description would hold more than %1 %2.").arg(capacity).arg(what);
     };
-    if (m_types.Count() + other.m_types.Count() > kMaxTypes)
+    if (m_types.Count() + static_cast<int>(newTypeNames(other).size()) > kMaxTypes)
         return full(QStringLiteral("types"), kMaxTypes);
     if (m_guiObjects.Count() + other.m_guiObjects.Count() > kMaxGUIObjects)
         return full(QStringLiteral("GUI objects"), kMaxGUIObjects);
@@ -243,14 +243,38 @@ QString repApplication::RoomFor(const repApplication& other) const
     return QString();
 }
 
-void repApplication::Merge(const repApplication& other)
+QStringList repApplication::newTypeNames(const repApplication& other) const
 {
+    QStringList names;
     for (const auto& type : other.m_types)
-        AddAppType(type);
+        if (!GetAppTypeByName(type->Name()) && !names.contains(type->Name()))
+            names << type->Name();
+    return names;
+}
+
+QStringList repApplication::Merge(const repApplication& other)
+{
+    // A type is found by its name: one whose name is already held is not
+    // taken, and the properties that `other` gave it use the type of that
+    // name held here.
+    QStringList skipped;
+    for (const auto& type : other.m_types) {
+        const auto kept = GetAppTypeByName(type->Name());
+        if (!kept) {
+            AddAppType(type);
+            continue;
+        }
+        skipped << type->Name();
+        for (const auto& object : other.m_guiObjects)
+            for (int i = 1; i <= object->Properties(); ++i)
+                if (const auto property = object->AppProperty(i); property->AppType() == type)
+                    property->SetAppType(kept);
+    }
     for (const auto& object : other.m_guiObjects)
         AddGUIObject(object);
     for (const auto& function : other.m_impFuncs)
         AddImpFunc(function);
+    return skipped;
 }
 
 void repApplication::Swap(repApplication& other) noexcept

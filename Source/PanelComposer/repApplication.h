@@ -14,6 +14,7 @@
 
 #include <QDomElement>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -97,15 +98,22 @@ public:
     // Empties the three lists.
     void ClearApplication();
 
-    // Whether everything of `other` fits beside what this model holds;
-    // otherwise the text says which list would pass its capacity.
+    // Whether what Merge takes of `other` fits beside what this model
+    // holds; otherwise the text says which list would pass its capacity.
     QString RoomFor(const repApplication& other) const;
-    // Appends everything of `other` (types renumbered), which must fit.
-    void Merge(const repApplication& other);
+    // Appends everything of `other`, which must fit, except the types whose
+    // name this model (or an earlier type of `other`) already has: the type
+    // held keeps the name, and the properties of `other` that used the
+    // type left out use it instead. Types taken are renumbered. Returns the
+    // names of the types left out, in the order of `other`.
+    QStringList Merge(const repApplication& other);
     // Puts the content of `other` in place of this model's.
     void Swap(repApplication& other) noexcept;
 
 private:
+    // The distinct names of the types of `other` that this model has not.
+    QStringList newTypeNames(const repApplication& other) const;
+
     AppItemList<repGUIObject> m_guiObjects{kMaxGUIObjects};
     AppItemList<repImpFunc> m_impFuncs{kMaxImpFuncs};
     AppItemList<repType> m_types{kMaxTypes};

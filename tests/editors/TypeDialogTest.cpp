@@ -381,6 +381,32 @@ TEST_F(TypeDialogTest, OriginalTypeIsReadOnlyAndOkWritesBackWhatItShows)
     EXPECT_EQ(type->Name(), "Vehicle");
 }
 
+// Another type's name is refused only where the user gives the name: an
+// original type shown read-only closes on OK under a name that another type
+// also has (as a description read from a file may hold), while an editable
+// one is refused.
+TEST_F(TypeDialogTest, ATakenNameIsRefusedOnlyWhereTheNameCanBeChanged)
+{
+    struct Case {
+        const char* what;
+        bool original;
+        bool closes;
+        int n;
+    };
+    for (const Case& c : {Case{"read-only original", true, true, 1}, Case{"editable", false, false, 2}}) {
+        SCOPED_TRACE(c.what);
+        prompts->Clear();
+        const auto type = AddType("Level", type_kind::kString, c.n);
+        type->SetIsOriginal(c.original);
+        const auto dialog = Open(type);
+        dialog->SetTakenNames({QStringLiteral("Level")});
+        Click(*dialog, "OKButton");
+        EXPECT_EQ(dialog->isVisible(), !c.closes);
+        EXPECT_EQ(prompts->Records().empty(), c.closes);
+        EXPECT_EQ(type->Name(), "Level");
+    }
+}
+
 TEST_F(TypeDialogTest, UnknownKindShowsNoFieldsAndKeepsKindOnOk)
 {
     const auto type = AddType("Odd", type_kind::kNone, 1);

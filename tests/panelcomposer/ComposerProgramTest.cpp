@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -288,6 +289,36 @@ TEST_F(ComposerProgramTest, ANameTypedInANewTypeAndEnterStickAndASecondTypeOfTha
     for (const auto& type : window->Session().Application()->Types())
         names << type->Name();
     EXPECT_EQ(names, (QStringList{"Sig", "Sag"}));
+}
+
+// File > Load Predefined Types... with a file naming a type the
+// description has: the description keeps its own type of that name, adds
+// the others, and the user is told which was left out.
+TEST_F(ComposerProgramTest, PredefinedTypesNamedAsATypeHeldAreLeftOutAndTheUserIsTold)
+{
+    WriteText(path(QStringLiteral("appDimmer.xml")), ReadText(FixtureProjectFolder() + QStringLiteral("/appDimmer.xml")));
+    WriteText(path(QStringLiteral("more.xml")),
+              QStringLiteral("<Application><Types><Type><ID>1</ID><Name>Level</Name><Description/>"
+                             "<Symbolic>True</Symbolic><Kind>String</Kind><Length>3</Length></Type><Type><ID>2</ID>"
+                             "<Name>Mode</Name><Description/><Symbolic>True</Symbolic><Kind>String</Kind>"
+                             "<Length>4</Length></Type></Types></Application>"));
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueText(path(QStringLiteral("appDimmer.xml")));
+    menu("LoadXML");
+    prompts->Clear();
+    prompts->EnqueueFiles({path(QStringLiteral("more.xml"))});
+    menu("LoadTypes");
+
+    QStringList names;
+    for (const auto& type : window->Session().Application()->Types())
+        names << type->Name();
+    EXPECT_EQ(names, (QStringList{"Button", "Level", "Text", "Mode"}));
+    EXPECT_EQ(window->Session().Application()->GetAppTypeByName(QStringLiteral("Level"))->Kind(), type_kind::kRange);
+    EXPECT_EQ(Messages(*prompts),
+              QStringList{QStringLiteral("These types were not added: the description already has a type of the same "
+                                         "name, which it keeps.\r\nLevel (from %1)")
+                              .arg(QDir::toNativeSeparators(path(QStringLiteral("more.xml"))))});
 }
 
 // Properties... on controls without objects: each new object is proposed

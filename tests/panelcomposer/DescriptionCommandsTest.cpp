@@ -14,6 +14,7 @@
 #include "application/clsLayout.h"
 #include "application/repType.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -292,6 +293,106 @@ TEST_F(DescriptionCommandsTest, PredefinedTypesMergeEachFileThatReadsWhole)
     EXPECT_TRUE(messages[1].startsWith(QLatin1String("The predefined types of ")));
     EXPECT_TRUE(messages[1].contains(QLatin1String("t2.xml")));
     EXPECT_TRUE(session.DescriptionPath().isEmpty());
+}
+
+// The type element of a description file: a String type of that name.
+QString stringTypeXml(const QString& name, int length)
+{
+    return QStringLiteral("<Type><ID>1</ID><Name>%1</Name><Description/><Symbolic>True</Symbolic><Kind>String</Kind>"
+                          "<Length>%2</Length></Type>")
+        .arg(name)
+        .arg(length);
+}
+
+// A type whose name the description (or a type read before it) already has
+// is not added again: the type held keeps the name and its definition, a
+// property read with the name uses it, and one message names the types
+// left out and their files.
+TEST_F(DescriptionCommandsTest, PredefinedTypesOfANameAlreadyHeldAreNotAddedAgain)
+{
+    compose();
+    const auto button = app()->AppType(1);
+    WriteText(path(QStringLiteral("a.xml")),
+              QStringLiteral("<Application><Types>%1%2</Types><GUI_Objects><GUI_Object><Name>Slider</Name>"
+                             "<ENGName>sldLevel</ENGName><Properties><Property><Name>Value</Name><Type>Button</Type>"
+                             "</Property></Properties></GUI_Object></GUI_Objects></Application>")
+                  .arg(stringTypeXml(QStringLiteral("Button"), 5), stringTypeXml(QStringLiteral("Level"), 6)));
+    WriteText(path(QStringLiteral("b.xml")),
+              QStringLiteral("<Application><Types>%1%2%3</Types></Application>")
+                  .arg(stringTypeXml(QStringLiteral("Level"), 7), stringTypeXml(QStringLiteral("Mode"), 8),
+                       stringTypeXml(QStringLiteral("Mode"), 9)));
+    prompts->EnqueueFiles({path(QStringLiteral("a.xml")), path(QStringLiteral("b.xml"))});
+    commands.LoadTypes();
+
+    QStringList types;
+    for (int i = 1; i <= app()->AppTypes(); ++i)
+        types << QStringLiteral("%1 %2 %3")
+                     .arg(app()->AppType(i)->ID(), app()->AppType(i)->Name())
+                     .arg(app()->AppType(i)->Length());
+    EXPECT_EQ(types, QStringList({"1 Button 0", "2 Level 6", "3 Mode 8"}));
+    EXPECT_EQ(app()->AppType(1), button);
+    EXPECT_EQ(button->Kind(), type_kind::kEnum);
+    ASSERT_EQ(app()->GUIObjects(), 2);
+    const auto slider = app()->GUIObject(2);
+    EXPECT_EQ(slider->AppProperty(1)->AppType(), button);
+    // The type held is the one a property uses: it cannot be deleted while
+    // the new object uses it.
+    EXPECT_FALSE(app()->TypeUser(*button).isEmpty());
+
+    ASSERT_EQ(prompts->Records().size(), 2u); // the file dialog, then the message
+    const PromptRecord& told = prompts->Last();
+    EXPECT_EQ(told.kind, PromptRecord::Kind::MessageBox);
+    EXPECT_EQ(told.icon, MsgIcon::Information);
+    const QString a = QDir::toNativeSeparators(path(QStringLiteral("a.xml")));
+    const QString b = QDir::toNativeSeparators(path(QStringLiteral("b.xml")));
+    EXPECT_EQ(told.text, QStringLiteral("These types were not added: the description already has a type of the same "
+                                        "name, which it keeps.\r\nButton (from %1)\r\nLevel (from %2)\r\n"
+                                        "Mode (from %2)")
+                             .arg(a, b));
+
+    // A file whose types are all held adds none, and says so again.
+    prompts->Clear();
+    prompts->EnqueueFiles({path(QStringLiteral("b.xml"))});
+    commands.LoadTypes();
+    EXPECT_EQ(app()->AppTypes(), 3);
+    EXPECT_EQ(Messages(*prompts).size(), 1);
+}
+
+// Only the types that would be added count against the description's
+// capacity: a full description still takes a file whose types it has.
+TEST_F(DescriptionCommandsTest, TypesLeftOutDoNotCountAgainstTheCapacity)
+{
+    for (int i = 1; i <= repApplication::kMaxTypes; ++i) {
+        auto type = std::make_shared<repType>();
+        type->SetName(QStringLiteral("T%1").arg(i));
+        type->SetKind(type_kind::kString);
+        app()->AddAppType(type);
+    }
+    struct Case {
+        const char* what;
+        QStringList names; // the types of the file
+        bool refused;      // the file would pass the capacity
+    };
+    const Case cases[] = {
+        {"only names held", {"T1", "T20"}, false},
+        {"a name held twice", {"T2", "T2"}, false},
+        {"a new name", {"T3", "Extra"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString types;
+        for (const QString& name : c.names)
+            types += stringTypeXml(name, 1);
+        WriteText(path(QStringLiteral("full.xml")), QStringLiteral("<Application><Types>%1</Types></Application>").arg(types));
+        prompts->Clear();
+        prompts->EnqueueFiles({path(QStringLiteral("full.xml"))});
+        commands.LoadTypes();
+        EXPECT_EQ(app()->AppTypes(), repApplication::kMaxTypes);
+        const QStringList messages = Messages(*prompts);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].startsWith(QLatin1String("The predefined types of ")), c.refused) << messages[0].toStdString();
+        EXPECT_EQ(messages[0].startsWith(QLatin1String("These types were not added")), !c.refused);
+    }
 }
 
 TEST_F(DescriptionCommandsTest, FunctionLibrariesAddTheirFunctionsAndListThemAll)

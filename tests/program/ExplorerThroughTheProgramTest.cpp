@@ -79,6 +79,111 @@ TEST_F(ExplorerThroughTheProgramTest, ANameTypedForANewTypeAndEnterMakeTheType)
     EXPECT_EQ(explorer().Node(type->ID())->text(0), QStringLiteral("Sig"));
 }
 
+// The type dialog, opened from the explorer by Types > Add Type or by a
+// type's Properties, refuses at Enter a name another type of the
+// application has, saying so, and stays open; a name of its own or a free
+// one is taken. Two types of one name could not be told apart.
+TEST_F(ExplorerThroughTheProgramTest, TheTypeDialogRefusesANameAnotherTypeHas)
+{
+    // The pop-up menu `item` of the node `key`, `typed` entered as the type's
+    // name, then Enter; a dialog still open is cancelled. Answers whether
+    // Enter closed the dialog.
+    const auto enterName = [this](const QString& key, const char* item, const QString& typed) {
+        bool closed = false;
+        onDialog = [&](QDialog& d) {
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
+            ASSERT_NE(name, nullptr);
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            closed = !d.isVisible();
+            if (!closed)
+                d.reject();
+        };
+        popup(key, item);
+        onDialog = nullptr;
+        return closed;
+    };
+    const auto typeNamed = [](const QString& name) {
+        std::shared_ptr<repType> found;
+        int count = 0;
+        for (int i = 1; i <= app()->AppTypes(); ++i)
+            if (app()->AppType(i)->Name() == name) {
+                found = app()->AppType(i);
+                ++count;
+            }
+        return count == 1 ? found : nullptr;
+    };
+    const QString refusal = QStringLiteral("A type named \"Sig\" already exists.\r\nGive this type another name.");
+
+    ASSERT_TRUE(enterName(QStringLiteral("Types"), "pmnuTypesAdd", QStringLiteral("Sig")));
+    ASSERT_TRUE(enterName(QStringLiteral("Types"), "pmnuTypesAdd", QStringLiteral("Level")));
+    const auto sig = typeNamed(QStringLiteral("Sig"));
+    const auto level = typeNamed(QStringLiteral("Level"));
+    ASSERT_NE(sig, nullptr);
+    ASSERT_NE(level, nullptr);
+    const int types = app()->AppTypes();
+
+    struct Case {
+        const char* what;
+        bool addType;     // Types > Add Type, or Properties of "Level"
+        QString typed;
+        bool accepted;    // false: the name typed is another type's
+    };
+    const Case cases[] = {
+        {"a new type named as another", true, QStringLiteral("Sig"), false},
+        {"a type renamed as another", false, QStringLiteral("Sig"), false},
+        {"a type keeping its own name", false, QStringLiteral("Level"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->Clear();
+        const bool closed = c.addType ? enterName(QStringLiteral("Types"), "pmnuTypesAdd", c.typed)
+                                      : enterName(level->ID(), "pmnuTypeProperties", c.typed);
+        EXPECT_EQ(closed, c.accepted);
+        EXPECT_EQ(messages(), c.accepted ? QStringList() : QStringList{refusal});
+        // The refused dialog was cancelled: nothing was made or renamed.
+        EXPECT_EQ(app()->AppTypes(), types);
+        EXPECT_EQ(typeNamed(QStringLiteral("Sig")), sig);
+        EXPECT_EQ(typeNamed(QStringLiteral("Level")), level);
+        ASSERT_NE(explorer().Node(level->ID()), nullptr);
+        EXPECT_EQ(explorer().Node(level->ID())->text(0), QStringLiteral("Level"));
+    }
+}
+
+// A new type starts with a name no type has: Type<n> after its number, or
+// the next such name that is free, so Enter at once makes the type.
+TEST_F(ExplorerThroughTheProgramTest, ANewTypeStartsWithANameNoTypeHas)
+{
+    const int n = app()->GetNewTypeID();
+    ASSERT_GT(n, 0);
+    const QString next = QStringLiteral("Type%1").arg(n + 1);
+    QStringList proposed;
+    // The first new type takes the name the second would be proposed.
+    for (const QString& typed : {next, QString()}) {
+        onDialog = [&](QDialog& d) {
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
+            ASSERT_NE(name, nullptr);
+            proposed << name->text();
+            if (!typed.isEmpty()) {
+                name->selectAll();
+                QTest::keyClicks(name, typed);
+            }
+            QTest::keyClick(name, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+            if (d.isVisible())
+                d.reject();
+        };
+        popup(QStringLiteral("Types"), "pmnuTypesAdd");
+        onDialog = nullptr;
+    }
+    EXPECT_EQ(proposed, (QStringList{QStringLiteral("Type%1").arg(n), QStringLiteral("Type%1").arg(n + 2)}));
+    ASSERT_GE(app()->AppTypes(), 2);
+    EXPECT_EQ(app()->AppType(app()->AppTypes() - 1)->Name(), next);
+    EXPECT_EQ(app()->AppType(app()->AppTypes())->Name(), QStringLiteral("Type%1").arg(n + 2));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
 TEST_F(ExplorerThroughTheProgramTest, ApplyingAJumpStartSetsTheApplicationsValues)
 {
     openSamplePanel();

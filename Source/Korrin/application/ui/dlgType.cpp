@@ -256,7 +256,9 @@ void dlgType::okClicked()
     }
     if (!dialog_layout::NameGiven(*m_txtName, QStringLiteral("type")))
         return;
-    if (m_takenNames.contains(m_txtName->text())) {
+    // A name shown read-only is not the user's to change: it is not refused,
+    // or OK could never close the dialog.
+    if (!m_txtName->isReadOnly() && m_takenNames.contains(m_txtName->text())) {
         Prompts::Warning(QStringLiteral("A type named \"%1\" already exists.\r\n").arg(m_txtName->text())
                              + QStringLiteral("Give this type another name."),
                          dialog_layout::MessageTitle());

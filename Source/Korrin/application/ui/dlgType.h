@@ -7,7 +7,8 @@
 //
 // OK is the default button: Enter in a text box confirms what was typed.
 // A caller that keeps type names unique hands the dialog the names of the
-// other types (SetTakenNames); OK then refuses one of them, naming it.
+// other types (SetTakenNames); OK then refuses one of them, naming it,
+// unless the name is shown read-only (an original type's).
 //
 // The caller sets the type with SetAppType, shows the dialog modally
 // (DialogRunner::Exec) and reads Canceled; Edit does all three.

@@ -18,6 +18,35 @@
 
 namespace korrin {
 
+namespace {
+
+// The names of the application's types other than `type`, in order: the
+// type dialog refuses them, since properties and messages find a type by
+// its name and two types of one name could not be told apart.
+QStringList otherTypeNames(const repApplication& app, const repType& type)
+{
+    QStringList names;
+    for (int i = 1; i <= app.AppTypes(); ++i)
+        if (const auto other = app.AppType(i); other && other.get() != &type)
+            names << other->Name();
+    return names;
+}
+
+// "Type<n>", or "Type" and the next number above n that no type is named
+// with, so the name a new type starts with is one the dialog accepts.
+QString newTypeName(const repApplication& app, int n)
+{
+    QStringList names;
+    for (int i = 1; i <= app.AppTypes(); ++i)
+        if (const auto type = app.AppType(i))
+            names << type->Name();
+    for (;; ++n)
+        if (const QString name = QStringLiteral("Type") + QString::number(n); !names.contains(name))
+            return name;
+}
+
+} // namespace
+
 // --- application section ---------------------------------------------------
 
 void mgrBrowserMgr::LoadApplication(const repApplication& app)
@@ -211,7 +240,7 @@ void mgrBrowserMgr::NewType()
         return;
     auto type = std::make_shared<repType>();
     type->SetID(repRepository::RepIndex(elem_type::kType, n));
-    type->SetName(QStringLiteral("Type") + QString::number(n));
+    type->SetName(newTypeName(*app, n));
     type->SetIsOriginal(false);
     type->SetKind(1);
     type->SetLength(256);
@@ -223,7 +252,7 @@ void mgrBrowserMgr::NewType()
         return;
     setSelected(node);
     // Cancel of the new type's dialog creates nothing.
-    if (!dlgType::Edit(type)) {
+    if (!dlgType::Edit(type, nullptr, dlgType::OriginalTypes::ReadOnly, otherTypeNames(*app, *type))) {
         app->DeleteType(*type);
         selectAfterRemoval(type->ID());
         RemoveNode(type->ID());
@@ -397,10 +426,11 @@ void mgrBrowserMgr::ViewTypeProperties()
         return;
     if (repRepository::ElemType(m_selectedKey) != elem_type::kType)
         return;
-    const std::shared_ptr<repType> type = explorer::application()->GetAppTypeByID(m_selectedKey);
+    const auto app = explorer::application();
+    const std::shared_ptr<repType> type = app->GetAppTypeByID(m_selectedKey);
     if (!type || type->ID() != m_selectedKey)
         return;
-    dlgType::Edit(type);
+    dlgType::Edit(type, nullptr, dlgType::OriginalTypes::ReadOnly, otherTypeNames(*app, *type));
     if (QTreeWidgetItem* node = Node(type->ID()))
         node->setText(0, type->Name());
 }
