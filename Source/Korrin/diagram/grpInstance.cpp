@@ -192,7 +192,7 @@ void grpInstance::drawObjectHead(IBoard& board, const repInstance& inst, int x, 
         }
         drawBubble(board, inst, x, y, QStringLiteral("!{") + names.join(QLatin1Char(',')) + QStringLiteral("}"));
     }
-    if (inst.ExecMode() == 4) {
+    if (inst.Mark() == ExecMark::NextStep) {
         board.SetPenWidth(3);
         board.Circle(x, y + 15, 35, kPlayOutMark, 0.5);
         board.SetPenWidth(1);

@@ -213,17 +213,17 @@ void grpMessage::Draw(IBoard& board, const IgrpElem& elem)
         mgrMultiSelectMgr::DrawSelectSign(board, g.toX, g.toY);
     }
     const bool both = !msg->IsSelfMessage() && msg->IsSynchronous();
-    switch (msg->ExecMode()) {
-    case 4:
-    case 2:
-        board.SetPenWidth(msg->ExecMode() == 4 ? 3 : 1);
+    switch (msg->Mark()) {
+    case ExecMark::NextStep:
+    case ExecMark::MatchedSend:
+        board.SetPenWidth(msg->Mark() == ExecMark::NextStep ? 3 : 1);
         board.Circle(g.fromX, g.fromY, 10, kExecMark);
         if (both)
             board.Circle(g.toX, g.toY, 10, kExecMark);
         break;
-    case 3:
-    case 1:
-        board.SetPenWidth(msg->ExecMode() == 3 ? 3 : 1);
+    case ExecMark::Received:
+    case ExecMark::MatchedReceive:
+        board.SetPenWidth(msg->Mark() == ExecMark::Received ? 3 : 1);
         board.Circle(g.toX, g.toY, 10, kExecMark);
         break;
     default:

@@ -187,7 +187,7 @@ void frmObjectMap::BoardMouseDown(int button, int shift, float x, float y)
     auto obj = grpIntObject::ObjectOf(*element);
     if (button == 2) {
         const auto& environment = Singletons::Get<mgrEnvironmentMgr>();
-        if (environment.PlayMode() != 0 || environment.AssignmentMode() || environment.InitConfMode()) {
+        if (environment.PlayMode() != mgrEnvironmentMgr::kIdle || environment.AssignmentMode() || environment.InitConfMode()) {
             if (obj)
                 Singletons::Get<mgrObjectMapMgr>().IntObjectRightClicked(*obj);
             return;
