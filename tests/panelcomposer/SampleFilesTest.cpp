@@ -12,17 +12,12 @@
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/DescriptionCommands.h"
 
+#include "TextFiles.h"
+
 #include <QTemporaryDir>
 
 namespace korrin::panelcomposer::test {
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
 
 TEST(SampleFiles, TheDimmerPanelIsMadeAgainByteForByte)
 {
@@ -49,14 +44,14 @@ TEST(SampleFiles, TheDimmerPanelIsMadeAgainByteForByte)
     ASSERT_TRUE(descriptions.SaveTo(dir.filePath(QStringLiteral("appDimmer.xml"))));
     ASSERT_TRUE(code.GenerateCode()) << Messages(*prompts).join(QLatin1Char('\n')).toStdString();
 
-    EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("appDimmer.xml"))), Bytes(DataFile(QStringLiteral("Dimmer_saved.xml"))));
+    EXPECT_EQ(korrin::test::ReadBytes(dir.filePath(QStringLiteral("appDimmer.xml"))), korrin::test::ReadBytes(DataFile(QStringLiteral("Dimmer_saved.xml"))));
     // The folder had no project file, so the tool wrote one: the sample's
     // own is that text.
     const QStringList generated = {"Dimmer_engine.h", "Dimmer_engine.cpp",  "clsUserApp.h",
                                    "clsUserApp.cpp",  "clsImpFuncs.h",      "clsImpFuncs.cpp",
                                    "Dimmer_factory.cpp", "engine_sources.cmake", "CMakeLists.txt"};
     for (const QString& name : generated)
-        EXPECT_EQ(Bytes(dir.filePath(name)), Bytes(sample + name)) << name.toStdString();
+        EXPECT_EQ(korrin::test::ReadBytes(dir.filePath(name)), korrin::test::ReadBytes(sample + name)) << name.toStdString();
 }
 
 } // namespace

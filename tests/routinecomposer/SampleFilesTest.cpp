@@ -9,17 +9,12 @@
 #include "RoutineComposer/LibraryCommands.h"
 #include "RoutineComposer/RoutineSession.h"
 
+#include "TextFiles.h"
+
 #include <QTemporaryDir>
 
 namespace korrin::routinecomposer::test {
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
 
 TEST(SampleFiles, TheBakeKitLibraryIsMadeAgainByteForByte)
 {
@@ -45,7 +40,7 @@ TEST(SampleFiles, TheBakeKitLibraryIsMadeAgainByteForByte)
     QStringList made = LibraryCode::FileNames();
     made << QStringLiteral("BakeKit.xml");
     for (const QString& name : made)
-        EXPECT_EQ(Bytes(dir.filePath(name)), Bytes(SampleFile(name))) << name.toStdString();
+        EXPECT_EQ(korrin::test::ReadBytes(dir.filePath(name)), korrin::test::ReadBytes(SampleFile(name))) << name.toStdString();
 }
 
 } // namespace

@@ -26,6 +26,15 @@ inline QString ReadText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
+// A file's bytes as they stand; a test that reads a file that cannot be
+// read fails.
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
 inline void WriteText(const QString& path, const QString& text)
 {
     QFile file(path);
