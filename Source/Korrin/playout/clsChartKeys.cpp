@@ -208,7 +208,7 @@ bool clsChartKeys::MayHaveMessage(int index, const Event& event, int evnt) const
     const Chart& chart = At(index);
     if (chart.symbolic || chart.anyMessage)
         return true;
-    const int lifeline = evnt == 1 ? event.sender : event.receiver;
+    const int lifeline = evnt == Code(MessageEvent::Send) ? event.sender : event.receiver;
     if (lifeline <= 0 || event.receiver <= 0)
         return false;
     return std::binary_search(chart.messages.begin(), chart.messages.end(), std::make_pair(lifeline, event.receiver));

@@ -72,7 +72,7 @@ std::shared_ptr<clsLSCCut> utlCutHandler::StartCut(repLSC& lsc)
 bool utlCutHandler::MayReach(const clsLSCCut& cut, const repMessage& msg, int evnt)
 {
     repLSC* chart = cut.LSC();
-    const auto end = evnt == 1 ? msg.FromInst() : msg.ToInst();
+    const auto end = evnt == Code(MessageEvent::Send) ? msg.FromInst() : msg.ToInst();
     if (!chart || !end)
         return false;
     const auto lifeline = chart->Instance(end->Position());
@@ -84,7 +84,7 @@ bool utlCutHandler::MayReach(const clsLSCCut& cut, const repMessage& msg, int ev
     case LSCKind::Message:
         if (e->ID() != msg.ID())
             return false;
-        if (evnt != 2 && msg.IsSynchronous())
+        if (evnt != Code(MessageEvent::Receive) && msg.IsSynchronous())
             return MayReach(cut, msg, 2);
         return true;
     case LSCKind::Assignment:
@@ -102,7 +102,7 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
 {
     const Found notFound;
     repLSC* chart = cut->LSC();
-    const auto end = evnt == 1 ? msg.FromInst() : msg.ToInst();
+    const auto end = evnt == Code(MessageEvent::Send) ? msg.FromInst() : msg.ToInst();
     if (!chart || !end)
         return notFound;
     const auto lifeline = chart->Instance(end->Position());
@@ -117,7 +117,7 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
     case LSCKind::Message: {
         if (e->ID() != msg.ID())
             return notFound; // another message is never passed
-        if (evnt != 2 && msg.IsSynchronous())
+        if (evnt != Code(MessageEvent::Receive) && msg.IsSynchronous())
             return Search(cut, msg, 2);
         return Found{cut, true};
     }

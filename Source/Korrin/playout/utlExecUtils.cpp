@@ -67,7 +67,7 @@ std::shared_ptr<IAppObject> reflectedObject(const repMessage& msg, int evnt)
         return to->AppObject();
     if (repository.IsUserOrEnv(to->AppObjectID()))
         return from->AppObject();
-    return evnt == 1 ? from->AppObject() : to->AppObject();
+    return evnt == Code(MessageEvent::Send) ? from->AppObject() : to->AppObject();
 }
 
 // Lets pending window events run, so the application and the diagrams
@@ -194,7 +194,7 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
     if (receivers.empty())
         return result;
     const std::shared_ptr<repInstance>& requiredReceiver = receivers.concrete;
-    const EventLifelines& searched = evnt == 1 ? senders : receivers;
+    const EventLifelines& searched = evnt == Code(MessageEvent::Send) ? senders : receivers;
     for (std::size_t k = 0; k < searched.size(); ++k) {
         const auto& inst = searched.at(k);
         auto loc = cut.GetInstanceLocation(*inst);
@@ -305,7 +305,7 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
     }
     auto& marked = const_cast<ILSCElement&>(elem);
     if (manual) {
-        marked.SetExecMode(4);
+        marked.SetMark(ExecMark::NextStep);
         if (chart) {
             CenterElement(*chart, elem);
             chart->NotifyLSCUpdated();
@@ -316,7 +316,7 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
     if (!cut)
         return;
     cut->Advance(elem);
-    marked.SetExecMode(0);
+    marked.SetMark(ExecMark::Rest);
     if (chart)
         chart->NotifyLSCUpdated();
     if (cut->AtEndOfPrechart()) {
@@ -366,7 +366,7 @@ void utlExecUtils::CenterMessage(const repMessage& msg, int evnt)
     m_grpLSC->MessageRenderer().ComputeArea(msg, fromX, toX, fromY, toY);
     // Centring scrolls within the window's present size.
     TileOwedWindows();
-    if (evnt == 1)
+    if (evnt == Code(MessageEvent::Send))
         chart->CenterLSCDiagram(fromX, fromY);
     else
         chart->CenterLSCDiagram(toX, toY);
@@ -403,7 +403,7 @@ void utlExecUtils::ReflectMsgInApp(const repMessage& msg, int evnt, bool highlig
         ClearApplication();
         letEventsRun();
     }
-    if (evnt == 1 && msg.ToProperty())
+    if (evnt == Code(MessageEvent::Send) && msg.ToProperty())
         router.SetObjValue(*obj, *msg.ToProperty(), msg.MessageValue());
     if (highlight) {
         router.HighlightObject(*obj);
@@ -498,7 +498,7 @@ void utlExecUtils::ShowModalessMsgBox(const QString& text)
     PlayoutQuestions::Get().ShowMessage(text);
 }
 
-void utlExecUtils::InterruptSubchart(clsLSCCopy& copy, ILSCElement& forbidden, int markMode, const QString& text,
+void utlExecUtils::InterruptSubchart(clsLSCCopy& copy, ILSCElement& forbidden, ExecMark markMode, const QString& text,
                                      const bool& manual)
 {
     std::shared_ptr<repSubLSC> sub;
@@ -512,13 +512,13 @@ void utlExecUtils::InterruptSubchart(clsLSCCopy& copy, ILSCElement& forbidden, i
     const auto chart = copy.LSC();
     const auto end = sub->ChartEnd();
     if (manual && chart && end) {
-        forbidden.SetExecMode(markMode);
-        end->SetExecMode(4);
+        forbidden.SetMark(markMode);
+        end->SetMark(ExecMark::NextStep);
         chart->NotifyLSCUpdated();
         CenterElement(*chart, *end);
         ShowModalessMsgBox(text);
-        forbidden.SetExecMode(0);
-        end->SetExecMode(0);
+        forbidden.SetMark(ExecMark::Rest);
+        end->SetMark(ExecMark::Rest);
     }
     if (end)
         copy.Cut()->GoBeforeElem(*end);

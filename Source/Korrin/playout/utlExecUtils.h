@@ -6,6 +6,8 @@
 // executes, True at start) keeps its value from one play-out to the next.
 #pragma once
 
+#include "model/ElementKinds.h"
+
 #include <QString>
 
 #include <functional>
@@ -130,7 +132,7 @@ public:
     // that subchart: it becomes inactive and the copy moves before its end
     // marker; in step mode the element and the end are marked, shown and
     // `text` waits for the user.
-    void InterruptSubchart(clsLSCCopy& copy, ILSCElement& forbidden, int markMode, const QString& text,
+    void InterruptSubchart(clsLSCCopy& copy, ILSCElement& forbidden, ExecMark markMode, const QString& text,
                            const bool& manual);
 
     // The chart messages the event can be matched with: on each searched

@@ -116,7 +116,7 @@ int utlLSCExecHandler::nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy)
 }
 
 void utlLSCExecHandler::closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int state, const QString& text,
-                                  ILSCElement* mark, int markMode, int centreEvnt)
+                                  ILSCElement* mark, ExecMark markMode, int centreEvnt)
 {
     copies()->RemoveCopy(*copy);
     localSteps().ShowClosedCopy(*copy, state, text, mark, markMode, centreEvnt);
@@ -128,11 +128,11 @@ void utlLSCExecHandler::bindOne(repLSC& chart, repInstance& instance, const std:
     if (!object)
         return;
     if (manual) {
-        instance.SetExecMode(4);
+        instance.SetMark(ExecMark::NextStep);
         chart.NotifyLSCUpdated();
         m_execUtils->ShowModalessMsgBox(QStringLiteral("Before binding with ") + object->strName()
                                         + QStringLiteral("..."));
-        instance.SetExecMode(0);
+        instance.SetMark(ExecMark::Rest);
     }
     BindInstance(chart, instance, object);
 }
@@ -183,7 +183,7 @@ bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::sha
     if (exhausted) {
         registry->RemoveCopy(*copy);
         if (m_execUtils->ShowCharts() && copy->LSC()) {
-            exhausted->SetExecMode(4);
+            exhausted->SetMark(ExecMark::NextStep);
             copy->LSC()->SetExecState(1);
             copy->LSC()->NotifyLSCUpdated();
             m_execUtils->CloseChart(copy->LSC(), QStringLiteral("Instance cannot be bound anymore."));
@@ -197,7 +197,7 @@ bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::sha
 void utlLSCExecHandler::forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy,
                                             const std::shared_ptr<repMessage>& f, int evnt, const bool& manual)
 {
-    const int markMode = evnt == kSend ? 4 : 3;
+    const ExecMark markMode = evnt == kSend ? ExecMark::NextStep : ExecMark::Received;
     const QString name = copy->LSC() ? copy->LSC()->Name() : QString();
     if (f->Temperature() != Temperature::Hot && f->ForbiddenScope() == ForbiddenScope::SubChart) {
         m_execUtils->InterruptSubchart(*copy, *f, markMode,
@@ -233,7 +233,7 @@ bool utlLSCExecHandler::strictViolation(const std::shared_ptr<clsLSCCopy>& copy,
         if (!cloneAndBind(handled, m, event, manual))
             return false;
     }
-    const int markMode = evnt == kSend ? 4 : 3;
+    const ExecMark markMode = evnt == kSend ? ExecMark::NextStep : ExecMark::Received;
     const QString name = chart->Name();
     if (handled->Mode() == clsLSCCopy::kInPreChart)
         closeCopy(handled, 1, QStringLiteral("PreChart of ") + name + QStringLiteral(" was violated."), m.get(),
@@ -267,7 +267,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     }
 
     // 1. The event in its played chart.
-    msg->SetExecMode(evnt == kSend ? 4 : 3);
+    msg->SetMark(evnt == kSend ? ExecMark::NextStep : ExecMark::Received);
     if (repLSC* played = msg->RootLSC())
         played->NotifyLSCUpdated();
 
@@ -280,7 +280,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     const QString eventChart = msg->RootLSC() ? msg->RootLSC()->ID() : QString();
     auto markMatched = [&](repMessage& m) {
         if (!m.RootLSC() || m.RootLSC()->ID() != eventChart) {
-            m.SetExecMode(evnt == kSend ? 2 : 1);
+            m.SetMark(evnt == kSend ? ExecMark::MatchedSend : ExecMark::MatchedReceive);
             if (m.RootLSC())
                 m.RootLSC()->NotifyLSCUpdated();
         }
@@ -387,14 +387,14 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
                 if (!m)
                     continue;
                 bindMessageInstances(*copy->LSC(), *m, *msg, manual);
-                m->SetExecMode(2);
+                m->SetMark(ExecMark::MatchedSend);
                 context.UnifyMessages(msg.get(), m.get(), 1);
                 bool violated = false;
                 utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, violated, false);
                 if (violated) {
                     closeCopy(copy, 1, QStringLiteral("PreChart of ") + copy->LSC()->Name()
                                            + QStringLiteral(" was violated."),
-                              m.get(), 4, kSend);
+                              m.get(), ExecMark::NextStep, kSend);
                     continue;
                 }
                 advances.push_back({copy, m, evnt});
@@ -496,7 +496,7 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
             const QString name = chart->Name();
             if (c->Temperature() != Temperature::Hot && c->ForbiddenScope() == ForbiddenScope::SubChart)
                 m_execUtils->InterruptSubchart(
-                    *copy, *c, 4, QStringLiteral("Subchart interrupted by a cold forbidden condition."), manual);
+                    *copy, *c, ExecMark::NextStep, QStringLiteral("Subchart interrupted by a cold forbidden condition."), manual);
             else if (copy->Mode() == clsLSCCopy::kInPreChart)
                 closeCopy(copy, 1,
                           QStringLiteral("PreChart of ") + name
@@ -575,7 +575,7 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
             if (objects.empty()) {
                 closeCopy(copy, 1, QStringLiteral("Binding condition evaluated. No object can be bound."), nullptr);
                 if (m_execUtils->ShowCharts()) {
-                    inst->SetExecMode(4);
+                    inst->SetMark(ExecMark::NextStep);
                     chart->NotifyLSCUpdated();
                 }
                 closed = changed = true;
@@ -596,11 +596,11 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
                 if (object == own)
                     continue;
                 if (manual) {
-                    inst->SetExecMode(4);
+                    inst->SetMark(ExecMark::NextStep);
                     chart->NotifyLSCUpdated();
                     m_execUtils->ShowModalessMsgBox(QStringLiteral("Before binding with ") + object->strName()
                                                     + QStringLiteral("..."));
-                    inst->SetExecMode(0);
+                    inst->SetMark(ExecMark::Rest);
                 }
                 const QString id = registry->NewCopyLSCID();
                 if (id.isEmpty())

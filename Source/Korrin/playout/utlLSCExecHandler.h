@@ -19,6 +19,8 @@
 // not handle them twice.
 #pragma once
 
+#include "model/ElementKinds.h"
+
 #include <QString>
 
 #include <functional>
@@ -47,8 +49,8 @@ class utlLocalStepHandler;
 class utlLSCExecHandler {
 public:
     // Event kinds.
-    static constexpr int kSend = 1;
-    static constexpr int kReceive = 2;
+    static constexpr int kSend = Code(MessageEvent::Send);
+    static constexpr int kReceive = Code(MessageEvent::Receive);
     // A super-step stops with a warning after this many steps.
     static constexpr int kMaxStepsInSuperStep = 10000;
     // The most loop iterations the local steps start with no event between
@@ -171,7 +173,7 @@ private:
     // Removes the copy and, while charts are shown, marks the element,
     // centres on it, sets the chart's state and closes it with the text.
     void closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int state, const QString& text,
-                   ILSCElement* mark = nullptr, int markMode = 4, int centreEvnt = 0);
+                   ILSCElement* mark = nullptr, ExecMark markMode = ExecMark::NextStep, int centreEvnt = 0);
     // Clones the copy for a message with a symbolic instance, binds the
     // clone's instances to the event's objects and records them as
     // forbidden for the kept instances; `copy` and `m` become the clone's.

@@ -25,14 +25,14 @@ namespace korrin {
 
 namespace {
 
-constexpr int kSendEvent = 1;
+constexpr int kSendEvent = Code(MessageEvent::Send);
 constexpr int kOpenTraced = 3;
 constexpr int kDiscarded = 1;
 constexpr int kViolatedHot = 5;
 
-int markModeOf(int evnt)
+ExecMark markModeOf(int evnt)
 {
-    return evnt == kSendEvent ? 4 : 3;
+    return evnt == kSendEvent ? ExecMark::NextStep : ExecMark::Received;
 }
 
 bool hasSymbolicInstance(const repMessage& m)
@@ -100,7 +100,7 @@ void utlLSCMonitorHandler::removeCopy(const std::shared_ptr<clsLSCCopy>& copy, i
 }
 
 void utlLSCMonitorHandler::closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int& walk, int state,
-                                     const QString& text, ILSCElement* mark, int markMode, int centreEvnt)
+                                     const QString& text, ILSCElement* mark, ExecMark markMode, int centreEvnt)
 {
     removeCopy(copy, walk);
     localSteps().ShowClosedCopy(*copy, state, text, mark, markMode, centreEvnt);
@@ -138,11 +138,11 @@ bool utlLSCMonitorHandler::splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, 
         if (!own || !own->Symbolic() || !object)
             continue;
         if (manual) {
-            own->SetExecMode(4);
+            own->SetMark(ExecMark::NextStep);
             clone->LSC()->NotifyLSCUpdated();
             m_execUtils->ShowModalessMsgBox(QStringLiteral("Before binding with ") + object->strName()
                                             + QStringLiteral("..."));
-            own->SetExecMode(0);
+            own->SetMark(ExecMark::Rest);
         }
         utlLSCExecHandler::BindInstance(*clone->LSC(), *own, object);
         if (parent)
@@ -160,7 +160,7 @@ bool utlLSCMonitorHandler::splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, 
         const auto parentCopy = current;
         removeCopy(parentCopy, walk);
         if (m_execUtils->ShowCharts() && parentCopy->LSC()) {
-            exhausted->SetExecMode(4);
+            exhausted->SetMark(ExecMark::NextStep);
             parentCopy->LSC()->SetExecState(kDiscarded);
             parentCopy->LSC()->NotifyLSCUpdated();
             m_execUtils->CloseChart(parentCopy->LSC(), QStringLiteral("Instance cannot be bound anymore."));
@@ -175,7 +175,7 @@ void utlLSCMonitorHandler::forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>
                                                const std::shared_ptr<repMessage>& f, int evnt, const bool& manual,
                                                int& walk)
 {
-    const int markMode = markModeOf(evnt);
+    const ExecMark markMode = markModeOf(evnt);
     const QString name = copy->LSC() ? copy->LSC()->Name() : QString();
     if (f->Temperature() != Temperature::Hot) {
         if (f->ForbiddenScope() == ForbiddenScope::SubChart) {
@@ -232,7 +232,7 @@ void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, c
             auto m = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(started.messageID));
             if (!m)
                 continue;
-            m->SetExecMode(4);
+            m->SetMark(ExecMark::NextStep);
             bindings.UnifyMessages(&event, m.get(), 1);
             copy->SetMode(clsLSCCopy::kTraced);
             copy->LSC()->SetExecState(kOpenTraced);
@@ -336,7 +336,7 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
                 bool boundZero = false;
                 utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, boundZero, true);
                 advanced.push_back({current, m, evnt});
-                m->SetExecMode(markModeOf(evnt));
+                m->SetMark(markModeOf(evnt));
                 current->LSC()->NotifyLSCUpdated();
                 if (m->BreakPoint())
                     m_execUtils->SwitchToStepMode();
@@ -436,17 +436,17 @@ bool utlLSCMonitorHandler::CheckForbiddenConditions(const bool& manual)
             const QString name = chart->Name();
             if (cold && c->ForbiddenScope() == ForbiddenScope::SubChart)
                 m_execUtils->InterruptSubchart(
-                    *copy, *c, 4, QStringLiteral("Subchart interrupted by a cold forbidden condition."), manual);
+                    *copy, *c, ExecMark::NextStep, QStringLiteral("Subchart interrupted by a cold forbidden condition."), manual);
             else if (chart->Mode() == repLSC::kExistential || cold)
                 closeCopy(copy, i, kDiscarded,
                           QStringLiteral("Traced chart ") + name
                               + QStringLiteral(" was interrupted by a forbidden condition."),
-                          c.get(), 4, 0);
+                          c.get(), ExecMark::NextStep, 0);
             else
                 closeCopy(copy, i, kViolatedHot,
                           QStringLiteral("Universal chart ") + name
                               + QStringLiteral(" was violated by a HOT forbidden condition!!!"),
-                          c.get(), 4, 0);
+                          c.get(), ExecMark::NextStep, 0);
         }
         ++i;
     }

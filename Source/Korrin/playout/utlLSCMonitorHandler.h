@@ -26,6 +26,8 @@
 // the index back by one.
 #pragma once
 
+#include "model/ElementKinds.h"
+
 #include <QString>
 
 #include <functional>
@@ -92,7 +94,7 @@ private:
     // centres on it, sets the chart's state and closes its window with the
     // text.
     void closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int& walk, int state, const QString& text,
-                   ILSCElement* mark, int markMode, int centreEvnt);
+                   ILSCElement* mark, ExecMark markMode, int centreEvnt);
     // Splits a bound copy off `current` for the event's objects; `current`
     // and `m` become the clone's. False when no clone could be made.
     bool splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, std::shared_ptr<repMessage>& m,

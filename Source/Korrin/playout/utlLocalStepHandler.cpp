@@ -116,7 +116,7 @@ void utlLocalStepHandler::removeCopy(const clsLSCCopy& copy)
 
 void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& copy, repMessage& msg)
 {
-    msg.SetExecMode(0);
+    msg.SetMark(ExecMark::Rest);
     bool listed = false;
     for (int place = 1; place <= copyCount() && !listed; ++place)
         listed = (traced() ? m_registry->TracedCopyAt(place) : m_registry->CopyAt(place)) == copy.get();
@@ -173,13 +173,13 @@ bool utlLocalStepHandler::AdvanceOne(clsLSCCopy& copy, const ILSCElement& elem, 
 }
 
 void utlLocalStepHandler::ShowClosedCopy(const clsLSCCopy& copy, int state, const QString& text, ILSCElement* mark,
-                                         int markMode, int centreEvnt)
+                                         ExecMark markMode, int centreEvnt)
 {
     const auto chart = copy.LSC();
     if (!m_utils->ShowCharts() || !chart)
         return;
     if (mark) {
-        mark->SetExecMode(markMode);
+        mark->SetMark(markMode);
         auto* asMessage = dynamic_cast<repMessage*>(mark);
         if (asMessage && centreEvnt)
             m_utils->CenterMessage(*asMessage, centreEvnt);
@@ -438,11 +438,11 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
                                                                    const bool& manual)
 {
     if (manual) {
-        condition.SetExecMode(4);
+        condition.SetMark(ExecMark::NextStep);
         m_utils->CenterElement(chart, condition);
         chart.NotifyLSCUpdated();
         m_utils->ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
-        condition.SetExecMode(0);
+        condition.SetMark(ExecMark::Rest);
         chart.NotifyLSCUpdated();
     }
     const auto owner = condition.OwnerSubLSC();

@@ -35,6 +35,8 @@
 // copy's chart as it closes.
 #pragma once
 
+#include "model/ElementKinds.h"
+
 #include <QString>
 
 #include <functional>
@@ -83,7 +85,7 @@ public:
     // `centreEvnt` when that is not 0), the chart takes the execution state
     // and its window closes with the text.
     void ShowClosedCopy(const clsLSCCopy& copy, int state, const QString& text, ILSCElement* mark = nullptr,
-                        int markMode = 4, int centreEvnt = 0);
+                        ExecMark markMode = ExecMark::NextStep, int centreEvnt = 0);
 
     // Passes the event's message in a copy that took it, once the step is
     // confirmed: the message loses its mark, and the copy moves past it

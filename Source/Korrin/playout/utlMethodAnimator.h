@@ -18,6 +18,8 @@
 // The handler keeps no state between calls; callers make one for a step.
 #pragma once
 
+#include "model/ElementKinds.h"
+
 #include <QLine>
 #include <QPoint>
 #include <QRect>
@@ -85,8 +87,8 @@ public:
     // dashed half leaves out the increments 3, 6, ..., 39.
     static std::vector<QLine> LineSegments(const QPoint& from, const QPoint& to, bool solid);
     // Which halves are solid for the event kind (1 send, 2 receive).
-    static bool CallerHalfSolid(int evnt, bool synchronous) { return evnt == 1 || synchronous; }
-    static bool CalleeHalfSolid(int evnt, bool synchronous) { return evnt == 2 || synchronous; }
+    static bool CallerHalfSolid(int evnt, bool synchronous) { return evnt == Code(MessageEvent::Send) || synchronous; }
+    static bool CalleeHalfSolid(int evnt, bool synchronous) { return evnt == Code(MessageEvent::Receive) || synchronous; }
     // A point in twips as screen pixels.
     static QPoint ToPixels(const QPoint& twips);
 
