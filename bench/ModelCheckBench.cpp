@@ -52,7 +52,7 @@ constexpr int kRunEvents = 1000;
 // file.
 class AnsweredChecker : public IModelChecker {
 public:
-    explicit AnsweredChecker(QString runFile) : m_runFile(std::move(runFile)) {}
+    AnsweredChecker(QString runFile, spoData& scope) : m_runFile(std::move(runFile)), m_scope(scope) {}
     QString ComputeSuperStep(const QString&) override { return m_runFile; }
     QString SatisfyExistentialLSC(const std::shared_ptr<repLSC>&, bool) override { return m_runFile; }
     IStepsProgress* StepsProgress() override { return nullptr; }
@@ -62,13 +62,14 @@ public:
     }
     std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) override
     {
-        return utlMCUtils::GetMessageByEventName(eventName);
+        return utlMCUtils::GetMessageByEventName(m_scope, eventName);
     }
-    // The driver's scope is the one the benchmark opened.
-    void FindExistentialAndCopyCharts() override { utlMCUtils::FindExistentialAndCopyCharts(); }
+    // The driver's scope is the one the benchmark made.
+    void FindExistentialAndCopyCharts() override { utlMCUtils::FindExistentialAndCopyCharts(m_scope); }
 
 private:
     QString m_runFile;
+    spoData& m_scope;
 };
 
 void writeFile(const QString& path, const QString& text)
@@ -108,9 +109,8 @@ void BM_PlayRunAfterSatisfy(benchmark::State& state)
     // The run cycles through the events of the scope as a satisfy check
     // leaves it.
     spoData scope;
-    const spoScope::Open open(scope);
-    utlMCUtils::FindExistentialAndCopyCharts();
-    const QStringList names = spoMessages::GetEventNames(nullptr, false);
+    utlMCUtils::FindExistentialAndCopyCharts(scope);
+    const QStringList names = spoMessages(scope).GetEventNames(nullptr, false);
     QString text = QStringLiteral("<MCRun><MCRunEvents>\n");
     for (int i = 0; i < kRunEvents; ++i) {
         const QString& name = names.at(i % names.size());
@@ -122,7 +122,7 @@ void BM_PlayRunAfterSatisfy(benchmark::State& state)
     writeFile(runFile, text);
 
     utlMCManager::SetDriver(utlMCManager::kCmuUnix,
-                            [runFile] { return std::make_unique<AnsweredChecker>(runFile); });
+                            [runFile, &scope] { return std::make_unique<AnsweredChecker>(runFile, scope); });
     // The options' defaults: CMU - Unix.
     utlMCManager::Options options;
     options.checkers[utlMCManager::kCmuUnix] = true;

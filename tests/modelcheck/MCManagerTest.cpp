@@ -47,12 +47,9 @@ public:
     QString SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart, bool random) override;
     IStepsProgress* StepsProgress() override;
     std::shared_ptr<clsMCRun> CreateRunFromFile(const QString& fileName, bool withInitialConfiguration) override;
-    std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) override
-    {
-        return utlMCUtils::GetMessageByEventName(eventName);
-    }
-    // The fake keeps its scope in the test's open scope.
-    void FindExistentialAndCopyCharts() override { utlMCUtils::FindExistentialAndCopyCharts(); }
+    std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName) override;
+    // The fake keeps its scope in the test's own scope.
+    void FindExistentialAndCopyCharts() override;
 
     const QString& Tag() const { return m_tag; }
 
@@ -149,6 +146,8 @@ protected:
     }
 
 public:
+    // The scope the fake driver's checks keep: the test's own.
+    spoData& CheckScope() { return Data(); }
     // What the fake driver answers, and what it was asked.
     QString answer;
     bool withProgress = true;
@@ -178,6 +177,16 @@ QString FakeChecker::SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart,
     if (m_test.fill)
         m_test.fill();
     return m_test.answer;
+}
+
+std::shared_ptr<repMessage> FakeChecker::GetMessageByEventName(const QString& eventName)
+{
+    return utlMCUtils::GetMessageByEventName(m_test.CheckScope(), eventName);
+}
+
+void FakeChecker::FindExistentialAndCopyCharts()
+{
+    utlMCUtils::FindExistentialAndCopyCharts(m_test.CheckScope());
 }
 
 IStepsProgress* FakeChecker::StepsProgress()

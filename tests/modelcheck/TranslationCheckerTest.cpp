@@ -43,7 +43,7 @@ protected:
 
     // The scope of the last check of the manager's translation-only driver;
     // the test's own scope when it has made none.
-    static const spoData& ScopeOf(const utlMCManager& manager)
+    const spoData& ScopeOf(const utlMCManager& manager)
     {
         const auto* check = dynamic_cast<const utlTranslationChecker*>(manager.ActiveModelChecker());
         return check && check->Scope() ? *check->Scope() : Data();

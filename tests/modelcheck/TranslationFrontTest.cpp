@@ -87,17 +87,20 @@ TEST_F(TranslationFrontTest, TheUtilitiesNameTheStepsAndFillAndReadTheScopeThrou
                                               "AddStep Writing variables order", "AddStep Running model checker",
                                               "AddStep Building result run"}));
     EXPECT_EQ(&utils.StepsProgress(), &utils.SMVUtils().StepsProgress());
+    // The scope of the check, handed to the translation as a driver does.
+    const auto scope = std::make_shared<spoData>();
+    utils.SMVUtils().SetScope(scope);
 
     // No running copy past its prechart: nothing to check.
     EXPECT_EQ(utils.FindPlayoutCharts(), 0);
     utils.FindSatisfyExistentialCharts(warm);
-    EXPECT_EQ(ScopeNames(), QStringList{"Warm up"});
+    EXPECT_EQ(ScopeNames(*scope), QStringList{"Warm up"});
     // The events of the model, the tick last, and each leads back to its
     // message.
     const QStringList events = utils.SMVUtils().EventNames();
     EXPECT_EQ(events, (QStringList{"Power_On_ID0001_ID1001_s", "Power_On_ID0001_ID1001_r", "Power_plus_ID1002_ID1001_s",
                                    "Power_plus_ID1002_ID1001_r", "_Tick_ID0003_ID0003_s"}));
-    EXPECT_EQ(Data().CachedEventNames(), events);
+    EXPECT_EQ(scope->CachedEventNames(), events);
     EXPECT_EQ(utils.GetMessageByEventName(QStringLiteral("Power_On_ID0001_ID1001_r")), warm->Element(1));
     EXPECT_EQ(utils.GetMessageByEventName(QStringLiteral("_Tick_ID0003_ID0003_s")), nullptr);
 

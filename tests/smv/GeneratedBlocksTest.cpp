@@ -21,13 +21,13 @@ namespace {
 class GeneratedBlocksTest : public ChartGenerator {
 protected:
     // The top of every location variable of the scope.
-    static QHash<QString, int> Tops()
+    QHash<QString, int> Tops()
     {
         QHash<QString, int> tops;
-        spoScope::ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
-            tops.insert(spoNames::GetNameLOC(*instance, false), spoLocations::GetLastLocation(*instance, chart, false));
+        spoScope(Data()).ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
+            tops.insert(spoNames(Data()).GetNameLOC(*instance, false), spoLocations::GetLastLocation(*instance, chart, false));
             if (chart.PreChart() && chart.PreChart()->InstanceParticipates(*instance))
-                tops.insert(spoNames::GetNameLOC(*instance, true),
+                tops.insert(spoNames(Data()).GetNameLOC(*instance, true),
                             spoLocations::GetLastLocation(*instance, chart, true));
         });
         return tops;
@@ -93,8 +93,8 @@ TEST_F(GeneratedBlocksTest, EveryModulesBlocksOverGeneratedScopesAreWellFormedAn
         SCOPED_TRACE(round);
         const auto charts = GeneratedScope();
         const auto tops = Tops();
-        for (const auto& object : utlMCUtils::ModelObjects()) {
-            const QString text = Written([&] { spoSMVTrans::ModuleTransitions(*object); });
+        for (const auto& object : utlMCUtils::ModelObjects(Data())) {
+            const QString text = Written([&] { spoSMVTrans(Data()).ModuleTransitions(*object); });
             ASSERT_EQ(MalformedBlocks(text), QStringList()) << object->strName().toStdString() << "\n"
                                                             << text.toStdString();
             ASSERT_EQ(OutOfRange(text, tops), QStringList()) << object->strName().toStdString() << "\n"

@@ -311,21 +311,21 @@ TEST_F(LocationsTest, EventLocationsOfBoundFreeAndSymbolicMessages)
                             [&](repLSC& c) { Set(c, "ID0001", "ID1001", 1, QStringLiteral("0"), true); });
     Scope({concrete, values, free});
     std::vector<std::shared_ptr<repInstLocation>> found;
-    spoLocations::FindLocations(QStringLiteral("Power_On_ID0001_ID1001_s"), *Singletons::Get<repRepository>().User(),
+    spoLocations(Data()).FindLocations(QStringLiteral("Power_On_ID0001_ID1001_s"), *Singletons::Get<repRepository>().User(),
                                 found);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0]->Instance()->LSC(), concrete.get());
     found.clear();
-    spoLocations::FindLocations(QStringLiteral("Power_On_ID0001_ID1001_r"), *m_oven, found);
+    spoLocations(Data()).FindLocations(QStringLiteral("Power_On_ID0001_ID1001_r"), *m_oven, found);
     EXPECT_EQ(found.size(), 2u);
     found.clear();
     // The free message takes part in the event of value 7, once.
-    utlMCUtils::FindLocations(QStringLiteral("Temp_7_ID0001_ID1001_r"), *m_oven, found);
+    utlMCUtils::FindLocations(Data(), QStringLiteral("Temp_7_ID0001_ID1001_r"), *m_oven, found);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[1]->Instance()->LSC(), free.get());
     found.clear();
     // The Lamp has no instance: nothing.
-    spoLocations::FindLocations(QStringLiteral("Power_On_ID0001_ID1001_r"), *m_lamp, found);
+    spoLocations(Data()).FindLocations(QStringLiteral("Power_On_ID0001_ID1001_r"), *m_lamp, found);
     EXPECT_TRUE(found.empty());
 }
 
@@ -344,13 +344,13 @@ TEST_F(LocationsTest, EventLocationsOfASymbolicInstanceForEveryObjectPairOfTheEv
     // The class message to H2 is found at the symbolic instance (bindable
     // to H2) and at the Oven's own location.
     std::vector<std::shared_ptr<repInstLocation>> found;
-    spoLocations::FindLocations(QStringLiteral("Heat_9_ID1001_ID2002_r"), *m_h2, found);
+    spoLocations(Data()).FindLocations(QStringLiteral("Heat_9_ID1001_ID2002_r"), *m_h2, found);
     QStringList where;
     for (const auto& location : found)
         where << location->Instance()->LSC()->Name() + QLatin1Char('/') + location->Instance()->AppObjectID();
     EXPECT_EQ(where, (QStringList{"Known/ID2002", "Any heater/ID2001"}));
     found.clear();
-    spoLocations::FindLocations(QStringLiteral("Heat_9_ID1001_ID2002_s"), *m_oven, found);
+    spoLocations(Data()).FindLocations(QStringLiteral("Heat_9_ID1001_ID2002_s"), *m_oven, found);
     where.clear();
     for (const auto& location : found)
         where << location->Instance()->LSC()->Name();

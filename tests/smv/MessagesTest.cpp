@@ -52,7 +52,7 @@ TEST_F(MessagesTest, TheEventListOfConcreteSymbolicAndFunctionMessages)
         Function(c, QStringLiteral("+"));
     });
     Scope({a, b});
-    EXPECT_EQ(spoMessages::GetEventNames(nullptr, true),
+    EXPECT_EQ(spoMessages(Data()).GetEventNames(nullptr, true),
               (QStringList{"Power_On_ID0001_ID1001_s", "Power_On_ID0001_ID1001_r", "Temp_3_ID0001_ID1001_s",
                            "Temp_3_ID0001_ID1001_r", "State_Red_ID0001_ID1002_s", "Temp_7_ID0001_ID1001_s",
                            "Temp_7_ID0001_ID1001_r", "Power_plus_ID1002_ID1001_s",
@@ -64,7 +64,7 @@ TEST_F(MessagesTest, TheEventListOfConcreteSymbolicAndFunctionMessages)
     Data().Init();
     Scope({a, b});
     // B's Power On goes by A's message, the first of that name.
-    EXPECT_EQ(spoMessages::GetEventNames(b.get(), true),
+    EXPECT_EQ(spoMessages(Data()).GetEventNames(b.get(), true),
               (QStringList{"Temp_7_ID0001_ID1001_s", "Temp_7_ID0001_ID1001_r", "Power_plus_ID1002_ID1001_s",
                            "Power_plus_ID1002_ID1001_r"}));
     EXPECT_EQ(Data().EventNames(), 0);
@@ -81,20 +81,20 @@ TEST_F(MessagesTest, AFreeValueThatAConcreteMessageNamesIsThatMessagesEvent)
     auto free = Existential(2, QStringLiteral("Free"), {"ID1001", "ID1002"},
                             [&](repLSC& c) { Set(c, "ID1002", "ID1001", 1, QStringLiteral("0"), true); });
     Scope({values, free});
-    EXPECT_EQ(spoMessages::GetEventNames(nullptr, false),
+    EXPECT_EQ(spoMessages(Data()).GetEventNames(nullptr, false),
               (QStringList{"Temp_3_ID1002_ID1001_s", "Temp_3_ID1002_ID1001_r", "Temp_4_ID1002_ID1001_s",
                            "Temp_4_ID1002_ID1001_r"}));
     // So the free message alone has no event of its own.
     Scope({values, free});
-    EXPECT_TRUE(spoMessages::GetEventNames(free.get(), false).isEmpty());
+    EXPECT_TRUE(spoMessages(Data()).GetEventNames(free.get(), false).isEmpty());
     // Its domain and the lookups.
     const auto freeMessage = std::dynamic_pointer_cast<repMessage>(free->Element(1));
     spoVariableList domain;
-    utlMCUtils::GetVariableValues(*freeMessage->Variable(), domain);
+    utlMCUtils::GetVariableValues(Data(), *freeMessage->Variable(), domain);
     ASSERT_EQ(domain.Count(), 2);
     EXPECT_EQ(domain.Key(1), "4");
-    EXPECT_EQ(spoMessages::GetMessageByEventName(QStringLiteral("Temp_4_ID1002_ID1001_r")), values->Element(2));
-    EXPECT_EQ(spoMessages::GetMessageByEventName(spoNames::GetNameEvent(*freeMessage, "Send")), nullptr);
+    EXPECT_EQ(spoMessages(Data()).GetMessageByEventName(QStringLiteral("Temp_4_ID1002_ID1001_r")), values->Element(2));
+    EXPECT_EQ(spoMessages(Data()).GetMessageByEventName(spoNames::GetNameEvent(*freeMessage, "Send")), nullptr);
 }
 
 TEST_F(MessagesTest, ClassMessagesPairEveryObjectOfASymbolicSideWithTheOtherSidesOwnObject)
@@ -114,7 +114,7 @@ TEST_F(MessagesTest, ClassMessagesPairEveryObjectOfASymbolicSideWithTheOtherSide
     });
     Of(*any, "ID2001")->SetSymbolic(true);
     Scope({known, any});
-    EXPECT_EQ(spoMessages::GetEventNames(nullptr, false),
+    EXPECT_EQ(spoMessages(Data()).GetEventNames(nullptr, false),
               (QStringList{// concrete
                            "Heat_9_ID1001_ID2002_s", "Heat_9_ID1001_ID2002_r", "Temp_5_ID2001_ID1001_s",
                            "Temp_5_ID2001_ID1001_r",
@@ -124,9 +124,9 @@ TEST_F(MessagesTest, ClassMessagesPairEveryObjectOfASymbolicSideWithTheOtherSide
                            "Temp_5_ID2002_ID1001_s", "Temp_5_ID2002_ID1001_r"}));
     // The free Heat is found by its own objects; an event named with
     // another heater is not a message's own.
-    EXPECT_EQ(spoMessages::GetMessageByEventName(QStringLiteral("Heat_9_ID1001_ID2001_s")), any->Element(2));
-    EXPECT_EQ(spoMessages::GetMessageByEventName(QStringLiteral("Heat_9_ID1001_ID2002_r")), known->Element(1));
-    EXPECT_EQ(spoMessages::GetMessageByEventName(QStringLiteral("Temp_5_ID2002_ID1001_s")), nullptr);
+    EXPECT_EQ(spoMessages(Data()).GetMessageByEventName(QStringLiteral("Heat_9_ID1001_ID2001_s")), any->Element(2));
+    EXPECT_EQ(spoMessages(Data()).GetMessageByEventName(QStringLiteral("Heat_9_ID1001_ID2002_r")), known->Element(1));
+    EXPECT_EQ(spoMessages(Data()).GetMessageByEventName(QStringLiteral("Temp_5_ID2002_ID1001_s")), nullptr);
 }
 
 TEST_F(MessagesTest, TheTickJoinsWhenATimeVariableIsInUseAndTheCacheKeepsTheFirstList)
@@ -137,22 +137,22 @@ TEST_F(MessagesTest, TheTickJoinsWhenATimeVariableIsInUseAndTheCacheKeepsTheFirs
     });
     Scope({timed});
     // Asked for one chart first: neither read nor written.
-    EXPECT_EQ(spoMessages::GetEventNames(timed.get(), true).last(), spoNames::TickEvent());
+    EXPECT_EQ(spoMessages(Data()).GetEventNames(timed.get(), true).last(), spoNames::TickEvent());
     EXPECT_EQ(Data().EventNames(), 0);
     // The first whole-scope list is cached, here without the tick ...
-    const QStringList first = spoMessages::GetEventNames(nullptr, false);
+    const QStringList first = spoMessages(Data()).GetEventNames(nullptr, false);
     EXPECT_EQ(first, (QStringList{"Power_On_ID0001_ID1001_s", "Power_On_ID0001_ID1001_r"}));
     EXPECT_EQ(Data().CachedEventNames(), first);
     // ... and later whole-scope requests get it, with the tick or not.
-    EXPECT_EQ(spoMessages::GetEventNames(nullptr, true), first);
+    EXPECT_EQ(spoMessages(Data()).GetEventNames(nullptr, true), first);
     // A chart's own list is still made afresh.
-    EXPECT_EQ(spoMessages::GetEventNames(timed.get(), true).size(), 3);
+    EXPECT_EQ(spoMessages(Data()).GetEventNames(timed.get(), true).size(), 3);
     // Emptying the scope empties the cache; the next list has the tick.
     Scope({timed});
-    EXPECT_EQ(spoMessages::GetEventNames(nullptr, true).last(), spoNames::TickEvent());
+    EXPECT_EQ(spoMessages(Data()).GetEventNames(nullptr, true).last(), spoNames::TickEvent());
     EXPECT_EQ(Data().CachedEventNames().last(), spoNames::TickEvent());
     // The condition that only one event happens.
-    EXPECT_EQ(spoMessages::OnlyEvent(QStringLiteral("Power_On_ID0001_ID1001_r")),
+    EXPECT_EQ(spoMessages(Data()).OnlyEvent(QStringLiteral("Power_On_ID0001_ID1001_r")),
               "next_Power_On_ID0001_ID1001_s = 0 & next__Tick_ID0003_ID0003_s = 0");
 }
 
@@ -162,8 +162,8 @@ TEST_F(MessagesTest, OnlyEventOfTheOnlyEventIsOne)
     auto chart = Existential(1, QStringLiteral("One"), {"ID0001", "ID1001"},
                              [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, QStringLiteral("On")); });
     Scope({chart});
-    EXPECT_EQ(spoMessages::OnlyEvent(QStringLiteral("Power_On_ID0001_ID1001_s")), "1");
-    EXPECT_EQ(spoMessages::OnlyEvent(QStringLiteral("Other")), "next_Power_On_ID0001_ID1001_s = 0");
+    EXPECT_EQ(spoMessages(Data()).OnlyEvent(QStringLiteral("Power_On_ID0001_ID1001_s")), "1");
+    EXPECT_EQ(spoMessages(Data()).OnlyEvent(QStringLiteral("Other")), "next_Power_On_ID0001_ID1001_s = 0");
 }
 
 TEST_F(MessagesTest, EveryEventTheLookupFindsLeadsBackToItsMessage)
@@ -197,11 +197,11 @@ TEST_F(MessagesTest, EveryEventTheLookupFindsLeadsBackToItsMessage)
         {"", nullptr},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(utlMCUtils::GetMessageByEventName(QString::fromLatin1(row.event)), row.message) << row.event;
+        EXPECT_EQ(utlMCUtils::GetMessageByEventName(Data(), QString::fromLatin1(row.event)), row.message) << row.event;
     // Every listed event but the tick is found.
-    for (const QString& event : spoMessages::GetEventNames(nullptr, true)) {
+    for (const QString& event : spoMessages(Data()).GetEventNames(nullptr, true)) {
         if (event != spoNames::TickEvent()) {
-            EXPECT_NE(spoMessages::GetMessageByEventName(event), nullptr) << event.toStdString();
+            EXPECT_NE(spoMessages(Data()).GetMessageByEventName(event), nullptr) << event.toStdString();
         }
     }
 }
@@ -237,7 +237,7 @@ TEST_F(MessagesTest, WhenAConcreteMessageCanInstantiateAnother)
     (void)otherProperty;
     // The concrete messages that can instantiate the free Temp.
     spoMessageList concrete;
-    spoMessages::GetConcreteMessages(*free, concrete);
+    spoMessages(Data()).GetConcreteMessages(*free, concrete);
     ASSERT_EQ(concrete.Count(), 1);
     EXPECT_EQ(concrete.Item(0), bound);
 }

@@ -56,22 +56,22 @@ TEST_F(ModelVariablesTest, TheWorkedDialExample)
     });
     Scope({digits, dial});
     // 3 once.
-    EXPECT_EQ(spoVars::VariableDomain(*x2), "{3, 7};");
-    EXPECT_TRUE(spoVars::VariableBindPossible(*x2, *Singletons::Get<repRepository>().User()));
-    EXPECT_EQ(spoVars::VariableBindCondition(*x2, *Singletons::Get<repRepository>().User()),
+    EXPECT_EQ(spoVars(Data()).VariableDomain(*x2), "{3, 7};");
+    EXPECT_TRUE(spoVars(Data()).VariableBindPossible(*x2, *Singletons::Get<repRepository>().User()));
+    EXPECT_EQ(spoVars(Data()).VariableBindCondition(*x2, *Singletons::Get<repRepository>().User()),
               "loc_User_Dial = 1 & ( next_Digit_3_ID0001_ID1001_s = 1 | next_Digit_7_ID0001_ID1001_s = 1) : 1;");
     spoVariableList variables;
-    spoVars::GetVariables(variables);
+    spoVars(Data()).GetVariables(variables);
     ASSERT_EQ(variables.Count(), 1);
     EXPECT_EQ(variables.Item(0), x2);
     // The Lamp has no instance in Dial: it cannot bind X2.
-    EXPECT_FALSE(spoVars::VariableBindPossible(*x2, *m_lamp));
-    EXPECT_EQ(spoVars::VariableBindCondition(*x2, *m_lamp), "");
+    EXPECT_FALSE(spoVars(Data()).VariableBindPossible(*x2, *m_lamp));
+    EXPECT_EQ(spoVars(Data()).VariableBindCondition(*x2, *m_lamp), "");
     // A concrete message whose value is empty adds no value.
     auto empty = Existential(3, QStringLiteral("Empty"), {"ID0001", "ID1001"},
                              [&](repLSC& c) { Set(c, "ID0001", "ID1001", 1, QString()); });
     Scope({digits, dial, empty});
-    EXPECT_EQ(spoVars::VariableDomain(*x2), "{3, 7};");
+    EXPECT_EQ(spoVars(Data()).VariableDomain(*x2), "{3, 7};");
 }
 
 TEST_F(ModelVariablesTest, AVariableWithoutConcreteMessagesGetsNoBindingClause)
@@ -82,14 +82,14 @@ TEST_F(ModelVariablesTest, AVariableWithoutConcreteMessagesGetsNoBindingClause)
         x = Set(c, "ID0001", "ID1001", 1, QStringLiteral("0"), true)->Variable();
     });
     Scope({dial});
-    EXPECT_EQ(spoVars::VariableDomain(*x), "{};");
-    EXPECT_FALSE(spoVars::VariableBindPossible(*x, *Singletons::Get<repRepository>().User()));
+    EXPECT_EQ(spoVars(Data()).VariableDomain(*x), "{};");
+    EXPECT_FALSE(spoVars(Data()).VariableBindPossible(*x, *Singletons::Get<repRepository>().User()));
     // Nothing can bind it: no clause, rather than one with "( )".
-    EXPECT_EQ(spoVars::VariableBindCondition(*x, *Singletons::Get<repRepository>().User()), "");
+    EXPECT_EQ(spoVars(Data()).VariableBindCondition(*x, *Singletons::Get<repRepository>().User()), "");
     EXPECT_EQ(spoVars::BindingClause(QStringLiteral("loc_User_Dial"), 0, spoMessageList()), "");
     // A variable of a chart outside the scope binds nowhere.
     Scope({});
-    EXPECT_FALSE(spoVars::VariableBindPossible(*x, *Singletons::Get<repRepository>().User()));
+    EXPECT_FALSE(spoVars(Data()).VariableBindPossible(*x, *Singletons::Get<repRepository>().User()));
 }
 
 TEST_F(ModelVariablesTest, VariablesOfOneNameInTwoChartsAreOneVariable)
@@ -105,7 +105,7 @@ TEST_F(ModelVariablesTest, VariablesOfOneNameInTwoChartsAreOneVariable)
     });
     Scope({a, b});
     spoVariableList variables;
-    spoVars::GetVariables(variables);
+    spoVars(Data()).GetVariables(variables);
     ASSERT_EQ(variables.Count(), 1);
     EXPECT_EQ(variables.Item(0), first);
     // The concrete Power is no variable of the model: play-out bound it.
@@ -134,7 +134,7 @@ TEST_F(ModelVariablesTest, MethodParametersCarryVariablesByPosition)
     const auto call = std::dynamic_pointer_cast<repMessage>(concrete->Element(1));
     EXPECT_EQ(spoVars::GetConcreteVariable(*b, *symbolic, *call)->Value(), "8");
     spoVariableList values;
-    spoVars::GetVariableValues(*b, values);
+    spoVars(Data()).GetVariableValues(*b, values);
     ASSERT_EQ(values.Count(), 1);
     EXPECT_EQ(values.Key(0), "8");
 }
@@ -148,14 +148,14 @@ TEST_F(ModelVariablesTest, ClassDomainsObjectsAndBinding)
                            [&](repLSC& c) { Set(c, "ID0001", "ID2002", 1, QStringLiteral("2")); });
     Scope({chart});
     // Two objects whose names clean to one: once by name, twice by ID.
-    EXPECT_EQ(spoClasses::GetInstancesOfClass(*m_heater), QStringList{"Oven1"});
-    EXPECT_EQ(spoClasses::GetIDInstancesOfClass(*m_heater), (QStringList{"ID2001", "ID2002"}));
+    EXPECT_EQ(spoClasses(Data()).GetInstancesOfClass(*m_heater), QStringList{"Oven1"});
+    EXPECT_EQ(spoClasses(Data()).GetIDInstancesOfClass(*m_heater), (QStringList{"ID2001", "ID2002"}));
     m_h2->SetName(QStringLiteral("Oven2"));
-    EXPECT_EQ(spoClasses::ClassVariableDomain(*m_heater), "{Oven1, Oven2};");
+    EXPECT_EQ(spoClasses(Data()).ClassVariableDomain(*m_heater), "{Oven1, Oven2};");
     auto other = std::make_shared<repClass>();
     other->SetID(QStringLiteral("ID3002"));
     other->SetName(QStringLiteral("Fan"));
-    EXPECT_EQ(spoClasses::ClassVariableDomain(*other), "{};");
+    EXPECT_EQ(spoClasses(Data()).ClassVariableDomain(*other), "{};");
 
     // A message between two concrete instances is no class message.
     EXPECT_FALSE(spoClasses::ClassMessage(std::dynamic_pointer_cast<repMessage>(chart->Element(2)).get()));
@@ -163,8 +163,8 @@ TEST_F(ModelVariablesTest, ClassDomainsObjectsAndBinding)
     Of(*chart, "ID2001")->SetSymbolic(true);
     EXPECT_TRUE(spoClasses::ClassMessage(std::dynamic_pointer_cast<repMessage>(chart->Element(2)).get()));
     // Any object of the instance's own class, without looking further.
-    EXPECT_TRUE(spoClasses::ClassBindPossible(*Of(*chart, "ID2001"), *m_h2));
-    EXPECT_FALSE(spoClasses::ClassBindPossible(*Of(*chart, "ID2001"), *m_lamp));
+    EXPECT_TRUE(spoClasses(Data()).ClassBindPossible(*Of(*chart, "ID2001"), *m_h2));
+    EXPECT_FALSE(spoClasses(Data()).ClassBindPossible(*Of(*chart, "ID2001"), *m_lamp));
 }
 
 TEST_F(ModelVariablesTest, ClassBindingConditionsListEachConcreteMessageOnceAndSkipEmptyOnes)
@@ -189,13 +189,13 @@ TEST_F(ModelVariablesTest, ClassBindingConditionsListEachConcreteMessageOnceAndS
     Of(*plain, "ID2001")->SetSymbolic(true);
     Scope({concrete, symbolic, plain});
     const QString events = "next_Heat_5_ID0001_ID2002_s = 1 | next_Heat_6_ID0001_ID2002_s = 1";
-    EXPECT_EQ(spoClasses::ClassBindCondition(*heater, *m_h1),
+    EXPECT_EQ(spoClasses(Data()).ClassBindCondition(*heater, *m_h1),
               "loc_Heater_Anyheater_pre = 1 & ( " + events + ") : 1;" + "loc_Heater_Anyheater_pre = 2 & ( " + events +
                   ") : 1;");
     // Not in a prechart: bound from the start.
-    EXPECT_EQ(spoClasses::ClassBindCondition(*Of(*plain, "ID2001"), *m_h1), "0 : 1;");
+    EXPECT_EQ(spoClasses(Data()).ClassBindCondition(*Of(*plain, "ID2001"), *m_h1), "0 : 1;");
     // The class variables of the scope.
-    const auto variables = spoClasses::GetClassVariables();
+    const auto variables = spoClasses(Data()).GetClassVariables();
     ASSERT_EQ(variables.size(), 2u);
     EXPECT_EQ(variables[0].name, "Heater_Anyheater");
     EXPECT_EQ(variables[1].name, "Heater_Plain");
@@ -207,11 +207,11 @@ TEST_F(ModelVariablesTest, ClassVariablesUseTheCleanedClassNameAndTwoInOneChartA
     auto chart = Existential(1, QStringLiteral("Plates"), {"ID0001", "ID2001", "ID2002"}, nullptr);
     Of(*chart, "ID2001")->SetSymbolic(true);
     Scope({chart});
-    EXPECT_EQ(spoNames::GetNameClassVar(*Of(*chart, "ID2001")), "HotPlatex_Plates");
-    EXPECT_EQ(spoClasses::GetClassVariables().size(), 1u);
+    EXPECT_EQ(spoNames(Data()).GetNameClassVar(*Of(*chart, "ID2001")), "HotPlatex_Plates");
+    EXPECT_EQ(spoClasses(Data()).GetClassVariables().size(), 1u);
     Of(*chart, "ID2002")->SetSymbolic(true);
     try {
-        spoClasses::GetClassVariables();
+        spoClasses(Data()).GetClassVariables();
         ADD_FAILURE() << "two class variables of one name";
     } catch (const spoRefusal& refusal) {
         EXPECT_TRUE(refusal.Message().contains(QStringLiteral("\"Plates\""))) << refusal.what();
@@ -233,20 +233,20 @@ TEST_F(ModelVariablesTest, TimeVariablesParametersLabelsAndBounds)
         TimeCondition(c, "ID1001", t1, repCondSection::kOpLess, QStringLiteral("3"));
     });
     Scope({});
-    EXPECT_EQ(spoTime::GetTimeParameters(), "");
+    EXPECT_EQ(spoTime(Data()).GetTimeParameters(), "");
     Scope({cool});
     spoTimeVariableList variables;
-    spoTime::GetTimeVariables(variables);
+    spoTime(Data()).GetTimeVariables(variables);
     EXPECT_EQ(variables, (spoTimeVariableList{t1, t2}));
-    EXPECT_EQ(spoTime::GetTimeParameters(), ", Time, T1_Cool, T2_Cool");
-    EXPECT_EQ(spoTime::GetMaxValue(*t1), 11);
-    EXPECT_EQ(spoTime::GetMaxValue(*t2), 1);
+    EXPECT_EQ(spoTime(Data()).GetTimeParameters(), ", Time, T1_Cool, T2_Cool");
+    EXPECT_EQ(spoTime(Data()).GetMaxValue(*t1), 11);
+    EXPECT_EQ(spoTime(Data()).GetMaxValue(*t2), 1);
     const auto condition = std::dynamic_pointer_cast<repCondition>(cool->Element(4));
-    EXPECT_EQ(spoTime::TimeLabel(*condition->Expression()->Section(1), false), "T1_Cool > 10");
-    EXPECT_EQ(spoTime::TimeLabel(*Section(repCondSection::kFreeText, QStringLiteral("x")), false), "");
+    EXPECT_EQ(spoTime(Data()).TimeLabel(*condition->Expression()->Section(1), false), "T1_Cool > 10");
+    EXPECT_EQ(spoTime(Data()).TimeLabel(*Section(repCondSection::kFreeText, QStringLiteral("x")), false), "");
     // Outside the scope: bound 1.
     Scope({});
-    EXPECT_EQ(spoTime::GetMaxValue(*t1), 1);
+    EXPECT_EQ(spoTime(Data()).GetMaxValue(*t1), 1);
 }
 
 TEST_F(ModelVariablesTest, ATimeBoundTheModelCannotHoldEndsTheCheckNamingTheChart)
@@ -261,7 +261,7 @@ TEST_F(ModelVariablesTest, ATimeBoundTheModelCannotHoldEndsTheCheckNamingTheChar
         });
         Scope({wait});
         try {
-            spoTime::GetMaxValue(*t);
+            spoTime(Data()).GetMaxValue(*t);
             ADD_FAILURE() << "refused";
         } catch (const spoRefusal& refusal) {
             EXPECT_TRUE(refusal.Message().contains(QStringLiteral("\"Wait\""))) << refusal.what();

@@ -31,7 +31,7 @@ protected:
         m_lamp->SetPropertyValue(*m_lamp->GetPropertyByID(1), QStringLiteral("N/A"));
         m_folders = std::make_unique<WorkingFolderScope>(m_dir.path(), m_dir.path());
         m_queries = std::make_unique<utlMCUtils>();
-        m_writer = std::make_unique<utlSMVUtils>(*m_queries);
+        m_writer = std::make_unique<utlSMVUtils>(Data(), *m_queries);
     }
     void TearDown() override
     {

@@ -55,8 +55,8 @@ TEST_F(ModuleBlocksTest, TheBlocksOfAModuleComeInTheModelsOrder)
     Scope({p, q});
     // The User and the Env always; no Clock without time; the objects that
     // have an instance that is not symbolic, GUI objects first.
-    EXPECT_EQ(Names(utlMCUtils::ModelObjects()), (QStringList{"User", "ENV", "Oven", "Lamp"}));
-    const QString oven = Written([&] { spoSMVTrans::ModuleTransitions(*m_oven); });
+    EXPECT_EQ(Names(utlMCUtils::ModelObjects(Data())), (QStringList{"User", "ENV", "Oven", "Lamp"}));
+    const QString oven = Written([&] { spoSMVTrans(Data()).ModuleTransitions(*m_oven); });
     EXPECT_EQ(MalformedBlocks(oven), QStringList());
     EXPECT_EQ(Heads(oven), (QStringList{// activity, then violation
                                         "active_P_pre", "active_P", "active_Q", "violated_P_pre",
@@ -72,7 +72,7 @@ TEST_F(ModuleBlocksTest, TheBlocksOfAModuleComeInTheModelsOrder)
             ->SetAssignmentKind(repAssignment::kTime);
     });
     Scope({timed});
-    EXPECT_EQ(Names(utlMCUtils::ModelObjects()), (QStringList{"User", "ENV", "Clock", "Oven"}));
+    EXPECT_EQ(Names(utlMCUtils::ModelObjects(Data())), (QStringList{"User", "ENV", "Clock", "Oven"}));
 }
 
 TEST_F(ModuleBlocksTest, TheCheckWritesEveryModulesBlocksAndNamesPrechartsTheModelNeverCompletes)
@@ -110,10 +110,7 @@ TEST_F(ModuleBlocksTest, TheCheckWritesEveryModulesBlocksAndNamesPrechartsTheMod
               QStringList{"Model check: the prechart of the chart \"Loop\" holds a loop, an if-then or a subchart, "
                           "which the model cannot pass: the model never completes that prechart, and what the check "
                           "finds says nothing about that chart."});
-    {
-        const spoScope::Open checked(*check.Scope());
-        EXPECT_EQ(spoSMVTrans::PrechartsNeverCompleted(), QStringList{"Loop"});
-    }
+    EXPECT_EQ(spoSMVTrans(*check.Scope()).PrechartsNeverCompleted(), QStringList{"Loop"});
 
     // A refused translation writes no model (the last one stays as it was)
     // and shows the refusal.

@@ -50,24 +50,24 @@ TEST_F(NamesTest, IdentifiersOfInstancesChartsPropertiesAndObjects)
         QString got;
         const char* expected;
     } rows[] = {
-        {spoNames::GetInstName(*Of(*chart, "ID0001")), "User"},
-        {spoNames::GetInstName(*Of(*chart, "ID0002")), "ENV"},
-        {spoNames::GetInstName(*Of(*chart, "ID0003")), "Clock"},
-        {spoNames::GetInstName(*Of(*chart, "ID1001")), "OvenDoorleft"},
-        {spoNames::GetInstName(*heater), "Heater"},
-        {spoNames::GetNameLOC(*Of(*chart, "ID1001"), false), "loc_OvenDoorleft_MakeBake"},
-        {spoNames::GetNameLOC(*Of(*chart, "ID0001"), true), "loc_User_MakeBake_pre"},
-        {spoNames::GetNameLSC(*chart, false), "active_MakeBake"},
-        {spoNames::GetNameLSC(*chart, true), "active_MakeBake_pre"},
-        {spoNames::GetNamePreViolation(*chart), "violated_MakeBake_pre"},
-        {spoNames::GetNamePreViolation(*existential), ""},
-        {spoNames::GetNameLSC(*existential, false), "active_Justone"},
+        {spoNames(Data()).GetInstName(*Of(*chart, "ID0001")), "User"},
+        {spoNames(Data()).GetInstName(*Of(*chart, "ID0002")), "ENV"},
+        {spoNames(Data()).GetInstName(*Of(*chart, "ID0003")), "Clock"},
+        {spoNames(Data()).GetInstName(*Of(*chart, "ID1001")), "OvenDoorleft"},
+        {spoNames(Data()).GetInstName(*heater), "Heater"},
+        {spoNames(Data()).GetNameLOC(*Of(*chart, "ID1001"), false), "loc_OvenDoorleft_MakeBake"},
+        {spoNames(Data()).GetNameLOC(*Of(*chart, "ID0001"), true), "loc_User_MakeBake_pre"},
+        {spoNames(Data()).GetNameLSC(*chart, false), "active_MakeBake"},
+        {spoNames(Data()).GetNameLSC(*chart, true), "active_MakeBake_pre"},
+        {spoNames(Data()).GetNamePreViolation(*chart), "violated_MakeBake_pre"},
+        {spoNames(Data()).GetNamePreViolation(*existential), ""},
+        {spoNames(Data()).GetNameLSC(*existential, false), "active_Justone"},
         {spoNames::GetNameProperty(*m_oven->GetPropertyByID(2), m_oven->strName()), "OvenDoorleft_Power"},
         {spoNames::GetVarName_Class(*m_oven), "OvenDoorleft_C"},
         {spoNames::GetObjectName(*m_oven), "OvenDoorleft"},
-        {spoNames::GetNameClassVar(*heater), "Heater_Make+Bake"},
-        {utlMCUtils::GetNameLOC(*Of(*chart, "ID0002"), false), "loc_ENV_MakeBake"},
-        {utlMCUtils::GetInstName(*Of(*chart, "ID0003")), "Clock"},
+        {spoNames(Data()).GetNameClassVar(*heater), "Heater_Make+Bake"},
+        {utlMCUtils::GetNameLOC(Data(), *Of(*chart, "ID0002"), false), "loc_ENV_MakeBake"},
+        {utlMCUtils::GetInstName(Data(), *Of(*chart, "ID0003")), "Clock"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.got, row.expected);
@@ -159,12 +159,12 @@ TEST_F(NamesTest, TwoChartsInScopeWithOneNameGetDistinctIdentifiersButTheSameEve
     const repLSC& a = *first->LSC();
     const repLSC& b = *second->LSC();
     const QString suffix = QLatin1Char('_') + b.ID();
-    EXPECT_EQ(spoNames::GetNameLSC(a, false), "active_Heatup");
-    EXPECT_EQ(spoNames::GetNameLSC(b, false), "active_Heatup" + suffix);
-    EXPECT_EQ(spoNames::GetNameLSC(b, true), "active_Heatup" + suffix + "_pre");
-    EXPECT_EQ(spoNames::GetNamePreViolation(b), "violated_Heatup" + suffix + "_pre");
-    EXPECT_EQ(spoNames::GetNameLOC(*Of(b, "ID1001"), false), "loc_Oven_Heatup" + suffix);
-    EXPECT_EQ(spoNames::GetNameLOC(*Of(a, "ID1001"), true), "loc_Oven_Heatup_pre");
+    EXPECT_EQ(spoNames(Data()).GetNameLSC(a, false), "active_Heatup");
+    EXPECT_EQ(spoNames(Data()).GetNameLSC(b, false), "active_Heatup" + suffix);
+    EXPECT_EQ(spoNames(Data()).GetNameLSC(b, true), "active_Heatup" + suffix + "_pre");
+    EXPECT_EQ(spoNames(Data()).GetNamePreViolation(b), "violated_Heatup" + suffix + "_pre");
+    EXPECT_EQ(spoNames(Data()).GetNameLOC(*Of(b, "ID1001"), false), "loc_Oven_Heatup" + suffix);
+    EXPECT_EQ(spoNames(Data()).GetNameLOC(*Of(a, "ID1001"), true), "loc_Oven_Heatup_pre");
     // Their time variables differ the same way.
     const auto timeOf = [](const repLSC& chart) {
         for (int d = 1; d <= chart.Elements(); ++d)
@@ -172,13 +172,13 @@ TEST_F(NamesTest, TwoChartsInScopeWithOneNameGetDistinctIdentifiersButTheSameEve
                 return assignment->Variable();
         return std::shared_ptr<repVariable>();
     };
-    EXPECT_EQ(spoNames::GetNameTimeVar(*timeOf(a)), "T_Heatup");
-    EXPECT_EQ(spoNames::GetNameTimeVar(*timeOf(b)), "T_Heatup" + suffix);
+    EXPECT_EQ(spoNames(Data()).GetNameTimeVar(*timeOf(a)), "T_Heatup");
+    EXPECT_EQ(spoNames(Data()).GetNameTimeVar(*timeOf(b)), "T_Heatup" + suffix);
     // Event names carry no chart.
     const auto message = [](const repLSC& chart) { return std::dynamic_pointer_cast<repMessage>(chart.Element(2)); };
     EXPECT_EQ(spoNames::GetNameEvent(*message(a), "Send"), spoNames::GetNameEvent(*message(b), "Send"));
     // A chart outside the scope keeps its plain name.
-    EXPECT_EQ(spoNames::GetNameLSC(*chart, false), "active_Heatup");
+    EXPECT_EQ(spoNames(Data()).GetNameLSC(*chart, false), "active_Heatup");
     (void)heater;
 }
 
@@ -199,11 +199,11 @@ TEST_F(NamesTest, LoopCountersByNumberByVariableAndNone)
     const auto ask = loop(QStringLiteral("?"));
     const auto unknown = loop(QStringLiteral("M"));
     Scope({chart});
-    EXPECT_EQ(spoNames::GetNameLoopVariable(*three), QStringLiteral("loop_Loops_%1").arg(three->ID()));
-    EXPECT_EQ(spoNames::GetNameLoopVariable(*byVariable), "N");
-    EXPECT_EQ(spoNames::GetNameLoopVariable(*star), "");
-    EXPECT_EQ(spoNames::GetNameLoopVariable(*ask), "");
-    EXPECT_EQ(spoNames::GetNameLoopVariable(*unknown), "");
+    EXPECT_EQ(spoNames(Data()).GetNameLoopVariable(*three), QStringLiteral("loop_Loops_%1").arg(three->ID()));
+    EXPECT_EQ(spoNames(Data()).GetNameLoopVariable(*byVariable), "N");
+    EXPECT_EQ(spoNames(Data()).GetNameLoopVariable(*star), "");
+    EXPECT_EQ(spoNames(Data()).GetNameLoopVariable(*ask), "");
+    EXPECT_EQ(spoNames(Data()).GetNameLoopVariable(*unknown), "");
 }
 
 } // namespace

@@ -31,7 +31,7 @@ TEST_F(QueriesTest, TheSmallestParameterList)
 {
     auto chart = Existential(1, QStringLiteral("A"), {"ID1001"}, nullptr);
     Scope({chart});
-    EXPECT_EQ(utlMCUtils().GetParameters(), "active_A, loc_Oven_A");
+    EXPECT_EQ(utlMCUtils().GetParameters(Data()), "active_A, loc_Oven_A");
 }
 
 TEST_F(QueriesTest, TheParameterListNamesEveryItemInItsPlace)
@@ -71,13 +71,13 @@ TEST_F(QueriesTest, TheParameterListNamesEveryItemInItsPlace)
     QStringList expected{"active_First",    "active_First_pre", "violated_First_pre", "loc_User_First",
                          "loc_User_First_pre", "loc_Oven_First",   "loc_Oven_First_pre", "active_Second",
                          "loc_User_Second", "loc_Oven_Second",  "loc_Heaterbig_Second", "loc_Clock_Second"};
-    const QStringList events = spoMessages::GetEventNames(nullptr, true);
+    const QStringList events = spoMessages(Data()).GetEventNames(nullptr, true);
     ASSERT_EQ(events.last(), spoNames::TickEvent());
     for (const QString& event : events)
         expected << QStringLiteral("next_") + event;
     expected << "Oven_Power" << "X" << "X_bound" << QStringLiteral("loop_First_%1").arg(fixed->ID()) << "N"
              << "Time" << "T_Second" << "Heaterbig_Second" << "Heaterbig_Second_bound";
-    EXPECT_EQ(utlMCUtils().GetParameters(), expected.join(QStringLiteral(", ")));
+    EXPECT_EQ(utlMCUtils().GetParameters(Data()), expected.join(QStringLiteral(", ")));
 }
 
 TEST_F(QueriesTest, PropertiesInUseAreTestedByConditionsOrStoredByAssignments)
@@ -97,14 +97,14 @@ TEST_F(QueriesTest, PropertiesInUseAreTestedByConditionsOrStoredByAssignments)
         store->SetAppProperty(m_oven->GetPropertyByID(2));
     });
     Scope({chart});
-    EXPECT_TRUE(utlMCUtils::PropUsedInSpec(*m_oven, *m_oven->GetPropertyByID(1)));
-    EXPECT_TRUE(utlMCUtils::PropUsedInSpec(*m_oven, *m_oven->GetPropertyByID(2)));
-    EXPECT_FALSE(utlMCUtils::PropUsedInSpec(*m_lamp, *m_lamp->GetPropertyByID(1)));
+    EXPECT_TRUE(utlMCUtils::PropUsedInSpec(Data(), *m_oven, *m_oven->GetPropertyByID(1)));
+    EXPECT_TRUE(utlMCUtils::PropUsedInSpec(Data(), *m_oven, *m_oven->GetPropertyByID(2)));
+    EXPECT_FALSE(utlMCUtils::PropUsedInSpec(Data(), *m_lamp, *m_lamp->GetPropertyByID(1)));
     // Objects in use: those with a concrete instance.
-    EXPECT_TRUE(utlMCUtils::ObjUsedInSpec(*m_oven));
-    EXPECT_FALSE(utlMCUtils::ObjUsedInSpec(*m_h1));
+    EXPECT_TRUE(utlMCUtils::ObjUsedInSpec(Data(), *m_oven));
+    EXPECT_FALSE(utlMCUtils::ObjUsedInSpec(Data(), *m_h1));
     Of(*chart, "ID1002")->SetSymbolic(true);
-    EXPECT_FALSE(utlMCUtils::ObjUsedInSpec(*m_lamp));
+    EXPECT_FALSE(utlMCUtils::ObjUsedInSpec(Data(), *m_lamp));
 }
 
 TEST_F(QueriesTest, TypeDomainsKeepRepeatsAndUnavailableValuesAreWrittenAsNA)
@@ -116,8 +116,8 @@ TEST_F(QueriesTest, TypeDomainsKeepRepeatsAndUnavailableValuesAreWrittenAsNA)
         Set(c, "ID0001", "ID1001", 1, QStringLiteral("9"));
     });
     Scope({chart});
-    EXPECT_EQ(utlMCUtils::TypeDomainValues(*m_exactType), "5, 5");
-    EXPECT_EQ(utlMCUtils::TypeDomainValues(*m_symType), "9");
+    EXPECT_EQ(utlMCUtils::TypeDomainValues(Data(), *m_exactType), "5, 5");
+    EXPECT_EQ(utlMCUtils::TypeDomainValues(Data(), *m_symType), "9");
     EXPECT_EQ(utlMCUtils::GetPropertyValue(QStringLiteral("N/A")), "N_A");
     EXPECT_EQ(utlMCUtils::GetPropertyValue(QStringLiteral("n/a")), "n/a");
     EXPECT_EQ(utlMCUtils::GetPropertyValue(QStringLiteral("7")), "7");
@@ -126,9 +126,9 @@ TEST_F(QueriesTest, TypeDomainsKeepRepeatsAndUnavailableValuesAreWrittenAsNA)
 TEST_F(QueriesTest, FormulasOverTheChartsInScope)
 {
     Scope({});
-    EXPECT_EQ(spoFormula::ActiveChartsFormula(), "");
-    EXPECT_EQ(spoFormula::PrechartsFormula(), "");
-    EXPECT_EQ(spoFormula::SumActiveUniversalChartsFormula(), "");
+    EXPECT_EQ(spoFormula(Data()).ActiveChartsFormula(), "");
+    EXPECT_EQ(spoFormula(Data()).PrechartsFormula(), "");
+    EXPECT_EQ(spoFormula(Data()).SumActiveUniversalChartsFormula(), "");
     auto a = Universal(1, QStringLiteral("A"), {"ID0001", "ID1001"},
                        [&](repLSC& c) {
                            Set(c, "ID0001", "ID1001", 2, QStringLiteral("On"));
@@ -140,10 +140,10 @@ TEST_F(QueriesTest, FormulasOverTheChartsInScope)
     auto e = Existential(3, QStringLiteral("E"), {"ID1001"},
                          [&](repLSC& c) { AssignAt(c, Var(), nullptr, {Of(c, "ID1001")}); });
     Scope({a, b, e});
-    EXPECT_EQ(spoFormula::ActiveChartsFormula(), "active_A = 1 | active_B = 1 | active_E = 1 ");
+    EXPECT_EQ(spoFormula(Data()).ActiveChartsFormula(), "active_A = 1 | active_B = 1 | active_E = 1 ");
     // The User's prechart assignment stands at place 1.
-    EXPECT_EQ(spoFormula::PrechartsFormula(), "| loc_User_A_pre = 1");
-    EXPECT_EQ(spoFormula::SumActiveUniversalChartsFormula(), "active_A + active_B");
+    EXPECT_EQ(spoFormula(Data()).PrechartsFormula(), "| loc_User_A_pre = 1");
+    EXPECT_EQ(spoFormula(Data()).SumActiveUniversalChartsFormula(), "active_A + active_B");
 }
 
 TEST_F(QueriesTest, TheQueryObjectMakesItsProgressDialogWhenFirstAskedAndEndsItWhenReleased)
@@ -164,7 +164,7 @@ TEST_F(QueriesTest, TheQueryObjectMakesItsProgressDialogWhenFirstAskedAndEndsItW
     {
         // A lookup for one event of a run asks for no dialog: none is made.
         utlMCUtils lookup;
-        EXPECT_EQ(lookup.GetMessageByEventName(QStringLiteral("x")), nullptr);
+        EXPECT_EQ(lookup.GetMessageByEventName(Data(), QStringLiteral("x")), nullptr);
     }
     EXPECT_EQ(made, 0);
     {

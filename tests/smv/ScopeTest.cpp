@@ -2,11 +2,13 @@
 // their precharts, the universal charts that become relevant (through
 // symbolic instances, empty precharts, messages the scope can send, or a
 // chart appended later in the same pass), the satisfy scope, the scope
-// after a satisfying run, and scopes as objects of their own.
+// after a satisfying run, and scopes as objects of their own, handed to the
+// routines side by side.
 #include "SmvTestSupport.h"
 
 #include "smv/spoCharts.h"
 #include "smv/spoMessages.h"
+#include "smv/spoNames.h"
 #include "smv/utlMCUtils.h"
 
 namespace korrin::test {
@@ -63,19 +65,19 @@ TEST_F(ScopeTest, AScopeStoresSlotsAndCountsApartAndGrowsPastAHundred)
     EXPECT_EQ(data.Charts(), 0);
     EXPECT_EQ(data.EventNames(), 0);
     EXPECT_EQ(data.Chart(1), nullptr);
-    // Scopes are objects of their own: one opened over this one sees none
-    // of its charts, and this one is open again when that one closes.
+    // Scopes are objects of their own: routines handed another scope see
+    // none of this one's charts, and those handed this one still see it.
     data.AddChart(chart, 1);
     data.SetCharts(1);
     {
         spoData other;
-        const spoScope::Open open(other);
-        EXPECT_EQ(&Data(), &other);
-        EXPECT_EQ(spoScope::Charts(), 0);
-        EXPECT_EQ(spoScope::Chart(1), nullptr);
+        EXPECT_EQ(spoScope(other).Charts(), 0);
+        EXPECT_EQ(spoScope(other).Chart(1), nullptr);
+        EXPECT_EQ(spoCharts(other).GetChartByID(chart->ID()), nullptr);
+        EXPECT_EQ(spoNames(other).GetNameLSC(*chart, false), "active_R");
     }
-    EXPECT_EQ(&Data(), &data);
-    EXPECT_EQ(spoScope::Chart(1), chart);
+    EXPECT_EQ(spoScope(data).Chart(1), chart);
+    EXPECT_EQ(spoCharts(data).GetChartByID(chart->ID()), chart);
 }
 
 TEST_F(ScopeTest, RunningCopiesPastTheirPrechartsEnterInCopyOrderAndTheClosureAddsTheRelevantCharts)
@@ -94,7 +96,7 @@ TEST_F(ScopeTest, RunningCopiesPastTheirPrechartsEnterInCopyOrderAndTheClosureAd
     Running(*heat, true);
     Running(*heat, true);
     Running(*waiting, false);
-    EXPECT_EQ(spoCharts::FindPlayoutCharts(), 3);
+    EXPECT_EQ(spoCharts(Data()).FindPlayoutCharts(), 3);
     // Follow answers Heat's Red; Unrelated waits for a Temp that nobody
     // sends; Heat runs as copies already; Waiting's own copy stays out,
     // and its universal chart waits for the User to set the Lamp.
@@ -106,8 +108,8 @@ TEST_F(ScopeTest, RunningCopiesPastTheirPrechartsEnterInCopyOrderAndTheClosureAd
     // specification's.
     EXPECT_NE(Data().Chart(3), follow);
     // GetChartByID finds a chart in scope by its own ID.
-    EXPECT_EQ(spoCharts::GetChartByID(Data().Chart(2)->ID()), Data().Chart(2));
-    EXPECT_EQ(utlMCUtils::GetChartByID(follow->ID()), nullptr);
+    EXPECT_EQ(spoCharts(Data()).GetChartByID(Data().Chart(2)->ID()), Data().Chart(2));
+    EXPECT_EQ(utlMCUtils::GetChartByID(Data(), follow->ID()), nullptr);
     // The lookups after a super-step check keep this scope.
     EXPECT_EQ(utlMCUtils::FindCopyCharts(), 3);
     EXPECT_EQ(Data().Charts(), 3);
@@ -127,7 +129,7 @@ TEST_F(ScopeTest, AUniversalChartWhoseCopyIsStillInItsPrechartCanJoinByRelevance
     Running(*again, false);
     // The first pass appends Follow (Again is not yet relevant: it comes
     // before Follow); the second appends Again; the third appends nothing.
-    EXPECT_EQ(spoCharts::FindPlayoutCharts(), 3);
+    EXPECT_EQ(spoCharts(Data()).FindPlayoutCharts(), 3);
     EXPECT_EQ(ScopeNames(), (QStringList{"Heat", "Follow", "Again"}));
     EXPECT_EQ(Data().Chart(3)->OrigID(), again->ID());
     EXPECT_NE(Data().Chart(3), Registry().Copy(2)->LSC());
@@ -147,14 +149,14 @@ TEST_F(ScopeTest, SymbolicInstancesAndEmptyPrechartsMakeAChartRelevant)
         Participate(chart);
     // No copy past its prechart: nothing, and no closure.
     Running(*heat, false);
-    EXPECT_EQ(spoCharts::FindPlayoutCharts(), 0);
+    EXPECT_EQ(spoCharts(Data()).FindPlayoutCharts(), 0);
     EXPECT_EQ(Data().Charts(), 0);
     Running(*heat, true);
     Data().Init();
-    EXPECT_EQ(spoCharts::FindPlayoutCharts(), 3);
+    EXPECT_EQ(spoCharts(Data()).FindPlayoutCharts(), 3);
     EXPECT_EQ(ScopeNames(), (QStringList{"Heat", "Any heater", "Always"}));
-    EXPECT_TRUE(spoCharts::ChartRelevant(*empty));
-    EXPECT_FALSE(spoCharts::ChartRelevant(*unrelated));
+    EXPECT_TRUE(spoCharts(Data()).ChartRelevant(*empty));
+    EXPECT_FALSE(spoCharts(Data()).ChartRelevant(*unrelated));
 }
 
 TEST_F(ScopeTest, TheSatisfyScopeIsTheChosenChartClosed)
@@ -166,11 +168,11 @@ TEST_F(ScopeTest, TheSatisfyScopeIsTheChosenChartClosed)
     auto follow = Follower(2, QStringLiteral("Follow"), QStringLiteral("Red"), QStringLiteral("Off"));
     auto unrelated = Unrelated(3);
     Participate(unrelated);
-    spoCharts::FindSatisfyExistentialCharts(warm);
+    spoCharts(Data()).FindSatisfyExistentialCharts(warm);
     EXPECT_EQ(ScopeNames(), QStringList{"Warm up"});
     Participate(follow);
     Data().Init();
-    spoCharts::FindSatisfyExistentialCharts(warm);
+    spoCharts(Data()).FindSatisfyExistentialCharts(warm);
     EXPECT_EQ(ScopeNames(), (QStringList{"Warm up", "Follow"}));
 }
 
@@ -182,12 +184,50 @@ TEST_F(ScopeTest, AfterASatisfyingRunTheScopeIsEveryCopyAndTheTracedChart)
     Participate(heat);
     Running(*heat, false);
     Running(*heat, true);
-    EXPECT_EQ(utlMCUtils::FindExistentialAndCopyCharts(), 2);
+    EXPECT_EQ(utlMCUtils::FindExistentialAndCopyCharts(Data()), 2);
     EXPECT_EQ(ScopeNames(), (QStringList{"Heat", "Heat"}));
     ASSERT_TRUE(Registry().AddRegistLSC(*warm));
-    EXPECT_EQ(utlMCUtils::FindExistentialAndCopyCharts(), 3);
+    EXPECT_EQ(utlMCUtils::FindExistentialAndCopyCharts(Data()), 3);
     EXPECT_EQ(ScopeNames(), (QStringList{"Heat", "Heat", "Warm up"}));
     EXPECT_EQ(Data().Chart(3), Registry().RegistLSC(1));
+}
+
+TEST_F(ScopeTest, ScopesHandedSideBySideAnswerOnlyForTheirOwnCharts)
+{
+    auto heat = Reaction(1, QStringLiteral("Heat"), QStringLiteral("On"), QStringLiteral("Red"));
+    Participate(heat);
+    Running(*heat, true);
+    Running(*heat, true);
+    ASSERT_EQ(spoCharts(Data()).FindPlayoutCharts(), 2);
+    const auto copy1 = Data().Chart(1);
+    const auto copy2 = Data().Chart(2);
+    // A second check's scope: the second copy and a chart of its own.
+    auto warm = Existential(2, QStringLiteral("Warm up"), {"ID0001", "ID1001"},
+                            [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, QStringLiteral("High")); });
+    utlLSCHandler::BindConstants(*warm);
+    spoData other;
+    other.AddChart(copy2, 1);
+    other.AddChart(warm, 2);
+    other.SetCharts(2);
+    // Both translations under way at once, each with its batch open.
+    const spoData::Batch firstBatch(Data());
+    const spoData::Batch otherBatch(other);
+    // The second copy is told apart from the first only where both are.
+    EXPECT_EQ(spoNames(Data()).GetNameLSC(*copy2, false), QStringLiteral("active_Heat_") + copy2->ID());
+    EXPECT_EQ(spoNames(other).GetNameLSC(*copy2, false), QStringLiteral("active_Heat"));
+    EXPECT_EQ(spoCharts(Data()).GetChartByID(copy1->ID()), copy1);
+    EXPECT_EQ(spoCharts(other).GetChartByID(copy1->ID()), nullptr);
+    EXPECT_EQ(spoCharts(other).GetChartByID(warm->ID()), warm);
+    EXPECT_EQ(spoCharts(Data()).GetChartByID(warm->ID()), nullptr);
+    // Each scope's event list comes from its own charts and is kept in it.
+    const QString high = QStringLiteral("Power_High_ID0001_ID1001_s");
+    const QStringList events = spoMessages(other).GetEventNames(nullptr, false);
+    EXPECT_TRUE(events.contains(high));
+    EXPECT_EQ(other.EventNames(), events.size());
+    EXPECT_EQ(Data().EventNames(), 0);
+    EXPECT_FALSE(spoMessages(Data()).GetEventNames(nullptr, false).contains(high));
+    EXPECT_EQ(spoMessages(other).GetMessageByEventName(high), warm->Element(1));
+    EXPECT_EQ(spoMessages(Data()).GetMessageByEventName(high), nullptr);
 }
 
 } // namespace

@@ -115,9 +115,8 @@ TEST_F(SmartPlayOutThroughTheProgramTest, TheChecksFillTheScopeWithTheClosedChar
     // Its event list was made, and every event leads back to its message.
     ASSERT_GT(Scope().EventNames(), 0);
     EXPECT_TRUE(Scope().CachedEventNames().filter(QStringLiteral("_Med_")).isEmpty());
-    const spoScope::Open checked(Scope());
     for (const QString& event : Scope().CachedEventNames())
-        EXPECT_NE(utlMCUtils::GetMessageByEventName(event), nullptr) << event.toStdString();
+        EXPECT_NE(utlMCUtils::GetMessageByEventName(Scope(), event), nullptr) << event.toStdString();
     // The model was written, well formed, with the chart blocks of every
     // object module: the User, the Env and the three panel objects the two
     // charts use.

@@ -2,7 +2,7 @@
 // with Temp and Power, Lamp with State and the method Switch, H1 of the
 // class Heater) with H2 of the same class, property prefixes as messages
 // show them, the specification's symbol table and play-out's chart sources
-// installed, an empty translation scope of the test's own, open for the
+// installed, an empty translation scope of the test's own, handed to the
 // translation's routines, and builders of charts with and
 // without prechart, running copies and scopes.
 #pragma once
@@ -50,18 +50,15 @@ protected:
         m_lamp->GetPropertyByID(1)->SetPrefix(QStringLiteral("State"));
         m_heater->GetPropertyByID(1)->SetPrefix(QStringLiteral("Heat"));
         m_heater->GetPropertyByID(1)->SetAppType(m_symType);
-        m_openScope = std::make_unique<spoScope::Open>(m_scope);
     }
     void TearDown() override
     {
-        m_openScope.reset();
         m_scope.Init();
         PrimitivesFixture::TearDown();
     }
 
-    // The open scope: the test's own unless a translation front has opened
-    // the scope of its check.
-    static spoData& Data() { return spoScope::Data(); }
+    // The test's own scope, handed to the translation's routines.
+    spoData& Data() { return m_scope; }
     static clsRunningCopies& Registry() { return Singletons::Get<mgrExecutionMgr>().RunningCopies(); }
 
     // A universal chart numbered n with a prechart over the given objects'
@@ -150,7 +147,7 @@ protected:
     // The scope holds exactly these charts, in order, with their fixed
     // values bound, as play-out binds them in the copies and clones it
     // hands the translation.
-    static void Scope(const std::vector<std::shared_ptr<repLSC>>& charts)
+    void Scope(const std::vector<std::shared_ptr<repLSC>>& charts)
     {
         Data().Init();
         int i = 0;
@@ -161,7 +158,7 @@ protected:
         Data().SetCharts(i);
     }
     // The names of the charts in scope, in order.
-    static QStringList ScopeNames() { return ScopeNames(Data()); }
+    QStringList ScopeNames() { return ScopeNames(Data()); }
     static QStringList ScopeNames(const spoData& scope)
     {
         QStringList names;
@@ -196,7 +193,6 @@ protected:
 
 private:
     spoData m_scope;
-    std::unique_ptr<spoScope::Open> m_openScope;
 };
 
 } // namespace korrin::test

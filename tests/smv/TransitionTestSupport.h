@@ -65,18 +65,18 @@ protected:
     }
     // The element clauses of the instance's main-chart block: its clauses
     // without the first (inactivity) and the last (keep).
-    static QStringList MainClauses(const repInstance& instance, const repLSC& chart)
+    QStringList MainClauses(const repInstance& instance, const repLSC& chart)
     {
-        const QString block = Written([&] { spoSMVTrans::LocationTransition(instance, chart); });
+        const QString block = Written([&] { spoSMVTrans(Data()).LocationTransition(instance, chart); });
         EXPECT_EQ(MalformedBlocks(block), QStringList()) << block.toStdString();
         const QStringList clauses = Clauses(block);
         return clauses.size() >= 2 ? clauses.mid(1, clauses.size() - 2) : QStringList();
     }
     // The same for the prechart block: without its two first clauses
     // (inactive, violated) and the keep clause.
-    static QStringList PrechartClauses(const repInstance& instance, const repLSC& chart)
+    QStringList PrechartClauses(const repInstance& instance, const repLSC& chart)
     {
-        const QString block = Written([&] { spoSMVTrans::LocationTransitionPrechart(instance, chart); });
+        const QString block = Written([&] { spoSMVTrans(Data()).LocationTransitionPrechart(instance, chart); });
         EXPECT_EQ(MalformedBlocks(block), QStringList()) << block.toStdString();
         const QStringList clauses = Clauses(block);
         return clauses.size() >= 3 ? clauses.mid(2, clauses.size() - 3) : QStringList();

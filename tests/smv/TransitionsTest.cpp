@@ -23,9 +23,9 @@ TEST_F(TransitionsTest, TheUserSendsABoundValueToTheFan)
     auto cool = Plain(1, QStringLiteral("Cool"), {"ID0001", "ID1001"},
                       [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, QStringLiteral("1")); });
     Scope({cool});
-    EXPECT_EQ(spoMessages::GetEventNames(nullptr, false),
+    EXPECT_EQ(spoMessages(Data()).GetEventNames(nullptr, false),
               (QStringList{"Power_1_ID0001_ID1001_s", "Power_1_ID0001_ID1001_r"}));
-    EXPECT_EQ(Written([&] { spoSMVTrans::LocationTransition(*Of(*cool, "ID0001"), *cool); }),
+    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransition(*Of(*cool, "ID0001"), *cool); }),
               "\n"
               "next(loc_User_Cool) := case\n"
               "    active_Cool = 0          : 0;\n"
@@ -48,7 +48,7 @@ TEST_F(TransitionsTest, ALineCoordinatedByTheSynchronousMessageOfThePhone)
     Scope({call});
     const auto phone = Of(*call, "ID1001");
     const auto line = Of(*call, "ID1002");
-    EXPECT_EQ(Written([&] { spoSMVTrans::LocationTransitionCoordinated(*line, *call, phone.get()); }),
+    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionCoordinated(*line, *call, phone.get()); }),
               "\n"
               "next(loc_Line_Call) := case\n"
               "    active_Call = 0          : 0;\n"
@@ -57,11 +57,11 @@ TEST_F(TransitionsTest, ALineCoordinatedByTheSynchronousMessageOfThePhone)
               "esac;\n");
     // Without a chart there is no prechart block; seen from the Line, the
     // Phone sends on its own and keeps its value.
-    EXPECT_EQ(Written([&] { spoSMVTrans::LocationTransitionPrechartCoordinated(*line, *call, phone.get()); }), "");
-    EXPECT_EQ(Written([&] { spoSMVTrans::LocationTransitionCoordinated(*phone, *call, line.get()); }),
+    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionPrechartCoordinated(*line, *call, phone.get()); }), "");
+    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionCoordinated(*phone, *call, line.get()); }),
               "next(loc_Phone_Call) := loc_Phone_Call;\n\n");
     // A module without instance in the chart keeps every instance's value.
-    EXPECT_EQ(Written([&] { spoSMVTrans::LocationTransitionCoordinated(*line, *call, nullptr); }),
+    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionCoordinated(*line, *call, nullptr); }),
               "next(loc_Line_Call) := loc_Line_Call;\n\n");
 }
 
@@ -77,8 +77,8 @@ TEST_F(TransitionsTest, AConditionOverTheOvensTemperature)
                      {Of(c, "ID1001"), Of(c, "ID1002")});
     });
     Scope({bake});
-    EXPECT_EQ(spoSMVTrans::ClauseConditionTransition(*hot), "next(Oven_Temp) >180");
-    EXPECT_EQ(spoSMVTrans::ClauseConditionTransitionLocations(*hot, false), " & loc_Oven_Bake = 2");
+    EXPECT_EQ(spoSMVTrans(Data()).ClauseConditionTransition(*hot), "next(Oven_Temp) >180");
+    EXPECT_EQ(spoSMVTrans(Data()).ClauseConditionTransitionLocations(*hot, false), " & loc_Oven_Bake = 2");
     EXPECT_EQ(MainClauses(*Of(*bake, "ID1001"), *bake).last(), "next(Oven_Temp) >180 & loc_Oven_Bake = 2 : 3;");
     // The Panel takes part without being named: it waits at its own place
     // too, and does not pass the condition from anywhere else.
@@ -100,17 +100,17 @@ TEST_F(TransitionsTest, TheOvensPrechartIsViolatedByItsOtherEvents)
     Scope({bake});
     const auto oven = Of(*bake, "ID1001");
     ASSERT_EQ(oven->Location(3)->LSCElem()->Kind(), LSCKind::Message);
-    EXPECT_EQ(Written([&] { spoSMVTrans::ViolationTransitionPrechart(*m_oven); }),
+    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).ViolationTransitionPrechart(*m_oven); }),
               "next(violated_Bake_pre) := case\n"
               "    loc_Oven_Bake_pre = 0 & (next_Heat_On_ID1001_ID1002_s = 1) : 1;\n"
               "    loc_Oven_Bake_pre = 1 & (next_Door_Closed_ID0001_ID1001_r = 1 | next_Heat_On_ID1001_ID1002_s = 1) : "
               "1;\n"
               "    1 : 0;\n"
               "esac; \n");
-    EXPECT_EQ(spoEvents::ViolatingEvent(QStringLiteral("Heat_On_ID1001_ID1002_s"), *bake, *m_oven),
+    EXPECT_EQ(spoEvents(Data()).ViolatingEvent(QStringLiteral("Heat_On_ID1001_ID1002_s"), *bake, *m_oven),
               "next_Door_Closed_ID0001_ID1001_r = 1");
     // The Heater takes no part in the prechart: its flag keeps its value.
-    EXPECT_EQ(Written([&] { spoSMVTrans::ViolationTransitionPrechart(*m_lamp); }),
+    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).ViolationTransitionPrechart(*m_lamp); }),
               "next(violated_Bake_pre) := violated_Bake_pre;\n\n");
 }
 
@@ -125,7 +125,7 @@ TEST_F(TransitionsTest, TheActivityOfAChartWithPrechartInTheModuleOfATakingPartO
                    Temperature::Cold);
         });
     Scope({bake});
-    EXPECT_EQ(Written([&] { spoSMVTrans::LSCTransition(*m_oven); }),
+    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LSCTransition(*m_oven); }),
               "next(active_Bake_pre) := case\n"
               "    next(active_Bake) = 0 & active_Bake_pre = 0 : 1;\n"
               "    next(loc_User_Bake_pre) = 1 & next(loc_Oven_Bake_pre) = 1 : 0;\n"
@@ -138,7 +138,7 @@ TEST_F(TransitionsTest, TheActivityOfAChartWithPrechartInTheModuleOfATakingPartO
               "    1 : active_Bake ;\n"
               "esac;\n");
     // The Heater H1 is in no chart: both activities keep their values.
-    EXPECT_EQ(Written([&] { spoSMVTrans::LSCTransition(*m_h1); }),
+    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LSCTransition(*m_h1); }),
               "next(active_Bake_pre) := active_Bake_pre;\n\n"
               "next(active_Bake) := active_Bake;\n\n");
 }
@@ -162,10 +162,10 @@ TEST_F(TransitionsTest, FragmentsOfConditionsIfThensAndEnds)
     });
     Scope({chart});
     const auto end = ifThen->ChartEnd();
-    EXPECT_EQ(spoSMVTrans::IfTransition(*ifThen), " & loc_A_C = 1 & loc_B_C = 0");
-    EXPECT_EQ(spoSMVTrans::SubchartTransition(*ifThen), " & loc_A_C = 1 & loc_B_C = 0");
-    EXPECT_EQ(spoSMVTrans::EndIfTransition(*end), "loc_A_C = 4 & loc_B_C = 2");
-    EXPECT_EQ(spoSMVTrans::EndSubchartTransition(*end), "loc_A_C = 4 & loc_B_C = 2");
+    EXPECT_EQ(spoSMVTrans(Data()).IfTransition(*ifThen), " & loc_A_C = 1 & loc_B_C = 0");
+    EXPECT_EQ(spoSMVTrans(Data()).SubchartTransition(*ifThen), " & loc_A_C = 1 & loc_B_C = 0");
+    EXPECT_EQ(spoSMVTrans(Data()).EndIfTransition(*end), "loc_A_C = 4 & loc_B_C = 2");
+    EXPECT_EQ(spoSMVTrans(Data()).EndSubchartTransition(*end), "loc_A_C = 4 & loc_B_C = 2");
 
     // Conditions: (sections, expected next-state text).
     const auto bound = Var(QStringLiteral("5"), QStringLiteral("B"));
@@ -216,11 +216,11 @@ TEST_F(TransitionsTest, FragmentsOfConditionsIfThensAndEnds)
         for (const auto& section : row.sections)
             expression->AddSection(section);
         condition.SetExpression(expression);
-        EXPECT_EQ(spoSMVTrans::ClauseConditionTransition(condition), row.text);
+        EXPECT_EQ(spoSMVTrans(Data()).ClauseConditionTransition(condition), row.text);
         EXPECT_EQ(spoConditions::IsSelectCondition(condition), row.select);
     }
     repCondition empty;
-    EXPECT_EQ(spoSMVTrans::ClauseConditionTransition(empty), "");
+    EXPECT_EQ(spoSMVTrans(Data()).ClauseConditionTransition(empty), "");
     EXPECT_FALSE(spoConditions::IsSelectCondition(empty));
 }
 
@@ -243,7 +243,7 @@ TEST_F(TransitionsTest, BlocksGoToTheOpenTextAndNowhereElse)
     EXPECT_EQ(inner.Text(), "b\n\n");
     EXPECT_EQ(spoModelText::Current(), nullptr);
     // With nothing open the slip is reported, and nothing is kept.
-    spoSMVTrans::LocationTransition(*Of(*chart, "ID1001"), *chart);
+    spoSMVTrans(Data()).LocationTransition(*Of(*chart, "ID1001"), *chart);
     ASSERT_EQ(m_prompts->Records().size(), 1u);
     EXPECT_TRUE(m_prompts->Last().text.contains(QLatin1String("No model text is open")));
 }

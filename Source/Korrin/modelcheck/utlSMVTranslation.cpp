@@ -10,8 +10,8 @@
 namespace korrin {
 
 utlSMVTranslation::utlSMVTranslation()
-    : m_queries(std::make_unique<utlMCUtils>())
-    , m_writer(std::make_unique<utlSMVUtils>(*m_queries))
+    : m_scope(std::make_shared<spoData>())
+    , m_queries(std::make_unique<utlMCUtils>())
 {
 }
 
@@ -24,76 +24,65 @@ IStepsProgress& utlSMVTranslation::StepsProgress()
 
 void utlSMVTranslation::SetScope(std::shared_ptr<spoData> scope)
 {
-    m_scope = std::move(scope);
+    m_scope = scope ? std::move(scope) : std::make_shared<spoData>();
 }
 
 int utlSMVTranslation::FindPlayoutCharts()
 {
-    const spoScope::Open open(m_scope.get());
-    return spoCharts::FindPlayoutCharts();
+    return spoCharts(*m_scope).FindPlayoutCharts();
 }
 
 void utlSMVTranslation::FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& chart)
 {
-    const spoScope::Open open(m_scope.get());
-    spoCharts::FindSatisfyExistentialCharts(chart);
+    spoCharts(*m_scope).FindSatisfyExistentialCharts(chart);
 }
 
 int utlSMVTranslation::FindExistentialAndCopyCharts()
 {
-    const spoScope::Open open(m_scope.get());
-    return utlMCUtils::FindExistentialAndCopyCharts();
+    return utlMCUtils::FindExistentialAndCopyCharts(*m_scope);
 }
 
 QString utlSMVTranslation::SaveSpecAsSMV(const QString& fileName, int analysis, bool simulation)
 {
-    const spoScope::Open open(m_scope.get());
-    const QString error = m_writer->SaveSpecAsSMV(fileName, analysis, simulation);
-    if (error.isEmpty() && !simulation && spoScope::Charts() > 0)
-        spoSMVTrans::LogPrechartsNeverCompleted();
+    const QString error = utlSMVUtils(*m_scope, *m_queries).SaveSpecAsSMV(fileName, analysis, simulation);
+    if (error.isEmpty() && !simulation && m_scope->Charts() > 0)
+        spoSMVTrans(*m_scope).LogPrechartsNeverCompleted();
     return error;
 }
 
 QString utlSMVTranslation::BuildOrder(const QString& fileName)
 {
-    const spoScope::Open open(m_scope.get());
-    return m_writer->BuildOrder(fileName);
+    return utlSMVUtils(*m_scope, *m_queries).BuildOrder(fileName);
 }
 
 QString utlSMVTranslation::ActiveChartsFormula() const
 {
-    const spoScope::Open open(m_scope.get());
-    return utlSMVUtils::ActiveChartsFormula();
+    return utlSMVUtils(*m_scope, *m_queries).ActiveChartsFormula();
 }
 
 QString utlSMVTranslation::PrechartsFormula() const
 {
-    const spoScope::Open open(m_scope.get());
-    return utlSMVUtils::PrechartsFormula();
+    return utlSMVUtils(*m_scope, *m_queries).PrechartsFormula();
 }
 
 bool utlSMVTranslation::PropUsedInSpec(const IAppObject& object, const repProperty& property) const
 {
-    const spoScope::Open open(m_scope.get());
-    return utlSMVUtils::PropUsedInSpec(object, property);
+    return utlSMVUtils(*m_scope, *m_queries).PropUsedInSpec(object, property);
 }
 
 QString utlSMVTranslation::GetNameProperty(const repProperty& property, const QString& objectName) const
 {
-    const spoScope::Open open(m_scope.get());
     return utlSMVUtils::GetNameProperty(property, objectName);
 }
 
 QStringList utlSMVTranslation::EventNames() const
 {
-    const spoScope::Open open(m_scope.get());
-    return spoMessages::GetEventNames(nullptr, true);
+    return spoMessages(*m_scope).GetEventNames(nullptr, true);
 }
 
 std::shared_ptr<repMessage> utlSMVTranslation::GetMessageByEventName(const QString& eventName) const
 {
-    const spoScope::Open open(m_scope.get());
-    return utlMCUtils::GetMessageByEventName(eventName);
+    return utlMCUtils::GetMessageByEventName(*m_scope, eventName);
 }
 
 } // namespace korrin

@@ -5,10 +5,11 @@
 // for and ended when the front is released.
 //
 // The front holds the scope of its driver's check (spoData), the one the
-// driver makes for each check (SetScope), and opens it for the
-// translation's routines around every request, so the model-check manager
+// driver makes for each check (SetScope), and hands it to the
+// translation's routines at every request, so the model-check manager
 // reads the same scope through the driver when it plays the run. A front
-// that was handed no scope works on the scope its caller opened.
+// that was handed no scope works on an empty scope of its own. The model
+// writer is made for each request with the scope it writes.
 #pragma once
 
 #include "ISMVTranslation.h"
@@ -19,7 +20,6 @@ namespace korrin {
 
 class spoData;
 class utlMCUtils;
-class utlSMVUtils;
 
 class utlSMVTranslation : public ISMVTranslation {
 public:
@@ -51,7 +51,6 @@ public:
 private:
     std::shared_ptr<spoData> m_scope;
     std::unique_ptr<utlMCUtils> m_queries;
-    std::unique_ptr<utlSMVUtils> m_writer;
 };
 
 } // namespace korrin

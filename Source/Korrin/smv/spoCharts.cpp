@@ -25,7 +25,7 @@ bool sideMissing(const repLSC& chart, const std::shared_ptr<repInstance>& side, 
 
 void spoCharts::appendChart(const std::shared_ptr<repLSC>& chart)
 {
-    spoData& data = spoScope::Data();
+    spoData& data = Scope();
     const int index = data.Charts() + 1;
     data.AddChart(chart, index);
     data.SetCharts(index);
@@ -33,7 +33,7 @@ void spoCharts::appendChart(const std::shared_ptr<repLSC>& chart)
 
 int spoCharts::FindPlayoutCharts()
 {
-    spoData& data = spoScope::Data();
+    spoData& data = Scope();
     data.SetCharts(0);
     const IPlayoutView& playout = PlayoutViews::Current();
     for (int i = 1; i <= playout.Copies(); ++i) {
@@ -49,7 +49,7 @@ int spoCharts::FindPlayoutCharts()
 
 void spoCharts::FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& existential)
 {
-    spoData& data = spoScope::Data();
+    spoData& data = Scope();
     data.SetCharts(0);
     if (!existential)
         return;
@@ -59,7 +59,7 @@ void spoCharts::FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& exis
 
 int spoCharts::FindExistentialAndCopyCharts()
 {
-    spoData& data = spoScope::Data();
+    spoData& data = Scope();
     data.SetCharts(0);
     const IPlayoutView& playout = PlayoutViews::Current();
     for (int i = 1; i <= playout.Copies(); ++i) {
@@ -91,7 +91,7 @@ void spoCharts::closeUnderRelevance()
 
 std::shared_ptr<repLSC> spoCharts::GetChartByID(const QString& id)
 {
-    if (const auto* charts = spoScope::Data().BatchChartsByID())
+    if (const auto* charts = Scope().BatchChartsByID())
         return charts->value(id);
     for (int i = Charts(); i >= 1; --i) {
         if (const auto chart = Chart(i); chart && chart->ID() == id)

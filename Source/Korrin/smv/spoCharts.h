@@ -11,8 +11,9 @@
 // pass appends nothing; a pass appends a chart when no chart in scope stems
 // from the same specification chart and the chart is relevant to the scope
 // as it stands then (ChartRelevant). It reads play-out's copies, chart
-// lists and start search through play-out's view (IPlayoutView). No state;
-// every member is static.
+// lists and start search through play-out's view (IPlayoutView). Made
+// with the scope it fills (spoScope), as in spoCharts(scope).
+// FindPlayoutCharts(); it holds nothing else.
 #pragma once
 
 #include "spoData.h"
@@ -27,26 +28,28 @@ class repLSC;
 
 class spoCharts : public spoScope {
 public:
+    using spoScope::spoScope;
+
     // Returns the number of charts in scope; 0 (no closure) when no running
     // copy has left its prechart.
-    static int FindPlayoutCharts();
-    static void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& existential);
-    static int FindExistentialAndCopyCharts();
+    int FindPlayoutCharts();
+    void FindSatisfyExistentialCharts(const std::shared_ptr<repLSC>& existential);
+    int FindExistentialAndCopyCharts();
 
     // The chart in scope with that ID (the last in scope order when several
     // have it); null when none.
-    static std::shared_ptr<repLSC> GetChartByID(const QString& id);
+    std::shared_ptr<repLSC> GetChartByID(const QString& id);
 
     // Relevance: a chart is relevant when one of its instances is symbolic,
     // when its prechart holds no message, or when every message of its
     // prechart (one per message name) unifies with some message that a
     // chart in scope can send, searched from that chart's start.
-    static bool ChartRelevant(const repLSC& chart);
+    bool ChartRelevant(const repLSC& chart);
 
 private:
-    static std::shared_ptr<repLSC> GetChartByOrigID(const QString& origID);
-    static void appendChart(const std::shared_ptr<repLSC>& chart);
-    static void closeUnderRelevance();
+    std::shared_ptr<repLSC> GetChartByOrigID(const QString& origID);
+    void appendChart(const std::shared_ptr<repLSC>& chart);
+    void closeUnderRelevance();
 };
 
 } // namespace korrin

@@ -82,7 +82,7 @@ QString spoClasses::ClassVariableDomain(const repClass& cls)
 
 std::vector<std::pair<QString, QString>> spoClasses::ObjectPairs(const repMessage& message)
 {
-    const auto side = [](const std::shared_ptr<repInstance>& instance) {
+    const auto side = [this](const std::shared_ptr<repInstance>& instance) {
         if (!instance)
             return QStringList{QString()};
         if (const auto cls = instance->ObjectClass(); instance->Symbolic() && cls)
@@ -131,14 +131,14 @@ QString spoClasses::ClassBindCondition(const repInstance& instance, const IAppOb
     // those found for its message and for the instance's earlier prechart
     // messages, each once.
     spoMessageList concrete;
-    const QString location = spoNames::GetNameLOC(instance, true);
+    const QString location = spoNames(Scope()).GetNameLOC(instance, true);
     const int marker = spoLocations::GetFirstMain(instance);
     for (int order = 1; order < marker; ++order) {
         const auto at = instance.Location(order);
         const auto message = std::dynamic_pointer_cast<repMessage>(at ? at->LSCElem() : nullptr);
         if (!message)
             continue;
-        spoMessages::GetConcreteMessages(*message, concrete);
+        spoMessages(Scope()).GetConcreteMessages(*message, concrete);
         clauses += spoVars::BindingClause(location, spoLocations::GetLocationPlace(*message, instance), concrete);
     }
     return clauses;
@@ -156,7 +156,7 @@ std::vector<spoClasses::ClassVariable> spoClasses::GetClassVariables()
             const auto instance = chart->Instance(i);
             if (!instance || !instance->Symbolic())
                 continue;
-            const QString name = spoNames::GetNameClassVar(*instance);
+            const QString name = spoNames(Scope()).GetNameClassVar(*instance);
             if (ofChart.contains(name)) {
                 const auto cls = instance->ObjectClass();
                 throw spoRefusal(QStringLiteral("The chart \"%1\" has two symbolic instances of the class \"%2\": "

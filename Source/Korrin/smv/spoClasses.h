@@ -11,7 +11,8 @@
 // side is its own object. The event list, the event locations and the
 // model's transitions all pair objects this way.
 //
-// No state; every member is static.
+// Made with the scope it reads (spoScope); it holds nothing else. Routines
+// that read no scope are static.
 #pragma once
 
 #include "spoData.h"
@@ -32,6 +33,8 @@ class repMessage;
 
 class spoClasses : public spoScope {
 public:
+    using spoScope::spoScope;
+
     // A class variable of the scope: the symbolic instance and its name.
     struct ClassVariable {
         std::shared_ptr<repInstance> instance;
@@ -41,21 +44,21 @@ public:
     // The message's sender or receiver exists and is symbolic; false for
     // null.
     static bool ClassMessage(const repMessage* message);
-    static void GetClassMessages(spoMessageList& messages);
+    void GetClassMessages(spoMessageList& messages);
     // The cleaned names of the class's objects known to the scope, each
     // name once.
-    static QStringList GetInstancesOfClass(const repClass& cls);
+    QStringList GetInstancesOfClass(const repClass& cls);
     // Their repository IDs, each once.
-    static QStringList GetIDInstancesOfClass(const repClass& cls);
+    QStringList GetIDInstancesOfClass(const repClass& cls);
     // "{" the names joined by ", " "};"
-    static QString ClassVariableDomain(const repClass& cls);
+    QString ClassVariableDomain(const repClass& cls);
     // The (sender, receiver) object IDs the message stands for.
-    static std::vector<std::pair<QString, QString>> ObjectPairs(const repMessage& message);
+    std::vector<std::pair<QString, QString>> ObjectPairs(const repMessage& message);
 
     // Whether the symbolic instance can be bound to the object: an object
     // of its class, or of a class whose instance is coordinated with the
     // object's instance in some chart in scope.
-    static bool ClassBindPossible(const repInstance& instance, const IAppObject& object);
+    bool ClassBindPossible(const repInstance& instance, const IAppObject& object);
     // The case clauses under which the symbolic instance becomes bound: for
     // each of its prechart messages, its prechart location at the message's
     // place and the next event being one of the concrete events that can
@@ -63,16 +66,16 @@ public:
     // instance. "0 : 1;" when the instance is in no prechart. A message for
     // which no concrete message is known yet gives no clause (nothing could
     // bind the instance there).
-    static QString ClassBindCondition(const repInstance& instance, const IAppObject& object);
+    QString ClassBindCondition(const repInstance& instance, const IAppObject& object);
 
     // The class variables of the scope, chart by chart, instance by
     // instance. Two symbolic instances of one class in one chart would need
     // one variable twice: refused (spoRefusal) with a message naming the
     // chart.
-    static std::vector<ClassVariable> GetClassVariables();
+    std::vector<ClassVariable> GetClassVariables();
 
 private:
-    static QStringList objectsOfClass(const repClass& cls, bool names);
+    QStringList objectsOfClass(const repClass& cls, bool names);
 };
 
 } // namespace korrin

@@ -67,43 +67,6 @@ void spoData::Init()
     scopeChanged();
 }
 
-namespace {
-
-spoData*& openScope()
-{
-    thread_local spoData* scope = nullptr;
-    return scope;
-}
-
-} // namespace
-
-spoScope::Open::Open(spoData* scope) : m_previous(openScope())
-{
-    if (scope)
-        openScope() = scope;
-}
-
-spoScope::Open::~Open()
-{
-    openScope() = m_previous;
-}
-
-bool spoScope::IsOpen()
-{
-    return openScope() != nullptr;
-}
-
-spoData& spoScope::Data()
-{
-    if (spoData* scope = openScope())
-        return *scope;
-    thread_local spoData none;
-    none.Init();
-    return none;
-}
-
-spoData::Batch::Batch() : Batch(spoScope::Data()) {}
-
 spoData::Batch::Batch(spoData& scope) : m_scope(scope)
 {
     ++m_scope.m_batches;

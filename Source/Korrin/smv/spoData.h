@@ -6,9 +6,9 @@
 // the same scope. Nothing of a check outlives its scope object.
 //
 // The routines of the translation (spoCharts, spoNames, spoMessages, ...)
-// read the scope that their caller opened for them (spoScope::Open): the
-// front opens its scope around every request it serves, tests open their
-// own. With no scope open they see an empty one.
+// are handed the scope they read (spoScope): the front hands its check's
+// scope to every routine it calls, tests hand their own. No routine keeps
+// a scope, or anything worked out from one, beyond the call.
 //
 // Storing an item and setting a count are separate operations, as the
 // filling code expects: AddChart and AddEventName write a slot at a given
@@ -81,11 +81,9 @@ public:
     // A chart that is not in scope gets its plain text.
     QString ChartNamePart(const repLSC& chart) const;
 
-    // Keeps what is worked out from `scope` while it lives; the default
-    // form batches the open scope (spoScope::Open).
+    // Keeps what is worked out from `scope` while it lives.
     class Batch {
     public:
-        Batch();
         explicit Batch(spoData& scope);
         ~Batch();
         Batch(const Batch&) = delete;
@@ -149,36 +147,25 @@ private:
     mutable QHash<const repVariable*, spoKeyedList<std::shared_ptr<repVariable>>> m_variableValues;
 };
 
-// How every class of the translation reaches the scope of the check it
-// works for: the scope its caller opened.
+// The base of the translation's routine classes (spoCharts, spoNames,
+// spoMessages, ...): each is a small object made with the scope of the
+// check it works for, as in spoNames(scope).GetNameLSC(chart, false), and
+// its routines read that scope and no other. The object holds nothing but
+// the reference, so making one for a single call costs nothing; routines
+// that do not read the scope stay static.
 class spoScope {
 public:
-    // Opens `scope` for the translation's routines while the guard lives
-    // (on this thread); the scope open before comes back when it ends. A
-    // null scope leaves the open one open.
-    class Open {
-    public:
-        explicit Open(spoData& scope) : Open(&scope) {}
-        explicit Open(spoData* scope);
-        ~Open();
-        Open(const Open&) = delete;
-        Open& operator=(const Open&) = delete;
+    explicit spoScope(spoData& scope) : m_scope(scope) {}
 
-    private:
-        spoData* m_previous;
-    };
-    // The open scope. With none open: an empty scope, emptied again at
-    // every such request, so that nothing written to it survives.
-    static spoData& Data();
-    static bool IsOpen();
-
-    static int Charts() { return Data().Charts(); }
-    static std::shared_ptr<repLSC> Chart(int index) { return Data().Chart(index); }
+    // The scope the routines work on.
+    spoData& Scope() const { return m_scope; }
+    int Charts() const { return m_scope.Charts(); }
+    std::shared_ptr<repLSC> Chart(int index) const { return m_scope.Chart(index); }
 
     // visit(chart, element) for every element of the charts in scope:
     // charts in scope order, elements in display order.
     template <class Visit>
-    static void ForEachElement(Visit visit)
+    void ForEachElement(Visit visit) const
     {
         for (int c = 1; c <= Charts(); ++c) {
             const auto chart = Chart(c);
@@ -191,7 +178,7 @@ public:
     // visit(chart, instance) for every instance of the charts in scope, in
     // scope and column order.
     template <class Visit>
-    static void ForEachInstance(Visit visit)
+    void ForEachInstance(Visit visit) const
     {
         for (int c = 1; c <= Charts(); ++c) {
             const auto chart = Chart(c);
@@ -201,6 +188,9 @@ public:
             }
         }
     }
+
+private:
+    spoData& m_scope;
 };
 
 } // namespace korrin

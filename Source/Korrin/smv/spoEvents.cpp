@@ -40,7 +40,7 @@ QString spoEvents::ViolatingEvent(const QString& eventName, const repLSC& chart,
     const auto instance = chart.GetInstanceByAppObjID(object.ID());
     if (!instance)
         return QString();
-    const QStringList listed = spoMessages::GetEventNames(nullptr, false);
+    const QStringList listed = spoMessages(Scope()).GetEventNames(nullptr, false);
     const QSet<QString> modelEvents(listed.cbegin(), listed.cend());
     QStringList terms;
     for (int order = 1; order <= instance->Locations(); ++order) {

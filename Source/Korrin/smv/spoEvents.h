@@ -1,5 +1,6 @@
 // The events that an object's instance takes part in within a chart, as the
-// prechart-violation blocks use them. No state; every member is static.
+// prechart-violation blocks use them. Made with the scope it reads
+// (spoScope); it holds nothing else. Routines that read no scope are static.
 #pragma once
 
 #include "spoData.h"
@@ -15,6 +16,8 @@ class repMessage;
 
 class spoEvents : public spoScope {
 public:
+    using spoScope::spoScope;
+
     // Whether the instance has an event of its own in the message: it sends
     // the message, or receives it asynchronously (a synchronous message has
     // only its send event).
@@ -31,7 +34,7 @@ public:
     // the model's events (a message without event, or one whose events go
     // by the values of its variable) is left out: it never happens in the
     // model, and naming it would name a variable the model lacks.
-    static QString ViolatingEvent(const QString& eventName, const repLSC& chart, const IAppObject& object);
+    QString ViolatingEvent(const QString& eventName, const repLSC& chart, const IAppObject& object);
 };
 
 } // namespace korrin

@@ -19,7 +19,7 @@ QString spoFormula::ActiveChartsFormula()
     QStringList terms;
     for (int c = 1; c <= Charts(); ++c) {
         if (const auto chart = Chart(c))
-            terms << spoNames::GetNameLSC(*chart, false) + QStringLiteral(" = 1 ");
+            terms << spoNames(Scope()).GetNameLSC(*chart, false) + QStringLiteral(" = 1 ");
     }
     return terms.join(QStringLiteral("| "));
 }
@@ -41,8 +41,8 @@ QString spoFormula::PrechartsFormula()
                 const auto location = instance->Location(order);
                 const auto element = location ? location->LSCElem() : nullptr;
                 if (element && element->ElemKind() == ElementKind::Assignment)
-                    formula += QStringLiteral("| ") + spoNames::GetNameLOC(*instance, true) + QStringLiteral(" = ") +
-                               QString::number(order - 3);
+                    formula += QStringLiteral("| ") + spoNames(Scope()).GetNameLOC(*instance, true) +
+                               QStringLiteral(" = ") + QString::number(order - 3);
             }
         }
     }
@@ -54,7 +54,7 @@ QString spoFormula::SumActiveUniversalChartsFormula()
     QStringList terms;
     for (int c = 1; c <= Charts(); ++c) {
         if (const auto chart = Chart(c); chart && chart->Mode() == repLSC::kUniversal)
-            terms << spoNames::GetNameLSC(*chart, false);
+            terms << spoNames(Scope()).GetNameLSC(*chart, false);
     }
     return terms.join(QStringLiteral(" + "));
 }

@@ -150,8 +150,8 @@ QStringList spoLocations::EventsAt(const repMessage& message, const QString& dir
     QStringList events;
     if (variable && spoClasses::ClassMessage(&message)) {
         // A bound variable names its events by its own value.
-        const QStringList texts = spoVars::EventValues(message);
-        for (const auto& [from, to] : spoClasses::ObjectPairs(message)) {
+        const QStringList texts = spoVars(Scope()).EventValues(message);
+        for (const auto& [from, to] : spoClasses(Scope()).ObjectPairs(message)) {
             for (const QString& value : texts)
                 events << spoNames::GetNameEvent(message, dir, value, from, to);
         }
@@ -161,7 +161,7 @@ QStringList spoLocations::EventsAt(const repMessage& message, const QString& dir
         return events;
     if (variable && !spoVars::IsBound(message)) {
         spoVariableList values;
-        spoVars::GetVariableValues(*variable, values);
+        spoVars(Scope()).GetVariableValues(*variable, values);
         for (int i = 0; i < values.Count(); ++i)
             events << spoNames::GetNameEvent(message, dir, values.Key(i));
         return events;
@@ -196,7 +196,7 @@ void spoLocations::ForEachEventLocation(
                 visit(event, location);
         }
     };
-    const spoData::Batch batch;
+    const spoData::Batch batch(Scope());
     for (int c = 1; c <= Charts(); ++c) {
         const auto chart = Chart(c);
         if (!chart)
@@ -205,7 +205,7 @@ void spoLocations::ForEachEventLocation(
             scan(*own, false);
         for (int i = 1; i <= chart->Instances(); ++i) {
             const auto symbolic = chart->Instance(i);
-            if (symbolic && symbolic->Symbolic() && spoClasses::ClassBindPossible(*symbolic, object))
+            if (symbolic && symbolic->Symbolic() && spoClasses(Scope()).ClassBindPossible(*symbolic, object))
                 scan(*symbolic, true);
         }
     }

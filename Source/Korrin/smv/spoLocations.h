@@ -14,7 +14,8 @@
 // The first element of each part has place 0; the marker takes the top
 // prechart value and the end the top main value.
 //
-// No state; every member is static.
+// Made with the scope it reads (spoScope); it holds nothing else. Routines
+// that read no scope are static.
 #pragma once
 
 #include "spoData.h"
@@ -38,6 +39,8 @@ class repMessage;
 
 class spoLocations : public spoScope {
 public:
+    using spoScope::spoScope;
+
     // The order of the instance's prechart-end marker; 0 when it has none.
     static int GetFirstMain(const repInstance& instance);
     // 0 for a chart without prechart, else GetFirstMain.
@@ -83,12 +86,12 @@ public:
     // symbolic instance that can be bound to the object contributes the
     // locations whose class message has that event for some object pair
     // and value.
-    static void FindLocations(const QString& eventName, const IAppObject& object,
+    void FindLocations(const QString& eventName, const IAppObject& object,
                               std::vector<std::shared_ptr<repInstLocation>>& locations);
     // visit(event, location) for every event the object takes part in at
     // every location, in the order FindLocations finds them: the locations
     // of every event at once.
-    static void ForEachEventLocation(
+    void ForEachEventLocation(
         const IAppObject& object,
         const std::function<void(const QString&, const std::shared_ptr<repInstLocation>&)>& visit);
 
@@ -99,7 +102,7 @@ public:
     // own for each value of an unbound variable's domain, or its one event
     // when it is bound or has a function term or method call. A message
     // without any of these carries none.
-    static QStringList EventsAt(const repMessage& message, const QString& dir, bool pairsOnly);
+    QStringList EventsAt(const repMessage& message, const QString& dir, bool pairsOnly);
 };
 
 } // namespace korrin

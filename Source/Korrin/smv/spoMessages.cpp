@@ -68,15 +68,16 @@ namespace {
 // carries V and each value x of V's domain, in that order, until visit
 // returns true; then true.
 template <class Visit>
-bool visitSymbolicValues(Visit visit)
+bool visitSymbolicValues(spoData& scope, Visit visit)
 {
+    spoVars vars(scope);
     spoVariableList variables;
-    spoVars::GetVariables(variables);
+    vars.GetVariables(variables);
     for (const auto& variable : variables) {
         spoMessageList carriers;
-        spoMessages::GetSymbolicMessagesByVar(*variable, carriers);
+        spoMessages(scope).GetSymbolicMessagesByVar(*variable, carriers);
         spoVariableList values;
-        spoVars::GetVariableValues(*variable, values);
+        vars.GetVariableValues(*variable, values);
         for (const auto& message : carriers) {
             for (int i = 0; i < values.Count(); ++i) {
                 if (visit(*message, values.Key(i)))
@@ -98,7 +99,7 @@ bool spoMessages::isConcrete(const repMessage& message)
 
 const spoMessageList& spoMessages::concreteMessages(spoMessageList& scratch)
 {
-    const spoData& data = spoScope::Data();
+    const spoData& data = Scope();
     if (const spoMessageList* kept = data.BatchConcreteMessages())
         return *kept;
     collect(scratch, [](const repMessage& m) { return isConcrete(m); });
@@ -143,7 +144,7 @@ void spoMessages::GetFunctionMessages(spoMessageList& messages)
 
 void spoMessages::GetSymbolicMessagesByVar(const repVariable& variable, spoMessageList& messages)
 {
-    const auto chart = spoCharts::GetChartByID(variable.LSCID());
+    const auto chart = spoCharts(Scope()).GetChartByID(variable.LSCID());
     if (!chart)
         return;
     const QString name = variable.Name();
@@ -195,10 +196,10 @@ void spoMessages::appendEvents(QStringList& names, const repMessage& message, co
 
 QStringList spoMessages::GetEventNames(const repLSC* chart, bool withTick)
 {
-    spoData& data = spoScope::Data();
+    spoData& data = Scope();
     if (!chart && data.EventNames() > 0)
         return data.CachedEventNames();
-    const spoData::Batch batch;
+    const spoData::Batch batch(Scope());
 
     QStringList names;
     QSet<QString> listed;
@@ -221,7 +222,7 @@ QStringList spoMessages::GetEventNames(const repLSC* chart, bool withTick)
     }
     // Symbolic messages, one pair of events per value of the variable,
     // unless a concrete message already has that name.
-    visitSymbolicValues([&](const repMessage& m, const QString& value) {
+    visitSymbolicValues(Scope(), [&](const repMessage& m, const QString& value) {
         if (!concrete.Contains(spoNames::GetNameMessage(m, value)) &&
             !listed.contains(spoNames::GetNameEvent(m, spoNames::SendDir(), value)) && belongs(m))
             append(m, value, QString(), QString());
@@ -236,13 +237,13 @@ QStringList spoMessages::GetEventNames(const repLSC* chart, bool withTick)
     }
     // Class messages, per object pair and value.
     spoMessageList classMessages;
-    spoClasses::GetClassMessages(classMessages);
+    spoClasses(Scope()).GetClassMessages(classMessages);
     for (const auto& m : classMessages) {
         const auto variable = m->Variable();
         if (!variable)
             continue;
-        const QStringList texts = spoVars::EventValues(*m);
-        for (const auto& [from, to] : spoClasses::ObjectPairs(*m)) {
+        const QStringList texts = spoVars(Scope()).EventValues(*m);
+        for (const auto& [from, to] : spoClasses(Scope()).ObjectPairs(*m)) {
             for (const QString& value : texts) {
                 if (listed.contains(spoNames::GetNameEvent(*m, spoNames::SendDir(), value, from, to)))
                     continue;
@@ -254,7 +255,7 @@ QStringList spoMessages::GetEventNames(const repLSC* chart, bool withTick)
     // The clock tick.
     if (withTick && !listed.contains(spoNames::TickEvent())) {
         spoTimeVariableList timeVariables;
-        spoTime::GetTimeVariables(timeVariables);
+        spoTime(Scope()).GetTimeVariables(timeVariables);
         if (!timeVariables.empty())
             names << spoNames::TickEvent();
     }
@@ -269,7 +270,7 @@ QStringList spoMessages::GetEventNames(const repLSC* chart, bool withTick)
 
 std::shared_ptr<repMessage> spoMessages::GetMessageByEventName(const QString& eventName)
 {
-    const spoData::Batch batch;
+    const spoData::Batch batch(Scope());
     const auto named = [&eventName](const repMessage& m, const QString& value) {
         return spoNames::GetNameEvent(m, spoNames::SendDir(), value) == eventName ||
                spoNames::GetNameEvent(m, spoNames::ReceiveDir(), value) == eventName;
@@ -281,7 +282,7 @@ std::shared_ptr<repMessage> spoMessages::GetMessageByEventName(const QString& ev
             return m;
     }
     std::shared_ptr<repMessage> symbolic;
-    if (visitSymbolicValues([&](const repMessage& m, const QString& value) {
+    if (visitSymbolicValues(Scope(), [&](const repMessage& m, const QString& value) {
             if (!named(m, value))
                 return false;
             symbolic = std::const_pointer_cast<repMessage>(m.shared_from_this());
@@ -300,7 +301,7 @@ std::shared_ptr<repMessage> spoMessages::GetMessageByEventName(const QString& ev
 
 QString spoMessages::OnlyEvent(const QString& eventName)
 {
-    const spoData& data = spoScope::Data();
+    const spoData& data = Scope();
     if (const QString* kept = data.BatchOnlyEvent(eventName))
         return *kept;
     QStringList terms;

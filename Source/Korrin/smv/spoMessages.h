@@ -19,7 +19,9 @@
 //
 // The event list of the whole scope is cached in spoData by the first
 // request after the scope was emptied; a request for one chart neither
-// reads nor writes the cache. No state; every member is static.
+// reads nor writes the cache. Made with the scope it reads (spoScope), as
+// in spoMessages(scope).GetEventNames(nullptr, true); it holds nothing
+// else. Routines that read no scope are static.
 #pragma once
 
 #include "spoData.h"
@@ -38,23 +40,25 @@ class repVariable;
 
 class spoMessages : public spoScope {
 public:
+    using spoScope::spoScope;
+
     // Adds the message under its name unless the name is present.
     static bool AddMessage(spoMessageList& messages, const std::shared_ptr<repMessage>& message);
 
     // The concrete messages of the scope.
-    static void GetMessages(spoMessageList& messages);
+    void GetMessages(spoMessageList& messages);
     // The messages on the chart's instances before their prechart-end
     // markers, instance by instance.
     static void GetMessagesInPreChart(const repLSC& chart, spoMessageList& messages);
     // The messages marked symbolic.
-    static void GetSymbolicMessages(spoMessageList& messages);
-    static void GetFunctionMessages(spoMessageList& messages);
+    void GetSymbolicMessages(spoMessageList& messages);
+    void GetFunctionMessages(spoMessageList& messages);
     // The messages of the variable's chart (when it is in scope) that carry
     // a variable of the same name, or call a method with a parameter of
     // that name.
-    static void GetSymbolicMessagesByVar(const repVariable& variable, spoMessageList& messages);
+    void GetSymbolicMessagesByVar(const repVariable& variable, spoMessageList& messages);
     // The concrete messages of the scope that can instantiate `message`.
-    static void GetConcreteMessages(const repMessage& message, spoMessageList& messages);
+    void GetConcreteMessages(const repMessage& message, spoMessageList& messages);
     static bool UnificationPossible(const repMessage& concrete, const repMessage& target);
 
     // The event names of the scope (chart null) or of one chart, in the
@@ -62,31 +66,31 @@ public:
     // events per value, the function messages' events, the class messages'
     // events per object pair and value (a bound variable's own value), and
     // the clock tick when `withTick` and a time variable is in use.
-    static QStringList GetEventNames(const repLSC* chart, bool withTick);
+    QStringList GetEventNames(const repLSC* chart, bool withTick);
 
     // The chart message whose event is `eventName`: a concrete message by
     // its send or receive event, then a symbolic message for a value of its
     // variable's domain, then a function message (the last that matches).
     // Null for the clock tick, for events of class messages named with
     // other objects than the message's own, and for unknown names.
-    static std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName);
+    std::shared_ptr<repMessage> GetMessageByEventName(const QString& eventName);
 
     // The condition that no event other than `eventName` happens in the next
     // step: "next_" e " = 0" for every other event e of the whole-scope
     // list, joined by " & "; "1" when there is none.
-    static QString OnlyEvent(const QString& eventName);
+    QString OnlyEvent(const QString& eventName);
 
 private:
     static bool isConcrete(const repMessage& message);
     // The concrete messages of the scope: worked out into `scratch`, or
     // the list the open batch keeps (spoData::Batch).
-    static const spoMessageList& concreteMessages(spoMessageList& scratch);
+    const spoMessageList& concreteMessages(spoMessageList& scratch);
     static void appendEvents(QStringList& names, const repMessage& message, const QString& value,
                              const QString& fromID, const QString& toID);
     // Walks the messages of the charts in scope (display order) and adds
     // those that pass `keep`.
     template <class Keep>
-    static void collect(spoMessageList& messages, Keep keep);
+    void collect(spoMessageList& messages, Keep keep);
 };
 
 } // namespace korrin

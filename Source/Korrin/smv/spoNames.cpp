@@ -36,9 +36,9 @@ QString removeCharacters(QString text, bool withPlus)
     return text;
 }
 
-QString chartPart(const repLSC* chart)
+QString chartPart(const spoData& scope, const repLSC* chart)
 {
-    return chart ? spoScope::Data().ChartNamePart(*chart) : QString();
+    return chart ? scope.ChartNamePart(*chart) : QString();
 }
 
 } // namespace
@@ -55,7 +55,7 @@ QString spoNames::GetMCNameKeepingPlus(const QString& name)
 
 QString spoNames::GetInstName(const repInstance& instance)
 {
-    const spoData& data = spoScope::Data();
+    const spoData& data = Scope();
     if (const QString* kept = data.BatchInstanceName(instance))
         return *kept;
     QString name;
@@ -80,20 +80,20 @@ QString spoNames::GetInstName(const repInstance& instance)
 
 QString spoNames::GetNameLOC(const repInstance& instance, bool pre)
 {
-    return QStringLiteral("loc_") + GetInstName(instance) + QLatin1Char('_') + chartPart(instance.LSC()) +
+    return QStringLiteral("loc_") + GetInstName(instance) + QLatin1Char('_') + chartPart(Scope(), instance.LSC()) +
            (pre ? QStringLiteral("_pre") : QString());
 }
 
 QString spoNames::GetNameLSC(const repLSC& chart, bool pre)
 {
-    return QStringLiteral("active_") + chartPart(&chart) + (pre ? QStringLiteral("_pre") : QString());
+    return QStringLiteral("active_") + chartPart(Scope(), &chart) + (pre ? QStringLiteral("_pre") : QString());
 }
 
 QString spoNames::GetNamePreViolation(const repLSC& chart)
 {
     if (!chart.PreChart())
         return QString();
-    return QStringLiteral("violated_") + chartPart(&chart) + QStringLiteral("_pre");
+    return QStringLiteral("violated_") + chartPart(Scope(), &chart) + QStringLiteral("_pre");
 }
 
 QString spoNames::GetNameProperty(const repProperty& property, const QString& objectName)
@@ -108,7 +108,7 @@ QString spoNames::GetNameLoopVariable(const repSubLSC& loop)
     if (!chart)
         return QString();
     if (loop_count::IsNumber(times))
-        return QStringLiteral("loop_") + chartPart(chart) + QLatin1Char('_') + QString::number(loop.ID());
+        return QStringLiteral("loop_") + chartPart(Scope(), chart) + QLatin1Char('_') + QString::number(loop.ID());
     if (!times.isEmpty() && ChartHooks::Get().SymbolTable().GetVariableByName(*chart, times))
         return times;
     return QString();
@@ -126,8 +126,8 @@ QString spoNames::GetObjectName(const IAppObject& object)
 
 QString spoNames::GetNameTimeVar(const repVariable& variable)
 {
-    const auto chart = spoCharts::GetChartByID(variable.LSCID());
-    return GetMCName(variable.Name()) + QLatin1Char('_') + chartPart(chart.get());
+    const auto chart = spoCharts(Scope()).GetChartByID(variable.LSCID());
+    return GetMCName(variable.Name()) + QLatin1Char('_') + chartPart(Scope(), chart.get());
 }
 
 QString spoNames::GetNameClassVar(const repInstance& symbolic)
@@ -139,7 +139,7 @@ QString spoNames::GetNameClassVar(const repInstance& symbolic)
         return name;
     // The chart's own text, and the ID that tells a later namesake apart.
     const QString plain = GetMCName(chart->Name());
-    return name + GetMCNameKeepingPlus(chart->Name()) + chartPart(chart).mid(plain.size());
+    return name + GetMCNameKeepingPlus(chart->Name()) + chartPart(Scope(), chart).mid(plain.size());
 }
 
 QString spoNames::GetNameMessage(const repMessage& message, const QString& value, const QString& fromID,

@@ -10,7 +10,10 @@
 // text are told apart by the chart ID of the later one. Event names carry
 // no chart name.
 //
-// No state; every member is static.
+// Made with the scope whose charts it names (spoScope), as in
+// spoNames(scope).GetNameLSC(chart, false); it holds nothing else. The
+// names that need no chart part (messages, events, properties, objects)
+// are static.
 #pragma once
 
 #include "spoData.h"
@@ -29,6 +32,8 @@ class repVariable;
 
 class spoNames : public spoScope {
 public:
+    using spoScope::spoScope;
+
     // The event of a clock tick.
     static QString TickEvent() { return QStringLiteral("_Tick_ID0003_ID0003_s"); }
     // The direction of a send event; any other direction text names the
@@ -43,13 +48,13 @@ public:
 
     // The class name of a symbolic instance; "User", "ENV" or "Clock" for
     // the fixed objects; else the object's name. Cleaned.
-    static QString GetInstName(const repInstance& instance);
+    QString GetInstName(const repInstance& instance);
     // "loc_" instance "_" chart, with "_pre" for the prechart variable.
-    static QString GetNameLOC(const repInstance& instance, bool pre);
+    QString GetNameLOC(const repInstance& instance, bool pre);
     // "active_" chart, with "_pre" for the prechart's activity.
-    static QString GetNameLSC(const repLSC& chart, bool pre);
+    QString GetNameLSC(const repLSC& chart, bool pre);
     // "violated_" chart "_pre"; empty for a chart without prechart.
-    static QString GetNamePreViolation(const repLSC& chart);
+    QString GetNamePreViolation(const repLSC& chart);
     // Object name "_" property name, each cleaned.
     static QString GetNameProperty(const repProperty& property, const QString& objectName);
     // The counter of a loop: a loop counted by a variable of its chart
@@ -57,16 +62,16 @@ public:
     // number k (every plain subchart counts 1) has its own counter
     // "loop_" chart "_" loop ID, ranging 0 .. k. A loop counted "*" or "?",
     // or by a name that is no variable of the chart, has none: empty.
-    static QString GetNameLoopVariable(const repSubLSC& loop);
+    QString GetNameLoopVariable(const repSubLSC& loop);
     // The object's module: its cleaned name and "_C".
     static QString GetVarName_Class(const IAppObject& object);
     static QString GetObjectName(const IAppObject& object);
     // Variable name "_" the chart in scope that owns it.
-    static QString GetNameTimeVar(const repVariable& variable);
+    QString GetNameTimeVar(const repVariable& variable);
     // The class variable of a symbolic instance: the class name and the
     // chart part, joined by "_", both cleaned of ".", "(", ")" and blanks
     // (GetMCName of utlMCUtils, which keeps "+"); add "_bound" for its flag.
-    static QString GetNameClassVar(const repInstance& symbolic);
+    QString GetNameClassVar(const repInstance& symbolic);
 
     // The message name. Value, FromID and ToID are optional: an empty
     // FromID or ToID stands for the sender's or receiver's object.

@@ -111,9 +111,9 @@ int spoSMVTrans::leaveTarget(const std::shared_ptr<repSubLSC>& owner, const repI
 void spoSMVTrans::LocationTransition(const repInstance& instance, const repLSC& chart)
 {
     using namespace main_text;
-    const QString location = spoNames::GetNameLOC(instance, false);
+    const QString location = spoNames(Scope()).GetNameLOC(instance, false);
     QStringList lines{QString(), kNextOpen + location + kCaseOpen,
-                      spoModelText::Clause(spoNames::GetNameLSC(chart, false) + kInactive)};
+                      spoModelText::Clause(spoNames(Scope()).GetNameLSC(chart, false) + kInactive)};
     QStringList clauses;
     const int base = mainBase(instance, chart);
     const int marker = spoLocations::GetFirstMain(instance);
@@ -170,7 +170,7 @@ QString spoSMVTrans::unboundVariableText(const repMessage& message, const QStrin
     QString text = kBoundOpen + variable + kBoundNow + variable + kBoundBefore + kValuesOpen;
     spoVariableList values;
     if (const auto own = message.Variable())
-        spoVars::GetVariableValues(*own, values);
+        spoVars(Scope()).GetVariableValues(*own, values);
     QString alternatives;
     for (int i = 0; i < values.Count(); ++i) {
         const QString& value = values.Key(i);
@@ -189,7 +189,7 @@ void spoSMVTrans::messageClause(QStringList& clauses, const repMessage& message,
     const auto variable = message.Variable();
     const bool bound = variable && spoVars::IsBound(message);
     const bool sending = (from && from->IDText() == instance.IDText()) || message.IsSynchronous();
-    QString guard = spoNames::GetNameLOC(instance, false) + kIs + QString::number(k) + kBlank;
+    QString guard = spoNames(Scope()).GetNameLOC(instance, false) + kIs + QString::number(k) + kBlank;
     if (sending) {
         const QString event = spoNames::GetNameEvent(message, spoNames::SendDir());
         // X: an event of the User or the environment happens only while no
@@ -199,9 +199,9 @@ void spoSMVTrans::messageClause(QStringList& clauses, const repMessage& message,
             repRepository& repository = Singletons::Get<repRepository>();
             if (!from || !to || !repository.IsUserOrEnv(from->AppObjectID()))
                 return QString();
-            const QString sum = spoFormula::SumActiveUniversalChartsFormula();
+            const QString sum = spoFormula(Scope()).SumActiveUniversalChartsFormula();
             const int at = place(message, *to) + (message.IsSynchronous() ? 1 : 0);
-            return kReceiverOpen + spoNames::GetNameLOC(*to, false) + kReceiverIs + QString::number(at) + kAnd +
+            return kReceiverOpen + spoNames(Scope()).GetNameLOC(*to, false) + kReceiverIs + QString::number(at) + kAnd +
                    (sum.isEmpty() ? kNoUniversalChart : sum + noneActive);
         };
         if (variable && !bound) {
@@ -212,7 +212,7 @@ void spoSMVTrans::messageClause(QStringList& clauses, const repMessage& message,
                 // Y of a symbolic sender: the event of one of the object
                 // pairs the message stands for.
                 QStringList alternatives;
-                for (const auto& [sender, receiver] : spoClasses::ObjectPairs(message))
+                for (const auto& [sender, receiver] : spoClasses(Scope()).ObjectPairs(message))
                     alternatives << kEventNext +
                                         spoNames::GetNameEvent(message, spoNames::SendDir(), QString(), sender,
                                                                receiver) +
@@ -220,7 +220,8 @@ void spoSMVTrans::messageClause(QStringList& clauses, const repMessage& message,
                 if (!alternatives.isEmpty())
                     guard += kOnlyOpen + alternatives.join(kOr) + kOnlyClose;
             } else {
-                guard += kEvent + event + kEventHappens + kOnlyOpen + spoMessages::OnlyEvent(event) + kOnlyClose;
+                guard += kEvent + event + kEventHappens + kOnlyOpen + spoMessages(Scope()).OnlyEvent(event) +
+                         kOnlyClose;
             }
         } else if (message.MethodInfo()) {
             guard += receiverTerm(kNoneActiveForCall) + kEvent + event + kEventHappens;
@@ -228,12 +229,13 @@ void spoSMVTrans::messageClause(QStringList& clauses, const repMessage& message,
     } else {
         const QString event = spoNames::GetNameEvent(message, spoNames::ReceiveDir());
         if (from)
-            guard += kSenderOpen + spoNames::GetNameLOC(*from, false) + kSenderPast +
+            guard += kSenderOpen + spoNames(Scope()).GetNameLOC(*from, false) + kSenderPast +
                      QString::number(place(message, *from) + 1);
         if (variable && !bound)
             guard += unboundVariableText(message, variable->Name(), spoNames::ReceiveDir(), kLaterReceivedValue);
         else if (variable)
-            guard += kBoundReceived + event + kEventHappens + kOnlyOpen + spoMessages::OnlyEvent(event) + kOnlyClose;
+            guard += kBoundReceived + event + kEventHappens + kOnlyOpen + spoMessages(Scope()).OnlyEvent(event) +
+                     kOnlyClose;
         else if (message.FuncInfo() || message.MethodInfo())
             guard += kEvent + event + kEventHappens;
     }
@@ -249,7 +251,7 @@ void spoSMVTrans::conditionClauses(QStringList& clauses, const repCondition& con
     // The instance waits at its own place before the condition even when
     // no section names its object.
     if (!namesInstance(condition, instance))
-        places += kAnd + spoNames::GetNameLOC(instance, false) + kIs + QString::number(k);
+        places += kAnd + spoNames(Scope()).GetNameLOC(instance, false) + kIs + QString::number(k);
     const QString guard = text.isEmpty() ? conjunction(places) : text + places;
     const QString next = QString::number(k + 1);
     const int leave = leaveTarget(condition.OwnerSubLSC(), instance, chart);
@@ -293,13 +295,13 @@ void spoSMVTrans::loopClauses(QStringList& clauses, const repSubLSC& loop, const
     const auto end = loop.ChartEnd();
     const QString leave = QString::number((end ? place(*end, instance) : k) + 1);
     const QString next = QString::number(k + 1);
-    const QString counter = spoNames::GetNameLoopVariable(loop);
+    const QString counter = spoNames(Scope()).GetNameLoopVariable(loop);
     if (counter.isEmpty()) {
         // Counted "*" or "?": at its head the instance enters or leaves.
         clauses << conjunction(places) + kChoiceOpen + next + kChoiceSeparator + leave + kChoiceClose;
         return;
     }
-    const QString bound = spoVars::LoopBound(loop);
+    const QString bound = spoVars(Scope()).LoopBound(loop);
     clauses << counter + kBelow + bound + kBlank + places + kTargetOpen + next + kTargetClose;
     clauses << counter + kIs + bound + kBlank + places + kTargetOpen + leave + kTargetClose;
 }

@@ -28,8 +28,9 @@
 // (spoRefusal) that names the chart.
 //
 // The block writers append to the open model text (spoModelText); the
-// fragment builders return text and write nothing. No state; every member
-// is static.
+// fragment builders return text and write nothing. Made with the scope it
+// reads (spoScope); it holds nothing else. Routines that read no scope are
+// static.
 #pragma once
 
 #include "spoData.h"
@@ -56,20 +57,22 @@ class repSubLSC;
 
 class spoSMVTrans : public spoScope {
 public:
+    using spoScope::spoScope;
+
     // The block of the instance's main-chart location variable, for an
     // instance that moves by itself (the module object's own instance, or a
     // symbolic instance).
-    static void LocationTransition(const repInstance& instance, const repLSC& chart);
+    void LocationTransition(const repInstance& instance, const repLSC& chart);
     // The block of the instance's prechart location variable; nothing when
     // the chart has no prechart or the instance takes no part in it.
-    static void LocationTransitionPrechart(const repInstance& instance, const repLSC& chart);
+    void LocationTransitionPrechart(const repInstance& instance, const repLSC& chart);
     // The blocks of another object's instance inside the module whose own
     // instance in the chart is `module` (null: the module's object is not
     // in the chart). The instance moves there only where it shares a step
     // with `module`, and keeps its value otherwise.
-    static void LocationTransitionCoordinated(const repInstance& instance, const repLSC& chart,
+    void LocationTransitionCoordinated(const repInstance& instance, const repLSC& chart,
                                               const repInstance* module);
-    static void LocationTransitionPrechartCoordinated(const repInstance& instance, const repLSC& chart,
+    void LocationTransitionPrechartCoordinated(const repInstance& instance, const repLSC& chart,
                                                       const repInstance* module);
     // Whether the instance's prechart shares a step with `module`: a
     // condition in which `module` takes part, a loop or if-then in which the
@@ -79,10 +82,10 @@ public:
 
     // The blocks of the prechart activity and the main-chart activity of
     // every chart in scope, in the module of the object.
-    static void LSCTransition(const IAppObject& object);
+    void LSCTransition(const IAppObject& object);
     // The block of the prechart violation flag of every chart in scope that
     // has a prechart, in the module of the object.
-    static void ViolationTransitionPrechart(const IAppObject& object);
+    void ViolationTransitionPrechart(const IAppObject& object);
     // What every module whose object has no instance in a chart writes
     // alike for that chart: its activity, violation and location blocks,
     // kept while one model is written (the model writer keeps them, as a
@@ -99,44 +102,44 @@ public:
     // or the coordinated blocks of another object's instance). With
     // `outsiders`, the blocks of a chart the object has no instance in are
     // taken from there, or written and kept there.
-    static void ModuleTransitions(const IAppObject& object, ModuleBlocks* outsiders = nullptr);
+    void ModuleTransitions(const IAppObject& object, ModuleBlocks* outsiders = nullptr);
 
     // The condition as a model expression over the next state; empty
     // without expression (or when no section gives a term).
-    static QString ClauseConditionTransition(const repCondition& condition);
+    QString ClauseConditionTransition(const repCondition& condition);
     // The whole clause of the instance's prechart location (pre) or main
     // location at the condition: the condition over the next state, the
     // places of the instances its sections name, " : " and the place after
     // the condition. Empty when the instance's own place is named by no
     // section: the clause would have no target.
-    static QString ConditionTransition(const repCondition& condition, const repInstance& instance, bool pre);
+    QString ConditionTransition(const repCondition& condition, const repInstance& instance, bool pre);
     // " & " location " = " place for every location holding the condition
     // of each instance that a section of it names, in section order.
-    static QString ClauseConditionTransitionLocations(const repCondition& condition, bool pre);
+    QString ClauseConditionTransitionLocations(const repCondition& condition, bool pre);
     // " & " location " = " place of every taking-part instance at the
     // if-then (or, for SubchartTransition, at the if-then or loop).
-    static QString IfTransition(const repSubLSC& ifThen);
-    static QString SubchartTransition(const repSubLSC& subchart);
+    QString IfTransition(const repSubLSC& ifThen);
+    QString SubchartTransition(const repSubLSC& subchart);
     // location " = " place of every instance of the end's construct at the
     // end, joined by " & " (an else's instances are its if-then's).
-    static QString EndIfTransition(const repSubChartEnd& end);
-    static QString EndSubchartTransition(const repSubChartEnd& end);
+    QString EndIfTransition(const repSubChartEnd& end);
+    QString EndSubchartTransition(const repSubChartEnd& end);
 
     // The names of the charts in scope, each once, in which an instance's
     // prechart holds a loop, an if-then or a subchart end: the prechart
     // blocks have no clause that passes them, so the model never completes
     // such a prechart and a check says nothing true about its chart.
-    static QStringList PrechartsNeverCompleted();
+    QStringList PrechartsNeverCompleted();
     // Writes one line for each of them to the event log (whatever the
     // option LogEvents says); a check calls it once.
-    static void LogPrechartsNeverCompleted();
+    void LogPrechartsNeverCompleted();
 
 private:
     // One chart's part of LSCTransition, ViolationTransitionPrechart and the
     // location blocks of ModuleTransitions.
-    static void chartActivity(const IAppObject& object, const repLSC& chart);
-    static void chartViolation(const IAppObject& object, const repLSC& chart);
-    static void chartLocations(const IAppObject& object, const repLSC& chart);
+    void chartActivity(const IAppObject& object, const repLSC& chart);
+    void chartViolation(const IAppObject& object, const repLSC& chart);
+    void chartLocations(const IAppObject& object, const repLSC& chart);
     // The terms, with a leading " & " dropped; "1" when there is none.
     static QString conjunction(const QString& terms);
     // The main-chart base of the instance.
@@ -152,36 +155,36 @@ private:
     // level.
     static int leaveTarget(const std::shared_ptr<repSubLSC>& owner, const repInstance& instance, const repLSC& chart);
     // The clauses of an element on the instance's main-chart line.
-    static void messageClause(QStringList& clauses, const repMessage& message, const repInstance& instance, int k);
-    static void conditionClauses(QStringList& clauses, const repCondition& condition, const repInstance& instance,
+    void messageClause(QStringList& clauses, const repMessage& message, const repInstance& instance, int k);
+    void conditionClauses(QStringList& clauses, const repCondition& condition, const repInstance& instance,
                                  const repLSC& chart, int k);
-    static void ifThenClauses(QStringList& clauses, const repSubLSC& ifThen, const repInstance& instance,
+    void ifThenClauses(QStringList& clauses, const repSubLSC& ifThen, const repInstance& instance,
                               const repLSC& chart, int k);
-    static void loopClauses(QStringList& clauses, const repSubLSC& loop, const repInstance& instance, int k);
-    static void endClauses(QStringList& clauses, const repSubChartEnd& end, const repInstance& instance,
+    void loopClauses(QStringList& clauses, const repSubLSC& loop, const repInstance& instance, int k);
+    void endClauses(QStringList& clauses, const repSubChartEnd& end, const repInstance& instance,
                            const repLSC& chart, int k);
     // The prechart clause of a message on the instance's line at order j.
-    static QString prechartMessageClause(const repMessage& message, const repInstance& instance, int j);
+    QString prechartMessageClause(const repMessage& message, const repInstance& instance, int j);
     // The guard text of a variable that is not bound: bound in this step or
     // before, and one alternative per value a of its domain (the variable
     // at a in the next state and the event for a), `laterValue` opening
     // each alternative after the first; "0" in place of the alternatives
     // when the domain is empty.
-    static QString unboundVariableText(const repMessage& message, const QString& variable, const QString& dir,
+    QString unboundVariableText(const repMessage& message, const QString& variable, const QString& dir,
                                        const QString& laterValue);
     // Whether a section of the condition names the instance's object and
     // the instance holds the condition.
     static bool namesInstance(const repCondition& condition, const repInstance& instance);
     // " & " location " = " place of every instance that takes part in the
     // condition, at the condition.
-    static QString participantTerms(const repCondition& condition);
+    QString participantTerms(const repCondition& condition);
     // The term of one section of a condition; `first` says whether it is
     // the first term. Refuses what the model cannot express.
-    static QString sectionTerm(const repCondition& condition, const repCondSection& section, bool first,
+    QString sectionTerm(const repCondition& condition, const repCondSection& section, bool first,
                                bool prechartForm);
     // The location terms of the instances at an element of a construct.
-    static QString constructTerms(const repSubLSC& construct, bool withLoops);
-    static QString endTerms(const repSubChartEnd& end);
+    QString constructTerms(const repSubLSC& construct, bool withLoops);
+    QString endTerms(const repSubChartEnd& end);
 };
 
 } // namespace korrin

@@ -94,8 +94,8 @@ void spoSMVTrans::chartActivity(const IAppObject& object, const repLSC& lsc)
     {
         const repLSC* chart = &lsc;
         const auto prechart = chart->PreChart();
-        const QString active = spoNames::GetNameLSC(*chart, false);
-        const QString preActive = spoNames::GetNameLSC(*chart, true);
+        const QString active = spoNames(Scope()).GetNameLSC(*chart, false);
+        const QString preActive = spoNames(Scope()).GetNameLSC(*chart, true);
         QStringList lines;
         if (!chart->GetInstanceByAppObjID(object.ID())) {
             if (prechart)
@@ -109,7 +109,7 @@ void spoSMVTrans::chartActivity(const IAppObject& object, const repLSC& lsc)
             for (int i = 1; i <= chart->Instances(); ++i) {
                 const auto instance = chart->Instance(i);
                 if (instance && prechart->InstanceParticipates(*instance))
-                    past << kNextOpen + spoNames::GetNameLOC(*instance, true) + kNextIs +
+                    past << kNextOpen + spoNames(Scope()).GetNameLOC(*instance, true) + kNextIs +
                                 QString::number(spoLocations::GetLastLocation(*instance, *chart, true));
             }
             lines << kNextOpen + preActive + kCaseOpen
@@ -123,7 +123,7 @@ void spoSMVTrans::chartActivity(const IAppObject& object, const repLSC& lsc)
         QStringList past;
         for (int i = 1; i <= chart->Instances(); ++i) {
             if (const auto instance = chart->Instance(i))
-                past << kNextOpen + spoNames::GetNameLOC(*instance, false) + kNextIs +
+                past << kNextOpen + spoNames(Scope()).GetNameLOC(*instance, false) + kNextIs +
                             QString::number(spoLocations::GetLastLocation(*instance, *chart, false));
         }
         lines << spoModelText::Clause(allPast(past) + kDrops);
@@ -166,13 +166,13 @@ void spoSMVTrans::chartViolation(const IAppObject& object, const repLSC& lsc)
         const auto prechart = chart->PreChart();
         if (!prechart)
             return;
-        const QString violated = spoNames::GetNamePreViolation(*chart);
+        const QString violated = spoNames(Scope()).GetNamePreViolation(*chart);
         const auto instance = chart->GetInstanceByAppObjID(object.ID());
         if (!instance || !prechart->InstanceParticipates(*instance)) {
             spoModelText::Write({kNextOpen + violated + kKeeps + violated + kKeepsClose, QString()});
             return;
         }
-        const QString location = spoNames::GetNameLOC(*instance, true);
+        const QString location = spoNames(Scope()).GetNameLOC(*instance, true);
         QStringList lines{kNextOpen + violated + kCaseOpen};
         const int marker = spoLocations::GetLastPre(*instance, *chart);
         std::shared_ptr<repMessage> last;
@@ -191,7 +191,7 @@ void spoSMVTrans::chartViolation(const IAppObject& object, const repLSC& lsc)
                 if (!watched(*message) || !spoEvents::TakesEvent(*message, *instance))
                     continue;
                 const QString events =
-                    spoEvents::ViolatingEvent(spoEvents::InstanceEvent(*message, *instance), *chart, object);
+                    spoEvents(Scope()).ViolatingEvent(spoEvents::InstanceEvent(*message, *instance), *chart, object);
                 if (!events.isEmpty())
                     lines << spoModelText::Clause(waits + kEventsOpen + events + kEventsClose + kViolates);
             } else if (element->ElemKind() == ElementKind::Condition) {
@@ -201,7 +201,7 @@ void spoSMVTrans::chartViolation(const IAppObject& object, const repLSC& lsc)
         // Past its prechart elements, any further event of the instance in
         // the chart violates the prechart.
         if (last && watched(*last)) {
-            const QString events = spoEvents::ViolatingEvent(QString(), *chart, object);
+            const QString events = spoEvents(Scope()).ViolatingEvent(QString(), *chart, object);
             lines << spoModelText::Clause(location + kIs + QString::number(marker - 3) + kEventsOpen +
                                           (events.isEmpty() ? kNoEvent : events) + kEventsClose + kViolates);
         }

@@ -103,10 +103,10 @@ std::shared_ptr<repInstance> sectionInstance(const repCondition& condition, cons
     return chart && !objectID.isEmpty() ? chart->GetInstanceByAppObjID(objectID) : nullptr;
 }
 
-QString locationTerm(const repInstance& instance, bool pre, int place)
+QString locationTerm(spoData& scope, const repInstance& instance, bool pre, int place)
 {
     using namespace fragment_text;
-    return kAnd + spoNames::GetNameLOC(instance, pre) + kIs + QString::number(place);
+    return kAnd + spoNames(scope).GetNameLOC(instance, pre) + kIs + QString::number(place);
 }
 
 } // namespace
@@ -168,7 +168,7 @@ QString spoSMVTrans::sectionTerm(const repCondition& condition, const repCondSec
             return QString();
         bool negated = false;
         const QString op = operatorText(condition, section, negated);
-        return join + (negated ? kNot : QString()) + spoTime::TimeLabel(section, false, op);
+        return join + (negated ? kNot : QString()) + spoTime(Scope()).TimeLabel(section, false, op);
     }
     case repCondSection::kRandomChoice:
         if (prechartForm)
@@ -213,7 +213,7 @@ QString spoSMVTrans::ConditionTransition(const repCondition& condition, const re
         if (!named)
             continue;
         for (const int at : placesAt(*named, condition.ID(), LSCKind::Condition)) {
-            const QString term = locationTerm(*named, pre, at);
+            const QString term = locationTerm(Scope(), *named, pre, at);
             guard += guard.isEmpty() ? term.mid(kAnd.size()) : term;
             if (named->IDText() == instance.IDText())
                 target = kTargetOpen + QString::number(at + 1) + kTargetClose;
@@ -232,7 +232,7 @@ QString spoSMVTrans::ClauseConditionTransitionLocations(const repCondition& cond
         if (!named)
             continue;
         for (const int at : placesAt(*named, condition.ID(), LSCKind::Condition))
-            terms += locationTerm(*named, pre, at);
+            terms += locationTerm(Scope(), *named, pre, at);
     }
     return terms;
 }
@@ -256,7 +256,7 @@ QString spoSMVTrans::participantTerms(const repCondition& condition)
     for (int i = 1; i <= condition.Instances(); ++i) {
         if (const auto instance = condition.Instance(i)) {
             for (const int at : placesAt(*instance, condition.ID(), LSCKind::Condition))
-                terms += locationTerm(*instance, false, at);
+                terms += locationTerm(Scope(), *instance, false, at);
         }
     }
     return terms;
@@ -270,7 +270,7 @@ QString spoSMVTrans::constructTerms(const repSubLSC& construct, bool withLoops)
         if (!instance || !construct.InstanceParticipates(*instance))
             continue;
         for (const int at : placesAt(*instance, construct.ID(), LSCKind::IfThen, withLoops ? LSCKind::SubChart : 0))
-            terms += locationTerm(*instance, false, at);
+            terms += locationTerm(Scope(), *instance, false, at);
     }
     return terms;
 }
@@ -294,7 +294,7 @@ QString spoSMVTrans::endTerms(const repSubChartEnd& end)
     for (int i = 1; owner && i <= owner->Participants(); ++i) {
         if (const auto instance = owner->Participant(i)) {
             for (const int at : placesAt(*instance, end.ID(), LSCKind::SubChartEnd))
-                terms += locationTerm(*instance, false, at);
+                terms += locationTerm(Scope(), *instance, false, at);
         }
     }
     return terms.mid(kAnd.size());

@@ -74,12 +74,12 @@ namespace {
 // The alternatives of a variable that is not bound, in the prechart: the
 // variable becomes bound in this step at one of its values, with the event
 // for that value.
-QString prechartAlternatives(const repMessage& message, const repVariable& variable, bool sending)
+QString prechartAlternatives(spoData& scope, const repMessage& message, const repVariable& variable, bool sending)
 {
     using namespace prechart_text;
     const QString dir = sending ? spoNames::SendDir() : spoNames::ReceiveDir();
     spoVariableList values;
-    spoVars::GetVariableValues(variable, values);
+    spoVars(scope).GetVariableValues(variable, values);
     QString alternatives;
     for (int i = 0; i < values.Count(); ++i) {
         const QString& value = values.Key(i);
@@ -111,16 +111,16 @@ QString spoSMVTrans::prechartMessageClause(const repMessage& message, const repI
     const auto variable = message.Variable();
     const bool bound = variable && spoVars::IsBound(message);
     const bool receiving = !sentBy(message, &instance) && !message.IsSynchronous();
-    QString guard = spoNames::GetNameLOC(instance, true) + kIs + QString::number(j - 3) + kBlank;
+    QString guard = spoNames(Scope()).GetNameLOC(instance, true) + kIs + QString::number(j - 3) + kBlank;
     if (receiving) {
         if (from)
-            guard += kSenderOpen + spoNames::GetNameLOC(*from, true) + kSenderPast +
+            guard += kSenderOpen + spoNames(Scope()).GetNameLOC(*from, true) + kSenderPast +
                      QString::number(place(message, *from) + 1);
         const QString event = spoNames::GetNameEvent(message, spoNames::ReceiveDir());
         if (bound)
             guard += kEvent + event + kEventHappens;
         else if (variable)
-            guard += prechartAlternatives(message, *variable, false);
+            guard += prechartAlternatives(Scope(), message, *variable, false);
         else if (message.MethodInfo() && !message.Symbolic())
             guard += kEvent + event + kEventHappens;
     } else {
@@ -130,13 +130,13 @@ QString spoSMVTrans::prechartMessageClause(const repMessage& message, const repI
             if (!to || !to->Symbolic())
                 guard += kEvent + event + kSentBoundHappens;
         } else if (variable) {
-            guard += prechartAlternatives(message, *variable, true);
+            guard += prechartAlternatives(Scope(), message, *variable, true);
         } else if (call && !message.Symbolic()) {
             guard += kEvent + event + kEventHappens;
         } else if (call) {
             for (int p = 1; p <= call->Params(); ++p) {
                 if (const auto parameter = call->Param(p))
-                    guard += prechartAlternatives(message, *parameter, true);
+                    guard += prechartAlternatives(Scope(), message, *parameter, true);
             }
         }
     }
@@ -149,10 +149,10 @@ void spoSMVTrans::LocationTransitionPrechart(const repInstance& instance, const 
     const auto prechart = chart.PreChart();
     if (!prechart || !prechart->InstanceParticipates(instance))
         return;
-    const QString location = spoNames::GetNameLOC(instance, true);
+    const QString location = spoNames(Scope()).GetNameLOC(instance, true);
     QStringList lines{QString(), kNextOpen + location + kCaseOpen,
-                      spoModelText::Clause(spoNames::GetNameLSC(chart, true) + kInactive),
-                      spoModelText::Clause(kNextOpen + spoNames::GetNamePreViolation(chart) + kViolated)};
+                      spoModelText::Clause(spoNames(Scope()).GetNameLSC(chart, true) + kInactive),
+                      spoModelText::Clause(kNextOpen + spoNames(Scope()).GetNamePreViolation(chart) + kViolated)};
     const int marker = spoLocations::GetLastPre(instance, chart);
     for (int j = 1; j < marker; ++j) {
         const auto element = spoLocations::ElementAt(instance, j);
@@ -182,14 +182,14 @@ void spoSMVTrans::LocationTransitionCoordinated(const repInstance& instance, con
                                                 const repInstance* module)
 {
     using namespace prechart_text;
-    const QString location = spoNames::GetNameLOC(instance, false);
+    const QString location = spoNames(Scope()).GetNameLOC(instance, false);
     if (!module || !spoLocations::Coordinated(instance, chart, module)) {
         spoModelText::Write({kNextOpen + location + kKeeps + location + kKeepsClose, QString()});
         return;
     }
-    const QString moduleLocation = spoNames::GetNameLOC(*module, false);
+    const QString moduleLocation = spoNames(Scope()).GetNameLOC(*module, false);
     QStringList lines{QString(), kNextOpen + location + kCaseOpen,
-                      spoModelText::Clause(spoNames::GetNameLSC(chart, false) + kInactive)};
+                      spoModelText::Clause(spoNames(Scope()).GetNameLSC(chart, false) + kInactive)};
     const int base = mainBase(instance, chart);
     // " & next(LM) = " value: where the module's instance stands in the
     // next state.
@@ -289,14 +289,14 @@ void spoSMVTrans::LocationTransitionPrechartCoordinated(const repInstance& insta
     const auto prechart = chart.PreChart();
     if (!prechart || !prechart->InstanceParticipates(instance))
         return;
-    const QString location = spoNames::GetNameLOC(instance, true);
-    const QString inactive = spoModelText::Clause(spoNames::GetNameLSC(chart, true) + kInactive);
+    const QString location = spoNames(Scope()).GetNameLOC(instance, true);
+    const QString inactive = spoModelText::Clause(spoNames(Scope()).GetNameLSC(chart, true) + kInactive);
     const QString keep = spoModelText::Clause(kKeepOpen + location + kKeepClose);
     if (!CoordinatedPrechart(instance, chart, module)) {
         spoModelText::Write({kNextOpen + location + kCaseOpen, inactive, keep, kEsac, QString()});
         return;
     }
-    const QString moduleLocation = spoNames::GetNameLOC(*module, true);
+    const QString moduleLocation = spoNames(Scope()).GetNameLOC(*module, true);
     QStringList lines{QString(), kNextOpen + location + kCaseOpen, inactive};
     const int marker = spoLocations::GetLastPre(instance, chart);
     for (int j = 1; j <= marker; ++j) {

@@ -40,7 +40,7 @@ QString spoTime::GetTimeParameters()
         return QString();
     QString parameters = QStringLiteral(", Time");
     for (const auto& variable : variables)
-        parameters += QStringLiteral(", ") + spoNames::GetNameTimeVar(*variable);
+        parameters += QStringLiteral(", ") + spoNames(Scope()).GetNameTimeVar(*variable);
     return parameters;
 }
 
@@ -54,13 +54,13 @@ QString spoTime::TimeLabel(const repCondSection& section, bool symbolic, const Q
     const auto variable = section.LHSVariable();
     if (section.SectionKind() != repCondSection::kTime || !variable)
         return QString();
-    return spoNames::GetNameTimeVar(*variable) + QLatin1Char(' ') + operatorText + QLatin1Char(' ') +
+    return spoNames(Scope()).GetNameTimeVar(*variable) + QLatin1Char(' ') + operatorText + QLatin1Char(' ') +
            section.RHSLabel(symbolic);
 }
 
 int spoTime::GetMaxValue(const repVariable& variable)
 {
-    const auto chart = spoCharts::GetChartByID(variable.LSCID());
+    const auto chart = spoCharts(Scope()).GetChartByID(variable.LSCID());
     if (!chart)
         return 1;
     int maximum = 0;

@@ -8,7 +8,8 @@
 // and ID, so the time variables of two running copies of one chart are two
 // variables of the model.
 //
-// No state; every member is static.
+// Made with the scope it reads (spoScope); it holds nothing else. Routines
+// that read no scope are static.
 #pragma once
 
 #include "spoData.h"
@@ -27,23 +28,25 @@ using spoTimeVariableList = std::vector<std::shared_ptr<repVariable>>;
 
 class spoTime : public spoScope {
 public:
+    using spoScope::spoScope;
+
     // Adds each time variable of the charts in scope that is not in the list
     // yet, in order of first appearance.
-    static void GetTimeVariables(spoTimeVariableList& variables);
+    void GetTimeVariables(spoTimeVariableList& variables);
     // ", Time" and ", " with each time variable's identifier; empty without
     // time variables.
-    static QString GetTimeParameters();
+    QString GetTimeParameters();
     // The model expression of a time section: variable, operator and bound,
     // separated by blanks ("T1_Cool > 5"); empty for a section of another
     // kind. `symbolic` chooses the form of the right-hand side.
-    static QString TimeLabel(const repCondSection& section, bool symbolic);
+    QString TimeLabel(const repCondSection& section, bool symbolic);
     // The same with `operatorText` in place of the section's operator.
-    static QString TimeLabel(const repCondSection& section, bool symbolic, const QString& operatorText);
+    QString TimeLabel(const repCondSection& section, bool symbolic, const QString& operatorText);
     // 1 + the greatest bound that a time condition of the variable's chart
     // compares the variable with (0 when none; 1 for a variable whose chart
     // is not in scope). A bound that is not a whole number the model can
     // hold ends the check (spoRefusal) with a message naming the chart.
-    static int GetMaxValue(const repVariable& variable);
+    int GetMaxValue(const repVariable& variable);
 };
 
 } // namespace korrin

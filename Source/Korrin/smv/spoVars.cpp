@@ -55,7 +55,7 @@ void spoVars::GetVariables(spoVariableList& variables)
 
 void spoVars::GetVariableValues(const repVariable& variable, spoVariableList& values)
 {
-    const spoData& data = spoScope::Data();
+    const spoData& data = Scope();
     if (const spoVariableList* kept = data.BatchVariableValues(variable)) {
         for (int i = 0; i < kept->Count(); ++i)
             values.Add(kept->Key(i), kept->Item(i));
@@ -71,12 +71,12 @@ void spoVars::GetVariableValues(const repVariable& variable, spoVariableList& va
 void spoVars::valuesOf(const repVariable& variable, spoVariableList& values)
 {
     spoMessageList symbolic;
-    spoMessages::GetSymbolicMessagesByVar(variable, symbolic);
+    spoMessages(Scope()).GetSymbolicMessagesByVar(variable, symbolic);
     // The concrete messages of earlier symbolic messages stay in the list
     // and are read again for each later one.
     spoMessageList concrete;
     for (const auto& s : symbolic) {
-        spoMessages::GetConcreteMessages(*s, concrete);
+        spoMessages(Scope()).GetConcreteMessages(*s, concrete);
         for (const auto& c : concrete) {
             const auto carrier = GetConcreteVariable(variable, *s, *c);
             if (carrier && !carrier->Value().isEmpty())
@@ -158,7 +158,7 @@ bool spoVars::carries(const repMessage& message, const repVariable& variable)
 
 bool spoVars::VariableBindPossible(const repVariable& variable, const IAppObject& object)
 {
-    const auto chart = spoCharts::GetChartByID(variable.LSCID());
+    const auto chart = spoCharts(Scope()).GetChartByID(variable.LSCID());
     const auto instance = chart ? chart->GetInstanceByAppObjID(object.ID()) : nullptr;
     if (!instance)
         return false;
@@ -168,7 +168,7 @@ bool spoVars::VariableBindPossible(const repVariable& variable, const IAppObject
         if (!message || !carries(*message, variable))
             continue;
         spoMessageList concrete;
-        spoMessages::GetConcreteMessages(*message, concrete);
+        spoMessages(Scope()).GetConcreteMessages(*message, concrete);
         if (!concrete.IsEmpty())
             return true;
     }
@@ -177,7 +177,7 @@ bool spoVars::VariableBindPossible(const repVariable& variable, const IAppObject
 
 QString spoVars::VariableBindCondition(const repVariable& variable, const IAppObject& object)
 {
-    const auto chart = spoCharts::GetChartByID(variable.LSCID());
+    const auto chart = spoCharts(Scope()).GetChartByID(variable.LSCID());
     const auto instance = chart ? chart->GetInstanceByAppObjID(object.ID()) : nullptr;
     if (!instance)
         return QString();
@@ -195,8 +195,9 @@ QString spoVars::VariableBindCondition(const repVariable& variable, const IAppOb
             continue;
         bindingPlaceTaken = true;
         spoMessageList concrete;
-        spoMessages::GetConcreteMessages(*message, concrete);
-        const QString name = spoNames::GetNameLOC(*instance, spoLocations::LocationInPrechart(*message, *instance));
+        spoMessages(Scope()).GetConcreteMessages(*message, concrete);
+        const bool pre = spoLocations::LocationInPrechart(*message, *instance);
+        const QString name = spoNames(Scope()).GetNameLOC(*instance, pre);
         clauses += BindingClause(name, spoLocations::GetLocationPlace(*message, *instance), concrete);
     }
     return clauses;
@@ -221,7 +222,7 @@ std::vector<spoVars::LoopCounter> spoVars::GetLoopCounters()
         const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
         if (!loop || loop->ElemKind() != ElementKind::SubChart)
             return;
-        const QString name = spoNames::GetNameLoopVariable(*loop);
+        const QString name = spoNames(Scope()).GetNameLoopVariable(*loop);
         if (name.isEmpty() || names.contains(name))
             return;
         names.insert(name);
@@ -234,7 +235,7 @@ QString spoVars::LoopBound(const repSubLSC& loop)
 {
     const QString times = loop.LoopTimes();
     const repLSC* chart = loop.RootLSC();
-    if (spoNames::GetNameLoopVariable(loop).isEmpty() || !chart)
+    if (spoNames(Scope()).GetNameLoopVariable(loop).isEmpty() || !chart)
         return QString();
     if (loop_count::IsNumber(times))
         return QString::number(times.toInt());

@@ -8,7 +8,8 @@
 // scope are play-out's copies and clones, whose fixed values play-out binds
 // when it makes them, and whose free values it binds as events come.
 //
-// No state; every member is static.
+// Made with the scope it reads (spoScope); it holds nothing else. Routines
+// that read no scope are static.
 #pragma once
 
 #include "spoData.h"
@@ -34,6 +35,8 @@ using spoVariableList = spoKeyedList<std::shared_ptr<repVariable>>;
 
 class spoVars : public spoScope {
 public:
+    using spoScope::spoScope;
+
     // A loop counter of the model: its identifier (spoNames::
     // GetNameLoopVariable), its upper bound as text (the fixed count, or the
     // value of the counting variable), and the first loop that counts in it.
@@ -48,18 +51,18 @@ public:
 
     // Every distinct (by name) unbound variable of a message of the charts
     // in scope, keyed by its name, first in scope order.
-    static void GetVariables(spoVariableList& variables);
+    void GetVariables(spoVariableList& variables);
     // The variable's value set: the carriers (a concrete message's variable
     // or parameter) of every non-empty value that the concrete messages of
     // the variable's symbolic messages carry where the variable stands,
     // keyed by the value text, each value once.
-    static void GetVariableValues(const repVariable& variable, spoVariableList& values);
+    void GetVariableValues(const repVariable& variable, spoVariableList& values);
     // The value texts by which the events of a class message are named:
     // each value of its variable's domain while the variable is unbound,
     // else one empty text (the events then go by the bound value).
-    static QStringList EventValues(const repMessage& message);
+    QStringList EventValues(const repMessage& message);
     // "{" the cleaned values joined by ", " "};"
-    static QString VariableDomain(const repVariable& variable);
+    QString VariableDomain(const repVariable& variable);
     // The message's variable (property message) or last parameter (method
     // call) of that name; null when none.
     static std::shared_ptr<repVariable> GetVariableByName(const QString& name, const repMessage& message);
@@ -70,9 +73,9 @@ public:
     // The object's module can bind the variable: the object's instance in
     // the variable's chart carries it in a message that has a concrete
     // message.
-    static bool VariableBindPossible(const repVariable& variable, const IAppObject& object);
+    bool VariableBindPossible(const repVariable& variable, const IAppObject& object);
     // The clauses of next(<variable>_bound) in the object's module.
-    static QString VariableBindCondition(const repVariable& variable, const IAppObject& object);
+    QString VariableBindCondition(const repVariable& variable, const IAppObject& object);
 
     // One binding clause: location " = " place " & ( " the send events of
     // the concrete messages, each "next_" event " = 1", joined by " | ",
@@ -82,18 +85,18 @@ public:
 
     // The loop counters of the scope, in scope and element order, each
     // name once.
-    static std::vector<LoopCounter> GetLoopCounters();
+    std::vector<LoopCounter> GetLoopCounters();
     // The upper bound of the loop's counter as text: its fixed count, or the
     // value of the variable it is counted by; empty for a loop without
     // counter (spoNames::GetNameLoopVariable). A counting variable whose
     // value is no whole number ends the check (spoRefusal) with a message
     // naming the chart.
-    static QString LoopBound(const repSubLSC& loop);
+    QString LoopBound(const repSubLSC& loop);
 
 private:
     static bool carries(const repMessage& message, const repVariable& variable);
     // GetVariableValues worked out afresh.
-    static void valuesOf(const repVariable& variable, spoVariableList& values);
+    void valuesOf(const repVariable& variable, spoVariableList& values);
 };
 
 } // namespace korrin

@@ -68,10 +68,10 @@ void addTested(QSet<QString>& keys, const ILSCElement* element)
     }
 }
 
-QSet<QString> propertiesInUse()
+QSet<QString> propertiesInUse(spoData& scope)
 {
     QSet<QString> keys;
-    spoScope::ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
+    spoScope(scope).ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
         for (int order = 1; order <= instance->Locations(); ++order) {
             const auto location = instance->Location(order);
             const auto element = location ? location->LSCElem() : nullptr;
@@ -117,9 +117,9 @@ IStepsProgress& utlMCUtils::StepsProgress()
     return *m_progress;
 }
 
-int utlMCUtils::FindExistentialAndCopyCharts()
+int utlMCUtils::FindExistentialAndCopyCharts(spoData& scope)
 {
-    return spoCharts::FindExistentialAndCopyCharts();
+    return spoCharts(scope).FindExistentialAndCopyCharts();
 }
 
 int utlMCUtils::FindCopyCharts()
@@ -127,35 +127,36 @@ int utlMCUtils::FindCopyCharts()
     return PlayoutViews::Current().Copies();
 }
 
-std::shared_ptr<repLSC> utlMCUtils::GetChartByID(const QString& id)
+std::shared_ptr<repLSC> utlMCUtils::GetChartByID(spoData& scope, const QString& id)
 {
-    return spoCharts::GetChartByID(id);
+    return spoCharts(scope).GetChartByID(id);
 }
 
-QString utlMCUtils::GetParameters()
+QString utlMCUtils::GetParameters(spoData& scope)
 {
+    spoNames naming(scope);
     QStringList names;
-    for (int c = 1; c <= Charts(); ++c) {
-        const auto chart = Chart(c);
+    for (int c = 1; c <= scope.Charts(); ++c) {
+        const auto chart = scope.Chart(c);
         if (!chart)
             continue;
         const auto prechart = chart->PreChart();
         if (c == 1)
-            names << spoNames::GetNameLSC(*chart, false);
+            names << naming.GetNameLSC(*chart, false);
         if (prechart)
-            names << spoNames::GetNameLSC(*chart, true) << spoNames::GetNamePreViolation(*chart);
+            names << naming.GetNameLSC(*chart, true) << naming.GetNamePreViolation(*chart);
         if (c > 1)
-            names << spoNames::GetNameLSC(*chart, false);
+            names << naming.GetNameLSC(*chart, false);
         for (int i = 1; i <= chart->Instances(); ++i) {
             const auto instance = chart->Instance(i);
             if (!instance)
                 continue;
-            names << spoNames::GetNameLOC(*instance, false);
+            names << naming.GetNameLOC(*instance, false);
             if (prechart && prechart->InstanceParticipates(*instance))
-                names << spoNames::GetNameLOC(*instance, true);
+                names << naming.GetNameLOC(*instance, true);
         }
     }
-    for (const QString& event : spoMessages::GetEventNames(nullptr, true))
+    for (const QString& event : spoMessages(scope).GetEventNames(nullptr, true))
         names << QStringLiteral("next_") + event;
     if (!m_config)
         m_config = std::make_unique<utlConfigHandler>();
@@ -171,18 +172,18 @@ QString utlMCUtils::GetParameters()
             const auto type = property ? property->AppType() : nullptr;
             if (!type || type->Kind() < type_kind::kString || type->Kind() > type_kind::kRange)
                 continue;
-            if (PropUsedInSpec(*object, *property))
+            if (PropUsedInSpec(scope, *object, *property))
                 names << spoNames::GetNameProperty(*property, object->strName());
         }
     }
     spoVariableList variables;
-    GetVariables(variables);
+    GetVariables(scope, variables);
     for (int i = 0; i < variables.Count(); ++i)
         names << variables.Key(i) << variables.Key(i) + QStringLiteral("_bound");
-    for (const auto& counter : spoVars::GetLoopCounters())
+    for (const auto& counter : spoVars(scope).GetLoopCounters())
         names << counter.name;
-    QString parameters = names.join(QStringLiteral(", ")) + spoTime::GetTimeParameters();
-    for (const auto& classVariable : spoClasses::GetClassVariables())
+    QString parameters = names.join(QStringLiteral(", ")) + spoTime(scope).GetTimeParameters();
+    for (const auto& classVariable : spoClasses(scope).GetClassVariables())
         parameters += QStringLiteral(", ") + classVariable.name + QStringLiteral(", ") + classVariable.name +
                       QStringLiteral("_bound");
     return parameters;
@@ -193,64 +194,63 @@ QString utlMCUtils::GetPropertyValue(const QString& value)
     return value == QLatin1String("N/A") ? QStringLiteral("N_A") : value;
 }
 
-bool utlMCUtils::ObjUsedInSpec(const IAppObject& object)
+bool utlMCUtils::ObjUsedInSpec(spoData& scope, const IAppObject& object)
 {
-    for (int c = 1; c <= Charts(); ++c) {
-        if (const auto chart = Chart(c); chart && chart->GetInstanceByAppObjID(object.ID()))
+    for (int c = 1; c <= scope.Charts(); ++c) {
+        if (const auto chart = scope.Chart(c); chart && chart->GetInstanceByAppObjID(object.ID()))
             return true;
     }
     return false;
 }
 
-std::vector<std::shared_ptr<IAppObject>> utlMCUtils::ModelObjects()
+std::vector<std::shared_ptr<IAppObject>> utlMCUtils::ModelObjects(spoData& scope)
 {
     repRepository& repository = Singletons::Get<repRepository>();
     std::vector<std::shared_ptr<IAppObject>> objects{repository.User(), repository.Env()};
     spoTimeVariableList timeVariables;
-    spoTime::GetTimeVariables(timeVariables);
+    spoTime(scope).GetTimeVariables(timeVariables);
     if (!timeVariables.empty())
         objects.push_back(repository.Clock());
     if (const auto application = repository.Application()) {
         for (int i = 1; i <= application->GUIObjects(); ++i) {
-            if (const auto object = application->GUIObject(i); object && ObjUsedInSpec(*object))
+            if (const auto object = application->GUIObject(i); object && ObjUsedInSpec(scope, *object))
                 objects.push_back(object);
         }
         for (int i = 1; i <= application->IntObjects(); ++i) {
-            if (const auto object = application->IntObject(i); object && ObjUsedInSpec(*object))
+            if (const auto object = application->IntObject(i); object && ObjUsedInSpec(scope, *object))
                 objects.push_back(object);
         }
     }
     return objects;
 }
 
-bool utlMCUtils::PropUsedInSpec(const IAppObject& object, const repProperty& property)
+bool utlMCUtils::PropUsedInSpec(spoData& scope, const IAppObject& object, const repProperty& property)
 {
-    const spoData& data = spoScope::Data();
     QSet<QString> scratch;
-    const QSet<QString>* keys = data.BatchPropertiesInUse();
+    const QSet<QString>* keys = scope.BatchPropertiesInUse();
     if (!keys) {
-        scratch = propertiesInUse();
-        data.KeepBatchPropertiesInUse(scratch);
+        scratch = propertiesInUse(scope);
+        scope.KeepBatchPropertiesInUse(scratch);
         keys = &scratch;
     }
     return keys->contains(testedKey(object.ID(), property.ID())) ||
            keys->contains(storedKey(spoNames::GetNameProperty(property, object.strName())));
 }
 
-void utlMCUtils::GetVariables(spoVariableList& variables)
+void utlMCUtils::GetVariables(spoData& scope, spoVariableList& variables)
 {
-    spoVars::GetVariables(variables);
+    spoVars(scope).GetVariables(variables);
 }
 
-void utlMCUtils::GetVariableValues(const repVariable& variable, spoVariableList& values)
+void utlMCUtils::GetVariableValues(spoData& scope, const repVariable& variable, spoVariableList& values)
 {
-    spoVars::GetVariableValues(variable, values);
+    spoVars(scope).GetVariableValues(variable, values);
 }
 
-QString utlMCUtils::TypeDomainValues(const repType& type)
+QString utlMCUtils::TypeDomainValues(spoData& scope, const repType& type)
 {
     spoMessageList concrete;
-    spoMessages::GetMessages(concrete);
+    spoMessages(scope).GetMessages(concrete);
     QStringList values;
     for (const auto& message : concrete) {
         const auto property = message->ToProperty();
@@ -266,14 +266,14 @@ QString utlMCUtils::GetMCName(const QString& name)
     return spoNames::GetMCNameKeepingPlus(name);
 }
 
-QString utlMCUtils::GetNameLOC(const repInstance& instance, bool pre)
+QString utlMCUtils::GetNameLOC(spoData& scope, const repInstance& instance, bool pre)
 {
-    return spoNames::GetNameLOC(instance, pre);
+    return spoNames(scope).GetNameLOC(instance, pre);
 }
 
-QString utlMCUtils::GetInstName(const repInstance& instance)
+QString utlMCUtils::GetInstName(spoData& scope, const repInstance& instance)
 {
-    return spoNames::GetInstName(instance);
+    return spoNames(scope).GetInstName(instance);
 }
 
 int utlMCUtils::GetLocationPlace(const ILSCElement& element, const repInstance& instance)
@@ -291,15 +291,15 @@ int utlMCUtils::GetLastLocation(const repInstance& instance, const repLSC& chart
     return spoLocations::GetLastLocation(instance, chart, pre);
 }
 
-void utlMCUtils::FindLocations(const QString& eventName, const IAppObject& object,
+void utlMCUtils::FindLocations(spoData& scope, const QString& eventName, const IAppObject& object,
                                std::vector<std::shared_ptr<repInstLocation>>& locations)
 {
-    spoLocations::FindLocations(eventName, object, locations);
+    spoLocations(scope).FindLocations(eventName, object, locations);
 }
 
-std::shared_ptr<repMessage> utlMCUtils::GetMessageByEventName(const QString& eventName)
+std::shared_ptr<repMessage> utlMCUtils::GetMessageByEventName(spoData& scope, const QString& eventName)
 {
-    return spoMessages::GetMessageByEventName(eventName);
+    return spoMessages(scope).GetMessageByEventName(eventName);
 }
 
 } // namespace korrin

@@ -64,7 +64,7 @@ namespace {
 
 } // namespace
 
-utlSMVUtils::utlSMVUtils(utlMCUtils& queries) : m_queries(queries) {}
+utlSMVUtils::utlSMVUtils(spoData& scope, utlMCUtils& queries) : spoScope(scope), m_queries(queries) {}
 
 utlSMVUtils::~utlSMVUtils() = default;
 
@@ -74,7 +74,7 @@ QString utlSMVUtils::SaveSpecAsSMV(const QString& fileName, int analysis, bool s
         return QString();
     QByteArray text;
     {
-        const spoData::Batch batch;
+        const spoData::Batch batch(Scope());
         const Prepared prepared(*this);
         text = modelText(fileName, analysis, sim);
     }
@@ -87,7 +87,7 @@ QString utlSMVUtils::BuildOrder(const QString& fileName)
         return QString();
     QString text;
     {
-        const spoData::Batch batch;
+        const spoData::Batch batch(Scope());
         const Prepared prepared(*this);
         text = orderText();
     }
@@ -97,9 +97,9 @@ QString utlSMVUtils::BuildOrder(const QString& fileName)
 void utlSMVUtils::prepare()
 {
     auto model = std::make_unique<Model>();
-    model->events = spoMessages::GetEventNames(nullptr, true);
-    model->parameters = m_queries.GetParameters();
-    model->objects = utlMCUtils::ModelObjects();
+    model->events = spoMessages(Scope()).GetEventNames(nullptr, true);
+    model->parameters = m_queries.GetParameters(Scope());
+    model->objects = utlMCUtils::ModelObjects(Scope());
 
     utlConfigHandler configurations;
     const auto configuration = configurations.GetCurrentAppConfiguration();
@@ -111,24 +111,25 @@ void utlSMVUtils::prepare()
             const auto property = value ? value->AppProperty() : nullptr;
             const auto type = property ? property->AppType() : nullptr;
             if (!type || type->Kind() < type_kind::kString || type->Kind() > type_kind::kRange ||
-                !utlMCUtils::PropUsedInSpec(*object, *property))
+                !utlMCUtils::PropUsedInSpec(Scope(), *object, *property))
                 continue;
             model->properties.push_back({object, property, type, type->Kind(),
                                          utlMCUtils::GetPropertyValue(value->Value()),
                                          spoNames::GetNameProperty(*property, object->strName())});
         }
     }
-    utlMCUtils::GetVariables(model->variables);
-    model->loopCounters = spoVars::GetLoopCounters();
+    utlMCUtils::GetVariables(Scope(), model->variables);
+    model->loopCounters = spoVars(Scope()).GetLoopCounters();
     spoTimeVariableList timeVariables;
-    spoTime::GetTimeVariables(timeVariables);
+    spoTime time(Scope());
+    time.GetTimeVariables(timeVariables);
     for (const auto& variable : timeVariables)
-        model->timeVariables.push_back({variable, spoNames::GetNameTimeVar(*variable), spoTime::GetMaxValue(*variable)});
-    model->classVariables = spoClasses::GetClassVariables();
+        model->timeVariables.push_back({variable, spoNames(Scope()).GetNameTimeVar(*variable), time.GetMaxValue(*variable)});
+    model->classVariables = spoClasses(Scope()).GetClassVariables();
     ForEachElement([&](const repLSC&, const std::shared_ptr<ILSCElement>& element) {
         const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
         if (loop && loop->ElemKind() == ElementKind::SubChart) {
-            const QString counter = spoNames::GetNameLoopVariable(*loop);
+            const QString counter = spoNames(Scope()).GetNameLoopVariable(*loop);
             if (!counter.isEmpty())
                 model->countedLoops[counter].push_back(loop);
         }
@@ -166,22 +167,23 @@ QByteArray utlSMVUtils::modelText(const QString& fileName, int analysis, bool si
 void utlSMVUtils::declareVariables() const
 {
     using namespace writer_text;
+    spoNames names(Scope());
     QStringList lines{kChartsHeader, QString()};
     for (int c = 1; c <= Charts(); ++c) {
         const auto chart = Chart(c);
         if (!chart)
             continue;
         if (chart->PreChart())
-            lines << spoNames::GetNameLSC(*chart, true) + kBoolean << spoNames::GetNamePreViolation(*chart) + kBoolean;
-        lines << spoNames::GetNameLSC(*chart, false) + kBoolean;
+            lines << names.GetNameLSC(*chart, true) + kBoolean << names.GetNamePreViolation(*chart) + kBoolean;
+        lines << names.GetNameLSC(*chart, false) + kBoolean;
     }
     lines << QString() << kLocationsHeader << QString();
     ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
         const auto prechart = chart.PreChart();
         if (prechart && prechart->InstanceParticipates(*instance))
-            lines << spoNames::GetNameLOC(*instance, true) + kRangeFromZero +
+            lines << names.GetNameLOC(*instance, true) + kRangeFromZero +
                          QString::number(spoLocations::GetLastLocation(*instance, chart, true)) + kEnd;
-        lines << spoNames::GetNameLOC(*instance, false) + kRangeFromZero +
+        lines << names.GetNameLOC(*instance, false) + kRangeFromZero +
                      QString::number(spoLocations::GetLastLocation(*instance, chart, false)) + kEnd;
     });
     spoModelText::Write(lines);
@@ -225,9 +227,9 @@ void utlSMVUtils::assignMain(bool init, int analysis) const
 void utlSMVUtils::assignChart(const repLSC& chart, int analysis) const
 {
     using namespace writer_text;
-    const QString active = kInitOpen + spoNames::GetNameLSC(chart, false) + kAssigned;
-    const QString prechart = kInitOpen + spoNames::GetNameLSC(chart, true) + kAssigned;
-    const QString violated = kInitOpen + spoNames::GetNamePreViolation(chart) + kAssigned;
+    const QString active = kInitOpen + spoNames(Scope()).GetNameLSC(chart, false) + kAssigned;
+    const QString prechart = kInitOpen + spoNames(Scope()).GetNameLSC(chart, true) + kAssigned;
+    const QString violated = kInitOpen + spoNames(Scope()).GetNamePreViolation(chart) + kAssigned;
     const bool hasPrechart = chart.PreChart() != nullptr;
     // Running in its main chart, monitoring its prechart, or active from
     // the start.
@@ -262,9 +264,9 @@ void utlSMVUtils::assignLocations(const repLSC& chart, bool init, int analysis) 
         const auto instance = chart.Instance(i);
         if (!instance)
             continue;
-        const QString location = spoNames::GetNameLOC(*instance, false);
+        const QString location = spoNames(Scope()).GetNameLOC(*instance, false);
         const bool withPrechart = prechart && prechart->InstanceParticipates(*instance);
-        const QString pre = spoNames::GetNameLOC(*instance, true);
+        const QString pre = spoNames(Scope()).GetNameLOC(*instance, true);
         if (!init) {
             lines << kNextOpen + location + kAssigned + location + kEnd;
             if (withPrechart)
@@ -289,7 +291,7 @@ void utlSMVUtils::defineClass(const IAppObject& object) const
     const QString name = spoNames::GetVarName_Class(object);
     spoModelText::Write({kClassHeader + name, QString(), kModule + name + kParametersOpen + m_model->parameters + kParametersClose,
            QString(), kAssign, QString()});
-    spoSMVTrans::ModuleTransitions(object, &m_model->outsiders);
+    spoSMVTrans(Scope()).ModuleTransitions(object, &m_model->outsiders);
     spoModelText::Write({QString()});
     // The message events, which the blocks above name, were listed when
     // the writing began.
@@ -308,15 +310,15 @@ QString utlSMVUtils::orderText() const
             continue;
         const auto prechart = chart->PreChart();
         if (prechart)
-            names << spoNames::GetNameLSC(*chart, true) << spoNames::GetNamePreViolation(*chart);
-        names << spoNames::GetNameLSC(*chart, false);
+            names << spoNames(Scope()).GetNameLSC(*chart, true) << spoNames(Scope()).GetNamePreViolation(*chart);
+        names << spoNames(Scope()).GetNameLSC(*chart, false);
         for (int i = 1; i <= chart->Instances(); ++i) {
             const auto instance = chart->Instance(i);
             if (!instance)
                 continue;
-            names << spoNames::GetNameLOC(*instance, false);
+            names << spoNames(Scope()).GetNameLOC(*instance, false);
             if (prechart && prechart->InstanceParticipates(*instance))
-                names << spoNames::GetNameLOC(*instance, true);
+                names << spoNames(Scope()).GetNameLOC(*instance, true);
         }
         for (const auto& counter : m_model->loopCounters) {
             if (counter.loop->RootLSC() == chart.get())
@@ -324,11 +326,11 @@ QString utlSMVUtils::orderText() const
         }
         // A variable of the chart: the chart in scope that owns it.
         for (const auto& variable : m_model->variables) {
-            if (utlMCUtils::GetChartByID(variable->LSCID()) == chart)
+            if (utlMCUtils::GetChartByID(Scope(), variable->LSCID()) == chart)
                 names << variable->Name() << variable->Name() + QStringLiteral("_bound");
         }
         for (const auto& time : m_model->timeVariables) {
-            if (utlMCUtils::GetChartByID(time.variable->LSCID()) == chart)
+            if (utlMCUtils::GetChartByID(Scope(), time.variable->LSCID()) == chart)
                 names << time.name;
         }
     }
@@ -339,19 +341,19 @@ QString utlSMVUtils::orderText() const
     return names.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QString utlSMVUtils::ActiveChartsFormula()
+QString utlSMVUtils::ActiveChartsFormula() const
 {
-    return spoFormula::ActiveChartsFormula();
+    return spoFormula(Scope()).ActiveChartsFormula();
 }
 
-QString utlSMVUtils::PrechartsFormula()
+QString utlSMVUtils::PrechartsFormula() const
 {
-    return spoFormula::PrechartsFormula();
+    return spoFormula(Scope()).PrechartsFormula();
 }
 
-bool utlSMVUtils::PropUsedInSpec(const IAppObject& object, const repProperty& property)
+bool utlSMVUtils::PropUsedInSpec(const IAppObject& object, const repProperty& property) const
 {
-    return utlMCUtils::PropUsedInSpec(object, property);
+    return utlMCUtils::PropUsedInSpec(Scope(), object, property);
 }
 
 QString utlSMVUtils::GetNameProperty(const repProperty& property, const QString& objectName)

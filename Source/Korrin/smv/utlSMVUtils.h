@@ -66,9 +66,9 @@ public:
     static QString SimulationFileName() { return QStringLiteral("model.smv.sim"); }
     static QString OrderFileName() { return QStringLiteral("model.ord"); }
 
-    // Reads the parameter list and the configuration through `queries`,
-    // which must outlive the writer.
-    explicit utlSMVUtils(utlMCUtils& queries);
+    // Writes the model of `scope`, and reads the parameter list and the
+    // configuration through `queries`; both must outlive the writer.
+    utlSMVUtils(spoData& scope, utlMCUtils& queries);
     ~utlSMVUtils();
     utlSMVUtils(const utlSMVUtils&) = delete;
     utlSMVUtils& operator=(const utlSMVUtils&) = delete;
@@ -85,10 +85,10 @@ public:
 
     // The formulas from which the drivers build the property to check:
     // "active_A = 1 | active_B = 1 " and "| loc_i_P_pre = 2" ...
-    static QString ActiveChartsFormula();
-    static QString PrechartsFormula();
+    QString ActiveChartsFormula() const;
+    QString PrechartsFormula() const;
     // Whether the model holds the object's property, and its name there.
-    static bool PropUsedInSpec(const IAppObject& object, const repProperty& property);
+    bool PropUsedInSpec(const IAppObject& object, const repProperty& property) const;
     static QString GetNameProperty(const repProperty& property, const QString& objectName);
 
 private:
@@ -182,7 +182,7 @@ private:
     // event) when the message goes from one object to another that is
     // neither the User nor the Env, else the sender's (send event); a
     // synchronous message always by its send event.
-    static QString SetProperty(const repMessage& message, QString& dir);
+    QString SetProperty(const repMessage& message, QString& dir) const;
     // N_A and the enumeration's values.
     static QStringList EnumValues(const repType& type);
     // The text of the whole model (UTF-8) and of the order file, after
@@ -210,9 +210,10 @@ private:
 
     // Event definitions.
     void eventAllDefinition(const QString& eventName, const QString& definition) const;
-    static QString eventDefinition(const QString& eventName, const std::vector<std::shared_ptr<repInstLocation>>& locations);
-    static QString variablePart(const repMessage& message, const QString& eventName);
-    static QString classPart(const repMessage& message, const QString& eventName);
+    QString eventDefinition(const QString& eventName,
+                            const std::vector<std::shared_ptr<repInstLocation>>& locations) const;
+    QString variablePart(const repMessage& message, const QString& eventName) const;
+    QString classPart(const repMessage& message, const QString& eventName) const;
 
     // Object modules.
     void defineClass(const IAppObject& object) const;

@@ -83,13 +83,13 @@ using Locations = std::vector<std::shared_ptr<repInstLocation>>;
 // The objects whose locations define events, in the order they are asked:
 // the User, the Env, the Clock, then the GUI and the internal objects that
 // a chart in scope uses.
-std::vector<std::shared_ptr<IAppObject>> definingObjects()
+std::vector<std::shared_ptr<IAppObject>> definingObjects(spoData& scope)
 {
     repRepository& repository = Singletons::Get<repRepository>();
     std::vector<std::shared_ptr<IAppObject>> objects{std::shared_ptr<IAppObject>(repository.User()),
                                                      std::shared_ptr<IAppObject>(repository.Env()),
                                                      std::shared_ptr<IAppObject>(repository.Clock())};
-    for (const auto& object : utlMCUtils::ModelObjects()) {
+    for (const auto& object : utlMCUtils::ModelObjects(scope)) {
         if (!repository.IsUser(object->ID()) && !repository.IsEnv(object->ID()) && !repository.IsClock(object->ID()))
             objects.push_back(object);
     }
@@ -98,12 +98,13 @@ std::vector<std::shared_ptr<IAppObject>> definingObjects()
 
 // For one object: the locations at which it takes part in each event
 // (spoLocations::FindLocations, for every event at once).
-QHash<QString, Locations> eventLocations(const IAppObject& object)
+QHash<QString, Locations> eventLocations(spoData& scope, const IAppObject& object)
 {
     QHash<QString, Locations> found;
-    spoLocations::ForEachEventLocation(object, [&](const QString& event, const std::shared_ptr<repInstLocation>& at) {
-        found[event].push_back(at);
-    });
+    spoLocations(scope).ForEachEventLocation(object,
+                                             [&](const QString& event, const std::shared_ptr<repInstLocation>& at) {
+                                                 found[event].push_back(at);
+                                             });
     return found;
 }
 
@@ -121,8 +122,8 @@ bool names(const repMessage& message, const QString& eventName, const QString& v
 void utlSMVUtils::defineEvents() const
 {
     std::vector<QHash<QString, Locations>> byObject;
-    for (const auto& object : definingObjects())
-        byObject.push_back(eventLocations(*object));
+    for (const auto& object : definingObjects(Scope()))
+        byObject.push_back(eventLocations(Scope(), *object));
     for (const QString& event : m_model->events) {
         // The first object whose locations carry the event defines it.
         QString definition;
@@ -156,7 +157,7 @@ void utlSMVUtils::eventAllDefinition(const QString& eventName, const QString& de
                          spoModelText::Clause(kOtherwise), kEsac, QString()});
 }
 
-QString utlSMVUtils::eventDefinition(const QString& eventName, const Locations& locations)
+QString utlSMVUtils::eventDefinition(const QString& eventName, const Locations& locations) const
 {
     using namespace event_text;
     QString alternatives;
@@ -167,12 +168,12 @@ QString utlSMVUtils::eventDefinition(const QString& eventName, const Locations& 
         const repLSC* chart = instance ? instance->LSC() : nullptr;
         if (!chart)
             continue;
-        const QString variable = spoNames::GetNameLOC(*instance, false);
+        const QString variable = spoNames(Scope()).GetNameLOC(*instance, false);
         const int base = chart->PreChart() ? spoLocations::GetLastPre(*instance, *chart) + 1 : 3;
         const int value = location->Order() - base;
         const QString term = variable + kIs + QString::number(value) + kAndNext + variable + kNextIs +
                              QString::number(value + 1);
-        const QString activity = spoNames::GetNameLSC(*chart, false);
+        const QString activity = spoNames(Scope()).GetNameLSC(*chart, false);
         if (!previous) {
             const auto message = std::dynamic_pointer_cast<repMessage>(location->LSCElem());
             const QString parts = message ? variablePart(*message, eventName) + classPart(*message, eventName)
@@ -190,7 +191,7 @@ QString utlSMVUtils::eventDefinition(const QString& eventName, const Locations& 
     return previous ? alternatives + kChartsClose + active + kActiveClose : QString();
 }
 
-QString utlSMVUtils::variablePart(const repMessage& message, const QString& eventName)
+QString utlSMVUtils::variablePart(const repMessage& message, const QString& eventName) const
 {
     using namespace event_text;
     const auto variable = message.Variable();
@@ -200,8 +201,8 @@ QString utlSMVUtils::variablePart(const repMessage& message, const QString& even
     QString text = kBoundOpen + name + kBoundNow + name + kBoundBefore;
     // The value the event names (by any object pair of a class message).
     spoVariableList values;
-    spoVars::GetVariableValues(*variable, values);
-    const auto pairs = spoClasses::ObjectPairs(message);
+    spoVars(Scope()).GetVariableValues(*variable, values);
+    const auto pairs = spoClasses(Scope()).ObjectPairs(message);
     for (int i = 0; i < values.Count(); ++i) {
         const QString& value = values.Key(i);
         for (const auto& [from, to] : pairs) {
@@ -214,7 +215,7 @@ QString utlSMVUtils::variablePart(const repMessage& message, const QString& even
     return text;
 }
 
-QString utlSMVUtils::classPart(const repMessage& message, const QString& eventName)
+QString utlSMVUtils::classPart(const repMessage& message, const QString& eventName) const
 {
     using namespace event_text;
     // Only a symbolic receiver is tied to the objects the event names; a
@@ -222,11 +223,11 @@ QString utlSMVUtils::classPart(const repMessage& message, const QString& eventNa
     const auto receiver = message.ToInst();
     if (!receiver || !receiver->Symbolic())
         return QString();
-    const QString classVariable = spoNames::GetNameClassVar(*receiver);
+    const QString classVariable = spoNames(Scope()).GetNameClassVar(*receiver);
     const auto application = Singletons::Get<repRepository>().Application();
     QStringList objects;
-    const QStringList values = spoVars::EventValues(message);
-    for (const auto& [from, to] : spoClasses::ObjectPairs(message)) {
+    const QStringList values = spoVars(Scope()).EventValues(message);
+    for (const auto& [from, to] : spoClasses(Scope()).ObjectPairs(message)) {
         const auto object = application ? application->GetAppObjectByID(to) : nullptr;
         const QString term = classVariable + kIs + spoNames::GetMCName(object ? object->strName() : to);
         if (objects.contains(term))

@@ -79,7 +79,7 @@ void utlSMVUtils::checkNames() const
         const auto chart = Chart(c);
         if (!chart)
             continue;
-        spoTokens::CheckName(spoNames::GetNameLSC(*chart, false),
+        spoTokens::CheckName(spoNames(Scope()).GetNameLSC(*chart, false),
                              QStringLiteral("the name of the chart %1").arg(quoted(chart->Name())));
         for (int i = 1; i <= chart->Instances(); ++i) {
             const auto instance = chart->Instance(i);
@@ -90,7 +90,7 @@ void utlSMVUtils::checkNames() const
             const QString what = cls ? QStringLiteral("the class %1").arg(quoted(cls->Name()))
                                      : QStringLiteral("the object %1").arg(quoted(object ? object->strName()
                                                                                             : instance->AppObjectID()));
-            spoTokens::CheckName(spoNames::GetNameLOC(*instance, false),
+            spoTokens::CheckName(spoNames(Scope()).GetNameLOC(*instance, false),
                                  QStringLiteral("the name of %1 in the chart %2").arg(what, quoted(chart->Name())));
         }
     }
@@ -122,7 +122,7 @@ void utlSMVUtils::checkNames() const
     for (const QString& event : m_model->events) {
         if (spoTokens::IsName(event))
             continue;
-        const auto message = spoMessages::GetMessageByEventName(event);
+        const auto message = spoMessages(Scope()).GetMessageByEventName(event);
         spoTokens::CheckName(event, QStringLiteral("the event of a message") +
                                         (message ? ofChart(message->RootLSC()) : QString()));
     }
@@ -131,14 +131,14 @@ void utlSMVUtils::checkNames() const
         spoTokens::CheckName(classVariable.name, QStringLiteral("the class variable of the class %1")
                                                          .arg(quoted(cls ? cls->Name() : QString())) +
                                                      ofChart(classVariable.instance->LSC()));
-        for (const QString& object : cls ? spoClasses::GetInstancesOfClass(*cls) : QStringList())
+        for (const QString& object : cls ? spoClasses(Scope()).GetInstancesOfClass(*cls) : QStringList())
             spoTokens::CheckName(object, QStringLiteral("the name of the object %1").arg(quoted(object)));
     }
     for (const auto& counter : m_model->loopCounters)
         spoTokens::CheckName(counter.name, QStringLiteral("the counter of a loop") + ofChart(counter.loop->RootLSC()));
     for (const auto& time : m_model->timeVariables)
         spoTokens::CheckName(time.name, QStringLiteral("the time variable %1").arg(quoted(time.variable->Name())) +
-                                            ofChart(utlMCUtils::GetChartByID(time.variable->LSCID()).get()));
+                                            ofChart(utlMCUtils::GetChartByID(Scope(), time.variable->LSCID()).get()));
 }
 
 void utlSMVUtils::checkProperties() const
@@ -152,7 +152,7 @@ void utlSMVUtils::checkProperties() const
         if (p.kind == type_kind::kRange) {
             spoTokens::CheckValue(p.current, QStringLiteral("the value of %1").arg(origin));
             for (const QString& value :
-                 utlMCUtils::TypeDomainValues(*p.type).split(QStringLiteral(", "), Qt::SkipEmptyParts))
+                 utlMCUtils::TypeDomainValues(Scope(), *p.type).split(QStringLiteral(", "), Qt::SkipEmptyParts))
                 spoTokens::CheckValue(value, QStringLiteral("a value that the charts give %1").arg(origin));
         } else if (p.kind == type_kind::kEnum) {
             const QStringList values = EnumValues(*p.type);
@@ -167,7 +167,7 @@ void utlSMVUtils::checkProperties() const
     }
     // The values the messages give the properties of the model.
     spoMessageList concrete;
-    spoMessages::GetMessages(concrete);
+    spoMessages(Scope()).GetMessages(concrete);
     for (const auto& message : concrete) {
         QString dir;
         const auto it = byName.constFind(SetProperty(*message, dir));
@@ -189,11 +189,11 @@ void utlSMVUtils::checkVariables() const
 {
     for (const auto& variable : m_model->variables) {
         const QString origin = QStringLiteral("the variable %1").arg(quoted(variable->Name())) +
-                               ofChart(utlMCUtils::GetChartByID(variable->LSCID()).get());
+                               ofChart(utlMCUtils::GetChartByID(Scope(), variable->LSCID()).get());
         spoTokens::CheckName(variable->Name(), QStringLiteral("the name of %1").arg(origin));
         spoTokens::CheckName(variable->Name() + QStringLiteral("_bound"), QStringLiteral("the name of %1").arg(origin));
         spoVariableList values;
-        utlMCUtils::GetVariableValues(*variable, values);
+        utlMCUtils::GetVariableValues(Scope(), *variable, values);
         for (int i = 0; i < values.Count(); ++i)
             spoTokens::CheckValue(spoNames::GetMCName(values.Key(i)), QStringLiteral("a value of %1").arg(origin));
     }
@@ -218,12 +218,12 @@ void utlSMVUtils::checkConditions() const
         if (p.kind == type_kind::kEnum)
             values << EnumValues(*p.type);
         else if (p.kind == type_kind::kRange)
-            values << utlMCUtils::TypeDomainValues(*p.type).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+            values << utlMCUtils::TypeDomainValues(Scope(), *p.type).split(QStringLiteral(", "), Qt::SkipEmptyParts);
         symbols.insert(p.name, values);
     }
     for (const auto& variable : m_model->variables) {
         spoVariableList values;
-        utlMCUtils::GetVariableValues(*variable, values);
+        utlMCUtils::GetVariableValues(Scope(), *variable, values);
         QStringList texts;
         for (int i = 0; i < values.Count(); ++i)
             texts << spoNames::GetMCName(values.Key(i));
@@ -292,20 +292,21 @@ void utlSMVUtils::checkValuesAgainstNames() const
         if (p.kind == type_kind::kEnum)
             values = EnumValues(*p.type);
         else if (p.kind == type_kind::kRange)
-            values = utlMCUtils::TypeDomainValues(*p.type).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+            values = utlMCUtils::TypeDomainValues(Scope(), *p.type).split(QStringLiteral(", "), Qt::SkipEmptyParts);
         for (const QString& value : values)
             add(value, QStringLiteral("a value of %1").arg(origin));
     }
     for (const auto& variable : m_model->variables) {
         spoVariableList values;
-        utlMCUtils::GetVariableValues(*variable, values);
+        utlMCUtils::GetVariableValues(Scope(), *variable, values);
         for (int i = 0; i < values.Count(); ++i)
-            add(spoNames::GetMCName(values.Key(i)), QStringLiteral("a value of the variable %1").arg(quoted(variable->Name())) +
-                                                         ofChart(utlMCUtils::GetChartByID(variable->LSCID()).get()));
+            add(spoNames::GetMCName(values.Key(i)),
+                QStringLiteral("a value of the variable %1").arg(quoted(variable->Name())) +
+                    ofChart(utlMCUtils::GetChartByID(Scope(), variable->LSCID()).get()));
     }
     for (const auto& classVariable : m_model->classVariables) {
         const auto cls = classVariable.instance->ObjectClass();
-        for (const QString& object : cls ? spoClasses::GetInstancesOfClass(*cls) : QStringList())
+        for (const QString& object : cls ? spoClasses(Scope()).GetInstancesOfClass(*cls) : QStringList())
             add(object, QStringLiteral("the name of the object %1").arg(quoted(object)));
     }
     if (symbols.isEmpty())

@@ -121,7 +121,7 @@ QStringList clauseLines(const QString& clauses)
 
 } // namespace
 
-QString utlSMVUtils::SetProperty(const repMessage& message, QString& dir)
+QString utlSMVUtils::SetProperty(const repMessage& message, QString& dir) const
 {
     repRepository& repository = Singletons::Get<repRepository>();
     const auto from = message.FromInst();
@@ -131,7 +131,7 @@ QString utlSMVUtils::SetProperty(const repMessage& message, QString& dir)
     dir = toOther && !message.IsSynchronous() ? spoNames::ReceiveDir() : spoNames::SendDir();
     const auto owner = toOther ? to : from;
     const auto property = message.ToProperty();
-    return owner && property ? spoNames::GetNameProperty(*property, spoNames::GetInstName(*owner)) : QString();
+    return owner && property ? spoNames::GetNameProperty(*property, spoNames(Scope()).GetInstName(*owner)) : QString();
 }
 
 QStringList utlSMVUtils::EnumValues(const repType& type)
@@ -148,11 +148,12 @@ void utlSMVUtils::declareClassVariables() const
     QStringList lines{QString(), kClassVariablesHeader, QString()};
     for (const auto& classVariable : m_model->classVariables) {
         const auto cls = classVariable.instance->ObjectClass();
-        const QStringList objects = cls ? spoClasses::GetInstancesOfClass(*cls) : QStringList();
+        const QStringList objects = cls ? spoClasses(Scope()).GetInstancesOfClass(*cls) : QStringList();
         // A class no object of the scope has holds no name; N_A keeps the
         // declaration whole.
         lines << classVariable.name + kIsOfType +
-                     (objects.isEmpty() ? kSetOpen + kNotAvailable + kSetClose : spoClasses::ClassVariableDomain(*cls))
+                     (objects.isEmpty() ? kSetOpen + kNotAvailable + kSetClose
+                                        : spoClasses(Scope()).ClassVariableDomain(*cls))
               << classVariable.name + kBound + kBoolean;
     }
     spoModelText::Write(lines);
@@ -165,7 +166,7 @@ void utlSMVUtils::declareProperties() const
     for (const Property& p : m_model->properties) {
         switch (p.kind) {
         case type_kind::kRange: {
-            const QString others = utlMCUtils::TypeDomainValues(*p.type);
+            const QString others = utlMCUtils::TypeDomainValues(Scope(), *p.type);
             lines << p.name + kIsOfType + kSetOpen + p.current + (others.isEmpty() ? QString() : kRangeSeparator) +
                          others + kSetClose;
             break;
@@ -187,11 +188,12 @@ void utlSMVUtils::declareChartVariables() const
     QStringList lines{QString(), kVariablesHeader, QString()};
     for (const auto& variable : m_model->variables) {
         spoVariableList values;
-        utlMCUtils::GetVariableValues(*variable, values);
+        utlMCUtils::GetVariableValues(Scope(), *variable, values);
         // A variable that no message of the scope can give a value is never
         // bound; N_A keeps its declaration whole.
         lines << variable->Name() + kIsOfType +
-                     (values.IsEmpty() ? kSetOpen + kNotAvailable + kSetClose : spoVars::VariableDomain(*variable))
+                     (values.IsEmpty() ? kSetOpen + kNotAvailable + kSetClose
+                                       : spoVars(Scope()).VariableDomain(*variable))
               << variable->Name() + kBound + kBoolean;
     }
     spoModelText::Write(lines);
@@ -281,9 +283,9 @@ void utlSMVUtils::propertyTransition() const
         m_model->propertyBlocksMade = true;
         QStringList lines;
         spoMessageList concrete;
-        spoMessages::GetMessages(concrete);
+        spoMessages(Scope()).GetMessages(concrete);
         spoMessageList symbolic;
-        spoMessages::GetSymbolicMessages(symbolic);
+        spoMessages(Scope()).GetSymbolicMessages(symbolic);
         for (const Property& p : m_model->properties) {
             if (p.kind != type_kind::kRange && p.kind != type_kind::kEnum)
                 continue;
@@ -322,8 +324,8 @@ void utlSMVUtils::variableTransition(const IAppObject& object) const
     if (made.empty()) {
         for (const auto& variable : m_model->variables) {
             const QString x = variable->Name();
-            const auto chart = utlMCUtils::GetChartByID(variable->LSCID());
-            const QString active = chart ? spoNames::GetNameLSC(*chart, false) : QString();
+            const auto chart = utlMCUtils::GetChartByID(Scope(), variable->LSCID());
+            const QString active = chart ? spoNames(Scope()).GetNameLSC(*chart, false) : QString();
             VariableBlocks blocks;
             blocks.flagEnd = rendered({spoModelText::Clause(active + kEndsOpen + active + kEndsClose),
                                        spoModelText::Clause(kKeepOpen + x + kBound + kEnd), kEsac, QString()});
@@ -331,10 +333,10 @@ void utlSMVUtils::variableTransition(const IAppObject& object) const
             QStringList lines{kNextOpen + x + kCase};
             const QString boundNow = x + kUnboundNow + x + kBoundNext;
             spoMessageList symbolic;
-            spoMessages::GetSymbolicMessagesByVar(*variable, symbolic);
+            spoMessages(Scope()).GetSymbolicMessagesByVar(*variable, symbolic);
             for (const auto& s : symbolic) {
                 spoMessageList concrete;
-                spoMessages::GetConcreteMessages(*s, concrete);
+                spoMessages(Scope()).GetConcreteMessages(*s, concrete);
                 for (const auto& c : concrete) {
                     const auto carrier = spoVars::GetConcreteVariable(*variable, *s, *c);
                     const QString value = carrier ? carrier->Value() : QString();
@@ -355,9 +357,9 @@ void utlSMVUtils::variableTransition(const IAppObject& object) const
         const VariableBlocks& blocks = made[i];
         if (!blocks.chart)
             continue;
-        if (spoVars::VariableBindPossible(*variable, object)) {
+        if (spoVars(Scope()).VariableBindPossible(*variable, object)) {
             QStringList lines{kNextOpen + variable->Name() + kBound + kCase};
-            lines << clauseLines(spoVars::VariableBindCondition(*variable, object));
+            lines << clauseLines(spoVars(Scope()).VariableBindCondition(*variable, object));
             spoModelText::Write(lines);
             spoModelText::WriteBytes(blocks.flagEnd);
         } else {
@@ -382,7 +384,7 @@ void utlSMVUtils::loopVariableTransition(const IAppObject& object) const
             const auto instance = chart ? chart->GetInstanceByAppObjID(object.ID()) : nullptr;
             if (!instance || !loop->InstanceParticipates(*instance))
                 continue;
-            const QString location = spoNames::GetNameLOC(*instance, false);
+            const QString location = spoNames(Scope()).GetNameLOC(*instance, false);
             const int at = spoLocations::GetLocationPlace(*loop, *instance);
             clauses << spoModelText::Clause(location + kIs + QString::number(at) + kAndNext + location + kNextIs +
                                             QString::number(at + 1) + kGives + counter.name + kCountUp + kEnd);
@@ -406,21 +408,21 @@ void utlSMVUtils::classVariableTransition(const IAppObject& object) const
         const repInstance& symbolic = *classVariable.instance;
         const repLSC* chart = symbolic.LSC();
         const QString cv = classVariable.name;
-        if (!chart || !spoClasses::ClassBindPossible(symbolic, object)) {
+        if (!chart || !spoClasses(Scope()).ClassBindPossible(symbolic, object)) {
             spoModelText::Write({kNextOpen + cv + kClassBound + kKept + cv + kClassBound + kEnd, kNextOpen + cv + kKept + cv + kEnd});
             continue;
         }
-        const QString active = spoNames::GetNameLSC(*chart, false);
+        const QString active = spoNames(Scope()).GetNameLSC(*chart, false);
         QStringList lines{kNextOpen + cv + kClassBound + kWideCase};
-        lines << clauseLines(spoClasses::ClassBindCondition(symbolic, object))
+        lines << clauseLines(spoClasses(Scope()).ClassBindCondition(symbolic, object))
               << spoModelText::Clause(active + kEndsOpen + active + kEndsClose)
               << spoModelText::Clause(kKeepOpen + cv + kClassBound + kEnd) << kEsac << QString();
         lines << kNextOpen + cv + kWideCase;
         const QString boundNow = cv + kUnboundNow + cv + kBoundNext;
         const auto cls = symbolic.ObjectClass();
-        const QStringList objects = cls ? spoClasses::GetInstancesOfClass(*cls) : QStringList();
+        const QStringList objects = cls ? spoClasses(Scope()).GetInstancesOfClass(*cls) : QStringList();
         const int marker = spoLocations::GetFirstMain(symbolic);
-        const QString location = spoNames::GetNameLOC(symbolic, true);
+        const QString location = spoNames(Scope()).GetNameLOC(symbolic, true);
         for (int order = 1; order < marker && order <= symbolic.Locations(); ++order) {
             const auto at = symbolic.Location(order);
             const auto message = std::dynamic_pointer_cast<repMessage>(at ? at->LSCElem() : nullptr);
@@ -434,7 +436,7 @@ void utlSMVUtils::classVariableTransition(const IAppObject& object) const
             // the instance's class.
             const bool sends = message->FromInst() && message->FromInst()->IDText() == symbolic.IDText();
             spoMessageList concrete;
-            spoMessages::GetConcreteMessages(*message, concrete);
+            spoMessages(Scope()).GetConcreteMessages(*message, concrete);
             for (const auto& c : concrete) {
                 const auto side = sends ? c->FromInst() : c->ToInst();
                 const auto bound = side && application ? application->GetAppObjectByID(side->AppObjectID()) : nullptr;
@@ -463,13 +465,13 @@ void utlSMVUtils::timeVariableTransition() const
             const auto instance = chart && clock ? chart->GetInstanceByAppObjID(clock->ID()) : nullptr;
             if (!instance)
                 continue;
-            const QString active = spoNames::GetNameLSC(*chart, false);
-            const QString location = spoNames::GetNameLOC(*instance, false);
+            const QString active = spoNames(Scope()).GetNameLSC(*chart, false);
+            const QString location = spoNames(Scope()).GetNameLOC(*instance, false);
             for (int order = 1; order <= instance->Locations(); ++order) {
                 const auto at = instance->Location(order);
                 const auto assignment = std::dynamic_pointer_cast<repAssignment>(at ? at->LSCElem() : nullptr);
                 if (!assignment || assignment->AssignmentKind() != repAssignment::kTime || !assignment->Variable() ||
-                    spoNames::GetNameTimeVar(*assignment->Variable()) != time.name)
+                    spoNames(Scope()).GetNameTimeVar(*assignment->Variable()) != time.name)
                     continue;
                 lines << spoModelText::Clause(kNextOpen + active + kStartOpen + kNoTick + location + kIs +
                                               QString::number(spoLocations::GetLocationPlace(*assignment, *instance)) +
