@@ -10,6 +10,8 @@
 // false) and leaves the model as it was.
 #pragma once
 
+#include "PanelComposer/repImpFunc.h"
+
 #include "application/AppItemList.h"
 
 #include <QDomElement>
@@ -29,7 +31,6 @@ namespace korrin::panelcomposer {
 
 class DesignForm;
 class repGUIObject;
-class repImpFunc;
 
 class repApplication {
 public:
@@ -56,7 +57,7 @@ public:
     // first.
     std::shared_ptr<repGUIObject> GetGuiObjectByID(const QString& id) const;
     std::shared_ptr<repGUIObject> GetAppObjectByID(const QString& id) const { return GetGuiObjectByID(id); }
-    std::shared_ptr<repImpFunc> GetImpFuncByID(const QString& id) const;
+    std::shared_ptr<repImpFunc> GetImpFuncByID(int id) const;
     // The position of the last function of that name; 1 when none has it.
     int GetFuncIndxByName(const QString& name) const;
     std::shared_ptr<repType> GetAppTypeByID(const QString& id) const;

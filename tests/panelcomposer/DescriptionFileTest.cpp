@@ -130,7 +130,7 @@ void fillEveryKind(repApplication& app)
     for (const QDomElement& e : xml::ChildElements(xml::FirstDescendant(loaded.document,
                                                                         QStringLiteral("Implemented_Functions")))) {
         auto f = std::make_shared<repImpFunc>();
-        ASSERT_EQ(f->LoadXML(e), "");
+        ASSERT_EQ(f->LoadXML(e, nullptr, kImpFuncRules), "");
         ASSERT_TRUE(app.AddImpFunc(f));
     }
 }
@@ -327,8 +327,8 @@ TEST(DescriptionFile, ReadsTheRoutineNameInEitherSpelling)
                                             "<%1>routine</%1><ReturnType>T</ReturnType></Implemented_Function>")
                                  .arg(QLatin1String(element));
         repImpFunc f;
-        EXPECT_EQ(f.LoadXML(Document(text).documentElement()), "");
-        return f.strImpName;
+        EXPECT_EQ(f.LoadXML(Document(text).documentElement(), nullptr, kImpFuncRules), "");
+        return f.ImpName();
     };
     EXPECT_EQ(read("ENGImplementedName"), "routine");
     EXPECT_EQ(read("EngImplementedName"), "routine");
@@ -337,9 +337,10 @@ TEST(DescriptionFile, ReadsTheRoutineNameInEitherSpelling)
     repImpFunc f;
     f.LoadXML(Document(QStringLiteral("<F><ID>1</ID><Name>N</Name><Description/><EngImplementedName>r"
                                       "</EngImplementedName><ReturnType>T</ReturnType></F>"))
-                  .documentElement());
+                  .documentElement(),
+              nullptr, kImpFuncRules);
     QDomDocument doc;
-    EXPECT_EQ(xml::ElementText(f.SaveXML(doc)),
+    EXPECT_EQ(xml::ElementText(f.SaveXML(doc, kImpFuncLayout)),
               "<Implemented_Function><ID>1</ID><Name>N</Name><ENGImplementedName>r</ENGImplementedName>"
               "<Description/><BinaryOp>False</BinaryOp><ReturnType>T</ReturnType><Params/>"
               "</Implemented_Function>");
