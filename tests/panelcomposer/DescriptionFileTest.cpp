@@ -102,7 +102,7 @@ void fillEveryKind(repApplication& app)
 
     const auto slider = addObject(app, 2, QStringLiteral("Dial"), QStringLiteral("sldLevel"), -1, gui_kind::kInOut);
     const auto value = addProperty(*slider, 1, QStringLiteral("Value"), level);
-    value->SetIsSynchronous(true);
+    value->SetSynchronous(true);
     value->SetCanBeChangedExternally(true);
     value->SetAffects(affected::kEnv);
     addProperty(*slider, 2, QStringLiteral("Setting"), mode)->SetAffects(affected::kUser);
@@ -238,12 +238,12 @@ TEST(DescriptionFile, ReadsEachValueFromTheFirstDescendantOfItsName)
     const auto glow = lamp->AppProperty(1);
     EXPECT_EQ(glow->ID(), 0);
     EXPECT_EQ(glow->AppType(), app.AppType(2));
-    EXPECT_TRUE(glow->bIsOriginal);
+    EXPECT_TRUE(glow->IsOriginal());
     EXPECT_EQ(glow->Affects(), affected::kUser);
     const auto tint = lamp->AppProperty(2);
     EXPECT_EQ(tint->ID(), 7);
     EXPECT_EQ(tint->AppType(), nullptr);
-    EXPECT_FALSE(tint->bIsOriginal);
+    EXPECT_FALSE(tint->IsOriginal());
     EXPECT_EQ(tint->Affects(), affected::kEnv);
     EXPECT_TRUE(tint->InOnly());
 }
