@@ -8,6 +8,12 @@
 //
 // Adding past a capacity is refused with a warning (the Add members answer
 // false) and leaves the model as it was.
+//
+// The owner stays the tool's own: a description holds GUI objects, types
+// and functions only (no classes, internal objects or libraries as the
+// program's repApplication does), read against the form. Its items are
+// the shared ones where the files agree: repType, repImpFunc, and
+// repProperty under its GUI objects.
 #pragma once
 
 #include "PanelComposer/repImpFunc.h"
