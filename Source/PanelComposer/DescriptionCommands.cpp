@@ -232,7 +232,7 @@ void DescriptionCommands::LoadFunction()
     QString text = QStringLiteral("Currently loaded functions:") + kLineBreak;
     for (int i = 1; i <= app->ImpFuncs(); ++i) {
         const auto function = app->impFunc(i);
-        text += function->ID() + QStringLiteral(": ") + function->Name() + QStringLiteral(" (") + function->strImpName
+        text += QString::number(function->ID()) + QStringLiteral(": ") + function->Name() + QStringLiteral(" (") + function->ImpName()
                 + QLatin1Char(')') + kLineBreak;
     }
     Prompts::Information(text, kComposerTitle);

@@ -313,18 +313,18 @@ QString checkFunctions(const repApplication& app, CodePlan& plan)
         if (QString e = identifierError(QStringLiteral("The implemented function %1 is implemented by a routine whose "
                                                        "name,")
                                             .arg(function->Name()),
-                                        function->strImpName);
+                                        function->ImpName());
             !e.isEmpty())
             return e;
         // The routines are declared outside any namespace, beside the
         // panel's namespace and the names the headers declare there.
-        QString problem = function->strImpName == plan.Namespace ? QStringLiteral("it names the panel's namespace")
-                                                                 : CppText::GlobalNameProblem(function->strImpName);
-        if (!problem.isEmpty() || function->strImpName == QLatin1String("Ui"))
+        QString problem = function->ImpName() == plan.Namespace ? QStringLiteral("it names the panel's namespace")
+                                                                 : CppText::GlobalNameProblem(function->ImpName());
+        if (!problem.isEmpty() || function->ImpName() == QLatin1String("Ui"))
             return QStringLiteral("The implemented function %1 is implemented by a routine named \"%2\", which the "
                                   "generated code declares outside any namespace, where %3. Choose another routine "
                                   "name.")
-                .arg(function->Name(), function->strImpName,
+                .arg(function->Name(), function->ImpName(),
                      problem.isEmpty() ? QStringLiteral("the form's header uses it for the namespace of its controls")
                                        : problem);
         plan.Functions.push_back(function);
@@ -652,7 +652,7 @@ QString userAppSource(const CodePlan& plan)
             arguments << QStringLiteral("FuncInfo.Params[%1]").arg(k);
         l << tabs(1) + QStringLiteral("if (FuncInfo.FuncName == %1)").arg(CppText::StringLiteral(function->Name()))
           << tabs(2)
-                 + QStringLiteral("return ::%1(%2);").arg(function->strImpName, arguments.join(QStringLiteral(", ")));
+                 + QStringLiteral("return ::%1(%2);").arg(function->ImpName(), arguments.join(QStringLiteral(", ")));
     }
     l << tabs(1) + QStringLiteral("return \"Not implemented\";") << QStringLiteral("}") << QString()
       << QStringLiteral("} // namespace %1").arg(plan.Namespace);
@@ -708,7 +708,7 @@ QString impFuncsHeader(const CodePlan& plan)
                   QStringLiteral("} // namespace %1").arg(plan.Namespace)};
     QSet<QString> declared;
     for (const auto& function : plan.Functions) {
-        const QString key = function->strImpName + QLatin1Char('/') + QString::number(function->Params());
+        const QString key = function->ImpName() + QLatin1Char('/') + QString::number(function->Params());
         if (declared.contains(key))
             continue;
         declared.insert(key);
@@ -719,7 +719,7 @@ QString impFuncsHeader(const CodePlan& plan)
         if (const QString description = CppText::CommentText(function->Description()); !description.isEmpty())
             comment += QStringLiteral(": ") + description;
         l << QString() << QStringLiteral("// ") + CppText::CommentText(comment)
-          << QStringLiteral("std::string %1(%2);").arg(function->strImpName, parameters.join(QStringLiteral(", ")));
+          << QStringLiteral("std::string %1(%2);").arg(function->ImpName(), parameters.join(QStringLiteral(", ")));
     }
     return wholeFile(l);
 }

@@ -20,7 +20,7 @@ QString FuncLib::LoadFromXML(const QDomDocument& doc, repApplication& app)
          xml::ChildElements(xml::FirstDescendant(doc, QStringLiteral("Implemented_Functions")))) {
         ++index;
         auto function = std::make_shared<repImpFunc>();
-        if (const QString error = function->LoadXML(e); !error.isEmpty())
+        if (const QString error = function->LoadXML(e, nullptr, kImpFuncRules); !error.isEmpty())
             return QStringLiteral("Implemented_Functions item %1: ").arg(index) + error;
         functions.push_back(function);
     }
@@ -35,8 +35,8 @@ QString FuncLib::LoadFromXML(const QDomDocument& doc, repApplication& app)
         // Numbered after the highest number held, taken anew each time.
         int highest = 0;
         for (int i = 1; i <= app.ImpFuncs(); ++i)
-            highest = std::max(highest, xml::ParseInt(app.impFunc(i)->ID()).value_or(0));
-        function->SetID(QString::number(highest + 1));
+            highest = std::max(highest, app.impFunc(i)->ID());
+        function->SetID(highest + 1);
         app.AddImpFunc(function);
     }
 

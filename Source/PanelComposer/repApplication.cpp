@@ -87,9 +87,9 @@ std::shared_ptr<repGUIObject> repApplication::GetGuiObjectByID(const QString& id
     return m_guiObjects.FindLast([&id](const repGUIObject& o) { return o.IDText() == id; });
 }
 
-std::shared_ptr<repImpFunc> repApplication::GetImpFuncByID(const QString& id) const
+std::shared_ptr<repImpFunc> repApplication::GetImpFuncByID(int id) const
 {
-    return m_impFuncs.FindLast([&id](const repImpFunc& f) { return f.ID() == id; });
+    return m_impFuncs.FindLast([id](const repImpFunc& f) { return f.ID() == id; });
 }
 
 int repApplication::GetFuncIndxByName(const QString& name) const
@@ -166,7 +166,7 @@ QDomElement repApplication::SaveXML(QDomDocument& doc, QString& error) const
     if (m_impFuncs.Count() > 0) {
         QDomElement functions = doc.createElement(QStringLiteral("Implemented_Functions"));
         for (const auto& function : m_impFuncs)
-            functions.appendChild(function->SaveXML(doc));
+            functions.appendChild(function->SaveXML(doc, kImpFuncLayout));
         application.appendChild(functions);
     }
     return application;
@@ -215,7 +215,7 @@ QString repApplication::LoadFromXML(const QDomDocument& doc, const DesignForm* f
         if (m_impFuncs.IsFull())
             return QStringLiteral("The description holds more than %1 implemented functions.").arg(kMaxImpFuncs);
         auto function = std::make_shared<repImpFunc>();
-        if (const QString error = function->LoadXML(e); !error.isEmpty())
+        if (const QString error = function->LoadXML(e, nullptr, kImpFuncRules); !error.isEmpty())
             return QStringLiteral("Implemented_Functions item %1: ").arg(index) + error;
         m_impFuncs.Add(function);
     }

@@ -8,7 +8,15 @@
 //
 // Adding past a capacity is refused with a warning (the Add members answer
 // false) and leaves the model as it was.
+//
+// The owner stays the tool's own: a description holds GUI objects, types
+// and functions only (no classes, internal objects or libraries as the
+// program's repApplication does), read against the form. Its items are
+// the shared ones where the files agree: repType, repImpFunc, and
+// repProperty under its GUI objects.
 #pragma once
+
+#include "PanelComposer/repImpFunc.h"
 
 #include "application/AppItemList.h"
 
@@ -29,7 +37,6 @@ namespace korrin::panelcomposer {
 
 class DesignForm;
 class repGUIObject;
-class repImpFunc;
 
 class repApplication {
 public:
@@ -56,7 +63,7 @@ public:
     // first.
     std::shared_ptr<repGUIObject> GetGuiObjectByID(const QString& id) const;
     std::shared_ptr<repGUIObject> GetAppObjectByID(const QString& id) const { return GetGuiObjectByID(id); }
-    std::shared_ptr<repImpFunc> GetImpFuncByID(const QString& id) const;
+    std::shared_ptr<repImpFunc> GetImpFuncByID(int id) const;
     // The position of the last function of that name; 1 when none has it.
     int GetFuncIndxByName(const QString& name) const;
     std::shared_ptr<repType> GetAppTypeByID(const QString& id) const;

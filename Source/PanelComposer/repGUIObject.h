@@ -1,6 +1,12 @@
 // One GUI object of the panel: its number and name as Korrin shows it, the
 // control of the form it is bound to (by the control's name and array
 // index), its kind, its layout and its properties (at most 100).
+//
+// It stays the tool's own rather than the program's repGUIObject: it is
+// bound to a control of the Qt Designer form, not to a running panel, and
+// its GUI_Object element carries the generated code's ENG elements in the
+// description's own order. Its properties are the program's property with
+// those fields added (repProperty).
 #pragma once
 
 #include "application/AppItemList.h"

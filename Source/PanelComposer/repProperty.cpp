@@ -5,41 +5,29 @@
 
 #include "XmlUtil.h"
 #include "application/XmlItemReader.h"
-#include "application/PropertyAffects.h"
 #include "application/repType.h"
 
 #include <QDomDocument>
 
 namespace korrin::panelcomposer {
 
-int repProperty::String2AffectedObject(const QString& text)
-{
-    // Korrin reads the same texts into the same codes.
-    return affects::FromText(text);
-}
-
-QString repProperty::AffectObj2String(int code)
-{
-    return affects::Text(code);
-}
-
 QDomElement repProperty::SaveXML(QDomDocument& doc) const
 {
-    if (!m_type)
+    if (!AppType())
         return QDomElement();
     QDomElement e = doc.createElement(QStringLiteral("Property"));
-    xml::AppendText(doc, e, QStringLiteral("Name"), m_name);
-    xml::AppendNumber(doc, e, QStringLiteral("ID"), m_id);
-    xml::AppendText(doc, e, QStringLiteral("Type"), m_type->Name());
-    xml::AppendBool(doc, e, QStringLiteral("Default"), m_isDefault);
-    xml::AppendBool(doc, e, QStringLiteral("Synchronous"), m_isSynchronous);
-    xml::AppendBool(doc, e, QStringLiteral("Original"), bIsOriginal);
-    xml::AppendText(doc, e, QStringLiteral("Prefix"), m_prefix);
-    xml::AppendBool(doc, e, QStringLiteral("InOnly"), m_inOnly);
-    xml::AppendBool(doc, e, QStringLiteral("CanBeChangedExternally"), m_canBeChangedExternally);
+    xml::AppendText(doc, e, QStringLiteral("Name"), Name());
+    xml::AppendNumber(doc, e, QStringLiteral("ID"), ID());
+    xml::AppendText(doc, e, QStringLiteral("Type"), AppType()->Name());
+    xml::AppendBool(doc, e, QStringLiteral("Default"), IsDefault());
+    xml::AppendBool(doc, e, QStringLiteral("Synchronous"), Synchronous());
+    xml::AppendBool(doc, e, QStringLiteral("Original"), IsOriginal());
+    xml::AppendText(doc, e, QStringLiteral("Prefix"), Prefix());
+    xml::AppendBool(doc, e, QStringLiteral("InOnly"), InOnly());
+    xml::AppendBool(doc, e, QStringLiteral("CanBeChangedExternally"), CanBeChangedExternally());
     // Every code but Env and Self is the User.
-    const QString affects = m_affects == affected::kEnv    ? QStringLiteral("Env")
-                            : m_affects == affected::kSelf ? QStringLiteral("Self")
+    const QString affects = Affects() == affected::kEnv    ? QStringLiteral("Env")
+                            : Affects() == affected::kSelf ? QStringLiteral("Self")
                                                            : QStringLiteral("User");
     xml::AppendText(doc, e, QStringLiteral("Affects"), affects);
     xml::AppendBool(doc, e, QStringLiteral("ENGIsStandard"), bIsStandard);
@@ -54,17 +42,17 @@ QString repProperty::LoadXML(const QDomElement& element, const repApplication& a
 {
     // Every element is optional: a missing one keeps the initial value.
     XmlItemReader r(element, QStringLiteral("Property"));
-    m_id = OptInteger16(r, QStringLiteral("ID")).value_or(m_id);
-    m_name = r.OptText(QStringLiteral("Name")).value_or(m_name);
-    m_isDefault = r.OptBool(QStringLiteral("Default")).value_or(m_isDefault);
-    m_isSynchronous = r.OptBool(QStringLiteral("Synchronous")).value_or(m_isSynchronous);
+    SetID(OptInteger16(r, QStringLiteral("ID")).value_or(ID()));
+    SetName(r.OptText(QStringLiteral("Name")).value_or(Name()));
+    SetIsDefault(r.OptBool(QStringLiteral("Default")).value_or(IsDefault()));
+    SetSynchronous(r.OptBool(QStringLiteral("Synchronous")).value_or(Synchronous()));
     if (const auto type = r.OptText(QStringLiteral("Type")))
-        m_type = app.GetAppTypeByName(*type);
-    bIsOriginal = r.OptBool(QStringLiteral("Original")).value_or(true);
-    m_prefix = r.OptText(QStringLiteral("Prefix")).value_or(QString());
-    m_inOnly = r.OptBool(QStringLiteral("InOnly")).value_or(false);
-    m_canBeChangedExternally = r.OptBool(QStringLiteral("CanBeChangedExternally")).value_or(false);
-    m_affects = String2AffectedObject(r.OptText(QStringLiteral("Affects")).value_or(QString()));
+        SetAppType(app.GetAppTypeByName(*type));
+    SetIsOriginal(r.OptBool(QStringLiteral("Original")).value_or(true));
+    SetPrefix(r.OptText(QStringLiteral("Prefix")).value_or(QString()));
+    SetInOnly(r.OptBool(QStringLiteral("InOnly")).value_or(false));
+    SetCanBeChangedExternally(r.OptBool(QStringLiteral("CanBeChangedExternally")).value_or(false));
+    SetAffects(String2AffectedObject(r.OptText(QStringLiteral("Affects")).value_or(QString())));
     bIsStandard = r.OptBool(QStringLiteral("ENGIsStandard")).value_or(bIsStandard);
     strMapsTo = r.OptText(QStringLiteral("ENGMapsTo")).value_or(strMapsTo);
     strConversionToString = r.OptText(QStringLiteral("ENGConversionToString")).value_or(strConversionToString);

@@ -70,7 +70,7 @@ QStringList headerBlock(const QString& title)
 // parameters (all of them texts).
 QString routineKey(const repImpFunc& f)
 {
-    return f.EngName() + QLatin1Char('/') + QString::number(f.Params());
+    return f.ImpName() + QLatin1Char('/') + QString::number(f.Params());
 }
 
 QString callOf(const repImpFunc& f, const QString& title)
@@ -78,7 +78,7 @@ QString callOf(const repImpFunc& f, const QString& title)
     QStringList arguments;
     for (int j = 1; j <= f.Params(); ++j)
         arguments << QStringLiteral("FuncInfo->Params[%1]").arg(j);
-    return QStringLiteral("%1::%2(%3)").arg(title, f.EngName(), arguments.join(QStringLiteral(", ")));
+    return QStringLiteral("%1::%2(%3)").arg(title, f.ImpName(), arguments.join(QStringLiteral(", ")));
 }
 
 QStringList sourceBlock(const repFuncLib& library, const QString& title)
@@ -130,7 +130,7 @@ QStringList sourceBlock(const repFuncLib& library, const QString& title)
 
 QStringList stubLines(const repImpFunc& f)
 {
-    QStringList lines{QStringLiteral("// Function Name: ") + CppText::CommentText(f.EngName()),
+    QStringList lines{QStringLiteral("// Function Name: ") + CppText::CommentText(f.ImpName()),
                       QStringLiteral("// Description: ") + CppText::CommentText(f.Description()),
                       QStringLiteral("// Exported Name: ") + CppText::CommentText(f.Name()),
                       QStringLiteral("// Params:")};
@@ -161,7 +161,7 @@ bool holdsRoutine(const QString& text, const repImpFunc& f)
     QStringList params;
     for (int j = 1; j <= f.Params(); ++j)
         params << QStringLiteral("std::string\\s+[A-Za-z_][A-Za-z0-9_]*");
-    const QRegularExpression pattern(QStringLiteral("(?<![A-Za-z0-9_])") + QRegularExpression::escape(f.EngName())
+    const QRegularExpression pattern(QStringLiteral("(?<![A-Za-z0-9_])") + QRegularExpression::escape(f.ImpName())
                                      + QStringLiteral("\\(\\s*") + params.join(QStringLiteral("\\s*,\\s*"))
                                      + QStringLiteral("\\s*\\)"));
     return pattern.match(text).hasMatch();
@@ -221,7 +221,7 @@ QString LibraryCode::Signature(const repImpFunc& function)
     QStringList params;
     for (int j = 1; j <= function.Params(); ++j)
         params << QStringLiteral("std::string ") + function.ParamName(j);
-    return function.EngName() + QLatin1Char('(') + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return function.ImpName() + QLatin1Char('(') + params.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString LibraryCode::RoutineNameProblem(const QString& name)
@@ -244,9 +244,9 @@ QString LibraryCode::Check(const repFuncLib& library, const QString& title)
         return QStringLiteral("The library's plug-in name \"%1\" cannot name its code: %2.").arg(title, problem);
     for (int i = 1; i <= library.ImpFuncs(); ++i) {
         const auto f = library.ImpFunc(i);
-        if (const QString problem = RoutineNameProblem(f->EngName()); !problem.isEmpty())
+        if (const QString problem = RoutineNameProblem(f->ImpName()); !problem.isEmpty())
             return QStringLiteral("%1 has the implementation name \"%2\", which cannot name a routine: %3.")
-                .arg(functionLabel(*f), f->EngName(), problem);
+                .arg(functionLabel(*f), f->ImpName(), problem);
         QSet<QString> names;
         for (int j = 1; j <= f->Params(); ++j) {
             const QString name = f->ParamName(j);

@@ -2,6 +2,11 @@
 // with its 1-based position as its ID) and the one function library being
 // edited, which exists from its first use.
 //
+// The owner stays the tool's own: it holds one library being edited and
+// the tool's own types (their Type element is laid out differently), not
+// an application. Its functions are the shared implemented function over
+// those types (repImpFunc).
+//
 // Documents are read whole before anything changes: ReadXML gives what a
 // document holds (its Types, and a new library when it has a
 // Function_Library), TakeLoaded adds the types and puts the library in

@@ -125,26 +125,26 @@ TEST_F(MemberTest, ImplementedFunction)
                                                "<Description>larger</Description><ReturnType>Level</ReturnType>"
                                                "<EngImplementedName>x</EngImplementedName>")
                                 + Params(3, 3) + QStringLiteral("</Implemented_Function>")),
-                          app)
+                          app.TypesByName(), {})
                     .isEmpty());
     EXPECT_EQ(f.ID(), 3);
     EXPECT_EQ(f.Name(), QStringLiteral("Max"));
     EXPECT_FALSE(f.IsBinaryOp());
-    EXPECT_EQ(f.ReturnType(), level);
+    EXPECT_EQ(f.ReturnType().Type(), level);
     ASSERT_EQ(f.Params(), 3);
     EXPECT_EQ(f.ParamName(2), QStringLiteral("p2"));
-    EXPECT_EQ(f.ParamType(3), repType::BuiltInEngineVariant());
+    EXPECT_EQ(f.ParamType(3).Type(), repType::BuiltInEngineVariant());
     EXPECT_EQ(Warnings(), 1);
 
     repImpFunc empty;
     ASSERT_TRUE(empty.LoadXML(Parse(QStringLiteral("<Implemented_Function><ID>1</ID><Name>N</Name><Description/>"
                                                    "<BinaryOp>True</BinaryOp><ReturnType>Nope</ReturnType>"
                                                    "<Params/></Implemented_Function>")),
-                              app)
+                              app.TypesByName(), {})
                     .isEmpty());
     EXPECT_EQ(empty.Params(), 0);
     EXPECT_TRUE(empty.IsBinaryOp());
-    EXPECT_EQ(empty.ReturnType(), repType::BuiltInEngineVariant());
+    EXPECT_EQ(empty.ReturnType().Type(), repType::BuiltInEngineVariant());
     EXPECT_EQ(Warnings(), 2);
 
     const char* invalid[] = {
@@ -155,7 +155,7 @@ TEST_F(MemberTest, ImplementedFunction)
     for (const char* text : invalid) {
         SCOPED_TRACE(text);
         repImpFunc bad;
-        EXPECT_FALSE(bad.LoadXML(Parse(QString::fromLatin1(text)), app).isEmpty());
+        EXPECT_FALSE(bad.LoadXML(Parse(QString::fromLatin1(text)), app.TypesByName(), {}).isEmpty());
     }
     EXPECT_EQ(Warnings(), 2); // refused elements show no type warnings
 }

@@ -192,7 +192,7 @@ protected:
     std::shared_ptr<repProperty> Load(const QString& text, QString* error = nullptr)
     {
         auto p = std::make_shared<repProperty>();
-        const QString e = p->LoadXML(Parse(text), app);
+        const QString e = p->LoadXML(Parse(text), app.TypesByName());
         if (error)
             *error = e;
         else

@@ -321,6 +321,38 @@ TEST_F(ComposerProgramTest, PredefinedTypesNamedAsATypeHeldAreLeftOutAndTheUserI
                               .arg(QDir::toNativeSeparators(path(QStringLiteral("more.xml"))))});
 }
 
+// A description whose implemented function has a number Korrin cannot
+// read (Korrin reads the same element the same way) is refused when it is
+// loaded, with the file and the function named, and the loaded description
+// stays as it was.
+TEST_F(ComposerProgramTest, AFunctionNumberKorrinCannotReadRefusesTheDescriptionAndKeepsTheHeldOne)
+{
+    const QString good = ReadText(FixtureProjectFolder() + QStringLiteral("/appDimmer.xml"));
+    WriteText(path(QStringLiteral("appDimmer.xml")), good);
+    QString bad = good;
+    bad.replace(QStringLiteral("<Implemented_Function><ID>2</ID>"), QStringLiteral("<Implemented_Function><ID>two</ID>"));
+    ASSERT_NE(bad, good);
+    WriteText(path(QStringLiteral("bad.xml")), bad);
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueText(path(QStringLiteral("appDimmer.xml")));
+    menu("LoadXML");
+    const auto app = window->Session().Application();
+    const int functions = app->ImpFuncs();
+    ASSERT_GE(functions, 2);
+    prompts->Clear();
+
+    prompts->EnqueueText(path(QStringLiteral("bad.xml")));
+    menu("LoadXML");
+    const QStringList messages = Messages(*prompts);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Implemented_Functions item 2"))) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("ID"))) << messages.last().toStdString();
+    EXPECT_EQ(window->Session().Application()->ImpFuncs(), functions);
+    EXPECT_EQ(window->Session().Application()->impFunc(2)->ID(), 2);
+    EXPECT_EQ(window->windowTitle(), "PanelComposer - Dimmer.ui - appDimmer.xml");
+}
+
 // Properties... on controls without objects: each new object is proposed
 // a free number, so OK asks nothing; a button's property dialog says how
 // its presses reach Korrin.

@@ -408,8 +408,8 @@ TEST_F(DescriptionCommandsTest, FunctionLibrariesAddTheirFunctionsAndListThemAll
 
     ASSERT_EQ(session.Libraries().size(), 2u);
     EXPECT_EQ(session.Libraries()[1]->collSrcFiles[0].PathName, "NumberKit.so");
-    EXPECT_EQ(app()->impFunc(1)->ID(), "1");
-    EXPECT_EQ(app()->impFunc(3)->ID(), "3");
+    EXPECT_EQ(app()->impFunc(1)->ID(), 1);
+    EXPECT_EQ(app()->impFunc(3)->ID(), 3);
     EXPECT_EQ(app()->impFunc(3)->Name(), "PowerOf");
     const QStringList messages = Messages(*prompts);
     ASSERT_EQ(messages.size(), 3);

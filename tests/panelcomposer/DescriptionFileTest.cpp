@@ -102,7 +102,7 @@ void fillEveryKind(repApplication& app)
 
     const auto slider = addObject(app, 2, QStringLiteral("Dial"), QStringLiteral("sldLevel"), -1, gui_kind::kInOut);
     const auto value = addProperty(*slider, 1, QStringLiteral("Value"), level);
-    value->SetIsSynchronous(true);
+    value->SetSynchronous(true);
     value->SetCanBeChangedExternally(true);
     value->SetAffects(affected::kEnv);
     addProperty(*slider, 2, QStringLiteral("Setting"), mode)->SetAffects(affected::kUser);
@@ -130,7 +130,7 @@ void fillEveryKind(repApplication& app)
     for (const QDomElement& e : xml::ChildElements(xml::FirstDescendant(loaded.document,
                                                                         QStringLiteral("Implemented_Functions")))) {
         auto f = std::make_shared<repImpFunc>();
-        ASSERT_EQ(f->LoadXML(e), "");
+        ASSERT_EQ(f->LoadXML(e, nullptr, kImpFuncRules), "");
         ASSERT_TRUE(app.AddImpFunc(f));
     }
 }
@@ -238,12 +238,12 @@ TEST(DescriptionFile, ReadsEachValueFromTheFirstDescendantOfItsName)
     const auto glow = lamp->AppProperty(1);
     EXPECT_EQ(glow->ID(), 0);
     EXPECT_EQ(glow->AppType(), app.AppType(2));
-    EXPECT_TRUE(glow->bIsOriginal);
+    EXPECT_TRUE(glow->IsOriginal());
     EXPECT_EQ(glow->Affects(), affected::kUser);
     const auto tint = lamp->AppProperty(2);
     EXPECT_EQ(tint->ID(), 7);
     EXPECT_EQ(tint->AppType(), nullptr);
-    EXPECT_FALSE(tint->bIsOriginal);
+    EXPECT_FALSE(tint->IsOriginal());
     EXPECT_EQ(tint->Affects(), affected::kEnv);
     EXPECT_TRUE(tint->InOnly());
 }
@@ -327,8 +327,8 @@ TEST(DescriptionFile, ReadsTheRoutineNameInEitherSpelling)
                                             "<%1>routine</%1><ReturnType>T</ReturnType></Implemented_Function>")
                                  .arg(QLatin1String(element));
         repImpFunc f;
-        EXPECT_EQ(f.LoadXML(Document(text).documentElement()), "");
-        return f.strImpName;
+        EXPECT_EQ(f.LoadXML(Document(text).documentElement(), nullptr, kImpFuncRules), "");
+        return f.ImpName();
     };
     EXPECT_EQ(read("ENGImplementedName"), "routine");
     EXPECT_EQ(read("EngImplementedName"), "routine");
@@ -337,9 +337,10 @@ TEST(DescriptionFile, ReadsTheRoutineNameInEitherSpelling)
     repImpFunc f;
     f.LoadXML(Document(QStringLiteral("<F><ID>1</ID><Name>N</Name><Description/><EngImplementedName>r"
                                       "</EngImplementedName><ReturnType>T</ReturnType></F>"))
-                  .documentElement());
+                  .documentElement(),
+              nullptr, kImpFuncRules);
     QDomDocument doc;
-    EXPECT_EQ(xml::ElementText(f.SaveXML(doc)),
+    EXPECT_EQ(xml::ElementText(f.SaveXML(doc, kImpFuncLayout)),
               "<Implemented_Function><ID>1</ID><Name>N</Name><ENGImplementedName>r</ENGImplementedName>"
               "<Description/><BinaryOp>False</BinaryOp><ReturnType>T</ReturnType><Params/>"
               "</Implemented_Function>");

@@ -269,7 +269,7 @@ TEST_F(ComposerDialogTest, APropertyIsAddedWithItsInitialValuesAndTheControlsPro
     EXPECT_EQ(caption->Name(), "Caption");
     EXPECT_EQ(caption->AppType(), app->AppType(2));
     EXPECT_TRUE(caption->bIsStandard);
-    EXPECT_TRUE(caption->bIsOriginal);
+    EXPECT_TRUE(caption->IsOriginal());
     EXPECT_EQ(caption->strMapsTo, "text");
     EXPECT_EQ(caption->strConversionToString, "CStr");
     EXPECT_EQ(caption->VBUpdateProperty(), "Click");
@@ -292,7 +292,7 @@ TEST_F(ComposerDialogTest, APropertyIsAddedWithItsInitialValuesAndTheControlsPro
         },
         [&] { Click(dialog, QStringLiteral("cmdEdit")); });
     EXPECT_EQ(caption->Name(), "Caption");
-    EXPECT_FALSE(caption->IsSynchronous());
+    EXPECT_FALSE(caption->Synchronous());
     withDialogs([&](QDialog& d) { Click(d, QStringLiteral("OKButton")); },
                 [&] { Click(dialog, QStringLiteral("cmdEdit")); });
     EXPECT_EQ(caption->strMapsTo, "");

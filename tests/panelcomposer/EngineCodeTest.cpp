@@ -263,7 +263,7 @@ TEST_F(EngineCodeTest, WhatStandsInTheWayIsReportedAndNoFileChanges)
          "\"class\" cannot be a name of the generated code: it is a keyword of C++ or Qt."},
         {"a Qt keyword", [&] { property(4)->SetName(QStringLiteral("signals")); },
          "\"signals\" cannot be a name of the generated code: it is a keyword of C++ or Qt."},
-        {"a routine without a name", [&] { app()->impFunc(2)->strImpName.clear(); },
+        {"a routine without a name", [&] { app()->impFunc(2)->SetImpName(QString()); },
          "The implemented function FullLevel is implemented by a routine whose name, \"\" cannot be a name of the "
          "generated code: it is empty."},
         {"an unknown conversion",

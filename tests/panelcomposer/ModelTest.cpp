@@ -108,7 +108,7 @@ TEST(ComposerModel, LookupsAndRemovalFollowTheirOrderRules)
     FuncLib library;
     ASSERT_EQ(library.LoadFromXML(Document(descriptor(3)), app), "");
     EXPECT_EQ(app.GetFuncIndxByName(QStringLiteral("F3")), 3);
-    EXPECT_EQ(app.GetImpFuncByID(QStringLiteral("2"))->Name(), "F2");
+    EXPECT_EQ(app.GetImpFuncByID(2)->Name(), "F2");
 
     app.ClearApplication();
     EXPECT_EQ(app.GUIObjects() + app.AppTypes() + app.ImpFuncs(), 0);
@@ -226,14 +226,14 @@ TEST(ComposerModel, LibraryFunctionsAreNumberedAfterTheHighestAndItsSourceFileIs
     FuncLib first;
     ASSERT_EQ(first.LoadFromXML(Document(descriptor(2)), app), "");
     // A description's own numbers may leave gaps: the highest counts.
-    app.impFunc(2)->SetID(QStringLiteral("4"));
+    app.impFunc(2)->SetID(4);
     FuncLib second;
     ASSERT_EQ(second.LoadFromXML(Document(descriptor(3)), app), "");
     QStringList ids;
     for (int i = 1; i <= app.ImpFuncs(); ++i)
-        ids << app.impFunc(i)->ID();
+        ids << QString::number(app.impFunc(i)->ID());
     EXPECT_EQ(ids, QStringList({"1", "4", "5", "6", "7"}));
-    EXPECT_EQ(app.impFunc(3)->strImpName, "f1");
+    EXPECT_EQ(app.impFunc(3)->ImpName(), "f1");
     ASSERT_EQ(second.collSrcFiles.size(), 1u);
     EXPECT_EQ(second.collSrcFiles[0].PathName, "Kit.so");
     EXPECT_EQ(second.collSrcFiles[0].ModuleName, "clsFuncs");
@@ -264,8 +264,8 @@ TEST(ComposerModel, TheSampleLibraryDescriptorsLoadWithTheirRoutineNames)
         ASSERT_EQ(library.LoadFromXML(loaded.document, app), "") << file;
         ASSERT_GT(app.ImpFuncs(), 0) << file;
         for (int i = 1; i <= app.ImpFuncs(); ++i) {
-            EXPECT_EQ(app.impFunc(i)->ID(), QString::number(i)) << file;
-            EXPECT_FALSE(app.impFunc(i)->strImpName.isEmpty()) << file << " " << i;
+            EXPECT_EQ(app.impFunc(i)->ID(), i) << file;
+            EXPECT_FALSE(app.impFunc(i)->ImpName().isEmpty()) << file << " " << i;
         }
         ASSERT_EQ(library.collSrcFiles.size(), 1u) << file;
         EXPECT_EQ(library.collSrcFiles[0].ModuleName, "clsFuncs") << file;

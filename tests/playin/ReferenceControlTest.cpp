@@ -93,7 +93,7 @@ protected:
         QDomDocument doc;
         doc.setContent(text);
         auto function = std::make_shared<repImpFunc>();
-        EXPECT_EQ(function->LoadXML(doc.documentElement(), *Singletons::Get<repRepository>().Application()),
+        EXPECT_EQ(function->LoadXML(doc.documentElement(), Singletons::Get<repRepository>().Application()->TypesByName(), {}),
                   QString());
         function->SetFuncLib(library);
         return function;

@@ -35,7 +35,7 @@ std::shared_ptr<repImpFunc> Function(repApplication& app, int id, const QString&
     auto f = std::make_shared<repImpFunc>();
     f->SetID(id);
     f->SetName(name);
-    f->SetEngName(engName);
+    f->SetImpName(engName);
     f->SetDescription(QStringLiteral("%1 & more <of it>").arg(name));
     f->SetReturnType(app.GetAppTypeByName(returnType) ? TypeRef(app.GetAppTypeByName(returnType))
                                                       : TypeRef::Unloaded(returnType));
@@ -212,8 +212,8 @@ TEST(DescriptorTest, KorrinAndPanelComposerReadTheSampleDescriptor)
     ASSERT_EQ(panelLibrary.LoadFromXML(sample, description), QString());
     ASSERT_EQ(description.ImpFuncs(), 4);
     EXPECT_EQ(description.impFunc(1)->Name(), QStringLiteral("Preheat"));
-    EXPECT_EQ(description.impFunc(1)->strImpName, QStringLiteral("PreheatMinutes"));
-    EXPECT_EQ(description.impFunc(3)->ParamType(1), QStringLiteral("Level"));
+    EXPECT_EQ(description.impFunc(1)->ImpName(), QStringLiteral("PreheatMinutes"));
+    EXPECT_EQ(description.impFunc(3)->ParamType(1).Name(), QStringLiteral("Level"));
     ASSERT_EQ(panelLibrary.collSrcFiles.size(), 1U);
     EXPECT_EQ(panelLibrary.collSrcFiles[0].PathName, QStringLiteral("BakeKitLib.so"));
     EXPECT_EQ(panelLibrary.collSrcFiles[0].ModuleName, QStringLiteral("clsFuncs"));

@@ -48,7 +48,7 @@ protected:
         auto f = std::make_shared<repImpFunc>();
         f->SetID(id);
         f->SetName(name);
-        f->SetEngName(name);
+        f->SetImpName(name);
         f->SetDescription(name + QStringLiteral(" does it."));
         f->SetReturnType(TypeRef(app->AppType(1)));
         f->SetParams(params);
@@ -122,7 +122,7 @@ TEST_F(RoutineDialogsTest, AddOnAnEmptyLibraryGivesFunctionOneWithTheFirstType)
     const auto f = library()->ImpFunc(1);
     EXPECT_EQ(f->ID(), 1);
     EXPECT_EQ(f->Name(), QStringLiteral("Func_1"));
-    EXPECT_EQ(f->EngName(), QStringLiteral("Func_1"));
+    EXPECT_EQ(f->ImpName(), QStringLiteral("Func_1"));
     EXPECT_EQ(f->Params(), 0);
     EXPECT_EQ(f->ReturnType().Type(), app->AppType(1));
     EXPECT_EQ(listed(dialog), QStringList{QStringLiteral("Func_1")});
@@ -325,7 +325,7 @@ TEST_F(RoutineDialogsTest, OKWritesTheParametersAndAFlagOnlyForTwo)
     });
     ASSERT_TRUE(dlgFunc::Edit(f, app));
     EXPECT_EQ(f->Name(), QStringLiteral("+"));
-    EXPECT_EQ(f->EngName(), QStringLiteral("Plus"));
+    EXPECT_EQ(f->ImpName(), QStringLiteral("Plus"));
     EXPECT_EQ(f->Description(), QStringLiteral("Adds two\ntemperatures."));
     ASSERT_EQ(f->Params(), 2);
     EXPECT_EQ(f->ParamName(2), QStringLiteral("Right"));
@@ -394,7 +394,7 @@ TEST_F(RoutineDialogsTest, OKRefusesAnImplementationNameTheCodeCannotCall)
             EXPECT_TRUE(Messages(*prompts)[0].startsWith(QLatin1String(c.message)))
                 << Messages(*prompts)[0].toStdString();
             EXPECT_EQ(d.focusWidget(), Child<QLineEdit>(d, QStringLiteral("txtEngName")));
-            EXPECT_EQ(f->EngName(), QStringLiteral("Area"));
+            EXPECT_EQ(f->ImpName(), QStringLiteral("Area"));
             EXPECT_EQ(f->Name(), QStringLiteral("Area"));
         }
         prompts->Clear();
@@ -404,7 +404,7 @@ TEST_F(RoutineDialogsTest, OKRefusesAnImplementationNameTheCodeCannotCall)
     });
     ASSERT_TRUE(dlgFunc::Edit(f, app));
     EXPECT_EQ(f->Name(), QStringLiteral("Surface"));
-    EXPECT_EQ(f->EngName(), QStringLiteral("SurfaceArea"));
+    EXPECT_EQ(f->ImpName(), QStringLiteral("SurfaceArea"));
 }
 
 // The return type is a choice of the loaded types: the box takes no

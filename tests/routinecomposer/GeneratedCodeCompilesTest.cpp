@@ -51,7 +51,7 @@ Generation generateWith(Role role, const QString& name)
     QString descriptor = QStringLiteral("BakeKit.xml");
     switch (role) {
     case Role::Title: title = name; break;
-    case Role::Routine: library->ImpFunc(4)->SetEngName(name); break;
+    case Role::Routine: library->ImpFunc(4)->SetImpName(name); break;
     case Role::Parameter: library->ImpFunc(1)->SetParamName(1, name); break;
     case Role::Descriptor: descriptor = name; break;
     }
@@ -113,7 +113,7 @@ TEST(GeneratedCode, EveryNameTheToolAcceptsGivesCodeThatCompiles)
         const auto alias = std::make_shared<repImpFunc>();
         alias->SetID(5);
         alias->SetName(QStringLiteral("Warmer"));
-        alias->SetEngName(QStringLiteral("Hotter"));
+        alias->SetImpName(QStringLiteral("Hotter"));
         alias->SetReturnType(TypeRef(app.GetAppTypeByName(QStringLiteral("Temperature"))));
         alias->SetParams(2);
         for (int j = 1; j <= 2; ++j) {

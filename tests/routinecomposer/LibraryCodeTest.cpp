@@ -55,7 +55,7 @@ protected:
         auto f = std::make_shared<repImpFunc>();
         f->SetID(id);
         f->SetName(name);
-        f->SetEngName(engName);
+        f->SetImpName(engName);
         f->SetReturnType(TypeRef(app.GetAppTypeByName(returnType)));
         f->SetParams(static_cast<int>(params.size()));
         for (int j = 1; j <= params.size(); ++j) {

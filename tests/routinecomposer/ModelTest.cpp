@@ -237,7 +237,7 @@ TEST_F(FunctionElementTest, AFunctionWritesItsElementsInOrderAndReadsBack)
     ASSERT_EQ(load(f, element), QString());
     EXPECT_EQ(f.ID(), 1);
     EXPECT_EQ(f.Name(), QStringLiteral("Sum"));
-    EXPECT_EQ(f.EngName(), QStringLiteral("SumUp"));
+    EXPECT_EQ(f.ImpName(), QStringLiteral("SumUp"));
     EXPECT_TRUE(f.IsBinaryOp());
     ASSERT_EQ(f.Params(), 2);
     EXPECT_EQ(f.ParamType(1).Type(), app.GetAppTypeByName(QStringLiteral("Temperature")));

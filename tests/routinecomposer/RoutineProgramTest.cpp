@@ -266,7 +266,7 @@ TEST_F(RoutineProgramTest, FunctionDetailsRefuseAnEmptyImplementationNameAndOffe
     EXPECT_TRUE(dialogs->AllGiven());
     const auto library = window->Session().Application()->FuncLib();
     ASSERT_EQ(library->ImpFuncs(), 1);
-    EXPECT_EQ(library->ImpFunc(1)->EngName(), QStringLiteral("CountLoaves"));
+    EXPECT_EQ(library->ImpFunc(1)->ImpName(), QStringLiteral("CountLoaves"));
     EXPECT_EQ(library->ImpFunc(1)->ReturnType().Name(), QStringLiteral("Number"));
 }
 

@@ -837,7 +837,7 @@ TEST_F(WindowLayoutTest, TheRoutineComposerWindowsFit)
     auto five = std::make_shared<rc::repImpFunc>();
     five->SetID(9);
     five->SetName(QStringLiteral("Blend"));
-    five->SetEngName(QStringLiteral("BlendAll"));
+    five->SetImpName(QStringLiteral("BlendAll"));
     five->SetParams(5);
     for (int j = 1; j <= 5; ++j) {
         five->SetParamName(j, QStringLiteral("Part%1").arg(j));

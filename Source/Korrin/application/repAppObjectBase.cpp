@@ -178,7 +178,7 @@ bool repAppObjectBase::loadMembers(XmlItemReader& r, repApplication& app)
             if (m_properties.IsFull())
                 break;
             auto property = std::make_shared<repProperty>();
-            const QString error = property->LoadXML(item, app);
+            const QString error = property->LoadXML(item, app.TypesByName());
             if (!error.isEmpty()) {
                 r.FailNested(QStringLiteral("Properties"), index, error);
                 return false;

@@ -208,6 +208,11 @@ std::shared_ptr<repType> repApplication::GetAppTypeByName(const QString& name, b
     return repType::BuiltInEngineVariant();
 }
 
+TypeLookupOf<repType> repApplication::TypesByName() const
+{
+    return [this](const QString& name) { return GetAppTypeByName(name, true); };
+}
+
 void repApplication::DeleteType(const repType& type)
 {
     m_types.RemoveAt(idIndex(m_types, type.ID()));
@@ -373,7 +378,7 @@ QString repApplication::readDescription(const QDomDocument& doc)
                             QStringLiteral("functions in the library GUIApp"),
                             [this, &library](const QDomElement& item) {
                                 auto function = std::make_shared<repImpFunc>();
-                                QString e = function->LoadXML(item, *this);
+                                QString e = function->LoadXML(item, TypesByName(), ImpFuncElement::Rules{});
                                 if (e.isEmpty())
                                     library->AddImpFunc(function);
                                 return e;

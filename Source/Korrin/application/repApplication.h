@@ -12,6 +12,7 @@
 
 #include "application/AppFileLimits.h"
 #include "application/AppItemList.h"
+#include "application/TypeRefOf.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,6 +85,9 @@ public:
     // "Could not find type ..." when `warn` is set and the name is not
     // "EngineVariant" itself. Never nullptr.
     std::shared_ptr<repType> GetAppTypeByName(const QString& name, bool warn) const;
+    // GetAppTypeByName with the warning, as the items read from a file find
+    // their types.
+    TypeLookupOf<repType> TypesByName() const;
     void DeleteType(const repType& type);
     // Where the type is still used, as "Owner.Property" for properties and
     // "Owner.Method(parameter)" for method parameters of classes, GUI

@@ -56,7 +56,7 @@ QString repFuncLib::LoadFromXML(const QDomDocument& doc, repApplication& app)
         for (const QDomElement& item : items) {
             ++index;
             auto function = std::make_shared<repImpFunc>();
-            const QString error = function->LoadXML(item, app);
+            const QString error = function->LoadXML(item, app.TypesByName(), ImpFuncElement::Rules{});
             if (!error.isEmpty())
                 return QStringLiteral("Implemented_Functions item %1: %2").arg(index).arg(error);
             functions.push_back(std::move(function));

@@ -1,7 +1,6 @@
 #include "application/repProperty.h"
 
 #include "application/XmlItemReader.h"
-#include "application/repApplication.h"
 #include "application/repType.h"
 #include "XmlUtil.h"
 
@@ -19,7 +18,7 @@ QString repProperty::AffectObj2String(int code)
     return affects::Text(code);
 }
 
-QString repProperty::LoadXML(const QDomElement& element, repApplication& app)
+QString repProperty::LoadXML(const QDomElement& element, const TypeLookupOf<repType>& lookup)
 {
     XmlItemReader r(element, QStringLiteral("Property"));
     m_id = r.Int16(QStringLiteral("ID"));
@@ -45,7 +44,7 @@ QString repProperty::LoadXML(const QDomElement& element, repApplication& app)
     if (!r.Ok())
         return r.Error();
     // Looked up last, so a property that fails to read shows no type warning.
-    m_appType = app.GetAppTypeByName(typeName, true);
+    m_appType = lookup(typeName);
     return QString();
 }
 

@@ -1,10 +1,12 @@
 // One property of an application object: its number, name, type and the
 // flags the rest of the system reads. A property holds no value; the objects
 // and the GUI application hold the values. The type is shared with the
-// application model.
+// application model. PanelComposer's properties are these too, with what
+// its generated code needs added (panelcomposer::repProperty).
 #pragma once
 
 #include "application/PropertyAffects.h"
+#include "application/TypeRefOf.h"
 
 #include <QString>
 
@@ -15,7 +17,6 @@ class QDomElement;
 
 namespace korrin {
 
-class repApplication;
 class repType;
 
 class repProperty {
@@ -47,10 +48,11 @@ public:
     int PropertyGroupID() const { return m_propertyGroupID; }
     void SetPropertyGroupID(int v) { m_propertyGroupID = v; }
 
-    // Reads a "Property" element; its type is looked up by name in `app`
-    // (with the warning for an unknown name). Returns an error text, empty on
+    // Reads a "Property" element; its type is found by name with `lookup`
+    // (the application's, with the warning for an unknown name), only once
+    // the element has read without fault. Returns an error text, empty on
     // success; a property that failed to read is to be dropped.
-    QString LoadXML(const QDomElement& element, repApplication& app);
+    QString LoadXML(const QDomElement& element, const TypeLookupOf<repType>& lookup);
     QDomElement SaveXML(QDomDocument& doc) const;
 
     // "Env" gives 3, "Self" 2, any other text 1 (exact comparison).

@@ -90,7 +90,7 @@ QString rightValue(const repCondSection& section, const std::shared_ptr<repType>
     case repCondSection::kRHSFunction: {
         const auto term = section.FunctionInfo();
         const auto function = term ? term->ImpFunc() : nullptr;
-        *type = function ? function->ReturnType() : nullptr;
+        *type = function ? function->ReturnType().Type() : nullptr;
         return term ? term->ApplyFunction() : QString();
     }
     case repCondSection::kRHSVariable: {

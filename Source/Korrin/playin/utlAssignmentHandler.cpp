@@ -201,7 +201,7 @@ std::shared_ptr<repAssignment> utlAssignmentHandler::CreateFullFuncAssignment(co
     // A term that calls no implemented function has no return type: the
     // variable keeps its type.
     if (const auto function = assignment->FuncInfo() ? assignment->FuncInfo()->ImpFunc() : nullptr)
-        variable->SetAppType(function->ReturnType());
+        variable->SetAppType(function->ReturnType().Type());
     return assignment;
 }
 

@@ -212,7 +212,7 @@ QString dlgAppObject::GetPropertyLine(const repProperty& p)
                               p.Prefix(),
                               trueFalse(p.CanBeChangedExternally()),
                               repProperty::AffectObj2String(p.Affects())
-                                  + (p.IsSynchronous() ? QStringLiteral("(Sync)") : QStringLiteral("(Async)"))};
+                                  + (p.Synchronous() ? QStringLiteral("(Sync)") : QStringLiteral("(Async)"))};
     QString line;
     for (std::size_t i = 0; i < kColumns.size(); ++i)
         line += column(values[i], kColumns[i].width);
@@ -278,7 +278,7 @@ void dlgAppObject::addClicked()
     property->SetAppType(m_app->AppType(1));
     property->SetCanBeChangedExternally(false);
     property->SetIsDefault(false);
-    property->bIsOriginal = true;
+    property->SetIsOriginal(true);
     property->SetPrefix(QString());
     property->SetName(QStringLiteral("Prop1"));
     if (!dlgProperty::Edit(m_object, property, m_app->Types(), this))

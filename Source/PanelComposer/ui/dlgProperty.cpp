@@ -154,8 +154,8 @@ void dlgProperty::SetAppProperty(const std::shared_ptr<repProperty>& property)
     m_chkDefault->setChecked(m_property->IsDefault());
     m_chkInOnly->setChecked(m_property->InOnly());
     m_chkExtChange->setChecked(m_property->CanBeChangedExternally());
-    m_chkSync->setChecked(m_property->IsSynchronous());
-    m_chkOrig->setChecked(m_property->bIsOriginal);
+    m_chkSync->setChecked(m_property->Synchronous());
+    m_chkOrig->setChecked(m_property->IsOriginal());
     m_chkStdProp->setChecked(m_property->bIsStandard);
     m_cmbMapsTo->setCurrentIndex(m_cmbMapsTo->findText(m_property->strMapsTo, Qt::MatchExactly | Qt::MatchCaseSensitive));
     m_txtConvFromStr->setText(m_property->strConversionFromString);
@@ -172,9 +172,9 @@ void dlgProperty::okClicked()
         m_property->SetIsDefault(m_chkDefault->isChecked());
         m_property->SetInOnly(m_chkInOnly->isChecked());
         m_property->SetCanBeChangedExternally(m_chkExtChange->isChecked());
-        m_property->SetIsSynchronous(m_chkSync->isChecked());
+        m_property->SetSynchronous(m_chkSync->isChecked());
         m_property->SetAffects(repProperty::String2AffectedObject(m_cmbAffects->currentText()));
-        m_property->bIsOriginal = true;
+        m_property->SetIsOriginal(true);
         m_property->bIsStandard = m_chkStdProp->isChecked();
         m_property->strConversionFromString = m_txtConvFromStr->text();
         m_property->strConversionToString = m_txtConvToStr->text();

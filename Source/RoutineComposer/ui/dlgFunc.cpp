@@ -153,7 +153,7 @@ void dlgFunc::SetImpFunc(const std::shared_ptr<repImpFunc>& function)
     m_txtName->setText(m_function->Name());
     m_txtID->setText(QString::number(m_function->ID()));
     m_rtbDesc->setPlainText(m_function->Description());
-    m_txtEngName->setText(m_function->EngName());
+    m_txtEngName->setText(m_function->ImpName());
     m_txtParams->setValue(m_function->Params());
     countChanged();
     m_chkBinary->setChecked(m_function->IsBinaryOp());
@@ -221,7 +221,7 @@ void dlgFunc::okClicked()
     m_canceled = false;
     m_function->SetName(m_txtName->text());
     m_function->SetDescription(m_rtbDesc->toPlainText());
-    m_function->SetEngName(m_txtEngName->text());
+    m_function->SetImpName(m_txtEngName->text());
     m_function->SetParams(count);
     for (int i = 1; i <= count; ++i) {
         m_function->SetParamName(i, m_txtParName[static_cast<std::size_t>(i - 1)]->text());

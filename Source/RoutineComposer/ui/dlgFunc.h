@@ -11,6 +11,8 @@
 // name the generated code cannot call (empty, no C++ identifier, ...).
 #pragma once
 
+#include "RoutineComposer/repImpFunc.h"
+
 #include <QDialog>
 
 #include <array>
@@ -28,9 +30,7 @@ class ctlTypeCombo;
 
 namespace korrin::routinecomposer {
 
-class TypeRef;
 class repApplication;
-class repImpFunc;
 
 class dlgFunc : public QDialog {
     Q_OBJECT

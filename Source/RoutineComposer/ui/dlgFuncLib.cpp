@@ -120,7 +120,7 @@ void dlgFuncLib::addClicked()
     function->SetID(m_library->NewFunctionID());
     function->SetName(QStringLiteral("Func_%1").arg(function->ID()));
     // Its routine is proposed under the same name, which OK then takes.
-    function->SetEngName(function->Name());
+    function->SetImpName(function->Name());
     function->SetReturnType(TypeRef(m_app->AppType(1)));
     if (dlgFunc::Edit(function, m_app, this))
         m_library->AddImpFunc(function);

@@ -164,7 +164,7 @@ void frmRoutineComposer::Refresh()
         QStringList params;
         for (int j = 1; j <= f->Params(); ++j)
             params << QStringLiteral("%1: %2").arg(f->ParamName(j), typeShown(f->ParamType(j)));
-        auto* item = new QTreeWidgetItem(m_twFunctions, {QString::number(f->ID()), f->Name(), f->EngName(),
+        auto* item = new QTreeWidgetItem(m_twFunctions, {QString::number(f->ID()), f->Name(), f->ImpName(),
                                                          params.join(QStringLiteral(", ")),
                                                          typeShown(f->ReturnType())});
         item->setToolTip(1, f->Description());

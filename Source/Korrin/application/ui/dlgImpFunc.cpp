@@ -84,9 +84,9 @@ QString dlgImpFunc::Signature(const repImpFunc& function)
 {
     QStringList params;
     for (int i = 1; i <= function.Params(); ++i)
-        params << function.ParamName(i) + QLatin1Char(':') + dialog_layout::TypeName(function.ParamType(i));
+        params << function.ParamName(i) + QLatin1Char(':') + dialog_layout::TypeName(function.ParamType(i).Type());
     return QLatin1Char('(') + params.join(QStringLiteral(", ")) + QLatin1Char(')') + QStringLiteral(" returns ") +
-           dialog_layout::TypeName(function.ReturnType());
+           dialog_layout::TypeName(function.ReturnType().Type());
 }
 
 void dlgImpFunc::SetFuncLib(const std::shared_ptr<repFuncLib>& library)

@@ -214,7 +214,7 @@ std::shared_ptr<repType> ctlRefFunc::ParamType(int index) const
     if (!m_func || m_func->FuncKind() != repFunctionInfo::kImpFunc)
         return nullptr;
     const auto function = m_func->ImpFunc();
-    return function ? function->ParamType(index) : nullptr;
+    return function ? function->ParamType(index).Type() : nullptr;
 }
 
 std::shared_ptr<repVariable> ctlRefFunc::BoundParam(int index) const

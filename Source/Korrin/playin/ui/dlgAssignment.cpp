@@ -295,7 +295,7 @@ void dlgAssignment::ok()
             // A term without an implemented function has no return type:
             // the variable keeps its type.
             if (const auto function = m_function->ImpFunc())
-                variable->SetAppType(function->ReturnType());
+                variable->SetAppType(function->ReturnType().Type());
         }
     } else if (m_optValue->isChecked()) {
         assignment.SetAssignmentKind(repAssignment::kValue);
