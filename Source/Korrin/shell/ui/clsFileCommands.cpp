@@ -246,7 +246,7 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
     bool loaded = false;
     QString failure;
     try {
-        loaded = Singletons::Get<mgrGuiMgr>().LoadGUI(path);
+        loaded = Singletons::Get<mgrGuiMgr>().LoadGUI(path, app);
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     } catch (...) {
