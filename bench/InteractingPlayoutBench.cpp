@@ -186,7 +186,8 @@ public:
             if (!description.open(QIODevice::WriteOnly) || description.write(interactingPanelDescription()) < 0)
                 qFatal("The panel's description cannot be written");
             description.close();
-            if (!Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("BenchPanel")))
+            if (!Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("BenchPanel"),
+                                                      Singletons::Get<repRepository>().Application()))
                 qFatal("The bench's panel plug-in cannot be loaded");
         } else {
             AddInteractingPanel(*Singletons::Get<repRepository>().Application());

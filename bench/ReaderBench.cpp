@@ -242,7 +242,8 @@ void BM_ReadSpecification(benchmark::State& state)
     measure(state, QFileInfo(path).size(), [&path] {
         buildApplication();
         const xml::LoadResult loaded = repSpecification::OpenFile(path);
-        return loaded.ok() && Singletons::Get<repRepository>().Specification()->LoadFromXML(loaded.document);
+        return loaded.ok() && Singletons::Get<repRepository>().Specification()->LoadFromXML(
+                                   loaded.document, Singletons::Get<repRepository>());
     });
 }
 BENCHMARK(BM_ReadSpecification)->Arg(1)->Arg(8)->Arg(32)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);

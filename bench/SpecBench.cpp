@@ -164,7 +164,7 @@ void BM_LoadSpecification(benchmark::State& state)
     auto specification = Singletons::Get<repRepository>().Specification();
     const auto load = [&] {
         const xml::LoadResult loaded = repSpecification::OpenFile(path);
-        if (!loaded.ok() || !specification->LoadFromXML(loaded.document))
+        if (!loaded.ok() || !specification->LoadFromXML(loaded.document, Singletons::Get<repRepository>()))
             state.SkipWithError("the specification did not load");
     };
     const auto parse = [&] {

@@ -65,8 +65,8 @@ set(view_hidden_text "Singletons::Get<[ \t]*mgrExecutionMgr[ \t]*>")
 # The most lines calling the service locator in each folder (all its files,
 # its ui/ folder included).
 set(lookup_text "Singletons::Get<")
-set(lookup_limit_model 15)
-set(lookup_limit_application 27)
+set(lookup_limit_model 9)
+set(lookup_limit_application 18)
 set(lookup_limit_diagram 18)
 
 # The first folder of a path relative to ROOT ("" for a file in ROOT).

@@ -46,6 +46,8 @@ protected:
     static QString PluginFile(const QString& title) { return QDir(PluginDir()).filePath(title + QStringLiteral(".so")); }
 
     static repApplication& App() { return *Singletons::Get<repRepository>().Application(); }
+    // The application model, as the GUI manager is handed it.
+    static std::shared_ptr<repApplication> AppModel() { return Singletons::Get<repRepository>().Application(); }
 
     // A file below the temporary folder, with its folders made.
     QString Write(const QString& relative, const QString& text)

@@ -24,7 +24,7 @@ TEST_F(FuncLibTest, NumberKitLoadsFromItsDescriptor)
     const QString descriptor = QDir(PluginDir()).filePath(QStringLiteral("NumberKit.xml"));
     auto lib = std::make_shared<repFuncLib>();
     bool success = false;
-    lib->LoadLibFromFile(descriptor, success);
+    lib->LoadLibFromFile(descriptor, App(), success);
     ASSERT_TRUE(success);
     EXPECT_TRUE(Warnings().isEmpty());
     EXPECT_EQ(lib->Name(), "NumberKit");
@@ -68,7 +68,7 @@ TEST_F(FuncLibTest, TheComponentIsFoundBesideItsDescriptor)
                                                     {QStringLiteral("Add"), QStringLiteral("Echo")}));
         auto lib = std::make_shared<repFuncLib>();
         bool success = false;
-        lib->LoadLibFromFile(descriptor, success);
+        lib->LoadLibFromFile(descriptor, App(), success);
         ASSERT_TRUE(success) << pathName.toStdString();
         EXPECT_EQ(Call(*lib, "Add", {"2", "40"}), "42");
         EXPECT_EQ(Call(*lib, "Throw", {}), "N/A");
@@ -110,7 +110,7 @@ TEST_F(FuncLibTest, DescriptorsThatCannotBeBoundFail)
         const QString path = Write(QStringLiteral("bad.xml"), c.text);
         auto lib = std::make_shared<repFuncLib>();
         bool success = true;
-        lib->LoadLibFromFile(path, success);
+        lib->LoadLibFromFile(path, App(), success);
         EXPECT_FALSE(success) << c.what;
         EXPECT_TRUE(lib->XMLFile().isEmpty()) << c.what;
         EXPECT_EQ(Call(*lib, "Add", {"1", "2"}), "N/A") << c.what;
@@ -127,7 +127,7 @@ TEST_F(FuncLibTest, DescriptorsThatCannotBeBoundFail)
     prompts->Clear();
     auto lib = std::make_shared<repFuncLib>();
     bool success = true;
-    lib->LoadLibFromFile(QDir(temp.path()).filePath(QStringLiteral("none.xml")), success);
+    lib->LoadLibFromFile(QDir(temp.path()).filePath(QStringLiteral("none.xml")), App(), success);
     EXPECT_FALSE(success);
     EXPECT_EQ(Warnings(), QStringList{QStringLiteral("Error in loading the XML file!")});
 }
@@ -140,7 +140,7 @@ TEST_F(FuncLibTest, ADescriptorWithoutFunctionsLoadsAnEmptyLibrary)
                                                             "</ModuleName></Source_Files></Function_Library>"));
     auto lib = std::make_shared<repFuncLib>();
     bool success = false;
-    lib->LoadLibFromFile(path, success);
+    lib->LoadLibFromFile(path, App(), success);
     EXPECT_TRUE(success);
     EXPECT_EQ(lib->ImpFuncs(), 0);
     EXPECT_EQ(Call(*lib, "+", {"1", "2"}), "3");
@@ -154,13 +154,13 @@ TEST_F(FuncLibTest, ALibraryNamedGUIAppCallsTheGuiApplication)
                                           QStringLiteral("clsFuncs"), {QStringLiteral("+")}));
     auto lib = std::make_shared<repFuncLib>();
     bool success = false;
-    lib->LoadLibFromFile(path, success);
+    lib->LoadLibFromFile(path, App(), success);
     ASSERT_TRUE(success);
     EXPECT_EQ(Call(*lib, "+", {"1", "2"}), "N/A") << "no application is loaded";
 
     QDir::setCurrent(temp.path());
     Write(QStringLiteral("TestPlugin.xml"), Description(1));
-    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"), AppModel()));
     EXPECT_EQ(Call(*lib, "+", {"1", "2"}), "Not implemented");
     EXPECT_EQ(Call(*lib, "Add", {"1", "2"}), "3");
     // The model's own library of the application answers the same way.

@@ -42,7 +42,7 @@ protected:
     {
         auto lib = std::make_shared<repFuncLib>();
         bool success = false;
-        lib->LoadLibFromFile(descriptor, success);
+        lib->LoadLibFromFile(descriptor, App(), success);
         EXPECT_TRUE(success) << descriptor.toStdString();
         EXPECT_TRUE(App().AddFuncLib(lib));
         return lib;

@@ -15,7 +15,7 @@ protected:
     {
         auto lib = std::make_shared<repFuncLib>();
         bool success = false;
-        lib->LoadLibFromFile(QDir(PluginDir()).filePath(QString::fromLatin1(descriptor)), success);
+        lib->LoadLibFromFile(QDir(PluginDir()).filePath(QString::fromLatin1(descriptor)), App(), success);
         EXPECT_TRUE(success) << descriptor;
         EXPECT_TRUE(Warnings().isEmpty());
         return lib;

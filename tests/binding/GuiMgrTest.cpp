@@ -118,7 +118,7 @@ protected:
 
     void LoadBoard()
     {
-        ASSERT_TRUE(Gui().LoadGUI(QStringLiteral("BlendStation")));
+        ASSERT_TRUE(Gui().LoadGUI(QStringLiteral("BlendStation"), AppModel()));
         ASSERT_EQ(App().GUIObjects(), 11);
         Gui().ShowGUI();
         ASSERT_TRUE(Panel());
@@ -141,7 +141,7 @@ TEST_F(GuiMgrTest, BlendStationLoadsByItsNameAndItsDescriptionFillsTheModel)
         EXPECT_EQ(obj->AppProperties(), o.number <= 2 ? 1 : 4) << o.name;
     }
     // A file path loads the same plug-in: only its title counts.
-    ASSERT_TRUE(Gui().LoadGUI(QStringLiteral("C:\\Program Files\\Panels\\BlendStation.dll")));
+    ASSERT_TRUE(Gui().LoadGUI(QStringLiteral("C:\\Program Files\\Panels\\BlendStation.dll"), AppModel()));
     EXPECT_EQ(App().GUIObjects(), 11);
 }
 
@@ -315,7 +315,7 @@ TEST_F(GuiMgrTest, AFailedBindingWarnsNamingTheFileAndKeepsTheApplication)
         {invalidCopy, QDir::toNativeSeparators(QDir(temp.path()).filePath(QStringLiteral("invalid/TestPlugin.xml")))},
     };
     // With nothing loaded, nothing gets loaded.
-    EXPECT_FALSE(Gui().LoadGUI(QStringLiteral("NoSuchPanel.dll")));
+    EXPECT_FALSE(Gui().LoadGUI(QStringLiteral("NoSuchPanel.dll"), AppModel()));
     EXPECT_FALSE(Gui().IsLoaded());
     EXPECT_EQ(App().GUIObjects(), 0);
     ASSERT_EQ(Warnings().size(), 1);
@@ -324,7 +324,7 @@ TEST_F(GuiMgrTest, AFailedBindingWarnsNamingTheFileAndKeepsTheApplication)
     LoadBoard();
     for (const Case& c : cases) {
         prompts->Clear();
-        EXPECT_FALSE(Gui().LoadGUI(c.path)) << c.path.toStdString();
+        EXPECT_FALSE(Gui().LoadGUI(c.path, AppModel())) << c.path.toStdString();
         const QStringList warnings = Warnings();
         ASSERT_EQ(warnings.size(), 1) << c.path.toStdString();
         EXPECT_TRUE(warnings[0].contains(c.named)) << warnings[0].toStdString();
@@ -349,13 +349,13 @@ TEST_F(GuiMgrTest, ARelativeDescriptionIsTakenBesideThePluginBeforeTheCurrentFol
     Write(QStringLiteral("work/TestPlugin.xml"), Description(2, QStringLiteral("Current")));
     QDir::setCurrent(QDir(temp.path()).filePath(QStringLiteral("work")));
 
-    ASSERT_TRUE(Gui().LoadGUI(plugin));
+    ASSERT_TRUE(Gui().LoadGUI(plugin, AppModel()));
     EXPECT_EQ(App().GUIObjects(), 3);
     EXPECT_EQ(Object(1)->strName(), "Beside1");
     EXPECT_EQ(QFileInfo(Gui().AppDataXMLFile()), QFileInfo(QDir(temp.path()).filePath("panels/TestPlugin.xml")));
 
     QFile::remove(QDir(temp.path()).filePath(QStringLiteral("panels/TestPlugin.xml")));
-    ASSERT_TRUE(Gui().LoadGUI(plugin));
+    ASSERT_TRUE(Gui().LoadGUI(plugin, AppModel()));
     EXPECT_EQ(App().GUIObjects(), 2);
     EXPECT_EQ(Object(1)->strName(), "Current1");
     EXPECT_TRUE(Warnings().isEmpty());
@@ -367,7 +367,7 @@ TEST_F(GuiMgrTest, ReportsNamingNothingInTheModelAreIgnored)
     // and RightClick the other two reports.
     QDir::setCurrent(temp.path());
     Write(QStringLiteral("TestPlugin.xml"), Description(3));
-    ASSERT_TRUE(Gui().LoadGUI(QStringLiteral("TestPlugin")));
+    ASSERT_TRUE(Gui().LoadGUI(QStringLiteral("TestPlugin"), AppModel()));
     auto call = [](const char* name, std::vector<std::string> params) {
         return Gui().ApplyImpFunction(QString::fromStdString(contract::WriteFunctionInfo(name, params)));
     };
@@ -401,7 +401,7 @@ TEST_F(GuiMgrTest, TheApplicationsOwnFunctionsAnswerThroughTheManager)
 {
     QDir::setCurrent(temp.path());
     Write(QStringLiteral("TestPlugin.xml"), Description(1));
-    ASSERT_TRUE(Gui().LoadGUI(QStringLiteral("TestPlugin")));
+    ASSERT_TRUE(Gui().LoadGUI(QStringLiteral("TestPlugin"), AppModel()));
     struct Case {
         const char* name;
         std::vector<std::string> params;

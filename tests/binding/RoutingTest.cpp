@@ -26,7 +26,7 @@ protected:
         BindingFixture::SetUp();
         QDir::setCurrent(temp.path());
         Write(QStringLiteral("TestPlugin.xml"), Description(3));
-        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"), AppModel()));
     }
 
     static std::shared_ptr<repGUIObject> Gui(int n)

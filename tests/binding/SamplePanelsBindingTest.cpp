@@ -68,7 +68,7 @@ TEST_F(SamplePanelsBinding, EachPanelLoadsByNameAndReportsWithTheModelsNumbers)
     for (const SamplePanel& p : kPanels) {
         SCOPED_TRACE(p.title);
         mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
-        ASSERT_TRUE(gui.LoadGUI(QString::fromLatin1(p.title)));
+        ASSERT_TRUE(gui.LoadGUI(QString::fromLatin1(p.title), AppModel()));
         EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(App().GUIObjects(), p.objects);
         for (int n = 1; n <= p.objects; ++n)
@@ -115,7 +115,7 @@ TEST_F(SamplePanelsBinding, EachPanelLoadsByNameAndReportsWithTheModelsNumbers)
 TEST_F(SamplePanelsBinding, ButtonObjectsHaveTheTypeNamedButton)
 {
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
-    ASSERT_TRUE(gui.LoadGUI(QStringLiteral("OvenShop")));
+    ASSERT_TRUE(gui.LoadGUI(QStringLiteral("OvenShop"), AppModel()));
     for (int n = 1; n <= 15; ++n) {
         const auto object = App().GetGuiObjectByID(QStringLiteral("ID%1").arg(1000 + n));
         ASSERT_TRUE(object);

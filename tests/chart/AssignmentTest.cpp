@@ -337,7 +337,7 @@ TEST_F(AssignmentTest, DeletingAnInstanceTakesItOutOfTheAssignmentWhichStays)
     QDomDocument doc;
     doc.appendChild(m_chart->SaveXML(doc));
     auto reread = std::make_shared<repLSC>();
-    ASSERT_EQ(reread->LoadXML(doc.documentElement()), "");
+    ASSERT_EQ(reread->LoadXML(doc.documentElement(), ReadApp(), ReadAssumptions()), "");
     auto readBack = std::dynamic_pointer_cast<repAssignment>(reread->GetElemByID(a->ID()));
     ASSERT_TRUE(readBack);
     ASSERT_EQ(readBack->Instances(), 1);
@@ -408,7 +408,7 @@ TEST_F(AssignmentTest, EachKindWritesItsElementsInOrderAndReadsBackEqual)
             << row.name;
 
         repAssignment read;
-        ASSERT_EQ(read.LoadXML(Parse(written), *m_chart), "") << row.name;
+        ASSERT_EQ(read.LoadXML(Parse(written), *m_chart, ReadApp()), "") << row.name;
         EXPECT_EQ(Xml(read), written) << row.name;
         EXPECT_EQ(read.Variable(), m_vars[0]) << row.name;
         EXPECT_EQ(read.Label(), row.a->Label()) << row.name;
@@ -416,11 +416,11 @@ TEST_F(AssignmentTest, EachKindWritesItsElementsInOrderAndReadsBackEqual)
         EXPECT_EQ(read.ExecMode(), 0) << row.name;
     }
     repAssignment read;
-    ASSERT_EQ(read.LoadXML(Parse(Xml(*function)), *m_chart), "");
+    ASSERT_EQ(read.LoadXML(Parse(Xml(*function)), *m_chart, ReadApp()), "");
     EXPECT_EQ(read.OwnerSubLSC(), loop);
     EXPECT_EQ(read.Instance(2), m_lidInst);
     EXPECT_EQ(read.FuncInfo()->Param(1), m_vars[1]);
-    ASSERT_EQ(read.LoadXML(Parse(Xml(*property)), *m_chart), "");
+    ASSERT_EQ(read.LoadXML(Parse(Xml(*property)), *m_chart, ReadApp()), "");
     EXPECT_EQ(read.AppObject(), m_oven);
     EXPECT_EQ(read.AppProperty(), m_temp);
 }
@@ -438,7 +438,7 @@ TEST_F(AssignmentTest, ReadingTakesFirstDescendantsAndOnlyTheKindsElements)
         "<InstanceIDs><InstID>4</InstID><!-- a note --><InstID>1</InstID><InstID>4</InstID></InstanceIDs>"
         "<ID>99</ID></Assignment>";
     repAssignment read;
-    ASSERT_EQ(read.LoadXML(Parse(text), *m_chart), "");
+    ASSERT_EQ(read.LoadXML(Parse(text), *m_chart, ReadApp()), "");
     EXPECT_EQ(read.ID(), 21);
     EXPECT_EQ(read.DisplayOrder(), 3);
     EXPECT_EQ(read.Position(), 2);
@@ -462,7 +462,7 @@ TEST_F(AssignmentTest, ReadingTakesFirstDescendantsAndOnlyTheKindsElements)
     ASSERT_EQ(bare.LoadXML(Parse("<Assignment><ID>1</ID><DisplayOrder>1</DisplayOrder><Position>2</Position>"
                                  "<OwnerSubLSC>77</OwnerSubLSC><VarID>"
                                  + varID + "</VarID><strValue/><Kind>4</Kind></Assignment>"),
-                           *m_chart),
+                           *m_chart, ReadApp()),
               "");
     EXPECT_EQ(bare.Instances(), 0);
     EXPECT_EQ(bare.OwnerSubLSC(), nullptr);
@@ -478,7 +478,7 @@ TEST_F(AssignmentTest, ReferencesThatDoNotResolveAreKeptAndWrittenBack)
         "<strValue>5</strValue><Kind>2</Kind><AppObjID>ID1077</AppObjID><Property>4</Property>"
         "<InstanceIDs><InstID>2</InstID><InstID>55</InstID></InstanceIDs></Assignment>";
     repAssignment read;
-    ASSERT_EQ(read.LoadXML(Parse(text), *m_chart), "");
+    ASSERT_EQ(read.LoadXML(Parse(text), *m_chart, ReadApp()), "");
     EXPECT_EQ(read.Variable(), nullptr);
     EXPECT_EQ(read.AppObject(), nullptr);
     EXPECT_EQ(read.Label(), " := ID1077.4");
@@ -496,7 +496,7 @@ TEST_F(AssignmentTest, ReferencesThatDoNotResolveAreKeptAndWrittenBack)
 
     // An object that resolves with a property it does not have.
     repAssignment half;
-    ASSERT_EQ(half.LoadXML(Parse(QString(text).replace("ID1077", "ID2001")), *m_chart), "");
+    ASSERT_EQ(half.LoadXML(Parse(QString(text).replace("ID1077", "ID2001")), *m_chart, ReadApp()), "");
     EXPECT_EQ(half.AppObject(), m_oven);
     EXPECT_EQ(half.AppProperty(), nullptr);
     EXPECT_EQ(half.Label(), " := Oven.4");
@@ -514,7 +514,7 @@ TEST_F(AssignmentTest, ReferencesThatDoNotResolveAreKeptAndWrittenBack)
         "<strValue>5</strValue><Kind>1</Kind><FunctionInfo><Func_Kind>x</Func_Kind></FunctionInfo>"
         "<InstanceIDs/></Assignment>";
     repAssignment term;
-    ASSERT_EQ(term.LoadXML(Parse(badTerm), *m_chart), "");
+    ASSERT_EQ(term.LoadXML(Parse(badTerm), *m_chart, ReadApp()), "");
     EXPECT_EQ(term.FuncInfo(), nullptr);
     EXPECT_EQ(Xml(term), badTerm);
 }
@@ -541,7 +541,7 @@ TEST_F(AssignmentTest, AFileThatLacksARequiredValueIsRefusedAndChangesNothing)
         a->SetValue("before");
         const QString before = Xml(*a);
         const QString text = QString(full).replace(row.cut, row.replacement);
-        EXPECT_FALSE(a->LoadXML(Parse(text), *m_chart).isEmpty()) << text.toStdString();
+        EXPECT_FALSE(a->LoadXML(Parse(text), *m_chart, ReadApp()).isEmpty()) << text.toStdString();
         EXPECT_EQ(Xml(*a), before) << text.toStdString();
     }
 

@@ -90,7 +90,7 @@ TEST_F(AssumptionTest, TheFileElementRoundTripsAndRenumbersSections)
         "<CondSection><ID>9</ID><SectionKind>3</SectionKind><strValue>b</strValue><RHSKind>1</RHSKind></CondSection>"
         "</CondSections></Expression></DefaultAssumption>";
     repAssumption read;
-    ASSERT_EQ(read.LoadXML(Parse(text)), "");
+    ASSERT_EQ(read.LoadXML(Parse(text), ReadApp()), "");
     EXPECT_EQ(read.ID(), "ID11004");
     EXPECT_EQ(read.Name(), "Oven cold");
     ASSERT_EQ(read.Expression()->Sections(), 2);
@@ -107,7 +107,7 @@ TEST_F(AssumptionTest, TheFileElementRoundTripsAndRenumbersSections)
         "<RHSKind>3</RHSKind><LHSVarID>3</LHSVarID><RHSVarID>4</RHSVarID></CondSection>"
         "</CondSections></Expression></DefaultAssumption>";
     repAssumption withVariables;
-    ASSERT_EQ(withVariables.LoadXML(Parse(variables)), "");
+    ASSERT_EQ(withVariables.LoadXML(Parse(variables), ReadApp()), "");
     EXPECT_EQ(Written(withVariables), variables.toStdString());
 
     // A new assumption writes its empty expression in the same order.
@@ -127,7 +127,7 @@ TEST_F(AssumptionTest, AnElementLackingAValueIsRefusedAndChangesNothing)
     for (const char* text : rows) {
         auto assumption = Assumption(7);
         auto expression = assumption->Expression();
-        EXPECT_FALSE(assumption->LoadXML(Parse(text)).isEmpty()) << text;
+        EXPECT_FALSE(assumption->LoadXML(Parse(text), ReadApp()).isEmpty()) << text;
         EXPECT_EQ(assumption->ID(), "ID11007") << text;
         EXPECT_EQ(assumption->Name(), "Assumption7") << text;
         EXPECT_EQ(assumption->Expression(), expression) << text;
@@ -172,7 +172,7 @@ TEST_F(AssumptionTest, TheListReadsAllOrNothingAndWritesInOrder)
 
     const QString good = "<DefaultAssumptions>" + QString::fromStdString(Written(*Assumption(4)))
         + "<!-- kept out -->" + QString::fromStdString(Written(*Assumption(2))) + "</DefaultAssumptions>";
-    ASSERT_EQ(list.LoadXML(Parse(good)), "");
+    ASSERT_EQ(list.LoadXML(Parse(good), ReadApp()), "");
     ASSERT_EQ(list.Assumptions(), 3);
     EXPECT_EQ(list.Assumption(2)->ID(), "ID11004");
     EXPECT_EQ(list.Assumption(3)->ID(), "ID11002");
@@ -182,7 +182,7 @@ TEST_F(AssumptionTest, TheListReadsAllOrNothingAndWritesInOrder)
     // One bad child: nothing is added.
     const QString bad = "<DefaultAssumptions>" + QString::fromStdString(Written(*Assumption(5)))
         + "<DefaultAssumption><ID>ID11006</ID></DefaultAssumption></DefaultAssumptions>";
-    EXPECT_FALSE(list.LoadXML(Parse(bad)).isEmpty());
+    EXPECT_FALSE(list.LoadXML(Parse(bad), ReadApp()).isEmpty());
     EXPECT_EQ(list.Assumptions(), 3);
 
     // More than the list can hold: refused whole.
@@ -190,7 +190,7 @@ TEST_F(AssumptionTest, TheListReadsAllOrNothingAndWritesInOrder)
     for (int n = 1; n <= 18; ++n)
         many += QString::fromStdString(Written(*Assumption(20 + n)));
     many += "</DefaultAssumptions>";
-    EXPECT_EQ(list.LoadXML(Parse(many)), "The specification cannot hold more than 20 default assumptions.");
+    EXPECT_EQ(list.LoadXML(Parse(many), ReadApp()), "The specification cannot hold more than 20 default assumptions.");
     EXPECT_EQ(list.Assumptions(), 3);
     list.Clear();
     EXPECT_EQ(list.Assumptions(), 0);
@@ -204,7 +204,7 @@ TEST_F(AssumptionTest, ALinkIsMadeOnlyForAnAssumptionTheSpecificationHolds)
     SpecList().AddAssumption(older);
     SpecList().AddAssumption(newer);
 
-    auto link = clsLSCAssumption::ForID(*chart, "ID11002");
+    auto link = clsLSCAssumption::ForID(*chart, "ID11002", SpecList());
     ASSERT_TRUE(link);
     EXPECT_EQ(link->LSC(), chart.get());
     EXPECT_EQ(link->Assumption(), newer);
@@ -212,8 +212,8 @@ TEST_F(AssumptionTest, ALinkIsMadeOnlyForAnAssumptionTheSpecificationHolds)
 
     // An ID that names no assumption gives no link, so a chart never holds
     // a link without its assumption.
-    EXPECT_EQ(clsLSCAssumption::ForID(*chart, "ID11009"), nullptr);
-    EXPECT_EQ(clsLSCAssumption::ForID(*chart, ""), nullptr);
+    EXPECT_EQ(clsLSCAssumption::ForID(*chart, "ID11009", SpecList()), nullptr);
+    EXPECT_EQ(clsLSCAssumption::ForID(*chart, "", SpecList()), nullptr);
 
     // The same among the assumptions of a specification being read.
     clsAssumptionList reading;
@@ -224,7 +224,7 @@ TEST_F(AssumptionTest, ALinkIsMadeOnlyForAnAssumptionTheSpecificationHolds)
 
     // The link's back-link clears when the chart goes.
     auto shortLived = PlainChart();
-    auto orphan = clsLSCAssumption::ForID(*shortLived, "ID11002");
+    auto orphan = clsLSCAssumption::ForID(*shortLived, "ID11002", SpecList());
     shortLived.reset();
     EXPECT_EQ(orphan->LSC(), nullptr);
     EXPECT_TRUE(orphan->GetAffectedConditions().empty());

@@ -482,7 +482,7 @@ TEST_F(ChartTest, SubLSCLookupReachesBeyondDisplayOrder100InALargeChart)
     QDomDocument doc;
     const QDomElement saved = chart->SaveXML(doc);
     auto read = std::make_shared<repLSC>();
-    ASSERT_EQ(read->LoadXML(saved), "");
+    ASSERT_EQ(read->LoadXML(saved, ReadApp(), ReadAssumptions()), "");
     auto readInside = read->GetElemByID(inside->ID());
     ASSERT_TRUE(readInside);
     ASSERT_TRUE(readInside->OwnerSubLSC());

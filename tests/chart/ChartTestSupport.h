@@ -12,6 +12,8 @@
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "core/Singletons.h"
@@ -28,6 +30,15 @@ namespace korrin::test {
 
 inline const QString kUserID = QStringLiteral("ID0001");
 inline const QString kEnvID = QStringLiteral("ID0002");
+
+// What a chart or an element read on its own is handed, as the
+// specification's reader hands it: the repository's application, where the
+// objects it names are found, and its specification's default assumptions.
+inline const repApplication& ReadApp() { return *Singletons::Get<repRepository>().Application(); }
+inline const clsAssumptionList& ReadAssumptions()
+{
+    return Singletons::Get<repRepository>().Specification()->DefaultAssumptions();
+}
 
 class ChartFixture : public ::testing::Test {
 protected:

@@ -203,7 +203,7 @@ TEST_F(CondExpressionTest, TheFiftyFirstSectionIsRefused)
     text += "</CondSections></Expression>";
     repCondExpression read;
     read.AddSection(Section(S::kFreeText, "kept"));
-    EXPECT_FALSE(read.LoadXML(Parse(text), m_chart.get()).isEmpty());
+    EXPECT_FALSE(read.LoadXML(Parse(text), m_chart.get(), ReadApp()).isEmpty());
     EXPECT_EQ(read.Label(false), "kept");
 }
 
@@ -351,7 +351,7 @@ TEST_F(CondExpressionTest, WritesSectionsInTheFileOrder)
     EXPECT_EQ(Written(repCondExpression()), "<Expression><ID>0</ID><CondSections/></Expression>");
 
     repCondExpression read;
-    ASSERT_EQ(read.LoadXML(Parse(Written(*expression)), m_chart.get()), "");
+    ASSERT_EQ(read.LoadXML(Parse(Written(*expression)), m_chart.get(), ReadApp()), "");
     EXPECT_EQ(Written(read), Written(*expression));
     EXPECT_EQ(read.Section(1)->AppObject(), m_oven);
     EXPECT_EQ(read.Section(1)->AppProperty(), m_oven->GetPropertyByID(1));
@@ -374,7 +374,7 @@ TEST_F(CondExpressionTest, ReadingRenumbersAndStopsEarlyForFreeAndSynchronizatio
         "<RHSKind>1</RHSKind><LHSVarID>" + xid + "</LHSVarID></Other>"
         "</CondSections></Expression>";
     repCondExpression read;
-    ASSERT_EQ(read.LoadXML(Parse(text), m_chart.get()), "");
+    ASSERT_EQ(read.LoadXML(Parse(text), m_chart.get(), ReadApp()), "");
     EXPECT_EQ(read.ID(), 3);
     ASSERT_EQ(read.Sections(), 3);
     for (int i = 1; i <= 3; ++i)
@@ -408,13 +408,13 @@ TEST_F(CondExpressionTest, UnreadableSectionsLeaveTheExpressionUnchanged)
         repCondExpression read;
         read.AddSection(Section(S::kFreeText, "kept"));
         const QString text = QString("<Expression><ID>1</ID><CondSections>") + section + "</CondSections></Expression>";
-        EXPECT_FALSE(read.LoadXML(Parse(text), m_chart.get()).isEmpty()) << section;
+        EXPECT_FALSE(read.LoadXML(Parse(text), m_chart.get(), ReadApp()).isEmpty()) << section;
         EXPECT_EQ(read.Label(false), "kept") << section;
     }
     repCondExpression noID;
-    EXPECT_FALSE(noID.LoadXML(Parse("<Expression><CondSections/></Expression>"), m_chart.get()).isEmpty());
+    EXPECT_FALSE(noID.LoadXML(Parse("<Expression><CondSections/></Expression>"), m_chart.get(), ReadApp()).isEmpty());
     repCondExpression noList;
-    EXPECT_EQ(noList.LoadXML(Parse("<Expression><ID>5</ID></Expression>"), m_chart.get()), "");
+    EXPECT_EQ(noList.LoadXML(Parse("<Expression><ID>5</ID></Expression>"), m_chart.get(), ReadApp()), "");
     EXPECT_EQ(noList.Sections(), 0);
 }
 
@@ -437,7 +437,7 @@ TEST_F(CondExpressionTest, UnresolvedReferencesAreKeptAndWrittenBack)
         "</CondSections></Expression>";
     for (repLSC* chart : {m_chart.get(), static_cast<repLSC*>(nullptr)}) {
         repCondExpression read;
-        ASSERT_EQ(read.LoadXML(Parse(text), chart), "");
+        ASSERT_EQ(read.LoadXML(Parse(text), chart, ReadApp()), "");
         EXPECT_EQ(read.Section(1)->AppObject(), nullptr);
         EXPECT_EQ(read.Section(1)->ObjectID(), "ID1077");
         EXPECT_EQ(read.Section(2)->AppObject(), m_lamp);
@@ -451,7 +451,7 @@ TEST_F(CondExpressionTest, UnresolvedReferencesAreKeptAndWrittenBack)
     }
     // Setting a reference again drops the kept text.
     repCondExpression read;
-    ASSERT_EQ(read.LoadXML(Parse(text), m_chart.get()), "");
+    ASSERT_EQ(read.LoadXML(Parse(text), m_chart.get(), ReadApp()), "");
     read.Section(1)->SetAppObject(m_lamp);
     read.Section(1)->SetAppProperty(m_lamp->GetPropertyByID(1));
     read.Section(3)->SetLHSVariable(nullptr);

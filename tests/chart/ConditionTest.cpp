@@ -44,7 +44,7 @@ protected:
     std::shared_ptr<repCondition> Loaded(const QString& text, repLSC& chart)
     {
         auto condition = std::make_shared<repCondition>();
-        const QString error = condition->LoadXML(Parse(text), chart);
+        const QString error = condition->LoadXML(Parse(text), chart, ReadApp());
         EXPECT_EQ(error.toStdString(), "");
         return condition;
     }
@@ -451,13 +451,13 @@ TEST_F(ConditionTest, AnUnreadableElementLeavesTheConditionUnchanged)
                                                 "</Expression>"},
         {"</Condition>", "<Forbidden>perhaps</Forbidden></Condition>"},
     };
-    ASSERT_TRUE(repCondition().LoadXML(Parse(complete), *m_chart).isEmpty());
+    ASSERT_TRUE(repCondition().LoadXML(Parse(complete), *m_chart, ReadApp()).isEmpty());
     for (const auto& [from, to] : damages) {
         auto condition = Cond(*m_chart, {PropSection(m_lamp, 1, S::kOpEqual, "On")});
         const QString before = Written(*condition);
         QString text = complete;
         text.replace(from, to);
-        EXPECT_FALSE(condition->LoadXML(Parse(text), *m_chart).isEmpty()) << text.toStdString();
+        EXPECT_FALSE(condition->LoadXML(Parse(text), *m_chart, ReadApp()).isEmpty()) << text.toStdString();
         EXPECT_EQ(Written(*condition).toStdString(), before.toStdString());
     }
 }

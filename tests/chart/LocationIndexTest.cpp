@@ -151,7 +151,7 @@ TEST_F(LocationIndexTest, ALoadedLineIsFoundOnceItsLocationsAreResolved)
     QDomDocument doc;
     const QDomElement saved = a->SaveXML(doc);
     EXPECT_NE(a->GetElementLocation(*m1), nullptr);
-    ASSERT_EQ(a->LoadXML(saved, *chart), QString());
+    ASSERT_EQ(a->LoadXML(saved, *chart, ReadApp()), QString());
     EXPECT_EQ(a->GetElementLocation(*m1), nullptr);
     ExpectIndexAgrees(*chart, {}, "loaded");
     a->CompleteLoadingLocations(*chart);

@@ -194,7 +194,7 @@ protected:
     static std::shared_ptr<repLSC> Read(const QString& text)
     {
         auto chart = std::make_shared<repLSC>();
-        const QString error = chart->LoadXML(Parse(text));
+        const QString error = chart->LoadXML(Parse(text), ReadApp(), ReadAssumptions());
         EXPECT_EQ(error, QString());
         return chart;
     }

@@ -89,7 +89,7 @@ TEST_F(PersistenceTest, ReadsAHandWrittenFixture)
     const auto loaded = xml::LoadFile(QStringLiteral(KORRIN_TEST_DATA_DIR "/chart_every_element.xml"));
     ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
     auto chart = std::make_shared<repLSC>();
-    ASSERT_EQ(chart->LoadXML(loaded.document.documentElement()), QString());
+    ASSERT_EQ(chart->LoadXML(loaded.document.documentElement(), ReadApp(), ReadAssumptions()), QString());
 
     EXPECT_EQ(chart->ID(), "ID6007");
     EXPECT_EQ(chart->Name(), "Heating");
@@ -239,7 +239,7 @@ TEST_F(PersistenceTest, BadElementsAreReportedNotRead)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         auto chart = std::make_shared<repLSC>();
-        EXPECT_EQ(chart->LoadXML(Parse(row.text)), QString::fromLatin1(row.error));
+        EXPECT_EQ(chart->LoadXML(Parse(row.text), ReadApp(), ReadAssumptions()), QString::fromLatin1(row.error));
     }
 }
 
@@ -261,7 +261,7 @@ TEST_F(PersistenceTest, SubchartsOfAnUnknownKindAreRefusedWithTheChartsName)
     for (const int kind : {0, 1, 2, 6, 10, 12, 99}) {
         SCOPED_TRACE(kind);
         auto chart = std::make_shared<repLSC>();
-        EXPECT_EQ(chart->LoadXML(Parse(Minimal(construct.arg(kind)))),
+        EXPECT_EQ(chart->LoadXML(Parse(Minimal(construct.arg(kind))), ReadApp(), ReadAssumptions()),
                   QStringLiteral("The subchart 4 of the LSC \"N\" has the kind %1, which is not a subchart kind.")
                       .arg(kind));
     }
@@ -283,7 +283,7 @@ TEST_F(PersistenceTest, NumbersOutsideTheirRangeAreToldApartFromText)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.error);
         auto chart = std::make_shared<repLSC>();
-        EXPECT_EQ(chart->LoadXML(Parse(row.text)), QString::fromLatin1(row.error));
+        EXPECT_EQ(chart->LoadXML(Parse(row.text), ReadApp(), ReadAssumptions()), QString::fromLatin1(row.error));
     }
 }
 

@@ -33,7 +33,7 @@ protected:
         ConfigFixture::SetUp();
         QDir::setCurrent(temp.path());
         Write(QStringLiteral("TestPlugin.xml"), Description(3, 2));
-        ASSERT_TRUE(Gui().LoadGUI(QStringLiteral("TestPlugin")));
+        ASSERT_TRUE(Gui().LoadGUI(QStringLiteral("TestPlugin"), AppModel()));
         ASSERT_EQ(App().GUIObjects(), 3);
         ASSERT_EQ(App().IntObjects(), 2);
         // A property the user gave to a GUI object keeps its value in the model.
@@ -81,7 +81,7 @@ TEST_F(ConfigHandlerTest, ASnapshotCapturesEveryValueAndApplyingItRestoresThem)
     Set(*Gui(3), 9, QStringLiteral("Bob"));
     Set(*Int(2), 1, QStringLiteral("7"));
 
-    const auto snapshot = handler.GetCurrentAppConfiguration();
+    const auto snapshot = handler.GetCurrentAppConfiguration(App());
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->ID(), QString());
     EXPECT_FALSE(snapshot->AutoApply());
@@ -97,7 +97,7 @@ TEST_F(ConfigHandlerTest, ASnapshotCapturesEveryValueAndApplyingItRestoresThem)
     Set(*Gui(3), 9, QStringLiteral("Ann"));
     Set(*Int(2), 1, QStringLiteral("8"));
     handler.SetAppConfiguration(*snapshot);
-    EXPECT_EQ(Dump(*handler.GetCurrentAppConfiguration()), Dump(*snapshot));
+    EXPECT_EQ(Dump(*handler.GetCurrentAppConfiguration(App())), Dump(*snapshot));
     EXPECT_EQ(Get(*Gui(2), 2), QStringLiteral("b & <2>"));
     EXPECT_EQ(Int(2)->GetPropertyValue(*Int(2)->GetPropertyByID(1)), QStringLiteral("7"));
 
@@ -114,7 +114,7 @@ TEST_F(ConfigHandlerTest, ASnapshotCapturesEveryValueAndApplyingItRestoresThem)
 TEST_F(ConfigHandlerTest, AnEmptyApplicationGivesAnEmptySnapshot)
 {
     App().ClearApplication();
-    const auto snapshot = handler.GetCurrentAppConfiguration();
+    const auto snapshot = handler.GetCurrentAppConfiguration(App());
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->ObjConfigs(), 0);
 }
@@ -235,7 +235,7 @@ TEST_F(ConfigHandlerTest, HighlightingMarksTheObjectsOfTheConfigurationAndCleari
     handler.HighlightConfiguration(c, false);
     EXPECT_FALSE(Int(2)->Highlighted());
     EXPECT_TRUE(Int(1)->Highlighted());
-    handler.ClearApplication();
+    handler.ClearApplication(App());
     EXPECT_FALSE(Int(1)->Highlighted());
     EXPECT_FALSE(Int(2)->Highlighted());
 }
@@ -317,7 +317,7 @@ TEST_F(ConfigHandlerTest, TheJumpStartWindowRunsInInitConfModeUntilItEnds)
 {
     auto jump = std::make_shared<repConfiguration>();
     jump->SetID(QStringLiteral("ID4005"));
-    handler.ShowConfDialog(jump); // no window factory: nothing
+    handler.ShowConfDialog(jump, Singletons::Get<mgrEnvironmentMgr>()); // no window factory: nothing
     EXPECT_FALSE(handler.ConfDialogOpen());
     EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().InitConfMode());
 
@@ -336,12 +336,12 @@ TEST_F(ConfigHandlerTest, TheJumpStartWindowRunsInInitConfModeUntilItEnds)
     QStringList ended;
     utlConfigHandler::SetJumpStartFinished([&ended](const repConfiguration& c) { ended << c.ID(); });
 
-    handler.ShowConfDialog(jump);
+    handler.ShowConfDialog(jump, Singletons::Get<mgrEnvironmentMgr>());
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->shown);
     EXPECT_TRUE(handler.ConfDialogOpen());
     EXPECT_TRUE(Singletons::Get<mgrEnvironmentMgr>().InitConfMode());
-    handler.ShowConfDialog(jump); // one window per handler
+    handler.ShowConfDialog(jump, Singletons::Get<mgrEnvironmentMgr>()); // one window per handler
     EXPECT_EQ(alive, 1);
 
     finish();

@@ -48,6 +48,8 @@ protected:
     }
 
     static repApplication& App() { return *Singletons::Get<repRepository>().Application(); }
+    // The application model, as the GUI manager is handed it.
+    static std::shared_ptr<repApplication> AppModel() { return Singletons::Get<repRepository>().Application(); }
     static QString PluginDir() { return QStringLiteral(KORRIN_TEST_PLUGIN_DIR); }
 
     QString Write(const QString& relative, const QString& text)

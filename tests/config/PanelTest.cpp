@@ -43,7 +43,7 @@ protected:
 TEST_F(PanelTest, AJumpStartIsAppliedHighlightedAndClearedOnThePanel)
 {
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
-    ASSERT_TRUE(gui.LoadGUI(QStringLiteral("BlendStation")));
+    ASSERT_TRUE(gui.LoadGUI(QStringLiteral("BlendStation"), AppModel()));
     gui.ShowGUI();
     ASSERT_TRUE(Panel());
     // Display (object 2) shows its property 1; Square_2 (object 5) its caption, property 2.
@@ -60,7 +60,7 @@ TEST_F(PanelTest, AJumpStartIsAppliedHighlightedAndClearedOnThePanel)
     EXPECT_EQ(Child<QPushButton>("Square_2")->text(), "X");
 
     // Captured back from the panel.
-    const auto snapshot = handler.GetCurrentAppConfiguration();
+    const auto snapshot = handler.GetCurrentAppConfiguration(App());
     EXPECT_EQ(snapshot->GetObjConfig(*square)->GetPropConfig(*square->GetPropertyByID(2))->Value(), "X");
 
     const QColor background = Panel()->palette().color(QPalette::Window);
@@ -70,7 +70,7 @@ TEST_F(PanelTest, AJumpStartIsAppliedHighlightedAndClearedOnThePanel)
     handler.HighlightConfiguration(jump, false);
     EXPECT_EQ(Frame("e_n_g_tSquare_2"), background);
     handler.HighlightConfiguration(jump, true);
-    handler.ClearApplication();
+    handler.ClearApplication(App());
     EXPECT_EQ(Frame("e_n_g_tSquare_2"), background);
     EXPECT_TRUE(Warnings().isEmpty());
 }

@@ -118,7 +118,7 @@ protected:
     // Opens the window on `jump` through the handler and finds it.
     frmConfiguration* Open()
     {
-        handler->ShowConfDialog(jump);
+        handler->ShowConfDialog(jump, Singletons::Get<mgrEnvironmentMgr>());
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<frmConfiguration*>(w);
             if (window && window->isVisible() && window->Configuration() == jump)

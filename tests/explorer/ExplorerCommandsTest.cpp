@@ -555,7 +555,8 @@ TEST_F(ExplorerCommandsTest, JumpStartsAndDefaultAssumptions)
     EXPECT_EQ(explorer().GetLastNodeID(), 4);
 
     // Used by a chart: refused, with the chart named.
-    useCase->LSC(1)->SetDefaultAssumption(clsLSCAssumption::ForID(*useCase->LSC(1), QStringLiteral("ID11004")));
+    useCase->LSC(1)->SetDefaultAssumption(clsLSCAssumption::ForID(*useCase->LSC(1), QStringLiteral("ID11004"),
+                                                                          spec()->DefaultAssumptions()));
     ASSERT_NE(useCase->LSC(1)->DefaultAssumption(), nullptr);
     select("ID11004");
     prompts->Enqueue(MsgResult::Yes);

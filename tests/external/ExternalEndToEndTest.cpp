@@ -110,7 +110,8 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
     ASSERT_TRUE(description.open(QIODevice::WriteOnly));
     description.write(kLampFanPanel);
     description.close();
-    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
+                                                     Singletons::Get<repRepository>().Application()));
     auto app = Singletons::Get<repRepository>().Application();
     const auto lamp = app->GetGuiObjectByID(QStringLiteral("ID1001"));
     const auto fan = app->GetGuiObjectByID(QStringLiteral("ID1002"));

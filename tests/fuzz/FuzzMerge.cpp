@@ -27,7 +27,7 @@ std::shared_ptr<korrin::repSpecification> openSpecification(const QString& path)
     fuzz::LoadDescription();
     repSpecification::InstallChartHooks();
     const auto specification = Singletons::Get<repRepository>().Specification();
-    if (!specification->LoadFromFile(path))
+    if (!specification->LoadFromFile(path, Singletons::Get<repRepository>()))
         return nullptr;
     return specification;
 }

@@ -24,7 +24,7 @@ QString openAndSave(const QString& path)
     fuzz::LoadDescription();
     repSpecification::InstallChartHooks();
     const auto specification = Singletons::Get<repRepository>().Specification();
-    if (!specification->LoadFromFile(path))
+    if (!specification->LoadFromFile(path, Singletons::Get<repRepository>()))
         return QString();
     return savedText(*specification);
 }

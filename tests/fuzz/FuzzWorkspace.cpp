@@ -29,7 +29,8 @@ public:
     bool OpenSpecification(const QString& path) override
     {
         korrin::repSpecification::InstallChartHooks();
-        return korrin::Singletons::Get<korrin::repRepository>().Specification()->LoadFromFile(path);
+        korrin::repRepository& repository = korrin::Singletons::Get<korrin::repRepository>();
+        return repository.Specification()->LoadFromFile(path, repository);
     }
 };
 

@@ -105,7 +105,8 @@ TEST_F(ForbiddenTrialValues, WithAPanelThatOwnsItsPropertiesTheTrialReadsThePane
     ASSERT_TRUE(description.open(QIODevice::WriteOnly));
     description.write(kLampFanPanel);
     description.close();
-    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
+                                                     Singletons::Get<repRepository>().Application()));
     // The panel owns both properties (a description's properties are the
     // panel's unless it says otherwise).
     ASSERT_TRUE(bench::PanelObject(kLampID)->GetPropertyByID(1)->IsOriginal());

@@ -124,7 +124,8 @@ protected:
         MainModule::Main();
         frame = MainModule::MainWindow();
         ASSERT_FALSE(frame.isNull());
-        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
+                                                         Singletons::Get<repRepository>().Application()));
         auto app = Singletons::Get<repRepository>().Application();
         lamp = app->GetGuiObjectByID(QStringLiteral("ID1001"));
         fan = app->GetGuiObjectByID(QStringLiteral("ID1002"));

@@ -310,7 +310,7 @@ TEST_F(ElementEditingThroughTheProgramTest, TheDefaultAssumptionBoxOpensTheAssum
 
     // The chart takes it as its default assumption; "Properties" on its box
     // opens the same editor on it.
-    chart->SetDefaultAssumption(clsLSCAssumption::ForID(*chart, assumption->ID()));
+    chart->SetDefaultAssumption(clsLSCAssumption::ForID(*chart, assumption->ID(), spec()->DefaultAssumptions()));
     ASSERT_NE(chart->DefaultAssumption(), nullptr);
     choose(*diagram, chart->DefaultAssumption(), "pmnuGrpElemProperties");
     const QList<frmAssumption*> open = assumptionWindows();

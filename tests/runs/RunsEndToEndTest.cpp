@@ -68,7 +68,8 @@ protected:
         ASSERT_TRUE(description.open(QIODevice::WriteOnly));
         description.write(kLampFanPanel);
         description.close();
-        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
+                                                         Singletons::Get<repRepository>().Application()));
         lamp = app().GetGuiObjectByID(QStringLiteral("ID1001"));
         fan = app().GetGuiObjectByID(QStringLiteral("ID1002"));
         ASSERT_TRUE(lamp && fan);

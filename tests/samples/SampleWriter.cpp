@@ -225,7 +225,7 @@ TEST_F(SampleWriter, WritesEverySample)
         for (const char* descriptor : s.libraries) {
             auto library = std::make_shared<repFuncLib>();
             bool loaded = false;
-            library->LoadLibFromFile(QString::fromLatin1(descriptor), loaded);
+            library->LoadLibFromFile(QString::fromLatin1(descriptor), *app(), loaded);
             ASSERT_TRUE(loaded) << descriptor;
             app()->AddFuncLib(library);
         }

@@ -137,7 +137,7 @@ TEST_F(MergeTest, RenumbersOnFromTheCounterAndMovesVariablesWithTheirCharts)
 
     // What was merged writes and reads back.
     const QString written = Text(*m_spec);
-    ASSERT_TRUE(m_spec->LoadFromXML(Doc(written)));
+    ASSERT_TRUE(m_spec->LoadFromXML(Doc(written), Repository()));
     EXPECT_TRUE(SameText(Text(*m_spec), written));
 }
 

@@ -34,6 +34,7 @@ protected:
         PersistFixture::TearDown();
     }
 
+    static repRepository& Repository() { return Singletons::Get<repRepository>(); }
     static std::shared_ptr<repUseCase> NewUseCase(int n, const QString& name, const QString& description = QString())
     {
         auto useCase = std::make_shared<repUseCase>();

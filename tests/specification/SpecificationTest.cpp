@@ -113,7 +113,7 @@ TEST_F(SpecificationTest, RoundTripKeepsEverythingAndTheObjects)
     EXPECT_FALSE(RootChildren(Text(*m_spec)).contains("LastOpenedLSCID"));
     const auto oldChart = m_spec->GetLSCByID("ID6003");
 
-    ASSERT_TRUE(m_spec->LoadFromXML(Doc(written)));
+    ASSERT_TRUE(m_spec->LoadFromXML(Doc(written), Repository()));
     EXPECT_EQ(Singletons::Get<repRepository>().Specification(), m_spec);
     EXPECT_EQ(&m_spec->SymbolTable(), table);
     EXPECT_EQ(&ChartHooks::Get().SymbolTable(), table);
@@ -150,7 +150,7 @@ TEST_F(SpecificationTest, RoundTripKeepsEverythingAndTheObjects)
 TEST_F(SpecificationTest, HandWrittenFileLoads)
 {
     SetH1Temp("cold");
-    ASSERT_TRUE(m_spec->LoadFromFile(KORRIN_TEST_DATA_DIR "/spec_handwritten.xml"));
+    ASSERT_TRUE(m_spec->LoadFromFile(KORRIN_TEST_DATA_DIR "/spec_handwritten.xml", Repository()));
     ASSERT_EQ(m_spec->UseCases(), 2);
     EXPECT_EQ(m_spec->UseCase(1)->ID(), "ID5005");
     EXPECT_EQ(m_spec->UseCase(1)->Name(), "Heat up");
@@ -208,11 +208,11 @@ TEST_F(SpecificationTest, AFileIsReadChartByChartWhateverTheOrderOfItsSections)
         // Neither the charts nor the variables are part of the document.
         EXPECT_TRUE(xml::ChildElements(xml::FirstDescendant(loaded.document, QStringLiteral("LSCs"))).empty());
         EXPECT_TRUE(xml::ChildElements(xml::FirstDescendant(loaded.document, QStringLiteral("Variables"))).empty());
-        ASSERT_TRUE(m_spec->LoadFromXML(loaded.document));
+        ASSERT_TRUE(m_spec->LoadFromXML(loaded.document, Repository()));
         EXPECT_TRUE(SameText(Text(*m_spec, "ID6008"), written));
     }
     QString error;
-    EXPECT_FALSE(m_spec->LoadFromXML(open(crowded).document, &error));
+    EXPECT_FALSE(m_spec->LoadFromXML(open(crowded).document, Repository(), &error));
     EXPECT_EQ(error, QStringLiteral("The use case \"Heat\" holds more than 20 LSCs."));
     EXPECT_TRUE(SameText(Text(*m_spec, "ID6008"), written));
 
@@ -231,7 +231,7 @@ TEST_F(SpecificationTest, OptionalSectionsMayBeMissing)
     BuildRich();
     ASSERT_TRUE(m_spec->LoadFromXML(
         Doc("<Specification><UseCases><UseCase><ID>4</ID><Name>Bare</Name><Description/></UseCase></UseCases>"
-            "<Scenario_Recs/><LastOpenedLSCID>ID6004</LastOpenedLSCID></Specification>")));
+            "<Scenario_Recs/><LastOpenedLSCID>ID6004</LastOpenedLSCID></Specification>"), Repository()));
     EXPECT_EQ(m_spec->UseCases(), 1);
     EXPECT_EQ(m_spec->UseCase(1)->LSCs(), 0);
     EXPECT_EQ(m_spec->SymbolTable().Variables(), 0);
@@ -309,7 +309,7 @@ TEST_F(SpecificationTest, BadFilesAreRefusedAndChangeNothing)
         SCOPED_TRACE(row.what);
         const int before = MessagesShown();
         QString error;
-        EXPECT_FALSE(m_spec->LoadFromXML(Doc(row.text), &error));
+        EXPECT_FALSE(m_spec->LoadFromXML(Doc(row.text), Repository(), &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(MessagesShown(), before + 1);
         EXPECT_EQ(Singletons::Get<repRepository>().Specification(), m_spec);
@@ -324,7 +324,7 @@ TEST_F(SpecificationTest, BadFilesAreRefusedAndChangeNothing)
     const QString path = dir.filePath("broken.xml");
     ASSERT_EQ(xml::SaveText(path, "<Specification><UseCases>"), QString());
     const int before = MessagesShown();
-    EXPECT_FALSE(m_spec->LoadFromFile(path));
+    EXPECT_FALSE(m_spec->LoadFromFile(path, Repository()));
     EXPECT_EQ(MessagesShown(), before + 1);
     EXPECT_TRUE(SameText(Text(*m_spec), valid));
 }
@@ -346,7 +346,7 @@ TEST_F(SpecificationTest, AutoApplyJumpStartsAreAppliedAfterLoadingInFileOrder)
     text.replace("<ObjID>ID2001</ObjID><PropertyConfigs><PropertyConfig><ID>1</ID><strValue>third",
                  "<ObjID>ID1099</ObjID><PropertyConfigs><PropertyConfig><ID>1</ID><strValue>third");
     ASSERT_TRUE(text.contains("ID1099"));
-    ASSERT_TRUE(m_spec->LoadFromXML(Doc(text)));
+    ASSERT_TRUE(m_spec->LoadFromXML(Doc(text), Repository()));
     EXPECT_EQ(H1Temp(), "second");
     EXPECT_EQ(m_spec->InitConfs(), 4);
 }
@@ -366,7 +366,7 @@ TEST_F(SpecificationTest, RunTimeChartsAreNotWritten)
     m_spec->SymbolTable().AddVariable(orphan);
     ASSERT_EQ(m_spec->SymbolTable().Variables(), 5);
 
-    ASSERT_TRUE(m_spec->LoadFromXML(Doc(Text(*m_spec))));
+    ASSERT_TRUE(m_spec->LoadFromXML(Doc(Text(*m_spec)), Repository()));
     QStringList names;
     for (int i = 1; i <= m_spec->SymbolTable().Variables(); ++i)
         names << m_spec->SymbolTable().Variable(i)->Name();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "application/mgrGuiMgr.h"
+#include "model/repRepository.h"
 #include "core/Singletons.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,8 @@ inline void LoadTestPluginIn(const QTemporaryDir& folder, const char* descriptio
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(description);
     file.close();
-    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin")));
+    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
+                                                     Singletons::Get<repRepository>().Application()));
 }
 
 } // namespace korrin::test

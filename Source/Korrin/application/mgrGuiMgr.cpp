@@ -82,8 +82,12 @@ QString mgrGuiMgr::LoadAppXML(QDomDocument& doc, const QString& fileName)
     return QString();
 }
 
-bool mgrGuiMgr::LoadGUI(const QString& path)
+bool mgrGuiMgr::LoadGUI(const QString& path, const std::shared_ptr<repApplication>& application)
 {
+    if (!application)
+        return false;
+    // The plug-in may report to its host as soon as it has one.
+    m_application = application;
     const QString title = ComponentLoader::FileTitle(path);
     const QString registered = title + QLatin1Char('.') + QString::fromLatin1(IUserApp::kAppClassName);
     QString error;
@@ -114,7 +118,7 @@ bool mgrGuiMgr::LoadGUI(const QString& path)
     QDomDocument doc;
     error = LoadAppXML(doc, description);
     if (error.isEmpty())
-        error = Singletons::Get<repRepository>().Application()->LoadFromXML(doc);
+        error = application->LoadFromXML(doc);
     if (!error.isEmpty()) {
         warnBinding(path, QStringLiteral("Its description file \"%1\" could not be read: %2")
                               .arg(QDir::toNativeSeparators(description), error),
@@ -253,7 +257,7 @@ void mgrGuiMgr::reportClicked(int number, bool right)
     if (number < 0 || number > repRepository::kMaxNumber)
         return;
     const QString id = repRepository::RepIndex(elem_type::kGuiObject, number);
-    std::shared_ptr<IAppObject> obj = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(id);
+    std::shared_ptr<IAppObject> obj = m_application ? m_application->GetGuiObjectByID(id) : nullptr;
     if (!obj)
         return;
     if (right)
@@ -267,7 +271,7 @@ void mgrGuiMgr::reportChanged(int number, int property, const QString& value)
     if (number < 0 || number > repRepository::kMaxNumber)
         return;
     const QString id = repRepository::RepIndex(elem_type::kGuiObject, number);
-    std::shared_ptr<IAppObject> obj = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(id);
+    std::shared_ptr<IAppObject> obj = m_application ? m_application->GetGuiObjectByID(id) : nullptr;
     std::shared_ptr<repProperty> prop = obj ? obj->GetPropertyByID(property) : nullptr;
     if (!prop)
         return;

@@ -29,6 +29,7 @@ class QDomDocument;
 namespace korrin {
 
 class IAppObject;
+class repApplication;
 class repProperty;
 
 class mgrGuiMgr : public QObject {
@@ -41,10 +42,11 @@ public:
 
     // Binds the application whose plug-in file (or registered title) is
     // `path`: creates "<title>.clsUserApp", hands it this manager as its
-    // host and reads its description file into the application model. A
+    // host and reads its description file into `application`, the model in
+    // which the panel's clicks and changes then find their objects. A
     // relative description name is looked for beside the plug-in, then in
     // the current folder. Returns whether the application was bound.
-    bool LoadGUI(const QString& path);
+    bool LoadGUI(const QString& path, const std::shared_ptr<repApplication>& application);
     // Ends and releases the loaded application; nothing when none is loaded.
     void TerminateGUI();
     // Loads `fileName` into `doc`. Returns an error text naming the file,
@@ -97,6 +99,9 @@ private:
     std::unique_ptr<Host> m_host;       // the IKorrin object handed to every application
     std::shared_ptr<IUserApp> m_app;    // the loaded application, or none
     QString m_descriptionFile;
+    // Where the panel's object numbers are resolved: the model its
+    // description was read into.
+    std::shared_ptr<repApplication> m_application;
     bool m_override = false;
 };
 

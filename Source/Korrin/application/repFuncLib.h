@@ -71,10 +71,10 @@ public:
     // and ModuleName, looked for first beside `pathHint`. Returns an error
     // text, empty on success; on error the library has no component.
     QString ConnectToComponent(const QString& pathHint = QString());
-    // Reads the descriptor file and creates its component; `success` tells
-    // whether both worked. An unreadable file shows "Error in loading the XML
+    // Reads the descriptor file, looking its types up in `app`, and creates
+    // its component; `success` tells whether both worked. An unreadable file shows "Error in loading the XML
     // file!"; other failures show nothing. XMLFile is set only on success.
-    void LoadLibFromFile(const QString& path, bool& success);
+    void LoadLibFromFile(const QString& path, repApplication& app, bool& success);
     // The value of one call text: from the GUI application for "GUIApp",
     // else from the component; "N/A" when the call fails in any way.
     QString ApplyImpFunction(const QString& callText) const;

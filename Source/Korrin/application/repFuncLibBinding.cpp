@@ -34,7 +34,7 @@ QString repFuncLib::ConnectToComponent(const QString& pathHint)
     return QString();
 }
 
-void repFuncLib::LoadLibFromFile(const QString& path, bool& success)
+void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool& success)
 {
     success = false;
     const xml::LoadResult loaded = xml::LoadFile(path, kDescriptorFileLimit);
@@ -49,8 +49,7 @@ void repFuncLib::LoadLibFromFile(const QString& path, bool& success)
         if (!xml::HasDescendant(loaded.document, required))
             return;
     }
-    const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
-    if (!LoadFromXML(loaded.document, *app).isEmpty())
+    if (!LoadFromXML(loaded.document, app).isEmpty())
         return;
     // The component is looked for beside the descriptor first, so a library
     // that ships with its descriptor is found wherever both were put.

@@ -15,6 +15,7 @@
 #include "core/mgrEnvironmentMgr.h"
 
 #include <cmath>
+#include <utility>
 
 namespace korrin {
 
@@ -116,15 +117,14 @@ void utlConfigHandler::UpdatePropertyValue(repConfiguration& configuration, cons
     recorded->SetValue(value);
 }
 
-std::shared_ptr<repConfiguration> utlConfigHandler::GetCurrentAppConfiguration()
+std::shared_ptr<repConfiguration> utlConfigHandler::GetCurrentAppConfiguration(const repApplication& app)
 {
     auto configuration = std::make_shared<repConfiguration>();
-    const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
     utlAppMgrUtils router;
-    for (int i = 1; i <= app->GUIObjects(); ++i)
-        addCurrentValues(*configuration, app->GUIObject(i), router);
-    for (int i = 1; i <= app->IntObjects(); ++i)
-        addCurrentValues(*configuration, app->IntObject(i), router);
+    for (int i = 1; i <= app.GUIObjects(); ++i)
+        addCurrentValues(*configuration, app.GUIObject(i), router);
+    for (int i = 1; i <= app.IntObjects(); ++i)
+        addCurrentValues(*configuration, app.IntObject(i), router);
     return configuration;
 }
 
@@ -233,25 +233,27 @@ void utlConfigHandler::HighlightConfiguration(const repConfiguration& configurat
     }
 }
 
-void utlConfigHandler::ClearApplication()
+void utlConfigHandler::ClearApplication(const repApplication& app)
 {
-    const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
     utlAppMgrUtils router;
-    for (int i = 1; i <= app->GUIObjects(); ++i)
-        router.ClearObject(*app->GUIObject(i));
-    for (int i = 1; i <= app->IntObjects(); ++i)
-        router.ClearObject(*app->IntObject(i));
+    for (int i = 1; i <= app.GUIObjects(); ++i)
+        router.ClearObject(*app.GUIObject(i));
+    for (int i = 1; i <= app.IntObjects(); ++i)
+        router.ClearObject(*app.IntObject(i));
 }
 
-void utlConfigHandler::ShowConfDialog(const std::shared_ptr<repConfiguration>& configuration)
+void utlConfigHandler::ShowConfDialog(const std::shared_ptr<repConfiguration>& configuration,
+                                      mgrEnvironmentMgr& environment)
 {
     const Hooks& h = hooks();
     if (!configuration || !h.windowFactory || m_window)
         return;
-    Singletons::Get<mgrEnvironmentMgr>().SetInitConfMode(true);
+    environment.SetInitConfMode(true);
+    m_windowEnvironment = &environment;
     m_window = h.windowFactory(configuration, *this, [this] { confDialogFinished(); });
     if (!m_window) {
-        Singletons::Get<mgrEnvironmentMgr>().SetInitConfMode(false);
+        m_windowEnvironment = nullptr;
+        environment.SetInitConfMode(false);
         return;
     }
     m_windowConfiguration = configuration;
@@ -264,7 +266,8 @@ void utlConfigHandler::confDialogFinished()
     if (configuration && hooks().windowFinished)
         hooks().windowFinished(*configuration);
     m_window.reset();
-    Singletons::Get<mgrEnvironmentMgr>().SetInitConfMode(false);
+    if (mgrEnvironmentMgr* environment = std::exchange(m_windowEnvironment, nullptr))
+        environment->SetInitConfMode(false);
 }
 
 std::shared_ptr<repConfiguration> utlConfigHandler::GetCondConfiguration(const std::vector<ConfigCondSection>& sections,

@@ -32,6 +32,8 @@ namespace korrin {
 class IAppObject;
 class IConfigTip;
 class IJumpStartWindow;
+class mgrEnvironmentMgr;
+class repApplication;
 class repConfiguration;
 class repProperty;
 
@@ -83,8 +85,9 @@ public:
     void UpdatePropertyValue(repConfiguration& configuration, const std::shared_ptr<IAppObject>& object,
                              const std::shared_ptr<repProperty>& property, const QString& value);
     // A new configuration with the current value of every property of every
-    // GUI object, then of every internal object, in model order. Never null.
-    std::shared_ptr<repConfiguration> GetCurrentAppConfiguration();
+    // GUI object, then of every internal object of `app`, in model order.
+    // Never null.
+    std::shared_ptr<repConfiguration> GetCurrentAppConfiguration(const repApplication& app);
     // Applies every recorded value in order, with no check and no rollback.
     void SetAppConfiguration(const repConfiguration& configuration);
     // Shows one tooltip per object entry next to its object.
@@ -95,12 +98,15 @@ public:
     // Hides and drops every tooltip this instance shows.
     void HideConfigurationTips();
     void HighlightConfiguration(const repConfiguration& configuration, bool highlight);
-    // Clears the highlight of every GUI object and every internal object.
-    void ClearApplication();
+    // Clears the highlight of every GUI object and every internal object of
+    // `app`.
+    void ClearApplication(const repApplication& app);
     // Turns the environment's InitConfMode on and opens the jump-start
     // window on the configuration, modeless; nothing when no window
-    // factory is installed or a window of this handler is open.
-    void ShowConfDialog(const std::shared_ptr<repConfiguration>& configuration);
+    // factory is installed or a window of this handler is open. The mode
+    // goes off again in the same environment when the window ends, which
+    // must outlive the window.
+    void ShowConfDialog(const std::shared_ptr<repConfiguration>& configuration, mgrEnvironmentMgr& environment);
     bool ConfDialogOpen() const { return static_cast<bool>(m_window); }
     // A new configuration with one value per property section: the
     // operator text followed by the right-hand label (symbolic when asked).
@@ -116,6 +122,7 @@ private:
     std::array<std::unique_ptr<IConfigTip>, kMaxTips> m_tips;
     std::unique_ptr<IJumpStartWindow> m_window;
     std::shared_ptr<repConfiguration> m_windowConfiguration;
+    mgrEnvironmentMgr* m_windowEnvironment = nullptr; // while a window is open
 };
 
 } // namespace korrin

@@ -281,7 +281,7 @@ void utlExtensionHandler::mergeFuncLib(repApplication& app, const QString& descr
     }
     auto library = std::make_shared<repFuncLib>();
     bool success = false;
-    library->LoadLibFromFile(descriptor, success);
+    library->LoadLibFromFile(descriptor, app, success);
     if (!success || app.GetFuncLibByName(library->Name()) || !app.AddFuncLib(library))
         library->Clean();
 }

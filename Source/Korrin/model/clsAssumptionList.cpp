@@ -62,14 +62,14 @@ std::shared_ptr<repAssumption> clsAssumptionList::GetAssumptionByID(const QStrin
     return found;
 }
 
-QString clsAssumptionList::LoadXML(const QDomElement& element)
+QString clsAssumptionList::LoadXML(const QDomElement& element, const repApplication& app)
 {
     std::vector<std::shared_ptr<repAssumption>> read;
     for (const QDomElement& child : xml::ChildElements(element)) {
         if (Assumptions() + static_cast<int>(read.size()) >= kMaxAssumptions)
             return AssumptionListFullText();
         auto assumption = std::make_shared<repAssumption>();
-        const QString error = assumption->LoadXML(child);
+        const QString error = assumption->LoadXML(child, app);
         if (!error.isEmpty())
             return error;
         read.push_back(assumption);

@@ -13,6 +13,7 @@ class QDomElement;
 
 namespace korrin {
 
+class repApplication;
 class repAssumption;
 
 class clsAssumptionList {
@@ -36,8 +37,8 @@ public:
     // Appends the assumptions of a DefaultAssumptions element, child by
     // child in document order, without emptying the list first. Either every
     // assumption is read and added, or the list is unchanged and the result
-    // is the error text.
-    QString LoadXML(const QDomElement& element);
+    // is the error text. The objects they name are looked up in `app`.
+    QString LoadXML(const QDomElement& element, const repApplication& app);
     // A new DefaultAssumptions element (not attached), one DefaultAssumption
     // per assumption in list order; written also when empty.
     QDomElement SaveXML(QDomDocument& doc) const;

@@ -47,14 +47,6 @@ std::vector<std::shared_ptr<repCondition>> clsLSCAssumption::GetAffectedConditio
     return affected;
 }
 
-std::shared_ptr<clsLSCAssumption> clsLSCAssumption::ForID(repLSC& chart, const QString& assumptionID)
-{
-    auto specification = Singletons::Get<repRepository>().Specification();
-    if (!specification)
-        return nullptr;
-    return ForID(chart, assumptionID, specification->DefaultAssumptions());
-}
-
 std::shared_ptr<clsLSCAssumption> clsLSCAssumption::ForID(repLSC& chart, const QString& assumptionID,
                                                           const clsAssumptionList& assumptions)
 {

@@ -38,11 +38,9 @@ public:
     // included) that use the assumption, in display order; empty when none.
     std::vector<std::shared_ptr<repCondition>> GetAffectedConditions() const;
 
-    // A new link of `chart` to the current specification's assumption with
-    // the ID (the last one with it); nullptr when the specification holds
-    // none with that ID. The chart is not changed.
-    static std::shared_ptr<clsLSCAssumption> ForID(repLSC& chart, const QString& assumptionID);
-    // The same among the given assumptions (a specification being read).
+    // A new link of `chart` to the assumption with the ID among the given
+    // ones (the last one with it; the list of the specification being read);
+    // nullptr when none has that ID. The chart is not changed.
     static std::shared_ptr<clsLSCAssumption> ForID(repLSC& chart, const QString& assumptionID,
                                                    const clsAssumptionList& assumptions);
 

@@ -171,7 +171,7 @@ void repAssignment::ReComputeValue()
 // ---------------------------------------------------------------------------
 // File element
 
-QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc)
+QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)
 {
     const QString what = QStringLiteral("assignment");
     QString error;
@@ -217,7 +217,7 @@ QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc)
         const QDomElement objectElement = xml::FirstDescendant(element, QStringLiteral("AppObjID"));
         if (!objectElement.isNull()) {
             objectText = objectElement.text();
-            object = Singletons::Get<repRepository>().Application()->GetAppObjectByID(objectText);
+            object = app.GetAppObjectByID(objectText);
         }
         const QDomElement propertyElement = xml::FirstDescendant(element, QStringLiteral("Property"));
         if (!propertyElement.isNull()) {

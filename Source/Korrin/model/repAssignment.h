@@ -33,6 +33,7 @@ namespace korrin {
 
 class IAppObject;
 class repAbsInstance;
+class repApplication;
 class repFunctionInfo;
 class repProperty;
 
@@ -105,9 +106,10 @@ public:
 
     // Reads an Assignment element of `lsc`: ID, DisplayOrder, Position,
     // VarID, strValue and Kind are required; variables come from the
-    // specification's symbol table, instances and constructs from `lsc`.
+    // specification's symbol table, instances and constructs from `lsc`,
+    // the object of a property assignment from `app`.
     // Returns an error text, empty on success; on error nothing changes.
-    QString LoadXML(const QDomElement& element, repLSC& lsc);
+    QString LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app);
     // A new Assignment element (not attached).
     QDomElement SaveXML(QDomDocument& doc) const;
 

@@ -22,7 +22,7 @@ QString repAssumption::Label() const
     return QStringLiteral("Default Assumption: ") + m_Name;
 }
 
-QString repAssumption::LoadXML(const QDomElement& element)
+QString repAssumption::LoadXML(const QDomElement& element, const repApplication& app)
 {
     const QDomElement id = xml::FirstDescendant(element, QStringLiteral("ID"));
     if (id.isNull())
@@ -36,7 +36,7 @@ QString repAssumption::LoadXML(const QDomElement& element)
     if (expressionElement.isNull())
         return QStringLiteral("The default assumption %1 lacks its Expression.").arg(id.text());
     auto expression = std::make_shared<repCondExpression>();
-    const QString error = expression->LoadXML(expressionElement, nullptr);
+    const QString error = expression->LoadXML(expressionElement, nullptr, app);
     if (!error.isEmpty())
         return QStringLiteral("The default assumption %1: %2").arg(id.text(), error);
     m_ID = id.text();

@@ -15,6 +15,7 @@ class QDomElement;
 
 namespace korrin {
 
+class repApplication;
 class repCondExpression;
 
 class repAssumption {
@@ -35,8 +36,9 @@ public:
 
     // Reads a DefaultAssumption element: ID, Name and Expression are
     // required; the expression is read with no chart and replaces the held
-    // one. Returns an error text, empty on success; on error nothing changes.
-    QString LoadXML(const QDomElement& element);
+    // one; its objects are looked up in `app`. Returns an error text, empty
+    // on success; on error nothing changes.
+    QString LoadXML(const QDomElement& element, const repApplication& app);
     // A new DefaultAssumption element (not attached).
     QDomElement SaveXML(QDomDocument& doc) const;
 

@@ -121,7 +121,7 @@ void repCondExpression::DeleteInstance(const repInstance& instance)
     });
 }
 
-QString repCondExpression::LoadXML(const QDomElement& element, const repLSC* chart)
+QString repCondExpression::LoadXML(const QDomElement& element, const repLSC* chart, const repApplication& app)
 {
     const QDomElement idElement = xml::FirstDescendant(element, QStringLiteral("ID"));
     const std::optional<int> id = idElement.isNull() ? std::nullopt : xml::ParseInt(idElement.text());
@@ -137,7 +137,7 @@ QString repCondExpression::LoadXML(const QDomElement& element, const repLSC* cha
             return fullText();
         for (const QDomElement& item : items) {
             auto section = std::make_shared<repCondSection>();
-            const QString error = section->LoadXML(item, chart);
+            const QString error = section->LoadXML(item, chart, app);
             if (!error.isEmpty())
                 return error;
             read.AddSection(section);

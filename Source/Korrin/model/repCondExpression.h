@@ -19,6 +19,7 @@ class QDomElement;
 namespace korrin {
 
 class IAppObject;
+class repApplication;
 class repCondSection;
 class repInstance;
 class repLSC;
@@ -59,9 +60,9 @@ public:
     void DeleteInstance(const repInstance& instance);
 
     // Reads an Expression element; variables are those of `chart` (none for a
-    // default assumption). Returns an error text, empty on success; on error
-    // the expression is unchanged.
-    QString LoadXML(const QDomElement& element, const repLSC* chart);
+    // default assumption), objects those of `app`. Returns an error text,
+    // empty on success; on error the expression is unchanged.
+    QString LoadXML(const QDomElement& element, const repLSC* chart, const repApplication& app);
     // A new Expression element; the caller appends it.
     QDomElement SaveXML(QDomDocument& doc) const;
 

@@ -190,7 +190,7 @@ QString repCondSection::RHSLabel(bool symbolic) const
 // ---------------------------------------------------------------------------
 // XML
 
-QString repCondSection::LoadXML(const QDomElement& element, const repLSC* chart)
+QString repCondSection::LoadXML(const QDomElement& element, const repLSC* chart, const repApplication& app)
 {
     QString error;
     repCondSection read;
@@ -205,7 +205,7 @@ QString repCondSection::LoadXML(const QDomElement& element, const repLSC* chart)
 
     const QDomElement objID = xml::FirstDescendant(element, QStringLiteral("ObjID"));
     if (!objID.isNull()) {
-        read.m_AppObject = Singletons::Get<repRepository>().Application()->GetAppObjectByID(objID.text());
+        read.m_AppObject = app.GetAppObjectByID(objID.text());
         if (!read.m_AppObject)
             read.m_rawObjID = objID.text();
     }

@@ -25,6 +25,7 @@ class QDomElement;
 namespace korrin {
 
 class IAppObject;
+class repApplication;
 class repFunctionInfo;
 class repLSC;
 class repProperty;
@@ -95,9 +96,10 @@ public:
 
     // Reads a CondSection element; variables and function terms are those of
     // `chart` (none for a default assumption's expression, whose variable
-    // and function references are then kept as read). Returns an error text,
-    // empty on success; on error the section is unchanged.
-    QString LoadXML(const QDomElement& element, const repLSC* chart);
+    // and function references are then kept as read); its object is looked
+    // up in `app`. Returns an error text, empty on success; on error the
+    // section is unchanged.
+    QString LoadXML(const QDomElement& element, const repLSC* chart, const repApplication& app);
     // A new CondSection element; the caller appends it.
     QDomElement SaveXML(QDomDocument& doc) const;
 

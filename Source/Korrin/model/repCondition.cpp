@@ -355,7 +355,7 @@ std::shared_ptr<repVariable> repCondition::Variable(int index) const
 // ---------------------------------------------------------------------------
 // XML
 
-QString repCondition::LoadXML(const QDomElement& element, repLSC& lsc)
+QString repCondition::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)
 {
     QString error;
     int id = 0;
@@ -396,7 +396,7 @@ QString repCondition::LoadXML(const QDomElement& element, repLSC& lsc)
     if (expressionElement.isNull())
         return QStringLiteral("A condition lacks its Expression.");
     auto expression = std::make_shared<repCondExpression>();
-    error = expression->LoadXML(expressionElement, &lsc);
+    error = expression->LoadXML(expressionElement, &lsc, app);
     if (!error.isEmpty())
         return error;
 

@@ -30,6 +30,7 @@ class QDomElement;
 namespace korrin {
 
 class repAbsInstance;
+class repApplication;
 class repCondExpression;
 
 class repCondition : public ILSCElement,
@@ -106,9 +107,10 @@ public:
     bool IsTimedCondition() const;
 
     // Reads a Condition element of `lsc`, whose constructs and instances are
-    // read already. Returns an error text, empty on success; on error the
-    // condition is unchanged.
-    QString LoadXML(const QDomElement& element, repLSC& lsc);
+    // read already; the objects its sections name are looked up in `app`.
+    // Returns an error text, empty on success; on error the condition is
+    // unchanged.
+    QString LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app);
     // A new Condition element; the caller appends it.
     QDomElement SaveXML(QDomDocument& doc) const;
     // A copy for `target` (its instances, constructs and variables with the

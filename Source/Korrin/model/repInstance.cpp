@@ -81,7 +81,8 @@ bool repInstance::IsExternal() const
 
 bool repInstance::IsAbstract() const
 {
-    auto object = Singletons::Get<repRepository>().Application()->GetIntObjectByID(m_AppObjectID);
+    // Only an internal object contains others.
+    const auto object = std::dynamic_pointer_cast<repInternalObject>(AppObject());
     return object && object->IntObjects() > 0;
 }
 
@@ -286,7 +287,7 @@ void repInstance::CompleteLoadingLocations(repLSC& chart)
     dropLocationIndex();
 }
 
-QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
+QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)
 {
     const QString what = QStringLiteral("instance");
     QString error;
@@ -308,7 +309,7 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc)
     const QDomElement bindingElement = element.firstChildElement(QStringLiteral("Condition"));
     if (!bindingElement.isNull()) {
         binding = std::make_shared<repCondition>();
-        error = binding->LoadXML(bindingElement, lsc);
+        error = binding->LoadXML(bindingElement, lsc, app);
         if (!error.isEmpty())
             return QStringLiteral("Instance %1: %2").arg(id, error);
         binding->AddInstance(self);

@@ -25,6 +25,7 @@ namespace korrin {
 
 class IAppObject;
 class ILSCElement;
+class repApplication;
 class repClass;
 class repCondition;
 class repInstLocation;
@@ -106,12 +107,12 @@ public:
 
     // Reads an Instance element for the chart: ID, AppObjID and Position are
     // required; Symbolic defaults to False and Quantification to 2; a
-    // Condition element becomes the binding condition, with this instance
-    // among its instances; the locations stay unresolved until
+    // Condition element becomes the binding condition (its objects looked up
+    // in `app`), with this instance among its instances; the locations stay unresolved until
     // CompleteLoadingLocations. The instance
     // must be held by a shared pointer. Returns an error text, empty on
     // success; on error the instance is unchanged.
-    QString LoadXML(const QDomElement& element, repLSC& lsc);
+    QString LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app);
     // A new Instance element (not attached).
     QDomElement SaveXML(QDomDocument& doc) const;
 

@@ -41,10 +41,12 @@ class ILSCElement;
 class IgrpElem;
 class clsCursor;
 class clsForbiddenHeader;
+class clsAssumptionList;
 class clsLSCAssumption;
 class clsLSCCut;
 class clsRectangle;
 class repAbsInstance;
+class repApplication;
 class repInstance;
 class repNote;
 class repSubLSC;
@@ -216,8 +218,10 @@ public:
     // forbidden list (children named Message or Condition only), each
     // element placed at the display order it read; then the instances
     // resolve their locations. Returns an error text, empty on success; on
-    // error the chart is left partly filled and the caller drops it.
-    QString LoadXML(const QDomElement& element);
+    // error the chart is left partly filled and the caller drops it. The
+    // application objects the elements name are looked up in `app`, the
+    // chart's default assumption in `assumptions`.
+    QString LoadXML(const QDomElement& element, const repApplication& app, const clsAssumptionList& assumptions);
     // A new LSC element (not attached); the lists are always written.
     QDomElement SaveXML(QDomDocument& doc) const;
     // A copy under `newID` that keeps this chart's OrigID and gets its own
@@ -289,7 +293,7 @@ private:
     // Deletes an emptied enclosing construct, or prunes it when it is kept.
     void dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool deleteWhenEmpty);
     void lowerCursor(int displayOrder);
-    QString loadElement(const QDomElement& child, int listKind, bool forbidden);
+    QString loadElement(const QDomElement& child, int listKind, bool forbidden, const repApplication& app);
     // The concrete instances by object (the last column of each), and
     // whether any instance is symbolic, as of the list version and instance
     // changes noted.

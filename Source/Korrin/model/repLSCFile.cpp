@@ -65,26 +65,26 @@ bool repLSC::placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbi
     return true;
 }
 
-QString repLSC::loadElement(const QDomElement& child, int listKind, bool forbidden)
+QString repLSC::loadElement(const QDomElement& child, int listKind, bool forbidden, const repApplication& app)
 {
     std::shared_ptr<ILSCElement> element;
     QString error;
     switch (listKind) {
     case kMessages: {
         auto message = std::make_shared<repMessage>();
-        error = message->LoadXML(child, *this);
+        error = message->LoadXML(child, *this, app);
         element = message;
         break;
     }
     case kConditions: {
         auto condition = std::make_shared<repCondition>();
-        error = condition->LoadXML(child, *this);
+        error = condition->LoadXML(child, *this, app);
         element = condition;
         break;
     }
     case kAssignments: {
         auto assignment = std::make_shared<repAssignment>();
-        error = assignment->LoadXML(child, *this);
+        error = assignment->LoadXML(child, *this, app);
         element = assignment;
         break;
     }
@@ -97,7 +97,7 @@ QString repLSC::loadElement(const QDomElement& child, int listKind, bool forbidd
     return error;
 }
 
-QString repLSC::LoadXML(const QDomElement& x)
+QString repLSC::LoadXML(const QDomElement& x, const repApplication& app, const clsAssumptionList& assumptions)
 {
     LoadingScope loading(*this);
     const QString what = QStringLiteral("LSC");
@@ -136,7 +136,7 @@ QString repLSC::LoadXML(const QDomElement& x)
     if (!assumptionID.isNull()) {
         // A link to an assumption the specification does not hold is
         // dropped: it could not be written back.
-        m_DefaultAssumption = clsLSCAssumption::ForID(*this, assumptionID.text());
+        m_DefaultAssumption = clsLSCAssumption::ForID(*this, assumptionID.text(), assumptions);
     }
 
     const auto children = [&x](const char* list) {
@@ -146,7 +146,7 @@ QString repLSC::LoadXML(const QDomElement& x)
 
     for (const QDomElement& child : children("Instances")) {
         auto inst = std::make_shared<repInstance>();
-        error = inst->LoadXML(child, *this);
+        error = inst->LoadXML(child, *this, app);
         if (!error.isEmpty())
             return error;
         if (!AddInstance(inst, 0))
@@ -172,7 +172,7 @@ QString repLSC::LoadXML(const QDomElement& x)
         {"Messages", kMessages}, {"Conditions", kConditions}, {"Assignments", kAssignments}};
     for (const auto& [list, kind] : lists) {
         for (const QDomElement& child : children(list)) {
-            error = loadElement(child, kind, false);
+            error = loadElement(child, kind, false, app);
             if (!error.isEmpty())
                 return error;
         }
@@ -187,9 +187,9 @@ QString repLSC::LoadXML(const QDomElement& x)
     // The forbidden list goes by tag: only messages and conditions belong.
     for (const QDomElement& child : children("Forbiddens")) {
         if (child.tagName() == QStringLiteral("Message"))
-            error = loadElement(child, kMessages, true);
+            error = loadElement(child, kMessages, true, app);
         else if (child.tagName() == QStringLiteral("Condition"))
-            error = loadElement(child, kConditions, true);
+            error = loadElement(child, kConditions, true, app);
         if (!error.isEmpty())
             return error;
     }

@@ -267,7 +267,7 @@ const QString kLabelText = QStringLiteral("Label");
 
 } // namespace
 
-QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc)
+QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)
 {
     const QString what = QStringLiteral("message");
     QString error;
@@ -345,7 +345,7 @@ QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc)
     const QDomElement methodElement = xml::FirstDescendant(element, QStringLiteral("MethodInfo"));
     if (!methodElement.isNull()) {
         method = std::make_shared<repMethodInfo>();
-        error = method->LoadXML(lsc, methodElement);
+        error = method->LoadXML(lsc, methodElement, app);
         if (!error.isEmpty())
             return QStringLiteral("Message %1: %2").arg(id).arg(error);
     }

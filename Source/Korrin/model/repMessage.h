@@ -27,6 +27,7 @@ class QDomElement;
 
 namespace korrin {
 
+class repApplication;
 class repFunctionInfo;
 class repMethodInfo;
 class repProperty;
@@ -119,11 +120,11 @@ public:
 
     // Reads a Message element for the chart `lsc`. Instances, enclosing and
     // forbidden subcharts are found in `lsc`, the variable in the
-    // specification's symbol table, the property in the application. An
+    // specification's symbol table, the property in `app`. An
     // instance, property or variable that does not resolve keeps the ID
     // text read, and SaveXML writes it back unchanged. Returns an error
     // text, empty on success; on error the message is unchanged.
-    QString LoadXML(const QDomElement& element, repLSC& lsc);
+    QString LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app);
     // A new Message element (not attached).
     QDomElement SaveXML(QDomDocument& doc) const;
 

@@ -67,10 +67,10 @@ QString repMethodInfo::Label(bool symbolic) const
     return m_Method->Name() + QStringLiteral("(") + arguments.join(QLatin1Char(',')) + QStringLiteral(")");
 }
 
-QString repMethodInfo::LoadXML(const repLSC& chart, const QDomElement& element)
+QString repMethodInfo::LoadXML(const repLSC& chart, const QDomElement& element, const repApplication& app)
 {
     const QString objectID = xml::DescendantText(element, QStringLiteral("Object"));
-    auto object = Singletons::Get<repRepository>().Application()->GetAppObjectByID(objectID);
+    auto object = app.GetAppObjectByID(objectID);
     const QString methodText = xml::DescendantText(element, QStringLiteral("Method"));
     const auto methodID = xml::ParseInt(methodText);
     auto method = object && methodID ? object->GetMethodByID(*methodID) : nullptr;

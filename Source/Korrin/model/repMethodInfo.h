@@ -15,6 +15,7 @@ class QDomElement;
 namespace korrin {
 
 class IAppObject;
+class repApplication;
 class repLSC;
 class repMethod;
 class repVariable;
@@ -42,12 +43,12 @@ public:
     // "<" parameter name ">". Empty without a method.
     QString Label(bool symbolic) const;
 
-    // Reads a MethodInfo element of the chart, finding the parameter
-    // variables in the specification's symbol table. An object, method or
+    // Reads a MethodInfo element of the chart, finding the object in `app`
+    // and the parameter variables in the specification's symbol table. An object, method or
     // parameter variable that does not resolve keeps the ID text read, which
     // SaveXML writes back unchanged. Returns an error text, empty on
     // success.
-    QString LoadXML(const repLSC& chart, const QDomElement& element);
+    QString LoadXML(const repLSC& chart, const QDomElement& element, const repApplication& app);
     QDomElement SaveXML(QDomDocument& doc) const;
     // The same object and method with the target chart's counterparts of the
     // parameter variables.

@@ -30,6 +30,7 @@ class repAssumption;
 class repConfiguration;
 class repInitConfigurations;
 class repLSC;
+class repRepository;
 class repScenarioRec;
 class repSymbolTable;
 class repUseCase;
@@ -101,13 +102,15 @@ public:
     // assumptions among the file's own); only when everything was read is
     // the content moved into this object, which keeps its identity and that
     // of its symbol table, and are the jump starts marked AutoApply applied
-    // to the application, in file order. On failure nothing changes, the
+    // to the application, in file order. `repository` is the one whose
+    // application the file's objects are found in and which holds the fresh
+    // specification while it loads. On failure nothing changes, the
     // message "Error Loading the XML specification File" is shown with the
     // reason, and the result is false (with *error set when given).
-    bool LoadFromXML(const QDomDocument& doc, QString* error = nullptr);
+    bool LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error = nullptr);
     // Parses the file and loads it as LoadFromXML does; a file that cannot
     // be parsed shows the same message and changes nothing.
-    bool LoadFromFile(const QString& path, QString* error = nullptr);
+    bool LoadFromFile(const QString& path, repRepository& repository, QString* error = nullptr);
     // A new Specification element (not attached). `openLSCID` is the
     // repository ID of the chart open for editing, written as
     // LastOpenedLSCID; none when empty. Variables of run-time charts (not in
@@ -135,7 +138,7 @@ private:
     friend class utlAddSpecHandler;
     // LoadFromXML; the jump starts marked AutoApply are applied only when
     // `applyJumpStarts` (a merge applies them once it has taken them over).
-    bool load(const QDomDocument& doc, QString* error, bool applyJumpStarts);
+    bool load(const QDomDocument& doc, repRepository& repository, QString* error, bool applyJumpStarts);
     // Reads the document into this (empty) specification, resolving
     // application items in `app`; an error text, empty on success.
     QString readDocument(const QDomDocument& doc, repApplication& app);

@@ -99,7 +99,7 @@ QString repSpecification::readDocument(const QDomDocument& doc, repApplication& 
     }
     const QDomElement assumptions = section(root, QStringLiteral("DefaultAssumptions"));
     if (!assumptions.isNull()) {
-        error = m_defaultAssumptions->LoadXML(assumptions);
+        error = m_defaultAssumptions->LoadXML(assumptions, app);
         if (!error.isEmpty())
             return error;
     }
@@ -108,7 +108,7 @@ QString repSpecification::readDocument(const QDomDocument& doc, repApplication& 
         return QStringLiteral("The specification lacks its UseCases.");
     for (const QDomElement& child : xml::ChildElements(useCases)) {
         auto useCase = std::make_shared<repUseCase>();
-        error = useCase->LoadXML(child);
+        error = useCase->LoadXML(child, app, *m_defaultAssumptions);
         if (!error.isEmpty())
             return error;
         if (UseCases() >= kMaxUseCases)
@@ -157,12 +157,13 @@ void repSpecification::takeContent(repSpecification& other)
     other.m_lastOpenedLSC.reset();
 }
 
-bool repSpecification::LoadFromXML(const QDomDocument& doc, QString* error)
+bool repSpecification::LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error)
 {
-    return load(doc, error, true);
+    return load(doc, repository, error, true);
 }
 
-bool repSpecification::load(const QDomDocument& doc, QString* error, bool applyJumpStarts)
+bool repSpecification::load(const QDomDocument& doc, repRepository& repository, QString* error,
+                            bool applyJumpStarts)
 {
     InstallChartHooks();
     auto loaded = std::make_shared<repSpecification>();
@@ -170,7 +171,6 @@ bool repSpecification::load(const QDomDocument& doc, QString* error, bool applyJ
     {
         // The charts that load find their specification, and the application
         // objects they name, through the repository while they read.
-        repRepository& repository = Singletons::Get<repRepository>();
         InstalledSpecification installed(repository, loaded);
         reason = loaded->readDocument(doc, *repository.Application());
     }
@@ -196,7 +196,7 @@ xml::LoadResult repSpecification::OpenFile(const QString& path)
     return xml::LoadFile(path, kFileLimit, {QStringLiteral("Variables"), QStringLiteral("LSCs")});
 }
 
-bool repSpecification::LoadFromFile(const QString& path, QString* error)
+bool repSpecification::LoadFromFile(const QString& path, repRepository& repository, QString* error)
 {
     const xml::LoadResult loaded = OpenFile(path);
     if (!loaded.ok()) {
@@ -205,7 +205,7 @@ bool repSpecification::LoadFromFile(const QString& path, QString* error)
         reportLoadError(loaded.error);
         return false;
     }
-    return LoadFromXML(loaded.document, error);
+    return LoadFromXML(loaded.document, repository, error);
 }
 
 QDomElement repSpecification::SaveXML(QDomDocument& doc, const QString& openLSCID) const

@@ -50,7 +50,8 @@ std::shared_ptr<repLSC> repUseCase::LSC(int index) const
     return m_charts[static_cast<std::size_t>(index - 1)];
 }
 
-QString repUseCase::LoadXML(const QDomElement& element)
+QString repUseCase::LoadXML(const QDomElement& element, const repApplication& app,
+                            const clsAssumptionList& assumptions)
 {
     const QString what = QStringLiteral("UseCase");
     QString error;
@@ -71,12 +72,12 @@ QString repUseCase::LoadXML(const QDomElement& element)
     const QDomElement charts = xml::FirstDescendant(element, QStringLiteral("LSCs"));
     if (charts.isNull())
         return QString();
-    return xml::ForEachChildElement(charts, [this](const QDomElement& child) {
+    return xml::ForEachChildElement(charts, [this, &app, &assumptions](const QDomElement& child) {
         // Refused before the chart past the limit is read.
         if (LSCs() >= kMaxLSCs)
             return QStringLiteral("The use case \"%1\" holds more than %2 LSCs.").arg(m_Name).arg(kMaxLSCs);
         auto chart = std::make_shared<repLSC>();
-        if (const QString problem = chart->LoadXML(child); !problem.isEmpty())
+        if (const QString problem = chart->LoadXML(child, app, assumptions); !problem.isEmpty())
             return QStringLiteral("Use case \"%1\": %2").arg(m_Name, problem);
         m_charts.push_back(chart);
         return QString();

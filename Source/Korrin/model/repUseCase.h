@@ -12,6 +12,8 @@ class QDomElement;
 
 namespace korrin {
 
+class clsAssumptionList;
+class repApplication;
 class repLSC;
 
 class repUseCase {
@@ -41,8 +43,10 @@ public:
 
     // Reads a UseCase element: ID (a number 0..999), Name and Description
     // are required, LSCs optional. Returns an error text, empty on success;
-    // on error the use case is to be dropped.
-    QString LoadXML(const QDomElement& element);
+    // on error the use case is to be dropped. The charts resolve the
+    // application objects they name in `app` and their default assumptions
+    // in `assumptions`.
+    QString LoadXML(const QDomElement& element, const repApplication& app, const clsAssumptionList& assumptions);
     // A new UseCase element (not attached) with its charts.
     QDomElement SaveXML(QDomDocument& doc) const;
     // A new use case with the ID and this one's name and description, no charts.

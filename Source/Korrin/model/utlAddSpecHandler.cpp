@@ -87,7 +87,7 @@ bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc)
     // while the file loads; a file that fails, or a merge refused, leaves
     // everything as it was (jump starts are applied only after the merge).
     auto loaded = std::make_shared<repSpecification>();
-    if (!loaded->load(doc, nullptr, false))
+    if (!loaded->load(doc, m_repository, nullptr, false))
         return false;
 
     int charts = 0;

@@ -8,6 +8,8 @@
 #include "application/repProperty.h"
 #include "application/repType.h"
 #include "application/utlConfigHandler.h"
+#include "core/Singletons.h"
+#include "model/repRepository.h"
 #include "clsCounterExampleText.h"
 #include "clsMCRun.h"
 #include "clsModelProperties.h"
@@ -123,7 +125,8 @@ std::shared_ptr<clsMCRun> utlCMUUtils::CreateRunFromFile(const QString& fileName
 
 std::shared_ptr<repConfiguration> utlCMUUtils::CreateInitialConfigurationFromFile(const QString& fileName)
 {
-    const std::shared_ptr<repConfiguration> current = configHandler().GetCurrentAppConfiguration();
+    const std::shared_ptr<repConfiguration> current =
+        configHandler().GetCurrentAppConfiguration(*Singletons::Get<repRepository>().Application());
     clsCounterExampleText text;
     if (!text.Open(fileName))
         return nullptr;

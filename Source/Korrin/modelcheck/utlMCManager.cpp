@@ -224,7 +224,7 @@ void utlMCManager::setInitialConfiguration()
     handler.HighlightConfiguration(configuration, true);
     Prompts::Get().MessageBox(ConfigurationNotice(handler.GetConfigurationDescription(configuration)),
                               MsgButtons::Ok, MsgIcon::None, QCoreApplication::applicationName());
-    handler.ClearApplication();
+    handler.ClearApplication(*Singletons::Get<repRepository>().Application());
     handler.SetAppConfiguration(configuration);
 }
 

@@ -2,6 +2,8 @@
 
 #include "XmlUtil.h"
 #include "application/utlConfigHandler.h"
+#include "core/Singletons.h"
+#include "model/repRepository.h"
 #include "clsCounterExampleText.h"
 #include "clsModelProperties.h"
 
@@ -206,7 +208,8 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
     // below, so a one-state counter-example gives 0 steps.
     std::optional<QString> pending;
     if (random) {
-        const clsModelProperties used(*configHandler().GetCurrentAppConfiguration(), translation);
+        const clsModelProperties used(
+            *configHandler().GetCurrentAppConfiguration(*Singletons::Get<repRepository>().Application()), translation);
         while (!text.AtEnd() && states < 2) {
             const QString line = text.ReadLine();
             if (line.contains(kClosingMarks)) {

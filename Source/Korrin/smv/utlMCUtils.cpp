@@ -160,7 +160,7 @@ QString utlMCUtils::GetParameters(spoData& scope)
         names << QStringLiteral("next_") + event;
     if (!m_config)
         m_config = std::make_unique<utlConfigHandler>();
-    const auto configuration = m_config->GetCurrentAppConfiguration();
+    const auto configuration = m_config->GetCurrentAppConfiguration(*Singletons::Get<repRepository>().Application());
     for (int o = 1; o <= configuration->ObjConfigs(); ++o) {
         const auto entry = configuration->ObjConfig(o);
         const auto object = entry ? entry->AppObject() : nullptr;

@@ -102,7 +102,8 @@ void utlSMVUtils::prepare()
     model->objects = utlMCUtils::ModelObjects(Scope());
 
     utlConfigHandler configurations;
-    const auto configuration = configurations.GetCurrentAppConfiguration();
+    const auto configuration =
+        configurations.GetCurrentAppConfiguration(*Singletons::Get<repRepository>().Application());
     for (int o = 1; o <= configuration->ObjConfigs(); ++o) {
         const auto entry = configuration->ObjConfig(o);
         const auto object = entry ? entry->AppObject() : nullptr;

@@ -287,7 +287,8 @@ void frmConfiguration::getAppClicked()
 {
     if (!m_confHandler || !m_configuration)
         return;
-    const std::shared_ptr<repConfiguration> snapshot = m_confHandler->GetCurrentAppConfiguration();
+    const std::shared_ptr<repConfiguration> snapshot =
+        m_confHandler->GetCurrentAppConfiguration(*m_services.repository.Application());
     m_configuration->ClearConf();
     for (int i = 1; i <= snapshot->ObjConfigs(); ++i) {
         if (!m_configuration->AddObjConfig(snapshot->ObjConfig(i)))
@@ -301,7 +302,7 @@ void frmConfiguration::setAppClicked()
 {
     if (!m_confHandler || !m_configuration)
         return;
-    m_confHandler->ClearApplication();
+    m_confHandler->ClearApplication(*m_services.repository.Application());
     m_confHandler->SetAppConfiguration(*m_configuration);
     m_confHandler->HighlightConfiguration(*m_configuration, true);
 }
@@ -316,7 +317,7 @@ void frmConfiguration::closeClicked()
         m_configuration->SetAutoApply(m_chkAutoApply->isChecked());
     }
     if (m_confHandler)
-        m_confHandler->ClearApplication();
+        m_confHandler->ClearApplication(*m_services.repository.Application());
     hide();
     emit Finished();
 }

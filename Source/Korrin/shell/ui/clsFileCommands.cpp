@@ -246,7 +246,7 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
     bool loaded = false;
     QString failure;
     try {
-        loaded = Singletons::Get<mgrGuiMgr>().LoadGUI(path);
+        loaded = Singletons::Get<mgrGuiMgr>().LoadGUI(path, app);
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -304,11 +304,12 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
                    + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
         return false;
     }
-    const std::shared_ptr<repSpecification> spec = Singletons::Get<repRepository>().Specification();
+    repRepository& repository = Singletons::Get<repRepository>();
+    const std::shared_ptr<repSpecification> spec = repository.Specification();
     // The nodes of the specification as it is, removed only once the file
     // has been read: a refused file leaves specification and tree as they were.
     const QStringList before = mgrBrowserMgr::SpecificationKeys(*spec);
-    if (!spec->LoadFromXML(loaded.document))
+    if (!spec->LoadFromXML(loaded.document, repository))
         return false; // reported by the reader; nothing changed
     closeReplacedCharts();
     fileExplorer().RemoveSpecificationNodes(before);

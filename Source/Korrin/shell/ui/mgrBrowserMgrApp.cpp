@@ -270,14 +270,14 @@ void mgrBrowserMgr::NewFuncLib()
                                                      QStringLiteral("XML Files (*.xml)|*.xml"), QString());
     if (path.isEmpty())
         return;
+    const auto app = explorer::application();
     auto library = std::make_shared<repFuncLib>();
     bool success = false;
-    library->LoadLibFromFile(path, success);
+    library->LoadLibFromFile(path, *app, success);
     if (!success) {
         library->Clean();
         return;
     }
-    const auto app = explorer::application();
     if (!app->AddFuncLib(library)) {
         library->Clean();
         return;

@@ -605,10 +605,11 @@ void mgrBrowserMgr::StartViewInitConfProperties(const std::shared_ptr<repConfigu
         m_configHandler = std::make_unique<utlConfigHandler>();
     if (m_configHandler->ConfDialogOpen())
         return;
-    Singletons::Get<mgrEnvironmentMgr>().SetInitConfMode(true);
-    m_configHandler->ShowConfDialog(configuration);
+    mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+    environment.SetInitConfMode(true);
+    m_configHandler->ShowConfDialog(configuration, environment);
     if (!m_configHandler->ConfDialogOpen())
-        Singletons::Get<mgrEnvironmentMgr>().SetInitConfMode(false); // no window could be shown
+        environment.SetInitConfMode(false); // no window could be shown
 }
 
 void mgrBrowserMgr::EndViewInitConfProperties(const repConfiguration& configuration)
