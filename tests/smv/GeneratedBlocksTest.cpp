@@ -94,7 +94,7 @@ TEST_F(GeneratedBlocksTest, EveryModulesBlocksOverGeneratedScopesAreWellFormedAn
         const auto charts = GeneratedScope();
         const auto tops = Tops();
         for (const auto& object : utlMCUtils::ModelObjects(Data())) {
-            const QString text = Written([&] { spoSMVTrans(Data()).ModuleTransitions(*object); });
+            const QString text = Written([&](spoSMVTrans& writer) { writer.ModuleTransitions(*object); });
             ASSERT_EQ(MalformedBlocks(text), QStringList()) << object->strName().toStdString() << "\n"
                                                             << text.toStdString();
             ASSERT_EQ(OutOfRange(text, tops), QStringList()) << object->strName().toStdString() << "\n"

@@ -56,7 +56,7 @@ TEST_F(ModuleBlocksTest, TheBlocksOfAModuleComeInTheModelsOrder)
     // The User and the Env always; no Clock without time; the objects that
     // have an instance that is not symbolic, GUI objects first.
     EXPECT_EQ(Names(utlMCUtils::ModelObjects(Data())), (QStringList{"User", "ENV", "Oven", "Lamp"}));
-    const QString oven = Written([&] { spoSMVTrans(Data()).ModuleTransitions(*m_oven); });
+    const QString oven = Written([&](spoSMVTrans& writer) { writer.ModuleTransitions(*m_oven); });
     EXPECT_EQ(MalformedBlocks(oven), QStringList());
     EXPECT_EQ(Heads(oven), (QStringList{// activity, then violation
                                         "active_P_pre", "active_P", "active_Q", "violated_P_pre",

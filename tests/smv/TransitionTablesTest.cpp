@@ -469,7 +469,7 @@ TEST_F(TransitionTablesTest, MessagesConditionsAndAssignmentsInThePrechart)
     // The block around the clauses: inactive, violated, keep.
     auto plain = chart({"ID0001", "ID1001"}, [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, "On"); });
     Scope({plain});
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionPrechart(*Of(*plain, "ID1001"), *plain); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransitionPrechart(*Of(*plain, "ID1001"), *plain); }),
               "\n"
               "next(loc_Oven_P_pre) := case\n"
               "    active_P_pre = 0          : 0;\n"
@@ -482,8 +482,8 @@ TEST_F(TransitionTablesTest, MessagesConditionsAndAssignmentsInThePrechart)
     auto outside = Universal(3, "O", {"ID0001", "ID1001", "ID1002"},
                              [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, "On"); }, nullptr);
     Scope({none, outside});
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionPrechart(*Of(*none, "ID1001"), *none); }), "");
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionPrechart(*Of(*outside, "ID1002"), *outside); }), "");
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransitionPrechart(*Of(*none, "ID1001"), *none); }), "");
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransitionPrechart(*Of(*outside, "ID1002"), *outside); }), "");
 }
 
 TEST_F(TransitionTablesTest, PrechartConditionsWriteEachOperatorAndRefuseWhatTheModelCannotExpress)
@@ -599,7 +599,7 @@ TEST_F(TransitionTablesTest, CoordinatedInstancesMoveWhereTheyShareAStepWithTheM
     };
     const auto lampBlock = [&](const std::shared_ptr<repLSC>& c) {
         const QString block = Written(
-            [&] { spoSMVTrans(Data()).LocationTransitionCoordinated(*Of(*c, "ID1002"), *c, Of(*c, "ID1001").get()); });
+            [&](spoSMVTrans& writer) { writer.LocationTransitionCoordinated(*Of(*c, "ID1002"), *c, Of(*c, "ID1001").get()); });
         EXPECT_EQ(MalformedBlocks(block), QStringList()) << block.toStdString();
         const QStringList clauses = Clauses(block);
         m_recording.clear();
@@ -658,7 +658,7 @@ TEST_F(TransitionTablesTest, CoordinatedInstancesMoveWhereTheyShareAStepWithTheM
     const auto user = Of(*pre, "ID0001");
     EXPECT_TRUE(spoSMVTrans::CoordinatedPrechart(*lamp, *pre, oven.get()));
     EXPECT_FALSE(spoSMVTrans::CoordinatedPrechart(*lamp, *pre, nullptr));
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionPrechartCoordinated(*lamp, *pre, oven.get()); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransitionPrechartCoordinated(*lamp, *pre, oven.get()); }),
               "\n"
               "next(loc_Lamp_P_pre) := case\n"
               "    active_P_pre = 0          : 0;\n"
@@ -668,7 +668,7 @@ TEST_F(TransitionTablesTest, CoordinatedInstancesMoveWhereTheyShareAStepWithTheM
               "esac;\n");
     // The User shares no step with the Oven: the four-line keep block.
     EXPECT_FALSE(spoSMVTrans::CoordinatedPrechart(*user, *pre, oven.get()));
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionPrechartCoordinated(*user, *pre, oven.get()); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransitionPrechartCoordinated(*user, *pre, oven.get()); }),
               "next(loc_User_P_pre) := case\n"
               "    active_P_pre = 0          : 0;\n"
               "    1 : loc_User_P_pre ;\n"
@@ -701,14 +701,14 @@ TEST_F(TransitionTablesTest, ActivationAndViolationAtTheirEdges)
         CondAt(c, {Section(repCondSection::kFreeText, QStringLiteral("FALSE"))}, {}, Temperature::Cold);
     });
     Scope({empty, plain});
-    const QString blocks = Written([&] { spoSMVTrans(Data()).LSCTransition(*m_oven); });
+    const QString blocks = Written([&](spoSMVTrans& writer) { writer.LSCTransition(*m_oven); });
     EXPECT_EQ(MalformedBlocks(blocks), QStringList());
     EXPECT_EQ(Clauses(blocks),
               (QStringList{"next(active_E) = 0 & active_E_pre = 0 : 1;", "1 : 0;", "1 : active_E_pre ;",
                            "next(active_E_pre) = 0 & active_E = 0 : 1;", "next(loc_Oven_E) = 1 : 0;", "1 : active_E ;",
                            "next(loc_Oven_F) = 5 : 0;", "! (1)  & loc_Oven_F = 3 : 0;", "! (0)  & loc_Oven_F = 4 : 0;",
                            "1 : active_F ;"}));
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionPrechart(*Of(*empty, "ID1001"), *empty); }), "");
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransitionPrechart(*Of(*empty, "ID1001"), *empty); }), "");
 
     // A prechart of free messages only: no violation clause but the last.
     m_lamp->GetPropertyByID(1)->SetSynchronous(true);
@@ -719,7 +719,7 @@ TEST_F(TransitionTablesTest, ActivationAndViolationAtTheirEdges)
                               Set(c, "ID0001", "ID1001", 2, QStringLiteral("On"));
                           });
     Scope({free});
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).ViolationTransitionPrechart(*m_oven); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.ViolationTransitionPrechart(*m_oven); }),
               "next(violated_V_pre) := case\n"
               "    1 : 0;\n"
               "esac; \n");
@@ -734,7 +734,7 @@ TEST_F(TransitionTablesTest, ActivationAndViolationAtTheirEdges)
     auto lone = Universal(4, QStringLiteral("W"), {"ID1001", "ID1002"},
                           [&](repLSC& c) { Set(c, "ID1001", "ID1002", 1, QStringLiteral("On")); }, nullptr);
     Scope({lone});
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).ViolationTransitionPrechart(*m_lamp); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.ViolationTransitionPrechart(*m_lamp); }),
               "next(violated_W_pre) := case\n"
               "    loc_Lamp_W_pre = 1 & (FALSE) : 1;\n"
               "    1 : 0;\n"
@@ -749,7 +749,7 @@ TEST_F(TransitionTablesTest, ALoopCountedByAVariableWithoutANumberIsRefused)
     });
     Scope(chart.scope);
     try {
-        Written([&] { spoSMVTrans(Data()).LocationTransition(*Of(*chart.chart, "ID1001"), *chart.chart); });
+        Written([&](spoSMVTrans& writer) { writer.LocationTransition(*Of(*chart.chart, "ID1001"), *chart.chart); });
         ADD_FAILURE() << "not refused";
     } catch (const spoRefusal& refusal) {
         EXPECT_EQ(refusal.Message(), "A loop of the chart \"M\" runs N times, whose value \"many\" is not a whole "

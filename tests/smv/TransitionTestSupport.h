@@ -1,5 +1,5 @@
 // The fixture of the next-state block tests: the translation fixture with a
-// text sink that the block writers append to, the clause lines of a block,
+// model text that the block writers append to, the clause lines of a block,
 // universal charts without prechart, and a range type for properties that
 // conditions compare.
 #pragma once
@@ -37,15 +37,14 @@ protected:
         m_lamp->AddMethod(m_dim);
     }
 
-    // What `write` appends to the model text.
+    // What `write` has the block writers it is handed append to a model
+    // text of their own.
     template <class Write>
-    static QString Written(Write write)
+    QString Written(Write write)
     {
         spoModelText text;
-        {
-            const spoModelText::Open open(text);
-            write();
-        }
+        spoSMVTrans writer(Data(), text);
+        write(writer);
         return text.Text();
     }
     // The clause lines of the text's blocks, without their indentation.
@@ -67,7 +66,7 @@ protected:
     // without the first (inactivity) and the last (keep).
     QStringList MainClauses(const repInstance& instance, const repLSC& chart)
     {
-        const QString block = Written([&] { spoSMVTrans(Data()).LocationTransition(instance, chart); });
+        const QString block = Written([&](spoSMVTrans& writer) { writer.LocationTransition(instance, chart); });
         EXPECT_EQ(MalformedBlocks(block), QStringList()) << block.toStdString();
         const QStringList clauses = Clauses(block);
         return clauses.size() >= 2 ? clauses.mid(1, clauses.size() - 2) : QStringList();
@@ -76,7 +75,7 @@ protected:
     // (inactive, violated) and the keep clause.
     QStringList PrechartClauses(const repInstance& instance, const repLSC& chart)
     {
-        const QString block = Written([&] { spoSMVTrans(Data()).LocationTransitionPrechart(instance, chart); });
+        const QString block = Written([&](spoSMVTrans& writer) { writer.LocationTransitionPrechart(instance, chart); });
         EXPECT_EQ(MalformedBlocks(block), QStringList()) << block.toStdString();
         const QStringList clauses = Clauses(block);
         return clauses.size() >= 3 ? clauses.mid(2, clauses.size() - 3) : QStringList();

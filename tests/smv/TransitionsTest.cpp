@@ -25,7 +25,7 @@ TEST_F(TransitionsTest, TheUserSendsABoundValueToTheFan)
     Scope({cool});
     EXPECT_EQ(spoMessages(Data()).GetEventNames(nullptr, false),
               (QStringList{"Power_1_ID0001_ID1001_s", "Power_1_ID0001_ID1001_r"}));
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransition(*Of(*cool, "ID0001"), *cool); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransition(*Of(*cool, "ID0001"), *cool); }),
               "\n"
               "next(loc_User_Cool) := case\n"
               "    active_Cool = 0          : 0;\n"
@@ -48,7 +48,7 @@ TEST_F(TransitionsTest, ALineCoordinatedByTheSynchronousMessageOfThePhone)
     Scope({call});
     const auto phone = Of(*call, "ID1001");
     const auto line = Of(*call, "ID1002");
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionCoordinated(*line, *call, phone.get()); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransitionCoordinated(*line, *call, phone.get()); }),
               "\n"
               "next(loc_Line_Call) := case\n"
               "    active_Call = 0          : 0;\n"
@@ -57,11 +57,11 @@ TEST_F(TransitionsTest, ALineCoordinatedByTheSynchronousMessageOfThePhone)
               "esac;\n");
     // Without a chart there is no prechart block; seen from the Line, the
     // Phone sends on its own and keeps its value.
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionPrechartCoordinated(*line, *call, phone.get()); }), "");
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionCoordinated(*phone, *call, line.get()); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransitionPrechartCoordinated(*line, *call, phone.get()); }), "");
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransitionCoordinated(*phone, *call, line.get()); }),
               "next(loc_Phone_Call) := loc_Phone_Call;\n\n");
     // A module without instance in the chart keeps every instance's value.
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LocationTransitionCoordinated(*line, *call, nullptr); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LocationTransitionCoordinated(*line, *call, nullptr); }),
               "next(loc_Line_Call) := loc_Line_Call;\n\n");
 }
 
@@ -100,7 +100,7 @@ TEST_F(TransitionsTest, TheOvensPrechartIsViolatedByItsOtherEvents)
     Scope({bake});
     const auto oven = Of(*bake, "ID1001");
     ASSERT_EQ(oven->Location(3)->LSCElem()->Kind(), LSCKind::Message);
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).ViolationTransitionPrechart(*m_oven); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.ViolationTransitionPrechart(*m_oven); }),
               "next(violated_Bake_pre) := case\n"
               "    loc_Oven_Bake_pre = 0 & (next_Heat_On_ID1001_ID1002_s = 1) : 1;\n"
               "    loc_Oven_Bake_pre = 1 & (next_Door_Closed_ID0001_ID1001_r = 1 | next_Heat_On_ID1001_ID1002_s = 1) : "
@@ -110,7 +110,7 @@ TEST_F(TransitionsTest, TheOvensPrechartIsViolatedByItsOtherEvents)
     EXPECT_EQ(spoEvents(Data()).ViolatingEvent(QStringLiteral("Heat_On_ID1001_ID1002_s"), *bake, *m_oven),
               "next_Door_Closed_ID0001_ID1001_r = 1");
     // The Heater takes no part in the prechart: its flag keeps its value.
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).ViolationTransitionPrechart(*m_lamp); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.ViolationTransitionPrechart(*m_lamp); }),
               "next(violated_Bake_pre) := violated_Bake_pre;\n\n");
 }
 
@@ -125,7 +125,7 @@ TEST_F(TransitionsTest, TheActivityOfAChartWithPrechartInTheModuleOfATakingPartO
                    Temperature::Cold);
         });
     Scope({bake});
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LSCTransition(*m_oven); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LSCTransition(*m_oven); }),
               "next(active_Bake_pre) := case\n"
               "    next(active_Bake) = 0 & active_Bake_pre = 0 : 1;\n"
               "    next(loc_User_Bake_pre) = 1 & next(loc_Oven_Bake_pre) = 1 : 0;\n"
@@ -138,7 +138,7 @@ TEST_F(TransitionsTest, TheActivityOfAChartWithPrechartInTheModuleOfATakingPartO
               "    1 : active_Bake ;\n"
               "esac;\n");
     // The Heater H1 is in no chart: both activities keep their values.
-    EXPECT_EQ(Written([&] { spoSMVTrans(Data()).LSCTransition(*m_h1); }),
+    EXPECT_EQ(Written([&](spoSMVTrans& writer) { writer.LSCTransition(*m_h1); }),
               "next(active_Bake_pre) := active_Bake_pre;\n\n"
               "next(active_Bake) := active_Bake;\n\n");
 }
@@ -224,28 +224,32 @@ TEST_F(TransitionsTest, FragmentsOfConditionsIfThensAndEnds)
     EXPECT_FALSE(spoConditions::IsSelectCondition(empty));
 }
 
-TEST_F(TransitionsTest, BlocksGoToTheOpenTextAndNowhereElse)
+TEST_F(TransitionsTest, BlocksGoToTheTextTheWriterWasMadeWithAndNowhereElse)
 {
     auto chart = Existential(1, QStringLiteral("C"), {"ID1001"}, nullptr);
     Scope({chart});
-    spoModelText outer;
-    spoModelText inner;
-    {
-        const spoModelText::Open first(outer);
-        spoModelText::Write({QStringLiteral("a")});
-        {
-            const spoModelText::Open second(inner);
-            spoModelText::Write({QStringLiteral("b"), QString()});
-        }
-        spoModelText::Write({QStringLiteral("c")});
-    }
-    EXPECT_EQ(outer.Text(), "a\nc\n");
-    EXPECT_EQ(inner.Text(), "b\n\n");
-    EXPECT_EQ(spoModelText::Current(), nullptr);
-    // With nothing open the slip is reported, and nothing is kept.
-    spoSMVTrans(Data()).LocationTransition(*Of(*chart, "ID1001"), *chart);
-    ASSERT_EQ(m_prompts->Records().size(), 1u);
-    EXPECT_TRUE(m_prompts->Last().text.contains(QLatin1String("No model text is open")));
+    const auto instance = Of(*chart, "ID1001");
+    spoModelText first;
+    spoModelText second;
+    first.Write({QStringLiteral("a")});
+    spoSMVTrans toFirst(Data(), first);
+    spoSMVTrans toSecond(Data(), second);
+    toFirst.LocationTransition(*instance, *chart);
+    ASSERT_TRUE(first.Bytes().startsWith("a\n"));
+    const QByteArray block = first.Bytes().mid(2);
+    EXPECT_TRUE(block.contains("next(loc_Oven_C) := case")) << block.toStdString();
+    EXPECT_TRUE(second.Bytes().isEmpty());
+    toSecond.LocationTransition(*instance, *chart);
+    first.Write({QStringLiteral("c")});
+    EXPECT_EQ(second.Bytes(), block);
+    EXPECT_EQ(first.Bytes(), "a\n" + block + "c\n");
+    // A writer made with the scope alone keeps its blocks in a text of its
+    // own, and nothing is reported.
+    spoSMVTrans own(Data());
+    own.LocationTransition(*instance, *chart);
+    EXPECT_EQ(own.Text().Bytes(), block);
+    EXPECT_EQ(second.Bytes(), block);
+    EXPECT_TRUE(m_prompts->Records().empty());
 }
 
 } // namespace

@@ -1,20 +1,8 @@
 #include "spoModelText.h"
 
-#include "InternalError.h"
-
 #include <algorithm>
 
 namespace korrin {
-
-namespace {
-
-spoModelText*& openText()
-{
-    static spoModelText* text = nullptr;
-    return text;
-}
-
-} // namespace
 
 void spoModelText::AddLine(const QString& line)
 {
@@ -32,43 +20,16 @@ void spoModelText::grow(qsizetype more)
         m_bytes.reserve(std::max<qsizetype>(needed, 2 * m_bytes.capacity()));
 }
 
-spoModelText::Open::Open(spoModelText& text) : m_previous(openText())
-{
-    openText() = &text;
-}
-
-spoModelText::Open::~Open()
-{
-    openText() = m_previous;
-}
-
-spoModelText* spoModelText::Current()
-{
-    return openText();
-}
-
 void spoModelText::WriteBytes(const QByteArray& lines)
 {
-    spoModelText* text = openText();
-    if (!text) {
-        ReportInternalError(QStringLiteral("WriteBytes"), QStringLiteral("spoModelText"),
-                            QStringLiteral("No model text is open."));
-        return;
-    }
-    text->grow(lines.size());
-    text->m_bytes += lines;
+    grow(lines.size());
+    m_bytes += lines;
 }
 
 void spoModelText::Write(const QStringList& lines)
 {
-    spoModelText* text = openText();
-    if (!text) {
-        ReportInternalError(QStringLiteral("Write"), QStringLiteral("spoModelText"),
-                            QStringLiteral("No model text is open."));
-        return;
-    }
     for (const QString& line : lines)
-        text->AddLine(line);
+        AddLine(line);
 }
 
 } // namespace korrin

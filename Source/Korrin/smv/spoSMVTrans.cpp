@@ -160,7 +160,7 @@ void spoSMVTrans::LocationTransition(const repInstance& instance, const repLSC& 
     for (const QString& clause : clauses)
         lines << spoModelText::Clause(clause);
     lines << spoModelText::Clause(kKeepOpen + location + kKeepClose) << kEsac;
-    spoModelText::Write(lines);
+    m_text->Write(lines);
 }
 
 QString spoSMVTrans::unboundVariableText(const repMessage& message, const QString& variable, const QString& dir,

@@ -27,13 +27,13 @@
 // a variable whose value is no whole number) ends the check with a refusal
 // (spoRefusal) that names the chart.
 //
-// The block writers append to the open model text (spoModelText); the
-// fragment builders return text and write nothing. Made with the scope it
-// reads (spoScope); it holds nothing else. Routines that read no scope are
-// static.
+// Made with the scope it reads (spoScope) and the model text (spoModelText)
+// its block writers append to; it holds nothing else. The fragment builders
+// return text and write nothing. Routines that read no scope are static.
 #pragma once
 
 #include "spoData.h"
+#include "spoModelText.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -57,7 +57,17 @@ class repSubLSC;
 
 class spoSMVTrans : public spoScope {
 public:
-    using spoScope::spoScope;
+    // The block writers append to `text`; scope and text must outlive the
+    // object.
+    spoSMVTrans(spoData& scope, spoModelText& text) : spoScope(scope), m_text(&text) {}
+    // For the fragment builders and the prechart report: the block writers
+    // append to a text of the object's own, which Text() gives.
+    explicit spoSMVTrans(spoData& scope) : spoScope(scope), m_text(&m_own) {}
+    spoSMVTrans(const spoSMVTrans&) = delete;
+    spoSMVTrans& operator=(const spoSMVTrans&) = delete;
+
+    // The text the block writers append to.
+    const spoModelText& Text() const { return *m_text; }
 
     // The block of the instance's main-chart location variable, for an
     // instance that moves by itself (the module object's own instance, or a
@@ -185,6 +195,9 @@ private:
     // The location terms of the instances at an element of a construct.
     QString constructTerms(const repSubLSC& construct, bool withLoops);
     QString endTerms(const repSubChartEnd& end);
+
+    spoModelText m_own;
+    spoModelText* m_text;
 };
 
 } // namespace korrin

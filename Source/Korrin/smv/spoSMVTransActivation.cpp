@@ -101,7 +101,7 @@ void spoSMVTrans::chartActivity(const IAppObject& object, const repLSC& lsc)
             if (prechart)
                 lines << kNextOpen + preActive + kKeeps + preActive + kKeepsClose << QString();
             lines << kNextOpen + active + kKeeps + active + kKeepsClose << QString();
-            spoModelText::Write(lines);
+            m_text->Write(lines);
             return;
         }
         if (prechart) {
@@ -146,7 +146,7 @@ void spoSMVTrans::chartActivity(const IAppObject& object, const repLSC& lsc)
                 lines << spoModelText::Clause(kNegationOpen + text + kNegationClose + places + kDrops);
         }
         lines << spoModelText::Clause(kKeepOpen + active + kKeepClose) << kEsac;
-        spoModelText::Write(lines);
+        m_text->Write(lines);
     }
 }
 
@@ -169,7 +169,7 @@ void spoSMVTrans::chartViolation(const IAppObject& object, const repLSC& lsc)
         const QString violated = spoNames(Scope()).GetNamePreViolation(*chart);
         const auto instance = chart->GetInstanceByAppObjID(object.ID());
         if (!instance || !prechart->InstanceParticipates(*instance)) {
-            spoModelText::Write({kNextOpen + violated + kKeeps + violated + kKeepsClose, QString()});
+            m_text->Write({kNextOpen + violated + kKeeps + violated + kKeepsClose, QString()});
             return;
         }
         const QString location = spoNames(Scope()).GetNameLOC(*instance, true);
@@ -206,7 +206,7 @@ void spoSMVTrans::chartViolation(const IAppObject& object, const repLSC& lsc)
                                           (events.isEmpty() ? kNoEvent : events) + kEventsClose + kViolates);
         }
         lines << spoModelText::Clause(kOneStep) << kViolationEsac;
-        spoModelText::Write(lines);
+        m_text->Write(lines);
     }
 }
 
@@ -216,21 +216,20 @@ void spoSMVTrans::ModuleTransitions(const IAppObject& object, ModuleBlocks* outs
     // in the chart, the text of the first such module, when one is kept.
     const auto part = [&](const repLSC& chart, QHash<const repLSC*, QByteArray>* kept, const auto& write) {
         if (!outsiders || chart.GetInstanceByAppObjID(object.ID())) {
-            write();
+            write(*this);
             return;
         }
         const auto it = kept->constFind(&chart);
         if (it != kept->cend()) {
-            spoModelText::WriteBytes(*it);
+            m_text->WriteBytes(*it);
             return;
         }
+        // Written once into a text of its own, kept, and appended.
         spoModelText text;
-        {
-            const spoModelText::Open open(text);
-            write();
-        }
+        spoSMVTrans writer(Scope(), text);
+        write(writer);
         kept->insert(&chart, text.Bytes());
-        spoModelText::WriteBytes(text.Bytes());
+        m_text->WriteBytes(text.Bytes());
     };
     std::vector<std::shared_ptr<repLSC>> charts;
     for (int c = 1; c <= Charts(); ++c) {
@@ -238,11 +237,14 @@ void spoSMVTrans::ModuleTransitions(const IAppObject& object, ModuleBlocks* outs
             charts.push_back(chart);
     }
     for (const auto& chart : charts)
-        part(*chart, outsiders ? &outsiders->activity : nullptr, [&] { chartActivity(object, *chart); });
+        part(*chart, outsiders ? &outsiders->activity : nullptr,
+             [&](spoSMVTrans& writer) { writer.chartActivity(object, *chart); });
     for (const auto& chart : charts)
-        part(*chart, outsiders ? &outsiders->violation : nullptr, [&] { chartViolation(object, *chart); });
+        part(*chart, outsiders ? &outsiders->violation : nullptr,
+             [&](spoSMVTrans& writer) { writer.chartViolation(object, *chart); });
     for (const auto& chart : charts)
-        part(*chart, outsiders ? &outsiders->locations : nullptr, [&] { chartLocations(object, *chart); });
+        part(*chart, outsiders ? &outsiders->locations : nullptr,
+             [&](spoSMVTrans& writer) { writer.chartLocations(object, *chart); });
 }
 
 void spoSMVTrans::chartLocations(const IAppObject& object, const repLSC& chart)

@@ -175,7 +175,7 @@ void spoSMVTrans::LocationTransitionPrechart(const repInstance& instance, const 
             lines << spoModelText::Clause(clause);
     }
     lines << spoModelText::Clause(kKeepOpen + location + kKeepClose) << kEsac;
-    spoModelText::Write(lines);
+    m_text->Write(lines);
 }
 
 void spoSMVTrans::LocationTransitionCoordinated(const repInstance& instance, const repLSC& chart,
@@ -184,7 +184,7 @@ void spoSMVTrans::LocationTransitionCoordinated(const repInstance& instance, con
     using namespace prechart_text;
     const QString location = spoNames(Scope()).GetNameLOC(instance, false);
     if (!module || !spoLocations::Coordinated(instance, chart, module)) {
-        spoModelText::Write({kNextOpen + location + kKeeps + location + kKeepsClose, QString()});
+        m_text->Write({kNextOpen + location + kKeeps + location + kKeepsClose, QString()});
         return;
     }
     const QString moduleLocation = spoNames(Scope()).GetNameLOC(*module, false);
@@ -273,7 +273,7 @@ void spoSMVTrans::LocationTransitionCoordinated(const repInstance& instance, con
             lines << spoModelText::Clause(skip);
     }
     lines << spoModelText::Clause(kKeepOpen + location + kKeepClose) << kEsac;
-    spoModelText::Write(lines);
+    m_text->Write(lines);
 }
 
 bool spoSMVTrans::CoordinatedPrechart(const repInstance& instance, const repLSC& chart, const repInstance* module)
@@ -293,7 +293,7 @@ void spoSMVTrans::LocationTransitionPrechartCoordinated(const repInstance& insta
     const QString inactive = spoModelText::Clause(spoNames(Scope()).GetNameLSC(chart, true) + kInactive);
     const QString keep = spoModelText::Clause(kKeepOpen + location + kKeepClose);
     if (!CoordinatedPrechart(instance, chart, module)) {
-        spoModelText::Write({kNextOpen + location + kCaseOpen, inactive, keep, kEsac, QString()});
+        m_text->Write({kNextOpen + location + kCaseOpen, inactive, keep, kEsac, QString()});
         return;
     }
     const QString moduleLocation = spoNames(Scope()).GetNameLOC(*module, true);
@@ -319,7 +319,7 @@ void spoSMVTrans::LocationTransitionPrechartCoordinated(const repInstance& insta
             lines << spoModelText::Clause(head + terms + next);
     }
     lines << keep << kEsac;
-    spoModelText::Write(lines);
+    m_text->Write(lines);
 }
 
 } // namespace korrin

@@ -142,30 +142,29 @@ void utlSMVUtils::prepare()
 QByteArray utlSMVUtils::modelText(const QString& fileName, int analysis, bool sim) const
 {
     using namespace writer_text;
-    spoModelText text;
-    const spoModelText::Open open(text);
+    spoModelText out;
     // A line break in the folder's name would end the comment early.
     QString shownName = fileName;
     shownName.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    spoModelText::Write({kComment + shownName, QString(), kMain, QString(), kDefine, QString()});
-    defineEvents();
-    spoModelText::Write({kVar, QString()});
-    declareVariables();
-    spoModelText::Write({QString(), kClassesHeader, QString()});
+    out.Write({kComment + shownName, QString(), kMain, QString(), kDefine, QString()});
+    defineEvents(out);
+    out.Write({kVar, QString()});
+    declareVariables(out);
+    out.Write({QString(), kClassesHeader, QString()});
     if (!sim) {
         for (const auto& object : m_model->objects)
-            declareProcess(*object);
+            declareProcess(out, *object);
     }
-    assignMain(true, analysis);
+    assignMain(out, true, analysis);
     if (!sim) {
-        assignMain(false, analysis);
+        assignMain(out, false, analysis);
         for (const auto& object : m_model->objects)
-            defineClass(*object);
+            defineClass(out, *object);
     }
-    return text.Bytes();
+    return out.Bytes();
 }
 
-void utlSMVUtils::declareVariables() const
+void utlSMVUtils::declareVariables(spoModelText& out) const
 {
     using namespace writer_text;
     spoNames names(Scope());
@@ -187,45 +186,45 @@ void utlSMVUtils::declareVariables() const
         lines << names.GetNameLOC(*instance, false) + kRangeFromZero +
                      QString::number(spoLocations::GetLastLocation(*instance, chart, false)) + kEnd;
     });
-    spoModelText::Write(lines);
-    declareClassVariables();
-    declareProperties();
-    declareChartVariables();
-    declareLoopVariables();
-    declareTimeVariables();
+    out.Write(lines);
+    declareClassVariables(out);
+    declareProperties(out);
+    declareChartVariables(out);
+    declareLoopVariables(out);
+    declareTimeVariables(out);
 }
 
-void utlSMVUtils::declareProcess(const IAppObject& object) const
+void utlSMVUtils::declareProcess(spoModelText& out, const IAppObject& object) const
 {
     using namespace writer_text;
-    spoModelText::Write({spoNames::GetObjectName(object) + kProcess + spoNames::GetVarName_Class(object) + kParametersOpen +
-               m_model->parameters + kProcessClose,
-           QString()});
+    out.Write({spoNames::GetObjectName(object) + kProcess + spoNames::GetVarName_Class(object) + kParametersOpen +
+                   m_model->parameters + kProcessClose,
+               QString()});
 }
 
-void utlSMVUtils::assignMain(bool init, int analysis) const
+void utlSMVUtils::assignMain(spoModelText& out, bool init, int analysis) const
 {
     using namespace writer_text;
     if (init) {
-        spoModelText::Write({kAssign, QString()});
+        out.Write({kAssign, QString()});
         for (int c = 1; c <= Charts(); ++c) {
             if (const auto chart = Chart(c))
-                assignChart(*chart, analysis);
+                assignChart(out, *chart, analysis);
         }
-        assignProperties(analysis == kSatisfyAny);
-        assignVariablesBound();
-        assignLoopVariables();
-        assignTimeVariables();
-        assignClassVariablesBound();
+        assignProperties(out, analysis == kSatisfyAny);
+        assignVariablesBound(out);
+        assignLoopVariables(out);
+        assignTimeVariables(out);
+        assignClassVariablesBound(out);
     }
     for (int c = 1; c <= Charts(); ++c) {
         if (const auto chart = Chart(c))
-            assignLocations(*chart, init, analysis);
+            assignLocations(out, *chart, init, analysis);
     }
-    spoModelText::Write({QString()});
+    out.Write({QString()});
 }
 
-void utlSMVUtils::assignChart(const repLSC& chart, int analysis) const
+void utlSMVUtils::assignChart(spoModelText& out, const repLSC& chart, int analysis) const
 {
     using namespace writer_text;
     const QString active = kInitOpen + spoNames(Scope()).GetNameLSC(chart, false) + kAssigned;
@@ -241,18 +240,18 @@ void utlSMVUtils::assignChart(const repLSC& chart, int analysis) const
     if (analysis == kSuperStep) {
         const IPlayoutView& playout = PlayoutViews::Current();
         if (playout.CopyOfChart(chart.ID()) > 0)
-            spoModelText::Write(running);
+            out.Write(running);
         else if (playout.IsUniversalChart(chart.ID()))
-            spoModelText::Write(monitoring);
+            out.Write(monitoring);
         return;
     }
     // Satisfying a chart: it starts active, and every universal chart
     // monitors its prechart (one without prechart is active, as it is
     // during a super-step: it could never become active otherwise).
-    spoModelText::Write(chart.Mode() == repLSC::kUniversal ? monitoring : QStringList{active + kTrue});
+    out.Write(chart.Mode() == repLSC::kUniversal ? monitoring : QStringList{active + kTrue});
 }
 
-void utlSMVUtils::assignLocations(const repLSC& chart, bool init, int analysis) const
+void utlSMVUtils::assignLocations(spoModelText& out, const repLSC& chart, bool init, int analysis) const
 {
     using namespace writer_text;
     const auto prechart = chart.PreChart();
@@ -283,23 +282,23 @@ void utlSMVUtils::assignLocations(const repLSC& chart, bool init, int analysis) 
         if (withPrechart)
             lines << kInitOpen + pre + kAssigned + kFalse;
     }
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::defineClass(const IAppObject& object) const
+void utlSMVUtils::defineClass(spoModelText& out, const IAppObject& object) const
 {
     using namespace writer_text;
     const QString name = spoNames::GetVarName_Class(object);
-    spoModelText::Write({kClassHeader + name, QString(), kModule + name + kParametersOpen + m_model->parameters + kParametersClose,
-           QString(), kAssign, QString()});
-    spoSMVTrans(Scope()).ModuleTransitions(object, &m_model->outsiders);
-    spoModelText::Write({QString()});
+    out.Write({kClassHeader + name, QString(), kModule + name + kParametersOpen + m_model->parameters + kParametersClose,
+               QString(), kAssign, QString()});
+    spoSMVTrans(Scope(), out).ModuleTransitions(object, &m_model->outsiders);
+    out.Write({QString()});
     // The message events, which the blocks above name, were listed when
     // the writing began.
-    propertyTransition();
-    variableTransition(object);
+    propertyTransition(out);
+    variableTransition(out, object);
     if (Singletons::Get<repRepository>().IsClock(object.ID()))
-        timeVariableTransition();
+        timeVariableTransition(out);
 }
 
 QString utlSMVUtils::orderText() const

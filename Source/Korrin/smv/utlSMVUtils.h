@@ -25,6 +25,9 @@
 // that cannot be written gives an error text naming it; either leaves any
 // earlier file as it was. An empty scope writes nothing.
 //
+// The routines that write a part of the model append it to the model text
+// they are handed (spoModelText), which modelText makes for each model.
+//
 // Every fixed piece of text, blanks included, is kept in one namespace at
 // the top of the source file that writes it; clause lines are indented by
 // spoModelText::kClauseIndent. Lines end in LF.
@@ -191,37 +194,37 @@ private:
     QString orderText() const;
 
     // Main module.
-    void defineEvents() const;
-    void declareVariables() const;
-    void declareClassVariables() const;
-    void declareProperties() const;
-    void declareChartVariables() const;
-    void declareLoopVariables() const;
-    void declareTimeVariables() const;
-    void declareProcess(const IAppObject& object) const;
-    void assignMain(bool init, int analysis) const;
-    void assignChart(const repLSC& chart, int analysis) const;
-    void assignLocations(const repLSC& chart, bool init, int analysis) const;
-    void assignProperties(bool anyConfiguration) const;
-    void assignVariablesBound() const;
-    void assignLoopVariables() const;
-    void assignTimeVariables() const;
-    void assignClassVariablesBound() const;
+    void defineEvents(spoModelText& out) const;
+    void declareVariables(spoModelText& out) const;
+    void declareClassVariables(spoModelText& out) const;
+    void declareProperties(spoModelText& out) const;
+    void declareChartVariables(spoModelText& out) const;
+    void declareLoopVariables(spoModelText& out) const;
+    void declareTimeVariables(spoModelText& out) const;
+    void declareProcess(spoModelText& out, const IAppObject& object) const;
+    void assignMain(spoModelText& out, bool init, int analysis) const;
+    void assignChart(spoModelText& out, const repLSC& chart, int analysis) const;
+    void assignLocations(spoModelText& out, const repLSC& chart, bool init, int analysis) const;
+    void assignProperties(spoModelText& out, bool anyConfiguration) const;
+    void assignVariablesBound(spoModelText& out) const;
+    void assignLoopVariables(spoModelText& out) const;
+    void assignTimeVariables(spoModelText& out) const;
+    void assignClassVariablesBound(spoModelText& out) const;
 
     // Event definitions.
-    void eventAllDefinition(const QString& eventName, const QString& definition) const;
+    void eventAllDefinition(spoModelText& out, const QString& eventName, const QString& definition) const;
     QString eventDefinition(const QString& eventName,
                             const std::vector<std::shared_ptr<repInstLocation>>& locations) const;
     QString variablePart(const repMessage& message, const QString& eventName) const;
     QString classPart(const repMessage& message, const QString& eventName) const;
 
     // Object modules.
-    void defineClass(const IAppObject& object) const;
-    void propertyTransition() const;
-    void variableTransition(const IAppObject& object) const;
-    void loopVariableTransition(const IAppObject& object) const;
-    void classVariableTransition(const IAppObject& object) const;
-    void timeVariableTransition() const;
+    void defineClass(spoModelText& out, const IAppObject& object) const;
+    void propertyTransition(spoModelText& out) const;
+    void variableTransition(spoModelText& out, const IAppObject& object) const;
+    void loopVariableTransition(spoModelText& out, const IAppObject& object) const;
+    void classVariableTransition(spoModelText& out, const IAppObject& object) const;
+    void timeVariableTransition(spoModelText& out) const;
 
     utlMCUtils& m_queries;
     std::unique_ptr<Model> m_model;

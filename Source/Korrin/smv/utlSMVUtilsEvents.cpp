@@ -119,7 +119,7 @@ bool names(const repMessage& message, const QString& eventName, const QString& v
 
 } // namespace
 
-void utlSMVUtils::defineEvents() const
+void utlSMVUtils::defineEvents(spoModelText& out) const
 {
     std::vector<QHash<QString, Locations>> byObject;
     for (const auto& object : definingObjects(Scope()))
@@ -134,11 +134,11 @@ void utlSMVUtils::defineEvents() const
                 break;
             }
         }
-        eventAllDefinition(event, definition);
+        eventAllDefinition(out, event, definition);
     }
 }
 
-void utlSMVUtils::eventAllDefinition(const QString& eventName, const QString& definition) const
+void utlSMVUtils::eventAllDefinition(spoModelText& out, const QString& eventName, const QString& definition) const
 {
     using namespace event_text;
     if (eventName == spoNames::TickEvent()) {
@@ -147,14 +147,14 @@ void utlSMVUtils::eventAllDefinition(const QString& eventName, const QString& de
         QStringList terms;
         for (const auto& time : m_model->timeVariables)
             terms << kTickOpen + time.name + kTickGrows + time.name + kTickAnd + time.name + kTickRunning;
-        spoModelText::Write({kNext + eventName + kCaseOpen, spoModelText::Clause(terms.join(kTickOr) + kHappens),
-                             spoModelText::Clause(kTickOtherwise), kEsac});
+        out.Write({kNext + eventName + kCaseOpen, spoModelText::Clause(terms.join(kTickOr) + kHappens),
+                   spoModelText::Clause(kTickOtherwise), kEsac});
         return;
     }
     // An event that no location carries never happens.
-    spoModelText::Write({kNext + eventName + kCaseOpen,
-                         spoModelText::Clause(definition.isEmpty() ? kNever : definition + kHappens),
-                         spoModelText::Clause(kOtherwise), kEsac, QString()});
+    out.Write({kNext + eventName + kCaseOpen,
+               spoModelText::Clause(definition.isEmpty() ? kNever : definition + kHappens),
+               spoModelText::Clause(kOtherwise), kEsac, QString()});
 }
 
 QString utlSMVUtils::eventDefinition(const QString& eventName, const Locations& locations) const

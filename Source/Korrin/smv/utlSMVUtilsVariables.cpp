@@ -142,7 +142,7 @@ QStringList utlSMVUtils::EnumValues(const repType& type)
     return values;
 }
 
-void utlSMVUtils::declareClassVariables() const
+void utlSMVUtils::declareClassVariables(spoModelText& out) const
 {
     using namespace variable_text;
     QStringList lines{QString(), kClassVariablesHeader, QString()};
@@ -156,10 +156,10 @@ void utlSMVUtils::declareClassVariables() const
                                         : spoClasses(Scope()).ClassVariableDomain(*cls))
               << classVariable.name + kBound + kBoolean;
     }
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::declareProperties() const
+void utlSMVUtils::declareProperties(spoModelText& out) const
 {
     using namespace variable_text;
     QStringList lines{QString(), kPropertiesHeader, QString()};
@@ -179,10 +179,10 @@ void utlSMVUtils::declareProperties() const
             break;
         }
     }
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::declareChartVariables() const
+void utlSMVUtils::declareChartVariables(spoModelText& out) const
 {
     using namespace variable_text;
     QStringList lines{QString(), kVariablesHeader, QString()};
@@ -196,30 +196,30 @@ void utlSMVUtils::declareChartVariables() const
                                        : spoVars(Scope()).VariableDomain(*variable))
               << variable->Name() + kBound + kBoolean;
     }
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::declareLoopVariables() const
+void utlSMVUtils::declareLoopVariables(spoModelText& out) const
 {
     using namespace variable_text;
     QStringList lines;
     for (const auto& counter : m_model->loopCounters) {
         lines << counter.name + kRangeFromZero + counter.bound + kEnd;
     }
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::declareTimeVariables() const
+void utlSMVUtils::declareTimeVariables(spoModelText& out) const
 {
     using namespace variable_text;
     QStringList lines;
     for (const auto& time : m_model->timeVariables) {
         lines << time.name + kIsOfType + kTimeRange + QString::number(time.max) + kEnd;
     }
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::assignProperties(bool anyConfiguration) const
+void utlSMVUtils::assignProperties(spoModelText& out, bool anyConfiguration) const
 {
     using namespace variable_text;
     QStringList lines;
@@ -236,46 +236,46 @@ void utlSMVUtils::assignProperties(bool anyConfiguration) const
                 lines << kInitOpen + p.name + kAssigned + p.current + kEnd;
         }
     }
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::assignVariablesBound() const
+void utlSMVUtils::assignVariablesBound(spoModelText& out) const
 {
     using namespace variable_text;
     QStringList lines;
     for (const auto& variable : m_model->variables)
         lines << kInitOpen + variable->Name() + kBoundFalse;
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::assignLoopVariables() const
+void utlSMVUtils::assignLoopVariables(spoModelText& out) const
 {
     using namespace variable_text;
     QStringList lines;
     for (const auto& counter : m_model->loopCounters)
         lines << kInitOpen + counter.name + kAssigned + kZero;
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::assignTimeVariables() const
+void utlSMVUtils::assignTimeVariables(spoModelText& out) const
 {
     using namespace variable_text;
     QStringList lines;
     for (const auto& time : m_model->timeVariables)
         lines << kInitOpen + time.name + kAssigned + kNotRunning;
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::assignClassVariablesBound() const
+void utlSMVUtils::assignClassVariablesBound(spoModelText& out) const
 {
     using namespace variable_text;
     QStringList lines;
     for (const auto& classVariable : m_model->classVariables)
         lines << kInitOpen + classVariable.name + kBoundFalse;
-    spoModelText::Write(lines);
+    out.Write(lines);
 }
 
-void utlSMVUtils::propertyTransition() const
+void utlSMVUtils::propertyTransition(spoModelText& out) const
 {
     using namespace variable_text;
     // Every module gets the same blocks: they are made once per model.
@@ -312,10 +312,10 @@ void utlSMVUtils::propertyTransition() const
         }
         m_model->propertyBlocks = rendered(lines);
     }
-    spoModelText::WriteBytes(m_model->propertyBlocks);
+    out.WriteBytes(m_model->propertyBlocks);
 }
 
-void utlSMVUtils::variableTransition(const IAppObject& object) const
+void utlSMVUtils::variableTransition(spoModelText& out, const IAppObject& object) const
 {
     using namespace variable_text;
     // What every module writes alike is made once per model: the value
@@ -360,18 +360,18 @@ void utlSMVUtils::variableTransition(const IAppObject& object) const
         if (spoVars(Scope()).VariableBindPossible(*variable, object)) {
             QStringList lines{kNextOpen + variable->Name() + kBound + kCase};
             lines << clauseLines(spoVars(Scope()).VariableBindCondition(*variable, object));
-            spoModelText::Write(lines);
-            spoModelText::WriteBytes(blocks.flagEnd);
+            out.Write(lines);
+            out.WriteBytes(blocks.flagEnd);
         } else {
-            spoModelText::WriteBytes(blocks.unbound);
+            out.WriteBytes(blocks.unbound);
         }
-        spoModelText::WriteBytes(blocks.value);
+        out.WriteBytes(blocks.value);
     }
-    loopVariableTransition(object);
-    classVariableTransition(object);
+    loopVariableTransition(out, object);
+    classVariableTransition(out, object);
 }
 
-void utlSMVUtils::loopVariableTransition(const IAppObject& object) const
+void utlSMVUtils::loopVariableTransition(spoModelText& out, const IAppObject& object) const
 {
     using namespace variable_text;
     for (const auto& counter : m_model->loopCounters) {
@@ -390,17 +390,17 @@ void utlSMVUtils::loopVariableTransition(const IAppObject& object) const
                                             QString::number(at + 1) + kGives + counter.name + kCountUp + kEnd);
         }
         if (clauses.isEmpty()) {
-            spoModelText::Write({kNextOpen + counter.name + kKept + counter.name + kEnd});
+            out.Write({kNextOpen + counter.name + kKept + counter.name + kEnd});
             continue;
         }
         QStringList lines{kNextOpen + counter.name + kCase,
                           spoModelText::Clause(counter.name + kIs + counter.bound + kGives + counter.bound + kEnd)};
         lines << clauses << spoModelText::Clause(kKeepOpen + counter.name + kEnd) << kEsac;
-        spoModelText::Write(lines);
+        out.Write(lines);
     }
 }
 
-void utlSMVUtils::classVariableTransition(const IAppObject& object) const
+void utlSMVUtils::classVariableTransition(spoModelText& out, const IAppObject& object) const
 {
     using namespace variable_text;
     const auto application = Singletons::Get<repRepository>().Application();
@@ -409,7 +409,7 @@ void utlSMVUtils::classVariableTransition(const IAppObject& object) const
         const repLSC* chart = symbolic.LSC();
         const QString cv = classVariable.name;
         if (!chart || !spoClasses(Scope()).ClassBindPossible(symbolic, object)) {
-            spoModelText::Write({kNextOpen + cv + kClassBound + kKept + cv + kClassBound + kEnd, kNextOpen + cv + kKept + cv + kEnd});
+            out.Write({kNextOpen + cv + kClassBound + kKept + cv + kClassBound + kEnd, kNextOpen + cv + kKept + cv + kEnd});
             continue;
         }
         const QString active = spoNames(Scope()).GetNameLSC(*chart, false);
@@ -448,11 +448,11 @@ void utlSMVUtils::classVariableTransition(const IAppObject& object) const
             }
         }
         lines << spoModelText::Clause(kKeepOpen + cv + kEnd) << kEsac << QString();
-        spoModelText::Write(lines);
+        out.Write(lines);
     }
 }
 
-void utlSMVUtils::timeVariableTransition() const
+void utlSMVUtils::timeVariableTransition(spoModelText& out) const
 {
     using namespace variable_text;
     const auto clock = Singletons::Get<repRepository>().Clock();
@@ -481,7 +481,7 @@ void utlSMVUtils::timeVariableTransition() const
         lines << spoModelText::Clause(kTick + kAnd + time.name + kRunning + kAnd + time.name + kBelow +
                                       QString::number(time.max) + kGives + time.name + kTicks)
               << spoModelText::Clause(kKeepOpen + time.name + kEnd) << kEsac;
-        spoModelText::Write(lines);
+        out.Write(lines);
     }
 }
 
