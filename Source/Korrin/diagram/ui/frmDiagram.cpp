@@ -428,6 +428,34 @@ void frmDiagram::TakeChart(const std::shared_ptr<IChartSeam>& lsc)
     RefreshPicture();
 }
 
+void frmDiagram::Retire()
+{
+    m_plan = nullptr;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    CloseWindow();
+    SetLSC(nullptr);
+    resetDrawing();
+}
+
+void frmDiagram::Reopen(const std::shared_ptr<IChartSeam>& lsc)
+{
+    m_plan = nullptr;
+    resetDrawing();
+    m_passive = false;
+    m_closed = false;
+    setAttribute(Qt::WA_DeleteOnClose);
+    {
+        const QSignalBlocker hBlock(m_hScroll);
+        const QSignalBlocker vBlock(m_vScroll);
+        m_hScroll->setValue(0);
+        m_vScroll->setValue(0);
+    }
+    // The sub-window hid its widget as it closed.
+    m_client->show();
+    SetLSC(lsc);
+    RefreshPicture();
+}
+
 void frmDiagram::ViewportMouseMove(const QPoint& pos)
 {
     BoardMouseMove(0, 0, static_cast<float>(pos.x() + m_hScroll->value()),

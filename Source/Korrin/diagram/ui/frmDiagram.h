@@ -14,7 +14,9 @@
 // While the chart area holds its changes the window centres on its plan
 // (SetPlan) and takes the plan's place and scroll position at once
 // (ApplyPlan). A window closed within a reaction takes the next chart where
-// it stands (LetChartGo, TakeChart).
+// it stands (LetChartGo, TakeChart). A window the main window keeps for
+// later charts closes as any other but is not destroyed (Retire) and opens
+// again for another chart as a new window would (Reopen).
 #pragma once
 
 #include "core/IChartWindow.h"
@@ -79,6 +81,14 @@ public:
     // stands: drawer and board anew, normal editing, shown by play-out.
     void LetChartGo() { SetLSC(nullptr); }
     void TakeChart(const std::shared_ptr<IChartSeam>& lsc);
+    // Closes the window as CloseWindow does (hidden, closed, its closing
+    // reported) without destroying it, and lets its chart go: drawer and
+    // board anew, so nothing of the window points at the chart any more.
+    void Retire();
+    // A retired window, hidden, shows `lsc` as a new window would: caption,
+    // chart, drawer and board anew, scrolled to the top left, normal
+    // editing, destroyed when it closes.
+    void Reopen(const std::shared_ptr<IChartSeam>& lsc);
     bool IsActive() const { return m_isActive; }
 
     // Marks the picture out of date and asks the viewport to paint (nothing
