@@ -434,6 +434,11 @@ void frmDiagram::Retire()
     setAttribute(Qt::WA_DeleteOnClose, false);
     CloseWindow();
     SetLSC(nullptr);
+    // Untitled until it opens again: the sub-window lays out its title bar,
+    // eliding the title, on every change of parent, and a kept window
+    // changes parent twice.
+    setWindowTitle(QString());
+    m_titleHeld = true;
     resetDrawing();
 }
 
@@ -450,8 +455,11 @@ void frmDiagram::Reopen(const std::shared_ptr<IChartSeam>& lsc)
         m_hScroll->setValue(0);
         m_vScroll->setValue(0);
     }
-    // The sub-window hid its widget as it closed.
+    // The sub-window hid its widget as it closed; the widget shows again
+    // with the window, not now (the sub-window would show itself).
+    m_revealingClient = true;
     m_client->show();
+    m_revealingClient = false;
     SetLSC(lsc);
     RefreshPicture();
 }
@@ -482,7 +490,32 @@ bool frmDiagram::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         LayoutClient();
+    if (watched == m_client && m_revealingClient && event->type() == QEvent::ShowToParent)
+        return false;
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+bool frmDiagram::event(QEvent* event)
+{
+    // The sub-window lays out its title bar, eliding the caption anew, on
+    // every change of parent, show, activation and geometry: until the
+    // window shows, its title bar goes without the caption (the window's
+    // title itself is set), so making, placing and showing a window shapes
+    // no text it would not paint.
+    if (event->type() == QEvent::WindowTitleChange && m_titleHeld)
+        return QWidget::event(event);
+    return QMdiSubWindow::event(event);
+}
+
+void frmDiagram::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (m_titleHeld) {
+        m_titleHeld = false;
+        // The title bar takes the caption now, before it first paints.
+        QEvent titleChange(QEvent::WindowTitleChange);
+        QMdiSubWindow::event(&titleChange);
+    }
 }
 
 void frmDiagram::closeEvent(QCloseEvent* event)

@@ -82,8 +82,9 @@ public:
     void LetChartGo() { SetLSC(nullptr); }
     void TakeChart(const std::shared_ptr<IChartSeam>& lsc);
     // Closes the window as CloseWindow does (hidden, closed, its closing
-    // reported) without destroying it, and lets its chart go: drawer and
-    // board anew, so nothing of the window points at the chart any more.
+    // reported) without destroying it, and lets its chart go: no caption,
+    // drawer and board anew, so nothing of the window points at the chart
+    // any more.
     void Retire();
     // A retired window, hidden, shows `lsc` as a new window would: caption,
     // chart, drawer and board anew, scrolled to the top left, normal
@@ -139,6 +140,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -181,6 +184,10 @@ private:
     bool m_passive = false; // shown by play-out; the user has not turned to it yet
     bool m_closed = false;
     bool m_pictureOutOfDate = false;
+    bool m_revealingClient = false; // a kept window's widget shows again, the window not yet
+    // The sub-window's title bar learns the caption only as the window shows
+    // (see event()).
+    bool m_titleHeld = true;
     ChartWindowPlan* m_plan = nullptr; // not owned
     QList<QMetaObject::Connection> m_chartConnections;
     std::unique_ptr<utlMessageCreator> m_msgCreator;

@@ -679,8 +679,10 @@ IChartWindow* frmMain::takeKeptChartWindow(const std::shared_ptr<IChartSeam>& ls
         m_keptWindows.pop_back();
         if (!kept)
             continue;
-        kept->Reopen(lsc);
+        // Back in the area untitled, then captioned: the sub-window elides
+        // no title for the change of parent.
         m_area->addSubWindow(kept);
+        kept->Reopen(lsc);
         return kept;
     }
     return nullptr;
