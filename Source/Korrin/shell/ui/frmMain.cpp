@@ -165,9 +165,6 @@ frmMain::frmMain(QWidget* parent)
             diagram->LetChartGo();
         return true;
     });
-    m_keptHolder = new QWidget(this);
-    m_keptHolder->setObjectName(QStringLiteral("keptChartWindows"));
-    m_keptHolder->hide();
     m_openDiagrams->SetKeeper([this](IChartWindow* window) { return keepChartWindow(window); },
                               [this](const std::shared_ptr<IChartSeam>& lsc) { return takeKeptChartWindow(lsc); });
 
@@ -290,6 +287,9 @@ frmMain::~frmMain()
     disconnect(m_area, nullptr, m_commands, nullptr);
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
+    // The kept chart windows have no parent to take them along.
+    for (const QPointer<frmDiagram>& kept : std::exchange(m_keptWindows, {}))
+        delete kept.data();
 }
 
 void frmMain::load()
@@ -664,8 +664,9 @@ bool frmMain::keepChartWindow(IChartWindow* window)
     if (m_keptWindows.size() >= kKeptChartWindows)
         return false;
     diagram->Retire();
+    // Out of the area, a window without parent (hidden): another parent
+    // would cost the sub-window a second new layout of its frame.
     m_area->removeSubWindow(diagram);
-    diagram->setParent(m_keptHolder);
     m_keptWindows.emplace_back(diagram);
     return true;
 }

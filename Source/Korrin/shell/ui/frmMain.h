@@ -195,10 +195,9 @@ private:
     std::optional<QSize> m_viewportMargin;
     // Chart windows closed and kept for later charts, so that play-out's
     // copies, which open and close windows at every user event, reuse them
-    // instead of making and destroying one per copy; children of a hidden
-    // holder.
+    // instead of making and destroying one per copy; hidden, without parent,
+    // owned by this window.
     std::vector<QPointer<frmDiagram>> m_keptWindows;
-    QWidget* m_keptHolder = nullptr;
     QMdiArea* m_area;
     QWidget* m_picBrowser;
     QWidget* m_picTitles;
