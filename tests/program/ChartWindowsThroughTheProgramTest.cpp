@@ -383,5 +383,44 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsOfEndedCopiesServeTheCopiesOfLa
     EXPECT_GE(reopened, 4);
 }
 
+TEST_F(ChartWindowsThroughTheProgramTest, AsAWindowClosesTheNextShownWindowBecomesTheActiveOne)
+{
+    // With the pause at a chart's end every copy's window shows while its
+    // "Closing diagram ..." waits, and closes after it; the windows closed
+    // are kept for later copies. Whenever a text waits on shown windows,
+    // one of them is the active window, as when closed windows were
+    // destroyed.
+    startInteracting(10);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    PlayoutMessages confirmed;
+    struct Active : QObject {
+        explicit Active(frmMain& frame) : frame(frame) { qApp->installEventFilter(this); }
+        ~Active() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<frmMsgBox*>(watched)) {
+                int shown = 0;
+                int active = 0;
+                for (QMdiSubWindow* sub : frame.ChartArea()->subWindowList()) {
+                    if (!sub->isVisible())
+                        continue;
+                    ++shown;
+                    active += (sub->windowState() & Qt::WindowActive) ? 1 : 0;
+                }
+                if (shown > 0)
+                    counts.emplace_back(shown, active);
+            }
+            return false;
+        }
+        frmMain& frame;
+        std::vector<std::pair<int, int>> counts;
+    } texts(*window());
+    for (int e = 0; e < 20; ++e)
+        press(e);
+    ASSERT_GT(texts.counts.size(), 10u);
+    for (const auto& [shown, active] : texts.counts)
+        EXPECT_EQ(active, 1) << shown << " windows shown";
+}
+
 } // namespace
 } // namespace korrin::test

@@ -14,7 +14,9 @@
 #include "diagram/DrawContext.h"
 
 #include <QMdiArea>
+#include <QChildEvent>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -432,7 +434,9 @@ void frmDiagram::Retire()
 {
     m_plan = nullptr;
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_retiring = true;
     CloseWindow();
+    m_retiring = false;
     SetLSC(nullptr);
     // Untitled until it opens again: the sub-window lays out its title bar,
     // eliding the title, on every change of parent, and a kept window
@@ -521,6 +525,13 @@ void frmDiagram::showEvent(QShowEvent* event)
 void frmDiagram::closeEvent(QCloseEvent* event)
 {
     QMdiSubWindow::closeEvent(event);
+    // A retired window leaves the chart area as one destroyed as it closes
+    // does (the sub-window tells the area so for such a window): the area
+    // lets it go and makes the next window the active one.
+    if (event->isAccepted() && m_retiring && parentWidget()) {
+        QChildEvent removed(QEvent::ChildRemoved, this);
+        QCoreApplication::sendEvent(parentWidget(), &removed);
+    }
     if (event->isAccepted() && !m_closed) {
         m_closed = true;
         if (m_onClosed && m_lsc)

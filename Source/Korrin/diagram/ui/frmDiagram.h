@@ -82,7 +82,8 @@ public:
     void LetChartGo() { SetLSC(nullptr); }
     void TakeChart(const std::shared_ptr<IChartSeam>& lsc);
     // Closes the window as CloseWindow does (hidden, closed, its closing
-    // reported) without destroying it, and lets its chart go: no caption,
+    // reported, out of the chart area) without destroying it, and lets its
+    // chart go: no caption,
     // drawer and board anew, so nothing of the window points at the chart
     // any more.
     void Retire();
@@ -184,6 +185,7 @@ private:
     bool m_passive = false; // shown by play-out; the user has not turned to it yet
     bool m_closed = false;
     bool m_pictureOutOfDate = false;
+    bool m_retiring = false;
     bool m_revealingClient = false; // a kept window's widget shows again, the window not yet
     // The sub-window's title bar learns the caption only as the window shows
     // (see event()).

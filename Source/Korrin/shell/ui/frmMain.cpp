@@ -664,9 +664,13 @@ bool frmMain::keepChartWindow(IChartWindow* window)
     if (m_keptWindows.size() >= kKeptChartWindows)
         return false;
     diagram->Retire();
-    // Out of the area, a window without parent (hidden): another parent
-    // would cost the sub-window a second new layout of its frame.
-    m_area->removeSubWindow(diagram);
+    // Out of the area (the window left its list as it closed), a window
+    // without parent (hidden): another parent would cost the sub-window a
+    // second new layout of its frame.
+    if (m_area->subWindowList().contains(diagram))
+        m_area->removeSubWindow(diagram);
+    else
+        diagram->setParent(nullptr);
     m_keptWindows.emplace_back(diagram);
     return true;
 }
