@@ -298,5 +298,129 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsClosedWithinAReactionShowItsNew
     EXPECT_TRUE(std::all_of(made.cbegin(), made.cend(), [](const QPointer<frmDiagram>& w) { return !w.isNull(); }));
 }
 
+// Each chart window's shows and closes, in order, with its title then and
+// whether the title named the chart it showed.
+class WindowEvents : public QObject {
+public:
+    WindowEvents() { qApp->installEventFilter(this); }
+    ~WindowEvents() override { qApp->removeEventFilter(this); }
+
+    struct Event {
+        QPointer<frmDiagram> window;
+        bool shows; // else closes
+        QString title;
+        bool titleIsChart;
+    };
+    std::vector<Event> events;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Close) {
+            if (auto* window = qobject_cast<frmDiagram*>(watched)) {
+                const auto chart = window->Chart();
+                const bool named = chart
+                                   && window->windowTitle()
+                                          == chart->Name() + QLatin1Char('(') + chart->ID() + QLatin1Char(')');
+                events.push_back({window, event->type() == QEvent::Show, window->windowTitle(), named});
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(ChartWindowsThroughTheProgramTest, WindowsOfEndedCopiesServeTheCopiesOfLaterReactions)
+{
+    // At 10 charts the copies of charts 3 and 8 live across two user events
+    // in five, one at a time: one window serves them all, closing as each
+    // copy ends and opening again, under the next copy's title, in a later
+    // reaction.
+    startInteracting(10);
+    PlayoutMessages confirmed;
+    WindowEvents seen;
+    std::vector<QPointer<frmDiagram>> made;
+    for (int e = 0; e < 24; ++e) {
+        press(e);
+        for (IChartWindow* w : window()->OpenDiagrams().Windows()) {
+            auto* diagram = dynamic_cast<frmDiagram*>(w);
+            ASSERT_NE(diagram, nullptr);
+            if (std::find(made.cbegin(), made.cend(), diagram) == made.cend())
+                made.emplace_back(diagram);
+            const auto chart = diagram->Chart();
+            ASSERT_NE(chart, nullptr);
+            EXPECT_EQ(diagram->windowTitle(), chart->Name() + QLatin1Char('(') + chart->ID() + QLatin1Char(')'));
+            EXPECT_TRUE(liveCopyTitles().contains(diagram->windowTitle())) << "event " << e;
+            EXPECT_FALSE(diagram->PictureOutOfDate()) << "event " << e;
+        }
+        // No window left behind: the kept ones are neither in the area nor
+        // on screen.
+        EXPECT_EQ(window()->ChartArea()->subWindowList().size(), window()->OpenDiagramCount()) << "event " << e;
+        for (frmDiagram* diagram : window()->findChildren<frmDiagram*>()) {
+            if (diagram->isVisible())
+                EXPECT_TRUE(window()->OpenDiagrams().Find(diagram->Chart() ? diagram->Chart()->ID() : QString())
+                            == diagram)
+                    << "event " << e;
+        }
+    }
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_FALSE(made.front().isNull());
+    // Seen from outside, the window closes and opens as a new one would: it
+    // closes under the ended copy's title and shows under the next one's.
+    int reopened = 0;
+    bool open = false;
+    for (const WindowEvents::Event& event : seen.events) {
+        if (event.window != made.front())
+            continue;
+        if (event.shows) {
+            EXPECT_TRUE(event.titleIsChart) << event.title.toStdString();
+            reopened += open ? 0 : 1;
+            open = true;
+        } else {
+            EXPECT_TRUE(open) << "closes " << event.title.toStdString() << " while closed";
+            open = false;
+        }
+    }
+    EXPECT_GE(reopened, 4);
+}
+
+TEST_F(ChartWindowsThroughTheProgramTest, AsAWindowClosesTheNextShownWindowBecomesTheActiveOne)
+{
+    // With the pause at a chart's end every copy's window shows while its
+    // "Closing diagram ..." waits, and closes after it; the windows closed
+    // are kept for later copies. Whenever a text waits on shown windows,
+    // one of them is the active window, as when closed windows were
+    // destroyed.
+    startInteracting(10);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    PlayoutMessages confirmed;
+    struct Active : QObject {
+        explicit Active(frmMain& frame) : frame(frame) { qApp->installEventFilter(this); }
+        ~Active() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<frmMsgBox*>(watched)) {
+                int shown = 0;
+                int active = 0;
+                for (QMdiSubWindow* sub : frame.ChartArea()->subWindowList()) {
+                    if (!sub->isVisible())
+                        continue;
+                    ++shown;
+                    active += (sub->windowState() & Qt::WindowActive) ? 1 : 0;
+                }
+                if (shown > 0)
+                    counts.emplace_back(shown, active);
+            }
+            return false;
+        }
+        frmMain& frame;
+        std::vector<std::pair<int, int>> counts;
+    } texts(*window());
+    for (int e = 0; e < 20; ++e)
+        press(e);
+    ASSERT_GT(texts.counts.size(), 10u);
+    for (const auto& [shown, active] : texts.counts)
+        EXPECT_EQ(active, 1) << shown << " windows shown";
+}
+
 } // namespace
 } // namespace korrin::test

@@ -105,11 +105,13 @@ protected:
                 window->installEventFilter(this);
         } else if (auto* window = qobject_cast<QMdiSubWindow*>(watched)) {
             // Arranging the windows shows them again; only the first show
-            // opens one.
+            // opens one, or the first after the window closed (the main
+            // window keeps closed chart windows for later charts).
             if (event->type() == QEvent::Show && !m_opened.contains(window)) {
                 m_opened << window;
                 m_lines << QStringLiteral("opens ") + window->windowTitle();
             } else if (event->type() == QEvent::Close) {
+                m_opened.removeAll(window);
                 m_lines << QStringLiteral("closes ") + window->windowTitle();
             }
         }

@@ -34,6 +34,8 @@ public:
     }
     int DiagramMode() const override { return m_mode; }
     void SetDiagramMode(int mode) override { m_mode = mode; }
+    // A kept window shows another chart.
+    void Reopen(std::shared_ptr<IChartSeam> lsc) { m_lsc = std::move(lsc); }
     void ApplyPlan(const ChartWindowPlan& plan) override
     {
         m_log << QStringLiteral("plan %1 %2,%3 %4x%5 scroll %6,%7")
@@ -184,6 +186,60 @@ TEST_F(RegistryTest, AWindowClosedWhileHoldingTakesTheNextChartInPlace)
                                 "ID6001 takes ID6004", "plan ID6001 0,0 0x0 scroll 0,0", "close ID6002"}));
     EXPECT_EQ(windows.size(), 3u); // no window made
     EXPECT_EQ(registry.Find(QStringLiteral("ID6004")), windows[0].get());
+}
+
+TEST_F(RegistryTest, KeptWindowsServeLaterChartsBeforeNewOnesAreMade)
+{
+    // The keeper keeps at most two windows.
+    std::vector<FakeWindow*> kept;
+    registry.SetKeeper(
+        [&](IChartWindow* window) {
+            if (kept.size() == 2)
+                return false;
+            log << QStringLiteral("keep ") + window->LSC()->ID();
+            kept.push_back(static_cast<FakeWindow*>(window));
+            return true;
+        },
+        [&](const std::shared_ptr<IChartSeam>& lsc) -> IChartWindow* {
+            if (kept.empty())
+                return nullptr;
+            FakeWindow* window = kept.back();
+            kept.pop_back();
+            log << QStringLiteral("reopen %1 as %2").arg(window->LSC()->ID(), lsc->ID());
+            window->Reopen(lsc);
+            return window;
+        });
+    for (int n = 1; n <= 3; ++n)
+        registry.ShowInactive(chart(n), 0);
+    log.clear();
+    // Closed outside a hold: kept while there is room, else closed.
+    registry.Close(QStringLiteral("ID6001"));
+    registry.Close(QStringLiteral("ID6002"));
+    registry.Close(QStringLiteral("ID6003"));
+    EXPECT_EQ(log, (QStringList{"keep ID6001", "keep ID6002", "close ID6003"}));
+    EXPECT_EQ(registry.Count(), 0);
+    // Charts shown when the hold ends take the kept windows, the last kept
+    // first, then new ones.
+    log.clear();
+    registry.Hold();
+    for (int n = 4; n <= 6; ++n)
+        registry.ShowInactive(chart(n), 0x778899);
+    registry.Realise(0x778899);
+    EXPECT_EQ(log, (QStringList{"reopen ID6002 as ID6004", "plan ID6004 0,0 0x0 scroll 0,0", "show ID6004",
+                                "reopen ID6001 as ID6005", "plan ID6005 0,0 0x0 scroll 0,0", "show ID6005",
+                                "plan ID6006 0,0 0x0 scroll 0,0", "show ID6006"}));
+    EXPECT_EQ(windows.size(), 4u);
+    EXPECT_EQ(registry.Find(QStringLiteral("ID6004")), windows[1].get());
+    EXPECT_EQ(registry.Find(QStringLiteral("ID6005"))->AreaColor(), 0x778899u);
+    // A window closed within a hold that no chart takes is kept when the
+    // hold ends.
+    registry.SetReuser([](IChartWindow*, const std::shared_ptr<IChartSeam>&) { return true; });
+    log.clear();
+    registry.Hold();
+    registry.Close(QStringLiteral("ID6005"));
+    registry.Realise(0);
+    EXPECT_EQ(log, (QStringList{"plan ID6004 0,0 0x0 scroll 0,0", "plan ID6006 0,0 0x0 scroll 0,0", "keep ID6005"}));
+    EXPECT_EQ(registry.Keys(), (QStringList{"ID6004", "ID6006"}));
 }
 
 TEST(ChartWindowPlanTest, CentringKeepsAPointInTheMiddleOfTheView)

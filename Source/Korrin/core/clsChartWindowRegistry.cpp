@@ -138,7 +138,7 @@ void clsChartWindowRegistry::Close(const QString& chartId)
         if (m_holding && m_reuser && m_reuser(window, nullptr))
             m_closing.push_back(window);
         else
-            window->CloseWindow();
+            closeWindow(window);
     }
     // A window that did not take itself out is dropped here, so no entry
     // outlives its window.
@@ -214,6 +214,8 @@ void clsChartWindowRegistry::Realise(quint32 areaColor)
                 closed->CloseWindow();
             }
         }
+        if (!window && m_take)
+            window = m_take(lsc);
         if (!window)
             window = m_factory ? m_factory(lsc) : nullptr;
         e = entry(id);
@@ -230,9 +232,16 @@ void clsChartWindowRegistry::Realise(quint32 areaColor)
         if (!shown)
             window->ShowWithoutActivating();
     }
-    // The closed windows no chart took close now.
+    // The closed windows no chart took close now (kept for later charts
+    // where the keeper keeps them).
     for (IChartWindow* closed : std::exchange(m_closing, {}))
-        closed->CloseWindow();
+        closeWindow(closed);
+}
+
+void clsChartWindowRegistry::closeWindow(IChartWindow* window)
+{
+    if (!(m_keep && m_keep(window)))
+        window->CloseWindow();
 }
 
 void clsChartWindowRegistry::ForEachPlan(const std::function<void(IChartWindow*, ChartWindowPlan&)>& visit)

@@ -11,8 +11,13 @@
 // never gets a window. The windows that have one are placed and centred on
 // their plans (ChartWindowPlan) and not touched; one closed waits in place.
 // Realise ends the hold: the charts still missing a window take the closed
-// ones, else new ones (in opening order), every plan is applied once and
-// the closed windows left over close.
+// ones, else kept ones, else new ones (in opening order), every plan is
+// applied once and the closed windows left over close.
+//
+// A keeper (SetKeeper) may keep windows that close for later charts: such a
+// window closes as the user sees it (it is hidden and leaves the area) but
+// is not destroyed, and Realise gives it to a chart missing a window before
+// it makes a new one.
 #pragma once
 
 #include "IChartWindow.h"
@@ -39,9 +44,22 @@ public:
     // closing under that chart's ID) or answers false to close at once.
     using WindowReuser = std::function<bool(IChartWindow*, const std::shared_ptr<IChartSeam>&)>;
 
+    // Keeps a window that closes for a later chart: it closes as the user
+    // sees it and is not destroyed (true), or is not kept and closes as any
+    // other (false).
+    using WindowKeeper = std::function<bool(IChartWindow*)>;
+    // A kept window, showing the chart now and not yet shown, or null when
+    // none is kept.
+    using KeptWindowSource = std::function<IChartWindow*(const std::shared_ptr<IChartSeam>&)>;
+
     explicit clsChartWindowRegistry(WindowFactory factory);
 
     void SetReuser(WindowReuser reuser) { m_reuser = std::move(reuser); }
+    void SetKeeper(WindowKeeper keep, KeptWindowSource take)
+    {
+        m_keep = std::move(keep);
+        m_take = std::move(take);
+    }
 
     // The chart's window, or null (also while the chart is open in the
     // registry only). IDs compare as exact text.
@@ -82,7 +100,8 @@ public:
     void Hold();
     bool Holding() const { return m_holding; }
     // Makes the windows still missing (coloured `areaColor`, shown without
-    // activating, in opening order), applies every plan and ends the hold.
+    // activating, in opening order; a kept window serves before a new one is
+    // made), applies every plan and ends the hold.
     // A window closed while holding stays where it is until then and takes
     // the next chart missing one (through the reuser), so a reaction that
     // closes a window and opens another changes the chart it shows; those
@@ -100,6 +119,8 @@ public:
 
 private:
     IChartWindow* show(const std::shared_ptr<IChartSeam>& lsc, quint32 areaColor, bool activate);
+    // Closes the window, or has the keeper keep it.
+    void closeWindow(IChartWindow* window);
 
     struct Entry {
         QString id;
@@ -111,6 +132,8 @@ private:
 
     WindowFactory m_factory;
     WindowReuser m_reuser;
+    WindowKeeper m_keep;
+    KeptWindowSource m_take;
     std::vector<IChartWindow*> m_closing; // closed while holding, still in place
     std::vector<Entry> m_entries;
     bool m_holding = false;

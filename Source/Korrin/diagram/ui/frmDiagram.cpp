@@ -14,7 +14,9 @@
 #include "diagram/DrawContext.h"
 
 #include <QMdiArea>
+#include <QChildEvent>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -428,6 +430,44 @@ void frmDiagram::TakeChart(const std::shared_ptr<IChartSeam>& lsc)
     RefreshPicture();
 }
 
+void frmDiagram::Retire()
+{
+    m_plan = nullptr;
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_retiring = true;
+    CloseWindow();
+    m_retiring = false;
+    SetLSC(nullptr);
+    // Untitled until it opens again: the sub-window lays out its title bar,
+    // eliding the title, on every change of parent, and a kept window
+    // changes parent twice.
+    setWindowTitle(QString());
+    m_titleHeld = true;
+    resetDrawing();
+}
+
+void frmDiagram::Reopen(const std::shared_ptr<IChartSeam>& lsc)
+{
+    m_plan = nullptr;
+    resetDrawing();
+    m_passive = false;
+    m_closed = false;
+    setAttribute(Qt::WA_DeleteOnClose);
+    {
+        const QSignalBlocker hBlock(m_hScroll);
+        const QSignalBlocker vBlock(m_vScroll);
+        m_hScroll->setValue(0);
+        m_vScroll->setValue(0);
+    }
+    // The sub-window hid its widget as it closed; the widget shows again
+    // with the window, not now (the sub-window would show itself).
+    m_revealingClient = true;
+    m_client->show();
+    m_revealingClient = false;
+    SetLSC(lsc);
+    RefreshPicture();
+}
+
 void frmDiagram::ViewportMouseMove(const QPoint& pos)
 {
     BoardMouseMove(0, 0, static_cast<float>(pos.x() + m_hScroll->value()),
@@ -454,12 +494,44 @@ bool frmDiagram::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         LayoutClient();
+    if (watched == m_client && m_revealingClient && event->type() == QEvent::ShowToParent)
+        return false;
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+bool frmDiagram::event(QEvent* event)
+{
+    // The sub-window lays out its title bar, eliding the caption anew, on
+    // every change of parent, show, activation and geometry: until the
+    // window shows, its title bar goes without the caption (the window's
+    // title itself is set), so making, placing and showing a window shapes
+    // no text it would not paint.
+    if (event->type() == QEvent::WindowTitleChange && m_titleHeld)
+        return QWidget::event(event);
+    return QMdiSubWindow::event(event);
+}
+
+void frmDiagram::showEvent(QShowEvent* event)
+{
+    QMdiSubWindow::showEvent(event);
+    if (m_titleHeld) {
+        m_titleHeld = false;
+        // The title bar takes the caption now, before it first paints.
+        QEvent titleChange(QEvent::WindowTitleChange);
+        QMdiSubWindow::event(&titleChange);
+    }
 }
 
 void frmDiagram::closeEvent(QCloseEvent* event)
 {
     QMdiSubWindow::closeEvent(event);
+    // A retired window leaves the chart area as one destroyed as it closes
+    // does (the sub-window tells the area so for such a window): the area
+    // lets it go and makes the next window the active one.
+    if (event->isAccepted() && m_retiring && parentWidget()) {
+        QChildEvent removed(QEvent::ChildRemoved, this);
+        QCoreApplication::sendEvent(parentWidget(), &removed);
+    }
     if (event->isAccepted() && !m_closed) {
         m_closed = true;
         if (m_onClosed && m_lsc)

@@ -14,7 +14,9 @@
 // While the chart area holds its changes the window centres on its plan
 // (SetPlan) and takes the plan's place and scroll position at once
 // (ApplyPlan). A window closed within a reaction takes the next chart where
-// it stands (LetChartGo, TakeChart).
+// it stands (LetChartGo, TakeChart). A window the main window keeps for
+// later charts closes as any other but is not destroyed (Retire) and opens
+// again for another chart as a new window would (Reopen).
 #pragma once
 
 #include "core/IChartWindow.h"
@@ -79,6 +81,16 @@ public:
     // stands: drawer and board anew, normal editing, shown by play-out.
     void LetChartGo() { SetLSC(nullptr); }
     void TakeChart(const std::shared_ptr<IChartSeam>& lsc);
+    // Closes the window as CloseWindow does (hidden, closed, its closing
+    // reported, out of the chart area) without destroying it, and lets its
+    // chart go: no caption,
+    // drawer and board anew, so nothing of the window points at the chart
+    // any more.
+    void Retire();
+    // A retired window, hidden, shows `lsc` as a new window would: caption,
+    // chart, drawer and board anew, scrolled to the top left, normal
+    // editing, destroyed when it closes.
+    void Reopen(const std::shared_ptr<IChartSeam>& lsc);
     bool IsActive() const { return m_isActive; }
 
     // Marks the picture out of date and asks the viewport to paint (nothing
@@ -129,6 +141,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -171,6 +185,11 @@ private:
     bool m_passive = false; // shown by play-out; the user has not turned to it yet
     bool m_closed = false;
     bool m_pictureOutOfDate = false;
+    bool m_retiring = false;
+    bool m_revealingClient = false; // a kept window's widget shows again, the window not yet
+    // The sub-window's title bar learns the caption only as the window shows
+    // (see event()).
+    bool m_titleHeld = true;
     ChartWindowPlan* m_plan = nullptr; // not owned
     QList<QMetaObject::Connection> m_chartConnections;
     std::unique_ptr<utlMessageCreator> m_msgCreator;

@@ -165,6 +165,8 @@ frmMain::frmMain(QWidget* parent)
             diagram->LetChartGo();
         return true;
     });
+    m_openDiagrams->SetKeeper([this](IChartWindow* window) { return keepChartWindow(window); },
+                              [this](const std::shared_ptr<IChartSeam>& lsc) { return takeKeptChartWindow(lsc); });
 
     setWindowTitle(QStringLiteral("Korrin"));
     // Every window of the program shows its icon.
@@ -285,6 +287,9 @@ frmMain::~frmMain()
     disconnect(m_area, nullptr, m_commands, nullptr);
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
+    // The kept chart windows have no parent to take them along.
+    for (const QPointer<frmDiagram>& kept : std::exchange(m_keptWindows, {}))
+        delete kept.data();
 }
 
 void frmMain::load()
@@ -640,6 +645,64 @@ QSize frmMain::chartViewportFor(const QSize& outer)
                  std::max(0, outer.height() - m_viewportMargin->height()));
 }
 
+namespace {
+
+// Enough kept chart windows for the copies play-out opens and closes around
+// one user event.
+constexpr std::size_t kKeptChartWindows = 8;
+
+} // namespace
+
+bool frmMain::keepChartWindow(IChartWindow* window)
+{
+    auto* diagram = dynamic_cast<frmDiagram*>(window);
+    // A window the user maximised or minimised closes as ever: a kept window
+    // opens again as a new one, in the normal state.
+    if (!m_defaultFactory || !diagram || m_shutDown || diagram->isMaximized() || diagram->isMinimized())
+        return false;
+    std::erase_if(m_keptWindows, [](const QPointer<frmDiagram>& kept) { return kept.isNull(); });
+    if (m_keptWindows.size() >= kKeptChartWindows)
+        return false;
+    diagram->Retire();
+    // Out of the area (the window left its list as it closed), a window
+    // without parent (hidden): another parent would cost the sub-window a
+    // second new layout of its frame.
+    if (m_area->subWindowList().contains(diagram))
+        m_area->removeSubWindow(diagram);
+    else
+        diagram->setParent(nullptr);
+    m_keptWindows.emplace_back(diagram);
+    return true;
+}
+
+IChartWindow* frmMain::takeKeptChartWindow(const std::shared_ptr<IChartSeam>& lsc)
+{
+    if (!m_defaultFactory || m_shutDown)
+        return nullptr;
+    while (!m_keptWindows.empty()) {
+        const QPointer<frmDiagram> kept = m_keptWindows.back();
+        m_keptWindows.pop_back();
+        if (!kept)
+            continue;
+        // Back in the area untitled, then captioned: the sub-window elides
+        // no title for the change of parent.
+        m_area->addSubWindow(kept);
+        kept->Reopen(lsc);
+        return kept;
+    }
+    return nullptr;
+}
+
+void frmMain::dropKeptChartWindows()
+{
+    // Later, as a closed window goes: the call may come from within one of
+    // the chart windows.
+    for (const QPointer<frmDiagram>& kept : std::exchange(m_keptWindows, {})) {
+        if (kept)
+            kept->deleteLater();
+    }
+}
+
 void frmMain::OpenLSCDiagram(const std::shared_ptr<IChartSeam>& lsc, bool makeCurrent)
 {
     if (!lsc)
@@ -709,6 +772,7 @@ void frmMain::CloseAllDiagrams()
         disconnect(c);
     m_heldCentring.clear();
     m_openDiagrams->CloseAll();
+    dropKeptChartWindows();
 }
 
 void frmMain::Arrange(int kind)
@@ -882,6 +946,7 @@ void frmMain::unload()
 void frmMain::shutDown()
 {
     m_shutDown = true;
+    dropKeptChartWindows();
     m_statusTimer->stop();
     Singletons::Get<mgrGuiMgr>().TerminateGUI();
     Singletons::Get<mgrObjectMapMgr>().CloseObjectMap();

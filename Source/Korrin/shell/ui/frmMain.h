@@ -44,6 +44,7 @@ class clsChartWindowRegistry;
 class clsMainCommands;
 class IFileCommands;
 class ctlClock;
+class frmDiagram;
 class SplitterGrip;
 class UserImage;
 
@@ -170,6 +171,14 @@ private:
     void showHeldChartArea();
     // The board viewport a chart window of outer size `outer` leaves.
     QSize chartViewportFor(const QSize& outer);
+    // Keeps a chart window that closes (hidden, out of the area) for a later
+    // chart; false when it is not kept.
+    bool keepChartWindow(IChartWindow* window);
+    // A kept chart window showing `lsc`, back in the area and not yet shown,
+    // or null.
+    IChartWindow* takeKeptChartWindow(const std::shared_ptr<IChartSeam>& lsc);
+    // Destroys the kept chart windows.
+    void dropKeptChartWindows();
 
     std::unique_ptr<clsChartWindowRegistry> m_openDiagrams;
     clsMainCommands* m_commands = nullptr; // a child object
@@ -184,6 +193,11 @@ private:
     int m_reactions = 0;
     QHash<QString, QMetaObject::Connection> m_heldCentring;
     std::optional<QSize> m_viewportMargin;
+    // Chart windows closed and kept for later charts, so that play-out's
+    // copies, which open and close windows at every user event, reuse them
+    // instead of making and destroying one per copy; hidden, without parent,
+    // owned by this window.
+    std::vector<QPointer<frmDiagram>> m_keptWindows;
     QMdiArea* m_area;
     QWidget* m_picBrowser;
     QWidget* m_picTitles;
