@@ -15,6 +15,7 @@
 #include "playout/clsVarBindings.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "playout/utlExecUtils.h"
+#include "playout/utlForbiddenHandler.h"
 #include "playout/utlLocalStepHandler.h"
 
 #include "Twips.h"
@@ -246,6 +247,142 @@ TEST_F(ExecSearchTest, CompiledKeysLeaveOutOnlyChartsTheSearchCannotMatch)
     clone->Instance(3)->SetAppObjectID(QStringLiteral("ID1002"));
     EXPECT_EQ(keys.IndexOf(*clone), -1);
     EXPECT_TRUE(keys.MayUnify(-1, keys.EventOf(*Msg(*m_events, m_evH1, m_evH1, "a"))));
+}
+
+// The registry's index of running copies by compiled chart may leave a
+// copy out of a candidate
+// event's tests only where none of them finds anything in it: the search
+// at the cut, the strict test's search from the start, and the forbidden
+// messages (one between two objects, one forbidding every message). Every
+// event over three objects and five labels, sent and received, on copies
+// at each cut of two charts; then the index follows copies that leave, are
+// ordered again, come and get another chart.
+TEST_F(ExecSearchTest, TheViolationIndexLeavesOutOnlyCopiesNoSearchTouches)
+{
+    auto ovenLamp = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto lampOven = Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    auto ovenH1 = Msg(*m_chart, m_ovenInst, m_h1Inst, "c");
+    m_chart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    auto forbidden = Msg(*m_chart, m_lampInst, m_h1Inst, "f");
+    forbidden->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+    forbidden->SetForbiddenScope(ForbiddenScope::Chart);
+    m_chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    m_chart->SetIsStrict(true);
+    m_chart->SetOrigID(QStringLiteral("ID701"));
+    auto lampChart = PlainChart();
+    lampChart->SetOrigID(QStringLiteral("ID702"));
+    auto lamp = Inst(*lampChart, "ID1002");
+    auto lampSelf = Msg(*lampChart, lamp, lamp, "a");
+    lampChart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    auto anything = Msg(*lampChart, lamp, lamp, "x");
+    anything->SetForbiddenLevel(ForbiddenLevel::AllMessages);
+    anything->SetForbiddenScope(ForbiddenScope::Chart);
+    lampChart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+
+    clsRunningCopies registry;
+    ASSERT_TRUE(registry.AddUnivLSC(*m_chart));
+    ASSERT_TRUE(registry.AddUnivLSC(*lampChart));
+    // A copy of each chart at each of its cuts: the first `moved` messages
+    // passed.
+    auto addCopy = [&](int chart, const std::vector<int>& passed) {
+        auto copy = std::make_shared<clsLSCCopy>();
+        EXPECT_TRUE(copy->InitSelf(*registry.UnivLSC(chart), registry.NewCopyLSCID(), nullptr));
+        copy->Cut()->AdvanceToMain();
+        for (const int id : passed) {
+            if (const auto elem = copy->LSC()->GetElemByID(id))
+                copy->Cut()->Advance(*elem);
+        }
+        registry.AddCopy(copy);
+        return copy;
+    };
+    const std::vector<int> order = {ovenLamp->ID(), lampOven->ID(), ovenH1->ID()};
+    for (std::size_t moved = 0; moved <= order.size(); ++moved)
+        addCopy(1, std::vector<int>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(moved)));
+    addCopy(2, {});
+    addCopy(2, {lampSelf->ID()});
+
+    const clsChartKeys& keys = registry.ChartKeys();
+    const std::vector<std::shared_ptr<repInstance>> objects = {m_evOven, m_evLamp, m_evH1};
+    int leftOut = 0;
+    for (const auto& from : objects) {
+        for (const auto& to : objects) {
+            for (const char* label : {"a", "b", "c", "f", "x"}) {
+                auto event = Msg(*m_events, from, to, label);
+                const clsChartKeys::Event keyed = keys.EventOf(*event);
+                for (const int evnt : {1, 2}) {
+                    const clsChartKeys::Concerns& concerns = keys.ConcernsOf(keyed, evnt, false);
+                    std::vector<int> places;
+                    registry.ConcernedCopies(concerns.charts, places);
+                    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+                    for (int i = 1; i <= registry.Copies(); ++i) {
+                        SCOPED_TRACE(QStringLiteral("%1 -> %2 %3, kind %4, copy %5")
+                                         .arg(from->AppObjectID(), to->AppObjectID(), QLatin1String(label))
+                                         .arg(evnt)
+                                         .arg(i)
+                                         .toStdString());
+                        const auto copy = registry.Copy(i);
+                        const int index = registry.ChartKeysIndex(*copy);
+                        ASSERT_GE(index, 0);
+                        const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+                        const bool found =
+                            !m_utils.FindUnifiableMsg(*copy->LSC(), *event, evnt, nullptr, *copy->Cut(), true, 1)
+                                 .empty();
+                        const bool strictHit = !m_utils.FindUnifiableMsg(*copy->LSC(), *event, 1, nullptr,
+                                                                         copy->InitialCut(), false, 2)
+                                                    .empty();
+                        clsVarBindings context;
+                        const bool forbiddenHit =
+                            utlForbiddenHandler::FindForbiddenMsg(*copy->LSC(), *event, context, *copy->Cut())
+                            != nullptr;
+                        if (found) {
+                            EXPECT_TRUE(concern.match);
+                        }
+                        if (strictHit) {
+                            EXPECT_TRUE(concern.strictHit);
+                        }
+                        if (forbiddenHit) {
+                            EXPECT_TRUE(concern.forbiddenHit);
+                        }
+                        const bool listed = std::find(places.begin(), places.end(), i) != places.end();
+                        if (found || strictHit || forbiddenHit) {
+                            EXPECT_TRUE(listed);
+                        }
+                        if (!listed)
+                            ++leftOut;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(leftOut, 0);
+
+    // The index follows the list: every copy of a flagged chart, in list
+    // order, after copies leave, are ordered again, come, and one listed
+    // copy gets the other chart.
+    auto expectIndexed = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int chart = 0; chart < keys.Charts(); ++chart) {
+            std::vector<int> expected;
+            for (int i = 1; i <= registry.Copies(); ++i) {
+                if (registry.ChartKeysIndex(*registry.Copy(i)) == chart)
+                    expected.push_back(i);
+            }
+            std::vector<int> places;
+            registry.ConcernedCopies({chart}, places);
+            EXPECT_EQ(places, expected) << "chart " << chart;
+        }
+    };
+    expectIndexed("as added");
+    registry.RemoveCopy(*registry.Copy(2));
+    expectIndexed("after a copy left");
+    registry.OrderCopies();
+    expectIndexed("ordered again");
+    const auto late = addCopy(1, {ovenLamp->ID()});
+    expectIndexed("after a copy came");
+    registry.Copy(1)->SetLSC(registry.UnivLSC(2)->Clone(registry.NewCopyLSCID()));
+    expectIndexed("after a listed copy got another chart");
+    registry.RemoveCopy(*late);
+    expectIndexed("after the late copy left");
 }
 
 TEST_F(ExecSearchTest, MinimalMessagesOwnTheirTemporaryChartsVariables)

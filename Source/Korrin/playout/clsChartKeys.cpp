@@ -18,6 +18,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_chartIndex.clear();
     m_objectKeys.clear();
     m_asked.fill(Asked{});
+    m_concerns.clear();
     auto compile = [this](const repLSC& lsc) {
         Chart compiled;
         compiled.instances = lsc.Instances();
@@ -82,11 +83,28 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
             const auto elem = lsc.Forbidden(i);
             if (!elem)
                 continue;
-            if (elem->Kind() == LSCKind::Message)
+            if (elem->Kind() == LSCKind::Message) {
                 compiled.forbiddenMsgs = true;
-            else if (elem->Kind() == LSCKind::Condition)
+                // A forbidden message meets an event only when their ends
+                // unify: concrete ends by object, so a message between two
+                // concrete lifelines is keyed by their objects.
+                const auto* message = dynamic_cast<const repMessage*>(elem.get());
+                const auto from = message ? message->FromInst() : nullptr;
+                const auto to = message ? message->ToInst() : nullptr;
+                const int fromKey = from && !from->Symbolic() ? m_objectKeys.value(from->AppObjectID(), 0) : 0;
+                const int toKey = to && !to->Symbolic() ? m_objectKeys.value(to->AppObjectID(), 0) : 0;
+                if (!message || message->ForbiddenLevel() == ForbiddenLevel::AllMessages || fromKey <= 0
+                    || toKey <= 0)
+                    compiled.anyForbidden = true;
+                else
+                    compiled.forbidden.emplace_back(fromKey, toKey);
+            } else if (elem->Kind() == LSCKind::Condition) {
                 compiled.forbiddenConds = true;
+            }
         }
+        std::sort(compiled.forbidden.begin(), compiled.forbidden.end());
+        compiled.forbidden.erase(std::unique(compiled.forbidden.begin(), compiled.forbidden.end()),
+                                 compiled.forbidden.end());
         return compiled;
     };
     auto add = [&](const std::shared_ptr<repLSC>& lsc) {
@@ -103,7 +121,8 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         // what either has, the compiled chart has.
         Chart& merged = m_charts[static_cast<std::size_t>(known.value())];
         if (merged.instances != compiled.instances || merged.objects != compiled.objects
-            || merged.messages != compiled.messages || merged.locations != compiled.locations)
+            || merged.messages != compiled.messages || merged.locations != compiled.locations
+            || merged.forbidden != compiled.forbidden || merged.anyForbidden != compiled.anyForbidden)
             merged.instances = -1;
         merged.anyMessage = merged.anyMessage || compiled.anyMessage;
         merged.symbolic = merged.symbolic || compiled.symbolic;
@@ -170,10 +189,14 @@ int clsChartKeys::objectKey(const QString& id) const
 clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
 {
     Event event;
-    if (const auto from = msg.FromInst())
+    if (const auto from = msg.FromInst()) {
         event.sender = objectKey(from->AppObjectID());
-    if (const auto to = msg.ToInst())
+        event.symbolic = from->Symbolic();
+    }
+    if (const auto to = msg.ToInst()) {
         event.receiver = objectKey(to->AppObjectID());
+        event.symbolic = event.symbolic || to->Symbolic();
+    }
     return event;
 }
 
@@ -212,6 +235,59 @@ bool clsChartKeys::MayHaveMessage(int index, const Event& event, int evnt) const
     if (lifeline <= 0 || event.receiver <= 0)
         return false;
     return std::binary_search(chart.messages.begin(), chart.messages.end(), std::make_pair(lifeline, event.receiver));
+}
+
+bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
+{
+    if (index < 0 || index >= Charts())
+        return true;
+    const Chart& chart = At(index);
+    if (!chart.forbiddenMsgs)
+        return false;
+    // A symbolic end of the event unifies by class: any forbidden message
+    // may meet it.
+    if (chart.anyForbidden || event.symbolic)
+        return true;
+    // An event without an end, or with an object no lifeline has, unifies
+    // with no concrete end.
+    if (event.sender <= 0 || event.receiver <= 0)
+        return false;
+    return std::binary_search(chart.forbidden.begin(), chart.forbidden.end(),
+                              std::make_pair(event.sender, event.receiver));
+}
+
+const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int evnt, bool setsProperty) const
+{
+    // Keys are small: 20 bits each leave room for the kind and the flags.
+    const auto bits = [](int key) { return static_cast<std::uint64_t>(key + 1) & 0xFFFFFu; };
+    const std::uint64_t key = bits(event.sender) | (bits(event.receiver) << 20)
+        | (static_cast<std::uint64_t>(evnt & 0xFF) << 40) | (static_cast<std::uint64_t>(setsProperty) << 48)
+        | (static_cast<std::uint64_t>(event.symbolic) << 49);
+    const bool exact = event.sender < 0xFFFFF && event.receiver < 0xFFFFF;
+    if (exact) {
+        if (const auto found = m_concerns.find(key); found != m_concerns.end())
+            return found->second;
+    }
+    Concerns concerns;
+    concerns.byChart.resize(m_charts.size());
+    for (int index = 0; index < Charts(); ++index) {
+        const Chart& compiled = At(index);
+        Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+        const bool mayUnify = MayUnify(index, event);
+        concern.match = mayUnify && MayHaveMessage(index, event, evnt);
+        concern.strictHit = mayUnify && MayHaveMessage(index, event, 1);
+        concern.forbiddenHit = MayHitForbidden(index, event);
+        concern.forbiddenHold = compiled.forbiddenConds;
+        if (concern.match || concern.strictHit || concern.forbiddenHit || (setsProperty && concern.forbiddenHold)) {
+            concerns.charts.push_back(index);
+        }
+    }
+    if (!exact) {
+        static thread_local Concerns once;
+        once = std::move(concerns);
+        return once;
+    }
+    return m_concerns.emplace(key, std::move(concerns)).first->second;
 }
 
 } // namespace korrin

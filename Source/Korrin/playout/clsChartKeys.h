@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <utility>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace korrin {
@@ -36,6 +37,13 @@ public:
         // not be keyed (the chart may then match any event).
         std::vector<std::pair<int, int>> messages;
         bool anyMessage = false;
+        // Its forbidden messages by their ends: (key of the sender's object,
+        // key of the receiver's object), sorted; `anyForbidden` when one
+        // forbids every message or has an end that could not be keyed (a
+        // symbolic one): the chart's forbidden messages may then meet any
+        // event.
+        std::vector<std::pair<int, int>> forbidden;
+        bool anyForbidden = false;
         // Locations over all its lifelines.
         int locations = 0;
         // The number of instances of the chart; -1 when two clones of the
@@ -53,6 +61,29 @@ public:
     struct Event {
         int sender = -1;
         int receiver = -1;
+        // Whether either end of the event is a symbolic instance (it then
+        // unifies with a lifeline of its class, not only of its object).
+        bool symbolic = false;
+    };
+
+    // What a candidate event may do to the live copies of one compiled
+    // chart; a copy whose chart may do none of it is not asked at all.
+    struct Concern {
+        // The search for a unifiable message may find one (MayUnify and
+        // MayHaveMessage with the event's kind).
+        bool match = false;
+        // The strict chart's search from its start (a send) may find one.
+        bool strictHit = false;
+        // A forbidden message of the chart may meet the event.
+        bool forbiddenHit = false;
+        // The chart has forbidden conditions.
+        bool forbiddenHold = false;
+    };
+    // The concerns of every compiled chart with one event, and the charts
+    // with any concern, in index order.
+    struct Concerns {
+        std::vector<Concern> byChart;
+        std::vector<int> charts;
     };
 
     void Build(const std::vector<std::shared_ptr<repLSC>>& univ, const std::vector<std::shared_ptr<repLSC>>& regist);
@@ -80,11 +111,29 @@ public:
     // receiver, or may have one: the search for a unifiable message with
     // that kind of event can find nothing in a chart without one.
     bool MayHaveMessage(int index, const Event& event, int evnt) const;
+    // Whether a forbidden message of the chart may meet the event: the
+    // forbidden-message search finds nothing and records nothing in a
+    // chart where it cannot.
+    bool MayHitForbidden(int index, const Event& event) const;
+
+    // What the event (of kind `evnt`; `setsProperty` when it is a sent
+    // property message) may do to the copies of each compiled chart. A
+    // chart is concerned when a forbidden message may meet the event, when
+    // it may hold a forbidden condition the event's value could make true,
+    // or when either search for a unifiable message may find something.
+    // Worked out once per kind of event and kept until the next Build.
+    const Concerns& ConcernsOf(const Event& event, int evnt, bool setsProperty) const;
+
+    // The key of an object ID: 0 when no compiled chart has a concrete
+    // lifeline for it.
+    int ObjectKey(const QString& id) const { return objectKey(id); }
 
 private:
     int objectKey(const QString& id) const;
 
     std::vector<Chart> m_charts;
+    // ConcernsOf's answers by the event's keys and kind.
+    mutable std::unordered_map<std::uint64_t, Concerns> m_concerns;
     QHash<QString, int> m_chartIndex;   // OrigID -> index
     QHash<QString, int> m_objectKeys;   // object ID -> key (from 1)
     // Keys of IDs already asked, by the address of the ID text: the entry

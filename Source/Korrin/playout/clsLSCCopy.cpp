@@ -29,12 +29,25 @@ void appendCopyID(repLSC& lsc)
         lsc.SetName(lsc.Name() + QStringLiteral("(") + lsc.ID() + QStringLiteral(")"));
 }
 
+unsigned long long& listedChartChanges()
+{
+    static unsigned long long changes = 0;
+    return changes;
+}
+
 } // namespace
+
+unsigned long long clsLSCCopy::ListedChartChanges()
+{
+    return listedChartChanges();
+}
 
 void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
 {
     m_lsc = lsc;
     m_keysMemo = ChartKeysMemo{};
+    if (m_listed.listed)
+        ++listedChartChanges();
 }
 
 const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::NextElements() const
@@ -96,6 +109,8 @@ bool clsLSCCopy::InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCC
         return false;
     m_lsc = clone;
     m_keysMemo = ChartKeysMemo{};
+    if (m_listed.listed)
+        ++listedChartChanges();
     auto cut = std::make_shared<clsLSCCut>();
     cut->SetInitialCut(*clone);
     if (newCut)
@@ -112,6 +127,8 @@ bool clsLSCCopy::TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lsc
     lsc->SetID(lscID);
     m_lsc = lsc;
     m_keysMemo = ChartKeysMemo{};
+    if (m_listed.listed)
+        ++listedChartChanges();
     auto cut = std::make_shared<clsLSCCut>();
     cut->SetInitialCut(*lsc);
     if (newCut)

@@ -85,6 +85,17 @@ public:
         int index = -1;
     };
     ChartKeysMemo& KeysMemo() const { return m_keysMemo; }
+    // Where the registry lists the copy (from 1) and under which compiled
+    // chart it indexes it; the registry keeps both.
+    struct ListedMemo {
+        int place = 0;
+        int chart = -2;
+        bool listed = false;
+    };
+    ListedMemo& Listed() const { return m_listed; }
+    // Raised whenever a copy that a registry lists gets another chart, so
+    // that the registry's index of copies by chart is made again.
+    static unsigned long long ListedChartChanges();
 
 private:
     struct NextElementsMemo {
@@ -105,6 +116,7 @@ private:
     mutable std::shared_ptr<clsLSCCut> m_initialCut;
     mutable const repLSC* m_initialCutChart = nullptr;
     mutable ChartKeysMemo m_keysMemo;
+    mutable ListedMemo m_listed;
 };
 
 } // namespace korrin

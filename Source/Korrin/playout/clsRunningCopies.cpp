@@ -68,20 +68,36 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
     }
     m_copies.insert(m_copies.begin() + static_cast<std::ptrdiff_t>(slot), copy);
     hold(copy);
+    copy->Listed().listed = true;
+    placesChanged();
+    indexCopy(*copy);
     Singletons::Get<mgrStatisticsMgr>().AddCopy();
 }
 
 void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
 {
     const auto chart = copy.LSC();
+    std::shared_ptr<clsLSCCopy> removed;
+    for (const auto& listed : m_copies) {
+        if (listed && listed->ID() == copy.ID()) {
+            removed = listed;
+            break;
+        }
+    }
     if (!removeByID(m_copies, copy))
         return;
+    if (removed) {
+        unindexCopy(*removed);
+        removed->Listed() = clsLSCCopy::ListedMemo{};
+    }
+    placesChanged();
     deleteVariablesOf(chart);
     Singletons::Get<mgrStatisticsMgr>().RemoveCopy();
 }
 
 void clsRunningCopies::OrderCopies()
 {
+    placesChanged();
     const std::size_t count = m_copies.size();
     for (std::size_t i = 0; i < count; ++i) {
         for (std::size_t j = i + 1; j < count; ++j) {
@@ -95,7 +111,14 @@ void clsRunningCopies::OrderCopies()
 
 void clsRunningCopies::ClearRunningCopies()
 {
+    for (const auto& copy : m_copies) {
+        if (copy)
+            copy->Listed() = clsLSCCopy::ListedMemo{};
+    }
     dropCopies(m_copies);
+    m_byChart.clear();
+    m_byChartValid = false;
+    placesChanged();
     // No copy of an earlier play-out counts as active any more.
     Singletons::Get<mgrStatisticsMgr>().ClearCopies();
 }
@@ -193,6 +216,113 @@ int clsRunningCopies::ChartKeysIndex(const clsLSCCopy& copy) const
         memo.index = chart ? keys.IndexOf(*chart) : -1;
     }
     return memo.index;
+}
+
+void clsRunningCopies::indexCopy(const clsLSCCopy& copy) const
+{
+    if (!m_byChartValid)
+        return;
+    if (m_byChartGeneration != m_generation || m_byChartChanges != clsLSCCopy::ListedChartChanges()) {
+        m_byChartValid = false;
+        return;
+    }
+    const int index = ChartKeysIndex(copy);
+    const std::size_t slot = static_cast<std::size_t>(index + 1);
+    if (slot >= m_byChart.size()) {
+        m_byChartValid = false;
+        return;
+    }
+    m_byChart[slot].push_back(&copy);
+    ++m_indexed;
+    copy.Listed().chart = index;
+}
+
+void clsRunningCopies::unindexCopy(const clsLSCCopy& copy) const
+{
+    if (!m_byChartValid)
+        return;
+    const std::size_t slot = static_cast<std::size_t>(copy.Listed().chart + 1);
+    if (slot >= m_byChart.size()) {
+        m_byChartValid = false;
+        return;
+    }
+    auto& list = m_byChart[slot];
+    const auto found = std::find(list.begin(), list.end(), &copy);
+    if (found == list.end()) {
+        m_byChartValid = false;
+        return;
+    }
+    list.erase(found);
+    --m_indexed;
+}
+
+void clsRunningCopies::ConcernedCopies(const std::vector<int>& charts, std::vector<int>& places) const
+{
+    places.clear();
+    const clsChartKeys& keys = ChartKeys();
+    if (!m_byChartValid || m_byChartGeneration != m_generation
+        || m_byChartChanges != clsLSCCopy::ListedChartChanges() || m_indexed != Copies()) {
+        m_byChart.assign(static_cast<std::size_t>(keys.Charts()) + 1, {});
+        m_indexed = 0;
+        m_byChartGeneration = m_generation;
+        m_byChartChanges = clsLSCCopy::ListedChartChanges();
+        m_byChartValid = true;
+        for (const auto& copy : m_copies) {
+            if (!copy)
+                continue;
+            const int index = ChartKeysIndex(*copy);
+            m_byChart[static_cast<std::size_t>(index + 1)].push_back(copy.get());
+            ++m_indexed;
+            copy->Listed().chart = index;
+        }
+    }
+    auto collect = [&]() {
+        places.clear();
+        if (!m_placesValid) {
+            int place = 0;
+            for (const auto& copy : m_copies) {
+                ++place;
+                if (copy)
+                    copy->Listed().place = place;
+            }
+            m_placesValid = true;
+        }
+        // A place that no longer holds its copy (a copy listed by another
+        // registry too) makes the places be numbered again.
+        auto add = [&](const clsLSCCopy* copy) {
+            const int place = copy->Listed().place;
+            if (CopyAt(place) != copy)
+                return false;
+            places.push_back(place);
+            return true;
+        };
+        for (const clsLSCCopy* copy : m_byChart[0]) {
+            if (!add(copy))
+                return false;
+        }
+        for (const int index : charts) {
+            const std::size_t slot = static_cast<std::size_t>(index + 1);
+            if (index < 0 || slot >= m_byChart.size())
+                continue;
+            for (const clsLSCCopy* copy : m_byChart[slot]) {
+                if (!add(copy))
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (!collect()) {
+        m_placesValid = false;
+        if (!collect()) {
+            // Not every indexed copy is listed here: every copy is asked.
+            places.clear();
+            for (int place = 1; place <= Copies(); ++place)
+                places.push_back(place);
+            m_byChartValid = false;
+            return;
+        }
+    }
+    std::sort(places.begin(), places.end());
 }
 
 const clsMinimalMsgIndex& clsRunningCopies::RegistIndex() const

@@ -85,6 +85,12 @@ public:
     // The index in ChartKeys() of the copy's chart, -1 when it has none;
     // found once per copy and lists generation and kept with the copy.
     int ChartKeysIndex(const clsLSCCopy& copy) const;
+    // The places (from 1, in list order) of the running copies whose
+    // compiled chart is one of `charts` (chart indexes, each once) or that
+    // have no compiled chart: the only copies an event with those concerns
+    // can touch. Read from an index of the running copies by compiled
+    // chart, kept as copies come and go.
+    void ConcernedCopies(const std::vector<int>& charts, std::vector<int>& places) const;
 
     int TracedCopies() const { return static_cast<int>(m_traced.size()); }
     std::shared_ptr<clsLSCCopy> TracedCopy(int i) const { return at(m_traced, i); }
@@ -159,6 +165,18 @@ private:
     mutable bool m_registIndexed = false;
     mutable clsChartKeys m_chartKeys;
     mutable int m_chartKeysGeneration = -1;
+    // The running copies by compiled chart (index + 1; slot 0 for copies
+    // without one), for lists generation m_byChartGeneration and the
+    // copies' chart changes m_byChartChanges; empty when to be made again.
+    void indexCopy(const clsLSCCopy& copy) const;
+    void unindexCopy(const clsLSCCopy& copy) const;
+    void placesChanged() const { m_placesValid = false; }
+    mutable std::vector<std::vector<const clsLSCCopy*>> m_byChart;
+    mutable int m_byChartGeneration = -1;
+    mutable unsigned long long m_byChartChanges = 0;
+    mutable bool m_byChartValid = false;
+    mutable int m_indexed = 0;
+    mutable bool m_placesValid = false;
     int m_generation = 0;
 };
 

@@ -296,6 +296,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     // 3. Every live copy: match, forbidden message or strict violation.
     const clsChartKeys& keys = registry->ChartKeys();
     const clsChartKeys::Event event = keys.EventOf(*msg);
+    const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, false);
     int i = 1;
     while (i <= registry->Copies()) {
         // A copy whose compiled chart shows that the event cannot concern it
@@ -304,18 +305,22 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
         // the event's sender or receiver (MayUnify; symbolic lifelines always
         // count) and meets only messages on the searched lifeline whose
         // receiver is the event's (MayHaveMessage), so nothing matches;
-        // without forbidden messages the forbidden search finds none and
-        // records nothing; the strict test searches from the initial cut with
+        // unless a forbidden message of the chart may meet the event
+        // (MayHitForbidden) the forbidden search finds none and records
+        // nothing; the strict test searches from the initial cut with
         // the same kind of event and finds nothing either. Nothing moved, so
         // the next place is the next copy, as nextIndex would answer.
         // A copy kept for its forbidden messages alone is not searched for a
         // match nor for a strict violation (both would find nothing).
         bool mayMatch = true;
+        bool mayHitForbidden = true;
         if (const clsLSCCopy* each = registry->CopyAt(i)) {
             const int index = registry->ChartKeysIndex(*each);
             if (index >= 0) {
-                mayMatch = keys.MayUnify(index, event) && keys.MayHaveMessage(index, event, evnt);
-                if (!keys.At(index).forbiddenMsgs && !mayMatch) {
+                const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+                mayMatch = concern.match;
+                mayHitForbidden = concern.forbiddenHit;
+                if (!mayHitForbidden && !mayMatch) {
                     ++i;
                     continue;
                 }
@@ -358,7 +363,9 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
             matched = true;
         }
         if (!matched) {
-            if (auto f = utlForbiddenHandler::FindForbiddenMsg(*chart, *msg, context, *source->Cut()))
+            if (auto f = mayHitForbidden
+                    ? utlForbiddenHandler::FindForbiddenMsg(*chart, *msg, context, *source->Cut())
+                    : nullptr)
                 forbiddenMessageHit(source, f, evnt, manual);
             else if (mayMatch && chart->IsStrict())
                 strictViolation(source, handled, *msg, evnt, context, manual);
@@ -662,33 +669,36 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     bool settledFound = false;
     const clsChartKeys& keys = registry->ChartKeys();
     const clsChartKeys::Event event = keys.EventOf(msg);
-    for (int i = 1; i <= registry->Copies(); ++i) {
-        // A copy the event cannot concern is left out, read through its
-        // compiled chart alone. Every test below would come out negative for
-        // it and leave nothing behind:
-        // - both searches for a unifiable message (at the cut, and the strict
-        //   test's from the initial cut) look for the event's sender and
-        //   receiver among the chart's lifelines first and return nothing,
-        //   before cloning or touching the shared bindings, when either is
-        //   missing; MayUnify is that lookup (concrete lifelines by object,
-        //   and any chart with symbolic lifelines counts as having them);
-        //   past it, each search meets only the messages at the locations of
-        //   the sender's lifeline (a send, and the strict test's) or the
-        //   receiver's (a receive) and keeps only those whose receiver is the
-        //   event's: MayHaveMessage says whether the chart has any. Both
-        //   searches work on their own copy of the bindings, so the bindings
-        //   that later copies read are the same;
-        // - the forbidden-message search visits only forbidden messages, and
-        //   only that search can record in the bindings: a chart without any
-        //   is not left out otherwise;
-        // - the forbidden-condition trial changes the application until it
-        //   puts the values back, and is tried only for a chart with forbidden
-        //   conditions (both ways forbiddenTrialNeeded answers say no without
-        //   one): such a chart is kept when the event sets a property.
-        // No internal error can be reported for a copy whose searches found
-        // nothing. The copies kept are tested in the same order as before.
-        // The same reading tells each search apart for a copy that is kept:
-        // one that cannot find anything is not made.
+    // Only the copies the event may concern are asked, in list order: those
+    // whose compiled chart says a search or a trial below may find
+    // something, and those without a compiled chart. Every test below
+    // would come out negative for any other copy and leave nothing behind:
+    // - both searches for a unifiable message (at the cut, and the strict
+    //   test's from the initial cut) look for the event's sender and
+    //   receiver among the chart's lifelines first and return nothing,
+    //   before cloning or touching the shared bindings, when either is
+    //   missing; MayUnify is that lookup (concrete lifelines by object, and
+    //   any chart with symbolic lifelines counts as having them); past it,
+    //   each search meets only the messages at the locations of the
+    //   sender's lifeline (a send, and the strict test's) or the receiver's
+    //   (a receive) and keeps only those whose receiver is the event's:
+    //   MayHaveMessage says whether the chart has any. Both searches work
+    //   on their own copy of the bindings, so the bindings that later copies
+    //   read are the same;
+    // - the forbidden-message search records in the bindings only for a
+    //   forbidden message whose ends unify with the event's: MayHitForbidden
+    //   says whether the chart has one;
+    // - the forbidden-condition trial is tried only for a chart with
+    //   forbidden conditions (both ways forbiddenTrialNeeded answers say no
+    //   without one): such a chart is concerned when the event sets a
+    //   property.
+    // No internal error can be reported for a copy whose searches found
+    // nothing. The same reading tells each search apart for a copy that is
+    // asked: one that cannot find anything is not made.
+    const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, setsProperty);
+    std::vector<int> places;
+    registry->ConcernedCopies(concerns.charts, places);
+    for (const int i : places) {
         bool mayMatch = true;
         bool mayBeStrictHit = true;
         bool mayHitForbidden = true;
@@ -696,19 +706,20 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         if (const clsLSCCopy* each = registry->CopyAt(i)) {
             const int index = registry->ChartKeysIndex(*each);
             if (index >= 0) {
-                const clsChartKeys::Chart& compiled = keys.At(index);
-                const bool mayUnify = keys.MayUnify(index, event);
-                mayMatch = mayUnify && keys.MayHaveMessage(index, event, evnt);
-                mayBeStrictHit = mayUnify && keys.MayHaveMessage(index, event, kSend);
-                mayHitForbidden = compiled.forbiddenMsgs;
+                const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+                mayMatch = concern.match;
+                mayBeStrictHit = concern.strictHit;
+                mayHitForbidden = concern.forbiddenHit;
                 // Without forbidden conditions no trial is needed (either
                 // way forbiddenTrialNeeded answers).
-                mayHoldForbidden = compiled.forbiddenConds;
-                if (!mayHitForbidden && !(setsProperty && compiled.forbiddenConds) && !mayMatch && !mayBeStrictHit)
+                mayHoldForbidden = concern.forbiddenHold;
+                if (!mayHitForbidden && !(setsProperty && mayHoldForbidden) && !mayMatch && !mayBeStrictHit)
                     continue;
             }
         }
         const auto copy = registry->Copy(i);
+        if (!copy)
+            continue;
         const auto chart = copy->LSC();
         const auto found = mayMatch
             ? m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->Cut(), true, 1)
