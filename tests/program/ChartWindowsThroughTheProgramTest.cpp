@@ -356,10 +356,11 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsOfEndedCopiesServeTheCopiesOfLa
         // on screen.
         EXPECT_EQ(window()->ChartArea()->subWindowList().size(), window()->OpenDiagramCount()) << "event " << e;
         for (frmDiagram* diagram : window()->findChildren<frmDiagram*>()) {
-            if (diagram->isVisible())
+            if (diagram->isVisible()) {
                 EXPECT_TRUE(window()->OpenDiagrams().Find(diagram->Chart() ? diagram->Chart()->ID() : QString())
                             == diagram)
                     << "event " << e;
+            }
         }
     }
     ASSERT_EQ(made.size(), 1u);
