@@ -37,8 +37,9 @@
 //
 // Left out: the panel's own widgets (without a loaded panel the displays
 // keep their values in the model; the loaded one has no widgets), a clock
-// that ticks by itself, the Closing-diagram pause (its option is off by
-// default; the messages play-out would show are answered at once), and
+// that ticks by itself, the user's time at the Closing-diagram pause (the
+// option is on by default, so a copy that completes shows its window and
+// its text; the scripted prompts answer the text at once), and
 // putting the painted backing store on a real screen (the offscreen
 // platform keeps it in memory).
 //
