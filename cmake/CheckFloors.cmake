@@ -67,7 +67,7 @@ set(view_hidden_text "Singletons::Get<[ \t]*mgrExecutionMgr[ \t]*>")
 set(lookup_text "Singletons::Get<")
 set(lookup_limit_model 9)
 set(lookup_limit_application 18)
-set(lookup_limit_diagram 18)
+set(lookup_limit_diagram 7)
 
 # The first folder of a path relative to ROOT ("" for a file in ROOT).
 function(floors_folder path out)

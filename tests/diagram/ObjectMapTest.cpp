@@ -21,10 +21,13 @@
 #include "diagram/ui/frmObjectMap.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
+#include "model/repRepository.h"
+#include "shell/ProgramServices.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/frmMain.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
@@ -56,10 +59,17 @@ protected:
         layout->SetHeight(height);
         obj.SetLayout(layout);
     }
+    // The map's options as the program's options give them now.
+    static ObjectMapOptions Options() { return ObjectMapOptions::From(Singletons::Get<mgrOptionsMgr>().Options()); }
+    // What the map window hands its map.
+    static ObjectMapInputs Inputs()
+    {
+        return {Singletons::Get<repRepository>().Application(), Options(), &Singletons::Get<mgrMultiSelectMgr>()};
+    }
     static QList<double> Box(const repInternalObject& obj)
     {
         clsRectangle rect, text;
-        grpIntObject::ComputeArea(obj, rect, text);
+        grpIntObject::ComputeArea(obj, Options(), rect, text);
         return {rect.Left(), rect.Top(), rect.Width(), rect.Height()};
     }
     static double NameWidth(const repInternalObject& obj) { return obj.FullName().size() * 6.0 + 5; }
@@ -106,7 +116,7 @@ TEST_F(ObjectMapTest, BoxesStandRelativeToTheirOwnersAndGrow)
     EXPECT_EQ(owner[1] + owner[3], 80 + 15 + 10);
     int top = 0;
     int left = 0;
-    grpIntObject::ComputeTopLeft(b, top, left);
+    grpIntObject::ComputeTopLeft(b, Options(), top, left);
     EXPECT_EQ(QPoint(left, top), QPoint(50, 80));
 }
 
@@ -127,13 +137,96 @@ TEST_F(ObjectMapTest, GripsAndHitZones)
         {100, 120, false, false, false, PointerShape::Default},  // inside the box only
     };
     grpObjectMap map;
+    map.SetInputs(Inputs());
     for (const Case& c : cases) {
-        EXPECT_EQ(grpIntObject::OnExternalFrame(c.x, c.y, a), c.frame) << c.x << "," << c.y;
-        EXPECT_EQ(grpIntObject::OnBottomRightCorner(c.x, c.y, a), c.corner) << c.x << "," << c.y;
+        EXPECT_EQ(grpIntObject::OnExternalFrame(c.x, c.y, a, Options()), c.frame) << c.x << "," << c.y;
+        EXPECT_EQ(grpIntObject::OnBottomRightCorner(c.x, c.y, a, Options()), c.corner) << c.x << "," << c.y;
         auto hit = map.MouseOverElem(board, c.x, c.y);
         EXPECT_EQ(hit != nullptr, c.hit) << c.x << "," << c.y;
         EXPECT_EQ(board.MousePointer(), c.pointer) << c.x << "," << c.y;
     }
+}
+
+// The geometry and the map follow the options they are handed, not the
+// program's: the program's options are set to other values throughout.
+TEST_F(ObjectMapTest, TheGeometryFollowsTheOptionsItIsHanded)
+{
+    clsOptions& program = Singletons::Get<mgrOptionsMgr>().Options();
+    program.SetGUIWidthInObjMap(300);
+    program.SetMouseSensitivity(1);
+    program.SetShowMethodParams(true);
+    repInternalObject& a = *objects[0];
+    a.SetClass(nullptr);
+    auto method = std::make_shared<repMethod>();
+    method->SetName(QStringLiteral("Dim"));
+    method->SetParams(2);
+    method->SetParamName(1, QStringLiteral("level"));
+    method->SetParamName(2, QStringLiteral("rampTime"));
+    ASSERT_TRUE(a.AddMethod(method));
+    SetLayout(a, 0, 0, 200, 100);
+    const auto area = [&a](const ObjectMapOptions& options) {
+        clsRectangle rect, text;
+        grpIntObject::ComputeArea(a, options, rect, text);
+        return QList<double>{rect.Left(), rect.Top(), text.Width()};
+    };
+    const ObjectMapOptions narrow{0, 2, false};
+    const ObjectMapOptions wide{100, 6, true};
+    const double plainWidth = std::max(NameWidth(a), QStringLiteral("Dim()").size() * 6.0 + 5);
+    const double paramsWidth = std::max(NameWidth(a), QStringLiteral("Dim(level,rampTime)").size() * 6.0 + 5);
+    EXPECT_EQ(grpIntObject::OriginX(narrow), 20);
+    EXPECT_EQ(grpIntObject::OriginX(wide), 120);
+    EXPECT_EQ(area(narrow), (QList<double>{20, 40, plainWidth}));
+    EXPECT_EQ(area(wide), (QList<double>{120, 40, paramsWidth}));
+    int top = 0;
+    int left = 0;
+    grpIntObject::ComputeTopLeft(a, wide, top, left);
+    EXPECT_EQ(QPoint(left, top), QPoint(120, 40));
+    // 5 px right of the left side: on the frame only with sensitivity 6.
+    EXPECT_FALSE(grpIntObject::OnExternalFrame(25, 100, a, narrow));
+    EXPECT_TRUE(grpIntObject::OnExternalFrame(125, 100, a, wide));
+    EXPECT_FALSE(grpIntObject::OnBottomRightCorner(216, 136, a, narrow));
+    EXPECT_TRUE(grpIntObject::OnBottomRightCorner(316, 136, a, wide));
+    // The map draws its tab, its frame and the method line by the handed
+    // options; a map handed no application draws only its frame and tab.
+    struct Case {
+        ObjectMapOptions options;
+        QString tab;
+        QString method;
+    };
+    const Case cases[] = {
+        {narrow, QStringLiteral("B 20,20 100,40"), QStringLiteral("\"Dim()\"")},
+        {wide, QStringLiteral("B 120,20 200,40"), QStringLiteral("\"Dim(level,rampTime)\"")},
+    };
+    for (const Case& c : cases) {
+        ObjectMapInputs inputs = Inputs();
+        inputs.options = c.options;
+        grpObjectMap map;
+        map.SetInputs(inputs);
+        board.figures.clear();
+        map.DrawMap(board);
+        EXPECT_FALSE(board.Starting(c.tab).isEmpty()) << board.figures.join('\n').toStdString();
+        EXPECT_TRUE(board.figures.join('\n').contains(c.method)) << board.figures.join('\n').toStdString();
+        const float frameX = static_cast<float>(grpIntObject::OriginX(c.options) + 4);
+        EXPECT_EQ(map.MouseOverElem(board, frameX, 100) != nullptr, c.options.mouseSensitivity > 4);
+    }
+    grpObjectMap empty;
+    empty.SetInputs(ObjectMapInputs{nullptr, wide, nullptr});
+    board.figures.clear();
+    empty.DrawMap(board);
+    EXPECT_EQ(board.figures.size(), 3);
+    EXPECT_EQ(empty.MouseOverElem(board, 125, 100), nullptr);
+    // The map's manager measures by the options of its installed source,
+    // and without one by the options' defaults.
+    clsRectangle rect, text;
+    mgrObjectMapMgr::SetOptionsSource([wide] { return wide; });
+    mgrObjectMapMgr::ObjectArea(a, rect, text);
+    EXPECT_EQ(rect.Left(), 120);
+    EXPECT_EQ(text.Width(), paramsWidth);
+    mgrObjectMapMgr::SetOptionsSource({});
+    EXPECT_EQ(mgrObjectMapMgr::MapOptions().guiStripWidth, 0);
+    mgrObjectMapMgr::ObjectArea(a, rect, text);
+    EXPECT_EQ(rect.Left(), 20);
+    EXPECT_EQ(text.Width(), plainWidth);
 }
 
 TEST_F(ObjectMapTest, MovesAndResizesAreStoredWithTheClamp)
@@ -141,6 +234,7 @@ TEST_F(ObjectMapTest, MovesAndResizesAreStoredWithTheClamp)
     repInternalObject& a = *objects[0];
     SetLayout(a, 30, 30, 100, 100); // box 50,70 to 150,170
     grpObjectMap map;
+    map.SetInputs(Inputs());
     // Move by (-50, -50) grabbing the left side: clamped to (20, 20).
     map.LeftMouseDown(board, 52, 100, objects[0]);
     EXPECT_EQ(map.State(), grpObjectMap::DragState::Moving);
@@ -178,6 +272,7 @@ TEST_F(ObjectMapTest, TheMapDrawsTheInternalsFrameAndHoverTips)
     auto app = Singletons::Get<repRepository>().Application();
     SetLayout(*objects[0], 35, 12, 0, 0);
     grpObjectMap map;
+    map.SetInputs(Inputs());
     map.MouseMove(board, 60, 58); // in A's text area (box at 55,52)
     EXPECT_EQ(board.ToolTipText(), QStringLiteral("L: 35, T: 12"));
     map.MouseMove(board, 900, 900);
@@ -267,7 +362,7 @@ protected:
     {
         ObjectMapTest::SetUp();
         menu = new clsElementMenu(&owner);
-        window = std::make_unique<frmObjectMap>();
+        window = std::make_unique<frmObjectMap>(ProgramDiagramServices());
         window->RefreshPicture();
     }
     void TearDown() override
@@ -402,7 +497,7 @@ TEST_F(ObjectMapTest, TheProgramShowsTheMapAndMovesABox)
     EXPECT_TRUE(map->isVisible());
     QWidget* board = map->Viewport();
     clsRectangle rect, text;
-    grpIntObject::ComputeArea(*objects[1], rect, text);
+    grpIntObject::ComputeArea(*objects[1], Options(), rect, text);
     const QPoint grip(RoundInteger(rect.Left()) + 2, RoundInteger(rect.Top() + rect.Height() / 2));
     QTest::mousePress(board, Qt::LeftButton, {}, grip);
     QTest::mouseMove(board, grip + QPoint(40, 60));
@@ -415,6 +510,65 @@ TEST_F(ObjectMapTest, TheProgramShowsTheMapAndMovesABox)
     EXPECT_FALSE(map->isVisible());
     {
         // The work changed: its changes are not kept.
+        PromptScope closing;
+        closing->Enqueue(MsgResult::No);
+        frame->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+}
+
+// The assembled program hands the map window, its manager and the measure
+// of a new sub-object's place the program's options as they are when the
+// map is drawn or a box is placed.
+TEST_F(ObjectMapTest, TheProgramHandsTheMapItsOptions)
+{
+    BoardText::SetMetrics(nullptr, nullptr);
+    MainModule::Main();
+    QPointer<frmMain> frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    clsOptions& program = Singletons::Get<mgrOptionsMgr>().Options();
+    auto& manager = Singletons::Get<mgrObjectMapMgr>();
+    manager.ShowMap();
+    auto* map = dynamic_cast<frmObjectMap*>(manager.ObjectMap());
+    ASSERT_NE(map, nullptr);
+    repInternalObject& a = *objects[0];
+    a.SetClass(nullptr);
+    auto method = std::make_shared<repMethod>();
+    method->SetName(QStringLiteral("Dim"));
+    method->SetParams(1);
+    method->SetParamName(1, QStringLiteral("level"));
+    ASSERT_TRUE(a.AddMethod(method));
+    double placed[2] = {0, 0};
+    for (const int strip : {0, 100}) {
+        for (const bool params : {false, true}) {
+            program.SetGUIWidthInObjMap(strip);
+            program.SetShowMethodParams(params);
+            map->RefreshPicture();
+            const ObjectMapOptions drawn = map->Map().Inputs().options;
+            EXPECT_EQ(drawn.guiStripWidth, strip);
+            EXPECT_EQ(drawn.showMethodParams, params);
+            EXPECT_EQ(drawn.mouseSensitivity, program.MouseSensitivity());
+            EXPECT_EQ(mgrObjectMapMgr::MapOptions().guiStripWidth, strip);
+            // The manager places A's box by the strip; a sub-object added
+            // with a place stands right of A's text area, which shows the
+            // parameters or not.
+            clsRectangle rect, text;
+            mgrObjectMapMgr::ObjectArea(a, rect, text);
+            EXPECT_EQ(rect.Left(), 20 + strip);
+            auto child = std::make_shared<repInternalObject>();
+            ASSERT_TRUE(a.AddIntObject(child, true));
+            clsRectangle expected, expectedText;
+            grpIntObject::ComputeArea(a, ObjectMapOptions{strip, program.MouseSensitivity(), params}, expected,
+                                      expectedText);
+            EXPECT_EQ(child->Layout()->Left(), expectedText.Width());
+            placed[params] = child->Layout()->Left();
+            a.DeleteIntObj(*child);
+        }
+        EXPECT_GT(placed[1], placed[0]);
+    }
+    manager.HideMap();
+    {
         PromptScope closing;
         closing->Enqueue(MsgResult::No);
         frame->close();

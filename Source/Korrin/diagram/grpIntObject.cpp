@@ -11,9 +11,7 @@
 #include "application/repMethod.h"
 #include "application/repProperty.h"
 #include "model/IgrpElem.h"
-#include "model/repRepository.h"
 #include "core/mgrEnvironmentMgr.h"
-#include "core/mgrOptionsMgr.h"
 
 #include <cmath>
 
@@ -37,11 +35,6 @@ QString mapPropertyLine(const repInternalObject& obj, int index)
     return (property ? property->Name() : QString()) + QStringLiteral(" = ") + obj.PropertyValue(index);
 }
 
-int mapSensitivity()
-{
-    return Singletons::Get<mgrOptionsMgr>().Options().MouseSensitivity();
-}
-
 QString mapNumberText(double v)
 {
     return QString::number(v, 'g', 15);
@@ -49,28 +42,29 @@ QString mapNumberText(double v)
 
 } // namespace
 
-int grpIntObject::OriginX()
+int grpIntObject::OriginX(const ObjectMapOptions& options)
 {
-    return Singletons::Get<mgrOptionsMgr>().Options().GUIWidthInObjMap() + 20;
+    return options.guiStripWidth + 20;
 }
 
-void grpIntObject::ComputeTopLeft(const repInternalObject& obj, int& top, int& left)
+void grpIntObject::ComputeTopLeft(const repInternalObject& obj, const ObjectMapOptions& options, int& top, int& left)
 {
     top = kOriginY;
-    left = OriginX();
+    left = OriginX(options);
     if (auto owner = obj.OwnerObject())
-        ComputeTopLeft(*owner, top, left);
+        ComputeTopLeft(*owner, options, top, left);
     const auto layout = obj.Layout();
     top = RoundInteger(top + (layout ? layout->Top() : 0.0));
     left = RoundInteger(left + (layout ? layout->Left() : 0.0));
 }
 
-void grpIntObject::ComputeArea(const repInternalObject& obj, clsRectangle& rect, clsRectangle& textRect)
+void grpIntObject::ComputeArea(const repInternalObject& obj, const ObjectMapOptions& options, clsRectangle& rect,
+                               clsRectangle& textRect)
 {
     int top = kOriginY;
-    int left = OriginX();
+    int left = OriginX(options);
     if (auto owner = obj.OwnerObject())
-        ComputeTopLeft(*owner, top, left);
+        ComputeTopLeft(*owner, options, top, left);
     const auto layout = obj.Layout();
     rect.SetLeft(left + (layout ? layout->Left() : 0.0));
     rect.SetTop(top + (layout ? layout->Top() : 0.0));
@@ -90,7 +84,7 @@ void grpIntObject::ComputeArea(const repInternalObject& obj, clsRectangle& rect,
         widen(mapPropertyLine(obj, i));
     for (int i = 1; i <= obj.Methods(); ++i) {
         if (auto method = obj.AppMethod(i))
-            widen(method->Label());
+            widen(method->Label(options.showMethodParams));
     }
     const int h = mapTextHeight(obj.FullName());
     textRect.SetHeight((obj.Methods() + obj.Properties() + 1) * (h + 3));
@@ -103,7 +97,7 @@ void grpIntObject::ComputeArea(const repInternalObject& obj, clsRectangle& rect,
         if (!child)
             continue;
         clsRectangle childRect, childText;
-        ComputeArea(*child, childRect, childText);
+        ComputeArea(*child, options, childRect, childText);
         if (childRect.Right() + 10 > rect.Right())
             rect.SetRight(childRect.Right() + 10);
         if (childRect.Bottom() + 10 > rect.Bottom())
@@ -114,7 +108,7 @@ void grpIntObject::ComputeArea(const repInternalObject& obj, clsRectangle& rect,
 void grpIntObject::DrawObject(IBoard& board, const repInternalObject& obj)
 {
     clsRectangle rect, textRect;
-    ComputeArea(obj, rect, textRect);
+    ComputeArea(obj, m_inputs.options, rect, textRect);
     const QString name = obj.FullName();
     const int h = mapTextHeight(name);
     const int w = mapTextWidth(name);
@@ -143,11 +137,11 @@ void grpIntObject::DrawObject(IBoard& board, const repInternalObject& obj)
     y += 1;
     for (int i = 1; i <= obj.Methods(); ++i) {
         if (auto method = obj.AppMethod(i))
-            board.PrintText(textRect.Left() + 2, y, method->Label());
+            board.PrintText(textRect.Left() + 2, y, method->Label(m_inputs.options.showMethodParams));
         y += h + 3;
     }
     auto self = const_cast<repInternalObject&>(obj).GrpElem();
-    if (self && Singletons::Get<mgrMultiSelectMgr>().IsSelectedItself(*self)) {
+    if (self && m_inputs.selection && m_inputs.selection->IsSelectedItself(*self)) {
         mgrMultiSelectMgr::DrawSelectSign(board, RoundInteger(rect.Left()), RoundInteger(rect.Top()));
         mgrMultiSelectMgr::DrawSelectSign(board, RoundInteger(rect.Right()), RoundInteger(rect.Top()));
         mgrMultiSelectMgr::DrawSelectSign(board, RoundInteger(rect.Left()), RoundInteger(rect.Bottom()));
@@ -155,21 +149,21 @@ void grpIntObject::DrawObject(IBoard& board, const repInternalObject& obj)
     }
 }
 
-bool grpIntObject::OnBottomRightCorner(float x, float y, const repInternalObject& obj)
+bool grpIntObject::OnBottomRightCorner(float x, float y, const repInternalObject& obj, const ObjectMapOptions& options)
 {
     clsRectangle rect, textRect;
-    ComputeArea(obj, rect, textRect);
-    const float s = static_cast<float>(mapSensitivity());
+    ComputeArea(obj, options, rect, textRect);
+    const float s = static_cast<float>(options.mouseSensitivity);
     const float right = static_cast<float>(rect.Right());
     const float bottom = static_cast<float>(rect.Bottom());
     return right - s < x && x < right + s && bottom - s < y && y < bottom + s;
 }
 
-bool grpIntObject::OnExternalFrame(float x, float y, const repInternalObject& obj)
+bool grpIntObject::OnExternalFrame(float x, float y, const repInternalObject& obj, const ObjectMapOptions& options)
 {
     clsRectangle rect, textRect;
-    ComputeArea(obj, rect, textRect);
-    const float s = static_cast<float>(mapSensitivity());
+    ComputeArea(obj, options, rect, textRect);
+    const float s = static_cast<float>(options.mouseSensitivity);
     const float l = static_cast<float>(rect.Left());
     const float r = static_cast<float>(rect.Right());
     const float t = static_cast<float>(rect.Top());
@@ -180,9 +174,10 @@ bool grpIntObject::OnExternalFrame(float x, float y, const repInternalObject& ob
         || (betweenSides && t - s < y && y < t + s) || (betweenSides && b - s < y && y < b + s);
 }
 
-std::shared_ptr<repInternalObject> grpIntObject::ObjectOf(const IgrpElem& elem)
+std::shared_ptr<repInternalObject> grpIntObject::ObjectOf(const IgrpElem& elem, const repApplication* app)
 {
-    auto app = Singletons::Get<repRepository>().Application();
+    if (!app)
+        return nullptr;
     for (int i = 1; i <= app->IntObjects(); ++i) {
         auto obj = app->IntObject(i);
         if (obj && obj->GrpElem().get() == &elem)
@@ -193,25 +188,25 @@ std::shared_ptr<repInternalObject> grpIntObject::ObjectOf(const IgrpElem& elem)
 
 bool grpIntObject::InArea(double x, double y, const IgrpElem& elem)
 {
-    auto obj = ObjectOf(elem);
+    auto obj = objectOf(elem);
     if (!obj)
         return false;
-    if (OnExternalFrame(static_cast<float>(x), static_cast<float>(y), *obj))
+    if (OnExternalFrame(static_cast<float>(x), static_cast<float>(y), *obj, m_inputs.options))
         return true;
     clsRectangle rect, textRect;
-    ComputeArea(*obj, rect, textRect);
+    ComputeArea(*obj, m_inputs.options, rect, textRect);
     return textRect.Left() < x && x < textRect.Right() && textRect.Top() < y && y < textRect.Bottom();
 }
 
 void grpIntObject::Draw(IBoard& board, const IgrpElem& elem)
 {
-    if (auto obj = ObjectOf(elem))
+    if (auto obj = objectOf(elem))
         DrawObject(board, *obj);
 }
 
 void grpIntObject::ShowMouseOver(IBoard& board, const IgrpElem& elem, bool mouseOn)
 {
-    auto obj = ObjectOf(elem);
+    auto obj = objectOf(elem);
     if (!obj)
         return;
     board.SetPenWidth(2);
@@ -233,21 +228,21 @@ void grpIntObject::ShowMouseOver(IBoard& board, const IgrpElem& elem, bool mouse
 
 int grpIntObject::Top(const IgrpElem& elem)
 {
-    auto obj = ObjectOf(elem);
+    auto obj = objectOf(elem);
     if (!obj)
         return 0;
     clsRectangle rect, textRect;
-    ComputeArea(*obj, rect, textRect);
+    ComputeArea(*obj, m_inputs.options, rect, textRect);
     return RoundInteger(rect.Top());
 }
 
 void grpIntObject::CenterPoint(const IgrpElem& elem, int& x, int& y)
 {
-    auto obj = ObjectOf(elem);
+    auto obj = objectOf(elem);
     if (!obj)
         return;
     clsRectangle rect, textRect;
-    ComputeArea(*obj, rect, textRect);
+    ComputeArea(*obj, m_inputs.options, rect, textRect);
     x = RoundInteger(textRect.Left() + textRect.Width() / 2);
     y = RoundInteger(textRect.Top() + textRect.Height() / 2);
 }
@@ -255,9 +250,9 @@ void grpIntObject::CenterPoint(const IgrpElem& elem, int& x, int& y)
 std::shared_ptr<clsRectangle> grpIntObject::BoundingRectangle(const IgrpElem& elem)
 {
     auto rect = std::make_shared<clsRectangle>();
-    if (auto obj = ObjectOf(elem)) {
+    if (auto obj = objectOf(elem)) {
         clsRectangle textRect;
-        ComputeArea(*obj, *rect, textRect);
+        ComputeArea(*obj, m_inputs.options, *rect, textRect);
     }
     return rect;
 }

@@ -8,7 +8,6 @@
 #include "application/repApplication.h"
 #include "application/repInternalObject.h"
 #include "model/IgrpElem.h"
-#include "model/repRepository.h"
 
 #include <algorithm>
 
@@ -18,6 +17,12 @@ grpObjectMap::grpObjectMap() : m_renderer(std::make_unique<grpIntObject>()) {}
 
 grpObjectMap::~grpObjectMap() = default;
 
+void grpObjectMap::SetInputs(const ObjectMapInputs& inputs)
+{
+    m_inputs = inputs;
+    m_renderer->SetInputs(inputs);
+}
+
 void grpObjectMap::LeftMouseDown(IBoard& board, float x, float y, const std::shared_ptr<repInternalObject>& obj)
 {
     Q_UNUSED(board);
@@ -25,14 +30,15 @@ void grpObjectMap::LeftMouseDown(IBoard& board, float x, float y, const std::sha
     if (!obj)
         return;
     clsRectangle rect, textRect;
-    grpIntObject::ComputeArea(*obj, rect, textRect);
-    if (grpIntObject::OnBottomRightCorner(x, y, *obj)) {
+    const ObjectMapOptions& options = m_inputs.options;
+    grpIntObject::ComputeArea(*obj, options, rect, textRect);
+    if (grpIntObject::OnBottomRightCorner(x, y, *obj, options)) {
         m_state = DragState::Resizing;
         m_startX = static_cast<float>(rect.Left());
         m_startY = static_cast<float>(rect.Top());
         m_lastX = x;
         m_lastY = y;
-    } else if (grpIntObject::OnExternalFrame(x, y, *obj)) {
+    } else if (grpIntObject::OnExternalFrame(x, y, *obj, options)) {
         m_state = DragState::Moving;
         m_startX = m_lastX = x;
         m_startY = m_lastY = y;
@@ -74,20 +80,20 @@ void grpObjectMap::DrawMap(IBoard& board)
     board.Clear();
     // A fresh picture carries no emphasis.
     m_hovered.reset();
-    auto app = Singletons::Get<repRepository>().Application();
+    const auto& app = m_inputs.application;
     int maxRight = 0;
     int maxBottom = 0;
-    for (int i = 1; i <= app->IntObjects(); ++i) {
+    for (int i = 1; app && i <= app->IntObjects(); ++i) {
         auto obj = app->IntObject(i);
         if (!obj)
             continue;
         m_renderer->DrawObject(board, *obj);
         clsRectangle rect, textRect;
-        grpIntObject::ComputeArea(*obj, rect, textRect);
+        grpIntObject::ComputeArea(*obj, m_inputs.options, rect, textRect);
         maxRight = std::max(maxRight, RoundInteger(rect.Right()));
         maxBottom = std::max(maxBottom, RoundInteger(rect.Bottom()));
     }
-    const int x0 = grpIntObject::OriginX();
+    const int x0 = grpIntObject::OriginX(m_inputs.options);
     board.Box(x0, grpIntObject::kOriginY, maxRight + 20, maxBottom + 20);
     board.Box(x0, 20, x0 + 80, grpIntObject::kOriginY);
     board.PrintText(x0 + 5, 24, QStringLiteral("Internals"));
@@ -95,17 +101,17 @@ void grpObjectMap::DrawMap(IBoard& board)
 
 std::shared_ptr<IgrpElem> grpObjectMap::MouseOverElem(IBoard& board, float x, float y)
 {
-    auto app = Singletons::Get<repRepository>().Application();
-    for (int i = 1; i <= app->IntObjects(); ++i) {
+    const auto& app = m_inputs.application;
+    for (int i = 1; app && i <= app->IntObjects(); ++i) {
         auto obj = app->IntObject(i);
         if (!obj)
             continue;
         auto elem = obj->GrpElem();
         if (!m_renderer->InArea(x, y, *elem))
             continue;
-        if (grpIntObject::OnBottomRightCorner(x, y, *obj))
+        if (grpIntObject::OnBottomRightCorner(x, y, *obj, m_inputs.options))
             board.SetMousePointer(PointerShape::SizeNWSE);
-        else if (grpIntObject::OnExternalFrame(x, y, *obj))
+        else if (grpIntObject::OnExternalFrame(x, y, *obj, m_inputs.options))
             board.SetMousePointer(PointerShape::SizeAll);
         else
             board.SetMousePointer(PointerShape::Default);

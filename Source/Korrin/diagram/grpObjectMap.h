@@ -1,8 +1,12 @@
 // The drawing of the object map: every internal object's box inside the
 // "Internals" frame, the object under the mouse with the pointer shape of
 // its grip, the hover emphasis, and moving and resizing boxes with the
-// mouse (the feedback in not-xor), stored in the object's layout.
+// mouse (the feedback in not-xor), stored in the object's layout. It draws
+// and hit-tests the application, options and selection its owner hands it
+// (SetInputs) before each draw or mouse event.
 #pragma once
+
+#include "ObjectMapOptions.h"
 
 #include <memory>
 
@@ -24,6 +28,10 @@ public:
     grpObjectMap(const grpObjectMap&) = delete;
     grpObjectMap& operator=(const grpObjectMap&) = delete;
 
+    // What the map and its renderer draw and hit-test by from now on.
+    void SetInputs(const ObjectMapInputs& inputs);
+    const ObjectMapInputs& Inputs() const { return m_inputs; }
+
     void LeftMouseDown(IBoard& board, float x, float y, const std::shared_ptr<repInternalObject>& obj);
     void LeftMouseUP(IBoard& board, float x, float y);
     void DrawMap(IBoard& board);
@@ -38,6 +46,7 @@ private:
     void feedback(IBoard& board, float x, float y);
 
     std::unique_ptr<grpIntObject> m_renderer;
+    ObjectMapInputs m_inputs;
     DragState m_state = DragState::None;
     std::shared_ptr<repInternalObject> m_dragObject;
     float m_startX = 0, m_startY = 0;

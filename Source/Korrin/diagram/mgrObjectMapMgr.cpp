@@ -21,6 +21,12 @@ mgrObjectMapMgr::WindowFactory& mapWindowFactory()
     return factory;
 }
 
+mgrObjectMapMgr::OptionsSource& mapOptionsSource()
+{
+    static mgrObjectMapMgr::OptionsSource source;
+    return source;
+}
+
 double twipsPerPixel(bool horizontal)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -44,6 +50,21 @@ mgrObjectMapMgr::~mgrObjectMapMgr()
 void mgrObjectMapMgr::SetWindowFactory(WindowFactory factory)
 {
     mapWindowFactory() = std::move(factory);
+}
+
+void mgrObjectMapMgr::SetOptionsSource(OptionsSource source)
+{
+    mapOptionsSource() = std::move(source);
+}
+
+ObjectMapOptions mgrObjectMapMgr::MapOptions()
+{
+    return mapOptionsSource() ? mapOptionsSource()() : ObjectMapOptions{};
+}
+
+void mgrObjectMapMgr::ObjectArea(const repInternalObject& obj, clsRectangle& rect, clsRectangle& textRect)
+{
+    grpIntObject::ComputeArea(obj, MapOptions(), rect, textRect);
 }
 
 void mgrObjectMapMgr::InstallObjectMapHooks()
@@ -114,7 +135,7 @@ double mgrObjectMapMgr::TwipsPerPixelY()
 void mgrObjectMapMgr::GetObjPosition(const repInternalObject& obj, int& top, int& left)
 {
     clsRectangle rect, textRect;
-    grpIntObject::ComputeArea(obj, rect, textRect);
+    ObjectArea(obj, rect, textRect);
     QPoint corner;
     if (IObjectMapWindow* window = ObjectMap())
         corner = window->ScreenPosition();

@@ -3,9 +3,11 @@
 // when to redraw, reads and writes internal objects' values, highlights
 // them, reports where an object's box stands on the screen and announces
 // clicks on objects to its subscribers. Every change of the selection
-// redraws the map.
+// redraws the map. The options it measures boxes by come from a source
+// installed at start-up.
 #pragma once
 
+#include "ObjectMapOptions.h"
 #include "core/Singletons.h"
 
 #include <QObject>
@@ -16,6 +18,7 @@
 
 namespace korrin {
 
+class clsRectangle;
 class repInternalObject;
 class repProperty;
 
@@ -48,6 +51,12 @@ public:
     // Installs the maker of the map window (start-up); without one the map
     // has no window.
     static void SetWindowFactory(WindowFactory factory);
+    using OptionsSource = std::function<ObjectMapOptions()>;
+    // Installs where the map's options come from (start-up); without one
+    // the options' defaults.
+    static void SetOptionsSource(OptionsSource source);
+    // The map's options now, read once from the installed source.
+    static ObjectMapOptions MapOptions();
     // Gives the application model and its windows this manager's redraw,
     // object positions and right clicks (ObjectMapHooks); start-up.
     static void InstallObjectMapHooks();
@@ -64,6 +73,9 @@ public:
     bool MapShown() const { return m_shown; }
     void SetObject(repInternalObject& obj, const repProperty& prop, const QString& value);
     QString GetObjValue(const repInternalObject& obj, const repProperty& prop) const;
+    // The object's box and text area on the map's board, by the map's
+    // options now.
+    static void ObjectArea(const repInternalObject& obj, clsRectangle& rect, clsRectangle& textRect);
     // The screen position of the object's box in twips: the box's corner in
     // board pixels times the twips per pixel, plus the window's corner (and
     // the title bar for top). The board's scroll offset plays no part.

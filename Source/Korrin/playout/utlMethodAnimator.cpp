@@ -7,7 +7,7 @@
 #include "application/utlAppMgrUtils.h"
 #include "diagram/DiagramMath.h"
 #include "diagram/clsRectangle.h"
-#include "diagram/grpIntObject.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
@@ -141,7 +141,7 @@ QPoint utlMethodAnimator::ObjectCenter(const IAppObject& obj)
     if (const auto* internal = dynamic_cast<const repInternalObject*>(&obj)) {
         clsRectangle box;
         clsRectangle text;
-        grpIntObject::ComputeArea(*internal, box, text);
+        mgrObjectMapMgr::ObjectArea(*internal, box, text);
         return CenterOf(top, left, text.Width() * kTwipsPerPixel, text.Height() * kTwipsPerPixel);
     }
     if (const auto layout = obj.Layout())

@@ -10,7 +10,9 @@
 #include "diagram/mgrMultiSelectMgr.h"
 #include "model/ElementKinds.h"
 #include "model/IgrpElem.h"
+#include "model/repRepository.h"
 #include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
 
 #include "TopMost.h"
 
@@ -91,8 +93,9 @@ Qt::CursorShape mapCursorShape(int pointer)
 
 } // namespace
 
-frmObjectMap::frmObjectMap(QWidget* parent)
+frmObjectMap::frmObjectMap(const DiagramServices& services, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    , m_services(services)
     , m_board(std::make_unique<QtBoard>(kBoardWidth, kBoardHeight))
     , m_map(std::make_unique<grpObjectMap>())
 {
@@ -147,8 +150,15 @@ void frmObjectMap::resizeEvent(QResizeEvent* event)
     LayoutClient();
 }
 
+void frmObjectMap::handInputs()
+{
+    m_map->SetInputs(ObjectMapInputs{m_services.repository.Application(),
+                                     ObjectMapOptions::From(m_services.options.Options()), &m_services.selection});
+}
+
 void frmObjectMap::RefreshPicture()
 {
+    handInputs();
     m_map->DrawMap(*m_board);
     m_board->PictureComplete();
     m_viewport->update();
@@ -176,17 +186,18 @@ void frmObjectMap::CloseMap()
 
 void frmObjectMap::BoardMouseDown(int button, int shift, float x, float y)
 {
-    auto& listener = Singletons::Get<mgrDiagramListener>();
-    auto& selection = Singletons::Get<mgrMultiSelectMgr>();
+    auto& listener = m_services.listener;
+    auto& selection = m_services.selection;
+    handInputs();
     auto element = m_map->MouseOverElem(*m_board, x, y);
     listener.SetCurGrpElem(element);
     if (!element) {
         selection.ElementClicked(nullptr, shift);
         return;
     }
-    auto obj = grpIntObject::ObjectOf(*element);
+    auto obj = grpIntObject::ObjectOf(*element, m_map->Inputs().application.get());
     if (button == 2) {
-        const auto& environment = Singletons::Get<mgrEnvironmentMgr>();
+        const auto& environment = m_services.environment;
         if (environment.PlayMode() != mgrEnvironmentMgr::kIdle || environment.AssignmentMode() || environment.InitConfMode()) {
             if (obj)
                 Singletons::Get<mgrObjectMapMgr>().IntObjectRightClicked(*obj);
@@ -203,6 +214,7 @@ void frmObjectMap::BoardMouseDown(int button, int shift, float x, float y)
 
 void frmObjectMap::BoardMouseMove(float x, float y)
 {
+    handInputs();
     m_map->MouseMove(*m_board, x, y);
     m_viewport->setToolTip(m_board->ToolTipText());
     m_viewport->setCursor(mapCursorShape(m_board->MousePointer()));
@@ -212,6 +224,7 @@ void frmObjectMap::BoardMouseMove(float x, float y)
 void frmObjectMap::BoardMouseUp(int button, float x, float y)
 {
     if (button == 1) {
+        handInputs();
         m_map->LeftMouseUP(*m_board, x, y);
         m_board->PictureComplete();
     }
@@ -223,7 +236,7 @@ void frmObjectMap::openMenu(const std::shared_ptr<IgrpElem>& element)
     clsElementMenu* menu = clsElementMenu::Current();
     if (!menu)
         return;
-    const auto& selection = Singletons::Get<mgrMultiSelectMgr>();
+    const auto& selection = m_services.selection;
     const bool inSelection = selection.SelectedElements() > 1 && selection.IsSelectedItself(*element);
     const auto supports = [&](int option) {
         return inSelection ? selection.SelectionSupportMenuOption(option) : element->SupportMenuOption(option);
@@ -254,10 +267,10 @@ void frmObjectMap::menuChosen(QObject* origin, const QString& item)
     if (origin != this || item != QLatin1String("pmnuGrpElemProperties"))
         return;
     BoardMouseMove(0, 0);
-    auto current = Singletons::Get<mgrDiagramListener>().CurGrpElem();
+    auto current = m_services.listener.CurGrpElem();
     if (!current || current->GrpKind() != GrpKind::InternalObject)
         return;
-    if (auto obj = grpIntObject::ObjectOf(*current))
+    if (auto obj = grpIntObject::ObjectOf(*current, m_services.repository.Application().get()))
         dlgAppObject::Edit(obj, this);
 }
 

@@ -3,9 +3,12 @@
 // scroll bars over a 1000 x 2000 board on which the map is drawn. Presses
 // select objects, move and resize boxes, and route right clicks to play-in
 // and play-out (in a play or pick mode) or to the element menu, of which
-// the map acts on "Properties" only.
+// the map acts on "Properties" only. It is handed the program's services
+// (options, work state, selection, listener, repository) and hands its map
+// what it draws by, read once per redraw and per mouse event.
 #pragma once
 
+#include "diagram/DiagramServices.h"
 #include "diagram/mgrObjectMapMgr.h"
 
 #include <QWidget>
@@ -25,7 +28,7 @@ public:
     static constexpr int kBoardWidth = 1000;
     static constexpr int kBoardHeight = 2000;
 
-    explicit frmObjectMap(QWidget* parent = nullptr);
+    explicit frmObjectMap(const DiagramServices& services, QWidget* parent = nullptr);
     ~frmObjectMap() override;
 
     void RefreshPicture() override;
@@ -54,7 +57,11 @@ protected:
 private:
     void openMenu(const std::shared_ptr<class IgrpElem>& element);
     void menuChosen(QObject* origin, const QString& item);
+    // Hands the map the application, the options and the selection as they
+    // are now.
+    void handInputs();
 
+    DiagramServices m_services;
     std::unique_ptr<QtBoard> m_board;
     std::unique_ptr<grpObjectMap> m_map;
     QWidget* m_viewport;

@@ -26,7 +26,6 @@
 #include "core/Singletons.h"
 #include "application/repInternalObject.h"
 #include "diagram/clsRectangle.h"
-#include "diagram/grpIntObject.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmObjectMap.h"
@@ -127,12 +126,17 @@ void connectChartHooks()
 void connectDiagramEditing(frmMain& window)
 {
     new clsElementMenu(&window);
-    mgrObjectMapMgr::SetWindowFactory([] { return new frmObjectMap(); });
+    // The map window is handed the program's services; the map's manager
+    // and the measure of an object's text area read the map's options from
+    // the program's options, once per box they place.
+    mgrObjectMapMgr::SetWindowFactory([] { return new frmObjectMap(ProgramDiagramServices()); });
+    mgrObjectMapMgr::SetOptionsSource(
+        [] { return ObjectMapOptions::From(Singletons::Get<mgrOptionsMgr>().Options()); });
     // The application model and its windows reach the map through its hooks.
     mgrObjectMapMgr::InstallObjectMapHooks();
     repInternalObject::SetTextAreaMeasure([](const repInternalObject& object) {
         clsRectangle box, text;
-        grpIntObject::ComputeArea(object, box, text);
+        mgrObjectMapMgr::ObjectArea(object, box, text);
         return QSizeF(text.Width(), text.Height());
     });
     utlConfigHandler::SetTipFactory([] { return std::make_unique<frmToolTip>(); });
@@ -426,6 +430,7 @@ void ProgramWiring::Disconnect()
     clsElementEditors::Set(GrpKind::Condition, {});
     utlConfigHandler::ResetHooks();
     mgrObjectMapMgr::SetWindowFactory({});
+    mgrObjectMapMgr::SetOptionsSource({});
     DrawContext::Install(nullptr);
     ObjectMapHooks::Reset();
     repInternalObject::SetTextAreaMeasure({});
