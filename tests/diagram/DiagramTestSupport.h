@@ -1,6 +1,7 @@
 // A fixture for the diagram tests: the chart fixture (fresh managers and
 // chart hooks, a recorder of messages and constructs), the program's draw
-// context (as start-up installs it), fixed text metrics,
+// context (as start-up installs it; start-up's hooks are removed after
+// each test), fixed text metrics,
 // and an application with a class Lamp and internal objects A, B, C and D
 // (IDs ID2001 to ID2004), besides the fixed User, ENV and Clock.
 #pragma once
@@ -17,6 +18,7 @@
 #include "model/repRepository.h"
 #include "shell/ProgramDrawContext.h"
 #include "shell/ProgramServices.h"
+#include "shell/ui/ProgramWiring.h"
 
 #include <QPoint>
 
@@ -48,6 +50,9 @@ protected:
 
     void TearDown() override
     {
+        // A test that started the program leaves none of its start-up
+        // hooks behind for the next test (nothing happens otherwise).
+        ProgramWiring::Disconnect();
         DrawContext::Install(nullptr);
         ChartFixture::TearDown();
     }
