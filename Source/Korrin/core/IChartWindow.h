@@ -40,6 +40,20 @@ struct ChartWindowPlan {
     void Center(int x, int y);
 };
 
+// What a press on a chart window's board does (IChartWindow::DiagramMode
+// holds the code): normal editing, message mode, a drag of the cursor, of
+// an instance or of a note, placing a new note, picking a subchart as a
+// forbidden element's scope.
+enum class DiagramEditMode : int {
+    Normal = 1,
+    Message = 2,
+    CursorDrag = 4,
+    InstanceDrag = 7,
+    AddNote = 8,
+    NoteDrag = 9,
+    PickSubchart = 11,
+};
+
 class IChartWindow {
 public:
     virtual ~IChartWindow() = default;
@@ -60,9 +74,7 @@ public:
     virtual void MaximizeWindow() = 0;
     // Hides and closes the window.
     virtual void CloseWindow() = 0;
-    // What a press on the board does: 1 normal editing, 2 message mode,
-    // 4 cursor drag, 7 instance drag, 8 add note, 9 note drag, 11 pick a
-    // subchart as forbidden scope.
+    // What a press on the board does: the code of a DiagramEditMode.
     virtual int DiagramMode() const = 0;
     virtual void SetDiagramMode(int mode) = 0;
 

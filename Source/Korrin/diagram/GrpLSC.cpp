@@ -30,6 +30,7 @@
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "grpNote.h"
+#include "core/IChartWindow.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "DrawContext.h"
 
@@ -462,7 +463,7 @@ std::shared_ptr<IgrpElem> GrpLSC::MouseOverElem(float x, float y, const repLSC& 
         found = header;
     if (const auto cursor = lsc.Cursor(); cursor && CursorRenderer().InArea(x, y, *cursor))
         found = cursor;
-    if (!found && m_pointerBoard && (!m_diagramMode || m_diagramMode() == 1))
+    if (!found && m_pointerBoard && (!m_diagramMode || m_diagramMode() == static_cast<int>(DiagramEditMode::Normal)))
         m_pointerBoard->SetMousePointer(PointerShape::Default);
     return found;
 }

@@ -162,7 +162,7 @@ frmDiagram::frmDiagram(const DiagramServices& services, std::function<void(const
     m_client->installEventFilter(this);
     setWidget(m_client);
     m_grpLSC->SetPointerBoard(m_board.get());
-    m_grpLSC->SetDiagramModeSource([this] { return m_diagramMode; });
+    m_grpLSC->SetDiagramModeSource([this] { return static_cast<int>(m_diagramMode); });
     // The drawer shows the cursor, loop labels, tips and the cut as the
     // window's context tells it.
     m_grpLSC->SetDrawContext(m_context);
@@ -177,7 +177,7 @@ frmDiagram::frmDiagram(const DiagramServices& services, std::function<void(const
     }
     m_board->SetBackColor(m_areaColor);
     LayoutClient();
-    m_diagramMode = 1;
+    m_diagramMode = DiagramEditMode::Normal;
 }
 
 frmDiagram::~frmDiagram()
@@ -282,22 +282,23 @@ void frmDiagram::CloseWindow()
     close();
 }
 
-void frmDiagram::SetDiagramMode(int mode)
+void frmDiagram::SetDiagramMode(int code)
 {
-    if (mode == 2) {
+    const auto mode = static_cast<DiagramEditMode>(code);
+    if (mode == DiagramEditMode::Message) {
         m_msgCreator = std::make_unique<utlMessageCreator>();
         m_msgCreator->SetLSC(m_chart);
         m_msgCreator->SetGrpLSC(m_grpLSC.get());
-        m_msgCreator->SetDiagramMode(2);
+        m_msgCreator->SetDiagramMode(code);
     } else if (m_msgCreator) {
-        m_msgCreator->SetDiagramMode(1);
+        m_msgCreator->SetDiagramMode(static_cast<int>(DiagramEditMode::Normal));
         m_msgCreator.reset();
         RefreshPicture();
     }
     m_diagramMode = mode;
-    if (mode == 8)
+    if (mode == DiagramEditMode::AddNote)
         m_board->SetMousePointer(PointerShape::Cross);
-    else if (mode == 11)
+    else if (mode == DiagramEditMode::PickSubchart)
         m_board->SetMousePointer(PointerShape::SizeAll);
     applyPointer();
 }
@@ -406,15 +407,15 @@ void frmDiagram::resetDrawing()
     m_cursorHandler.reset();
     m_instMoveHandler.reset();
     m_noteHandler.reset();
-    m_diagramMode = 1;
-    m_prevDiagramMode = 1;
+    m_diagramMode = DiagramEditMode::Normal;
+    m_prevDiagramMode = DiagramEditMode::Normal;
     m_pictureOutOfDate = false;
     // A fresh drawer and board: nothing of the last chart is kept.
     m_board = std::make_unique<QtBoard>(kBoardSize, kBoardSize);
     m_board->SetBackColor(m_areaColor);
     m_grpLSC = std::make_unique<GrpLSC>(m_services);
     m_grpLSC->SetPointerBoard(m_board.get());
-    m_grpLSC->SetDiagramModeSource([this] { return m_diagramMode; });
+    m_grpLSC->SetDiagramModeSource([this] { return static_cast<int>(m_diagramMode); });
     m_context = DrawContext::Installed();
     m_grpLSC->SetDrawContext(m_context);
     applyPointer();

@@ -68,7 +68,7 @@ public:
     void CenterOn(int x, int y) override { CenterPoint(x, y); }
     void MaximizeWindow() override;
     void CloseWindow() override;
-    int DiagramMode() const override { return m_diagramMode; }
+    int DiagramMode() const override { return static_cast<int>(m_diagramMode); }
     void SetDiagramMode(int mode) override;
     ChartWindowPlan Placement() const override;
     void SetPlan(ChartWindowPlan* plan) override { m_plan = plan; }
@@ -128,7 +128,7 @@ public:
     void BoardMouseUp(int button, int shift, float x, float y);
     void BoardDrop(const QString& data, float x, float y);
 
-    int PrevDiagramMode() const { return m_prevDiagramMode; }
+    int PrevDiagramMode() const { return static_cast<int>(m_prevDiagramMode); }
     utlMessageCreator* MessageCreator() const { return m_msgCreator.get(); }
 
     // Sets the element menu's items for the current element and pops it up
@@ -179,8 +179,8 @@ private:
     QScrollBar* m_hScroll;
     QScrollBar* m_vScroll;
     quint32 m_areaColor = 0xFFFFFF;
-    int m_diagramMode = 1;
-    int m_prevDiagramMode = 1;
+    DiagramEditMode m_diagramMode = DiagramEditMode::Normal;
+    DiagramEditMode m_prevDiagramMode = DiagramEditMode::Normal;
     bool m_isActive = false;
     bool m_passive = false; // shown by play-out; the user has not turned to it yet
     bool m_closed = false;

@@ -73,10 +73,10 @@ void frmDiagram::BoardMouseDown(int button, int shift, float x, float y)
     listener.SetCurGrpElem(element);
     if (!element) {
         selection.ElementClicked(nullptr, shift);
-        if (m_diagramMode == 2 && m_msgCreator)
+        if (m_diagramMode == DiagramEditMode::Message && m_msgCreator)
             m_msgCreator->PointClicked(x, y);
-        if (m_diagramMode == 8) {
-            m_diagramMode = 1;
+        if (m_diagramMode == DiagramEditMode::AddNote) {
+            m_diagramMode = DiagramEditMode::Normal;
             m_board->SetMousePointer(PointerShape::Default);
             applyPointer();
             placeNote(x, y);
@@ -90,7 +90,7 @@ void frmDiagram::BoardMouseDown(int button, int shift, float x, float y)
     const int kind = element->GrpKind();
     if (kind == GrpKind::Cursor) {
         m_prevDiagramMode = m_diagramMode;
-        m_diagramMode = 4;
+        m_diagramMode = DiagramEditMode::CursorDrag;
         m_cursorHandler = std::make_unique<utlCursorHandler>();
         m_cursorHandler->SetGrpLSC(m_grpLSC.get());
         m_cursorHandler->SetCursor(m_chart->Cursor());
@@ -101,15 +101,15 @@ void frmDiagram::BoardMouseDown(int button, int shift, float x, float y)
     listener.NotifyElementClicked(element);
     selection.ElementClicked(element, shift);
     clearHover();
-    if (m_diagramMode == 11) {
-        m_diagramMode = 1;
+    if (m_diagramMode == DiagramEditMode::PickSubchart) {
+        m_diagramMode = DiagramEditMode::Normal;
         m_board->SetMousePointer(PointerShape::Default);
         applyPointer();
     }
-    if (kind == GrpKind::Instance && m_diagramMode != 2) {
+    if (kind == GrpKind::Instance && m_diagramMode != DiagramEditMode::Message) {
         if (auto inst = std::dynamic_pointer_cast<repInstance>(element)) {
             m_prevDiagramMode = m_diagramMode;
-            m_diagramMode = 7;
+            m_diagramMode = DiagramEditMode::InstanceDrag;
             m_instMoveHandler = std::make_unique<utlInstanceMoveHandler>();
             m_instMoveHandler->SetGrpLSC(m_grpLSC.get());
             m_instMoveHandler->StartDrag(inst);
@@ -118,10 +118,10 @@ void frmDiagram::BoardMouseDown(int button, int shift, float x, float y)
     }
     if (kind == GrpKind::Note) {
         m_prevDiagramMode = m_diagramMode;
-        m_diagramMode = 9;
+        m_diagramMode = DiagramEditMode::NoteDrag;
         notePressed(element, x, y);
     }
-    if (m_diagramMode == 2 && m_msgCreator) {
+    if (m_diagramMode == DiagramEditMode::Message && m_msgCreator) {
         m_msgCreator->PointClicked(x, y);
         m_viewport->update();
     }
@@ -146,19 +146,19 @@ void frmDiagram::BoardMouseUp(int button, int shift, float x, float y)
     Q_UNUSED(button);
     Q_UNUSED(shift);
     UpdatePicture();
-    if (m_diagramMode == 4) {
+    if (m_diagramMode == DiagramEditMode::CursorDrag) {
         auto handler = std::move(m_cursorHandler);
         m_diagramMode = m_prevDiagramMode;
         if (handler)
             handler->EndDrag(x, y);
     }
-    if (m_diagramMode == 7) {
+    if (m_diagramMode == DiagramEditMode::InstanceDrag) {
         auto handler = std::move(m_instMoveHandler);
         m_diagramMode = m_prevDiagramMode;
         if (handler)
             handler->EndDrag(x, y);
     }
-    if (m_diagramMode == 9) {
+    if (m_diagramMode == DiagramEditMode::NoteDrag) {
         m_diagramMode = m_prevDiagramMode;
         noteReleased(x, y);
     }
@@ -443,7 +443,7 @@ void frmDiagram::pickForbiddenSubchart()
         for (int i = 1; i <= selection.SelectedElements(); ++i)
             saved.push_back(selection.Element(i));
     }
-    SetDiagramMode(11);
+    SetDiagramMode(static_cast<int>(DiagramEditMode::PickSubchart));
     const std::shared_ptr<repLSC> chart = m_chart;
     QPointer<frmDiagram> self(this);
     // Every element click ends the pick; only a subchart of this chart is
@@ -467,8 +467,8 @@ void frmDiagram::pickForbiddenSubchart()
     listener.SetCurGrpElem(noted);
     if (!self)
         return; // the window closed during the pick
-    if (m_diagramMode == 11) {
-        m_diagramMode = 1;
+    if (m_diagramMode == DiagramEditMode::PickSubchart) {
+        m_diagramMode = DiagramEditMode::Normal;
         m_board->SetMousePointer(PointerShape::Default);
         applyPointer();
     }

@@ -48,9 +48,9 @@ bool refusedWhileEngineBusy()
 }
 
 // Diagram modes of a chart window.
-constexpr int kNormalMode = 1;
-constexpr int kMessageMode = 2;
-constexpr int kNoteMode = 8;
+constexpr int kNormalMode = static_cast<int>(DiagramEditMode::Normal);
+constexpr int kMessageMode = static_cast<int>(DiagramEditMode::Message);
+constexpr int kNoteMode = static_cast<int>(DiagramEditMode::AddNote);
 
 const QStringList& elementMenus()
 {
