@@ -211,6 +211,24 @@ QStringList liveCopyTitles()
     return titles;
 }
 
+// Checks that each open chart window shows a live copy, fully drawn (its
+// caption is the copy's chart name and ID, its picture painted as the event
+// loop ran), and adds the windows not seen before to `made`.
+void expectWindowsShowLiveCopies(const frmMain& main, std::vector<QPointer<frmDiagram>>& made, int event)
+{
+    for (IChartWindow* w : main.OpenDiagrams().Windows()) {
+        auto* diagram = dynamic_cast<frmDiagram*>(w);
+        ASSERT_NE(diagram, nullptr);
+        if (std::find(made.cbegin(), made.cend(), diagram) == made.cend())
+            made.emplace_back(diagram);
+        const auto chart = diagram->Chart();
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(diagram->windowTitle(), chart->Name() + QLatin1Char('(') + chart->ID() + QLatin1Char(')'));
+        EXPECT_TRUE(liveCopyTitles().contains(diagram->windowTitle())) << "event " << event;
+        EXPECT_FALSE(diagram->PictureOutOfDate()) << "event " << event;
+    }
+}
+
 TEST_F(ChartWindowsThroughTheProgramTest, ACopyThatEndsWithinItsReactionGetsNoWindowUnlessItsTextWaits)
 {
     startInteracting(10);
@@ -276,19 +294,9 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsClosedWithinAReactionShowItsNew
     std::vector<QPointer<frmDiagram>> made;
     for (int e = 0; e < 12; ++e) {
         press(e);
-        for (IChartWindow* w : window()->OpenDiagrams().Windows()) {
-            auto* diagram = dynamic_cast<frmDiagram*>(w);
-            ASSERT_NE(diagram, nullptr);
-            if (std::find(made.cbegin(), made.cend(), diagram) == made.cend())
-                made.emplace_back(diagram);
-            // A window taken again shows its new chart: caption, chart and
-            // picture.
-            const auto chart = diagram->Chart();
-            ASSERT_NE(chart, nullptr);
-            EXPECT_EQ(diagram->windowTitle(), chart->Name() + QLatin1Char('(') + chart->ID() + QLatin1Char(')'));
-            EXPECT_TRUE(liveCopyTitles().contains(diagram->windowTitle()));
-            EXPECT_FALSE(diagram->PictureOutOfDate()); // painted as the event loop ran
-        }
+        // A window taken again shows its new chart: caption, chart and
+        // picture.
+        expectWindowsShowLiveCopies(*window(), made, e);
         EXPECT_EQ(window()->ChartArea()->subWindowList().size(), window()->OpenDiagramCount());
     }
     // The old copies' windows are closed before the new copies' windows show,
@@ -341,17 +349,7 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsOfEndedCopiesServeTheCopiesOfLa
     std::vector<QPointer<frmDiagram>> made;
     for (int e = 0; e < 24; ++e) {
         press(e);
-        for (IChartWindow* w : window()->OpenDiagrams().Windows()) {
-            auto* diagram = dynamic_cast<frmDiagram*>(w);
-            ASSERT_NE(diagram, nullptr);
-            if (std::find(made.cbegin(), made.cend(), diagram) == made.cend())
-                made.emplace_back(diagram);
-            const auto chart = diagram->Chart();
-            ASSERT_NE(chart, nullptr);
-            EXPECT_EQ(diagram->windowTitle(), chart->Name() + QLatin1Char('(') + chart->ID() + QLatin1Char(')'));
-            EXPECT_TRUE(liveCopyTitles().contains(diagram->windowTitle())) << "event " << e;
-            EXPECT_FALSE(diagram->PictureOutOfDate()) << "event " << e;
-        }
+        expectWindowsShowLiveCopies(*window(), made, e);
         // No window left behind: the kept ones are neither in the area nor
         // on screen.
         EXPECT_EQ(window()->ChartArea()->subWindowList().size(), window()->OpenDiagramCount()) << "event " << e;
