@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollBar>
@@ -419,6 +420,73 @@ TEST_F(ChartWindowsThroughTheProgramTest, AsAWindowClosesTheNextShownWindowBecom
     ASSERT_GT(texts.counts.size(), 10u);
     for (const auto& [shown, active] : texts.counts)
         EXPECT_EQ(active, 1) << shown << " windows shown";
+}
+
+// Counts the paints of one widget.
+class Paints : public QObject {
+public:
+    explicit Paints(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~Paints() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+TEST_F(ChartWindowsThroughTheProgramTest, ChartWindowsComingAndGoingLeaveTheMenuBarAsItIs)
+{
+    // Play-out's windows show, close, are kept and open again under the
+    // menu bar, none of them maximised: the menu bar is not painted anew.
+    startInteracting(10);
+    PlayoutMessages confirmed;
+    QWidget* bar = window()->menuWidget();
+    ASSERT_NE(bar, nullptr);
+    // The menus settle as play-out takes its first event.
+    press(0);
+    const Paints paints(bar);
+    int closed = 0;
+    // Windows show at events 2, 7 and 12 and close at 4 and 9.
+    for (int e = 1; e < 14; ++e) {
+        const int before = window()->OpenDiagramCount();
+        press(e);
+        closed += std::max(0, before - window()->OpenDiagramCount());
+    }
+    ASSERT_GT(closed, 0);
+    EXPECT_EQ(paints.count, 0);
+
+    // A maximised window puts its controls into the menu bar; as it closes
+    // they go and the menu bar is painted without them.
+    QMdiSubWindow* shown = nullptr;
+    for (QMdiSubWindow* sub : window()->ChartArea()->subWindowList()) {
+        if (sub->isVisible())
+            shown = sub;
+    }
+    ASSERT_NE(shown, nullptr);
+    auto* menuBar = qobject_cast<QMenuBar*>(bar);
+    ASSERT_NE(menuBar, nullptr);
+    shown->showMaximized();
+    QCoreApplication::processEvents();
+    QWidget* controls = menuBar->cornerWidget(Qt::TopRightCorner);
+    ASSERT_NE(controls, nullptr);
+    EXPECT_TRUE(controls->isVisible());
+    const int beforeClose = paints.count;
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_NE(menuBar->cornerWidget(Qt::TopRightCorner), controls);
+    EXPECT_GT(paints.count, beforeClose);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "model/LSCChartSeam.h"
 #include "diagram/DrawContext.h"
 
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QChildEvent>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -131,6 +133,57 @@ Qt::CursorShape cursorShape(int pointer)
     default: return Qt::ArrowCursor;
     }
 }
+
+// Qt's sub-window repaints the main window's menu bar each time it hides,
+// closes or changes parent, for the window controls a maximised sub-window
+// puts there. A window in the normal state has put none there, so for it
+// the menu bar stays as it is: its updates are held while the sub-window
+// handles the event. Should the menu bar meet anything meanwhile (an
+// action changed as the next window becomes active, another window's
+// controls taken out), it repaints as ever.
+class MenuBarKept : public QObject {
+public:
+    // `known` is the menu bar the window met last: the sub-window repaints
+    // it also while it has left the main window (out of the chart area, or
+    // passing through being a window of its own as it comes back).
+    MenuBarKept(const QMdiSubWindow& window, QPointer<QWidget>& known)
+    {
+        if (window.isMaximized() || window.isMinimized())
+            return;
+        const QWidget* top = window.mdiArea() ? window.mdiArea()->window() : window.window();
+        if (auto* main = qobject_cast<const QMainWindow*>(top); main && main->menuWidget())
+            known = main->menuWidget();
+        QWidget* bar = known.data();
+        if (!bar || !bar->updatesEnabled())
+            return;
+        m_bar = bar;
+        m_bar->installEventFilter(this);
+        m_bar->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    ~MenuBarKept() override
+    {
+        if (!m_bar)
+            return;
+        m_bar->setAttribute(Qt::WA_UpdatesDisabled, false);
+        m_bar->removeEventFilter(this);
+        if (m_met)
+            m_bar->update();
+    }
+    MenuBarKept(const MenuBarKept&) = delete;
+    MenuBarKept& operator=(const MenuBarKept&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_bar)
+            m_met = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_bar;
+    bool m_met = false;
+};
 
 } // namespace
 
@@ -509,7 +562,17 @@ bool frmDiagram::event(QEvent* event)
     // no text it would not paint.
     if (event->type() == QEvent::WindowTitleChange && m_titleHeld)
         return QWidget::event(event);
-    return QMdiSubWindow::event(event);
+    switch (event->type()) {
+    case QEvent::Hide:
+    case QEvent::Close:
+    case QEvent::ParentAboutToChange:
+    case QEvent::ParentChange: {
+        const MenuBarKept menuBar(*this, m_menuBar);
+        return QMdiSubWindow::event(event);
+    }
+    default:
+        return QMdiSubWindow::event(event);
+    }
 }
 
 void frmDiagram::showEvent(QShowEvent* event)

@@ -23,6 +23,7 @@
 #include "diagram/DiagramServices.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -190,6 +191,8 @@ private:
     // The sub-window's title bar learns the caption only as the window shows
     // (see event()).
     bool m_titleHeld = true;
+    // The main window's menu bar, as the window met it last (see event()).
+    QPointer<QWidget> m_menuBar;
     ChartWindowPlan* m_plan = nullptr; // not owned
     QList<QMetaObject::Connection> m_chartConnections;
     std::unique_ptr<utlMessageCreator> m_msgCreator;
