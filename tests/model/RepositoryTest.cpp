@@ -63,6 +63,10 @@ TEST(RepIndexTest, ElemTypeRoundsDownAndRejectsUnreadableIDs)
         {"ID1999", 1}, {"ID2000", 2}, {"ID0001", 0}, {"ID0003", 0}, {"ID10000", 10},
         {"XY5012", 5}, // the first two characters are dropped whatever they are
         {"ID", -1},    {"", -1},       {"I", -1},     {"IDxyz", -1}, {"ID-5", -1}, {"ID 12", -1},
+        {"ID5012x", -1}, {"ID12+3", -1},
+        // Leading zeros, the largest readable number and one past it.
+        {"ID0000000000002000", 2}, {"ID2147483647", 2147483}, {"ID2147483648", -1},
+        {"ID99999999999999999999999", -1}, {"ID99999999999999999999999x", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

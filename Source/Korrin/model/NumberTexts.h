@@ -9,13 +9,47 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace korrin::numbers {
+
+namespace detail {
+
+// Reads the text with `parse`. A short text of ASCII characters (every
+// number text is one) is handed over from a buffer on the stack: conditions
+// compare values on every step, and the UTF-8 copy cost more than reading
+// it. Any other text goes through its UTF-8 form as before.
+template <class Parse>
+inline auto ReadText(const QString& text, Parse parse)
+{
+    constexpr qsizetype kShort = 64;
+    const qsizetype size = text.size();
+    if (size <= kShort) {
+        char buffer[kShort];
+        const QChar* chars = text.constData();
+        bool ascii = true;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = chars[i].unicode();
+            if (c >= 0x80) {
+                ascii = false;
+                break;
+            }
+            buffer[i] = static_cast<char>(c);
+        }
+        if (ascii)
+            return parse(std::string_view(buffer, static_cast<std::size_t>(size)));
+    }
+    const std::string utf8 = text.toStdString();
+    return parse(std::string_view(utf8));
+}
+
+} // namespace detail
 
 // The text read as a number; nullopt when it is not one.
 inline std::optional<double> NumberOf(const QString& text)
 {
-    return contract::ParseNumber(text.toStdString());
+    return detail::ReadText(text, [](std::string_view t) { return contract::ParseNumber(t); });
 }
 
 // The text read as a number and rounded to a whole number, halves to the
@@ -30,14 +64,16 @@ inline std::optional<double> WholeNumberOf(const QString& text)
 // when it is not a number or falls outside -32768..32767.
 inline std::optional<int> Integer16Of(const QString& text)
 {
-    const std::optional<std::int16_t> value = contract::ParseInteger16(text.toStdString());
+    const std::optional<std::int16_t> value =
+        detail::ReadText(text, [](std::string_view t) { return contract::ParseInteger16(t); });
     return value ? std::optional<int>(*value) : std::nullopt;
 }
 
 // The same into 32 bits.
 inline std::optional<int> Integer32Of(const QString& text)
 {
-    const std::optional<std::int32_t> value = contract::ParseInteger32(text.toStdString());
+    const std::optional<std::int32_t> value =
+        detail::ReadText(text, [](std::string_view t) { return contract::ParseInteger32(t); });
     return value ? std::optional<int>(*value) : std::nullopt;
 }
 

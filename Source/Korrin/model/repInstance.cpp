@@ -71,6 +71,12 @@ std::shared_ptr<repClass> repInstance::ObjectClass() const
 
 bool repInstance::IsExternal() const
 {
+    // The User, the environment and the clock are the repository's fixed
+    // objects, always external, and found by their IDs before any object of
+    // the application: told by the ID alone, without the lookup.
+    if (!m_Symbolic
+        && (repRepository::IsUserOrEnv(m_AppObjectID) || repRepository::IsClock(m_AppObjectID)))
+        return true;
     if (m_Symbolic) {
         auto cls = ObjectClass();
         return cls && cls->IsExternal();

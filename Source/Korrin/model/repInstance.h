@@ -43,6 +43,8 @@ public:
     QString AppObjectID() const { return m_AppObjectID; }
     void SetAppObjectID(const QString& v);
     QString IDText() const { return m_ID; }
+    // Whether the two instances have the same ID text (no copy of either).
+    bool SameIDText(const repInstance& other) const { return m_ID == other.m_ID; }
     void SetID(const QString& v) { setIDText(v); }
     int Position() const override { return m_Position; }
     void SetPosition(int column) override { m_Position = column; }

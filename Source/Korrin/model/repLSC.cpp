@@ -67,11 +67,25 @@ int repLSC::userColumn() const
     return 0;
 }
 
+bool repLSC::hasConcreteInstance(const QString& appObjectID) const
+{
+    for (int i = 1; i <= m_instances.Count(); ++i) {
+        const auto each = m_instances.Item(i);
+        if (each && !each->Symbolic() && each->AppObjectID() == appObjectID)
+            return true;
+    }
+    return false;
+}
+
 bool repLSC::AddInstance(const std::shared_ptr<repInstance>& inst, int column)
 {
     if (!inst)
         return false;
-    if (!inst->Symbolic() && GetInstanceByAppObjID(inst->AppObjectID())) {
+    // A scan, not the lookup by object: the lookup's index is built afresh
+    // after every change of the instance list, so checking each instance a
+    // clone or a loaded chart adds through it would build it once per
+    // instance.
+    if (!inst->Symbolic() && hasConcreteInstance(inst->AppObjectID())) {
         Prompts::Warning(QStringLiteral("This object is already in the LSC !"), kIllegalOperation);
         return false;
     }

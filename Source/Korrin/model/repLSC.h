@@ -314,6 +314,8 @@ private:
         int nextAsked = 0;
     };
     const InstanceIndex& instanceIndex() const;
+    // Whether a concrete instance stands for the object.
+    bool hasConcreteInstance(const QString& appObjectID) const;
     bool placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error);
 
     QString m_ID;

@@ -81,9 +81,9 @@ void repMessage::SetForbiddenScope(int scope)
 
 bool repMessage::IsSelfMessage() const
 {
-    auto from = FromInst();
-    auto to = ToInst();
-    return from && to && from->IDText() == to->IDText();
+    const auto from = FromInst();
+    const auto to = ToInst();
+    return from && to && (from == to || from->SameIDText(*to));
 }
 
 bool repMessage::IsSynchronous() const

@@ -86,19 +86,20 @@ int repRepository::RevRepIndex(int type, const QString& id)
 
 int repRepository::ElemType(const QString& id)
 {
-    if (id.size() < 2)
+    // Read in place: a step asks this of every object it reflects, and a
+    // copy of the digits and their conversion cost more than the reading.
+    if (id.size() <= 2)
         return -1;
-    const QString rest = id.mid(2);
-    if (rest.isEmpty())
-        return -1;
-    for (const QChar c : rest) {
+    // type * 1000 + n is an int: anything larger names no type.
+    long long v = 0;
+    for (qsizetype i = 2; i < id.size(); ++i) {
+        const QChar c = id.at(i);
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return -1;
+        if (v <= std::numeric_limits<int>::max())
+            v = v * 10 + (c.unicode() - u'0');
     }
-    bool ok = false;
-    const long long v = rest.toLongLong(&ok, 10);
-    // type * 1000 + n is an int: anything larger names no type.
-    if (!ok || v > std::numeric_limits<int>::max())
+    if (v > std::numeric_limits<int>::max())
         return -1;
     return static_cast<int>(v / 1000);
 }

@@ -290,7 +290,7 @@ std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) 
     }
     if (!candidate)
         return nullptr;
-    if (candidate->IDText() != from->IDText())
+    if (!candidate->SameIDText(*from))
         return candidate;
     return areVariablesEnabled(msg, msg) ? candidate : nullptr;
 }

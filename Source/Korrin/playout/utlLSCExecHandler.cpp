@@ -829,10 +829,10 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
                 askedWho = copy->Cut()->IsMessageEnabled(*m);
             }
             const auto& who = askedWho;
-            if (!who || who->IDText() != inst->IDText())
+            if (!who || !who->SameIDText(*inst))
                 continue;
             const auto from = m->FromInst();
-            const int kind = from && from->IDText() == inst->IDText() ? kSend : kReceive;
+            const int kind = from && from->SameIDText(*inst) ? kSend : kReceive;
             if (kind == kSend && (copy->Mode() == clsLSCCopy::kInPreChart || inst->IsExternal()))
                 continue;
             enabled.push_back({std::move(m), kind});
