@@ -534,3 +534,37 @@ TEST_F(ObjectTest, ObjectListsBeyondTheCapacity)
 }
 
 } // namespace
+
+// A value is read at the position of the first property with the asked ID,
+// among the class's properties when the object has a class and its own
+// otherwise; a property the object does not hold reads empty.
+TEST_F(ObjectTest, PropertyValuesAreReadAtTheFirstPositionOfTheirID)
+{
+    auto cls = std::make_shared<repClass>();
+    for (int id : {4, 5, 4})
+        cls->AddProperty(property(id));
+    repInternalObject ofClass;
+    for (int id : {5, 6})
+        ofClass.AddProperty(property(id)); // its own list, hidden by the class
+    ofClass.SetClass(cls);
+    repGUIObject own;
+    for (int id : {5, 6, 5})
+        own.AddProperty(property(id));
+    for (repAppObjectBase* o : std::initializer_list<repAppObjectBase*>{&ofClass, &own}) {
+        o->SetPropertyValue(1, QStringLiteral("first"));
+        o->SetPropertyValue(2, QStringLiteral("second"));
+        o->SetPropertyValue(3, QStringLiteral("third"));
+    }
+    const struct {
+        const repAppObjectBase* object;
+        int property;
+        QString value;
+    } cases[] = {
+        {&ofClass, 4, QStringLiteral("first")}, {&ofClass, 5, QStringLiteral("second")},
+        {&ofClass, 6, QString()},               {&own, 5, QStringLiteral("first")},
+        {&own, 6, QStringLiteral("second")},    {&own, 4, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.object->GetPropertyValue(*property(c.property)), c.value)
+            << (c.object == &own ? "own " : "class ") << c.property;
+}

@@ -139,12 +139,12 @@ void repAppObjectBase::SetPropertyValue(int index, const QString& value)
 
 QString repAppObjectBase::GetPropertyValue(const repProperty& property) const
 {
-    for (int i = 1; i <= Properties(); ++i) {
-        const auto p = AppProperty(i);
-        if (p && p->ID() == property.ID())
-            return PropertyValue(i);
-    }
-    return QString();
+    // Every condition of a play-out step reads its value here: the list is
+    // searched in place, without taking a share of each property passed.
+    const AppItemList<repProperty>& list = m_class ? m_class->PropertyList() : m_properties;
+    const int number = property.ID();
+    const int index = list.FirstIndex([number](const repProperty& p) { return p.ID() == number; });
+    return index == 0 ? QString() : PropertyValue(index);
 }
 
 void repAppObjectBase::SetPropertyValue(const repProperty& property, const QString& value)

@@ -54,6 +54,8 @@ public:
 
     // Own members
     int Properties() const { return m_properties.Count(); }
+    // The properties themselves, for reading them without taking shares.
+    const AppItemList<repProperty>& PropertyList() const { return m_properties; }
     int Methods() const { return m_methods.Count(); }
     QString Name() const { return m_name; }
     void SetName(const QString& name) { m_name = name; }
