@@ -2,6 +2,7 @@
 
 #include "application/clsLayout.h"
 #include "application/clsTree.h"
+#include "application/repClock.h"
 #include "application/repApplication.h"
 #include "application/repClass.h"
 #include "application/repGUIObject.h"
@@ -567,4 +568,18 @@ TEST_F(ObjectTest, PropertyValuesAreReadAtTheFirstPositionOfTheirID)
     for (const auto& c : cases)
         EXPECT_EQ(c.object->GetPropertyValue(*property(c.property)), c.value)
             << (c.object == &own ? "own " : "class ") << c.property;
+}
+
+// The model's objects answer as themselves; a class, the clock and the
+// fixed objects keep no values and answer null, as a cast would.
+TEST_F(ObjectTest, OnlyTheModelsObjectsKeepValues)
+{
+    repGUIObject gui;
+    repInternalObject internal;
+    repClass cls;
+    repClock clock;
+    EXPECT_EQ(static_cast<IAppObject&>(gui).ModelObject(), &gui);
+    EXPECT_EQ(static_cast<const IAppObject&>(internal).ModelObject(), &internal);
+    EXPECT_EQ(static_cast<IAppObject&>(cls).ModelObject(), nullptr);
+    EXPECT_EQ(static_cast<const IAppObject&>(clock).ModelObject(), nullptr);
 }

@@ -11,6 +11,7 @@
 namespace korrin {
 
 class clsLayout;
+class repAppObjectBase;
 class repClass;
 class repMethod;
 class repProperty;
@@ -59,6 +60,12 @@ public:
     virtual void SetClass(const std::shared_ptr<repClass>& cls) = 0;
     virtual bool IsExternal() const = 0;
     virtual void SetIsExternal(bool external) = 0;
+
+    // The object as one of the model's objects, which keep property values
+    // themselves; null for any other. It answers what a cast would, without
+    // the cast's cost on every property read of a play-out step.
+    virtual const repAppObjectBase* ModelObject() const { return nullptr; }
+    virtual repAppObjectBase* ModelObject() { return nullptr; }
 };
 
 } // namespace korrin

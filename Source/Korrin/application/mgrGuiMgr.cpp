@@ -164,7 +164,7 @@ int mgrGuiMgr::objectNumber(const IAppObject& obj)
 bool mgrGuiMgr::SetGUIObject(IAppObject& obj, const repProperty& prop, const QString& value)
 {
     if (!prop.IsOriginal() || m_override) {
-        auto* kept = dynamic_cast<repAppObjectBase*>(&obj);
+        auto* kept = obj.ModelObject();
         if (!kept)
             return false;
         kept->SetPropertyValue(prop, value);
@@ -183,7 +183,7 @@ bool mgrGuiMgr::SetGUIObject(IAppObject& obj, const repProperty& prop, const QSt
 QString mgrGuiMgr::GetGUIValue(const IAppObject& obj, const repProperty& prop)
 {
     if (!prop.IsOriginal() || m_override) {
-        const auto* kept = dynamic_cast<const repAppObjectBase*>(&obj);
+        const auto* kept = obj.ModelObject();
         return kept ? kept->GetPropertyValue(prop) : QString();
     }
     const std::shared_ptr<IUserApp> app = m_app;

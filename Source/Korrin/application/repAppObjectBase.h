@@ -38,6 +38,8 @@ public:
     QString strName() const override { return m_name; }
     int AppProperties() const override { return Properties(); }
     std::shared_ptr<repProperty> AppProperty(int index) const override;
+    const repAppObjectBase* ModelObject() const override { return this; }
+    repAppObjectBase* ModelObject() override { return this; }
     std::shared_ptr<repProperty> GetPropertyByID(int number) const override;
     int AppMethods() const override { return Methods(); }
     std::shared_ptr<repMethod> AppMethod(int index) const override;
