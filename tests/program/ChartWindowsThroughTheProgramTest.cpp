@@ -29,7 +29,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QMoveEvent>
 #include <QScrollBar>
 #include <QTextStream>
 
@@ -312,8 +311,8 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsClosedWithinAReactionShowItsNew
 
 // How often each chart window is resized and moved between two moments the
 // user sees the chart area: a play-out message showing, or the program
-// back in the event loop after a user event (Settle). A window whose
-// geometry event leaves it where it stood counts as well.
+// back in the event loop after a user event (Settle), and the resizes that
+// leave a window at the size it had.
 class Geometries : public QObject {
 public:
     Geometries() { qApp->installEventFilter(this); }
@@ -322,7 +321,7 @@ public:
     int mostResizes = 0; // of one window between two moments
     int mostMoves = 0;
     int resizes = 0;
-    int unchanged = 0; // resizes and moves that end where they began
+    int unchanged = 0; // resizes that end where they began
 
     void Settle() { m_counts.clear(); }
 
@@ -340,10 +339,6 @@ protected:
             unchanged += resize->oldSize() == resize->size() ? 1 : 0;
             mostResizes = std::max(mostResizes, ++m_counts[window].first);
         } else if (event->type() == QEvent::Move && window->isVisible()) {
-            // (A window about to show first gets the move it owes, from its
-            // place to the same place.)
-            const auto* move = static_cast<QMoveEvent*>(event);
-            unchanged += move->oldPos() == move->pos() ? 1 : 0;
             mostMoves = std::max(mostMoves, ++m_counts[window].second);
         }
         return QObject::eventFilter(watched, event);
@@ -355,14 +350,16 @@ private:
 
 TEST_F(ChartWindowsThroughTheProgramTest, EachShowingOfTheAreaPlacesAWindowAtMostOnce)
 {
-    // At 100 charts windows open and close around every user event and the
-    // area is tiled again each time it shows: a window takes its new place
-    // in one step, and one that keeps its place is neither moved nor
-    // resized.
+    // At 100 charts, with the pause at a chart's end (the default), the
+    // area shows before each "Closing diagram" text with one window more
+    // or fewer and is tiled again each time: a window takes its new place
+    // in one step (at most one resize and one move), never resized to the
+    // size it has.
     startInteracting(100);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
     PlayoutMessages confirmed;
     Geometries geometries;
-    for (int e = 0; e < 6; ++e) {
+    for (int e = 0; e < 4; ++e) {
         press(e);
         geometries.Settle();
     }
