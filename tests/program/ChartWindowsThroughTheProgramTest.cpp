@@ -28,10 +28,12 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextStream>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace korrin::test {
@@ -305,6 +307,66 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsClosedWithinAReactionShowItsNew
     // every later one.
     EXPECT_EQ(made.size(), 4u);
     EXPECT_TRUE(std::all_of(made.cbegin(), made.cend(), [](const QPointer<frmDiagram>& w) { return !w.isNull(); }));
+}
+
+// How often each chart window is resized and moved between two moments the
+// user sees the chart area: a play-out message showing, or the program
+// back in the event loop after a user event (Settle), and the resizes that
+// leave a window at the size it had.
+class Geometries : public QObject {
+public:
+    Geometries() { qApp->installEventFilter(this); }
+    ~Geometries() override { qApp->removeEventFilter(this); }
+
+    int mostResizes = 0; // of one window between two moments
+    int mostMoves = 0;
+    int resizes = 0;
+    int unchanged = 0; // resizes that end where they began
+
+    void Settle() { m_counts.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<frmMsgBox*>(watched))
+            Settle();
+        auto* window = qobject_cast<frmDiagram*>(watched);
+        if (!window)
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Resize) {
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            ++resizes;
+            unchanged += resize->oldSize() == resize->size() ? 1 : 0;
+            mostResizes = std::max(mostResizes, ++m_counts[window].first);
+        } else if (event->type() == QEvent::Move && window->isVisible()) {
+            mostMoves = std::max(mostMoves, ++m_counts[window].second);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::map<QObject*, std::pair<int, int>> m_counts;
+};
+
+TEST_F(ChartWindowsThroughTheProgramTest, EachShowingOfTheAreaPlacesAWindowAtMostOnce)
+{
+    // At 100 charts, with the pause at a chart's end (the default), the
+    // area shows before each "Closing diagram" text with one window more
+    // or fewer and is tiled again each time: a window takes its new place
+    // in one step (at most one resize and one move), never resized to the
+    // size it has.
+    startInteracting(100);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    PlayoutMessages confirmed;
+    Geometries geometries;
+    for (int e = 0; e < 4; ++e) {
+        press(e);
+        geometries.Settle();
+    }
+    EXPECT_GT(geometries.resizes, 0);
+    EXPECT_EQ(geometries.mostResizes, 1);
+    EXPECT_LE(geometries.mostMoves, 1);
+    EXPECT_EQ(geometries.unchanged, 0);
 }
 
 // Each chart window's shows and closes, in order, with its title then and

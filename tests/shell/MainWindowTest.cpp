@@ -266,6 +266,26 @@ TEST_F(MainWindowTest, TilingHorizontallyStacksTheWindows)
         y += sub->geometry().height();
     }
     EXPECT_EQ(y, area.height());
+    // Tiled again the same way, each window keeps its place untouched.
+    {
+        int geometryEvents = 0;
+        struct Counter : QObject {
+            int* count;
+            explicit Counter(int* c) : count(c) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Resize || e->type() == QEvent::Move)
+                    ++*count;
+                return false;
+            }
+        } filter(&geometryEvents);
+        for (IChartWindow* w : f.OpenDiagrams().Windows())
+            dynamic_cast<QObject*>(w)->installEventFilter(&filter);
+        f.Arrange(1);
+        for (IChartWindow* w : f.OpenDiagrams().Windows())
+            dynamic_cast<QObject*>(w)->removeEventFilter(&filter);
+        EXPECT_EQ(geometryEvents, 0);
+    }
     f.Arrange(2);
     int x = 0;
     for (IChartWindow* w : f.OpenDiagrams().Windows()) {

@@ -435,7 +435,10 @@ void frmDiagram::ApplyPlan(const ChartWindowPlan& plan)
     if (plan.placed) {
         if (isMaximized() || isMinimized())
             showNormal();
-        setGeometry(plan.rect);
+        // Only a window whose place changes is moved or resized: each resize
+        // lays out the sub-window's title bar and the board again.
+        if (geometry() != plan.rect)
+            setGeometry(plan.rect);
     }
     // A window that keeps its place is not drawn again for it.
     if (m_hScroll->value() == plan.hScroll && m_vScroll->value() == plan.vScroll)

@@ -819,8 +819,11 @@ void frmMain::Arrange(int kind)
     const std::vector<QRect> rects =
         TileRects(static_cast<int>(windows.size()), m_area->viewport()->size(), static_cast<ArrangeKind>(kind));
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        windows[i]->showNormal();
-        windows[i]->setGeometry(rects[i]);
+        if (windows[i]->isMaximized())
+            windows[i]->showNormal();
+        // A window already in its place keeps it untouched.
+        if (windows[i]->geometry() != rects[i])
+            windows[i]->setGeometry(rects[i]);
     }
 }
 
