@@ -107,16 +107,7 @@ bool clsLSCCopy::InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCC
     auto clone = lsc.Clone(lscID);
     if (!clone)
         return false;
-    m_lsc = clone;
-    m_keysMemo = ChartKeysMemo{};
-    if (m_listed.listed)
-        ++listedChartChanges();
-    auto cut = std::make_shared<clsLSCCut>();
-    cut->SetInitialCut(*clone);
-    if (newCut)
-        carryOver(*cut, *newCut, *clone);
-    SetCut(cut);
-    appendCopyID(*clone);
+    startOn(clone, newCut);
     return true;
 }
 
@@ -125,6 +116,12 @@ bool clsLSCCopy::TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lsc
     if (!lsc)
         return false;
     lsc->SetID(lscID);
+    startOn(lsc, newCut);
+    return true;
+}
+
+void clsLSCCopy::startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* newCut)
+{
     m_lsc = lsc;
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)
@@ -135,7 +132,6 @@ bool clsLSCCopy::TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lsc
         carryOver(*cut, *newCut, *lsc);
     SetCut(cut);
     appendCopyID(*lsc);
-    return true;
 }
 
 std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const

@@ -98,6 +98,11 @@ public:
     static unsigned long long ListedChartChanges();
 
 private:
+    // Makes `lsc` the copy's chart and starts the copy on its initial cut,
+    // carrying over the locations of `newCut` when given; with the option
+    // ShowLSCCopyID the chart's name gets its ID.
+    void startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* newCut);
+
     struct NextElementsMemo {
         const clsLSCCut* cut = nullptr;
         unsigned long long cutVersion = 0;
