@@ -14,6 +14,7 @@
 #include "playout/clsRunningCopies.h"
 #include "playout/clsVarBindings.h"
 #include "playout/ui/QtPlayoutQuestions.h"
+#include "playout/utlCutHandler.h"
 #include "playout/utlExecUtils.h"
 #include "playout/utlForbiddenHandler.h"
 #include "playout/utlLocalStepHandler.h"
@@ -582,6 +583,182 @@ TEST_F(ExecSearchTest, TheIndexNamesAChartOnlyForMessagesItsStartMayReach)
         const auto records = m_utils.MinimalMsgInChart(*chart, *event, 1, nullptr);
         EXPECT_EQ(records.size(), row.records);
         EXPECT_TRUE(named || records.empty());
+    }
+}
+
+// The compiled keys also tell messages apart by shape, label, property or
+// method and, where the chart fixes it, by value; the index of charts an
+// event may start does the same. A chart may be left out only where the
+// unifier would reject the event with every policy of the searches the
+// keys stand for: binding and comparing (the step, the violation test, the
+// strict test, the minimal messages) and, without values, matching by
+// structure (the traced charts' search).
+TEST_F(ExecSearchTest, ValueKeysLeaveOutOnlyChartsTheUnifierRejects)
+{
+    auto known = [this](const QString& value) {
+        auto variable = Var(value, QString(), m_events.get());
+        variable->SetIsBound(true);
+        return variable;
+    };
+    auto eventState = [&](const std::shared_ptr<repVariable>& value) {
+        return PropMsg(*m_events, m_evOven, m_evLamp, 1, value);
+    };
+    auto chartState = [&](const std::shared_ptr<repVariable>& value) {
+        return PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, value);
+    };
+    struct Row {
+        const char* name;
+        std::function<std::shared_ptr<repMessage>()> message; // in the chart
+        std::function<std::shared_ptr<repMessage>()> event;
+        bool leftOut;            // by the searches that bind or compare
+        bool leftOutByStructure; // by the search by structure alone
+        bool notStarted;         // by the index of charts an event may start
+        // What play-out does to the copy's message after the copy started.
+        std::function<void(repMessage&)> afterStart = nullptr;
+    };
+    const Row rows[] = {
+        {"equal constants", [&] { return chartState(Const("1")); }, [&] { return eventState(known("1")); }, false,
+         false, false},
+        {"different constants", [&] { return chartState(Const("1")); }, [&] { return eventState(known("2")); }, true,
+         false, true},
+        {"a bound value not marked constant", [&] { return chartState(Var("1")); },
+         [&] { return eventState(known("2")); }, true, false, true},
+        {"the event's value not bound yet", [&] { return chartState(Const("1")); },
+         [&] { return eventState(Var("2", QString(), m_events.get())); }, false, false, false},
+        {"a symbolic message's free value",
+         [&] { return PropMsg(*m_chart, m_lampInst, m_ovenInst, 1, Var("1"), true); },
+         [&] { return PropMsg(*m_events, m_evLamp, m_evOven, 1, known("2")); }, false, false, false},
+        {"a symbolic message of an exact type",
+         [&] { return PropMsg(*m_chart, m_lampInst, m_ovenInst, 2, Const("1"), true); },
+         [&] { return PropMsg(*m_events, m_evLamp, m_evOven, 2, known("2")); }, false, false, false},
+        {"a value an assignment sets",
+         [&] {
+             auto value = Var("1");
+             auto msg = chartState(value);
+             AssignAt(*m_chart, value, nullptr, {m_ovenInst});
+             return msg;
+         },
+         [&] { return eventState(known("2")); }, false, false, false},
+        {"a function term in the chart",
+         [&] {
+             auto msg = chartState(nullptr);
+             msg->SetFuncInfo(Term("f", Const("1")));
+             return msg;
+         },
+         [&] { return eventState(known("2")); }, false, false, false},
+        {"a function term in the event", [&] { return chartState(Const("1")); },
+         [&] {
+             auto msg = eventState(nullptr);
+             msg->SetFuncInfo(Term("f", known("2")));
+             return msg;
+         },
+         false, false, false},
+        {"a symbolic sender",
+         [&] {
+             auto heaters = Inst(*m_chart, "ID3001");
+             heaters->SetSymbolic(true);
+             m_chart->InstancesChanged();
+             return PropMsg(*m_chart, heaters, m_lampInst, 1, Const("1"));
+         },
+         [&] { return PropMsg(*m_events, m_evH1, m_evLamp, 1, known("2")); }, false, false, true},
+        {"a method call with other parameters",
+         [&] { return CallMsg(*m_chart, m_ovenInst, m_lampInst, 1, {Const("a"), Const("b")}); },
+         [&] { return CallMsg(*m_events, m_evOven, m_evLamp, 1, {known("x"), known("y")}); }, false, false, false},
+        {"a method call against a property message",
+         [&] { return CallMsg(*m_chart, m_ovenInst, m_lampInst, 1, {Const("a"), Const("b")}); },
+         [&] { return eventState(known("a")); }, true, true, true},
+        {"the clock's tick with another value",
+         [&] {
+             auto clock = Inst(*m_chart, "ID0003");
+             return PropMsg(*m_chart, clock, clock, 1, Const("99"));
+         },
+         [&] {
+             auto clock = Inst(*m_events, "ID0003");
+             return PropMsg(*m_events, clock, clock, 1, known("7"));
+         },
+         false, false, false},
+        {"another property, equal values",
+         [&] { return PropMsg(*m_chart, m_lampInst, m_ovenInst, 2, Const("1")); },
+         [&] { return PropMsg(*m_events, m_evLamp, m_evOven, 1, known("1")); }, true, true, true},
+        {"equal labels", [&] { return Msg(*m_chart, m_ovenInst, m_lampInst, "a"); },
+         [&] { return Msg(*m_events, m_evOven, m_evLamp, "a"); }, false, false, false},
+        {"different labels", [&] { return Msg(*m_chart, m_ovenInst, m_lampInst, "a"); },
+         [&] { return Msg(*m_events, m_evOven, m_evLamp, "b"); }, true, true, true},
+        {"a label against a property message", [&] { return Msg(*m_chart, m_ovenInst, m_lampInst, "1"); },
+         [&] { return eventState(known("1")); }, true, true, true},
+        {"a copy whose value changed after it started", [&] { return chartState(Const("1")); },
+         [&] { return eventState(known("2")); }, false, false, true,
+         [](repMessage& msg) { msg.Variable()->SetValue("2"); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        m_chart->SetOrigID(QStringLiteral("ID701"));
+        const auto message = row.message();
+        ASSERT_TRUE(message);
+        clsRunningCopies registry;
+        ASSERT_TRUE(registry.AddUnivLSC(*m_chart));
+        const auto univ = registry.UnivLSC(1);
+        auto copy = std::make_shared<clsLSCCopy>();
+        ASSERT_TRUE(copy->InitSelf(*univ, registry.NewCopyLSCID(), nullptr));
+        registry.AddCopy(copy);
+        const auto copyMessage = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(message->ID()));
+        ASSERT_TRUE(copyMessage);
+        if (row.afterStart)
+            row.afterStart(*copyMessage);
+        const auto event = row.event();
+
+        const clsChartKeys& keys = registry.ChartKeys();
+        const int index = registry.ChartKeysIndex(*copy);
+        const clsChartKeys::Event keyed = keys.EventOf(*event);
+        clsChartKeys::Event structural = keyed;
+        structural.value = clsChartKeys::kAny;
+        bool unifies = false;
+        for (const int policy : {clsVarBindings::kBind, clsVarBindings::kCompareOnly}) {
+            clsVarBindings unifier;
+            unifies = unifier.UnifyMessages(event.get(), copyMessage.get(), policy) || unifies;
+        }
+        clsVarBindings byStructure;
+        const bool unifiesByStructure =
+            byStructure.UnifyMessages(event.get(), copyMessage.get(), clsVarBindings::kStructureOnly);
+        for (const int evnt : {1, 2}) {
+            SCOPED_TRACE(evnt == 1 ? "sent" : "received");
+            const bool concerned = index < 0 || (keys.MayUnify(index, keyed) && keys.MayHaveMessage(index, keyed, evnt));
+            const bool concernedByStructure =
+                index < 0 || (keys.MayUnify(index, structural) && keys.MayHaveMessage(index, structural, evnt));
+            bool found = false;
+            for (const int policy : {clsVarBindings::kBind, clsVarBindings::kCompareOnly}) {
+                found = found
+                    || !m_utils.FindUnifiableMsg(*copy->LSC(), *event, evnt, nullptr, copy->InitialCut(), false, policy)
+                            .empty();
+            }
+            const bool foundByStructure = !m_utils.FindUnifiableMsg(*copy->LSC(), *event, evnt, nullptr,
+                                                                    copy->InitialCut(), false,
+                                                                    clsVarBindings::kStructureOnly)
+                                               .empty();
+            if (unifies || found) {
+                EXPECT_TRUE(concerned);
+            }
+            if (unifiesByStructure || foundByStructure) {
+                EXPECT_TRUE(concernedByStructure);
+            }
+            EXPECT_EQ(!concerned, row.leftOut);
+            EXPECT_EQ(!concernedByStructure, row.leftOutByStructure);
+            if (index >= 0) {
+                EXPECT_EQ(keys.ConcernsOf(keyed, evnt, false).byChart[static_cast<std::size_t>(index)].match,
+                          concerned);
+            }
+        }
+
+        const auto starts =
+            m_utils.FindUnifiableMsg(*univ, *event, 1, nullptr, *utlCutHandler::StartCut(*univ), false, 1);
+        const auto candidates = registry.UnivIndex().Candidates(*event);
+        const bool named = std::find(candidates.begin(), candidates.end(), 1) != candidates.end();
+        if (!starts.empty()) {
+            EXPECT_TRUE(named);
+        }
+        EXPECT_EQ(!named, row.notStarted);
+        Table().DeleteLSCVariables(*copy->LSC());
     }
 }
 

@@ -1,15 +1,134 @@
 #include "clsChartKeys.h"
 
+#include "application/repFunctionInfo.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
 #include "model/ElementKinds.h"
+#include "model/IContentOwner.h"
 #include "model/ILSCElement.h"
+#include "model/repAssignment.h"
+#include "model/repCondition.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
+#include "model/repMethodInfo.h"
+#include "model/repRepository.h"
+#include "model/repVariable.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace korrin {
+
+namespace {
+
+// Every variable a message uses: its own, its function term's parameters
+// and its method call's parameters.
+template <typename Visit>
+void messageVariables(const repMessage& msg, const Visit& visit)
+{
+    if (const auto variable = msg.Variable())
+        visit(*variable);
+    if (const auto term = msg.FuncInfo()) {
+        for (int i = 1; i <= term->Params(); ++i) {
+            if (const auto param = term->Param(i))
+                visit(*param);
+        }
+    }
+    if (const auto call = msg.MethodInfo()) {
+        for (int i = 1; i <= call->Params(); ++i) {
+            if (const auto param = call->Param(i))
+                visit(*param);
+        }
+    }
+}
+
+} // namespace
+
+int clsChartKeys::ShapeOf(const repMessage& msg)
+{
+    return (msg.ToProperty() ? kPropertyShape : 0) | (msg.MethodInfo() ? kMethodShape : 0);
+}
+
+std::vector<int> clsChartKeys::UnfixedVariables(const repLSC& chart)
+{
+    std::vector<int> unfixed;
+    auto scan = [&unfixed](const std::shared_ptr<ILSCElement>& elem) {
+        if (!elem || !elem->IsVariableOwner())
+            return;
+        if (const auto* msg = dynamic_cast<const repMessage*>(elem.get())) {
+            // A symbolic message may leave its values free (to be bound by
+            // the event it meets) and frees them again in a loop.
+            if (msg->Symbolic())
+                messageVariables(*msg, [&unfixed](const repVariable& v) { unfixed.push_back(v.ID()); });
+            return;
+        }
+        // Conditions only read their variables.
+        if (dynamic_cast<const repCondition*>(elem.get()))
+            return;
+        // An assignment sets its target; any other user of a variable is
+        // taken to set it too.
+        if (const auto* owner = dynamic_cast<const IContentOwner*>(elem.get())) {
+            for (int i = 1; i <= owner->Variables(); ++i) {
+                if (const auto variable = owner->Variable(i))
+                    unfixed.push_back(variable->ID());
+            }
+        }
+    };
+    for (int d = 1; d <= chart.Elements(); ++d)
+        scan(chart.Element(d));
+    for (int d = 1; d <= chart.Forbiddens(); ++d)
+        scan(chart.Forbidden(d));
+    std::sort(unfixed.begin(), unfixed.end());
+    unfixed.erase(std::unique(unfixed.begin(), unfixed.end()), unfixed.end());
+    return unfixed;
+}
+
+bool clsChartKeys::FixedValue(const repMessage& msg, const std::vector<int>& unfixed, QString& value)
+{
+    if (ShapeOf(msg) != kPropertyShape || msg.Symbolic() || msg.FuncInfo())
+        return false;
+    const auto variable = msg.Variable();
+    // Bound when the chart was made ready for play-out (its constants
+    // bound): a copy made from it starts with the same value bound.
+    if (!variable || !variable->IsBound() || std::binary_search(unfixed.begin(), unfixed.end(), variable->ID()))
+        return false;
+    value = variable->Value();
+    return true;
+}
+
+bool clsChartKeys::KnownEventValue(const repMessage& event, QString& value)
+{
+    if (ShapeOf(event) != kPropertyShape)
+        return false;
+    const auto from = event.FromInst();
+    const auto variable = event.Variable();
+    // The unifier reads a bound variable's value whatever it holds besides;
+    // it does not compare a clock tick's value.
+    if (!from || !variable || !variable->IsBound() || repRepository::IsClock(from->AppObjectID()))
+        return false;
+    value = variable->Value();
+    return true;
+}
+
+bool clsChartKeys::MayMatch(const Message& message, const Event& event)
+{
+    if (event.shape != kAny && message.shape != event.shape)
+        return false;
+    if (event.member != kAny && message.member != kAny && message.member != event.member)
+        return false;
+    return event.value == kAny || message.value == kAny || message.value == event.value;
+}
+
+std::size_t clsChartKeys::ConcernHash::operator()(const ConcernKey& key) const
+{
+    std::size_t h = static_cast<std::size_t>(key.event.sender) * 0x9E3779B97F4A7C15ull;
+    for (const int part : {key.event.receiver, key.event.shape, key.event.member, key.event.value, key.evnt,
+                           (key.setsProperty ? 1 : 0) | (key.event.symbolic ? 2 : 0)})
+        h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(part))) * 0x100000001B3ull + (h >> 29);
+    return h;
+}
 
 void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
                          const std::vector<std::shared_ptr<repLSC>>& regist)
@@ -17,9 +136,19 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_charts.clear();
     m_chartIndex.clear();
     m_objectKeys.clear();
+    m_labelKeys.clear();
+    m_valueKeys.clear();
     m_asked.fill(Asked{});
+    m_askedLabels.fill(Asked{});
+    m_askedValues.fill(Asked{});
     m_concerns.clear();
-    auto compile = [this](const repLSC& lsc) {
+    auto intern = [](QHash<QString, int>& keys, const QString& text) {
+        auto key = keys.constFind(text);
+        if (key == keys.constEnd())
+            key = keys.insert(text, static_cast<int>(keys.size()) + 1);
+        return key.value();
+    };
+    auto compile = [this, &intern](const repLSC& lsc) {
         Chart compiled;
         compiled.instances = lsc.Instances();
         compiled.strict = lsc.IsStrict();
@@ -41,7 +170,8 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         compiled.objects.erase(std::unique(compiled.objects.begin(), compiled.objects.end()), compiled.objects.end());
         // The messages the search for a unifiable message can meet: those at
         // the locations of each lifeline, with the receiver it compares by
-        // instance number.
+        // instance number, and what the unifier compares next.
+        const std::vector<int> unfixed = UnfixedVariables(lsc);
         for (int i = 1; i <= lsc.Instances(); ++i) {
             const auto inst = lsc.Instance(i);
             if (!inst)
@@ -61,15 +191,36 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
                 const auto to = message->ToInst();
                 if (!to)
                     continue;
+                Message keyedMessage;
+                keyedMessage.lifeline = lifeline;
+                keyedMessage.shape = ShapeOf(*message);
+                if (const auto property = message->ToProperty()) {
+                    keyedMessage.member = property->ID();
+                } else if (const auto call = message->MethodInfo()) {
+                    if (const auto method = call->Method())
+                        keyedMessage.member = method->ID();
+                } else if (message->MessageKind() == repMessage::kLabel && !message->Forbidden()
+                           && !message->Variable() && !message->FuncInfo()) {
+                    // A plain label that nothing recomputes: the unifier
+                    // compares the label text.
+                    keyedMessage.member = intern(m_labelKeys, message->Label());
+                }
+                QString value;
+                if (FixedValue(*message, unfixed, value)) {
+                    keyedMessage.value = intern(m_valueKeys, value);
+                    compiled.valued.push_back({i, l, value});
+                }
                 bool keyed = false;
                 for (int r = 1; r <= lsc.Instances(); ++r) {
                     const auto receiver = lsc.Instance(r);
                     if (!receiver || receiver->ID() != to->ID())
                         continue;
-                    if (receiver->Symbolic())
+                    if (receiver->Symbolic()) {
                         compiled.anyMessage = true;
-                    else
-                        compiled.messages.emplace_back(lifeline, m_objectKeys.value(receiver->AppObjectID(), 0));
+                    } else {
+                        keyedMessage.receiver = m_objectKeys.value(receiver->AppObjectID(), 0);
+                        compiled.messages.push_back(keyedMessage);
+                    }
                     keyed = true;
                 }
                 if (!keyed)
@@ -121,7 +272,8 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         // what either has, the compiled chart has.
         Chart& merged = m_charts[static_cast<std::size_t>(known.value())];
         if (merged.instances != compiled.instances || merged.objects != compiled.objects
-            || merged.messages != compiled.messages || merged.locations != compiled.locations
+            || merged.messages != compiled.messages || merged.valued != compiled.valued
+            || merged.locations != compiled.locations
             || merged.forbidden != compiled.forbidden || merged.anyForbidden != compiled.anyForbidden)
             merged.instances = -1;
         merged.anyMessage = merged.anyMessage || compiled.anyMessage;
@@ -170,19 +322,36 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
         if (objects != compiled.objects)
             return -1;
     }
+    // Each fixed value as compiled, bound: a copy's chart holds its
+    // constants from its start, but a clone that took over variables left
+    // under its chart ID might not.
+    for (const Valued& valued : compiled.valued) {
+        const auto inst = chart.Instance(valued.instance);
+        const auto loc = inst ? inst->Location(valued.location) : nullptr;
+        const auto elem = loc ? loc->LSCElem() : nullptr;
+        const auto* message = dynamic_cast<const repMessage*>(elem.get());
+        const auto variable = message ? message->Variable() : nullptr;
+        if (!variable || !variable->IsBound() || variable->Value() != valued.value)
+            return -1;
+    }
     return found.value();
 }
 
 int clsChartKeys::objectKey(const QString& id) const
 {
-    if (id.isEmpty())
-        return m_objectKeys.value(id, 0);
-    const auto address = reinterpret_cast<std::uintptr_t>(id.constData());
-    Asked& asked = m_asked[(address >> 4) % m_asked.size()];
-    if (asked.id.constData() == id.constData() && asked.id.size() == id.size())
+    return textKey(id, m_objectKeys, m_asked);
+}
+
+int clsChartKeys::textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& cache)
+{
+    if (text.isEmpty())
+        return keys.value(text, 0);
+    const auto address = reinterpret_cast<std::uintptr_t>(text.constData());
+    Asked& asked = cache[(address >> 4) % cache.size()];
+    if (asked.id.constData() == text.constData() && asked.id.size() == text.size())
         return asked.key;
-    asked.id = id;
-    asked.key = m_objectKeys.value(id, 0);
+    asked.id = text;
+    asked.key = keys.value(text, 0);
     return asked.key;
 }
 
@@ -197,6 +366,18 @@ clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
         event.receiver = objectKey(to->AppObjectID());
         event.symbolic = event.symbolic || to->Symbolic();
     }
+    event.shape = ShapeOf(msg);
+    if (const auto property = msg.ToProperty()) {
+        event.member = property->ID();
+    } else if (const auto call = msg.MethodInfo()) {
+        const auto method = call->Method();
+        event.member = method ? method->ID() : kAny;
+    } else {
+        event.member = textKey(msg.Label(), m_labelKeys, m_askedLabels);
+    }
+    QString value;
+    if (KnownEventValue(msg, value))
+        event.value = textKey(value, m_valueKeys, m_askedValues);
     return event;
 }
 
@@ -234,7 +415,16 @@ bool clsChartKeys::MayHaveMessage(int index, const Event& event, int evnt) const
     const int lifeline = evnt == Code(MessageEvent::Send) ? event.sender : event.receiver;
     if (lifeline <= 0 || event.receiver <= 0)
         return false;
-    return std::binary_search(chart.messages.begin(), chart.messages.end(), std::make_pair(lifeline, event.receiver));
+    const auto first = std::lower_bound(chart.messages.begin(), chart.messages.end(), lifeline,
+                                        [&event](const Message& m, int key) {
+                                            return m.lifeline < key || (m.lifeline == key && m.receiver < event.receiver);
+                                        });
+    for (auto it = first; it != chart.messages.end() && it->lifeline == lifeline && it->receiver == event.receiver;
+         ++it) {
+        if (MayMatch(*it, event))
+            return true;
+    }
+    return false;
 }
 
 bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
@@ -258,16 +448,9 @@ bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
 
 const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int evnt, bool setsProperty) const
 {
-    // Keys are small: 20 bits each leave room for the kind and the flags.
-    const auto bits = [](int key) { return static_cast<std::uint64_t>(key + 1) & 0xFFFFFu; };
-    const std::uint64_t key = bits(event.sender) | (bits(event.receiver) << 20)
-        | (static_cast<std::uint64_t>(evnt & 0xFF) << 40) | (static_cast<std::uint64_t>(setsProperty) << 48)
-        | (static_cast<std::uint64_t>(event.symbolic) << 49);
-    const bool exact = event.sender < 0xFFFFF && event.receiver < 0xFFFFF;
-    if (exact) {
-        if (const auto found = m_concerns.find(key); found != m_concerns.end())
-            return found->second;
-    }
+    const ConcernKey key{event, evnt, setsProperty};
+    if (const auto found = m_concerns.find(key); found != m_concerns.end())
+        return found->second;
     Concerns concerns;
     concerns.byChart.resize(m_charts.size());
     for (int index = 0; index < Charts(); ++index) {
@@ -281,11 +464,6 @@ const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int e
         if (concern.match || concern.strictHit || concern.forbiddenHit || (setsProperty && concern.forbiddenHold)) {
             concerns.charts.push_back(index);
         }
-    }
-    if (!exact) {
-        static thread_local Concerns once;
-        once = std::move(concerns);
-        return once;
     }
     return m_concerns.emplace(key, std::move(concerns)).first->second;
 }

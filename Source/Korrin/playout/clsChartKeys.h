@@ -2,19 +2,22 @@
 // whether an event can concern the chart's live copies at all, compiled once
 // per specification chart (shared by all its copies) whenever the registry's
 // chart lists change: integer keys for the objects its concrete lifelines
-// stand for, whether it has symbolic lifelines, forbidden messages and
+// stand for, for each message the unifier may meet its shape and label key
+// (property, method or plain label) and, where the chart fixes it, its
+// value; whether it has symbolic lifelines, forbidden messages and
 // forbidden conditions, and whether it is strict.
 //
-// The step path reads only integers from it: an event's objects get their
-// keys from a small cache keyed by the address of their ID text (no string
-// hashing once seen), and a copy finds its chart through the index the
-// registry keeps with the copy.
+// The step path reads only integers from it: an event's objects, label and
+// value get their keys from small caches keyed by the address of their text
+// (no string hashing once seen), and a copy finds its chart through the
+// index the registry keeps with the copy.
 #pragma once
 
 #include <QHash>
 #include <QString>
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <utility>
 #include <memory>
@@ -28,14 +31,49 @@ class repMessage;
 
 class clsChartKeys {
 public:
+    // A label key, member or value that stands for any (a chart's message
+    // whose label or value play-out may change, or an event's that is not
+    // known when the step starts).
+    static constexpr int kAny = -1;
+    // Shapes as the unifier compares them: whether a message sets a
+    // property and whether it calls a method (two messages of different
+    // shapes never unify).
+    static constexpr int kLabelShape = 0;
+    static constexpr int kPropertyShape = 1;
+    static constexpr int kMethodShape = 2;
+
+    // A message at a location of a concrete lifeline, as the search for a
+    // unifiable message meets it: the lifeline's object, the receiver's
+    // object, its shape, its member (the property's ID, the method's ID or
+    // the key of its plain label; kAny when it cannot be told) and the key
+    // of the constant value every copy of the chart gives it (kAny unless
+    // the chart fixes it).
+    struct Message {
+        int lifeline = 0;
+        int receiver = 0;
+        int shape = kLabelShape;
+        int member = kAny;
+        int value = kAny;
+        auto operator<=>(const Message&) const = default;
+    };
+    // Where a message with a fixed value is (instance and location, from 1)
+    // and the value: a copy's chart must hold the same value there to be
+    // read through the compiled chart.
+    struct Valued {
+        int instance = 0;
+        int location = 0;
+        QString value;
+        bool operator==(const Valued&) const = default;
+    };
+
     struct Chart {
         // Keys of the objects of its concrete lifelines, sorted.
         std::vector<int> objects;
-        // Its messages by lifeline: (key of the lifeline's object, key of the
-        // object of the message's receiver) for every message at a location
-        // of a concrete lifeline, sorted; `anyMessage` when a receiver could
-        // not be keyed (the chart may then match any event).
-        std::vector<std::pair<int, int>> messages;
+        // Its messages by lifeline, sorted; `anyMessage` when a receiver
+        // could not be keyed (the chart may then match any event).
+        std::vector<Message> messages;
+        // The messages whose value the chart fixes.
+        std::vector<Valued> valued;
         bool anyMessage = false;
         // Its forbidden messages by their ends: (key of the sender's object,
         // key of the receiver's object), sorted; `anyForbidden` when one
@@ -64,6 +102,14 @@ public:
         // Whether either end of the event is a symbolic instance (it then
         // unifies with a lifeline of its class, not only of its object).
         bool symbolic = false;
+        // Its shape (kAny: any), its member as a chart message's (0 for a
+        // label no compiled chart has), and the key of the value the
+        // unifier compares with a chart's fixed value (0 for a text no
+        // compiled chart fixes; kAny when the unifier would not compare it,
+        // or the value is not known yet).
+        int shape = kAny;
+        int member = kAny;
+        int value = kAny;
     };
 
     // What a candidate event may do to the live copies of one compiled
@@ -108,9 +154,15 @@ public:
     bool MayUnify(int index, const Event& event) const;
     // Whether the chart has a message on the lifeline of the event's sender
     // (evnt 1) or receiver (otherwise) whose receiver is the event's
-    // receiver, or may have one: the search for a unifiable message with
-    // that kind of event can find nothing in a chart without one.
+    // receiver, of the event's shape and member and, where both are known,
+    // value, or may have one: the search for a unifiable message with that
+    // kind of event can find nothing in a chart without one. The values
+    // count only for searches that compare them (binding or comparing):
+    // a search by structure alone passes an event whose value is kAny.
     bool MayHaveMessage(int index, const Event& event, int evnt) const;
+    // Whether a compiled message and an event may unify by their shape,
+    // member and value.
+    static bool MayMatch(const Message& message, const Event& event);
     // Whether a forbidden message of the chart may meet the event: the
     // forbidden-message search finds nothing and records nothing in a
     // chart where it cannot.
@@ -128,21 +180,60 @@ public:
     // lifeline for it.
     int ObjectKey(const QString& id) const { return objectKey(id); }
 
+    // The IDs of the chart's variables (sorted) whose value play-out may
+    // set or free in a copy of the chart: those an assignment or a
+    // symbolic message uses, and those of any other element but a
+    // condition or a message.
+    static std::vector<int> UnfixedVariables(const repLSC& chart);
+    // The constant value of a chart message that every copy of the chart
+    // holds bound from its start to its end: a property message (not a
+    // method call) that is not symbolic, whose value is a variable bound
+    // in the chart (not a function term) that `unfixed` does not name.
+    static bool FixedValue(const repMessage& msg, const std::vector<int>& unfixed, QString& value);
+    // The value the unifier compares with a chart message's fixed value
+    // when it binds or compares: the event's own variable's, when the
+    // event is a property message whose variable is bound and its sender
+    // is not the clock (a tick matches whatever the value).
+    static bool KnownEventValue(const repMessage& event, QString& value);
+    // The shape of a message as the unifier compares them.
+    static int ShapeOf(const repMessage& msg);
+
 private:
     int objectKey(const QString& id) const;
-
-    std::vector<Chart> m_charts;
-    // ConcernsOf's answers by the event's keys and kind.
-    mutable std::unordered_map<std::uint64_t, Concerns> m_concerns;
-    QHash<QString, int> m_chartIndex;   // OrigID -> index
-    QHash<QString, int> m_objectKeys;   // object ID -> key (from 1)
-    // Keys of IDs already asked, by the address of the ID text: the entry
-    // holds the text, so an equal address means the same unchanged text.
+    // The key of a text in `keys` through the address cache `asked`.
     struct Asked {
         QString id;
         int key = 0;
     };
+    static int textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& asked);
+
+    std::vector<Chart> m_charts;
+    // ConcernsOf's answers by the event's keys and kind.
+    struct ConcernKey {
+        Event event;
+        int evnt = 0;
+        bool setsProperty = false;
+        bool operator==(const ConcernKey& other) const
+        {
+            return event.sender == other.event.sender && event.receiver == other.event.receiver
+                && event.symbolic == other.event.symbolic && event.shape == other.event.shape
+                && event.member == other.event.member && event.value == other.event.value && evnt == other.evnt
+                && setsProperty == other.setsProperty;
+        }
+    };
+    struct ConcernHash {
+        std::size_t operator()(const ConcernKey& key) const;
+    };
+    mutable std::unordered_map<ConcernKey, Concerns, ConcernHash> m_concerns;
+    QHash<QString, int> m_chartIndex;   // OrigID -> index
+    QHash<QString, int> m_objectKeys;   // object ID -> key (from 1)
+    QHash<QString, int> m_labelKeys;    // plain label -> key (from 1)
+    QHash<QString, int> m_valueKeys;    // fixed value -> key (from 1)
+    // Keys of texts already asked, by the address of the text: the entry
+    // holds the text, so an equal address means the same unchanged text.
     mutable std::array<Asked, 64> m_asked;
+    mutable std::array<Asked, 64> m_askedLabels;
+    mutable std::array<Asked, 64> m_askedValues;
 };
 
 } // namespace korrin

@@ -1,5 +1,6 @@
 #include "clsMinimalMsgIndex.h"
 
+#include "clsChartKeys.h"
 #include "clsLSCCut.h"
 #include "utlCutHandler.h"
 
@@ -82,6 +83,7 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
         if (!chart)
             continue;
         const auto start = utlCutHandler::StartCut(*chart);
+        const std::vector<int> unfixed = clsChartKeys::UnfixedVariables(*chart);
         for (int d = 1; d <= chart->Elements(); ++d) {
             const auto msg = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
             if (!msg || msg->Kind() != LSCKind::Message)
@@ -97,11 +99,17 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
             const auto member = memberKey(*msg);
             if (!from || !to || !member)
                 continue;
+            QString value;
+            const bool fixed = clsChartKeys::FixedValue(*msg, unfixed, value);
+            auto add = [position](std::vector<int>& positions) {
+                if (positions.empty() || positions.back() != position)
+                    positions.push_back(position);
+            };
             for (const QString& f : lifelineKeys(*from)) {
                 for (const QString& t : lifelineKeys(*to)) {
-                    auto& positions = m_byKey[keyOf(f, t, *member)];
-                    if (positions.empty() || positions.back() != position)
-                        positions.push_back(position);
+                    Entry& entry = m_byKey[keyOf(f, t, *member)];
+                    add(entry.all);
+                    add(fixed ? entry.byValue[value] : entry.unvalued);
                 }
             }
         }
@@ -125,12 +133,25 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
             all[static_cast<std::size_t>(i)] = i + 1;
         return all;
     }
+    // A chart message whose value the chart fixes unifies (binding or
+    // comparing) with an event whose value is known only when the values
+    // are equal.
+    QString value;
+    const bool known = clsChartKeys::KnownEventValue(event, value);
     std::vector<int> out;
     for (const QString& f : eventKeys(*from)) {
         for (const QString& t : eventKeys(*to)) {
             const auto it = m_byKey.find(keyOf(f, t, *member));
-            if (it != m_byKey.end())
-                out.insert(out.end(), it->second.begin(), it->second.end());
+            if (it == m_byKey.end())
+                continue;
+            const Entry& entry = it->second;
+            if (!known) {
+                out.insert(out.end(), entry.all.begin(), entry.all.end());
+                continue;
+            }
+            out.insert(out.end(), entry.unvalued.begin(), entry.unvalued.end());
+            if (const auto byValue = entry.byValue.find(value); byValue != entry.byValue.end())
+                out.insert(out.end(), byValue->second.begin(), byValue->second.end());
         }
     }
     std::sort(out.begin(), out.end());

@@ -266,7 +266,10 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
     clsVarBindings bindings;
     std::vector<Advance> advanced;
     const clsChartKeys& keys = m_registry->ChartKeys();
-    const clsChartKeys::Event keyed = keys.EventOf(event);
+    // The search for candidates below matches by structure alone (values
+    // are not compared): the event's value must not leave a chart out.
+    clsChartKeys::Event keyed = keys.EventOf(event);
+    keyed.value = clsChartKeys::kAny;
     int i = 1;
     while (i <= m_registry->TracedCopies()) {
         // A traced copy whose compiled chart shows that the event cannot
@@ -274,10 +277,10 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
         // nothing before touching the bindings when the chart lacks a
         // lifeline for the event's sender or receiver (MayUnify; symbolic
         // lifelines always count) and meets only messages on the searched
-        // lifeline whose receiver is the event's (MayHaveMessage), so nothing
-        // advances; without forbidden messages the forbidden search finds
-        // none and records nothing; the strict test searches the same way
-        // and finds nothing.
+        // lifeline whose receiver is the event's, of its shape and member
+        // (MayHaveMessage), so nothing advances; without forbidden messages
+        // the forbidden search finds none and records nothing; the strict
+        // test searches the same way and finds nothing.
         if (const clsLSCCopy* each = m_registry->TracedCopyAt(i)) {
             const int index = m_registry->ChartKeysIndex(*each);
             if (index >= 0 && !keys.At(index).forbiddenMsgs
