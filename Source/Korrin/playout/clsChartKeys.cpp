@@ -1,5 +1,6 @@
 #include "clsChartKeys.h"
 
+#include "application/repClock.h"
 #include "application/repFunctionInfo.h"
 #include "application/repMethod.h"
 #include "application/repProperty.h"
@@ -258,6 +259,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
                                  compiled.forbidden.end());
         return compiled;
     };
+    m_clockKey = -1;
     auto add = [&](const std::shared_ptr<repLSC>& lsc) {
         if (!lsc)
             return;
@@ -286,6 +288,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         add(lsc);
     for (const auto& lsc : regist)
         add(lsc);
+    m_clockKey = m_objectKeys.value(repClock::FixedID(), -1);
 }
 
 int clsChartKeys::IndexOf(const repLSC& chart) const
@@ -366,18 +369,25 @@ clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
         event.receiver = objectKey(to->AppObjectID());
         event.symbolic = event.symbolic || to->Symbolic();
     }
-    event.shape = ShapeOf(msg);
-    if (const auto property = msg.ToProperty()) {
+    const auto property = msg.ToProperty();
+    const auto call = msg.MethodInfo();
+    event.shape = (property ? kPropertyShape : 0) | (call ? kMethodShape : 0);
+    if (property) {
         event.member = property->ID();
-    } else if (const auto call = msg.MethodInfo()) {
+    } else if (call) {
         const auto method = call->Method();
         event.member = method ? method->ID() : kAny;
     } else {
         event.member = textKey(msg.Label(), m_labelKeys, m_askedLabels);
     }
-    QString value;
-    if (KnownEventValue(msg, value))
-        event.value = textKey(value, m_valueKeys, m_askedValues);
+    // The value as KnownEventValue reads it. Only a sender some compiled
+    // chart has a lifeline for can meet a fixed value (a chart with
+    // symbolic lifelines is never left out), and the clock's key tells a
+    // tick without comparing its ID.
+    if (event.shape == kPropertyShape && event.sender > 0 && event.sender != m_clockKey) {
+        if (const auto variable = msg.Variable(); variable && variable->IsBound())
+            event.value = textKey(variable->Value(), m_valueKeys, m_askedValues);
+    }
     return event;
 }
 

@@ -106,7 +106,8 @@ public:
         // label no compiled chart has), and the key of the value the
         // unifier compares with a chart's fixed value (0 for a text no
         // compiled chart fixes; kAny when the unifier would not compare it,
-        // or the value is not known yet).
+        // the value is not known yet, or no compiled chart has a concrete
+        // lifeline for the sender).
         int shape = kAny;
         int member = kAny;
         int value = kAny;
@@ -200,7 +201,8 @@ public:
 
 private:
     int objectKey(const QString& id) const;
-    // The key of a text in `keys` through the address cache `asked`.
+    // The key of a text in `keys` through the address cache `asked` (0 when
+    // `keys` lacks the text).
     struct Asked {
         QString id;
         int key = 0;
@@ -229,6 +231,7 @@ private:
     QHash<QString, int> m_objectKeys;   // object ID -> key (from 1)
     QHash<QString, int> m_labelKeys;    // plain label -> key (from 1)
     QHash<QString, int> m_valueKeys;    // fixed value -> key (from 1)
+    int m_clockKey = -1;                // the clock's object key, -1: none
     // Keys of texts already asked, by the address of the text: the entry
     // holds the text, so an equal address means the same unchanged text.
     mutable std::array<Asked, 64> m_asked;
