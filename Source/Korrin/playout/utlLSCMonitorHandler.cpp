@@ -268,7 +268,10 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
     const clsChartKeys& keys = m_registry->ChartKeys();
     // The search for candidates below matches by structure alone (values
     // are not compared): the event's value must not leave a chart out.
-    clsChartKeys::Event keyed = keys.EventOf(event);
+    // Without traced copies the event's keys are not needed.
+    clsChartKeys::Event keyed;
+    if (m_registry->TracedCopies() > 0)
+        keyed = keys.EventOf(event);
     keyed.value = clsChartKeys::kAny;
     int i = 1;
     while (i <= m_registry->TracedCopies()) {
