@@ -123,7 +123,12 @@ void utlConditionHandler::SetDrawSource(DrawSource source)
 
 bool utlConditionHandler::ConditionValue(const repCondition& condition)
 {
-    switch (EvaluateCondition(condition)) {
+    return Holds(EvaluateCondition(condition));
+}
+
+bool utlConditionHandler::Holds(int value)
+{
+    switch (value) {
     case kTrue:
         return true;
     case kFalse:
@@ -138,23 +143,28 @@ int utlConditionHandler::EvaluateCondition(const repCondition& condition)
     const auto expression = condition.Expression();
     if (!expression)
         return kTrue; // no sections
-    const repLSC* chart = condition.RootLSC();
-    const auto link = chart ? chart->DefaultAssumption() : nullptr;
-    const auto assumption = link ? link->Assumption() : nullptr;
-    if (condition.UseAssumption() && assumption && assumption->Expression())
-        return Evaluate(MergeWithAssumption(*assumption->Expression(), *expression));
-    return Evaluate(sectionsOf(*expression));
+    if (condition.UseAssumption()) {
+        const repLSC* chart = condition.RootLSC();
+        const auto link = chart ? chart->DefaultAssumption() : nullptr;
+        const auto assumption = link ? link->Assumption() : nullptr;
+        if (assumption && assumption->Expression())
+            return Evaluate(MergeWithAssumption(*assumption->Expression(), *expression));
+    }
+    // The sections are read where the expression keeps them.
+    return Evaluate(expression->SectionList());
 }
 
 int utlConditionHandler::EvaluateCondExpression(const repCondExpression& expression)
 {
-    return Evaluate(sectionsOf(expression));
+    return Evaluate(expression.SectionList());
 }
 
 int utlConditionHandler::Evaluate(const std::vector<std::shared_ptr<repCondSection>>& sections)
 {
     int result = kTrue;
     for (const auto& section : sections) {
+        if (!section)
+            continue;
         // Every section is evaluated: each random choice draws and each
         // function term is applied, whatever came before.
         const int value = SectionValue(*section);

@@ -50,6 +50,9 @@ public:
 
     // True when the condition holds; asks the user when its value is 0.
     static bool ConditionValue(const repCondition& condition);
+    // The yes/no answer of a condition value: asks the user when it is 0
+    // (ConditionValue is Holds of EvaluateCondition).
+    static bool Holds(int value);
     // The condition's value, merged with its chart's default assumption when
     // it uses it.
     static int EvaluateCondition(const repCondition& condition);
