@@ -85,6 +85,10 @@ private:
     static std::vector<std::shared_ptr<repCondSection>> MergeWithAssumption(const repCondExpression& assumption,
                                                                             const repCondExpression& expression);
     static bool CompareIs(const QString& left, const QString& right, const repType* type);
+    // CompareValues; `literal`, when given, is the section whose literal
+    // right-hand side `right` is, and gives its reading as a number.
+    static int compareValues(const QString& left, int op, const QString& right, const repCondSection* literal,
+                             const repType* type);
     static int TimeSectionValue(const repCondSection& section);
 };
 

@@ -272,13 +272,14 @@ std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLS
     // The chart keeps its forbidden conditions gathered, so the forbidden
     // area is not walked for them on every pass. The strongest hit is kept
     // as the hits come, in display order: a later hit replaces it only when
-    // it is stronger, as strongestForbidden picks among all of them. The
-    // list is read by position, fetched anew at every turn, and a condition
-    // is held by a share from the moment it holds or the user is asked
-    // about it: the question runs an event loop.
+    // it is stronger, as strongestForbidden picks among all of them. A
+    // question to the user runs an event loop, where the chart may change:
+    // the list is read by position with its current size and gathered again
+    // after a question (into the same list), and a condition is held by a
+    // share from the moment it holds or the user is asked about it.
     const std::vector<repCondition*>& conditions = lsc.ForbiddenConditions();
     std::shared_ptr<repCondition> strongest;
-    for (std::size_t k = 0; k < lsc.ForbiddenConditions().size(); ++k) {
+    for (std::size_t k = 0; k < conditions.size(); ++k) {
         repCondition* condition = conditions[k];
         if (!isForbiddenCondBound(*condition) || !inForbiddenScope(cut, *condition))
             continue;
@@ -286,8 +287,12 @@ std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLS
         if (value == utlConditionHandler::kFalse)
             continue;
         std::shared_ptr<repCondition> held = condition->shared_from_this();
-        if (value != utlConditionHandler::kTrue && !utlConditionHandler::Holds(value))
-            continue;
+        if (value != utlConditionHandler::kTrue) {
+            const bool yes = utlConditionHandler::Holds(value);
+            lsc.ForbiddenConditions(); // brought up to date after the question
+            if (!yes)
+                continue;
+        }
         if (!strongest || isStrongerForbidden(*strongest, *held))
             strongest = std::move(held);
     }
