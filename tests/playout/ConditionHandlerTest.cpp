@@ -114,6 +114,12 @@ TEST_F(ConditionHandlerTest, ComparesNumbersAfterRoundingAndEverythingElseAsExac
         {"-2.5", S::kOpEqual, "-2", none, 2},
         {"007", S::kOpEqual, "7", none, 2},
         {" 7 ", S::kOpEqual, "7e0", none, 2},          // blanks and exponent read as numbers
+        {"\t7", S::kOpEqual, "7", none, 2},             // every blank, sign and point may start one
+        {"\n8\r", S::kOpEqual, "8", none, 2},
+        {"+7", S::kOpEqual, "7.0", none, 2},
+        {".5", S::kOpEqual, "0", none, 2},
+        {"-.5", S::kOpEqual, "0", none, 2},
+        {"x7", S::kOpGreater, "70", none, 2},          // a letter first: text
         {"Abc", S::kOpEqual, "abc", none, 1},
         {"0x10", S::kOpEqual, "16", none, 1},          // no hexadecimal: text
         {"1,5", S::kOpEqual, "1.5", none, 1},          // no locale separator: text

@@ -126,6 +126,18 @@ const repCondSection* literalOf(const repCondSection& section)
     return section.RHSKind() == repCondSection::kRHSValue ? &section : nullptr;
 }
 
+// Whether the text may read as a number: a number text starts with a
+// blank, a sign, a point or a digit. Any other text (most values compared
+// are names) is not read at all.
+bool mayBeNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t c = text.front().unicode();
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u' ' || c == u'\t'
+           || c == u'\r' || c == u'\n';
+}
+
 bool isUpperBound(int op)
 {
     return op == repCondSection::kOpEqual || op == repCondSection::kOpLess || op == repCondSection::kOpLessEqual;
@@ -315,10 +327,10 @@ int utlConditionHandler::compareValues(const QString& left, int op, const QStrin
     if (op == repCondSection::kOpIs)
         return CompareIs(left, right, type) ? kTrue : kFalse;
     int order = 0; // <0, 0, >0 as left is less than, equal to, greater than right
-    // The right-hand text is read as a number only when the left-hand one
-    // reads as one; a literal right-hand side (`right` is its value) keeps
-    // its reading.
-    const std::optional<double> l = numbers::WholeNumberOf(left);
+    // The left-hand text is read as a number only when it may be one, the
+    // right-hand text only when the left-hand one reads as one; a literal
+    // right-hand side (`right` is its value) keeps its reading.
+    const std::optional<double> l = mayBeNumber(left) ? numbers::WholeNumberOf(left) : std::nullopt;
     std::optional<double> r;
     if (l)
         r = literal ? literal->ValueWholeNumber() : numbers::WholeNumberOf(right);
