@@ -6,6 +6,7 @@
 
 #include "model/clsLSCAssumption.h"
 #include "model/repAssumption.h"
+#include "model/NumberTexts.h"
 
 #include "application/clsTree.h"
 #include "application/repClock.h"
@@ -113,6 +114,12 @@ TEST_F(ConditionHandlerTest, ComparesNumbersAfterRoundingAndEverythingElseAsExac
         {"-2.5", S::kOpEqual, "-2", none, 2},
         {"007", S::kOpEqual, "7", none, 2},
         {" 7 ", S::kOpEqual, "7e0", none, 2},          // blanks and exponent read as numbers
+        {"\t7", S::kOpEqual, "7", none, 2},             // every blank, sign and point may start one
+        {"\n8\r", S::kOpEqual, "8", none, 2},
+        {"+7", S::kOpEqual, "7.0", none, 2},
+        {".5", S::kOpEqual, "0", none, 2},
+        {"-.5", S::kOpEqual, "0", none, 2},
+        {"x7", S::kOpGreater, "70", none, 2},          // a letter first: text
         {"Abc", S::kOpEqual, "abc", none, 1},
         {"0x10", S::kOpEqual, "16", none, 1},          // no hexadecimal: text
         {"1,5", S::kOpEqual, "1.5", none, 1},          // no locale separator: text
@@ -135,6 +142,60 @@ TEST_F(ConditionHandlerTest, ComparesNumbersAfterRoundingAndEverythingElseAsExac
         SCOPED_TRACE(std::string(row.left) + " op" + std::to_string(row.op) + " " + row.right);
         EXPECT_EQ(H::CompareValues(row.left, row.op, row.right, row.type), row.expected);
     }
+}
+
+// A literal right-hand side keeps its reading as a number: each section
+// below is evaluated once against another literal first, then compared
+// with the literal it is given, as the text comparison does, on a property
+// and on a variable, and its copy compares the same.
+TEST_F(ConditionHandlerTest, ALiteralRightHandSideComparesAsItsTextAfterEveryChange)
+{
+    struct Row {
+        const char* left;
+        int op;
+        const char* right;
+        int expected;
+    };
+    using S = repCondSection;
+    const Row rows[] = {
+        {"10", S::kOpGreater, "9", 2},   // numbers
+        {"10", S::kOpGreater, "9a", 1},  // text
+        {"abc", S::kOpGreater, "9", 2},  // text against a number
+        {"2.5", S::kOpEqual, "2", 2},    // halves to the even neighbour
+        {"7", S::kOpEqual, " 7e0 ", 2},
+        {"7", S::kOpLess, "", 1},        // the empty text is text
+        {"", S::kOpEqual, "", 2},
+        {"5", S::kOpNotEqual, "5.4", 1},
+        {"5", S::kOpNone, "5", 0},
+        {"Apple", S::kOpIs, "Apple", 2},
+    };
+    auto x = Var("", "X");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.left) + " op" + std::to_string(row.op) + " '" + row.right + "'");
+        SetValue(*m_h1, 1, row.left);
+        x->SetValue(row.left);
+        auto onProperty = PropSection(m_h1, 1, row.op, "-1");
+        auto onVariable = VarSection(x, row.op, "100");
+        for (const auto& section : {onProperty, onVariable}) {
+            H::EvaluateCondExpression(*Expr({section}));
+            section->SetValue(row.right);
+            EXPECT_EQ(section->ValueWholeNumber(), numbers::WholeNumberOf(row.right));
+            EXPECT_EQ(H::EvaluateCondExpression(*Expr({section})), row.expected);
+            EXPECT_EQ(H::EvaluateCondExpression(*Expr({section->Clone(*m_chart)})), row.expected);
+            EXPECT_EQ(H::CompareValues(row.left, row.op, row.right, nullptr), row.expected);
+        }
+    }
+    // A right-hand value taken from a variable is written into the section.
+    auto right = Var("3", "R");
+    auto section = VarSection(x, S::kOpEqual, "");
+    section->SetRHSKind(S::kRHSVariable);
+    section->SetRHSVariable(right);
+    EXPECT_EQ(section->ValueWholeNumber(), std::nullopt);
+    section->ReComputeValue();
+    EXPECT_EQ(section->ValueWholeNumber(), 3.0);
+    right->SetValue("4.5");
+    section->ReComputeValue();
+    EXPECT_EQ(section->ValueWholeNumber(), 4.0);
 }
 
 TEST_F(ConditionHandlerTest, SectionsTakeTheirValuesFromObjectsVariablesAndTerms)

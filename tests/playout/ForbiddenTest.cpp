@@ -238,6 +238,62 @@ TEST_F(ForbiddenTest, ConditionsAreEvaluatedOnlyInScopeAndFullyBound)
     EXPECT_FALSE(utlForbiddenHandler::HasForbiddenConds(*m_chart));
 }
 
+// Among the forbidden conditions that hold, a hot one beats a cold one,
+// then the smaller scope code, then the one earlier in the forbidden area;
+// the chart's gathered list follows conditions added to and deleted from
+// its forbidden area after it was first judged.
+TEST_F(ForbiddenTest, TheStrongestHeldConditionIsReportedAsTheAreaChanges)
+{
+    const int cold = Temperature::Cold;
+    const int hot = Temperature::Hot;
+    struct C {
+        int temperature;
+        int scope;
+        const char* value;
+    };
+    struct Row {
+        const char* name;
+        std::vector<C> forbidden; // in forbidden display order
+        int expected;             // 1-based index of the hit, 0 for none
+    };
+    const std::vector<Row> rows = {
+        {"cold whole chart, hot main chart", {{cold, 1, "TRUE"}, {hot, 3, "TRUE"}}, 2},
+        {"cold main chart, cold whole chart", {{cold, 3, "TRUE"}, {cold, 1, "TRUE"}}, 2},
+        {"equal temperature and scope", {{hot, 1, "TRUE"}, {hot, 1, "TRUE"}}, 1},
+        {"hot first stays against cold", {{hot, 3, "TRUE"}, {cold, 1, "TRUE"}}, 1},
+        {"a stronger one that does not hold", {{cold, 3, "TRUE"}, {hot, 1, "FALSE"}, {cold, 3, "TRUE"}}, 1},
+        {"prechart scope is out at the main chart", {{hot, 2, "TRUE"}, {cold, 3, "TRUE"}}, 2},
+        {"none holds", {{hot, 1, "FALSE"}, {hot, 2, "TRUE"}}, 0},
+        {"none", {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        // A forbidden message among them is no condition.
+        Forbid(ForbiddenLevel::AllMessages, ForbiddenScope::Chart, hot);
+        std::vector<std::shared_ptr<repCondition>> made;
+        for (const C& c : row.forbidden) {
+            made.push_back(ForbidCond(c.value, c.scope));
+            made.back()->SetTemperature(c.temperature);
+        }
+        const auto cut = MainCut(*m_chart);
+        const auto expected = row.expected ? made[static_cast<std::size_t>(row.expected - 1)] : nullptr;
+        EXPECT_EQ(utlForbiddenHandler::FindForbiddenCond(*m_chart, *cut), expected);
+        EXPECT_EQ(utlForbiddenHandler::HasForbiddenConds(*m_chart), !row.forbidden.empty());
+
+        // A hot whole-chart condition that holds, added last, wins unless
+        // an earlier one is as strong; deleted, the first answer is back.
+        auto added = ForbidCond("TRUE", ForbiddenScope::Chart);
+        const bool earlierAsStrong = expected && expected->Temperature() == hot
+                                     && expected->ForbiddenScope() == ForbiddenScope::Chart;
+        EXPECT_EQ(utlForbiddenHandler::FindForbiddenCond(*m_chart, *cut), earlierAsStrong ? expected : added);
+        EXPECT_TRUE(utlForbiddenHandler::HasForbiddenConds(*m_chart));
+        m_chart->DeleteGraphicElem(added, false);
+        EXPECT_EQ(utlForbiddenHandler::FindForbiddenCond(*m_chart, *cut), expected);
+        EXPECT_EQ(utlForbiddenHandler::HasForbiddenConds(*m_chart), !row.forbidden.empty());
+    }
+}
+
 TEST_F(ForbiddenTest, TheForbiddenLabel)
 {
     ChartHooks::Get().ShowMsgPrefix = [] { return false; };

@@ -38,6 +38,9 @@ public:
     int Sections() const { return static_cast<int>(m_sections.size()); }
     // 1..Sections(); nullptr outside.
     std::shared_ptr<repCondSection> Section(int index) const;
+    // The sections in order, read in place (conditions are evaluated on
+    // every step).
+    const std::vector<std::shared_ptr<repCondSection>>& SectionList() const { return m_sections; }
 
     // The section labels in order, synchronization sections and empty labels
     // left out, joined by ";".

@@ -8,6 +8,7 @@
 #include "repVariable.h"
 
 #include "InternalError.h"
+#include "NumberTexts.h"
 #include "XmlUtil.h"
 #include "application/IAppObject.h"
 #include "application/repApplication.h"
@@ -222,7 +223,7 @@ QString repCondSection::LoadXML(const QDomElement& element, const repLSC* chart,
     const QDomElement value = xml::FirstDescendant(element, QStringLiteral("strValue"));
     if (value.isNull())
         return QStringLiteral("A condition section lacks its strValue.");
-    read.m_Value = value.text();
+    read.SetValue(value.text());
     const std::optional<int> rhsKind = requiredInt(element, QStringLiteral("RHSKind"), &error);
     if (!rhsKind)
         return error;
@@ -324,9 +325,16 @@ void repCondSection::ReComputeValue()
     if (m_SectionKind == kFreeText || m_SectionKind == kSynchronization || m_SectionKind == kRandomChoice)
         return;
     if (m_RHSKind == kRHSFunction && m_FunctionInfo)
-        m_Value = m_FunctionInfo->ApplyFunction();
+        SetValue(m_FunctionInfo->ApplyFunction());
     else if (m_RHSKind == kRHSVariable && m_RHSVariable)
-        m_Value = m_RHSVariable->Value();
+        SetValue(m_RHSVariable->Value());
+}
+
+std::optional<double> repCondSection::ValueWholeNumber() const
+{
+    if (!m_valueNumber)
+        m_valueNumber = numbers::WholeNumberOf(m_Value);
+    return *m_valueNumber;
 }
 
 void repCondSection::ReplaceVar(const repVariable& variable, const std::shared_ptr<repVariable>& replacement)
@@ -396,7 +404,7 @@ std::shared_ptr<repCondSection> repCondSection::Clone(const repLSC& target) cons
     copy->m_Operator = m_Operator;
     copy->m_SelectProbability = m_SelectProbability;
     copy->m_RHSKind = m_RHSKind;
-    copy->m_Value = m_Value;
+    copy->SetValue(m_Value);
     copy->m_AppProperty = m_AppProperty;
     copy->m_ShowObjectName = m_ShowObjectName;
     if (m_FunctionInfo)

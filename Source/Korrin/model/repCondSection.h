@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QDomDocument;
 class QDomElement;
@@ -60,8 +61,18 @@ public:
     int ID() const { return m_ID; }
     void SetID(int v) { m_ID = v; }
     QString Value() const { return m_Value; }
-    void SetValue(const QString& v) { m_Value = v; }
-    std::shared_ptr<IAppObject> AppObject() const { return m_AppObject; }
+    void SetValue(const QString& v)
+    {
+        m_Value = v;
+        m_valueNumber.reset();
+    }
+    // Value read as a number and rounded to a whole number, halves to the
+    // even neighbour (nullopt when it is not a number), read once after
+    // each change of Value: a literal right-hand side is compared on every
+    // step.
+    std::optional<double> ValueWholeNumber() const;
+    // Read in place (conditions are evaluated on every step).
+    const std::shared_ptr<IAppObject>& AppObject() const { return m_AppObject; }
     void SetAppObject(const std::shared_ptr<IAppObject>& object);
     // The object's repository ID, or the ID read for an object that did not
     // resolve; empty when the section names no object.
@@ -77,7 +88,7 @@ public:
     void SetShowClassName(bool v) { m_ShowClassName = v; }
     int Operator() const { return m_Operator; }
     void SetOperator(int v) { m_Operator = v; }
-    std::shared_ptr<repProperty> AppProperty() const { return m_AppProperty; }
+    const std::shared_ptr<repProperty>& AppProperty() const { return m_AppProperty; }
     void SetAppProperty(const std::shared_ptr<repProperty>& property);
     std::shared_ptr<repFunctionInfo> FunctionInfo() const { return m_FunctionInfo; }
     void SetFunctionInfo(const std::shared_ptr<repFunctionInfo>& term);
@@ -129,6 +140,8 @@ private:
 
     int m_ID = 0;
     QString m_Value;
+    // ValueWholeNumber once read: empty until then.
+    mutable std::optional<std::optional<double>> m_valueNumber;
     std::shared_ptr<IAppObject> m_AppObject;
     int m_SectionKind = kFreeText;
     int m_RHSKind = kRHSValue;

@@ -7,6 +7,7 @@
 #include "clsForbiddenHeader.h"
 #include "repAbsInstance.h"
 #include "repInstance.h"
+#include "repCondition.h"
 #include "repNote.h"
 #include "repRepository.h"
 #include "repSubChartEnd.h"
@@ -485,6 +486,23 @@ std::shared_ptr<ILSCElement> repLSC::GetForbiddenByID(int id) const
             return e;
     }
     return nullptr;
+}
+
+const std::vector<repCondition*>& repLSC::ForbiddenConditions() const
+{
+    ForbiddenCondIndex& index = m_forbiddenConds;
+    if (index.listVersion == m_forbiddens.Version())
+        return index.conditions;
+    index.conditions.clear();
+    for (int i = 1; i <= m_forbiddens.Count(); ++i) {
+        const auto element = m_forbiddens.Item(i);
+        if (!element || element->Kind() != LSCKind::Condition)
+            continue;
+        if (auto* condition = dynamic_cast<repCondition*>(element.get()))
+            index.conditions.push_back(condition);
+    }
+    index.listVersion = m_forbiddens.Version();
+    return index.conditions;
 }
 
 std::shared_ptr<repSubLSC> repLSC::GetSubLSCByID(int id) const

@@ -47,6 +47,7 @@ class clsLSCCut;
 class clsRectangle;
 class repAbsInstance;
 class repApplication;
+class repCondition;
 class repInstance;
 class repNote;
 class repSubLSC;
@@ -181,6 +182,10 @@ public:
     std::shared_ptr<repNote> GetNoteByID(int id) const;
     std::shared_ptr<ILSCElement> GetElemByID(int id) const;
     std::shared_ptr<ILSCElement> GetForbiddenByID(int id) const;
+    // The forbidden conditions among the forbidden elements, in display
+    // order, gathered again only after the forbidden list changes: play-out
+    // judges them on every pass of a step. The list holds them.
+    const std::vector<repCondition*>& ForbiddenConditions() const;
     std::shared_ptr<repSubLSC> GetSubLSCByID(int id) const;
     std::shared_ptr<repSubLSC> GetElseSubLSC(const repSubLSC& ifThen) const;
 
@@ -317,6 +322,11 @@ private:
     // Whether a concrete instance stands for the object.
     bool hasConcreteInstance(const QString& appObjectID) const;
     bool placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error);
+    // ForbiddenConditions as of the forbidden list's version.
+    struct ForbiddenCondIndex {
+        unsigned long long listVersion = ~0ULL;
+        std::vector<repCondition*> conditions;
+    };
 
     QString m_ID;
     QString m_OrigID;
@@ -343,6 +353,7 @@ private:
     mutable InstanceIndex m_instanceIndex;
     LSCSlotList<ILSCElement> m_elements{kMaxElements};
     LSCSlotList<ILSCElement> m_forbiddens{kMaxForbiddens};
+    mutable ForbiddenCondIndex m_forbiddenConds;
     LSCSlotList<repNote> m_notes{kMaxNotes};
     LSCSlotList<repAbsInstance> m_absInstances{kMaxAbsInstances};
 };

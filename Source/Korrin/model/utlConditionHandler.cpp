@@ -78,30 +78,64 @@ std::vector<std::shared_ptr<repCondSection>> sectionsOf(const repCondExpression&
     return out;
 }
 
-// The right-hand value of a property or variable section and the type to
-// compare under; `literalType` is the type of a literal right-hand side.
-QString rightValue(const repCondSection& section, const std::shared_ptr<repType>& literalType,
-                   std::shared_ptr<repType>* type)
+// The right-hand value of a property or variable section (a function term
+// is applied).
+QString rightValue(const repCondSection& section)
 {
     switch (section.RHSKind()) {
     case repCondSection::kRHSValue:
-        *type = literalType;
         return section.Value();
     case repCondSection::kRHSFunction: {
         const auto term = section.FunctionInfo();
-        const auto function = term ? term->ImpFunc() : nullptr;
-        *type = function ? function->ReturnType().Type() : nullptr;
         return term ? term->ApplyFunction() : QString();
     }
     case repCondSection::kRHSVariable: {
         const auto variable = section.RHSVariable();
-        *type = variable ? variable->AppType() : nullptr;
         return variable ? variable->Value() : QString();
     }
     default:
-        type->reset();
         return QString();
     }
+}
+
+// The type a section's right-hand value is compared under (only " is "
+// reads one); `literalType` is the type of a literal right-hand side.
+std::shared_ptr<repType> rightType(const repCondSection& section, const std::shared_ptr<repType>& literalType)
+{
+    switch (section.RHSKind()) {
+    case repCondSection::kRHSValue:
+        return literalType;
+    case repCondSection::kRHSFunction: {
+        const auto term = section.FunctionInfo();
+        const auto function = term ? term->ImpFunc() : nullptr;
+        return function ? function->ReturnType().Type() : nullptr;
+    }
+    case repCondSection::kRHSVariable: {
+        const auto variable = section.RHSVariable();
+        return variable ? variable->AppType() : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// The section whose literal right-hand side is compared, so that its number
+// is read once; null for any other right-hand side.
+const repCondSection* literalOf(const repCondSection& section)
+{
+    return section.RHSKind() == repCondSection::kRHSValue ? &section : nullptr;
+}
+
+// Whether the text may read as a number: a number text starts with a
+// blank, a sign, a point or a digit. Any other text (most values compared
+// are names) is not read at all.
+bool mayBeNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t c = text.front().unicode();
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u' ' || c == u'\t'
+           || c == u'\r' || c == u'\n';
 }
 
 bool isUpperBound(int op)
@@ -123,7 +157,12 @@ void utlConditionHandler::SetDrawSource(DrawSource source)
 
 bool utlConditionHandler::ConditionValue(const repCondition& condition)
 {
-    switch (EvaluateCondition(condition)) {
+    return Holds(EvaluateCondition(condition));
+}
+
+bool utlConditionHandler::Holds(int value)
+{
+    switch (value) {
     case kTrue:
         return true;
     case kFalse:
@@ -138,23 +177,28 @@ int utlConditionHandler::EvaluateCondition(const repCondition& condition)
     const auto expression = condition.Expression();
     if (!expression)
         return kTrue; // no sections
-    const repLSC* chart = condition.RootLSC();
-    const auto link = chart ? chart->DefaultAssumption() : nullptr;
-    const auto assumption = link ? link->Assumption() : nullptr;
-    if (condition.UseAssumption() && assumption && assumption->Expression())
-        return Evaluate(MergeWithAssumption(*assumption->Expression(), *expression));
-    return Evaluate(sectionsOf(*expression));
+    if (condition.UseAssumption()) {
+        const repLSC* chart = condition.RootLSC();
+        const auto link = chart ? chart->DefaultAssumption() : nullptr;
+        const auto assumption = link ? link->Assumption() : nullptr;
+        if (assumption && assumption->Expression())
+            return Evaluate(MergeWithAssumption(*assumption->Expression(), *expression));
+    }
+    // The sections are read where the expression keeps them.
+    return Evaluate(expression->SectionList());
 }
 
 int utlConditionHandler::EvaluateCondExpression(const repCondExpression& expression)
 {
-    return Evaluate(sectionsOf(expression));
+    return Evaluate(expression.SectionList());
 }
 
 int utlConditionHandler::Evaluate(const std::vector<std::shared_ptr<repCondSection>>& sections)
 {
     int result = kTrue;
     for (const auto& section : sections) {
+        if (!section)
+            continue;
         // Every section is evaluated: each random choice draws and each
         // function term is applied, whatever came before.
         const int value = SectionValue(*section);
@@ -191,22 +235,26 @@ int utlConditionHandler::SectionValue(const repCondSection& section)
 {
     switch (section.SectionKind()) {
     case repCondSection::kProperty: {
-        const auto object = section.AppObject();
-        const auto property = section.AppProperty();
+        const auto& object = section.AppObject();
+        const auto& property = section.AppProperty();
         if (!object || !property)
             return kUndetermined;
         const QString left = utlAppMgrUtils().GetObjValue(*object, *property);
-        std::shared_ptr<repType> type;
-        const QString right = rightValue(section, property->AppType(), &type);
-        return CompareValues(left, section.Operator(), right, type.get());
+        const QString right = rightValue(section);
+        const int op = section.Operator();
+        if (op != repCondSection::kOpIs)
+            return compareValues(left, op, right, literalOf(section), nullptr);
+        return CompareValues(left, op, right, rightType(section, property->AppType()).get());
     }
     case repCondSection::kVariable: {
         const auto variable = section.LHSVariable();
         if (!variable)
             return kUndetermined;
-        std::shared_ptr<repType> type;
-        const QString right = rightValue(section, variable->AppType(), &type);
-        return CompareValues(variable->Value(), section.Operator(), right, type.get());
+        const QString right = rightValue(section);
+        const int op = section.Operator();
+        if (op != repCondSection::kOpIs)
+            return compareValues(variable->Value(), op, right, literalOf(section), nullptr);
+        return CompareValues(variable->Value(), op, right, rightType(section, variable->AppType()).get());
     }
     case repCondSection::kFreeText: {
         const QString value = section.Value();
@@ -268,13 +316,24 @@ int utlConditionHandler::TimeSectionValue(const repCondSection& section)
 
 int utlConditionHandler::CompareValues(const QString& left, int op, const QString& right, const repType* type)
 {
+    return compareValues(left, op, right, nullptr, type);
+}
+
+int utlConditionHandler::compareValues(const QString& left, int op, const QString& right,
+                                       const repCondSection* literal, const repType* type)
+{
     if (op <= repCondSection::kOpNone || op > repCondSection::kOpIs)
         return kUndetermined;
     if (op == repCondSection::kOpIs)
         return CompareIs(left, right, type) ? kTrue : kFalse;
     int order = 0; // <0, 0, >0 as left is less than, equal to, greater than right
-    const std::optional<double> l = numbers::WholeNumberOf(left);
-    const std::optional<double> r = numbers::WholeNumberOf(right);
+    // The left-hand text is read as a number only when it may be one, the
+    // right-hand text only when the left-hand one reads as one; a literal
+    // right-hand side (`right` is its value) keeps its reading.
+    const std::optional<double> l = mayBeNumber(left) ? numbers::WholeNumberOf(left) : std::nullopt;
+    std::optional<double> r;
+    if (l)
+        r = literal ? literal->ValueWholeNumber() : numbers::WholeNumberOf(right);
     if (l && r)
         order = *l < *r ? -1 : (*l > *r ? 1 : 0);
     else

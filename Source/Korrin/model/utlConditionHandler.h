@@ -50,6 +50,9 @@ public:
 
     // True when the condition holds; asks the user when its value is 0.
     static bool ConditionValue(const repCondition& condition);
+    // The yes/no answer of a condition value: asks the user when it is 0
+    // (ConditionValue is Holds of EvaluateCondition).
+    static bool Holds(int value);
     // The condition's value, merged with its chart's default assumption when
     // it uses it.
     static int EvaluateCondition(const repCondition& condition);
@@ -82,6 +85,10 @@ private:
     static std::vector<std::shared_ptr<repCondSection>> MergeWithAssumption(const repCondExpression& assumption,
                                                                             const repCondExpression& expression);
     static bool CompareIs(const QString& left, const QString& right, const repType* type);
+    // CompareValues; `literal`, when given, is the section whose literal
+    // right-hand side `right` is, and gives its reading as a number.
+    static int compareValues(const QString& left, int op, const QString& right, const repCondSection* literal,
+                             const repType* type);
     static int TimeSectionValue(const repCondSection& section);
 };
 

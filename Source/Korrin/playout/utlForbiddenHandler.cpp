@@ -87,12 +87,21 @@ std::shared_ptr<T> strongestForbidden(const std::vector<std::shared_ptr<T>>& hit
     return result;
 }
 
+// Whether every variable of the condition's sections is bound (a missing
+// one is passed over) and every instance of the condition is concrete. The
+// sections' variables are read in place, section by section, in the order
+// the condition numbers them.
 bool isForbiddenCondBound(const repCondition& condition)
 {
-    for (int i = 1; i <= condition.Variables(); ++i) {
-        const auto variable = condition.Variable(i);
-        if (variable && !variable->IsBound())
-            return false;
+    if (const auto expression = condition.Expression()) {
+        for (const auto& section : expression->SectionList()) {
+            const int count = section ? section->Variables() : 0;
+            for (int v = 1; v <= count; ++v) {
+                const auto variable = section->Variable(v);
+                if (variable && !variable->IsBound())
+                    return false;
+            }
+        }
     }
     for (int i = 1; i <= condition.Instances(); ++i) {
         const auto inst = condition.Instance(i);
@@ -260,28 +269,39 @@ std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& 
 
 std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut)
 {
-    std::vector<std::shared_ptr<repCondition>> hits;
-    for (int i = 1; i <= lsc.Forbiddens(); ++i) {
-        const auto elem = lsc.Forbidden(i);
-        if (!elem || elem->Kind() != LSCKind::Condition)
+    // The chart keeps its forbidden conditions gathered, so the forbidden
+    // area is not walked for them on every pass. The strongest hit is kept
+    // as the hits come, in display order: a later hit replaces it only when
+    // it is stronger, as strongestForbidden picks among all of them. A
+    // question to the user runs an event loop, where the chart may change:
+    // the list is read by position with its current size and gathered again
+    // after a question (into the same list), and a condition is held by a
+    // share from the moment it holds or the user is asked about it.
+    const std::vector<repCondition*>& conditions = lsc.ForbiddenConditions();
+    std::shared_ptr<repCondition> strongest;
+    for (std::size_t k = 0; k < conditions.size(); ++k) {
+        repCondition* condition = conditions[k];
+        if (!isForbiddenCondBound(*condition) || !inForbiddenScope(cut, *condition))
             continue;
-        const auto condition = std::dynamic_pointer_cast<repCondition>(elem);
-        if (!condition || !isForbiddenCondBound(*condition) || !inForbiddenScope(cut, *condition))
+        const int value = utlConditionHandler::EvaluateCondition(*condition);
+        if (value == utlConditionHandler::kFalse)
             continue;
-        if (utlConditionHandler::ConditionValue(*condition))
-            hits.push_back(condition);
+        std::shared_ptr<repCondition> held = condition->shared_from_this();
+        if (value != utlConditionHandler::kTrue) {
+            const bool yes = utlConditionHandler::Holds(value);
+            lsc.ForbiddenConditions(); // brought up to date after the question
+            if (!yes)
+                continue;
+        }
+        if (!strongest || isStrongerForbidden(*strongest, *held))
+            strongest = std::move(held);
     }
-    return strongestForbidden(hits);
+    return strongest;
 }
 
 bool utlForbiddenHandler::HasForbiddenConds(const repLSC& lsc)
 {
-    for (int i = 1; i <= lsc.Forbiddens(); ++i) {
-        const auto elem = lsc.Forbidden(i);
-        if (elem && elem->Kind() == LSCKind::Condition)
-            return true;
-    }
-    return false;
+    return !lsc.ForbiddenConditions().empty();
 }
 
 namespace {
