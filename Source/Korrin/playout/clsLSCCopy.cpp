@@ -98,6 +98,10 @@ const clsLSCCut& clsLSCCopy::InitialCut() const
 void clsLSCCopy::SetCut(const std::shared_ptr<clsLSCCut>& cut)
 {
     m_cut = cut;
+    // The copy's chart is its own and keeps its lifelines while it runs:
+    // its cut keeps what it answers from its locations until it moves.
+    if (cut)
+        cut->SetKeepsAnswers(true);
     if (m_lsc)
         m_lsc->SetCut(cut);
 }

@@ -35,7 +35,8 @@ public:
     const repLSC* ChartOf() const { return m_lsc.get(); }
     void SetLSC(const std::shared_ptr<repLSC>& lsc);
     std::shared_ptr<clsLSCCut> Cut() const { return m_cut; }
-    // Also makes the cut the chart's cut.
+    // Also makes the cut the chart's cut, and has the cut keep its answers
+    // (see clsLSCCut::KeepsAnswers).
     void SetCut(const std::shared_ptr<clsLSCCut>& cut);
     int Mode() const { return m_mode; }
     void SetMode(int mode) { m_mode = mode; }

@@ -267,52 +267,124 @@ bool clsLSCCut::areVariablesEnabled(const ILSCElement& elem, const IContentOwner
     return true;
 }
 
-std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) const
+clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem) const
 {
-    if (!AreInstancesConcrete(msg))
+    if (!m_keepsAnswers)
         return nullptr;
+    const repLSC* chart = m_chart.data();
+    if (!chart)
+        return nullptr;
+    const int instances = chart->Instances();
+    KeptAnswers& kept = m_kept;
+    if (kept.version != m_version || kept.chart != chart || kept.instances != instances) {
+        kept.standings.clear();
+        kept.version = m_version;
+        kept.chart = chart;
+        kept.instances = instances;
+    }
+    for (Standing& each : kept.standings) {
+        if (each.elem == &elem)
+            return &each;
+    }
+    // Only an element the chart holds is kept by its address: it stays
+    // alive, and the same element, while the chart holds it.
+    if (chart->Element(elem.DisplayOrder()).get() != &elem)
+        return nullptr;
+    kept.standings.push_back(Standing{&elem});
+    return &kept.standings.back();
+}
+
+int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables) const
+{
+    asksVariables = false;
     const auto from = msg.FromInst();
     const auto to = msg.ToInst();
     if (!from || !to)
-        return nullptr;
+        return 0;
     const auto nf = GetInstanceNextLocation(*from);
     const auto ls = from->GetElementLocation(msg);
     const auto nt = GetInstanceNextLocation(*to);
     const auto lr = to->GetElementLocation(msg);
     if (!nf || !ls || !nt || !lr)
-        return nullptr;
-    std::shared_ptr<repInstance> candidate;
+        return 0;
+    int actor = 0;
     if (nf->Order() == ls->Order()) {
         if (!msg.IsSynchronous() || nt->Order() == lr->Order())
-            candidate = from;
+            actor = 1;
     } else if (ls->Order() < nf->Order() && nt->Order() == lr->Order()) {
-        candidate = to;
+        actor = 2;
     }
-    if (!candidate)
+    asksVariables = actor == 1 || (actor == 2 && to->SameIDText(*from));
+    return actor;
+}
+
+std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) const
+{
+    int actor = 0;
+    bool asksVariables = false;
+    if (Standing* kept = standing(msg)) {
+        if (kept->actor < 0) {
+            kept->actor = static_cast<signed char>(actorOf(msg, kept->asksVariables));
+        }
+        actor = kept->actor;
+        asksVariables = kept->asksVariables;
+    } else {
+        actor = actorOf(msg, asksVariables);
+    }
+    // Nobody can act on it wherever the instances are bound.
+    if (actor == 0 || !AreInstancesConcrete(msg))
         return nullptr;
-    if (!candidate->SameIDText(*from))
-        return candidate;
-    return areVariablesEnabled(msg, msg) ? candidate : nullptr;
+    auto candidate = actor == 1 ? msg.FromInst() : msg.ToInst();
+    if (asksVariables && !areVariablesEnabled(msg, msg))
+        return nullptr;
+    return candidate;
+}
+
+bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const
+{
+    // The instances of instancesOf, read in place.
+    const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
+    const int count = construct ? construct->Participants() : elem.Instances();
+    const int id = elem.ID();
+    for (int i = 1; i <= count; ++i) {
+        const auto inst = construct ? construct->Participant(i) : elem.Instance(i);
+        const auto next = inst ? GetInstanceNextLocation(*inst) : nullptr;
+        const auto element = next ? next->LSCElem() : nullptr;
+        if (!element || element->ID() != id)
+            return false;
+    }
+    return true;
 }
 
 bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const
 {
     if (!elem)
         return false;
+    Standing* kept = standing(*elem);
+    if (kept && kept->before < 0) {
+        kept->before = everyInstanceBefore(*elem) ? 1 : 0;
+        if (elem->Kind() == LSCKind::IfThen)
+            kept->condition = m_chart->Element(elem->DisplayOrder() + 1).get();
+    }
+    // The element is enabled only when every instance stands before it.
+    if (kept && kept->before == 0)
+        return false;
     if (elem->Kind() == LSCKind::IfThen && m_chart) {
         // The element after an if-then's start is its condition.
-        const auto cond = m_chart->Element(elem->DisplayOrder() + 1);
+        std::shared_ptr<ILSCElement> held;
+        const ILSCElement* cond = nullptr;
+        if (kept) {
+            cond = kept->condition;
+        } else {
+            held = m_chart->Element(elem->DisplayOrder() + 1);
+            cond = held.get();
+        }
         if (cond && !AreInstancesConcrete(*cond))
             return false;
     }
     if (!repLSC::IsSubLSC(elem->Kind()) && elem->Kind() != LSCKind::SubChartEnd && !AreInstancesConcrete(*elem))
         return false;
-    bool all = true;
-    for (const auto& inst : instancesOf(*elem)) {
-        const auto next = inst ? GetInstanceNextLocation(*inst) : nullptr;
-        const auto element = next ? next->LSCElem() : nullptr;
-        all = all && element && element->ID() == elem->ID();
-    }
+    const bool all = kept ? true : everyInstanceBefore(*elem);
     if (!elem->IsVariableOwner() || !all)
         return all;
     return AreElemVariablesEnabled(*elem);
