@@ -476,5 +476,29 @@ TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)
     EXPECT_EQ(answers(kept), here);
 }
 
+TEST_F(LSCCutTest, BothLocationsOfAnInstanceComeFromOneLookup)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    Msg(*m_chart, m_lampInst, m_h1Inst, "b");
+    auto stranger = std::make_shared<repInstance>();
+    stranger->SetID("999");
+    auto clone = m_chart->Clone("ID6703");
+    ASSERT_TRUE(clone);
+    auto cloneLamp = clone->GetInstanceByAppObjID("ID1002");
+    ASSERT_TRUE(cloneLamp);
+    auto cut = MainCut(*m_chart);
+    for (int move = 0; move < 3; ++move) {
+        SCOPED_TRACE(move);
+        for (const auto& inst : {m_ovenInst, m_lampInst, m_h1Inst, cloneLamp, stranger}) {
+            std::shared_ptr<repInstLocation> current = m_ovenInst->Location(1);
+            std::shared_ptr<repInstLocation> next = m_ovenInst->Location(1);
+            cut->GetInstanceLocations(*inst, current, next);
+            EXPECT_EQ(current, cut->GetInstanceLocation(*inst));
+            EXPECT_EQ(next, cut->GetInstanceNextLocation(*inst));
+        }
+        cut->Advance(*a);
+    }
+}
+
 } // namespace
 } // namespace korrin::test

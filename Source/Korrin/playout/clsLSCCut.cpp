@@ -129,6 +129,19 @@ std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceNextLocation(const repIns
     return slot < 0 ? nullptr : nextOf(m_locations[static_cast<std::size_t>(slot)]);
 }
 
+void clsLSCCut::GetInstanceLocations(const repInstance& inst, std::shared_ptr<repInstLocation>& current,
+                                     std::shared_ptr<repInstLocation>& next) const
+{
+    const int slot = slotOf(inst);
+    if (slot < 0) {
+        current = nullptr;
+        next = nullptr;
+        return;
+    }
+    current = m_locations[static_cast<std::size_t>(slot)];
+    next = nextOf(current);
+}
+
 void clsLSCCut::AdvanceInstance(const repInstance& inst)
 {
     const int slot = slotOf(inst);

@@ -65,6 +65,10 @@ public:
     // nullptr when the instance is not in the cut.
     std::shared_ptr<repInstLocation> GetInstanceLocation(const repInstance& inst) const;
     std::shared_ptr<repInstLocation> GetInstanceNextLocation(const repInstance& inst) const;
+    // Both at once, from one lookup of the instance's slot (both nullptr
+    // when the instance is not in the cut).
+    void GetInstanceLocations(const repInstance& inst, std::shared_ptr<repInstLocation>& current,
+                              std::shared_ptr<repInstLocation>& next) const;
 
     // Passes an executed element: each instance of a non-message element
     // moves one location; an asynchronous or self message moves the

@@ -195,45 +195,52 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
         return result;
     const std::shared_ptr<repInstance>& requiredReceiver = receivers.concrete;
     const EventLifelines& searched = evnt == Code(MessageEvent::Send) ? senders : receivers;
+    // Whether the event is synchronous, asked once and only when needed.
+    int synchronous = -1;
     for (std::size_t k = 0; k < searched.size(); ++k) {
         const auto& inst = searched.at(k);
-        auto loc = cut.GetInstanceLocation(*inst);
-        if (!loc)
+        std::shared_ptr<repInstLocation> loc;
+        std::shared_ptr<repInstLocation> last;
+        if (cutOnly) {
+            // The current and the next location from one lookup of the slot.
+            cut.GetInstanceLocations(*inst, loc, last);
+        } else {
+            loc = cut.GetInstanceLocation(*inst);
+            if (loc && inst->Locations() > 0)
+                last = inst->Location(inst->Locations());
+        }
+        if (!loc || !last)
             continue;
         // The lifeline's own bindings, made when its first candidate is
         // unified (most lifelines meet none).
         std::unique_ptr<clsVarBindings> bindings;
-        std::shared_ptr<repInstLocation> last;
-        if (cutOnly)
-            last = cut.GetInstanceNextLocation(*inst);
-        else if (inst->Locations() > 0)
-            last = inst->Location(inst->Locations());
-        if (!last)
-            continue;
         while (loc && loc->Order() < last->Order()) {
             loc = lifelineLocationByOrder(*inst, loc->Order() + 1);
             if (!loc)
                 break;
-            const auto elem = loc->LSCElem();
+            auto elem = loc->LSCElem();
             if (!elem || elem->Kind() != LSCKind::Message)
                 continue;
-            const auto chartMsg = std::dynamic_pointer_cast<repMessage>(elem);
-            if (!chartMsg)
-                continue;
+            // Only a message answers the kind Message.
+            const auto* chartMsg = static_cast<const repMessage*>(elem.get());
             const auto receiver = chartMsg->ToInst();
             if (requiredReceiver && (!receiver || receiver->ID() != requiredReceiver->ID()))
                 continue;
             if (!bindings)
                 bindings = context ? context->Clone() : std::make_unique<clsVarBindings>();
-            if (!bindings->UnifyMessages(&msg, chartMsg.get(), unificationPolicy))
+            if (!bindings->UnifyMessages(&msg, chartMsg, unificationPolicy))
                 continue;
-            if (cutOnly && msg.IsSynchronous()) {
-                const auto receiverNext = receiver ? cut.GetInstanceNextLocation(*receiver) : nullptr;
-                const auto receiverLoc = receiver ? receiver->GetElementLocation(*chartMsg) : nullptr;
-                if (!receiverNext || !receiverLoc || receiverNext->Order() != receiverLoc->Order())
-                    continue;
+            if (cutOnly) {
+                if (synchronous < 0)
+                    synchronous = msg.IsSynchronous() ? 1 : 0;
+                if (synchronous) {
+                    const auto receiverNext = receiver ? cut.GetInstanceNextLocation(*receiver) : nullptr;
+                    const auto receiverLoc = receiver ? receiver->GetElementLocation(*chartMsg) : nullptr;
+                    if (!receiverNext || !receiverLoc || receiverNext->Order() != receiverLoc->Order())
+                        continue;
+                }
             }
-            result.push_back(elem);
+            result.push_back(std::move(elem));
         }
     }
     return result;
