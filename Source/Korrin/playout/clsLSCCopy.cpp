@@ -50,15 +50,12 @@ void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
         ++listedChartChanges();
 }
 
-const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::NextElements() const
+const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
 {
     NextElementsMemo& memo = m_next;
     const clsLSCCut* cut = m_cut.get();
     const repLSC* chart = m_lsc.get();
     const int instances = chart ? chart->Instances() : 0;
-    if (memo.cut == cut && memo.chart == chart && memo.instances == instances && cut
-        && memo.cutVersion == cut->Version())
-        return memo.elements;
     memo.elements.clear();
     memo.kinds = 0;
     if (cut && chart) {
@@ -76,12 +73,6 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::NextElements() cons
     memo.chart = chart;
     memo.instances = instances;
     return memo.elements;
-}
-
-unsigned long long clsLSCCopy::NextKinds() const
-{
-    NextElements();
-    return m_next.kinds;
 }
 
 const clsLSCCut& clsLSCCopy::InitialCut() const
