@@ -108,6 +108,11 @@ int clsLSCCut::slotOf(const repInstance& inst) const
         if (loc && loc->Instance().get() == &inst)
             return column;
     }
+    return slotByID(inst);
+}
+
+int clsLSCCut::slotByID(const repInstance& inst) const
+{
     const QString id = inst.IDText();
     for (std::size_t i = 0; i < m_locations.size(); ++i) {
         const auto owner = m_locations[i] ? m_locations[i]->Instance() : nullptr;
@@ -115,6 +120,15 @@ int clsLSCCut::slotOf(const repInstance& inst) const
             return static_cast<int>(i);
     }
     return -1;
+}
+
+const std::shared_ptr<repInstLocation>* clsLSCCut::ownColumn(const repInstance& inst) const
+{
+    const int column = inst.Position() - 1;
+    if (column < 0 || column >= static_cast<int>(m_locations.size()))
+        return nullptr;
+    const auto& loc = m_locations[static_cast<std::size_t>(column)];
+    return loc && loc->Instance().get() == &inst ? &loc : nullptr;
 }
 
 std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstance& inst) const
@@ -125,14 +139,23 @@ std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstanc
 
 std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceNextLocation(const repInstance& inst) const
 {
-    const int slot = slotOf(inst);
+    // In its own column the slot's lifeline is the instance itself, so its
+    // next location is read from it without asking the location again.
+    if (const auto* own = ownColumn(inst))
+        return inst.Location((*own)->Order() + 1);
+    const int slot = slotByID(inst);
     return slot < 0 ? nullptr : nextOf(m_locations[static_cast<std::size_t>(slot)]);
 }
 
 void clsLSCCut::GetInstanceLocations(const repInstance& inst, std::shared_ptr<repInstLocation>& current,
                                      std::shared_ptr<repInstLocation>& next) const
 {
-    const int slot = slotOf(inst);
+    if (const auto* own = ownColumn(inst)) {
+        current = *own;
+        next = inst.Location(current->Order() + 1);
+        return;
+    }
+    const int slot = slotByID(inst);
     if (slot < 0) {
         current = nullptr;
         next = nullptr;

@@ -117,6 +117,11 @@ private:
     void SetLocationCount(int count);
     // The slot (0-based) of the instance, -1 when none.
     int slotOf(const repInstance& inst) const;
+    // The slot found by the instance's ID text alone, -1 when none.
+    int slotByID(const repInstance& inst) const;
+    // The location in the instance's own column when that slot's lifeline
+    // is the instance itself, else nullptr.
+    const std::shared_ptr<repInstLocation>* ownColumn(const repInstance& inst) const;
     static std::shared_ptr<repInstLocation> nextOf(const std::shared_ptr<repInstLocation>& loc);
     void AdvanceInstance(const repInstance& inst);
     void SetInstanceLocation(const repInstance& inst, const std::shared_ptr<repInstLocation>& loc);
