@@ -18,19 +18,15 @@ namespace korrin {
 
 namespace {
 
-// The instances an element spans; a construct answers with its
-// participants (an else with its if-then's).
-std::vector<std::shared_ptr<repInstance>> instancesOf(const ILSCElement& elem)
+// Calls `each` with every instance an element spans, read in place; a
+// construct answers with its participants (an else with its if-then's).
+template <class Each>
+void forEachInstance(const ILSCElement& elem, Each&& each)
 {
-    std::vector<std::shared_ptr<repInstance>> out;
-    if (const auto* construct = dynamic_cast<const repSubLSC*>(&elem)) {
-        for (int i = 1; i <= construct->Participants(); ++i)
-            out.push_back(construct->Participant(i));
-    } else {
-        for (int i = 1; i <= elem.Instances(); ++i)
-            out.push_back(elem.Instance(i));
-    }
-    return out;
+    const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
+    const int count = construct ? construct->Participants() : elem.Instances();
+    for (int i = 1; i <= count; ++i)
+        each(construct ? construct->Participant(i) : elem.Instance(i));
 }
 
 // Versions come from one count for every cut, so that no two states of any
@@ -190,15 +186,14 @@ void clsLSCCut::SetInstanceLocation(const repInstance& inst, const std::shared_p
 void clsLSCCut::Advance(const ILSCElement& elem)
 {
     if (elem.Kind() != LSCKind::Message) {
-        for (const auto& inst : instancesOf(elem)) {
+        forEachInstance(elem, [this](const std::shared_ptr<repInstance>& inst) {
             if (inst)
                 AdvanceInstance(*inst);
-        }
+        });
         return;
     }
-    const auto* msg = dynamic_cast<const repMessage*>(&elem);
-    if (!msg)
-        return;
+    // Only a message answers the kind Message.
+    const auto* msg = static_cast<const repMessage*>(&elem);
     if (msg->IsSelfMessage() || !msg->IsSynchronous()) {
         if (const auto who = IsMessageEnabled(*msg))
             AdvanceInstance(*who);
@@ -225,19 +220,19 @@ void clsLSCCut::AdvanceToMain()
 
 void clsLSCCut::GoBeforeElem(const ILSCElement& elem)
 {
-    for (const auto& inst : instancesOf(elem)) {
+    forEachInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
         const auto at = inst ? inst->GetElementLocation(elem) : nullptr;
         if (at)
             SetInstanceLocation(*inst, inst->Location(at->Order() - 1));
-    }
+    });
 }
 
 void clsLSCCut::GoAfterElem(const ILSCElement& elem)
 {
-    for (const auto& inst : instancesOf(elem)) {
+    forEachInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
         if (inst)
             SetInstanceLocation(*inst, inst->GetElementLocation(elem));
-    }
+    });
 }
 
 bool clsLSCCut::allNextOfKind(int kind) const
@@ -262,8 +257,8 @@ bool clsLSCCut::AtEndOfMainChart() const
 
 bool clsLSCCut::AreInstancesConcrete(const ILSCElement& elem)
 {
-    // The instances of instancesOf, read in place: this is asked of every
-    // enabled message on every step.
+    // The instances of forEachInstance, with an early end: this is asked
+    // of every enabled message on every step.
     const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
     const int count = construct ? construct->Participants() : elem.Instances();
     for (int i = 1; i <= count; ++i) {
@@ -378,7 +373,7 @@ std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) 
 
 bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const
 {
-    // The instances of instancesOf, read in place.
+    // The instances of forEachInstance, with an early end.
     const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
     const int count = construct ? construct->Participants() : elem.Instances();
     const int id = elem.ID();
