@@ -109,10 +109,9 @@ int clsLSCCut::slotOf(const repInstance& inst) const
 
 int clsLSCCut::slotByID(const repInstance& inst) const
 {
-    const QString id = inst.IDText();
     for (std::size_t i = 0; i < m_locations.size(); ++i) {
         const auto owner = m_locations[i] ? m_locations[i]->Instance() : nullptr;
-        if (owner && owner->IDText() == id)
+        if (owner && owner->SameIDText(inst))
             return static_cast<int>(i);
     }
     return -1;
@@ -431,7 +430,7 @@ bool clsLSCCut::IsInstanceEnabled(const repInstance& inst) const
         return IsMultiInstanceElementEnabled(element.get());
     const auto* msg = dynamic_cast<const repMessage*>(element.get());
     const auto who = msg ? IsMessageEnabled(*msg) : nullptr;
-    return who && who->IDText() == inst.IDText();
+    return who && who->SameIDText(inst);
 }
 
 std::shared_ptr<clsLSCCut> clsLSCCut::Clone() const

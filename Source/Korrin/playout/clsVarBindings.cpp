@@ -96,7 +96,7 @@ int calledParams(const repMethodInfo& call)
 
 bool isClock(const repInstance& inst)
 {
-    return repRepository::IsClock(inst.AppObjectID());
+    return repRepository::IsClock(inst.AppObjectIDText());
 }
 
 // Steps 1 to 6 of matching an event with a chart or forbidden message that
@@ -301,7 +301,7 @@ bool clsVarBindings::UnifyInstances(const repInstance* inst1, const repInstance*
         const QString class1 = classOf(*inst1);
         return !class1.isEmpty() && class1 == classOf(*inst2);
     }
-    return inst1->AppObjectID() == inst2->AppObjectID();
+    return inst1->AppObjectIDText() == inst2->AppObjectIDText();
 }
 
 bool clsVarBindings::UnifyMessages(const repMessage* msg1, const repMessage* msg2, int unificationPolicy)

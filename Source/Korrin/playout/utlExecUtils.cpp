@@ -81,21 +81,22 @@ void letEventsRun()
 // The chart's instances that stand for the event's object on one side: its
 // concrete instance, else the symbolic instances of the object's class. The
 // concrete one is held in place (most searches find it and need no list).
+// The chart holds them all while a search reads them: no shares are taken.
 struct EventLifelines {
-    std::shared_ptr<repInstance> concrete;
-    std::vector<std::shared_ptr<repInstance>> symbolic;
+    const repInstance* concrete = nullptr;
+    std::vector<const repInstance*> symbolic;
 
     bool empty() const { return !concrete && symbolic.empty(); }
     std::size_t size() const { return concrete ? 1 : symbolic.size(); }
-    const std::shared_ptr<repInstance>& at(std::size_t k) const { return concrete ? concrete : symbolic[k]; }
+    const repInstance& at(std::size_t k) const { return concrete ? *concrete : *symbolic[k]; }
 };
 
 void eventLifelines(const repLSC& lsc, const repInstance* eventInst, EventLifelines& found)
 {
     if (!eventInst)
         return;
-    if (auto inst = lsc.GetInstanceByAppObjID(eventInst->AppObjectID())) {
-        found.concrete = std::move(inst);
+    if (const repInstance* inst = lsc.ConcreteInstanceOf(eventInst->AppObjectIDText())) {
+        found.concrete = inst;
         return;
     }
     if (!lsc.HasSymbolicInstances())
@@ -112,7 +113,7 @@ void eventLifelines(const repLSC& lsc, const repInstance* eventInst, EventLifeli
             continue;
         const auto instClass = inst->ObjectClass();
         if (inst->AppObjectID() == cls->ID() || (instClass && instClass->ID() == cls->ID()))
-            found.symbolic.push_back(inst);
+            found.symbolic.push_back(inst.get());
     }
 }
 
@@ -193,21 +194,21 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
     eventLifelines(lsc, msg.ToInst().get(), receivers);
     if (receivers.empty())
         return result;
-    const std::shared_ptr<repInstance>& requiredReceiver = receivers.concrete;
+    const repInstance* requiredReceiver = receivers.concrete;
     const EventLifelines& searched = evnt == Code(MessageEvent::Send) ? senders : receivers;
     // Whether the event is synchronous, asked once and only when needed.
     int synchronous = -1;
     for (std::size_t k = 0; k < searched.size(); ++k) {
-        const auto& inst = searched.at(k);
+        const repInstance& inst = searched.at(k);
         std::shared_ptr<repInstLocation> loc;
         std::shared_ptr<repInstLocation> last;
         if (cutOnly) {
             // The current and the next location from one lookup of the slot.
-            cut.GetInstanceLocations(*inst, loc, last);
+            cut.GetInstanceLocations(inst, loc, last);
         } else {
-            loc = cut.GetInstanceLocation(*inst);
-            if (loc && inst->Locations() > 0)
-                last = inst->Location(inst->Locations());
+            loc = cut.GetInstanceLocation(inst);
+            if (loc && inst.Locations() > 0)
+                last = inst.Location(inst.Locations());
         }
         if (!loc || !last)
             continue;
@@ -215,7 +216,7 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
         // unified (most lifelines meet none).
         std::unique_ptr<clsVarBindings> bindings;
         while (loc && loc->Order() < last->Order()) {
-            loc = lifelineLocationByOrder(*inst, loc->Order() + 1);
+            loc = lifelineLocationByOrder(inst, loc->Order() + 1);
             if (!loc)
                 break;
             auto elem = loc->LSCElem();
