@@ -324,11 +324,12 @@ clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem) const
     return &kept.standings.back();
 }
 
-int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables) const
+int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, std::shared_ptr<repInstance>& from,
+                       std::shared_ptr<repInstance>& to) const
 {
     asksVariables = false;
-    const auto from = msg.FromInst();
-    const auto to = msg.ToInst();
+    from = msg.FromInst();
+    to = msg.ToInst();
     if (!from || !to)
         return 0;
     const auto nf = GetInstanceNextLocation(*from);
@@ -352,22 +353,28 @@ std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) 
 {
     int actor = 0;
     bool asksVariables = false;
+    std::shared_ptr<repInstance> sender;
+    std::shared_ptr<repInstance> receiver;
+    const std::shared_ptr<repInstance>* from = &sender;
+    const std::shared_ptr<repInstance>* to = &receiver;
     if (Standing* kept = standing(msg)) {
-        if (kept->actor < 0) {
-            kept->actor = static_cast<signed char>(actorOf(msg, kept->asksVariables));
-        }
+        if (kept->actor < 0)
+            kept->actor = static_cast<signed char>(actorOf(msg, kept->asksVariables, kept->from, kept->to));
         actor = kept->actor;
         asksVariables = kept->asksVariables;
+        from = &kept->from;
+        to = &kept->to;
     } else {
-        actor = actorOf(msg, asksVariables);
+        actor = actorOf(msg, asksVariables, sender, receiver);
     }
-    // Nobody can act on it wherever the instances are bound.
-    if (actor == 0 || !AreInstancesConcrete(msg))
+    // Nobody can act on it wherever the instances are bound. Otherwise
+    // both ends are there, and a message's instances are its two ends
+    // (AreInstancesConcrete, read from the ends already at hand).
+    if (actor == 0 || (*from)->Symbolic() || (*to)->Symbolic())
         return nullptr;
-    auto candidate = actor == 1 ? msg.FromInst() : msg.ToInst();
     if (asksVariables && !areVariablesEnabled(msg, msg))
         return nullptr;
-    return candidate;
+    return actor == 1 ? *from : *to;
 }
 
 bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const

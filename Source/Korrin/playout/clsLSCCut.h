@@ -145,6 +145,9 @@ private:
         bool asksVariables = false;
         // An if-then's condition (the element after its start).
         const ILSCElement* condition = nullptr;
+        // A message's sender and receiver, once its actor is worked out.
+        std::shared_ptr<repInstance> from;
+        std::shared_ptr<repInstance> to;
     };
     struct KeptAnswers {
         unsigned long long version = 0;
@@ -159,9 +162,10 @@ private:
     // Every instance of the element stands right before it.
     bool everyInstanceBefore(const ILSCElement& elem) const;
     // The end of the message that can act on it now, by its lifelines'
-    // locations alone (0 neither, 1 the sender, 2 the receiver), and
-    // whether that end's lifeline is the sender's.
-    int actorOf(const repMessage& msg, bool& asksVariables) const;
+    // locations alone (0 neither, 1 the sender, 2 the receiver), whether
+    // that end's lifeline is the sender's, and the message's two ends.
+    int actorOf(const repMessage& msg, bool& asksVariables, std::shared_ptr<repInstance>& from,
+                std::shared_ptr<repInstance>& to) const;
 
     QPointer<repLSC> m_chart;
     std::vector<std::shared_ptr<repInstLocation>> m_locations;
