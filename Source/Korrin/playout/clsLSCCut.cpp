@@ -280,7 +280,11 @@ bool clsLSCCut::IsVariableEnabled(const ILSCElement& elem, const repVariable& va
 
 bool clsLSCCut::AreElemVariablesEnabled(const ILSCElement& elem) const
 {
-    const auto* owner = dynamic_cast<const IContentOwner*>(&elem);
+    // A message is reached without a cross cast: only a message answers
+    // the kind Message.
+    const IContentOwner* owner = elem.Kind() == LSCKind::Message
+        ? static_cast<const IContentOwner*>(static_cast<const repMessage*>(&elem))
+        : dynamic_cast<const IContentOwner*>(&elem);
     return !owner || areVariablesEnabled(elem, *owner);
 }
 

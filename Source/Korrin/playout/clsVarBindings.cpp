@@ -267,7 +267,11 @@ void clsVarBindings::AssignFreeVariables(const ILSCElement& element)
 {
     if (!element.IsVariableOwner())
         return;
-    const auto* owner = dynamic_cast<const IContentOwner*>(&element);
+    // A message (the common case, one per step) is reached without a cross
+    // cast: only a message answers the kind Message.
+    const IContentOwner* owner = element.Kind() == LSCKind::Message
+        ? static_cast<const IContentOwner*>(static_cast<const repMessage*>(&element))
+        : dynamic_cast<const IContentOwner*>(&element);
     if (!owner)
         return;
     for (int i = 1; i <= owner->Variables(); ++i) {
