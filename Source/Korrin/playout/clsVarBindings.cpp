@@ -177,6 +177,16 @@ std::unique_ptr<clsVarBindings> clsVarBindings::Clone() const
     return copy;
 }
 
+void clsVarBindings::AssignFrom(const clsVarBindings& other)
+{
+    m_bindings.clear();
+    m_connections.clear();
+    for (const Binding& b : other.m_bindings)
+        AddBinding(b.first, b.second);
+    for (const auto& connection : other.m_connections)
+        AddConnection(connection->Clone());
+}
+
 std::shared_ptr<clsVarConnection> clsVarBindings::Connection(int index) const
 {
     if (index < 1 || index > Connections())

@@ -213,8 +213,22 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
         if (!loc || !last)
             continue;
         // The lifeline's own bindings, made when its first candidate is
-        // unified (most lifelines meet none).
-        std::unique_ptr<clsVarBindings> bindings;
+        // unified (most lifelines meet none): the kept ones made again
+        // from the context, or a clone while another search holds them.
+        // They are emptied when the lifeline is done, so they keep no
+        // variable alive.
+        clsVarBindings* bindings = nullptr;
+        std::unique_ptr<clsVarBindings> own;
+        struct Hold {
+            utlExecUtils* utils = nullptr;
+            ~Hold()
+            {
+                if (utils) {
+                    utils->m_searchBindings->Clean();
+                    utils->m_searchBindingsHeld = false;
+                }
+            }
+        } hold;
         while (loc && loc->Order() < last->Order()) {
             loc = lifelineLocationByOrder(inst, loc->Order() + 1);
             if (!loc)
@@ -227,8 +241,20 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
             const auto receiver = chartMsg->ToInst();
             if (requiredReceiver && (!receiver || receiver->ID() != requiredReceiver->ID()))
                 continue;
-            if (!bindings)
-                bindings = context ? context->Clone() : std::make_unique<clsVarBindings>();
+            if (!bindings) {
+                if (!m_searchBindingsHeld) {
+                    if (!m_searchBindings)
+                        m_searchBindings = std::make_unique<clsVarBindings>();
+                    if (context)
+                        m_searchBindings->AssignFrom(*context);
+                    m_searchBindingsHeld = true;
+                    hold.utils = this;
+                    bindings = m_searchBindings.get();
+                } else {
+                    own = context ? context->Clone() : std::make_unique<clsVarBindings>();
+                    bindings = own.get();
+                }
+            }
             if (!bindings->UnifyMessages(&msg, chartMsg, unificationPolicy))
                 continue;
             if (cutOnly) {
