@@ -163,6 +163,11 @@ TEST_F(InstanceTest, LookupsWithTheSameTextsFollowEveryChange)
             EXPECT_EQ(chart->GetInstanceByAppObjID(second).get(), c.bySecond());
         for (int twice = 0; twice < 2; ++twice)
             EXPECT_EQ(chart->GetInstanceByAppObjID(third).get(), c.byThird());
+        // The lookup that takes no share answers the same, from what was
+        // remembered too.
+        EXPECT_EQ(chart->ConcreteInstanceOf(first), c.byFirst);
+        EXPECT_EQ(chart->ConcreteInstanceOf(second), c.bySecond());
+        EXPECT_EQ(chart->ConcreteInstanceOf(third), c.byThird());
     }
 }
 

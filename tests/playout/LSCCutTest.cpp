@@ -374,5 +374,131 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
     EXPECT_EQ(&copy.InitialCut(), &initial);
 }
 
+TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)
+{
+    auto x = Var("0", "X");
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto introduce = PropMsg(*m_chart, m_h1Inst, m_ovenInst, 1, x, true);
+    auto cond = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst, m_h1Inst});
+    auto reuse = PropMsg(*m_chart, m_lampInst, m_ovenInst, 1, x, true);
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    Msg(*m_chart, m_ovenInst, m_lampInst, "b");
+    End(*m_chart);
+    Begin(*m_chart, LSCKind::IfThen);
+    CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_h1Inst});
+    Msg(*m_chart, m_h1Inst, m_ovenInst, "c");
+    End(*m_chart);
+
+    // Every enabling answer of a cut for every element and instance.
+    auto answers = [&](const clsLSCCut& cut) {
+        QStringList out;
+        for (int d = 1; d <= m_chart->Elements(); ++d) {
+            const auto elem = m_chart->Element(d);
+            if (!elem)
+                continue;
+            if (const auto* msg = dynamic_cast<const repMessage*>(elem.get()))
+                out << Who(cut, *msg);
+            else
+                out << (cut.IsMultiInstanceElementEnabled(elem.get()) ? "on" : "off");
+        }
+        for (int n = 1; n <= m_chart->Instances(); ++n)
+            out << (cut.IsInstanceEnabled(*m_chart->Instance(n)) ? "on" : "off");
+        return out.join(' ');
+    };
+    clsLSCCopy copy;
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    clsLSCCut& kept = *copy.Cut();
+    ASSERT_TRUE(kept.KeepsAnswers());
+
+    struct Move {
+        const char* name;
+        std::function<void(clsLSCCut&)> move;
+    };
+    const Move moves[] = {
+        {"the send passes", [&](clsLSCCut& cut) { cut.Advance(*a); }},
+        {"the receive passes", [&](clsLSCCut& cut) { cut.Advance(*a); }},
+        {"a symbolic sender", [&](clsLSCCut&) { m_h1Inst->SetSymbolic(true); }},
+        {"bound again", [&](clsLSCCut&) { m_h1Inst->SetSymbolic(false); }},
+        {"the first use of the variable passes", [&](clsLSCCut& cut) {
+             cut.Advance(*introduce);
+             cut.Advance(*introduce);
+         }},
+        {"the condition passes", [&](clsLSCCut& cut) { cut.Advance(*cond); }},
+        {"the variable is bound", [&](clsLSCCut&) { x->SetIsBound(true); }},
+        {"freed again", [&](clsLSCCut&) { x->SetIsBound(false); }},
+        {"bound, and its second use passes", [&](clsLSCCut& cut) {
+             x->SetIsBound(true);
+             cut.Advance(*reuse);
+             cut.Advance(*reuse);
+         }},
+        {"into the loop", [&](clsLSCCut& cut) { cut.Advance(*loop); }},
+        {"back before the loop", [&](clsLSCCut& cut) { cut.GoBeforeElem(*loop); }},
+        {"past the loop's end", [&](clsLSCCut& cut) { cut.GoAfterElem(*loop->ChartEnd()); }},
+        {"an if-then's condition turns symbolic", [&](clsLSCCut&) { m_h1Inst->SetSymbolic(true); }},
+        {"bound again at the if-then", [&](clsLSCCut&) { m_h1Inst->SetSymbolic(false); }},
+        {"a slot set by hand", [&](clsLSCCut& cut) { cut.SetLocation(1, m_ovenInst->Location(2)); }},
+        {"taken over from another cut", [&](clsLSCCut& cut) { cut = *MainCut(*m_chart); }},
+        {"back to the chart's start", [&](clsLSCCut& cut) { cut.SetInitialCut(*m_chart); }},
+        {"on to the main chart", [&](clsLSCCut& cut) { cut.AdvanceToMain(); }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        // Asked twice, so that the answers are kept, then the move: the cut
+        // answers as a cut that keeps nothing (a copy of it) does, and
+        // differently from before.
+        const QString before = answers(kept);
+        EXPECT_EQ(answers(kept), before);
+        m.move(kept);
+        const clsLSCCut fresh(kept);
+        EXPECT_FALSE(fresh.KeepsAnswers());
+        EXPECT_EQ(answers(kept), answers(fresh));
+        EXPECT_NE(answers(kept), before);
+    }
+
+    // A clone keeps nothing, and moves without the original's kept answers
+    // following it; the clone of a copy keeps its own for its own chart.
+    kept.Advance(*a);
+    const QString here = answers(kept);
+    auto clone = kept.Clone();
+    EXPECT_FALSE(clone->KeepsAnswers());
+    clone->Advance(*a);
+    EXPECT_NE(answers(*clone), here);
+    EXPECT_EQ(answers(kept), here);
+    auto twin = copy.Clone(QStringLiteral("ID6702"));
+    ASSERT_TRUE(twin && twin->Cut());
+    EXPECT_TRUE(twin->Cut()->KeepsAnswers());
+    const auto twinA = std::dynamic_pointer_cast<repMessage>(twin->LSC()->GetElemByID(a->ID()));
+    ASSERT_TRUE(twinA);
+    EXPECT_EQ(Who(*twin->Cut(), *twinA), Who(kept, *a));
+    twin->Cut()->Advance(*twinA);
+    EXPECT_EQ(Who(*twin->Cut(), *twinA), Who(clsLSCCut(*twin->Cut()), *twinA));
+    EXPECT_EQ(answers(kept), here);
+}
+
+TEST_F(LSCCutTest, BothLocationsOfAnInstanceComeFromOneLookup)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    Msg(*m_chart, m_lampInst, m_h1Inst, "b");
+    auto stranger = std::make_shared<repInstance>();
+    stranger->SetID("999");
+    auto clone = m_chart->Clone("ID6703");
+    ASSERT_TRUE(clone);
+    auto cloneLamp = clone->GetInstanceByAppObjID("ID1002");
+    ASSERT_TRUE(cloneLamp);
+    auto cut = MainCut(*m_chart);
+    for (int move = 0; move < 3; ++move) {
+        SCOPED_TRACE(move);
+        for (const auto& inst : {m_ovenInst, m_lampInst, m_h1Inst, cloneLamp, stranger}) {
+            std::shared_ptr<repInstLocation> current = m_ovenInst->Location(1);
+            std::shared_ptr<repInstLocation> next = m_ovenInst->Location(1);
+            cut->GetInstanceLocations(*inst, current, next);
+            EXPECT_EQ(current, cut->GetInstanceLocation(*inst));
+            EXPECT_EQ(next, cut->GetInstanceNextLocation(*inst));
+        }
+        cut->Advance(*a);
+    }
+}
+
 } // namespace
 } // namespace korrin::test

@@ -212,6 +212,57 @@ TEST_F(VarBindingsTest, ConnectingTwoGroupsMergesIntoTheFirstAndKeepsTheOtherIDs
     EXPECT_FALSE(unifier.IsBoundInUnifier(*d));
 }
 
+// A unifier made again from another (as a search's lifelines reuse one)
+// holds what a clone of that other holds, whatever it held before, and
+// stays apart from it.
+TEST_F(VarBindingsTest, AUnifierMadeFromAnotherHoldsWhatItsCloneHolds)
+{
+    clsVarBindings source;
+    auto a = Var("0", "A", m_played.get());
+    auto b = Free("B");
+    auto c = Var("0", "C", m_played.get());
+    auto d = Free("D");
+    Unify(source, a, b);
+    Unify(source, c, d);
+    Unify(source, Known("5"), Free("E"));
+    Unify(source, a, d); // two groups merged; a clone numbers the rest from 1
+    const auto clone = source.Clone();
+
+    // What a unifier holds: each binding's variable and value, each
+    // connection's ID and names.
+    auto holding = [](const clsVarBindings& u, const std::vector<std::shared_ptr<repVariable>>& vars) {
+        QStringList out;
+        for (const auto& v : vars)
+            out << (u.IsBoundInUnifier(*v) ? v->Name() + "=" + u.ValueOfVar(*v) : v->Name() + " free");
+        out << QString::number(u.Bindings());
+        for (int i = 1; i <= u.Connections(); ++i)
+            out << QString::number(u.Connection(i)->ID()) + ":" + Names(*u.Connection(i)).join(',');
+        return out.join(' ');
+    };
+    const std::vector<std::shared_ptr<repVariable>> vars{a, b, c, d};
+
+    clsVarBindings reused;
+    Unify(reused, Var("0", "X", m_played.get()), Free("Y")); // something to forget
+    Unify(reused, Known("7"), Free("Z"));
+    struct Row {
+        const char* name;
+        const clsVarBindings* from;
+    };
+    clsVarBindings empty;
+    const Row rows[] = {{"from the source", &source}, {"from an empty unifier", &empty}, {"again", &source}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        reused.AssignFrom(*row.from);
+        EXPECT_EQ(holding(reused, vars), holding(*row.from->Clone(), vars));
+    }
+    EXPECT_EQ(holding(reused, vars), holding(*clone, vars));
+    // Binding it leaves the source untouched.
+    Unify(reused, c, Known("9"));
+    EXPECT_EQ(reused.ValueOfVar(*b), "9");
+    EXPECT_FALSE(source.IsBoundInUnifier(*b));
+    EXPECT_EQ(holding(source, vars), holding(*clone, vars));
+}
+
 TEST_F(VarBindingsTest, GrowsBeyondAnyFixedNumberOfBindingsAndConnections)
 {
     clsVarBindings unifier;

@@ -54,7 +54,14 @@ public:
             return nullptr;
         return m_slots[static_cast<std::size_t>(slot)];
     }
-    bool Occupied(int slot) const { return Item(slot) != nullptr; }
+    // The same without taking a share of the item (the list holds it).
+    T* ItemPtr(int slot) const
+    {
+        if (slot < 1 || slot >= static_cast<int>(m_slots.size()))
+            return nullptr;
+        return m_slots[static_cast<std::size_t>(slot)].get();
+    }
+    bool Occupied(int slot) const { return ItemPtr(slot) != nullptr; }
 
     // Puts (or clears, with nullptr) the item of a slot in 1..Capacity();
     // false for any other index.

@@ -41,6 +41,8 @@ public:
     ~repInstance() override;
 
     QString AppObjectID() const { return m_AppObjectID; }
+    // The same without a copy of the text.
+    const QString& AppObjectIDText() const { return m_AppObjectID; }
     void SetAppObjectID(const QString& v);
     QString IDText() const { return m_ID; }
     // Whether the two instances have the same ID text (no copy of either).

@@ -392,7 +392,7 @@ const repLSC::InstanceIndex& repLSC::instanceIndex() const
     return index;
 }
 
-std::shared_ptr<repInstance> repLSC::GetInstanceByAppObjID(const QString& appObjectID) const
+int repLSC::concreteSlot(const QString& appObjectID) const
 {
     instanceIndex();
     InstanceIndex& index = m_instanceIndex;
@@ -413,19 +413,31 @@ std::shared_ptr<repInstance> repLSC::GetInstanceByAppObjID(const QString& appObj
         }
     }
     if (slot == 0)
-        return nullptr;
-    auto inst = m_instances.Item(slot);
-    if (inst && !inst->Symbolic() && inst->AppObjectID() == appObjectID)
-        return inst;
+        return 0;
+    const repInstance* inst = m_instances.ItemPtr(slot);
+    if (inst && !inst->Symbolic() && inst->AppObjectIDText() == appObjectID)
+        return slot;
     // An instance changed without the chart hearing of it: search afresh.
     m_instanceIndex.listVersion = ~0ULL;
-    std::shared_ptr<repInstance> found;
+    int found = 0;
     for (int i = 1; i <= m_instances.Count(); ++i) {
-        auto each = m_instances.Item(i);
-        if (each && !each->Symbolic() && each->AppObjectID() == appObjectID)
-            found = each;
+        const repInstance* each = m_instances.ItemPtr(i);
+        if (each && !each->Symbolic() && each->AppObjectIDText() == appObjectID)
+            found = i;
     }
     return found;
+}
+
+std::shared_ptr<repInstance> repLSC::GetInstanceByAppObjID(const QString& appObjectID) const
+{
+    const int slot = concreteSlot(appObjectID);
+    return slot ? m_instances.Item(slot) : nullptr;
+}
+
+const repInstance* repLSC::ConcreteInstanceOf(const QString& appObjectID) const
+{
+    const int slot = concreteSlot(appObjectID);
+    return slot ? m_instances.ItemPtr(slot) : nullptr;
 }
 
 bool repLSC::HasSymbolicInstances() const

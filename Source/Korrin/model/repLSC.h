@@ -172,6 +172,8 @@ public:
     // The last concrete instance of the object, found through an index of
     // the instances by object that is rebuilt after they change.
     std::shared_ptr<repInstance> GetInstanceByAppObjID(const QString& appObjectID) const;
+    // The same without taking a share of the instance (the chart holds it).
+    const repInstance* ConcreteInstanceOf(const QString& appObjectID) const;
     // Whether any instance is symbolic (from the same index).
     bool HasSymbolicInstances() const;
     // An instance of the chart took another object or kind: the index by
@@ -321,6 +323,8 @@ private:
     const InstanceIndex& instanceIndex() const;
     // Whether a concrete instance stands for the object.
     bool hasConcreteInstance(const QString& appObjectID) const;
+    // The slot of GetInstanceByAppObjID's instance, 0 when none.
+    int concreteSlot(const QString& appObjectID) const;
     bool placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error);
     // ForbiddenConditions as of the forbidden list's version.
     struct ForbiddenCondIndex {

@@ -50,15 +50,12 @@ void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
         ++listedChartChanges();
 }
 
-const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::NextElements() const
+const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
 {
     NextElementsMemo& memo = m_next;
     const clsLSCCut* cut = m_cut.get();
     const repLSC* chart = m_lsc.get();
     const int instances = chart ? chart->Instances() : 0;
-    if (memo.cut == cut && memo.chart == chart && memo.instances == instances && cut
-        && memo.cutVersion == cut->Version())
-        return memo.elements;
     memo.elements.clear();
     memo.kinds = 0;
     if (cut && chart) {
@@ -78,12 +75,6 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::NextElements() cons
     return memo.elements;
 }
 
-unsigned long long clsLSCCopy::NextKinds() const
-{
-    NextElements();
-    return m_next.kinds;
-}
-
 const clsLSCCut& clsLSCCopy::InitialCut() const
 {
     if (!m_initialCut || m_initialCutChart != m_lsc.get()) {
@@ -98,6 +89,10 @@ const clsLSCCut& clsLSCCopy::InitialCut() const
 void clsLSCCopy::SetCut(const std::shared_ptr<clsLSCCut>& cut)
 {
     m_cut = cut;
+    // The copy's chart is its own and keeps its lifelines while it runs:
+    // its cut keeps what it answers from its locations until it moves.
+    if (cut)
+        cut->SetKeepsAnswers(true);
     if (m_lsc)
         m_lsc->SetCut(cut);
 }

@@ -11,6 +11,9 @@
 // chart).
 #pragma once
 
+#include "clsLSCCut.h"
+#include "model/repLSC.h"
+
 #include <QString>
 
 #include <memory>
@@ -35,7 +38,8 @@ public:
     const repLSC* ChartOf() const { return m_lsc.get(); }
     void SetLSC(const std::shared_ptr<repLSC>& lsc);
     std::shared_ptr<clsLSCCut> Cut() const { return m_cut; }
-    // Also makes the cut the chart's cut.
+    // Also makes the cut the chart's cut, and has the cut keep its answers
+    // (see clsLSCCut::KeepsAnswers).
     void SetCut(const std::shared_ptr<clsLSCCut>& cut);
     int Mode() const { return m_mode; }
     void SetMode(int mode) { m_mode = mode; }
@@ -66,10 +70,19 @@ public:
     // The element at the next location of each instance of the chart at
     // the cut, by the chart's instance order (index n - 1 for Instance(n));
     // null where the instance has none. Empty without a chart or a cut.
-    const std::vector<std::shared_ptr<ILSCElement>>& NextElements() const;
+    // Read in place while the cut has not moved: the walks ask every copy.
+    const std::vector<std::shared_ptr<ILSCElement>>& NextElements() const
+    {
+        return nextIsCurrent() ? m_next.elements : workOutNext();
+    }
     // The kinds of those elements, bit `kind` for each kind from 0 to 63
     // (bit 63 also for any higher kind).
-    unsigned long long NextKinds() const;
+    unsigned long long NextKinds() const
+    {
+        if (!nextIsCurrent())
+            workOutNext();
+        return m_next.kinds;
+    }
     static constexpr unsigned long long KindBit(int kind)
     {
         return 1ULL << (kind < 0 || kind > 63 ? 63 : kind);
@@ -102,6 +115,17 @@ private:
     // carrying over the locations of `newCut` when given; with the option
     // ShowLSCCopyID the chart's name gets its ID.
     void startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* newCut);
+    // Whether the kept next elements were worked out at the cut as it
+    // stands, on the chart as it is.
+    bool nextIsCurrent() const
+    {
+        const clsLSCCut* cut = m_cut.get();
+        const repLSC* chart = m_lsc.get();
+        return cut && m_next.cut == cut && m_next.chart == chart && m_next.cutVersion == cut->Version()
+            && m_next.instances == (chart ? chart->Instances() : 0);
+    }
+    // Works the next elements out afresh and keeps them.
+    const std::vector<std::shared_ptr<ILSCElement>>& workOutNext() const;
 
     struct NextElementsMemo {
         const clsLSCCut* cut = nullptr;

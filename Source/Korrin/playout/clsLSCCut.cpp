@@ -18,19 +18,15 @@ namespace korrin {
 
 namespace {
 
-// The instances an element spans; a construct answers with its
-// participants (an else with its if-then's).
-std::vector<std::shared_ptr<repInstance>> instancesOf(const ILSCElement& elem)
+// Calls `each` with every instance an element spans, read in place; a
+// construct answers with its participants (an else with its if-then's).
+template <class Each>
+void forEachInstance(const ILSCElement& elem, Each&& each)
 {
-    std::vector<std::shared_ptr<repInstance>> out;
-    if (const auto* construct = dynamic_cast<const repSubLSC*>(&elem)) {
-        for (int i = 1; i <= construct->Participants(); ++i)
-            out.push_back(construct->Participant(i));
-    } else {
-        for (int i = 1; i <= elem.Instances(); ++i)
-            out.push_back(elem.Instance(i));
-    }
-    return out;
+    const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
+    const int count = construct ? construct->Participants() : elem.Instances();
+    for (int i = 1; i <= count; ++i)
+        each(construct ? construct->Participant(i) : elem.Instance(i));
 }
 
 // Versions come from one count for every cut, so that no two states of any
@@ -108,13 +104,26 @@ int clsLSCCut::slotOf(const repInstance& inst) const
         if (loc && loc->Instance().get() == &inst)
             return column;
     }
-    const QString id = inst.IDText();
+    return slotByID(inst);
+}
+
+int clsLSCCut::slotByID(const repInstance& inst) const
+{
     for (std::size_t i = 0; i < m_locations.size(); ++i) {
         const auto owner = m_locations[i] ? m_locations[i]->Instance() : nullptr;
-        if (owner && owner->IDText() == id)
+        if (owner && owner->SameIDText(inst))
             return static_cast<int>(i);
     }
     return -1;
+}
+
+const std::shared_ptr<repInstLocation>* clsLSCCut::ownColumn(const repInstance& inst) const
+{
+    const int column = inst.Position() - 1;
+    if (column < 0 || column >= static_cast<int>(m_locations.size()))
+        return nullptr;
+    const auto& loc = m_locations[static_cast<std::size_t>(column)];
+    return loc && loc->Instance().get() == &inst ? &loc : nullptr;
 }
 
 std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstance& inst) const
@@ -125,8 +134,30 @@ std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstanc
 
 std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceNextLocation(const repInstance& inst) const
 {
-    const int slot = slotOf(inst);
+    // In its own column the slot's lifeline is the instance itself, so its
+    // next location is read from it without asking the location again.
+    if (const auto* own = ownColumn(inst))
+        return inst.Location((*own)->Order() + 1);
+    const int slot = slotByID(inst);
     return slot < 0 ? nullptr : nextOf(m_locations[static_cast<std::size_t>(slot)]);
+}
+
+void clsLSCCut::GetInstanceLocations(const repInstance& inst, std::shared_ptr<repInstLocation>& current,
+                                     std::shared_ptr<repInstLocation>& next) const
+{
+    if (const auto* own = ownColumn(inst)) {
+        current = *own;
+        next = inst.Location(current->Order() + 1);
+        return;
+    }
+    const int slot = slotByID(inst);
+    if (slot < 0) {
+        current = nullptr;
+        next = nullptr;
+        return;
+    }
+    current = m_locations[static_cast<std::size_t>(slot)];
+    next = nextOf(current);
 }
 
 void clsLSCCut::AdvanceInstance(const repInstance& inst)
@@ -154,15 +185,14 @@ void clsLSCCut::SetInstanceLocation(const repInstance& inst, const std::shared_p
 void clsLSCCut::Advance(const ILSCElement& elem)
 {
     if (elem.Kind() != LSCKind::Message) {
-        for (const auto& inst : instancesOf(elem)) {
+        forEachInstance(elem, [this](const std::shared_ptr<repInstance>& inst) {
             if (inst)
                 AdvanceInstance(*inst);
-        }
+        });
         return;
     }
-    const auto* msg = dynamic_cast<const repMessage*>(&elem);
-    if (!msg)
-        return;
+    // Only a message answers the kind Message.
+    const auto* msg = static_cast<const repMessage*>(&elem);
     if (msg->IsSelfMessage() || !msg->IsSynchronous()) {
         if (const auto who = IsMessageEnabled(*msg))
             AdvanceInstance(*who);
@@ -189,19 +219,19 @@ void clsLSCCut::AdvanceToMain()
 
 void clsLSCCut::GoBeforeElem(const ILSCElement& elem)
 {
-    for (const auto& inst : instancesOf(elem)) {
+    forEachInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
         const auto at = inst ? inst->GetElementLocation(elem) : nullptr;
         if (at)
             SetInstanceLocation(*inst, inst->Location(at->Order() - 1));
-    }
+    });
 }
 
 void clsLSCCut::GoAfterElem(const ILSCElement& elem)
 {
-    for (const auto& inst : instancesOf(elem)) {
+    forEachInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
         if (inst)
             SetInstanceLocation(*inst, inst->GetElementLocation(elem));
-    }
+    });
 }
 
 bool clsLSCCut::allNextOfKind(int kind) const
@@ -226,8 +256,8 @@ bool clsLSCCut::AtEndOfMainChart() const
 
 bool clsLSCCut::AreInstancesConcrete(const ILSCElement& elem)
 {
-    // The instances of instancesOf, read in place: this is asked of every
-    // enabled message on every step.
+    // The instances of forEachInstance, with an early end: this is asked
+    // of every enabled message on every step.
     const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
     const int count = construct ? construct->Participants() : elem.Instances();
     for (int i = 1; i <= count; ++i) {
@@ -250,7 +280,11 @@ bool clsLSCCut::IsVariableEnabled(const ILSCElement& elem, const repVariable& va
 
 bool clsLSCCut::AreElemVariablesEnabled(const ILSCElement& elem) const
 {
-    const auto* owner = dynamic_cast<const IContentOwner*>(&elem);
+    // A message is reached without a cross cast: only a message answers
+    // the kind Message.
+    const IContentOwner* owner = elem.Kind() == LSCKind::Message
+        ? static_cast<const IContentOwner*>(static_cast<const repMessage*>(&elem))
+        : dynamic_cast<const IContentOwner*>(&elem);
     return !owner || areVariablesEnabled(elem, *owner);
 }
 
@@ -267,52 +301,131 @@ bool clsLSCCut::areVariablesEnabled(const ILSCElement& elem, const IContentOwner
     return true;
 }
 
-std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) const
+clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem) const
 {
-    if (!AreInstancesConcrete(msg))
+    if (!m_keepsAnswers)
         return nullptr;
-    const auto from = msg.FromInst();
-    const auto to = msg.ToInst();
+    const repLSC* chart = m_chart.data();
+    if (!chart)
+        return nullptr;
+    const int instances = chart->Instances();
+    KeptAnswers& kept = m_kept;
+    if (kept.version != m_version || kept.chart != chart || kept.instances != instances) {
+        kept.standings.clear();
+        kept.version = m_version;
+        kept.chart = chart;
+        kept.instances = instances;
+    }
+    for (Standing& each : kept.standings) {
+        if (each.elem == &elem)
+            return &each;
+    }
+    // Only an element the chart holds is kept by its address: it stays
+    // alive, and the same element, while the chart holds it.
+    if (chart->Element(elem.DisplayOrder()).get() != &elem)
+        return nullptr;
+    kept.standings.push_back(Standing{&elem});
+    return &kept.standings.back();
+}
+
+int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, std::shared_ptr<repInstance>& from,
+                       std::shared_ptr<repInstance>& to) const
+{
+    asksVariables = false;
+    from = msg.FromInst();
+    to = msg.ToInst();
     if (!from || !to)
-        return nullptr;
+        return 0;
     const auto nf = GetInstanceNextLocation(*from);
     const auto ls = from->GetElementLocation(msg);
     const auto nt = GetInstanceNextLocation(*to);
     const auto lr = to->GetElementLocation(msg);
     if (!nf || !ls || !nt || !lr)
-        return nullptr;
-    std::shared_ptr<repInstance> candidate;
+        return 0;
+    int actor = 0;
     if (nf->Order() == ls->Order()) {
         if (!msg.IsSynchronous() || nt->Order() == lr->Order())
-            candidate = from;
+            actor = 1;
     } else if (ls->Order() < nf->Order() && nt->Order() == lr->Order()) {
-        candidate = to;
+        actor = 2;
     }
-    if (!candidate)
+    asksVariables = actor == 1 || (actor == 2 && to->SameIDText(*from));
+    return actor;
+}
+
+std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) const
+{
+    int actor = 0;
+    bool asksVariables = false;
+    std::shared_ptr<repInstance> sender;
+    std::shared_ptr<repInstance> receiver;
+    const std::shared_ptr<repInstance>* from = &sender;
+    const std::shared_ptr<repInstance>* to = &receiver;
+    if (Standing* kept = standing(msg)) {
+        if (kept->actor < 0)
+            kept->actor = static_cast<signed char>(actorOf(msg, kept->asksVariables, kept->from, kept->to));
+        actor = kept->actor;
+        asksVariables = kept->asksVariables;
+        from = &kept->from;
+        to = &kept->to;
+    } else {
+        actor = actorOf(msg, asksVariables, sender, receiver);
+    }
+    // Nobody can act on it wherever the instances are bound. Otherwise
+    // both ends are there, and a message's instances are its two ends
+    // (AreInstancesConcrete, read from the ends already at hand).
+    if (actor == 0 || (*from)->Symbolic() || (*to)->Symbolic())
         return nullptr;
-    if (!candidate->SameIDText(*from))
-        return candidate;
-    return areVariablesEnabled(msg, msg) ? candidate : nullptr;
+    if (asksVariables && !areVariablesEnabled(msg, msg))
+        return nullptr;
+    return actor == 1 ? *from : *to;
+}
+
+bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const
+{
+    // The instances of forEachInstance, with an early end.
+    const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
+    const int count = construct ? construct->Participants() : elem.Instances();
+    const int id = elem.ID();
+    for (int i = 1; i <= count; ++i) {
+        const auto inst = construct ? construct->Participant(i) : elem.Instance(i);
+        const auto next = inst ? GetInstanceNextLocation(*inst) : nullptr;
+        const auto element = next ? next->LSCElem() : nullptr;
+        if (!element || element->ID() != id)
+            return false;
+    }
+    return true;
 }
 
 bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const
 {
     if (!elem)
         return false;
+    Standing* kept = standing(*elem);
+    if (kept && kept->before < 0) {
+        kept->before = everyInstanceBefore(*elem) ? 1 : 0;
+        if (elem->Kind() == LSCKind::IfThen)
+            kept->condition = m_chart->Element(elem->DisplayOrder() + 1).get();
+    }
+    // The element is enabled only when every instance stands before it.
+    if (kept && kept->before == 0)
+        return false;
     if (elem->Kind() == LSCKind::IfThen && m_chart) {
         // The element after an if-then's start is its condition.
-        const auto cond = m_chart->Element(elem->DisplayOrder() + 1);
+        std::shared_ptr<ILSCElement> held;
+        const ILSCElement* cond = nullptr;
+        if (kept) {
+            cond = kept->condition;
+        } else {
+            held = m_chart->Element(elem->DisplayOrder() + 1);
+            cond = held.get();
+        }
         if (cond && !AreInstancesConcrete(*cond))
             return false;
     }
     if (!repLSC::IsSubLSC(elem->Kind()) && elem->Kind() != LSCKind::SubChartEnd && !AreInstancesConcrete(*elem))
         return false;
-    bool all = true;
-    for (const auto& inst : instancesOf(*elem)) {
-        const auto next = inst ? GetInstanceNextLocation(*inst) : nullptr;
-        const auto element = next ? next->LSCElem() : nullptr;
-        all = all && element && element->ID() == elem->ID();
-    }
+    const bool all = kept ? true : everyInstanceBefore(*elem);
     if (!elem->IsVariableOwner() || !all)
         return all;
     return AreElemVariablesEnabled(*elem);
@@ -328,7 +441,7 @@ bool clsLSCCut::IsInstanceEnabled(const repInstance& inst) const
         return IsMultiInstanceElementEnabled(element.get());
     const auto* msg = dynamic_cast<const repMessage*>(element.get());
     const auto who = msg ? IsMessageEnabled(*msg) : nullptr;
-    return who && who->IDText() == inst.IDText();
+    return who && who->SameIDText(inst);
 }
 
 std::shared_ptr<clsLSCCut> clsLSCCut::Clone() const

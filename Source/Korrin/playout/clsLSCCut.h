@@ -13,6 +13,14 @@
 // chart's instances. The cut holds references only: Clone shares the
 // location objects and the chart, and later moves of either cut leave the
 // other where it was. Nothing of a cut is saved.
+//
+// A cut that keeps its answers (a live copy's cut, on the copy's own chart,
+// whose lifelines nothing changes while the copy runs) remembers, until it
+// moves, the part of its enabling answers that depends on where the
+// instances stand alone: which end of a message can act on it, and whether
+// every instance of an element stands right before it. Whether the
+// instances are bound and the variables enabled is worked out on every
+// call, as it changes without the cut moving.
 #pragma once
 
 #include <QPointer>
@@ -57,6 +65,10 @@ public:
     // nullptr when the instance is not in the cut.
     std::shared_ptr<repInstLocation> GetInstanceLocation(const repInstance& inst) const;
     std::shared_ptr<repInstLocation> GetInstanceNextLocation(const repInstance& inst) const;
+    // Both at once, from one lookup of the instance's slot (both nullptr
+    // when the instance is not in the cut).
+    void GetInstanceLocations(const repInstance& inst, std::shared_ptr<repInstLocation>& current,
+                              std::shared_ptr<repInstLocation>& next) const;
 
     // Passes an executed element: each instance of a non-message element
     // moves one location; an asynchronous or self message moves the
@@ -89,6 +101,13 @@ public:
     // bound, or first used in the chart by this element.
     bool AreElemVariablesEnabled(const ILSCElement& elem) const;
 
+    // Whether the cut keeps the answers that depend on its locations alone
+    // until it moves (see above). Off for a new cut, a clone and a copy;
+    // only for a cut whose chart keeps its lifelines and elements while the
+    // cut is asked.
+    bool KeepsAnswers() const { return m_keepsAnswers; }
+    void SetKeepsAnswers(bool keep) { m_keepsAnswers = keep; }
+
     std::shared_ptr<clsLSCCut> Clone() const;
     // Puts loc into slot i without any check (the table grows to i).
     void SetLocation(int i, const std::shared_ptr<repInstLocation>& loc);
@@ -98,6 +117,11 @@ private:
     void SetLocationCount(int count);
     // The slot (0-based) of the instance, -1 when none.
     int slotOf(const repInstance& inst) const;
+    // The slot found by the instance's ID text alone, -1 when none.
+    int slotByID(const repInstance& inst) const;
+    // The location in the instance's own column when that slot's lifeline
+    // is the instance itself, else nullptr.
+    const std::shared_ptr<repInstLocation>* ownColumn(const repInstance& inst) const;
     static std::shared_ptr<repInstLocation> nextOf(const std::shared_ptr<repInstLocation>& loc);
     void AdvanceInstance(const repInstance& inst);
     void SetInstanceLocation(const repInstance& inst, const std::shared_ptr<repInstLocation>& loc);
@@ -107,9 +131,47 @@ private:
     bool IsVariableEnabled(const ILSCElement& elem, const repVariable& var) const;
     bool allNextOfKind(int kind) const;
 
+    // What is kept of the answers for one element of the chart.
+    struct Standing {
+        const ILSCElement* elem = nullptr;
+        // Every instance of the element stands right before it: -1 not yet
+        // worked out, else 0 or 1.
+        signed char before = -1;
+        // The end of a message that can act on it: -1 not yet worked out,
+        // 0 neither, 1 the sender, 2 the receiver.
+        signed char actor = -1;
+        // That end is the sender's lifeline, so the message's variables are
+        // asked too.
+        bool asksVariables = false;
+        // An if-then's condition (the element after its start).
+        const ILSCElement* condition = nullptr;
+        // A message's sender and receiver, once its actor is worked out.
+        std::shared_ptr<repInstance> from;
+        std::shared_ptr<repInstance> to;
+    };
+    struct KeptAnswers {
+        unsigned long long version = 0;
+        const repLSC* chart = nullptr;
+        int instances = -1;
+        std::vector<Standing> standings;
+    };
+    // The kept answers for the element, emptied first when the cut moved or
+    // its chart changed; nullptr when the cut keeps none or the element is
+    // not the one its chart holds at the element's display order.
+    Standing* standing(const ILSCElement& elem) const;
+    // Every instance of the element stands right before it.
+    bool everyInstanceBefore(const ILSCElement& elem) const;
+    // The end of the message that can act on it now, by its lifelines'
+    // locations alone (0 neither, 1 the sender, 2 the receiver), whether
+    // that end's lifeline is the sender's, and the message's two ends.
+    int actorOf(const repMessage& msg, bool& asksVariables, std::shared_ptr<repInstance>& from,
+                std::shared_ptr<repInstance>& to) const;
+
     QPointer<repLSC> m_chart;
     std::vector<std::shared_ptr<repInstLocation>> m_locations;
     unsigned long long m_version = 0;
+    bool m_keepsAnswers = false;
+    mutable KeptAnswers m_kept;
 };
 
 } // namespace korrin

@@ -96,7 +96,7 @@ int calledParams(const repMethodInfo& call)
 
 bool isClock(const repInstance& inst)
 {
-    return Singletons::Get<repRepository>().IsClock(inst.AppObjectID());
+    return repRepository::IsClock(inst.AppObjectIDText());
 }
 
 // Steps 1 to 6 of matching an event with a chart or forbidden message that
@@ -105,15 +105,19 @@ enum class Shape { Differs, LabelsEqual, Property, Method };
 
 Shape compareShapes(const repMessage& a, const repMessage& b)
 {
-    if ((a.ToProperty() != nullptr) != (b.ToProperty() != nullptr)
-        || (a.MethodInfo() != nullptr) != (b.MethodInfo() != nullptr))
+    // Each part is read once: this is asked for every candidate of a search.
+    const auto propertyA = a.ToProperty();
+    const auto propertyB = b.ToProperty();
+    const auto callA = a.MethodInfo();
+    const auto callB = b.MethodInfo();
+    if ((propertyA != nullptr) != (propertyB != nullptr) || (callA != nullptr) != (callB != nullptr))
         return Shape::Differs;
-    if (!a.ToProperty() && !a.MethodInfo())
+    if (!propertyA && !callA)
         return a.Label() == b.Label() ? Shape::LabelsEqual : Shape::Differs;
-    if (a.ToProperty())
-        return a.ToProperty()->ID() == b.ToProperty()->ID() ? Shape::Property : Shape::Differs;
-    const auto ma = a.MethodInfo()->Method();
-    const auto mb = b.MethodInfo()->Method();
+    if (propertyA)
+        return propertyA->ID() == propertyB->ID() ? Shape::Property : Shape::Differs;
+    const auto ma = callA->Method();
+    const auto mb = callB->Method();
     return ma && mb && ma->ID() == mb->ID() ? Shape::Method : Shape::Differs;
 }
 
@@ -171,6 +175,16 @@ std::unique_ptr<clsVarBindings> clsVarBindings::Clone() const
     for (const auto& connection : m_connections)
         copy->AddConnection(connection->Clone());
     return copy;
+}
+
+void clsVarBindings::AssignFrom(const clsVarBindings& other)
+{
+    m_bindings.clear();
+    m_connections.clear();
+    for (const Binding& b : other.m_bindings)
+        AddBinding(b.first, b.second);
+    for (const auto& connection : other.m_connections)
+        AddConnection(connection->Clone());
 }
 
 std::shared_ptr<clsVarConnection> clsVarBindings::Connection(int index) const
@@ -263,7 +277,11 @@ void clsVarBindings::AssignFreeVariables(const ILSCElement& element)
 {
     if (!element.IsVariableOwner())
         return;
-    const auto* owner = dynamic_cast<const IContentOwner*>(&element);
+    // A message (the common case, one per step) is reached without a cross
+    // cast: only a message answers the kind Message.
+    const IContentOwner* owner = element.Kind() == LSCKind::Message
+        ? static_cast<const IContentOwner*>(static_cast<const repMessage*>(&element))
+        : dynamic_cast<const IContentOwner*>(&element);
     if (!owner)
         return;
     for (int i = 1; i <= owner->Variables(); ++i) {
@@ -297,14 +315,15 @@ bool clsVarBindings::UnifyInstances(const repInstance* inst1, const repInstance*
         const QString class1 = classOf(*inst1);
         return !class1.isEmpty() && class1 == classOf(*inst2);
     }
-    return inst1->AppObjectID() == inst2->AppObjectID();
+    return inst1->AppObjectIDText() == inst2->AppObjectIDText();
 }
 
 bool clsVarBindings::UnifyMessages(const repMessage* msg1, const repMessage* msg2, int unificationPolicy)
 {
     if (!msg1 || !msg2)
         return false;
-    if (!UnifyInstances(msg1->FromInst().get(), msg2->FromInst().get())
+    const auto from1 = msg1->FromInst();
+    if (!UnifyInstances(from1.get(), msg2->FromInst().get())
         || !UnifyInstances(msg1->ToInst().get(), msg2->ToInst().get()))
         return false;
     switch (compareShapes(*msg1, *msg2)) {
@@ -317,7 +336,7 @@ bool clsVarBindings::UnifyMessages(const repMessage* msg1, const repMessage* msg
     case Shape::Property:
         break;
     }
-    if (isClock(*msg1->FromInst()))
+    if (isClock(*from1))
         return unificationPolicy != kCompareOnly;
 
     const auto var1 = msg1->Variable();

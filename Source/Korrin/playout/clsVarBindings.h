@@ -58,6 +58,9 @@ public:
     // An independent unifier with the same bindings and copies of the
     // connections (numbered 1, 2, 3 ...); the variables are shared.
     std::unique_ptr<clsVarBindings> Clone() const;
+    // Makes this unifier what Clone of `other` would be, keeping the room
+    // its lists already have (`other` must be another unifier).
+    void AssignFrom(const clsVarBindings& other);
     // Asks the user a value for every variable of the element that is still
     // free (bound neither in the symbol table nor here), except the
     // variable an assignment assigns to.

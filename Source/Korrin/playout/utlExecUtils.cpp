@@ -81,21 +81,22 @@ void letEventsRun()
 // The chart's instances that stand for the event's object on one side: its
 // concrete instance, else the symbolic instances of the object's class. The
 // concrete one is held in place (most searches find it and need no list).
+// The chart holds them all while a search reads them: no shares are taken.
 struct EventLifelines {
-    std::shared_ptr<repInstance> concrete;
-    std::vector<std::shared_ptr<repInstance>> symbolic;
+    const repInstance* concrete = nullptr;
+    std::vector<const repInstance*> symbolic;
 
     bool empty() const { return !concrete && symbolic.empty(); }
     std::size_t size() const { return concrete ? 1 : symbolic.size(); }
-    const std::shared_ptr<repInstance>& at(std::size_t k) const { return concrete ? concrete : symbolic[k]; }
+    const repInstance& at(std::size_t k) const { return concrete ? *concrete : *symbolic[k]; }
 };
 
 void eventLifelines(const repLSC& lsc, const repInstance* eventInst, EventLifelines& found)
 {
     if (!eventInst)
         return;
-    if (auto inst = lsc.GetInstanceByAppObjID(eventInst->AppObjectID())) {
-        found.concrete = std::move(inst);
+    if (const repInstance* inst = lsc.ConcreteInstanceOf(eventInst->AppObjectIDText())) {
+        found.concrete = inst;
         return;
     }
     if (!lsc.HasSymbolicInstances())
@@ -112,7 +113,7 @@ void eventLifelines(const repLSC& lsc, const repInstance* eventInst, EventLifeli
             continue;
         const auto instClass = inst->ObjectClass();
         if (inst->AppObjectID() == cls->ID() || (instClass && instClass->ID() == cls->ID()))
-            found.symbolic.push_back(inst);
+            found.symbolic.push_back(inst.get());
     }
 }
 
@@ -193,47 +194,80 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
     eventLifelines(lsc, msg.ToInst().get(), receivers);
     if (receivers.empty())
         return result;
-    const std::shared_ptr<repInstance>& requiredReceiver = receivers.concrete;
+    const repInstance* requiredReceiver = receivers.concrete;
     const EventLifelines& searched = evnt == Code(MessageEvent::Send) ? senders : receivers;
+    // Whether the event is synchronous, asked once and only when needed.
+    int synchronous = -1;
     for (std::size_t k = 0; k < searched.size(); ++k) {
-        const auto& inst = searched.at(k);
-        auto loc = cut.GetInstanceLocation(*inst);
-        if (!loc)
+        const repInstance& inst = searched.at(k);
+        std::shared_ptr<repInstLocation> loc;
+        std::shared_ptr<repInstLocation> last;
+        if (cutOnly) {
+            // The current and the next location from one lookup of the slot.
+            cut.GetInstanceLocations(inst, loc, last);
+        } else {
+            loc = cut.GetInstanceLocation(inst);
+            if (loc && inst.Locations() > 0)
+                last = inst.Location(inst.Locations());
+        }
+        if (!loc || !last)
             continue;
         // The lifeline's own bindings, made when its first candidate is
-        // unified (most lifelines meet none).
-        std::unique_ptr<clsVarBindings> bindings;
-        std::shared_ptr<repInstLocation> last;
-        if (cutOnly)
-            last = cut.GetInstanceNextLocation(*inst);
-        else if (inst->Locations() > 0)
-            last = inst->Location(inst->Locations());
-        if (!last)
-            continue;
+        // unified (most lifelines meet none): the kept ones made again
+        // from the context, or a clone while another search holds them.
+        // They are emptied when the lifeline is done, so they keep no
+        // variable alive.
+        clsVarBindings* bindings = nullptr;
+        std::unique_ptr<clsVarBindings> own;
+        struct Hold {
+            utlExecUtils* utils = nullptr;
+            ~Hold()
+            {
+                if (utils) {
+                    utils->m_searchBindings->Clean();
+                    utils->m_searchBindingsHeld = false;
+                }
+            }
+        } hold;
         while (loc && loc->Order() < last->Order()) {
-            loc = lifelineLocationByOrder(*inst, loc->Order() + 1);
+            loc = lifelineLocationByOrder(inst, loc->Order() + 1);
             if (!loc)
                 break;
-            const auto elem = loc->LSCElem();
+            auto elem = loc->LSCElem();
             if (!elem || elem->Kind() != LSCKind::Message)
                 continue;
-            const auto chartMsg = std::dynamic_pointer_cast<repMessage>(elem);
-            if (!chartMsg)
-                continue;
+            // Only a message answers the kind Message.
+            const auto* chartMsg = static_cast<const repMessage*>(elem.get());
             const auto receiver = chartMsg->ToInst();
             if (requiredReceiver && (!receiver || receiver->ID() != requiredReceiver->ID()))
                 continue;
-            if (!bindings)
-                bindings = context ? context->Clone() : std::make_unique<clsVarBindings>();
-            if (!bindings->UnifyMessages(&msg, chartMsg.get(), unificationPolicy))
-                continue;
-            if (cutOnly && msg.IsSynchronous()) {
-                const auto receiverNext = receiver ? cut.GetInstanceNextLocation(*receiver) : nullptr;
-                const auto receiverLoc = receiver ? receiver->GetElementLocation(*chartMsg) : nullptr;
-                if (!receiverNext || !receiverLoc || receiverNext->Order() != receiverLoc->Order())
-                    continue;
+            if (!bindings) {
+                if (!m_searchBindingsHeld) {
+                    if (!m_searchBindings)
+                        m_searchBindings = std::make_unique<clsVarBindings>();
+                    if (context)
+                        m_searchBindings->AssignFrom(*context);
+                    m_searchBindingsHeld = true;
+                    hold.utils = this;
+                    bindings = m_searchBindings.get();
+                } else {
+                    own = context ? context->Clone() : std::make_unique<clsVarBindings>();
+                    bindings = own.get();
+                }
             }
-            result.push_back(elem);
+            if (!bindings->UnifyMessages(&msg, chartMsg, unificationPolicy))
+                continue;
+            if (cutOnly) {
+                if (synchronous < 0)
+                    synchronous = msg.IsSynchronous() ? 1 : 0;
+                if (synchronous) {
+                    const auto receiverNext = receiver ? cut.GetInstanceNextLocation(*receiver) : nullptr;
+                    const auto receiverLoc = receiver ? receiver->GetElementLocation(*chartMsg) : nullptr;
+                    if (!receiverNext || !receiverLoc || receiverNext->Order() != receiverLoc->Order())
+                        continue;
+                }
+            }
+            result.push_back(std::move(elem));
         }
     }
     return result;

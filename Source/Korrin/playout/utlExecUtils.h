@@ -181,6 +181,11 @@ private:
     clsRunningCopies* m_runningCopies = nullptr;
     std::unique_ptr<utlCutHandler> m_cutHandler;
     std::unique_ptr<GrpLSC> m_grpLSC;
+    // The bindings a search's lifeline unifies its candidates on, made
+    // again from the context for each lifeline instead of a new clone; a
+    // search that begins while another holds them makes a clone of its own.
+    std::unique_ptr<clsVarBindings> m_searchBindings;
+    bool m_searchBindingsHeld = false;
     std::function<void()> m_stepModeSwitch;
 };
 

@@ -253,6 +253,10 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Ele
         bool again = true;
         while (again && !ended) {
             again = false;
+            // An element found not enabled stays so until something is
+            // taken: the other instances that stand before it in the same
+            // pass do not ask again.
+            const ILSCElement* refused = nullptr;
             for (int n = 1; n <= chart->Instances() && !ended; ++n) {
                 // The copy keeps its instances' next elements until its cut
                 // moves, so most copies are passed over without a search.
@@ -260,11 +264,14 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Ele
                 if (n > static_cast<int>(next.size()))
                     break;
                 const auto& ahead = next[static_cast<std::size_t>(n - 1)];
-                if (!ahead || !takes(ahead->Kind()))
+                if (!ahead || ahead.get() == refused || !takes(ahead->Kind()))
                     continue;
                 const auto elem = ahead;
-                if (!copy->Cut()->IsMultiInstanceElementEnabled(elem.get()))
+                if (!copy->Cut()->IsMultiInstanceElementEnabled(elem.get())) {
+                    refused = elem.get();
                     continue;
+                }
+                refused = nullptr;
                 switch (take(copy, *chart, elem)) {
                 case Taken::Nothing:
                     break;
