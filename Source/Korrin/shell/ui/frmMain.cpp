@@ -664,13 +664,12 @@ bool frmMain::keepChartWindow(IChartWindow* window)
     if (m_keptWindows.size() >= kKeptChartWindows)
         return false;
     diagram->Retire();
-    // Out of the area (the window left its list as it closed), a window
-    // without parent (hidden): another parent would cost the sub-window a
-    // second new layout of its frame.
+    // Out of the area's window list (the window left it as it closed), but
+    // still a hidden child of the area's viewport: a change of parent would
+    // cost the sub-window a new layout of its frame now and another when it
+    // comes back.
     if (m_area->subWindowList().contains(diagram))
         m_area->removeSubWindow(diagram);
-    else
-        diagram->setParent(nullptr);
     m_keptWindows.emplace_back(diagram);
     return true;
 }
@@ -684,8 +683,8 @@ IChartWindow* frmMain::takeKeptChartWindow(const std::shared_ptr<IChartSeam>& ls
         m_keptWindows.pop_back();
         if (!kept)
             continue;
-        // Back in the area untitled, then captioned: the sub-window elides
-        // no title for the change of parent.
+        // Back in the area's window list (still its viewport's child, so no
+        // change of parent), untitled, then captioned.
         m_area->addSubWindow(kept);
         kept->Reopen(lsc);
         return kept;
