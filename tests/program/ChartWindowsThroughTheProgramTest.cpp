@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -307,6 +308,60 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsClosedWithinAReactionShowItsNew
     // every later one.
     EXPECT_EQ(made.size(), 4u);
     EXPECT_TRUE(std::all_of(made.cbegin(), made.cend(), [](const QPointer<frmDiagram>& w) { return !w.isNull(); }));
+}
+
+// The titles the Window menu lists below its own items, as it opens.
+QStringList windowMenuTitles(frmMain& frame)
+{
+    QStringList titles;
+    auto* menu = frame.findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    if (!menu)
+        return titles;
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text();
+        // "&<n> <title>"
+        if (text.size() > 2 && text.startsWith(QLatin1Char('&')) && text.at(1).isDigit())
+            titles << text.section(QLatin1Char(' '), 1);
+    }
+    return titles;
+}
+
+TEST_F(ChartWindowsThroughTheProgramTest, AtManyChartsTheKeptWindowsServeEveryLaterEventOutOfSight)
+{
+    // At 100 charts a reaction closes a score of windows at once: once the
+    // first events have made the windows, the kept ones serve every later
+    // copy (no window is made anew), and a kept window is seen nowhere: not
+    // on screen, not in the area's window list, not in the Window menu.
+    startInteracting(100);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    PlayoutMessages confirmed;
+    std::set<const frmDiagram*> made;
+    std::size_t madeAfterWarmUp = 0;
+    for (int e = 0; e < 12; ++e) {
+        press(e);
+        for (const frmDiagram* diagram : window()->findChildren<frmDiagram*>())
+            made.insert(diagram);
+        if (e == 3)
+            madeAfterWarmUp = made.size();
+        QStringList open;
+        for (IChartWindow* w : window()->OpenDiagrams().Windows()) {
+            if (auto* sub = dynamic_cast<QMdiSubWindow*>(w))
+                open << sub->windowTitle();
+        }
+        EXPECT_EQ(windowMenuTitles(*window()), open) << "event " << e;
+        EXPECT_EQ(window()->ChartArea()->subWindowList().size(), open.size()) << "event " << e;
+        for (frmDiagram* diagram : window()->findChildren<frmDiagram*>()) {
+            const bool isOpen = std::find(window()->OpenDiagrams().Windows().cbegin(),
+                                          window()->OpenDiagrams().Windows().cend(),
+                                          static_cast<IChartWindow*>(diagram))
+                                != window()->OpenDiagrams().Windows().cend();
+            if (!isOpen)
+                EXPECT_FALSE(diagram->isVisible()) << "event " << e;
+        }
+    }
+    EXPECT_GT(madeAfterWarmUp, 0u);
+    EXPECT_EQ(made.size(), madeAfterWarmUp);
 }
 
 // How often each chart window is resized and moved between two moments the

@@ -648,8 +648,9 @@ QSize frmMain::chartViewportFor(const QSize& outer)
 namespace {
 
 // Enough kept chart windows for the copies play-out opens and closes around
-// one user event.
-constexpr std::size_t kKeptChartWindows = 8;
+// one user event, also where a reaction closes a score of windows at once
+// (many charts): a window not kept is destroyed and a new one made later.
+constexpr std::size_t kKeptChartWindows = 32;
 
 } // namespace
 
