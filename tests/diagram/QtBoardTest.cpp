@@ -88,6 +88,9 @@ TEST(BoardTextTest, WidthsMeasuredAgainAreTheFontsOwnForEachWeight)
     // own come back after them.
     BoardText::SetMetrics([](const QString&, bool) { return 7.0; }, [](const QString&, bool) { return 3.0; });
     EXPECT_EQ(BoardText::Width(QStringLiteral("Button3"), false), 7.0);
+    // The font's own width stays at hand for the boards that draw the text.
+    EXPECT_EQ(BoardText::FontWidth(QStringLiteral("Button3"), true),
+              QFontMetricsF(BoardText::Font(true)).horizontalAdvance(QStringLiteral("Button3")));
     BoardText::SetMetrics(nullptr, nullptr);
     EXPECT_EQ(BoardText::Width(QStringLiteral("Button3"), false),
               QFontMetricsF(BoardText::Font(false)).horizontalAdvance(QStringLiteral("Button3")));

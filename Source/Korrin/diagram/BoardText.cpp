@@ -58,7 +58,7 @@ QFont BoardText::Font(bool bold, double points, bool underline)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points > 0 ? points : 8.0);
+    font.setPointSizeF(points > 0 ? points : kPoints);
     font.setBold(bold);
     font.setUnderline(underline);
     font.setStyleStrategy(QFont::NoAntialias);
@@ -69,6 +69,11 @@ double BoardText::Width(const QString& text, bool bold)
 {
     if (metricsOverride().width)
         return metricsOverride().width(text, bold);
+    return FontWidth(text, bold);
+}
+
+double BoardText::FontWidth(const QString& text, bool bold)
+{
     thread_local WidthCache widths;
     return widths.Width(text, bold);
 }
