@@ -32,6 +32,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextStream>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <map>
@@ -498,6 +499,59 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsOfEndedCopiesServeTheCopiesOfLa
         }
     }
     EXPECT_GE(reopened, 4);
+}
+
+// The chart windows shown, and how often a chart window became the active
+// one while another one still was (the area then deactivates the other).
+class ActivationsBesideTheActiveWindow : public QObject {
+public:
+    explicit ActivationsBesideTheActiveWindow(QMdiArea& area) : m_area(area) { qApp->installEventFilter(this); }
+    ~ActivationsBesideTheActiveWindow() override { qApp->removeEventFilter(this); }
+
+    int shown = 0;
+    int activations = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window made active has the state as its state change arrives,
+        // before the area deactivates the window that was active.
+        auto* window = qobject_cast<frmDiagram*>(watched);
+        if (!window)
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Show)
+            ++shown;
+        if (event->type() != QEvent::WindowStateChange)
+            return QObject::eventFilter(watched, event);
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (change->oldState() & Qt::WindowActive || !(window->windowState() & Qt::WindowActive))
+            return QObject::eventFilter(watched, event);
+        for (QMdiSubWindow* other : m_area.subWindowList()) {
+            if (other != window && other->isVisible() && (other->windowState() & Qt::WindowActive))
+                ++activations;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMdiArea& m_area;
+};
+
+TEST_F(ChartWindowsThroughTheProgramTest, AWindowShownBesideTheActiveOneIsNotMadeActiveOnTheWay)
+{
+    // With the pause at a chart's end every copy's window shows while its
+    // text waits, beside the window that is active, which stays the active
+    // one: the shown window is not made active on the way (and the other
+    // active again after it), which would lay out every window's title bar
+    // twice more.
+    startInteracting(10);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    PlayoutMessages confirmed;
+    ActivationsBesideTheActiveWindow seen(*window()->ChartArea());
+    for (int e = 0; e < 20; ++e)
+        press(e);
+    ASSERT_GT(seen.shown, 10);
+    EXPECT_EQ(seen.activations, 0);
 }
 
 TEST_F(ChartWindowsThroughTheProgramTest, AsAWindowClosesTheNextShownWindowBecomesTheActiveOne)
