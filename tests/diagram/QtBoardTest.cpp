@@ -4,6 +4,7 @@
 // was.
 #include "DiagramTestSupport.h"
 
+#include "diagram/BoardText.h"
 #include "diagram/IBoard.h"
 #include "diagram/ui/QtBoard.h"
 #include "model/clsCursor.h"
@@ -15,8 +16,11 @@
 #include "diagram/DrawContext.h"
 #include "shell/ProgramDrawContext.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+
+#include <vector>
 
 namespace korrin::test {
 namespace {
@@ -57,6 +61,40 @@ protected:
     std::shared_ptr<repLSC> chart;
     std::shared_ptr<repInstance> a, b, c, d;
 };
+
+TEST(BoardTextTest, WidthsMeasuredAgainAreTheFontsOwnForEachWeight)
+{
+    BoardText::SetMetrics(nullptr, nullptr); // the font's own metrics
+    struct Case {
+        QString text;
+        bool bold;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Button3"), false}, {QStringLiteral("Button3"), true}, {QString(), false},
+        {QStringLiteral("Display12=g9"), false}, {QStringLiteral("Chart 8"), true}, {QStringLiteral("p"), false},
+    };
+    // Each text measured once, then again (remembered): always what the
+    // font measures for that weight.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(BoardText::Width(c.text, c.bold),
+                      QFontMetricsF(BoardText::Font(c.bold)).horizontalAdvance(c.text))
+                << c.text.toStdString() << (c.bold ? " bold" : "") << ", round " << round;
+        }
+    }
+    // The weights are told apart: a bold text is wider than a plain one.
+    EXPECT_GT(BoardText::Width(QStringLiteral("Button3"), true), BoardText::Width(QStringLiteral("Button3"), false));
+    // Installed metrics come before the widths remembered, and the font's
+    // own come back after them.
+    BoardText::SetMetrics([](const QString&, bool) { return 7.0; }, [](const QString&, bool) { return 3.0; });
+    EXPECT_EQ(BoardText::Width(QStringLiteral("Button3"), false), 7.0);
+    // The font's own width stays at hand for the boards that draw the text.
+    EXPECT_EQ(BoardText::FontWidth(QStringLiteral("Button3"), true),
+              QFontMetricsF(BoardText::Font(true)).horizontalAdvance(QStringLiteral("Button3")));
+    BoardText::SetMetrics(nullptr, nullptr);
+    EXPECT_EQ(BoardText::Width(QStringLiteral("Button3"), false),
+              QFontMetricsF(BoardText::Font(false)).horizontalAdvance(QStringLiteral("Button3")));
+}
 
 TEST_F(QtBoardTest, FiguresLandOnTheirPixels)
 {

@@ -25,12 +25,14 @@
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextStream>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <map>
@@ -309,6 +311,60 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsClosedWithinAReactionShowItsNew
     EXPECT_TRUE(std::all_of(made.cbegin(), made.cend(), [](const QPointer<frmDiagram>& w) { return !w.isNull(); }));
 }
 
+// The titles the Window menu lists below its own items, as it opens.
+QStringList windowMenuTitles(frmMain& frame)
+{
+    QStringList titles;
+    auto* menu = frame.findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    if (!menu)
+        return titles;
+    emit menu->aboutToShow();
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text();
+        // "&<n> <title>"
+        if (text.size() > 2 && text.startsWith(QLatin1Char('&')) && text.at(1).isDigit())
+            titles << text.section(QLatin1Char(' '), 1);
+    }
+    return titles;
+}
+
+TEST_F(ChartWindowsThroughTheProgramTest, AtManyChartsTheKeptWindowsServeEveryLaterEventOutOfSight)
+{
+    // At 100 charts a reaction closes a score of windows at once: once the
+    // first events have made the windows, the kept ones serve every later
+    // copy (no window is made anew), and a kept window is seen nowhere: not
+    // on screen, not in the area's window list, not in the Window menu.
+    startInteracting(100);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    PlayoutMessages confirmed;
+    std::set<const frmDiagram*> made;
+    std::size_t madeAfterWarmUp = 0;
+    for (int e = 0; e < 12; ++e) {
+        press(e);
+        for (const frmDiagram* diagram : window()->findChildren<frmDiagram*>())
+            made.insert(diagram);
+        if (e == 3)
+            madeAfterWarmUp = made.size();
+        QStringList open;
+        for (IChartWindow* w : window()->OpenDiagrams().Windows()) {
+            if (auto* sub = dynamic_cast<QMdiSubWindow*>(w))
+                open << sub->windowTitle();
+        }
+        EXPECT_EQ(windowMenuTitles(*window()), open) << "event " << e;
+        EXPECT_EQ(window()->ChartArea()->subWindowList().size(), open.size()) << "event " << e;
+        for (frmDiagram* diagram : window()->findChildren<frmDiagram*>()) {
+            const bool isOpen = std::find(window()->OpenDiagrams().Windows().cbegin(),
+                                          window()->OpenDiagrams().Windows().cend(),
+                                          static_cast<IChartWindow*>(diagram))
+                                != window()->OpenDiagrams().Windows().cend();
+            if (!isOpen)
+                EXPECT_FALSE(diagram->isVisible()) << "event " << e;
+        }
+    }
+    EXPECT_GT(madeAfterWarmUp, 0u);
+    EXPECT_EQ(made.size(), madeAfterWarmUp);
+}
+
 // How often each chart window is resized and moved between two moments the
 // user sees the chart area: a play-out message showing, or the program
 // back in the event loop after a user event (Settle), and the resizes that
@@ -443,6 +499,59 @@ TEST_F(ChartWindowsThroughTheProgramTest, WindowsOfEndedCopiesServeTheCopiesOfLa
         }
     }
     EXPECT_GE(reopened, 4);
+}
+
+// The chart windows shown, and how often a chart window became the active
+// one while another one still was (the area then deactivates the other).
+class ActivationsBesideTheActiveWindow : public QObject {
+public:
+    explicit ActivationsBesideTheActiveWindow(QMdiArea& area) : m_area(area) { qApp->installEventFilter(this); }
+    ~ActivationsBesideTheActiveWindow() override { qApp->removeEventFilter(this); }
+
+    int shown = 0;
+    int activations = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A window made active has the state as its state change arrives,
+        // before the area deactivates the window that was active.
+        auto* window = qobject_cast<frmDiagram*>(watched);
+        if (!window)
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::Show)
+            ++shown;
+        if (event->type() != QEvent::WindowStateChange)
+            return QObject::eventFilter(watched, event);
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (change->oldState() & Qt::WindowActive || !(window->windowState() & Qt::WindowActive))
+            return QObject::eventFilter(watched, event);
+        for (QMdiSubWindow* other : m_area.subWindowList()) {
+            if (other != window && other->isVisible() && (other->windowState() & Qt::WindowActive))
+                ++activations;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMdiArea& m_area;
+};
+
+TEST_F(ChartWindowsThroughTheProgramTest, AWindowShownBesideTheActiveOneIsNotMadeActiveOnTheWay)
+{
+    // With the pause at a chart's end every copy's window shows while its
+    // text waits, beside the window that is active, which stays the active
+    // one: the shown window is not made active on the way (and the other
+    // active again after it), which would lay out every window's title bar
+    // twice more.
+    startInteracting(10);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    PlayoutMessages confirmed;
+    ActivationsBesideTheActiveWindow seen(*window()->ChartArea());
+    for (int e = 0; e < 20; ++e)
+        press(e);
+    ASSERT_GT(seen.shown, 10);
+    EXPECT_EQ(seen.activations, 0);
 }
 
 TEST_F(ChartWindowsThroughTheProgramTest, AsAWindowClosesTheNextShownWindowBecomesTheActiveOne)

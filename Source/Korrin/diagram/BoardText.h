@@ -16,9 +16,13 @@ class BoardText {
 public:
     // The boards' font: 8 points, not bold, without antialiasing (so not-xor
     // drawing takes text off exactly).
-    static QFont Font(bool bold = false, double points = 8.0, bool underline = false);
+    static constexpr double kPoints = 8.0;
+    static QFont Font(bool bold = false, double points = kPoints, bool underline = false);
 
     static double Width(const QString& text, bool bold = false);
+    // The width the font itself gives the text, whatever metrics are
+    // installed (remembered, as Width's are).
+    static double FontWidth(const QString& text, bool bold = false);
     static double Height(const QString& text, bool bold = false);
 
     // Replaces the metrics (both null: the font's own again).

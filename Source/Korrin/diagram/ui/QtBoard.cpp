@@ -561,11 +561,16 @@ void QtBoard::PrintText(double x, double y, const QString& text)
         return;
     const QFont font = BoardText::Font(FontBold(), FontSize(), FontUnderline());
     const QFontMetricsF metrics(font);
+    // The board's usual font (8 points, not underlined) is measured once per
+    // text.
+    const double points = FontSize() > 0 ? FontSize() : BoardText::kPoints;
+    const bool usual = points == BoardText::kPoints && !FontUnderline();
+    const double width = usual ? BoardText::FontWidth(text, FontBold()) : metrics.horizontalAdvance(text);
     Step step;
     step.kind = Step::Text;
     step.key = ForeColor();
     step.pen = Resolve(step.key);
-    step.bounds = QRectF(x, y, metrics.horizontalAdvance(text) + 4, metrics.height() + 4);
+    step.bounds = QRectF(x, y, width + 4, metrics.height() + 4);
     step.shape = QRectF(x, y, 4000, 400);
     step.text = text;
     step.font = font;

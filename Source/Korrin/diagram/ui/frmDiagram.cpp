@@ -291,9 +291,26 @@ void frmDiagram::ShowWithoutActivating()
     QMdiArea* area = mdiArea();
     QMdiSubWindow* previous = area ? area->activeSubWindow() : nullptr;
     m_passive = true;
+    // The sub-window makes itself the active one as it shows, whatever the
+    // attribute says, unless it is disabled then. With an active window to
+    // keep, this one shows disabled and the active one is activated once
+    // again, as after this one had been: the area's activation order (which
+    // window becomes active as another closes, or as the main window is
+    // activated again) and the stacking end as they did, without this
+    // window being activated and deactivated on the way.
+    const bool keepActive = previous && previous != this && isEnabled();
+    if (keepActive)
+        setEnabled(false);
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (keepActive) {
+        setEnabled(true);
+        if (area->activeSubWindow() == previous) {
+            area->setActiveSubWindow(nullptr);
+            area->setActiveSubWindow(previous);
+        }
+    }
     if (area && previous && area->activeSubWindow() == this)
         area->setActiveSubWindow(previous);
 }

@@ -648,8 +648,9 @@ QSize frmMain::chartViewportFor(const QSize& outer)
 namespace {
 
 // Enough kept chart windows for the copies play-out opens and closes around
-// one user event.
-constexpr std::size_t kKeptChartWindows = 8;
+// one user event, also where a reaction closes a score of windows at once
+// (many charts): a window not kept is destroyed and a new one made later.
+constexpr std::size_t kKeptChartWindows = 32;
 
 } // namespace
 
@@ -664,13 +665,12 @@ bool frmMain::keepChartWindow(IChartWindow* window)
     if (m_keptWindows.size() >= kKeptChartWindows)
         return false;
     diagram->Retire();
-    // Out of the area (the window left its list as it closed), a window
-    // without parent (hidden): another parent would cost the sub-window a
-    // second new layout of its frame.
+    // Out of the area's window list (the window left it as it closed), but
+    // still a hidden child of the area's viewport: a change of parent would
+    // cost the sub-window a new layout of its frame now and another when it
+    // comes back.
     if (m_area->subWindowList().contains(diagram))
         m_area->removeSubWindow(diagram);
-    else
-        diagram->setParent(nullptr);
     m_keptWindows.emplace_back(diagram);
     return true;
 }
@@ -684,8 +684,8 @@ IChartWindow* frmMain::takeKeptChartWindow(const std::shared_ptr<IChartSeam>& ls
         m_keptWindows.pop_back();
         if (!kept)
             continue;
-        // Back in the area untitled, then captioned: the sub-window elides
-        // no title for the change of parent.
+        // Back in the area's window list (still its viewport's child, so no
+        // change of parent), untitled, then captioned.
         m_area->addSubWindow(kept);
         kept->Reopen(lsc);
         return kept;
