@@ -324,7 +324,9 @@ clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem) const
     // alive, and the same element, while the chart holds it.
     if (chart->Element(elem.DisplayOrder()).get() != &elem)
         return nullptr;
-    kept.standings.push_back(Standing{&elem});
+    Standing fresh;
+    fresh.elem = &elem;
+    kept.standings.push_back(std::move(fresh));
     return &kept.standings.back();
 }
 
