@@ -357,8 +357,9 @@ TEST_F(ChartWindowsThroughTheProgramTest, AtManyChartsTheKeptWindowsServeEveryLa
                                           window()->OpenDiagrams().Windows().cend(),
                                           static_cast<IChartWindow*>(diagram))
                                 != window()->OpenDiagrams().Windows().cend();
-            if (!isOpen)
+            if (!isOpen) {
                 EXPECT_FALSE(diagram->isVisible()) << "event " << e;
+            }
         }
     }
     EXPECT_GT(madeAfterWarmUp, 0u);
