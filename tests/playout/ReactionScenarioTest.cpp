@@ -255,6 +255,97 @@ TEST_F(ReactionScenarioTest, ForbiddenConditionsOfEachScopeAndTemperature)
     }
 }
 
+TEST_F(ReactionScenarioTest, EveryCopyThatCanHoldAForbiddenConditionIsJudgedInSearchOrder)
+{
+    // Four charts start on a and wait in their main chart for g from the
+    // Lamp; some hold the forbidden condition Oven.Power = 1 (hot or cold).
+    // When the user sets Power to 1, every copy holding it is closed, in
+    // search order, also the one after a copy just closed and one whose
+    // chart could not be compiled (a traced clone of it disagrees).
+    struct Chart {
+        const char* name;
+        bool forbidden;
+        int temperature;
+        bool uncompiled;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Chart> charts;
+        QStringList shown;
+        QStringList copies;
+    };
+    const QString cold = QStringLiteral("Chart %1 was interrupted by a forbidden condition.");
+    const QString hot = QStringLiteral("Chart %1 was violated by a HOT forbidden condition!!!");
+    const std::vector<Row> rows = {
+        {"no chart holds it",
+         {{"P1", false, Temperature::Hot, false}, {"P2", false, Temperature::Hot, false}},
+         {},
+         {"P1:2", "P2:2"}},
+        {"two guards, each after a plain chart",
+         {{"P1", false, Temperature::Hot, false},
+          {"G1", true, Temperature::Cold, false},
+          {"P2", false, Temperature::Hot, false},
+          {"G2", true, Temperature::Hot, false}},
+         {Closed(cold.arg("G1")), Closed(hot.arg("G2"))},
+         {"P1:2", "P2:2"}},
+        {"guards next to each other, first and last",
+         {{"G1", true, Temperature::Hot, false},
+          {"G2", true, Temperature::Cold, false},
+          {"P1", false, Temperature::Hot, false},
+          {"G3", true, Temperature::Hot, false}},
+         {Closed(hot.arg("G1")), Closed(cold.arg("G2")), Closed(hot.arg("G3"))},
+         {"P1:2"}},
+        {"a guard whose chart is not compiled",
+         {{"P1", false, Temperature::Hot, false},
+          {"G1", true, Temperature::Cold, true},
+          {"P2", false, Temperature::Hot, false},
+          {"G2", true, Temperature::Hot, false}},
+         {Closed(cold.arg("G1")), Closed(hot.arg("G2"))},
+         {"P1:2", "P2:2"}},
+        {"an uncompiled plain chart between guards",
+         {{"G1", true, Temperature::Cold, false},
+          {"P1", false, Temperature::Hot, true},
+          {"G2", true, Temperature::Cold, true}},
+         {Closed(cold.arg("G1")), Closed(cold.arg("G2"))},
+         {"P1:2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        const auto power = m_oven->GetPropertyByID(2);
+        m_oven->SetPropertyValue(*power, "0");
+        int n = 5;
+        for (const Chart& each : row.charts) {
+            auto chart = ChartWithPrechart(n++, each.name, [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                           [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
+            if (each.forbidden) {
+                auto oven = m_oven2;
+                InForbiddenArea(*chart, [&] {
+                    return CondAt(*chart, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {oven},
+                                  each.temperature);
+                });
+            }
+            Participate(chart);
+            if (each.uncompiled) {
+                // A traced clone with one lifeline more: the two clones
+                // disagree, so the chart's copies have no compiled chart.
+                Inst(*chart, "ID2001");
+                ASSERT_TRUE(m_copies.AddRegistLSC(*chart));
+            }
+        }
+        Send(m_evOven, m_evLamp, "a");
+        ASSERT_EQ(m_copies.Copies(), static_cast<int>(row.charts.size()));
+        for (int i = 1; i <= m_copies.Copies(); ++i) {
+            const bool uncompiled = row.charts[static_cast<std::size_t>(i - 1)].uncompiled;
+            EXPECT_EQ(m_copies.ChartKeysIndex(*m_copies.Copy(i)) < 0, uncompiled) << i;
+        }
+        EXPECT_EQ(Texts(Shown()), Texts({}));
+        UserSets(m_evOven, 2, "1");
+        EXPECT_EQ(Texts(Shown()), Texts(row.shown));
+        EXPECT_EQ(Texts(Registry()), Texts(row.copies));
+    }
+}
+
 TEST_F(ReactionScenarioTest, BindingConditionsBindOneOrEveryFittingObjectOrCloseTheCopy)
 {
     // Warm: after a, a Heater whose Temp is 5 reports r to the Oven.
