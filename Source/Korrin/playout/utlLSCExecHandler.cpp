@@ -819,9 +819,9 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             const auto& ahead = next[static_cast<std::size_t>(n - 1)];
             if (!inst || !ahead || ahead->Kind() != LSCKind::Message)
                 continue;
-            auto m = std::dynamic_pointer_cast<repMessage>(ahead);
-            if (!m)
-                continue;
+            // Only a message has the kind Message: a construct's kind is
+            // one of the construct kinds (a file naming another is refused).
+            auto m = std::static_pointer_cast<repMessage>(ahead);
             // The instance's next element is this message: it is enabled for
             // the instance when the instance is the one that acts on it now.
             if (asked != m.get()) {
