@@ -13,6 +13,13 @@
 namespace korrin::test {
 namespace {
 
+// One change of a cut (or of what its answers depend on), named for the
+// failure message.
+struct CutMove {
+    const char* name;
+    std::function<void(clsLSCCut&)> move;
+};
+
 class LSCCutTest : public PrimitivesFixture {
 protected:
     // A cut at the start of the chart's main chart.
@@ -333,11 +340,7 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
     ASSERT_TRUE(agrees());
     EXPECT_EQ(copy.NextElements()[0], a);
 
-    struct Move {
-        const char* name;
-        std::function<void(clsLSCCut&)> move;
-    };
-    const Move moves[] = {
+    const CutMove moves[] = {
         {"the send passes", [&](clsLSCCut& cut) { cut.Advance(*a); }},
         {"the receive passes", [&](clsLSCCut& cut) { cut.Advance(*a); }},
         {"into the loop", [&](clsLSCCut& cut) { cut.Advance(*loop); }},
@@ -354,7 +357,7 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
              cut.AdvanceToMain();
          }},
     };
-    for (const Move& m : moves) {
+    for (const CutMove& m : moves) {
         SCOPED_TRACE(m.name);
         m.move(*copy.Cut());
         EXPECT_TRUE(agrees());
@@ -411,11 +414,7 @@ TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)
     clsLSCCut& kept = *copy.Cut();
     ASSERT_TRUE(kept.KeepsAnswers());
 
-    struct Move {
-        const char* name;
-        std::function<void(clsLSCCut&)> move;
-    };
-    const Move moves[] = {
+    const CutMove moves[] = {
         {"the send passes", [&](clsLSCCut& cut) { cut.Advance(*a); }},
         {"the receive passes", [&](clsLSCCut& cut) { cut.Advance(*a); }},
         {"a symbolic sender", [&](clsLSCCut&) { m_h1Inst->SetSymbolic(true); }},
@@ -442,7 +441,7 @@ TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)
         {"back to the chart's start", [&](clsLSCCut& cut) { cut.SetInitialCut(*m_chart); }},
         {"on to the main chart", [&](clsLSCCut& cut) { cut.AdvanceToMain(); }},
     };
-    for (const Move& m : moves) {
+    for (const CutMove& m : moves) {
         SCOPED_TRACE(m.name);
         // Asked twice, so that the answers are kept, then the move: the cut
         // answers as a cut that keeps nothing (a copy of it) does, and
