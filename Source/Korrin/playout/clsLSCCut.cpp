@@ -18,15 +18,29 @@ namespace korrin {
 
 namespace {
 
-// Calls `each` with every instance an element spans, read in place; a
-// construct answers with its participants (an else with its if-then's).
-template <class Each>
-void forEachInstance(const ILSCElement& elem, Each&& each)
+// Whether `holds` holds for every instance an element spans, read in place
+// and stopping at the first that fails; a construct answers with its
+// participants (an else with its if-then's).
+template <class Holds>
+bool everyInstance(const ILSCElement& elem, Holds&& holds)
 {
     const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
     const int count = construct ? construct->Participants() : elem.Instances();
-    for (int i = 1; i <= count; ++i)
-        each(construct ? construct->Participant(i) : elem.Instance(i));
+    for (int i = 1; i <= count; ++i) {
+        if (!holds(construct ? construct->Participant(i) : elem.Instance(i)))
+            return false;
+    }
+    return true;
+}
+
+// Calls `each` with every instance an element spans.
+template <class Each>
+void forEachInstance(const ILSCElement& elem, Each&& each)
+{
+    everyInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
+        each(inst);
+        return true;
+    });
 }
 
 // Versions come from one count for every cut, so that no two states of any
@@ -256,16 +270,8 @@ bool clsLSCCut::AtEndOfMainChart() const
 
 bool clsLSCCut::AreInstancesConcrete(const ILSCElement& elem)
 {
-    // The instances of forEachInstance, with an early end: this is asked
-    // of every enabled message on every step.
-    const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
-    const int count = construct ? construct->Participants() : elem.Instances();
-    for (int i = 1; i <= count; ++i) {
-        const auto inst = construct ? construct->Participant(i) : elem.Instance(i);
-        if (inst && inst->Symbolic())
-            return false;
-    }
-    return true;
+    // Asked of every enabled message on every step: read in place.
+    return everyInstance(elem, [](const std::shared_ptr<repInstance>& inst) { return !inst || !inst->Symbolic(); });
 }
 
 bool clsLSCCut::IsVariableEnabled(const ILSCElement& elem, const repVariable& var) const
@@ -385,18 +391,12 @@ std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) 
 
 bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const
 {
-    // The instances of forEachInstance, with an early end.
-    const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
-    const int count = construct ? construct->Participants() : elem.Instances();
     const int id = elem.ID();
-    for (int i = 1; i <= count; ++i) {
-        const auto inst = construct ? construct->Participant(i) : elem.Instance(i);
+    return everyInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
         const auto next = inst ? GetInstanceNextLocation(*inst) : nullptr;
         const auto element = next ? next->LSCElem() : nullptr;
-        if (!element || element->ID() != id)
-            return false;
-    }
-    return true;
+        return element && element->ID() == id;
+    });
 }
 
 bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const
