@@ -38,6 +38,8 @@ public:
     const repLSC* ChartOf() const { return m_lsc.get(); }
     void SetLSC(const std::shared_ptr<repLSC>& lsc);
     std::shared_ptr<clsLSCCut> Cut() const { return m_cut; }
+    // The cut without taking a share of it, for asking it.
+    const clsLSCCut* CutOf() const { return m_cut.get(); }
     // Also makes the cut the chart's cut, and has the cut keep its answers
     // (see clsLSCCut::KeepsAnswers).
     void SetCut(const std::shared_ptr<clsLSCCut>& cut);

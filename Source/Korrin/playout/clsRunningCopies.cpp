@@ -205,7 +205,7 @@ const clsChartKeys& clsRunningCopies::ChartKeys() const
     return m_chartKeys;
 }
 
-int clsRunningCopies::ChartKeysIndex(const clsLSCCopy& copy) const
+int clsRunningCopies::chartKeysIndexAfresh(const clsLSCCopy& copy) const
 {
     const clsChartKeys& keys = ChartKeys();
     clsLSCCopy::ChartKeysMemo& memo = copy.KeysMemo();

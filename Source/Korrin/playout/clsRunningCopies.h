@@ -12,6 +12,7 @@
 #pragma once
 
 #include "clsChartKeys.h"
+#include "clsLSCCopy.h"
 #include "clsMinimalMsgIndex.h"
 
 #include <QHash>
@@ -84,7 +85,15 @@ public:
     const clsChartKeys& ChartKeys() const;
     // The index in ChartKeys() of the copy's chart, -1 when it has none;
     // found once per copy and lists generation and kept with the copy.
-    int ChartKeysIndex(const clsLSCCopy& copy) const;
+    int ChartKeysIndex(const clsLSCCopy& copy) const
+    {
+        // Asked for every copy by every walk: the kept index is read in
+        // place while it is current.
+        const clsLSCCopy::ChartKeysMemo& memo = copy.KeysMemo();
+        if (memo.generation == m_generation && memo.chart == copy.ChartOf())
+            return memo.index;
+        return chartKeysIndexAfresh(copy);
+    }
     // The places (from 1, in list order) of the running copies whose
     // compiled chart is one of `charts` (chart indexes, each once) or that
     // have no compiled chart: the only copies an event with those concerns
@@ -134,6 +143,8 @@ private:
             return nullptr;
         return list[static_cast<std::size_t>(i - 1)];
     }
+    // ChartKeysIndex worked out again and kept with the copy.
+    int chartKeysIndexAfresh(const clsLSCCopy& copy) const;
     bool addClone(std::vector<std::shared_ptr<repLSC>>& list, const repLSC& lsc);
     int rank(const repLSC& lsc) const;
     void dropCharts(std::vector<std::shared_ptr<repLSC>>& list);

@@ -304,14 +304,12 @@ bool utlForbiddenHandler::HasForbiddenConds(const repLSC& lsc)
     return !lsc.ForbiddenConditions().empty();
 }
 
-namespace {
-
-QString propertyKey(const QString& objectID, int propertyID)
+void ForbiddenCondReads::AddProperty(const QString& objectID, int propertyID)
 {
-    return objectID + QLatin1Char('/') + QString::number(propertyID);
+    QList<int>& ids = properties[objectID];
+    if (!ids.contains(propertyID))
+        ids.append(propertyID);
 }
-
-} // namespace
 
 bool ForbiddenCondReads::MayChangeWith(const IAppObject& object, const repProperty& property) const
 {
@@ -319,10 +317,18 @@ bool ForbiddenCondReads::MayChangeWith(const IAppObject& object, const repProper
         return false;
     if (unknown)
         return true;
-    if (properties.contains(propertyKey(object.ID(), property.ID())))
+    // Asked for every copy a sent property message may concern: the
+    // object's and its class's entries are looked up by ID, with no text
+    // made.
+    const int propertyID = property.ID();
+    const auto reads = [&](const QString& id) {
+        const auto found = properties.constFind(id);
+        return found != properties.cend() && found->contains(propertyID);
+    };
+    if (reads(object.ID()))
         return true;
     const auto cls = object.Class();
-    return cls && properties.contains(propertyKey(cls->ID(), property.ID()));
+    return cls && reads(cls->ID());
 }
 
 ForbiddenCondReads utlForbiddenHandler::ReadsOfForbiddenConds(const repLSC& lsc)
@@ -346,7 +352,7 @@ ForbiddenCondReads utlForbiddenHandler::ReadsOfForbiddenConds(const repLSC& lsc)
             switch (section->SectionKind()) {
             case repCondSection::kProperty:
                 if (plainRight && section->AppObject() && section->AppProperty())
-                    reads.properties.insert(propertyKey(section->AppObject()->ID(), section->AppProperty()->ID()));
+                    reads.AddProperty(section->AppObject()->ID(), section->AppProperty()->ID());
                 else
                     reads.unknown = true;
                 break;

@@ -10,6 +10,8 @@
 // to the caller. Created for one use or one operation.
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -35,14 +37,18 @@ class IAppObject;
 class repProperty;
 
 // What the forbidden conditions of a chart read: whether it has any, and
-// the object properties ("object or class ID/property ID") whose change can
-// make one hold. `unknown` when some condition reads more than properties
+// the object properties whose change can make one hold, by the ID of the
+// object or class the condition names (the IDs of its properties read,
+// each once). `unknown` when some condition reads more than properties
 // compared with values or variables (free text, synchronization, random
 // choices, terms, the default assumption): then any change may matter.
 struct ForbiddenCondReads {
     bool any = false;
     bool unknown = false;
-    QSet<QString> properties;
+    QHash<QString, QList<int>> properties;
+
+    // Records that a condition reads the property of the object or class.
+    void AddProperty(const QString& objectID, int propertyID);
 
     // Whether setting the property of the object can make a forbidden
     // condition of the chart hold.

@@ -643,20 +643,35 @@ bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy
     return held && held->Temperature() == Temperature::Hot && copy->Mode() != clsLSCCopy::kInPreChart;
 }
 
-bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, const std::shared_ptr<IAppObject>& object,
-                                             const repProperty& property)
+bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, int chartIndex,
+                                             const std::shared_ptr<IAppObject>& object, const repProperty& property)
 {
     if (!m_forbiddenCache)
         return utlForbiddenHandler::HasForbiddenConds(chart);
     clsRunningCopies* registry = copies();
     if (registry->ListsGeneration() != m_readsGeneration) {
         m_forbiddenReads.clear();
+        m_forbiddenReadsByChart.clear();
         m_readsGeneration = registry->ListsGeneration();
     }
-    auto& reads = m_forbiddenReads[chart.OrigID()];
-    if (!reads)
-        reads = std::make_shared<const ForbiddenCondReads>(utlForbiddenHandler::ReadsOfForbiddenConds(chart));
-    return object && reads->MayChangeWith(*object, property);
+    // A compiled chart stands for one specification chart: its entry is
+    // the one kept under that chart's OrigID, found by the index without
+    // hashing the ID again.
+    std::shared_ptr<const ForbiddenCondReads>* held = nullptr;
+    if (chartIndex >= 0) {
+        if (static_cast<std::size_t>(chartIndex) >= m_forbiddenReadsByChart.size())
+            m_forbiddenReadsByChart.resize(static_cast<std::size_t>(chartIndex) + 1);
+        held = &m_forbiddenReadsByChart[static_cast<std::size_t>(chartIndex)];
+    }
+    if (!held || !*held) {
+        auto& reads = m_forbiddenReads[chart.OrigID()];
+        if (!reads)
+            reads = std::make_shared<const ForbiddenCondReads>(utlForbiddenHandler::ReadsOfForbiddenConds(chart));
+        if (!held)
+            return object && reads->MayChangeWith(*object, property);
+        *held = reads;
+    }
+    return object && (*held)->MayChangeWith(*object, property);
 }
 
 bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt)
@@ -703,8 +718,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         bool mayBeStrictHit = true;
         bool mayHitForbidden = true;
         bool mayHoldForbidden = true;
+        int index = -1;
         if (const clsLSCCopy* each = registry->CopyAt(i)) {
-            const int index = registry->ChartKeysIndex(*each);
+            index = registry->ChartKeysIndex(*each);
             if (index >= 0) {
                 const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
                 mayMatch = concern.match;
@@ -756,7 +772,8 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             settled = settledObject(msg);
             settledFound = true;
         }
-        if (forbiddenTrialNeeded(*chart, settled, *msg.ToProperty()) && forbiddenConditionTrial(copy, msg, settled))
+        if (forbiddenTrialNeeded(*chart, index, settled, *msg.ToProperty())
+            && forbiddenConditionTrial(copy, msg, settled))
             return true;
     }
     return false;
@@ -826,7 +843,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             // the instance when the instance is the one that acts on it now.
             if (asked != m.get()) {
                 asked = m.get();
-                askedWho = copy->Cut()->IsMessageEnabled(*m);
+                askedWho = copy->CutOf()->IsMessageEnabled(*m);
             }
             const auto& who = askedWho;
             if (!who || !who->SameIDText(*inst))

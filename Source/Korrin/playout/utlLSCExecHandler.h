@@ -197,8 +197,9 @@ private:
     bool forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg,
                                  const std::shared_ptr<IAppObject>& object);
     // Whether setting the object's property must be tried on the chart's
-    // forbidden conditions.
-    bool forbiddenTrialNeeded(const repLSC& chart, const std::shared_ptr<IAppObject>& object,
+    // forbidden conditions; `chartIndex` is the chart's index among the
+    // registry's compiled charts (-1 when it has none).
+    bool forbiddenTrialNeeded(const repLSC& chart, int chartIndex, const std::shared_ptr<IAppObject>& object,
                               const repProperty& property);
     // How the live copies move by themselves (local steps and conditions).
     utlLocalStepHandler localSteps();
@@ -218,6 +219,8 @@ private:
     // Chart OrigID -> what its forbidden conditions read, for the
     // registry's lists of generation m_readsGeneration.
     std::unordered_map<QString, std::shared_ptr<const ForbiddenCondReads>> m_forbiddenReads;
+    // The same entries by compiled chart index, for the same generation.
+    std::vector<std::shared_ptr<const ForbiddenCondReads>> m_forbiddenReadsByChart;
     int m_readsGeneration = -1;
     int m_stepBound = kMaxStepsInSuperStep;
     int m_superSteps = 0;

@@ -88,11 +88,6 @@ bool utlLocalStepHandler::ExcludesEventObjects(const repMessage& m, const repMes
     return eventTo && to->IsForbiddenObject(*eventTo);
 }
 
-int utlLocalStepHandler::copyCount() const
-{
-    return traced() ? m_registry->TracedCopies() : m_registry->Copies();
-}
-
 std::shared_ptr<clsLSCCopy> utlLocalStepHandler::copyAt(int place) const
 {
     return traced() ? m_registry->TracedCopy(place) : m_registry->Copy(place);
@@ -238,15 +233,14 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Ele
     }
     bool changed = false;
     int i = 1;
-    while (i <= copyCount()) {
-        // A copy none of whose next elements the walk takes is passed over
-        // through its address alone: it stays where it is, so the next
-        // place is the one after it.
-        if (const clsLSCCopy* each = traced() ? m_registry->TracedCopyAt(i) : m_registry->CopyAt(i);
-            each && !(each->NextKinds() & taken)) {
+    while (true) {
+        // Copies none of whose next elements the walk takes are passed over
+        // through their addresses alone: they stay where they are, so the
+        // next place is the one after each.
+        for (const clsLSCCopy* each = listedAt(i); each && !(each->NextKinds() & taken); each = listedAt(i))
             ++i;
-            continue;
-        }
+        if (i > copyCount())
+            break;
         const auto copy = copyAt(i);
         const auto chart = copy->LSC();
         bool ended = false; // finished or closed
@@ -266,12 +260,14 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Ele
                 const auto& ahead = next[static_cast<std::size_t>(n - 1)];
                 if (!ahead || ahead.get() == refused || !takes(ahead->Kind()))
                     continue;
-                const auto elem = ahead;
-                if (!copy->Cut()->IsMultiInstanceElementEnabled(elem.get())) {
-                    refused = elem.get();
+                if (!copy->CutOf()->IsMultiInstanceElementEnabled(ahead.get())) {
+                    refused = ahead.get();
                     continue;
                 }
                 refused = nullptr;
+                // Held while it is taken: taking it works the copy's next
+                // elements out again.
+                const auto elem = ahead;
                 switch (take(copy, *chart, elem)) {
                 case Taken::Nothing:
                     break;

@@ -35,6 +35,7 @@
 // copy's chart as it closes.
 #pragma once
 
+#include "clsRunningCopies.h"
 #include "model/ElementKinds.h"
 
 #include <QString>
@@ -118,7 +119,12 @@ public:
 
 private:
     bool traced() const { return m_copies == Copies::Traced; }
-    int copyCount() const;
+    int copyCount() const { return traced() ? m_registry->TracedCopies() : m_registry->Copies(); }
+    // The copy at the place without taking a share of it (null outside).
+    const clsLSCCopy* listedAt(int place) const
+    {
+        return traced() ? m_registry->TracedCopyAt(place) : m_registry->CopyAt(place);
+    }
     std::shared_ptr<clsLSCCopy> copyAt(int place) const;
     int nextPlace(int place, const std::shared_ptr<clsLSCCopy>& copy, bool gone) const;
     void removeCopy(const clsLSCCopy& copy);
