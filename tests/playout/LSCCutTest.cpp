@@ -327,6 +327,9 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
         if (static_cast<int>(kept.size()) != m_chart->Instances())
             return false;
         unsigned long long kinds = 0;
+        unsigned long long ready = 0;
+        // A copy of the cut keeps no answers: it works each one out anew.
+        const clsLSCCut fresh(*copy.Cut());
         for (int n = 1; n <= m_chart->Instances(); ++n) {
             const auto next = copy.Cut()->GetInstanceNextLocation(*m_chart->Instance(n));
             const auto elem = next ? next->LSCElem() : nullptr;
@@ -334,8 +337,10 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
                 return false;
             if (elem)
                 kinds |= clsLSCCopy::KindBit(elem->Kind());
+            if (elem && (elem->Kind() == LSCKind::Message || fresh.EveryInstanceBefore(*elem)))
+                ready |= clsLSCCopy::KindBit(elem->Kind());
         }
-        return copy.NextKinds() == kinds;
+        return copy.NextKinds() == kinds && copy.ReadyKinds() == ready;
     };
     ASSERT_TRUE(agrees());
     EXPECT_EQ(copy.NextElements()[0], a);
@@ -366,6 +371,15 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
     // does not pass for the original.
     copy.SetCut(MainCut(*m_chart));
     copy.Cut()->Advance(*a);
+    EXPECT_TRUE(agrees());
+    // The loop waits for the receiver, which still stands before the
+    // message: not ready until the receive passes too.
+    const unsigned long long loopBit = clsLSCCopy::KindBit(LSCKind::SubChart);
+    EXPECT_EQ(copy.NextElements()[0], loop);
+    EXPECT_TRUE(copy.NextKinds() & loopBit);
+    EXPECT_FALSE(copy.ReadyKinds() & loopBit);
+    copy.Cut()->Advance(*a);
+    EXPECT_TRUE(copy.ReadyKinds() & loopBit);
     EXPECT_TRUE(agrees());
     clsLSCCut twin(*copy.Cut());
     EXPECT_NE(twin.Version(), copy.Cut()->Version());

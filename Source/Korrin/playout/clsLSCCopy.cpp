@@ -1,6 +1,8 @@
 #include "clsLSCCopy.h"
 
 #include "clsLSCCut.h"
+#include "model/ElementKinds.h"
+#include "model/ILSCElement.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
@@ -58,6 +60,8 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
     const int instances = chart ? chart->Instances() : 0;
     memo.elements.clear();
     memo.kinds = 0;
+    memo.readyKnown = false;
+    memo.ready = 0;
     if (cut && chart) {
         memo.elements.reserve(static_cast<std::size_t>(instances));
         for (int n = 1; n <= instances; ++n) {
@@ -73,6 +77,27 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
     memo.chart = chart;
     memo.instances = instances;
     return memo.elements;
+}
+
+void clsLSCCopy::workOutReady() const
+{
+    NextElementsMemo& memo = m_next;
+    const clsLSCCut* cut = m_cut.get();
+    memo.ready = 0;
+    const ILSCElement* last = nullptr;
+    for (const auto& elem : memo.elements) {
+        // An element several instances stand before is asked once when
+        // they come one after the other.
+        if (!elem || elem.get() == last)
+            continue;
+        last = elem.get();
+        const unsigned long long bit = KindBit(elem->Kind());
+        if (memo.ready & bit)
+            continue;
+        if (elem->Kind() == LSCKind::Message || (cut && cut->EveryInstanceBefore(*elem)))
+            memo.ready |= bit;
+    }
+    memo.readyKnown = true;
 }
 
 const clsLSCCut& clsLSCCopy::InitialCut() const

@@ -85,6 +85,20 @@ public:
             workOutNext();
         return m_next.kinds;
     }
+    // NextKinds less the kinds of the elements other than messages that
+    // some of their instances do not stand right before yet: such an
+    // element is not enabled wherever the instances are bound and the
+    // variables stand, so a walk over elements of those kinds has nothing
+    // to take from the copy until its cut moves. Worked out once per cut
+    // when asked.
+    unsigned long long ReadyKinds() const
+    {
+        if (!nextIsCurrent())
+            workOutNext();
+        if (!m_next.readyKnown)
+            workOutReady();
+        return m_next.ready;
+    }
     static constexpr unsigned long long KindBit(int kind)
     {
         return 1ULL << (kind < 0 || kind > 63 ? 63 : kind);
@@ -128,6 +142,8 @@ private:
     }
     // Works the next elements out afresh and keeps them.
     const std::vector<std::shared_ptr<ILSCElement>>& workOutNext() const;
+    // Works ReadyKinds out from the kept next elements.
+    void workOutReady() const;
 
     struct NextElementsMemo {
         const clsLSCCut* cut = nullptr;
@@ -136,6 +152,9 @@ private:
         int instances = -1;
         std::vector<std::shared_ptr<ILSCElement>> elements;
         unsigned long long kinds = 0;
+        // ReadyKinds, once worked out for these elements.
+        bool readyKnown = false;
+        unsigned long long ready = 0;
     };
 
     int m_ID = 0;

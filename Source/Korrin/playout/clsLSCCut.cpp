@@ -399,16 +399,31 @@ bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const
     });
 }
 
+bool clsLSCCut::EveryInstanceBefore(const ILSCElement& elem) const
+{
+    Standing* kept = standing(elem);
+    if (!kept)
+        return everyInstanceBefore(elem);
+    keepBefore(*kept);
+    return kept->before == 1;
+}
+
+void clsLSCCut::keepBefore(Standing& kept) const
+{
+    if (kept.before >= 0)
+        return;
+    kept.before = everyInstanceBefore(*kept.elem) ? 1 : 0;
+    if (kept.elem->Kind() == LSCKind::IfThen)
+        kept.condition = m_chart->Element(kept.elem->DisplayOrder() + 1).get();
+}
+
 bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const
 {
     if (!elem)
         return false;
     Standing* kept = standing(*elem);
-    if (kept && kept->before < 0) {
-        kept->before = everyInstanceBefore(*elem) ? 1 : 0;
-        if (elem->Kind() == LSCKind::IfThen)
-            kept->condition = m_chart->Element(elem->DisplayOrder() + 1).get();
-    }
+    if (kept)
+        keepBefore(*kept);
     // The element is enabled only when every instance stands before it.
     if (kept && kept->before == 0)
         return false;

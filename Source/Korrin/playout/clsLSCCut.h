@@ -97,6 +97,10 @@ public:
     // their ends excepted, but not an if-then whose condition spans a
     // symbolic instance) and its variables are bound or first used here.
     bool IsMultiInstanceElementEnabled(const ILSCElement* elem) const;
+    // Every instance of the element stands right before it: the part of
+    // its enabling that depends on the locations alone (kept until the cut
+    // moves when the cut keeps its answers).
+    bool EveryInstanceBefore(const ILSCElement& elem) const;
     // Every variable of the element (an assignment's target excepted) is
     // bound, or first used in the chart by this element.
     bool AreElemVariablesEnabled(const ILSCElement& elem) const;
@@ -161,6 +165,8 @@ private:
     Standing* standing(const ILSCElement& elem) const;
     // Every instance of the element stands right before it.
     bool everyInstanceBefore(const ILSCElement& elem) const;
+    // Works out and keeps `before` (and an if-then's condition) unless kept.
+    void keepBefore(Standing& kept) const;
     // The end of the message that can act on it now, by its lifelines'
     // locations alone (0 neither, 1 the sender, 2 the receiver), whether
     // that end's lifeline is the sender's, and the message's two ends.

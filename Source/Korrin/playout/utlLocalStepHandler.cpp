@@ -198,9 +198,9 @@ bool utlLocalStepHandler::countIteration()
 
 bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const ElementTaker& take)
 {
-    // The kinds the walk takes, as bits of clsLSCCopy::NextKinds: a copy
-    // none of whose instances stands before one is passed over at once (a
-    // kind beyond the bits is always looked at).
+    // The kinds the walk takes, as bits of clsLSCCopy::ReadyKinds: a copy
+    // none of whose instances stands before one it may take is passed over
+    // at once (a kind beyond the bits is always looked at).
     // No copy: nothing to walk.
     if (copyCount() == 0)
         return false;
@@ -234,10 +234,13 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Ele
     bool changed = false;
     int i = 1;
     while (true) {
-        // Copies none of whose next elements the walk takes are passed over
-        // through their addresses alone: they stay where they are, so the
-        // next place is the one after each.
-        for (const clsLSCCopy* each = listedAt(i); each && !(each->NextKinds() & taken); each = listedAt(i))
+        // Copies none of whose next elements the walk takes, or whose next
+        // elements of those kinds wait for more of their instances, are
+        // passed over through their addresses alone: nothing of theirs is
+        // enabled, so they stay where they are and the next place is the
+        // one after each.
+        for (const clsLSCCopy* each = listedAt(i);
+             each && (!(each->NextKinds() & taken) || !(each->ReadyKinds() & taken)); each = listedAt(i))
             ++i;
         if (i > copyCount())
             break;
