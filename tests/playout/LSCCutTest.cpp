@@ -340,6 +340,12 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
             if (elem && (elem->Kind() == LSCKind::Message || fresh.EveryInstanceBefore(*elem)))
                 ready |= clsLSCCopy::KindBit(elem->Kind());
         }
+        // MayTake answers both at once for any set of kinds.
+        for (const int kind : {LSCKind::Message, LSCKind::SubChart, LSCKind::SubChartEnd, LSCKind::Condition}) {
+            const unsigned long long bit = clsLSCCopy::KindBit(kind);
+            if (copy.MayTake(bit) != ((kinds & bit) && (ready & bit)))
+                return false;
+        }
         return copy.NextKinds() == kinds && copy.ReadyKinds() == ready;
     };
     ASSERT_TRUE(agrees());

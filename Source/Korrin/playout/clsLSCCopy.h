@@ -99,6 +99,20 @@ public:
             workOutReady();
         return m_next.ready;
     }
+    // Whether an element of the kinds (bits as KindBit gives) is next and
+    // ready: NextKinds() & kinds and ReadyKinds() & kinds, from one look at
+    // whether the kept elements are current (the walks ask it of every
+    // copy).
+    bool MayTake(unsigned long long kinds) const
+    {
+        if (!nextIsCurrent())
+            workOutNext();
+        if (!(m_next.kinds & kinds))
+            return false;
+        if (!m_next.readyKnown)
+            workOutReady();
+        return (m_next.ready & kinds) != 0;
+    }
     static constexpr unsigned long long KindBit(int kind)
     {
         return 1ULL << (kind < 0 || kind > 63 ? 63 : kind);

@@ -824,7 +824,10 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         const auto copy = registry->Copy(i);
         if (!copy)
             break;
-        const auto chart = copy->LSC();
+        // Read in place while the candidates are gathered: nothing below
+        // changes the copy's chart, cut or next elements.
+        const repLSC* chart = copy->ChartOf();
+        const clsLSCCut* cut = copy->CutOf();
         const auto& next = copy->NextElements();
         enabled.clear();
         // Both ends of a message often stand before it: its enabling is
@@ -832,18 +835,20 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         const repMessage* asked = nullptr;
         std::shared_ptr<repInstance> askedWho;
         for (int n = 1; n <= chart->Instances() && n <= static_cast<int>(next.size()); ++n) {
-            const auto inst = chart->Instance(n);
             const auto& ahead = next[static_cast<std::size_t>(n - 1)];
-            if (!inst || !ahead || ahead->Kind() != LSCKind::Message)
+            if (!ahead || ahead->Kind() != LSCKind::Message)
+                continue;
+            const auto inst = chart->Instance(n);
+            if (!inst)
                 continue;
             // Only a message has the kind Message: a construct's kind is
             // one of the construct kinds (a file naming another is refused).
-            auto m = std::static_pointer_cast<repMessage>(ahead);
+            const auto* m = static_cast<const repMessage*>(ahead.get());
             // The instance's next element is this message: it is enabled for
             // the instance when the instance is the one that acts on it now.
-            if (asked != m.get()) {
-                asked = m.get();
-                askedWho = copy->CutOf()->IsMessageEnabled(*m);
+            if (asked != m) {
+                asked = m;
+                askedWho = cut->IsMessageEnabled(*m);
             }
             const auto& who = askedWho;
             if (!who || !who->SameIDText(*inst))
@@ -852,7 +857,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             const int kind = from && from->SameIDText(*inst) ? kSend : kReceive;
             if (kind == kSend && (copy->Mode() == clsLSCCopy::kInPreChart || inst->IsExternal()))
                 continue;
-            enabled.push_back({std::move(m), kind});
+            enabled.push_back({std::static_pointer_cast<repMessage>(ahead), kind});
         }
         std::stable_sort(enabled.begin(), enabled.end(), [](const Candidate& a, const Candidate& b) {
             return a.msg->DisplayOrder() < b.msg->DisplayOrder();

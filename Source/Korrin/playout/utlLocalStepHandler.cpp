@@ -239,8 +239,7 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Ele
         // passed over through their addresses alone: nothing of theirs is
         // enabled, so they stay where they are and the next place is the
         // one after each.
-        for (const clsLSCCopy* each = listedAt(i);
-             each && (!(each->NextKinds() & taken) || !(each->ReadyKinds() & taken)); each = listedAt(i))
+        for (const clsLSCCopy* each = listedAt(i); each && !each->MayTake(taken); each = listedAt(i))
             ++i;
         if (i > copyCount())
             break;
