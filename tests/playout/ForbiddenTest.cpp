@@ -7,6 +7,9 @@
 #include "playout/clsVarBindings.h"
 #include "playout/utlForbiddenHandler.h"
 
+#include "application/repClass.h"
+#include "application/repInternalObject.h"
+#include "application/repProperty.h"
 #include "diagram/mgrDiagramListener.h"
 #include "model/IgrpElem.h"
 #include "model/repInstLocation.h"
@@ -413,6 +416,56 @@ TEST_F(ForbiddenTest, OnlyASubChartOfTheEditedChartEndsThePick)
     QTimer::singleShot(0, &handler, [&] { doomed.reset(); });
     EXPECT_EQ(handler.GetForbiddenSubchart(*doomed), nullptr);
     EXPECT_FALSE(handler.Waiting());
+}
+
+TEST(ForbiddenCondReadsTest, APropertyMayMatterByItsObjectOrItsClass)
+{
+    auto unit = std::make_shared<repClass>();
+    unit->SetID("ID3001");
+    auto u1 = std::make_shared<repInternalObject>();
+    u1->SetID("ID3101");
+    u1->SetClass(unit);
+    auto u2 = std::make_shared<repInternalObject>();
+    u2->SetID("ID3102");
+    u2->SetClass(unit);
+    auto loose = std::make_shared<repInternalObject>();
+    loose->SetID("ID3/1"); // an ID that ends like a property key
+    repProperty first;
+    first.SetID(1);
+    repProperty second;
+    second.SetID(2);
+
+    ForbiddenCondReads reads;
+    reads.any = true;
+    reads.AddProperty("ID3101", 2); // one object's property
+    reads.AddProperty("ID3101", 2); // read twice, kept once
+    reads.AddProperty("ID3001", 1); // every object of the class
+    reads.AddProperty("ID3", 2);
+    EXPECT_EQ(reads.properties.value("ID3101"), QList<int>{2});
+
+    struct Case {
+        const char* name;
+        const IAppObject& object;
+        const repProperty& property;
+        bool matters;
+    };
+    const Case cases[] = {
+        {"the object's own property", *u1, second, true},
+        {"the class's property on that object", *u1, first, true},
+        {"the class's property on another object", *u2, first, true},
+        {"another object's property the class does not read", *u2, second, false},
+        {"an object outside the class", *loose, first, false},
+        {"an object whose ID holds a separator", *loose, second, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reads.MayChangeWith(c.object, c.property), c.matters);
+    }
+    // Nothing read: nothing matters; something unknown read: everything.
+    ForbiddenCondReads none;
+    EXPECT_FALSE(none.MayChangeWith(*u1, second));
+    reads.unknown = true;
+    EXPECT_TRUE(reads.MayChangeWith(*loose, first));
 }
 
 } // namespace
