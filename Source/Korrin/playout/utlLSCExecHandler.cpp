@@ -742,8 +742,11 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             : std::vector<std::shared_ptr<ILSCElement>>{};
         if (!found.empty()) {
             for (const auto& elem : found) {
-                auto m = std::dynamic_pointer_cast<repMessage>(elem);
-                if (m && !context.UnifyMessages(&msg, m.get(), 1))
+                // The search finds messages alone, and only a message has
+                // the kind Message.
+                const auto* m = elem && elem->Kind() == LSCKind::Message ? static_cast<const repMessage*>(elem.get())
+                                                                         : nullptr;
+                if (m && !context.UnifyMessages(&msg, m, 1))
                     ReportInternalError(QStringLiteral("IsViolatingEvent"), QStringLiteral("utlLSCExecHandler"),
                                         QStringLiteral("tmpMsg was found unifiable with Msg but could not be unified "
                                                        "with it later!"));
