@@ -74,6 +74,11 @@ public:
     // The Clock, User and ENV for their IDs, else a GUI object, else an
     // internal object; classes are not searched.
     std::shared_ptr<IAppObject> GetAppObjectByID(const QString& id) const;
+    // Changes whenever GetAppObjectByID of any application may answer
+    // otherwise for an ID that names no fixed object: an item list made,
+    // changed or gone, or an object's ID changed. A caller may keep such an
+    // answer while this stays the same.
+    static unsigned long long ObjectLookupGeneration();
     std::shared_ptr<repFuncLib> GetFuncLibByID(const QString& id) const;
     std::shared_ptr<repFuncLib> GetFuncLibByName(const QString& name) const;
     // Releases the library's functions and removes it.

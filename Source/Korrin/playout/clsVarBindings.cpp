@@ -96,7 +96,7 @@ int calledParams(const repMethodInfo& call)
 
 bool isClock(const repInstance& inst)
 {
-    return repRepository::IsClock(inst.AppObjectIDText());
+    return inst.FixedAppObject() == FixedObject::Clock;
 }
 
 // Steps 1 to 6 of matching an event with a chart or forbidden message that
