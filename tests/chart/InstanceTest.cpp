@@ -171,6 +171,44 @@ TEST_F(InstanceTest, LookupsWithTheSameTextsFollowEveryChange)
     }
 }
 
+// Small charts are searched directly, larger ones through the index: both
+// answer alike, and follow each change.
+TEST_F(InstanceTest, LookupsByObjectAgreeForChartsOfEverySize)
+{
+    for (const int size : {1, 3, 8, 9, 12}) {
+        SCOPED_TRACE(size);
+        auto chart = PlainChart();
+        std::vector<std::shared_ptr<repInstance>> lines;
+        auto idOf = [](int n) { return QStringLiteral("ID%1").arg(1100 + n); };
+        for (int n = 1; n <= size; ++n)
+            lines.push_back(Inst(*chart, idOf(n)));
+        auto expectFound = [&](const QString& id, const std::shared_ptr<repInstance>& expected) {
+            // A text of its own storage, and the same text asked again.
+            const QString asked = QString::fromLatin1(id.toLatin1());
+            for (int twice = 0; twice < 2; ++twice) {
+                EXPECT_EQ(chart->GetInstanceByAppObjID(asked), expected) << id.toStdString();
+                EXPECT_EQ(chart->ConcreteInstanceOf(asked), expected.get()) << id.toStdString();
+            }
+        };
+        for (int n = 1; n <= size; ++n)
+            expectFound(idOf(n), lines[static_cast<std::size_t>(n - 1)]);
+        expectFound(idOf(size + 1), nullptr);
+        const auto last = lines.back();
+        last->SetAppObjectID(idOf(50));
+        expectFound(idOf(size), nullptr);
+        expectFound(idOf(50), last);
+        last->SetSymbolic(true);
+        expectFound(idOf(50), nullptr);
+        last->SetSymbolic(false);
+        expectFound(idOf(50), last);
+        if (size > 1) {
+            chart->DeleteInstance(*lines.front());
+            expectFound(idOf(1), nullptr);
+            expectFound(idOf(50), last);
+        }
+    }
+}
+
 // An instance keeps the object the application gave for its ID; every
 // change that could make the application answer otherwise must show in the
 // next answer, asked twice in a row so the second comes from what was kept.

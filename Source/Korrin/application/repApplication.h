@@ -13,6 +13,7 @@
 #include "application/AppFileLimits.h"
 #include "application/AppItemList.h"
 #include "application/TypeRefOf.h"
+#include "model/TextKeys.h"
 
 #include <QString>
 #include <QStringList>
@@ -131,7 +132,7 @@ private:
     struct ObjectIndex {
         unsigned long long listVersion = ~0ULL;
         unsigned long long idChanges = ~0ULL;
-        std::unordered_map<QString, int> positions;
+        std::unordered_map<QString, int, TextKeyHash, TextKeyEqual> positions;
     };
     template <class T>
     static std::shared_ptr<T> findByID(const AppItemList<T>& list, ObjectIndex& index, const QString& id);

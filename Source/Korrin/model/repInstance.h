@@ -11,6 +11,7 @@
 #include "ElementKinds.h"
 #include "ISymbolic.h"
 #include "IgrpElem.h"
+#include "TextKeys.h"
 
 #include <QPointer>
 #include <QString>
@@ -49,7 +50,7 @@ public:
     void SetAppObjectID(const QString& v);
     QString IDText() const { return m_ID; }
     // Whether the two instances have the same ID text (no copy of either).
-    bool SameIDText(const repInstance& other) const { return m_ID == other.m_ID; }
+    bool SameIDText(const repInstance& other) const { return SameText(m_ID, other.m_ID); }
     void SetID(const QString& v) { setIDText(v); }
     int Position() const override { return m_Position; }
     void SetPosition(int column) override { m_Position = column; }

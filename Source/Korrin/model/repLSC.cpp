@@ -71,8 +71,8 @@ int repLSC::userColumn() const
 bool repLSC::hasConcreteInstance(const QString& appObjectID) const
 {
     for (int i = 1; i <= m_instances.Count(); ++i) {
-        const auto each = m_instances.Item(i);
-        if (each && !each->Symbolic() && each->AppObjectID() == appObjectID)
+        const repInstance* each = m_instances.ItemPtr(i);
+        if (each && !each->Symbolic() && SameText(each->AppObjectIDText(), appObjectID))
             return true;
     }
     return false;
@@ -394,6 +394,18 @@ const repLSC::InstanceIndex& repLSC::instanceIndex() const
 
 int repLSC::concreteSlot(const QString& appObjectID) const
 {
+    // A chart of a few lifelines is searched directly, from its last
+    // instance: cheaper than the index, which every fresh copy of a chart
+    // would build first.
+    const int count = m_instances.Count();
+    if (count <= kDirectSearchInstances) {
+        for (int i = count; i >= 1; --i) {
+            const repInstance* each = m_instances.ItemPtr(i);
+            if (each && !each->Symbolic() && SameText(each->AppObjectIDText(), appObjectID))
+                return i;
+        }
+        return 0;
+    }
     instanceIndex();
     InstanceIndex& index = m_instanceIndex;
     int slot = -1;
@@ -415,14 +427,14 @@ int repLSC::concreteSlot(const QString& appObjectID) const
     if (slot == 0)
         return 0;
     const repInstance* inst = m_instances.ItemPtr(slot);
-    if (inst && !inst->Symbolic() && inst->AppObjectIDText() == appObjectID)
+    if (inst && !inst->Symbolic() && SameText(inst->AppObjectIDText(), appObjectID))
         return slot;
     // An instance changed without the chart hearing of it: search afresh.
     m_instanceIndex.listVersion = ~0ULL;
     int found = 0;
     for (int i = 1; i <= m_instances.Count(); ++i) {
         const repInstance* each = m_instances.ItemPtr(i);
-        if (each && !each->Symbolic() && each->AppObjectIDText() == appObjectID)
+        if (each && !each->Symbolic() && SameText(each->AppObjectIDText(), appObjectID))
             found = i;
     }
     return found;

@@ -304,25 +304,16 @@ bool utlForbiddenHandler::HasForbiddenConds(const repLSC& lsc)
     return !lsc.ForbiddenConditions().empty();
 }
 
-namespace {
-
-QString propertyKey(const QString& objectID, int propertyID)
-{
-    return objectID + QLatin1Char('/') + QString::number(propertyID);
-}
-
-} // namespace
-
 bool ForbiddenCondReads::MayChangeWith(const IAppObject& object, const repProperty& property) const
 {
     if (!any)
         return false;
     if (unknown)
         return true;
-    if (properties.contains(propertyKey(object.ID(), property.ID())))
+    if (properties.contains(PropertyRead{object.ID(), property.ID()}))
         return true;
     const auto cls = object.Class();
-    return cls && properties.contains(propertyKey(cls->ID(), property.ID()));
+    return cls && properties.contains(PropertyRead{cls->ID(), property.ID()});
 }
 
 ForbiddenCondReads utlForbiddenHandler::ReadsOfForbiddenConds(const repLSC& lsc)
@@ -346,7 +337,7 @@ ForbiddenCondReads utlForbiddenHandler::ReadsOfForbiddenConds(const repLSC& lsc)
             switch (section->SectionKind()) {
             case repCondSection::kProperty:
                 if (plainRight && section->AppObject() && section->AppProperty())
-                    reads.properties.insert(propertyKey(section->AppObject()->ID(), section->AppProperty()->ID()));
+                    reads.properties.insert({section->AppObject()->ID(), section->AppProperty()->ID()});
                 else
                     reads.unknown = true;
                 break;

@@ -10,12 +10,14 @@
 // to the caller. Created for one use or one operation.
 #pragma once
 
+#include "model/TextKeys.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 
 #include <memory>
+#include <unordered_set>
 
 namespace korrin {
 
@@ -35,14 +37,31 @@ class IAppObject;
 class repProperty;
 
 // What the forbidden conditions of a chart read: whether it has any, and
-// the object properties ("object or class ID/property ID") whose change can
+// the object properties (object or class ID, property ID) whose change can
 // make one hold. `unknown` when some condition reads more than properties
 // compared with values or variables (free text, synchronization, random
 // choices, terms, the default assumption): then any change may matter.
 struct ForbiddenCondReads {
+    // One property read: asked of every property an event would set, so
+    // it is looked up as the pair it is, without a text made of the two.
+    struct PropertyRead {
+        QString ownerID;
+        int propertyID = 0;
+        bool operator==(const PropertyRead& other) const noexcept
+        {
+            return propertyID == other.propertyID && SameText(ownerID, other.ownerID);
+        }
+    };
+    struct PropertyReadHash {
+        std::size_t operator()(const PropertyRead& read) const noexcept
+        {
+            return TextKeyHash()(read.ownerID) * 31u + static_cast<std::size_t>(read.propertyID);
+        }
+    };
+
     bool any = false;
     bool unknown = false;
-    QSet<QString> properties;
+    std::unordered_set<PropertyRead, PropertyReadHash> properties;
 
     // Whether setting the property of the object can make a forbidden
     // condition of the chart hold.
