@@ -24,7 +24,25 @@ inline bool SameText(const QString& a, const QString& b) noexcept
         return false;
     const QChar* pa = a.constData();
     const QChar* pb = b.constData();
-    return size == 0 || pa == pb || std::memcmp(pa, pb, static_cast<std::size_t>(size) * sizeof(QChar)) == 0;
+    if (size == 0 || pa == pb)
+        return true;
+    // Four code units at a time, in place: IDs are short, and most texts
+    // compared differ near their end, where a call to memcmp would cost
+    // more than the comparing.
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t x;
+        std::uint64_t y;
+        std::memcpy(&x, pa + i, sizeof x);
+        std::memcpy(&y, pb + i, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i) {
+        if (pa[i] != pb[i])
+            return false;
+    }
+    return true;
 }
 
 struct TextKeyHash {
