@@ -1,10 +1,10 @@
 // Hashing and comparing the short texts that key the lookups play-out makes
-// on every step: object IDs, chart IDs (a copy's included), values.
+// on every step: object IDs, chart IDs (a copy's included), labels, values.
 //
 // TextKeyHash is FNV-1a over the UTF-16 code units: a few instructions a
 // character, where the general string hash costs about a hundred a call.
-// It takes no seed, so it is meant for the model's own IDs, not for texts
-// an outside party chooses to collide. SameText compares exactly what
+// It takes no seed, so it is meant for the texts of the user's own model
+// (IDs, labels), not for texts an outside party chooses to collide. SameText compares exactly what
 // QString's == compares (the code units), the same storage answering at
 // once.
 #pragma once
