@@ -171,6 +171,125 @@ TEST_F(InstanceTest, LookupsWithTheSameTextsFollowEveryChange)
     }
 }
 
+// Small charts are searched directly, larger ones through the index: both
+// answer alike, and follow each change.
+TEST_F(InstanceTest, LookupsByObjectAgreeForChartsOfEverySize)
+{
+    for (const int size : {1, 3, 8, 9, 12}) {
+        SCOPED_TRACE(size);
+        auto chart = PlainChart();
+        std::vector<std::shared_ptr<repInstance>> lines;
+        auto idOf = [](int n) { return QStringLiteral("ID%1").arg(1100 + n); };
+        for (int n = 1; n <= size; ++n)
+            lines.push_back(Inst(*chart, idOf(n)));
+        auto expectFound = [&](const QString& id, const std::shared_ptr<repInstance>& expected) {
+            // A text of its own storage, and the same text asked again.
+            const QString asked = QString::fromLatin1(id.toLatin1());
+            for (int twice = 0; twice < 2; ++twice) {
+                EXPECT_EQ(chart->GetInstanceByAppObjID(asked), expected) << id.toStdString();
+                EXPECT_EQ(chart->ConcreteInstanceOf(asked), expected.get()) << id.toStdString();
+            }
+        };
+        for (int n = 1; n <= size; ++n)
+            expectFound(idOf(n), lines[static_cast<std::size_t>(n - 1)]);
+        expectFound(idOf(size + 1), nullptr);
+        const auto last = lines.back();
+        last->SetAppObjectID(idOf(50));
+        expectFound(idOf(size), nullptr);
+        expectFound(idOf(50), last);
+        last->SetSymbolic(true);
+        expectFound(idOf(50), nullptr);
+        last->SetSymbolic(false);
+        expectFound(idOf(50), last);
+        if (size > 1) {
+            chart->DeleteInstance(*lines.front());
+            expectFound(idOf(1), nullptr);
+            expectFound(idOf(50), last);
+        }
+    }
+}
+
+// An instance keeps the object the application gave for its ID; every
+// change that could make the application answer otherwise must show in the
+// next answer, asked twice in a row so the second comes from what was kept.
+TEST_F(InstanceTest, AnInstanceKeepsItsObjectOnlyWhileTheApplicationAnswersTheSame)
+{
+    auto chart = PlainChart();
+    auto panel = Inst(*chart, "ID1001");
+    repApplication& app = *Singletons::Get<repRepository>().Application();
+    std::shared_ptr<repGUIObject> twin;
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        std::function<std::shared_ptr<IAppObject>()> object;
+        bool external;
+    };
+    const Change changes[] = {
+        {"as made", [] {}, [&] { return m_gui; }, true},
+        {"its flag cleared", [&] { m_gui->SetIsExternal(false); }, [&] { return m_gui; }, false},
+        {"its flag set again", [&] { m_gui->SetIsExternal(true); }, [&] { return m_gui; }, true},
+        {"a later object with the ID added",
+         [&] {
+             twin = std::make_shared<repGUIObject>();
+             twin->SetID("ID1001");
+             app.AddGUIObject(twin);
+         },
+         [&] { return twin; }, false},
+        {"that object's ID changed", [&] { twin->SetID("ID1009"); }, [&] { return m_gui; }, true},
+        {"the instance names an internal object", [&] { panel->SetAppObjectID("ID2002"); },
+         [&] { return m_objects[1]; }, false},
+        {"that object's ID changed too", [&] { m_objects[1]->SetID("ID2008"); }, [] { return nullptr; }, false},
+        {"the instance names the Clock", [&] { panel->SetAppObjectID("ID0003"); },
+         [] { return Singletons::Get<repRepository>().Clock(); }, true},
+        {"made symbolic", [&] { panel->SetSymbolic(true); },
+         [] { return Singletons::Get<repRepository>().Clock(); }, false},
+        {"a symbolic instance of a GUI object", [&] { panel->SetAppObjectID("ID1001"); }, [&] { return m_gui; },
+         false},
+        {"concrete again", [&] { panel->SetSymbolic(false); }, [&] { return m_gui; }, true},
+        {"the object removed by a reload", [&] { app.ClearApplication(); }, [] { return nullptr; }, false},
+        {"an object with the ID added after the reload",
+         [&] {
+             twin = std::make_shared<repGUIObject>();
+             twin->SetID("ID1001");
+             twin->SetIsExternal(true);
+             app.AddGUIObject(twin);
+         },
+         [&] { return twin; }, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(panel->AppObject(), c.object());
+            EXPECT_EQ(panel->IsExternal(), c.external);
+        }
+    }
+    // A copy names the same object, and follows the next change by itself.
+    auto copy = chart->Clone("copy");
+    const auto copied = copy->GetInstanceByAppObjID("ID1001");
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->AppObject(), twin);
+    twin->SetID("ID1007");
+    EXPECT_EQ(copied->AppObject(), nullptr);
+    EXPECT_FALSE(copied->IsExternal());
+}
+
+// A fresh repository brings a fresh application: nothing kept from the
+// previous one answers.
+TEST_F(InstanceTest, AKeptObjectDoesNotOutliveItsRepository)
+{
+    auto chart = PlainChart();
+    auto panel = Inst(*chart, "ID1001");
+    ASSERT_EQ(panel->AppObject(), m_gui);
+    Singletons::Release();
+    EXPECT_EQ(panel->AppObject(), nullptr);
+    EXPECT_FALSE(panel->IsExternal());
+    auto fresh = std::make_shared<repGUIObject>();
+    fresh->SetID("ID1001");
+    Singletons::Get<repRepository>().Application()->AddGUIObject(fresh);
+    EXPECT_EQ(panel->AppObject(), fresh);
+}
+
 TEST_F(InstanceTest, AbstractWhenItsInternalObjectContainsOthers)
 {
     auto chart = PlainChart();

@@ -125,6 +125,31 @@ TEST_F(RepositoryTest, FixedObjectTestsCompareWholeIDsExactly)
     }
 }
 
+TEST_F(RepositoryTest, FixedObjectOfNamesEachFixedObjectByItsWholeID)
+{
+    // The fixed objects' own IDs name them.
+    EXPECT_EQ(repRepository::FixedObjectOf(repository().User()->ID()), FixedObject::User);
+    EXPECT_EQ(repRepository::FixedObjectOf(repository().Env()->ID()), FixedObject::Env);
+    EXPECT_EQ(repRepository::FixedObjectOf(repository().Clock()->ID()), FixedObject::Clock);
+    EXPECT_EQ(repRepository::FixedObjectOf(repUser::FixedID()), FixedObject::User);
+    EXPECT_EQ(repRepository::FixedObjectOf(repExtEnv::FixedID()), FixedObject::Env);
+    EXPECT_EQ(repRepository::FixedObjectOf(repClock::FixedID()), FixedObject::Clock);
+    // Anything else names none: near misses in case, length, digits and
+    // padding, other objects, empty and null texts.
+    const char* const others[] = {"ID0000", "ID0004", "ID0009", "ID000A", "iD0001", "Id0002", "ID0O03",
+                                  "ID1001", "ID2001", "XD0001", "IE0001", "ID10001", " ID0001", "ID0001 ",
+                                  "ID001", "ID0002\n", "0001", ""};
+    for (const char* id : others) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(repRepository::FixedObjectOf(QString::fromLatin1(id)), FixedObject::None);
+    }
+    EXPECT_EQ(repRepository::FixedObjectOf(QString()), FixedObject::None);
+    // A character beyond Latin-1 whose low byte is a digit is no digit.
+    QString wide = repUser::FixedID();
+    wide[5] = QChar(0x0131);
+    EXPECT_EQ(repRepository::FixedObjectOf(wide), FixedObject::None);
+}
+
 TEST_F(RepositoryTest, MembersAreMadeOnFirstReadAndKept)
 {
     repRepository& r = repository();

@@ -357,6 +357,42 @@ TEST_F(ForbiddenTest, TheForbiddenLabel)
 // ---------------------------------------------------------------------------
 // Picking a sub-chart as the forbidden scope
 
+// What a chart's forbidden conditions read: setting a property that one of
+// them compares (of the object, or of the object's class) may make it
+// hold; setting any other may not.
+TEST_F(ForbiddenTest, ForbiddenConditionsTellWhichPropertiesMayMakeThemHold)
+{
+    EXPECT_FALSE(utlForbiddenHandler::ReadsOfForbiddenConds(*m_chart).any);
+    ToForbiddenArea(*m_chart);
+    CondAt(*m_chart, {PropSection(m_oven, 2, repCondSection::kOpEqual, "3")}, {m_ovenInst});
+    CondAt(*m_chart, {PropSection(m_heater, 1, repCondSection::kOpGreater, "5")}, {m_h1Inst});
+    ToMainArea(*m_chart);
+    const ForbiddenCondReads reads = utlForbiddenHandler::ReadsOfForbiddenConds(*m_chart);
+    EXPECT_TRUE(reads.any);
+    EXPECT_FALSE(reads.unknown);
+    const struct {
+        const char* name;
+        std::shared_ptr<IAppObject> object;
+        int property;
+        bool may;
+    } cases[] = {
+        {"the Oven's Power", m_oven, 2, true},     {"the Oven's Temp", m_oven, 1, false},
+        {"the Lamp's State", m_lamp, 1, false},    {"H1's Temp, read of its class", m_h1, 1, true},
+        {"the class's own Temp", m_heater, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto property = c.object->GetPropertyByID(c.property);
+        ASSERT_NE(property, nullptr);
+        EXPECT_EQ(reads.MayChangeWith(*c.object, *property), c.may);
+    }
+    // Another object taking the Oven's ID takes its reads too: they go by ID.
+    auto twin = std::make_shared<repGUIObject>();
+    twin->SetID("ID1001");
+    twin->AddProperty(Property(2, "Power", true));
+    EXPECT_TRUE(reads.MayChangeWith(*twin, *twin->GetPropertyByID(2)));
+}
+
 TEST_F(ForbiddenTest, OnlyASubChartOfTheEditedChartEndsThePick)
 {
     auto chart = NumberedChart(5);

@@ -4,15 +4,55 @@
 // moves every later item down one position.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace korrin {
 
+// One count of the changes of every item list of the process, a list's
+// making and its end included: whatever was worked out from lists' content
+// (of any list, in any model) still holds while the count stays the same.
+class ItemListChanges {
+public:
+    static unsigned long long Count() noexcept { return s_count.load(std::memory_order_relaxed); }
+    static void Note() noexcept { s_count.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    static inline std::atomic<unsigned long long> s_count{0};
+};
+
 template <class T>
 class AppItemList {
 public:
-    explicit AppItemList(int capacity) : m_capacity(capacity) {}
+    explicit AppItemList(int capacity) : m_capacity(capacity) { ItemListChanges::Note(); }
+    ~AppItemList() { ItemListChanges::Note(); }
+    AppItemList(const AppItemList& other)
+        : m_capacity(other.m_capacity), m_version(other.m_version), m_items(other.m_items)
+    {
+        ItemListChanges::Note();
+    }
+    AppItemList(AppItemList&& other) noexcept
+        : m_capacity(other.m_capacity), m_version(other.m_version), m_items(std::move(other.m_items))
+    {
+        other.changed();
+        ItemListChanges::Note();
+    }
+    AppItemList& operator=(const AppItemList& other)
+    {
+        m_capacity = other.m_capacity;
+        m_items = other.m_items;
+        changed();
+        return *this;
+    }
+    AppItemList& operator=(AppItemList&& other) noexcept
+    {
+        m_capacity = other.m_capacity;
+        m_items = std::move(other.m_items);
+        changed();
+        other.changed();
+        return *this;
+    }
 
     int Capacity() const { return m_capacity; }
     int Count() const { return static_cast<int>(m_items.size()); }
@@ -31,7 +71,7 @@ public:
         if (IsFull())
             return false;
         m_items.push_back(std::move(item));
-        ++m_version;
+        changed();
         return true;
     }
 
@@ -41,7 +81,7 @@ public:
         if (index < 1 || index > Count())
             return false;
         m_items.erase(m_items.begin() + (index - 1));
-        ++m_version;
+        changed();
         return true;
     }
 
@@ -82,14 +122,14 @@ public:
     void Clear()
     {
         m_items.clear();
-        ++m_version;
+        changed();
     }
     void Swap(AppItemList& other) noexcept
     {
         m_items.swap(other.m_items);
         std::swap(m_capacity, other.m_capacity);
-        ++m_version;
-        ++other.m_version;
+        changed();
+        other.changed();
     }
 
     // Changes with every change of the list, so an index built over it can
@@ -100,6 +140,12 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
+    void changed() noexcept
+    {
+        ++m_version;
+        ItemListChanges::Note();
+    }
+
     int m_capacity;
     unsigned long long m_version = 0;
     std::vector<std::shared_ptr<T>> m_items;

@@ -164,6 +164,12 @@ std::shared_ptr<IAppObject> repApplication::GetAppObjectByID(const QString& id) 
     return nullptr;
 }
 
+unsigned long long repApplication::ObjectLookupGeneration()
+{
+    // Both counts only grow, so their sum changes whenever either does.
+    return ItemListChanges::Count() + repAppObjectBase::IDChanges();
+}
+
 std::shared_ptr<repFuncLib> repApplication::GetFuncLibByID(const QString& id) const
 {
     return m_funcLibs.FindLast([&id](const repFuncLib& l) { return l.ID() == id; });

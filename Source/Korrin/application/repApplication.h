@@ -13,6 +13,7 @@
 #include "application/AppFileLimits.h"
 #include "application/AppItemList.h"
 #include "application/TypeRefOf.h"
+#include "model/TextKeys.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,11 @@ public:
     // The Clock, User and ENV for their IDs, else a GUI object, else an
     // internal object; classes are not searched.
     std::shared_ptr<IAppObject> GetAppObjectByID(const QString& id) const;
+    // Changes whenever GetAppObjectByID of any application may answer
+    // otherwise for an ID that names no fixed object: an item list made,
+    // changed or gone, or an object's ID changed. A caller may keep such an
+    // answer while this stays the same.
+    static unsigned long long ObjectLookupGeneration();
     std::shared_ptr<repFuncLib> GetFuncLibByID(const QString& id) const;
     std::shared_ptr<repFuncLib> GetFuncLibByName(const QString& name) const;
     // Releases the library's functions and removes it.
@@ -126,7 +132,7 @@ private:
     struct ObjectIndex {
         unsigned long long listVersion = ~0ULL;
         unsigned long long idChanges = ~0ULL;
-        std::unordered_map<QString, int> positions;
+        std::unordered_map<QString, int, TextKeyHash, TextKeyEqual> positions;
     };
     template <class T>
     static std::shared_ptr<T> findByID(const AppItemList<T>& list, ObjectIndex& index, const QString& id);

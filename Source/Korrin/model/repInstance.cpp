@@ -60,7 +60,7 @@ std::shared_ptr<repInstLocation> repInstance::Location(int index) const
 
 std::shared_ptr<IAppObject> repInstance::AppObject() const
 {
-    return Singletons::Get<repRepository>().Application()->GetAppObjectByID(m_AppObjectID);
+    return m_AppObjectID.Object();
 }
 
 std::shared_ptr<repClass> repInstance::ObjectClass() const
@@ -72,17 +72,20 @@ std::shared_ptr<repClass> repInstance::ObjectClass() const
 bool repInstance::IsExternal() const
 {
     // The User, the environment and the clock are the repository's fixed
-    // objects, always external, and found by their IDs before any object of
-    // the application: told by the ID alone, without the lookup.
-    if (!m_Symbolic
-        && (repRepository::IsUserOrEnv(m_AppObjectID) || repRepository::IsClock(m_AppObjectID)))
-        return true;
+    // objects, found by their IDs before any object of the application:
+    // always external, and of no class, so a symbolic instance of one stands
+    // for no external class.
+    if (m_AppObjectID.Fixed() != FixedObject::None)
+        return !m_Symbolic;
+    // Asked on every step: the kept object, without a shared pointer.
+    const IAppObject* obj = m_AppObjectID.ObjectPtr();
+    if (!obj)
+        return false;
     if (m_Symbolic) {
-        auto cls = ObjectClass();
+        const auto cls = obj->Class();
         return cls && cls->IsExternal();
     }
-    auto obj = AppObject();
-    return obj && obj->IsExternal();
+    return obj->IsExternal();
 }
 
 bool repInstance::IsAbstract() const
@@ -98,7 +101,7 @@ bool repInstance::IsTotallyForbidden() const
         return false;
     auto cls = ObjectClass();
     // A symbolic instance stands for its class by the class ID.
-    const QString classID = cls ? cls->ID() : m_AppObjectID;
+    const QString classID = cls ? cls->ID() : m_AppObjectID.Text();
     auto app = Singletons::Get<repRepository>().Application();
     auto bindable = [&](const std::shared_ptr<IAppObject>& object) {
         if (!object || !object->Class() || object->Class()->ID() != classID)
@@ -352,7 +355,7 @@ QDomElement repInstance::SaveXML(QDomDocument& doc) const
 {
     QDomElement instance = doc.createElement(QStringLiteral("Instance"));
     xml::AppendText(doc, instance, QStringLiteral("ID"), m_ID);
-    xml::AppendText(doc, instance, QStringLiteral("AppObjID"), m_AppObjectID);
+    xml::AppendText(doc, instance, QStringLiteral("AppObjID"), m_AppObjectID.Text());
     xml::AppendNumber(doc, instance, QStringLiteral("Position"), m_Position);
     xml::AppendBool(doc, instance, QStringLiteral("Symbolic"), m_Symbolic);
     if (m_Symbolic)

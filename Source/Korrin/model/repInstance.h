@@ -7,9 +7,11 @@
 // its slot (1-based, capacity 500). The chart is a non-owning back-link.
 #pragma once
 
+#include "AppObjectRef.h"
 #include "ElementKinds.h"
 #include "ISymbolic.h"
 #include "IgrpElem.h"
+#include "TextKeys.h"
 
 #include <QPointer>
 #include <QString>
@@ -40,13 +42,15 @@ public:
     repInstance();
     ~repInstance() override;
 
-    QString AppObjectID() const { return m_AppObjectID; }
+    QString AppObjectID() const { return m_AppObjectID.Text(); }
     // The same without a copy of the text.
-    const QString& AppObjectIDText() const { return m_AppObjectID; }
+    const QString& AppObjectIDText() const { return m_AppObjectID.Text(); }
+    // The fixed object (User, ENV, Clock) the object ID names, if any.
+    FixedObject FixedAppObject() const { return m_AppObjectID.Fixed(); }
     void SetAppObjectID(const QString& v);
     QString IDText() const { return m_ID; }
     // Whether the two instances have the same ID text (no copy of either).
-    bool SameIDText(const repInstance& other) const { return m_ID == other.m_ID; }
+    bool SameIDText(const repInstance& other) const { return SameText(m_ID, other.m_ID); }
     void SetID(const QString& v) { setIDText(v); }
     int Position() const override { return m_Position; }
     void SetPosition(int column) override { m_Position = column; }
@@ -58,7 +62,8 @@ public:
     std::shared_ptr<repInstLocation> Location(int index) const;
 
     // The User, Env or Clock for their IDs, else the application's object;
-    // nullptr when none has the ID.
+    // nullptr when none has the ID. The application's answer is kept while
+    // its object lists and the objects' IDs stay as they were.
     std::shared_ptr<IAppObject> AppObject() const;
     std::shared_ptr<repClass> ObjectClass() const;
 
@@ -165,7 +170,7 @@ private:
     }
     QString m_ID;
     int m_number = 0;
-    QString m_AppObjectID;
+    AppObjectRef m_AppObjectID;
     int m_Position = 0;
     QPointer<repLSC> m_LSC;
     std::vector<std::shared_ptr<repInstLocation>> m_locations; // slot i at index i - 1

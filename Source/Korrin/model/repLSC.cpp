@@ -62,7 +62,7 @@ int repLSC::userColumn() const
 {
     for (int i = m_instances.Count(); i >= 1; --i) {
         auto inst = m_instances.Item(i);
-        if (inst && !inst->Symbolic() && repRepository::IsUser(inst->AppObjectID()))
+        if (inst && !inst->Symbolic() && inst->FixedAppObject() == FixedObject::User)
             return inst->Position();
     }
     return 0;
@@ -71,8 +71,8 @@ int repLSC::userColumn() const
 bool repLSC::hasConcreteInstance(const QString& appObjectID) const
 {
     for (int i = 1; i <= m_instances.Count(); ++i) {
-        const auto each = m_instances.Item(i);
-        if (each && !each->Symbolic() && each->AppObjectID() == appObjectID)
+        const repInstance* each = m_instances.ItemPtr(i);
+        if (each && !each->Symbolic() && SameText(each->AppObjectIDText(), appObjectID))
             return true;
     }
     return false;
@@ -104,12 +104,12 @@ bool repLSC::AddInstance(const std::shared_ptr<repInstance>& inst, int column)
     }
 
     int c = std::max(column, 0);
-    if (repRepository::IsUser(inst->AppObjectID())) {
+    if (inst->FixedAppObject() == FixedObject::User) {
         c = 1;
     } else {
         for (int i = count; i >= 1; --i) {
             auto env = m_instances.Item(i);
-            if (env && !env->Symbolic() && repRepository::IsEnv(env->AppObjectID())) {
+            if (env && !env->Symbolic() && env->FixedAppObject() == FixedObject::Env) {
                 if (c >= env->Position() || c == 0)
                     c = env->Position();
                 break;
@@ -152,15 +152,15 @@ void repLSC::RepositionInstance(const std::shared_ptr<repInstance>& inst, int co
     const int old = inst->Position();
     if (m_instances.Item(old) != inst)
         return; // not an instance of this chart
-    if (repRepository::IsUserOrEnv(inst->AppObjectID()))
+    if (repRepository::IsUserOrEnv(inst->FixedAppObject()))
         return;
     for (int i = 1; i <= m_instances.Count(); ++i) {
         auto other = m_instances.Item(i);
         if (!other || other->Symbolic())
             continue;
-        if (repRepository::IsEnv(other->AppObjectID()) && other->Position() <= column)
+        if (other->FixedAppObject() == FixedObject::Env && other->Position() <= column)
             return;
-        if (repRepository::IsUser(other->AppObjectID()) && other->Position() >= column)
+        if (other->FixedAppObject() == FixedObject::User && other->Position() >= column)
             return;
     }
     const int target = std::min(column, m_instances.Count());
@@ -394,6 +394,18 @@ const repLSC::InstanceIndex& repLSC::instanceIndex() const
 
 int repLSC::concreteSlot(const QString& appObjectID) const
 {
+    // A chart of a few lifelines is searched directly, from its last
+    // instance: cheaper than the index, which every fresh copy of a chart
+    // would build first.
+    const int count = m_instances.Count();
+    if (count <= kDirectSearchInstances) {
+        for (int i = count; i >= 1; --i) {
+            const repInstance* each = m_instances.ItemPtr(i);
+            if (each && !each->Symbolic() && SameText(each->AppObjectIDText(), appObjectID))
+                return i;
+        }
+        return 0;
+    }
     instanceIndex();
     InstanceIndex& index = m_instanceIndex;
     int slot = -1;
@@ -415,14 +427,14 @@ int repLSC::concreteSlot(const QString& appObjectID) const
     if (slot == 0)
         return 0;
     const repInstance* inst = m_instances.ItemPtr(slot);
-    if (inst && !inst->Symbolic() && inst->AppObjectIDText() == appObjectID)
+    if (inst && !inst->Symbolic() && SameText(inst->AppObjectIDText(), appObjectID))
         return slot;
     // An instance changed without the chart hearing of it: search afresh.
     m_instanceIndex.listVersion = ~0ULL;
     int found = 0;
     for (int i = 1; i <= m_instances.Count(); ++i) {
         const repInstance* each = m_instances.ItemPtr(i);
-        if (each && !each->Symbolic() && each->AppObjectIDText() == appObjectID)
+        if (each && !each->Symbolic() && SameText(each->AppObjectIDText(), appObjectID))
             found = i;
     }
     return found;

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "LSCSlotList.h"
+#include "TextKeys.h"
 
 #include <QObject>
 #include <QString>
@@ -311,7 +312,7 @@ private:
     struct InstanceIndex {
         unsigned long long listVersion = ~0ULL;
         unsigned long long changes = ~0ULL;
-        std::unordered_map<QString, int> concrete;
+        std::unordered_map<QString, int, TextKeyHash, TextKeyEqual> concrete;
         bool symbolic = false;
         struct Asked {
             QString id;
@@ -323,6 +324,9 @@ private:
     const InstanceIndex& instanceIndex() const;
     // Whether a concrete instance stands for the object.
     bool hasConcreteInstance(const QString& appObjectID) const;
+    // The most instances a chart may have for concreteSlot to search them
+    // directly rather than through the index.
+    static constexpr int kDirectSearchInstances = 8;
     // The slot of GetInstanceByAppObjID's instance, 0 when none.
     int concreteSlot(const QString& appObjectID) const;
     bool placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error);

@@ -305,7 +305,7 @@ QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc, const repAp
     QString rawProperty;
     if (!propertyElement.isNull()) {
         rawProperty = propertyElement.text();
-        auto owner = from && repRepository::IsUserOrEnv(from->AppObjectID()) ? to : from;
+        auto owner = from && repRepository::IsUserOrEnv(from->FixedAppObject()) ? to : from;
         auto object = owner ? owner->AppObject() : nullptr;
         const auto number = xml::ParseInt(rawProperty);
         if (object && number)

@@ -54,26 +54,6 @@ std::shared_ptr<repClock> repRepository::Clock()
     return m_clock;
 }
 
-bool repRepository::IsUser(const QString& id)
-{
-    return id == repUser::FixedID();
-}
-
-bool repRepository::IsEnv(const QString& id)
-{
-    return id == repExtEnv::FixedID();
-}
-
-bool repRepository::IsUserOrEnv(const QString& id)
-{
-    return IsEnv(id) || IsUser(id);
-}
-
-bool repRepository::IsClock(const QString& id)
-{
-    return id == repClock::FixedID();
-}
-
 QString repRepository::RepIndex(int type, int n)
 {
     return item_ids::Text(type, n);

@@ -37,6 +37,9 @@ inline constexpr int kType = 10;
 inline constexpr int kAssumption = 11;
 } // namespace elem_type
 
+// The fixed object an ID names, if any.
+enum class FixedObject : unsigned char { None, User, Env, Clock };
+
 class repRepository {
 public:
     static constexpr int kReleaseOrder = release_order::kRepository;
@@ -57,12 +60,38 @@ public:
     std::shared_ptr<repExtEnv> Env();
     std::shared_ptr<repClock> Clock();
 
-    // Exact, case-sensitive comparisons with the fixed objects' IDs, which
-    // never change: no repository is needed to answer them.
-    static bool IsUser(const QString& id);
-    static bool IsEnv(const QString& id);
-    static bool IsUserOrEnv(const QString& id);
-    static bool IsClock(const QString& id);
+    // Which fixed object the ID names: an exact, case-sensitive comparison
+    // of the whole ID with the fixed objects' IDs "ID0001" (User), "ID0002"
+    // (ENV) and "ID0003" (Clock), which never change, so no repository is
+    // needed to answer. Play-out asks this of nearly every message it weighs:
+    // the six characters are read in place rather than compared as texts.
+    static FixedObject FixedObjectOf(const QString& id) noexcept
+    {
+        if (id.size() != 6)
+            return FixedObject::None;
+        const QChar* c = id.constData();
+        if (c[0].unicode() != u'I' || c[1].unicode() != u'D' || c[2].unicode() != u'0' || c[3].unicode() != u'0'
+            || c[4].unicode() != u'0')
+            return FixedObject::None;
+        switch (c[5].unicode()) {
+        case u'1':
+            return FixedObject::User;
+        case u'2':
+            return FixedObject::Env;
+        case u'3':
+            return FixedObject::Clock;
+        default:
+            return FixedObject::None;
+        }
+    }
+    static bool IsUser(const QString& id) noexcept { return FixedObjectOf(id) == FixedObject::User; }
+    static bool IsEnv(const QString& id) noexcept { return FixedObjectOf(id) == FixedObject::Env; }
+    static bool IsUserOrEnv(const QString& id) noexcept { return IsUserOrEnv(FixedObjectOf(id)); }
+    static bool IsUserOrEnv(FixedObject fixed) noexcept
+    {
+        return fixed == FixedObject::User || fixed == FixedObject::Env;
+    }
+    static bool IsClock(const QString& id) noexcept { return FixedObjectOf(id) == FixedObject::Clock; }
 
     // "ID" followed by type * 1000 + n.
     static QString RepIndex(int type, int n);

@@ -12,6 +12,8 @@
 // ChangeVariableID.
 #pragma once
 
+#include "model/TextKeys.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -113,7 +115,7 @@ private:
     std::vector<std::shared_ptr<repVariable>> live() const;
 
     mutable std::vector<std::shared_ptr<repVariable>> m_slots; // null: a hole
-    mutable std::unordered_map<QString, ChartEntries> m_byChart;
+    mutable std::unordered_map<QString, ChartEntries, TextKeyHash, TextKeyEqual> m_byChart;
     std::map<int, int> m_idCounts; // variable ID -> variables with it
     // The IDs from 1 to min(m_topID, 32767) that no variable has: the
     // lowest free ID without a walk over the IDs in use.

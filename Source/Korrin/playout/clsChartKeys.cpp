@@ -107,7 +107,7 @@ bool clsChartKeys::KnownEventValue(const repMessage& event, QString& value)
     const auto variable = event.Variable();
     // The unifier reads a bound variable's value whatever it holds besides;
     // it does not compare a clock tick's value.
-    if (!from || !variable || !variable->IsBound() || repRepository::IsClock(from->AppObjectID()))
+    if (!from || !variable || !variable->IsBound() || from->FixedAppObject() == FixedObject::Clock)
         return false;
     value = variable->Value();
     return true;

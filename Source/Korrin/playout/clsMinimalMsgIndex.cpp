@@ -21,23 +21,6 @@ namespace korrin {
 
 namespace {
 
-constexpr QChar kSeparator(0x1f);
-
-// What a message carries, as unification compares it; nullopt for a call
-// without a method (it unifies with nothing).
-std::optional<QString> memberKey(const repMessage& msg)
-{
-    if (const auto property = msg.ToProperty())
-        return QStringLiteral("P") + QString::number(property->ID());
-    if (const auto call = msg.MethodInfo()) {
-        const auto method = call->Method();
-        if (!method)
-            return std::nullopt;
-        return QStringLiteral("M") + QString::number(method->ID());
-    }
-    return QStringLiteral("L") + msg.Label();
-}
-
 // The names a chart's lifeline answers to: its object, or for a symbolic
 // instance its class (by its own object ID and by its object's class).
 std::vector<QString> lifelineKeys(const repInstance& inst)
@@ -61,12 +44,21 @@ std::vector<QString> eventKeys(const repInstance& inst)
     return keys;
 }
 
-QString keyOf(const QString& from, const QString& to, const QString& member)
-{
-    return from + kSeparator + to + kSeparator + member;
-}
-
 } // namespace
+
+std::optional<clsMinimalMsgIndex::Member> clsMinimalMsgIndex::memberOf(const repMessage& msg)
+{
+    // Nothing for a call without a method: it unifies with nothing.
+    if (const auto property = msg.ToProperty())
+        return Member{QLatin1Char('P'), property->ID(), QString()};
+    if (const auto call = msg.MethodInfo()) {
+        const auto method = call->Method();
+        if (!method)
+            return std::nullopt;
+        return Member{QLatin1Char('M'), method->ID(), QString()};
+    }
+    return Member{QLatin1Char('L'), 0, msg.Label()};
+}
 
 void clsMinimalMsgIndex::Clear()
 {
@@ -96,7 +88,7 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
                 continue;
             const auto from = msg->FromInst();
             const auto to = msg->ToInst();
-            const auto member = memberKey(*msg);
+            const auto member = memberOf(*msg);
             if (!from || !to || !member)
                 continue;
             QString value;
@@ -107,7 +99,7 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
             };
             for (const QString& f : lifelineKeys(*from)) {
                 for (const QString& t : lifelineKeys(*to)) {
-                    Entry& entry = m_byKey[keyOf(f, t, *member)];
+                    Entry& entry = m_byKey[Key{f, t, *member}];
                     add(entry.all);
                     add(fixed ? entry.byValue[value] : entry.unvalued);
                 }
@@ -126,7 +118,7 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
     const auto to = event.ToInst();
     if (!from || !to)
         return {};
-    const auto member = memberKey(event);
+    const auto member = memberOf(event);
     if (!member) {
         std::vector<int> all(static_cast<std::size_t>(m_charts));
         for (int i = 0; i < m_charts; ++i)
@@ -141,7 +133,7 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
     std::vector<int> out;
     for (const QString& f : eventKeys(*from)) {
         for (const QString& t : eventKeys(*to)) {
-            const auto it = m_byKey.find(keyOf(f, t, *member));
+            const auto it = m_byKey.find(Key{f, t, *member});
             if (it == m_byKey.end())
                 continue;
             const Entry& entry = it->second;

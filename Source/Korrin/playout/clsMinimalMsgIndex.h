@@ -12,9 +12,14 @@
 // candidate of every event like it.
 #pragma once
 
+#include "model/TextKeys.h"
+
+#include <QChar>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +39,38 @@ public:
     int Charts() const { return m_charts; }
 
 private:
+    // What a message carries, as unification compares it: a property or a
+    // method by its ID, or a label.
+    struct Member {
+        QChar kind; // 'P', 'M' or 'L'
+        int id = 0;
+        QString label;
+    };
+    // A message's key: the names of its sender and receiver and its member,
+    // kept apart rather than joined in one text, so asking costs no new text.
+    struct Key {
+        QString from;
+        QString to;
+        Member member;
+        bool operator==(const Key& other) const noexcept
+        {
+            return member.kind == other.member.kind && member.id == other.member.id && SameText(from, other.from)
+                   && SameText(to, other.to) && SameText(member.label, other.member.label);
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept
+        {
+            const TextKeyHash text;
+            std::size_t hash = text(key.from);
+            hash = hash * 31u + text(key.to);
+            hash = hash * 31u + key.member.kind.unicode();
+            hash = hash * 31u + static_cast<std::size_t>(key.member.id);
+            return hash * 31u + text(key.member.label);
+        }
+    };
+    static std::optional<Member> memberOf(const repMessage& msg);
+
     // The charts holding messages of one key: all of them, those with a
     // message whose value they do not fix, and those with a message of
     // each fixed value.
@@ -42,7 +79,7 @@ private:
         std::vector<int> unvalued;
         std::unordered_map<QString, std::vector<int>> byValue;
     };
-    std::unordered_map<QString, Entry> m_byKey;
+    std::unordered_map<Key, Entry, KeyHash> m_byKey;
     int m_charts = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "model/repMessage.h"
 #include "model/repMethodInfo.h"
 #include "model/repRepository.h"
+#include "model/TextKeys.h"
 #include "model/repVariable.h"
 
 #include "InternalError.h"
@@ -96,7 +97,7 @@ int calledParams(const repMethodInfo& call)
 
 bool isClock(const repInstance& inst)
 {
-    return repRepository::IsClock(inst.AppObjectIDText());
+    return inst.FixedAppObject() == FixedObject::Clock;
 }
 
 // Steps 1 to 6 of matching an event with a chart or forbidden message that
@@ -315,7 +316,7 @@ bool clsVarBindings::UnifyInstances(const repInstance* inst1, const repInstance*
         const QString class1 = classOf(*inst1);
         return !class1.isEmpty() && class1 == classOf(*inst2);
     }
-    return inst1->AppObjectIDText() == inst2->AppObjectIDText();
+    return SameText(inst1->AppObjectIDText(), inst2->AppObjectIDText());
 }
 
 bool clsVarBindings::UnifyMessages(const repMessage* msg1, const repMessage* msg2, int unificationPolicy)
@@ -372,7 +373,7 @@ bool clsVarBindings::UnifyVariables(const std::shared_ptr<repVariable>& a, const
     const std::optional<QString> va = KnownValue(*a);
     const std::optional<QString> vb = KnownValue(*b);
     if (va && vb)
-        return *va == *vb;
+        return SameText(*va, *vb);
     if (policy != kBind)
         return false;
     if (va)

@@ -62,10 +62,9 @@ std::shared_ptr<IAppObject> reflectedObject(const repMessage& msg, int evnt)
     const auto to = msg.ToInst();
     if (!from || !to)
         return nullptr;
-    repRepository& repository = Singletons::Get<repRepository>();
-    if (repository.IsUserOrEnv(from->AppObjectID()))
+    if (repRepository::IsUserOrEnv(from->FixedAppObject()))
         return to->AppObject();
-    if (repository.IsUserOrEnv(to->AppObjectID()))
+    if (repRepository::IsUserOrEnv(to->FixedAppObject()))
         return from->AppObject();
     return evnt == Code(MessageEvent::Send) ? from->AppObject() : to->AppObject();
 }

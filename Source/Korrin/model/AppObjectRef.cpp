@@ -1,0 +1,70 @@
+#include "model/AppObjectRef.h"
+
+#include "application/IAppObject.h"
+#include "application/repApplication.h"
+#include "application/repClock.h"
+#include "application/repExtEnv.h"
+#include "application/repUser.h"
+#include "core/Singletons.h"
+
+namespace korrin {
+
+namespace {
+
+repRepository& repository()
+{
+    return Singletons::Get<repRepository>();
+}
+
+// The repository's fixed object; nullptr for FixedObject::None.
+std::shared_ptr<IAppObject> fixedObject(FixedObject fixed)
+{
+    switch (fixed) {
+    case FixedObject::User:
+        return repository().User();
+    case FixedObject::Env:
+        return repository().Env();
+    case FixedObject::Clock:
+        return repository().Clock();
+    case FixedObject::None:
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void AppObjectRef::refresh() const
+{
+    // Ending an application ends its lists, which moves the generation on:
+    // while it stays, the application that gave the kept answer still holds
+    // it.
+    if (m_generation == repApplication::ObjectLookupGeneration())
+        return;
+    // The application first: the repository makes it on first read, which
+    // itself moves the generation on.
+    const auto application = repository().Application();
+    const auto object = application->GetAppObjectByID(m_id);
+    m_object = object;
+    m_kept = object.get();
+    m_generation = repApplication::ObjectLookupGeneration();
+}
+
+std::shared_ptr<IAppObject> AppObjectRef::Object() const
+{
+    // The fixed objects are the repository's own, not the application's.
+    if (m_fixed != FixedObject::None)
+        return fixedObject(m_fixed);
+    refresh();
+    return m_object.lock();
+}
+
+const IAppObject* AppObjectRef::ObjectPtr() const
+{
+    if (m_fixed != FixedObject::None)
+        return fixedObject(m_fixed).get();
+    refresh();
+    return m_kept;
+}
+
+} // namespace korrin
