@@ -29,8 +29,9 @@ TEST(TextKeysTest, SameTextAndTheHashAgreeWithTheTextsEquality)
             SCOPED_TRACE((a + QLatin1Char('|') + b).toStdString());
             EXPECT_EQ(SameText(a, b), a == b);
             EXPECT_EQ(TextKeyEqual()(a, b), a == b);
-            if (a == b)
+            if (a == b) {
                 EXPECT_EQ(hash(a), hash(b));
+            }
         }
         const QString copy = a; // the same storage
         EXPECT_TRUE(SameText(a, copy));
