@@ -368,11 +368,14 @@ QDomElement repInstance::SaveXML(QDomDocument& doc) const
 std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
 {
     auto copy = std::make_shared<repInstance>();
-    copy->setIDText(m_ID);
+    // The ID's number goes with its text, as setIDText made it.
+    copy->m_ID = m_ID;
+    copy->m_number = m_number;
     copy->m_AppObjectID = m_AppObjectID;
     copy->m_Position = m_Position;
     copy->m_Symbolic = m_Symbolic;
     copy->m_LSC = &target;
+    copy->m_locations.reserve(m_locations.size());
     for (const auto& location : m_locations)
         copy->m_locations.push_back(location->Clone(target, copy));
     copy->m_Quantification = m_Quantification;

@@ -360,13 +360,15 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
 
 std::shared_ptr<repInstance> repLSC::GetInstanceByID(int id) const
 {
-    std::shared_ptr<repInstance> found;
-    for (int i = 1; i <= m_instances.Count(); ++i) {
-        auto inst = m_instances.Item(i);
+    // The last match, from the end; the slots are read without taking a
+    // share, which only the answer gets (a copy is made by looking up every
+    // instance of every message).
+    for (int i = m_instances.Count(); i >= 1; --i) {
+        const repInstance* inst = m_instances.ItemPtr(i);
         if (inst && inst->ID() == id)
-            found = inst;
+            return m_instances.Item(i);
     }
-    return found;
+    return nullptr;
 }
 
 const repLSC::InstanceIndex& repLSC::instanceIndex() const
@@ -483,9 +485,9 @@ std::shared_ptr<repNote> repLSC::GetNoteByID(int id) const
 std::shared_ptr<ILSCElement> repLSC::GetElemByID(int id) const
 {
     for (int i = 1; i <= m_elements.Count(); ++i) {
-        auto e = m_elements.Item(i);
+        const ILSCElement* e = m_elements.ItemPtr(i);
         if (e && e->ID() == id)
-            return e;
+            return m_elements.Item(i);
     }
     return nullptr;
 }
@@ -493,9 +495,9 @@ std::shared_ptr<ILSCElement> repLSC::GetElemByID(int id) const
 std::shared_ptr<ILSCElement> repLSC::GetForbiddenByID(int id) const
 {
     for (int i = 1; i <= m_forbiddens.Count(); ++i) {
-        auto e = m_forbiddens.Item(i);
+        const ILSCElement* e = m_forbiddens.ItemPtr(i);
         if (e && e->ID() == id)
-            return e;
+            return m_forbiddens.Item(i);
     }
     return nullptr;
 }
@@ -524,9 +526,9 @@ std::shared_ptr<repSubLSC> repLSC::GetSubLSCByID(int id) const
     // beyond display order 100 whose contents must find them when the chart
     // is read or copied.
     for (int d = 1; d <= m_elements.Capacity(); ++d) {
-        auto e = m_elements.Item(d);
+        const ILSCElement* e = m_elements.ItemPtr(d);
         if (e && IsSubLSC(e->Kind()) && e->ID() == id)
-            return std::dynamic_pointer_cast<repSubLSC>(e);
+            return std::dynamic_pointer_cast<repSubLSC>(m_elements.Item(d));
     }
     return nullptr;
 }
