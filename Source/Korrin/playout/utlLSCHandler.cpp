@@ -138,7 +138,12 @@ std::shared_ptr<ILSCElement> utlLSCHandler::FirstVariableOccurence(const repLSC&
 
 void utlLSCHandler::BindConstants(const repLSC& chart)
 {
-    for (const auto& variable : ChartHooks::Get().SymbolTable().LSCVariables(chart.ID())) {
+    BindConstants(chart, ChartHooks::Get().SymbolTable().LSCVariables(chart.ID()));
+}
+
+void utlLSCHandler::BindConstants(const repLSC& chart, const std::vector<std::shared_ptr<repVariable>>& variables)
+{
+    for (const auto& variable : variables) {
         if (variable->IsConstant())
             variable->SetIsBound(true);
     }
