@@ -527,8 +527,9 @@ std::shared_ptr<repSubLSC> repLSC::GetSubLSCByID(int id) const
     // is read or copied.
     for (int d = 1; d <= m_elements.Capacity(); ++d) {
         const ILSCElement* e = m_elements.ItemPtr(d);
+        // Only a construct answers a construct's kind.
         if (e && IsSubLSC(e->Kind()) && e->ID() == id)
-            return std::dynamic_pointer_cast<repSubLSC>(m_elements.Item(d));
+            return std::static_pointer_cast<repSubLSC>(m_elements.Item(d));
     }
     return nullptr;
 }
@@ -697,7 +698,8 @@ std::shared_ptr<repSubLSC> repLSC::PreChart() const
     auto first = m_elements.Item(1);
     if (!first || first->ElemKind() != ElementKind::PreChart)
         return nullptr;
-    return std::dynamic_pointer_cast<repSubLSC>(first);
+    // Only a construct answers the kind PreChart.
+    return std::static_pointer_cast<repSubLSC>(first);
 }
 
 bool repLSC::IsInPreChart(int displayOrder) const

@@ -284,8 +284,11 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
     repSymbolTable& table = execSymbolTable();
     for (const auto& candidate : candidates) {
         // Only a message the start cut may reach is worth a clone: most
-        // candidates lie deeper in the chart.
-        const auto* original = dynamic_cast<const repMessage*>(candidate.get());
+        // candidates lie deeper in the chart. The search finds messages
+        // only, and only a message answers the kind Message.
+        const auto* original = candidate && candidate->Kind() == LSCKind::Message
+            ? static_cast<const repMessage*>(candidate.get())
+            : nullptr;
         if (original && original->RootLSC() && original->RootLSC()->OrigID() == chart.OrigID()
             && !utlCutHandler::MayReach(*cut, *original, evnt))
             continue;
@@ -322,7 +325,10 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
             utlLSCHandler::BindConstants(*clone);
             table.DeleteVariableObjects(owned);
         }
-        const auto cloneMessage = std::dynamic_pointer_cast<repMessage>(clone->GetElemByID(candidate->ID()));
+        const auto cloneElement = clone->GetElemByID(candidate->ID());
+        const auto cloneMessage = cloneElement && cloneElement->Kind() == LSCKind::Message
+            ? std::static_pointer_cast<repMessage>(cloneElement)
+            : nullptr;
         std::shared_ptr<clsLSCCut> found;
         bool success = false;
         if (cloneMessage)
