@@ -1,7 +1,8 @@
 // An instance finds the location of an element through an index kept as its
 // line changes: after every kind of change (a location added in the middle
 // or at the end of a growing line, one deleted, the line's default
-// locations made again, a line loaded and resolved, a clone resolved) the
+// locations made again, a line loaded and resolved, one element's location
+// read twice, a clone resolved) the
 // index answers what a walk along the line answers, for every element the
 // chart holds, for elements of another chart with the same IDs, and for an
 // element whose object is gone.
@@ -159,6 +160,52 @@ TEST_F(LocationIndexTest, ALoadedLineIsFoundOnceItsLocationsAreResolved)
     EXPECT_EQ(a->GetElementLocation(*m1)->LSCElem(), m1);
     EXPECT_NE(a->GetElementLocation(*m2), nullptr);
     ExpectIndexAgrees(*chart, {}, "resolved");
+}
+
+TEST_F(LocationIndexTest, ALineWithTwoLocationsOfOneElementAnswersWithTheFirstAlongIt)
+{
+    auto chart = PlainChart();
+    auto a = Inst(*chart, "ID1001");
+    auto b = Inst(*chart, "ID1002");
+    auto m1 = Msg(*chart, a, b);
+    auto m2 = Msg(*chart, b, a);
+    ASSERT_LT(m1->ID(), m2->ID());
+
+    // The line read back with the later message's location written once
+    // more before the earlier one's: the index, ordered by ID, must still
+    // answer with the first of the two along the line.
+    QDomDocument doc;
+    const QDomElement saved = a->SaveXML(doc);
+    QDomElement list = saved.firstChildElement(QStringLiteral("InstanceLocations"));
+    QDomElement first;
+    QDomElement second;
+    for (QDomElement location = list.firstChildElement(); !location.isNull();
+         location = location.nextSiblingElement()) {
+        const int id = location.firstChildElement(QStringLiteral("LSCElemID")).text().toInt();
+        if (id == m1->ID())
+            first = location;
+        else if (id == m2->ID())
+            second = location;
+    }
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    QDomNode twice = list.insertBefore(second.cloneNode(true), first);
+    ASSERT_FALSE(twice.isNull());
+    ASSERT_EQ(a->LoadXML(saved, *chart, ReadApp()), QString());
+    a->CompleteLoadingLocations(*chart);
+
+    const auto found = a->GetElementLocation(*m2);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, Walk(*a, *m2));
+    const auto along = [&](const std::shared_ptr<repInstLocation>& location) {
+        for (int i = 1; i <= a->Locations(); ++i) {
+            if (a->Location(i) == location)
+                return i;
+        }
+        return 0;
+    };
+    EXPECT_LT(along(found), along(a->GetElementLocation(*m1)));
+    ExpectIndexAgrees(*chart, {}, "twice");
 }
 
 TEST_F(LocationIndexTest, ALocationWhoseElementIsGoneNoLongerAnswersAndANewOneWithItsIDDoes)

@@ -25,6 +25,20 @@ struct IndexCase {
     const char* id;
 };
 
+TEST(RepIndexTest, AnIDIsIDFollowedByTheDecimalNumber)
+{
+    const IndexCase cases[] = {
+        {0, 0, "ID0"},           {0, 7, "ID7"},           {1, -1, "ID999"},     {0, -5, "ID-5"},
+        {0, -1000, "ID-1000"},   {-3, 2, "ID-2998"},      {10, 999, "ID10999"}, {6, 1000, "ID7000"},
+        {2147483, 647, "ID2147483647"}, {2147483, 648, "ID2147483648"}, {-2147483, -648, "ID-2147483648"},
+        {-2147483, -649, "ID-2147483649"},
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(repRepository::RepIndex(c.type, c.n), QString::fromLatin1(c.id));
+    }
+}
+
 TEST(RepIndexTest, MakesAndReadsBackIDs)
 {
     const IndexCase cases[] = {

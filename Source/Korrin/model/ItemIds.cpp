@@ -8,7 +8,27 @@ namespace korrin::item_ids {
 
 QString Text(int type, int n)
 {
-    return QStringLiteral("ID") + QString::number(static_cast<long long>(type) * 1000 + n);
+    // "ID" and the decimal digits written into one string: every live copy
+    // takes a chart ID this way.
+    long long value = static_cast<long long>(type) * 1000 + n;
+    const bool negative = value < 0;
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                            : static_cast<unsigned long long>(value);
+    char16_t digits[24];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    QString text(2 + (negative ? 1 : 0) + count, Qt::Uninitialized);
+    QChar* out = text.data();
+    *out++ = u'I';
+    *out++ = u'D';
+    if (negative)
+        *out++ = u'-';
+    while (count > 0)
+        *out++ = digits[--count];
+    return text;
 }
 
 int Number(int type, const QString& id)

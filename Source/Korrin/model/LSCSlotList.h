@@ -10,7 +10,9 @@
 //
 // Once asked to (TrackIDs), the list also counts the IDs of the items it
 // holds, so that the largest costs nothing to find; the owner makes sure an
-// item's ID does not change while it is held.
+// item's ID does not change while it is held. Only the played charts ask,
+// so the counting part is made then: a chart holds five lists and is copied
+// for every live copy, and the smaller the chart the cheaper it is to make.
 #pragma once
 
 #include <algorithm>
@@ -69,18 +71,18 @@ public:
     {
         if (!IsSlot(slot))
             return false;
-        if (slot >= static_cast<int>(m_slots.size())) {
+        if (slot >= static_cast<int>(m_slots.size()))
             m_slots.resize(static_cast<std::size_t>(slot) + 1);
-            m_slotIDs.resize(static_cast<std::size_t>(slot) + 1);
-        }
         const auto index = static_cast<std::size_t>(slot);
         ++m_version;
-        if (m_tracking) {
+        if (m_tracked) {
+            if (index >= m_tracked->slotIDs.size())
+                m_tracked->slotIDs.resize(m_slots.size());
             if (m_slots[index])
-                countID(m_slotIDs[index], -1);
+                m_tracked->count(m_tracked->slotIDs[index], -1);
             if (item) {
-                m_slotIDs[index] = item->ID();
-                countID(m_slotIDs[index], 1);
+                m_tracked->slotIDs[index] = item->ID();
+                m_tracked->count(m_tracked->slotIDs[index], 1);
             }
         }
         m_slots[index] = std::move(item);
@@ -90,20 +92,26 @@ public:
     // Starts counting the IDs of the items held.
     void TrackIDs()
     {
-        if (m_tracking)
+        if (m_tracked)
             return;
-        m_tracking = true;
+        m_tracked = std::make_unique<TrackedIDs>();
+        m_tracked->slotIDs.resize(m_slots.size());
         for (std::size_t i = 0; i < m_slots.size(); ++i) {
             if (m_slots[i]) {
-                m_slotIDs[i] = m_slots[i]->ID();
-                countID(m_slotIDs[i], 1);
+                m_tracked->slotIDs[i] = m_slots[i]->ID();
+                m_tracked->count(m_tracked->slotIDs[i], 1);
             }
         }
     }
-    bool TracksIDs() const { return m_tracking; }
+    bool TracksIDs() const { return m_tracked != nullptr; }
     // The largest ID among the items held, 0 when none is above 0 (only
     // while the IDs are tracked).
-    int LargestID() const { return m_ids.empty() ? 0 : std::max(0, m_ids.rbegin()->first); }
+    int LargestID() const
+    {
+        if (!m_tracked || m_tracked->ids.empty())
+            return 0;
+        return std::max(0, m_tracked->ids.rbegin()->first);
+    }
 
     // The last occupied slot of the run of occupied slots that starts at
     // `slot`; slot - 1 when `slot` itself is empty.
@@ -118,28 +126,34 @@ public:
     void Clear()
     {
         m_slots.clear();
-        m_slotIDs.clear();
-        m_ids.clear();
+        if (m_tracked) {
+            m_tracked->slotIDs.clear();
+            m_tracked->ids.clear();
+        }
         m_count = 0;
         ++m_version;
     }
 
 private:
-    void countID(int id, int delta)
-    {
-        int& count = m_ids[id];
-        count += delta;
-        if (count <= 0)
-            m_ids.erase(id);
-    }
+    // The counted IDs, while they are tracked.
+    struct TrackedIDs {
+        std::vector<int> slotIDs; // the ID of each slot's item when it was put
+        std::map<int, int> ids;   // ID -> items held with it
+
+        void count(int id, int delta)
+        {
+            int& held = ids[id];
+            held += delta;
+            if (held <= 0)
+                ids.erase(id);
+        }
+    };
 
     int m_capacity;
     int m_count = 0;
-    bool m_tracking = false;
     unsigned long long m_version = 0;
     std::vector<std::shared_ptr<T>> m_slots;
-    std::vector<int> m_slotIDs;   // the ID of each slot's item when it was put
-    std::map<int, int> m_ids;     // ID -> items held with it
+    std::unique_ptr<TrackedIDs> m_tracked; // null until TrackIDs
 };
 
 } // namespace korrin

@@ -186,8 +186,8 @@ std::shared_ptr<repInstLocation> repInstance::GetElementLocation(const ILSCEleme
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!m_locationsIndexed)
             buildLocationIndex();
-        const auto it = m_locationByElemID.find(id);
-        if (it == m_locationByElemID.end())
+        const auto it = indexSlot(id);
+        if (it == m_locationByElemID.cend() || it->first != id)
             return nullptr;
         const auto found = it->second->LSCElem();
         if (found && found->ID() == id)
@@ -199,13 +199,29 @@ std::shared_ptr<repInstLocation> repInstance::GetElementLocation(const ILSCEleme
     return nullptr;
 }
 
+std::vector<repInstance::LocationByElemID>::const_iterator repInstance::indexSlot(int elemID) const
+{
+    return std::lower_bound(m_locationByElemID.cbegin(), m_locationByElemID.cend(), elemID,
+                            [](const LocationByElemID& entry, int id) { return entry.first < id; });
+}
+
 void repInstance::buildLocationIndex() const
 {
     m_locationByElemID.clear();
+    m_locationByElemID.reserve(m_locations.size());
     for (const auto& location : m_locations) {
         if (const auto element = location->LSCElem())
-            m_locationByElemID.try_emplace(element->ID(), location);
+            m_locationByElemID.emplace_back(element->ID(), location);
     }
+    // Ordered by ID, the first location of an ID first: the stable sort
+    // keeps the line's order among equal IDs, and the others are dropped.
+    std::stable_sort(m_locationByElemID.begin(), m_locationByElemID.end(),
+                     [](const LocationByElemID& a, const LocationByElemID& b) { return a.first < b.first; });
+    m_locationByElemID.erase(std::unique(m_locationByElemID.begin(), m_locationByElemID.end(),
+                                         [](const LocationByElemID& a, const LocationByElemID& b) {
+                                             return a.first == b.first;
+                                         }),
+                             m_locationByElemID.end());
     m_locationsIndexed = true;
 }
 
@@ -260,8 +276,13 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
     // No location with a live element has the ID (it would have been found
     // above), so the new one answers for it; an entry left by a location
     // whose element is gone is worked out again.
-    if (m_locationsIndexed && !m_locationByElemID.try_emplace(element->ID(), location).second)
-        dropLocationIndex();
+    if (m_locationsIndexed) {
+        const auto at = indexSlot(element->ID());
+        if (at != m_locationByElemID.cend() && at->first == element->ID())
+            dropLocationIndex();
+        else
+            m_locationByElemID.emplace(at, element->ID(), location);
+    }
     if (m_largestElemID >= 0)
         m_largestElemID = std::max(m_largestElemID, element->ID());
     return true;
@@ -371,11 +392,14 @@ QDomElement repInstance::SaveXML(QDomDocument& doc) const
 std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
 {
     auto copy = std::make_shared<repInstance>();
-    copy->setIDText(m_ID);
+    // The ID's number goes with its text, as setIDText made it.
+    copy->m_ID = m_ID;
+    copy->m_number = m_number;
     copy->m_AppObjectID = m_AppObjectID;
     copy->m_Position = m_Position;
     copy->m_Symbolic = m_Symbolic;
     copy->m_LSC = &target;
+    copy->m_locations.reserve(m_locations.size());
     for (const auto& location : m_locations)
         copy->m_locations.push_back(location->Clone(target, copy));
     copy->m_Quantification = m_Quantification;

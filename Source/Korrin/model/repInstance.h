@@ -17,7 +17,6 @@
 #include <QString>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class QDomDocument;
@@ -180,9 +179,15 @@ private:
     int m_ExecMode = 0;
     std::vector<std::shared_ptr<IAppObject>> m_forbiddenObjects;
     mutable int m_largestElemID = -1; // -1: not worked out yet
-    // Element ID -> the first location whose element has it.
-    mutable std::unordered_map<int, std::shared_ptr<repInstLocation>> m_locationByElemID;
+    // Element ID -> the first location whose element has it, ordered by ID:
+    // one allocation for the whole line, which a copied chart makes for
+    // every line of every live copy.
+    using LocationByElemID = std::pair<int, std::shared_ptr<repInstLocation>>;
+    mutable std::vector<LocationByElemID> m_locationByElemID;
     mutable bool m_locationsIndexed = false;
+    // The first entry of the index whose ID is not below the element ID
+    // (the entry of the ID when there is one).
+    std::vector<LocationByElemID>::const_iterator indexSlot(int elemID) const;
 };
 
 } // namespace korrin

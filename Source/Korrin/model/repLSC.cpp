@@ -360,13 +360,15 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
 
 std::shared_ptr<repInstance> repLSC::GetInstanceByID(int id) const
 {
-    std::shared_ptr<repInstance> found;
-    for (int i = 1; i <= m_instances.Count(); ++i) {
-        auto inst = m_instances.Item(i);
+    // The last match, from the end; the slots are read without taking a
+    // share, which only the answer gets (a copy is made by looking up every
+    // instance of every message).
+    for (int i = m_instances.Count(); i >= 1; --i) {
+        const repInstance* inst = m_instances.ItemPtr(i);
         if (inst && inst->ID() == id)
-            found = inst;
+            return m_instances.Item(i);
     }
-    return found;
+    return nullptr;
 }
 
 const repLSC::InstanceIndex& repLSC::instanceIndex() const
@@ -495,9 +497,9 @@ std::shared_ptr<repNote> repLSC::GetNoteByID(int id) const
 std::shared_ptr<ILSCElement> repLSC::GetElemByID(int id) const
 {
     for (int i = 1; i <= m_elements.Count(); ++i) {
-        auto e = m_elements.Item(i);
+        const ILSCElement* e = m_elements.ItemPtr(i);
         if (e && e->ID() == id)
-            return e;
+            return m_elements.Item(i);
     }
     return nullptr;
 }
@@ -505,9 +507,9 @@ std::shared_ptr<ILSCElement> repLSC::GetElemByID(int id) const
 std::shared_ptr<ILSCElement> repLSC::GetForbiddenByID(int id) const
 {
     for (int i = 1; i <= m_forbiddens.Count(); ++i) {
-        auto e = m_forbiddens.Item(i);
+        const ILSCElement* e = m_forbiddens.ItemPtr(i);
         if (e && e->ID() == id)
-            return e;
+            return m_forbiddens.Item(i);
     }
     return nullptr;
 }
@@ -536,9 +538,10 @@ std::shared_ptr<repSubLSC> repLSC::GetSubLSCByID(int id) const
     // beyond display order 100 whose contents must find them when the chart
     // is read or copied.
     for (int d = 1; d <= m_elements.Capacity(); ++d) {
-        auto e = m_elements.Item(d);
+        const ILSCElement* e = m_elements.ItemPtr(d);
+        // Only a construct answers a construct's kind.
         if (e && IsSubLSC(e->Kind()) && e->ID() == id)
-            return std::dynamic_pointer_cast<repSubLSC>(e);
+            return std::static_pointer_cast<repSubLSC>(m_elements.Item(d));
     }
     return nullptr;
 }
@@ -707,7 +710,8 @@ std::shared_ptr<repSubLSC> repLSC::PreChart() const
     auto first = m_elements.Item(1);
     if (!first || first->ElemKind() != ElementKind::PreChart)
         return nullptr;
-    return std::dynamic_pointer_cast<repSubLSC>(first);
+    // Only a construct answers the kind PreChart.
+    return std::static_pointer_cast<repSubLSC>(first);
 }
 
 bool repLSC::IsInPreChart(int displayOrder) const

@@ -379,6 +379,7 @@ std::shared_ptr<ILSCElement> repSubLSC::Clone(repLSC& target) const
     copy->m_LoopTimes = m_LoopTimes;
     copy->SetIsSubchart(m_IsSubchart);
     copy->m_DisplayOrder = m_DisplayOrder;
+    copy->m_participants.reserve(m_participants.size());
     for (int i = 1; i <= Instances(); ++i) {
         if (auto participant = Instance(i))
             copy->AddInstance(target.GetInstanceByID(participant->ID()));

@@ -17,6 +17,7 @@
 #include "application/repApplication.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korrin {
 
@@ -30,6 +31,10 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
 {
     if (!variable)
         return false;
+    if (!m_asideChart.isEmpty() && variable->LSCID() == m_asideChart) {
+        m_aside.push_back(variable);
+        return true;
+    }
     m_byChart[variable->LSCID()].push_back({variable, m_slots.size()});
     m_slots.push_back(variable);
     countID(variable->ID(), 1);
@@ -215,8 +220,29 @@ std::shared_ptr<repVariable> repSymbolTable::Variable(int index) const
     return m_slots[static_cast<std::size_t>(index - 1)];
 }
 
+void repSymbolTable::SetAside(const QString& chartID)
+{
+    m_asideChart = chartID;
+    m_aside.clear();
+}
+
+std::vector<std::shared_ptr<repVariable>> repSymbolTable::TakeSetAside()
+{
+    m_asideChart.clear();
+    return std::exchange(m_aside, {});
+}
+
 std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart, int id) const
 {
+    if (!m_asideChart.isEmpty() && chart.ID() == m_asideChart) {
+        // The table holds none of the chart's variables: the last set aside
+        // with the ID answers, as the last of the chart's entries would.
+        for (auto it = m_aside.rbegin(); it != m_aside.rend(); ++it) {
+            if ((*it)->ID() == id)
+                return *it;
+        }
+        return nullptr;
+    }
     const ChartEntries* entries = entriesOf(chart.ID());
     if (!entries)
         return nullptr;

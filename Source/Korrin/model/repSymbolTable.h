@@ -45,6 +45,22 @@ public:
     // by key): a temporary chart copy drops its own variables this way
     // without touching a variable of another chart that shares the key.
     void DeleteVariableObjects(const std::vector<std::shared_ptr<repVariable>>& variables);
+
+    // Keeps the variables added under `chartID` aside instead of entering
+    // them, until TakeSetAside hands them back in the order they came: a
+    // chart copied for a search makes its own variables, which need not
+    // enter the table only to leave it again. Only for a chart ID of which
+    // the table holds no variable (HasLSCVariables), so GetVariableByID for
+    // that chart answers from the variables set aside exactly as it would
+    // had they entered.
+    void SetAside(const QString& chartID);
+    std::vector<std::shared_ptr<repVariable>> TakeSetAside();
+    // Whether the table holds a variable of the chart ID.
+    bool HasLSCVariables(const QString& chartID) const
+    {
+        const ChartEntries* entries = entriesOf(chartID);
+        return entries && !entries->empty();
+    }
     int Variables() const { return m_live; }
     // 1..Variables(); nullptr outside.
     std::shared_ptr<repVariable> Variable(int index) const;
@@ -122,6 +138,9 @@ private:
     std::set<int> m_unusedIDs;
     int m_topID = 0; // the highest ID counted since the table was cleaned
     int m_live = 0;
+    // The chart ID whose variables are set aside (empty: none) and them.
+    QString m_asideChart;
+    std::vector<std::shared_ptr<repVariable>> m_aside;
 };
 
 } // namespace korrin

@@ -283,28 +283,51 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
     repSymbolTable& table = execSymbolTable();
     for (const auto& candidate : candidates) {
         // Only a message the start cut may reach is worth a clone: most
-        // candidates lie deeper in the chart.
-        const auto* original = dynamic_cast<const repMessage*>(candidate.get());
+        // candidates lie deeper in the chart. The search finds messages
+        // only, and only a message answers the kind Message.
+        const auto* original = candidate && candidate->Kind() == LSCKind::Message
+            ? static_cast<const repMessage*>(candidate.get())
+            : nullptr;
         if (original && original->RootLSC() && original->RootLSC()->OrigID() == chart.OrigID()
             && !utlCutHandler::MayReach(*cut, *original, evnt))
             continue;
         const QString id = TemporaryChartID();
-        const std::size_t before = table.LSCVariables(id).size();
-        auto clone = lsc.Clone(id);
-        if (!clone)
-            continue;
-        // The clone's own variables: those it just added under its ID.
-        std::vector<std::shared_ptr<repVariable>> owned = table.LSCVariables(id);
-        owned.erase(owned.begin(), owned.begin() + static_cast<std::ptrdiff_t>(before));
-        utlLSCHandler::BindConstants(*clone);
         // The clones of one search, and the live copy later made from one of
         // them, take the same chart ID, and a clone reuses the table's
-        // variables of its ID. So the temporary chart's variables leave the
-        // table at once: its elements keep them, the next clone and the
-        // live copy get their own, and no stale value can shadow the live
-        // copy's.
-        table.DeleteVariableObjects(owned);
-        const auto cloneMessage = std::dynamic_pointer_cast<repMessage>(clone->GetElemByID(candidate->ID()));
+        // variables of its ID. So the temporary chart's variables stay out
+        // of the table: its elements keep them, the next clone and the live
+        // copy get their own, and no stale value can shadow the live copy's.
+        const bool fresh = !table.HasLSCVariables(id);
+        std::shared_ptr<repLSC> clone;
+        std::vector<std::shared_ptr<repVariable>> owned;
+        if (fresh) {
+            // The table holds none of its ID: the clone's variables are kept
+            // aside as it makes them and never enter it.
+            struct Aside {
+                repSymbolTable& table;
+                ~Aside() { table.TakeSetAside(); }
+            } aside{table};
+            table.SetAside(id);
+            clone = lsc.Clone(id);
+            owned = table.TakeSetAside();
+            if (!clone)
+                continue;
+            utlLSCHandler::BindConstants(*clone, owned);
+        } else {
+            const std::size_t before = table.LSCVariables(id).size();
+            clone = lsc.Clone(id);
+            if (!clone)
+                continue;
+            // The clone's own variables: those it just added under its ID.
+            owned = table.LSCVariables(id);
+            owned.erase(owned.begin(), owned.begin() + static_cast<std::ptrdiff_t>(before));
+            utlLSCHandler::BindConstants(*clone);
+            table.DeleteVariableObjects(owned);
+        }
+        const auto cloneElement = clone->GetElemByID(candidate->ID());
+        const auto cloneMessage = cloneElement && cloneElement->Kind() == LSCKind::Message
+            ? std::static_pointer_cast<repMessage>(cloneElement)
+            : nullptr;
         std::shared_ptr<clsLSCCut> found;
         bool success = false;
         if (cloneMessage)
@@ -318,7 +341,7 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
         record->SetOwnedVariables(std::move(owned));
         // A clone that found variables of its ID already in the table
         // shares them: a live copy then clones it again to get its own.
-        record->SetOwnsAllVariables(before == 0);
+        record->SetOwnsAllVariables(fresh);
         result.push_back(std::move(record));
     }
     return result;

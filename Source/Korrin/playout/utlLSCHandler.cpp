@@ -138,17 +138,26 @@ std::shared_ptr<ILSCElement> utlLSCHandler::FirstVariableOccurence(const repLSC&
 
 void utlLSCHandler::BindConstants(const repLSC& chart)
 {
-    for (const auto& variable : ChartHooks::Get().SymbolTable().LSCVariables(chart.ID())) {
+    BindConstants(chart, ChartHooks::Get().SymbolTable().LSCVariables(chart.ID()));
+}
+
+void utlLSCHandler::BindConstants(const repLSC& chart, const std::vector<std::shared_ptr<repVariable>>& variables)
+{
+    for (const auto& variable : variables) {
         if (variable->IsConstant())
             variable->SetIsBound(true);
     }
+    // Only a message answers the kind Message: a kind check and a static
+    // cast find the messages without a dynamic cast per element.
     for (int d = 1; d <= chart.Elements(); ++d) {
-        if (const auto message = std::dynamic_pointer_cast<repMessage>(chart.Element(d)))
-            bindMessageValues(*message);
+        const auto element = chart.Element(d);
+        if (element && element->Kind() == LSCKind::Message)
+            bindMessageValues(static_cast<const repMessage&>(*element));
     }
     for (int d = 1; d <= chart.Forbiddens(); ++d) {
-        if (const auto message = std::dynamic_pointer_cast<repMessage>(chart.Forbidden(d)))
-            bindMessageValues(*message);
+        const auto element = chart.Forbidden(d);
+        if (element && element->Kind() == LSCKind::Message)
+            bindMessageValues(static_cast<const repMessage&>(*element));
     }
 }
 

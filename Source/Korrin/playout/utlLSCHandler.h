@@ -47,6 +47,8 @@ public:
     // value is symbolic. Never sets a flag False; function-term parameters
     // are not touched.
     static void BindConstants(const repLSC& chart);
+    // The same for a copy whose variables are given (kept out of the table).
+    static void BindConstants(const repLSC& chart, const std::vector<std::shared_ptr<repVariable>>& variables);
 
     // Prepares a loop's body for a new iteration: the values that its
     // symbolic messages introduce become free again, and nested loops start
