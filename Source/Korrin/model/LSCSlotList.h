@@ -10,8 +10,11 @@
 //
 // Once asked to (TrackIDs), the list also counts the IDs of the items it
 // holds, so that the largest costs nothing to find; the owner makes sure an
-// item's ID does not change while it is held.
+// item's ID does not change while it is held. Only growing charts track
+// IDs, so the counts live in record memory with the charts' records.
 #pragma once
+
+#include "RecordMemory.h"
 
 #include <algorithm>
 #include <map>
@@ -139,7 +142,7 @@ private:
     unsigned long long m_version = 0;
     std::vector<std::shared_ptr<T>> m_slots;
     std::vector<int> m_slotIDs;   // the ID of each slot's item when it was put
-    std::map<int, int> m_ids;     // ID -> items held with it
+    std::pmr::map<int, int> m_ids{RecordMemory::Resource()}; // ID -> items held with it
 };
 
 } // namespace korrin
