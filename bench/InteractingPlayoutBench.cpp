@@ -24,7 +24,9 @@
 // time, which a loaded machine disturbs less), steps_per_event,
 // copies_per_event (copies of universal charts opened), us_per_step,
 // first_us and last_us (the mean cost of an event in the first and the
-// last tenth of the run) and last/first; peak_kb_1k, peak_kb_10k,
+// last tenth of the run) and last/first, last/first_cpu (the same ratio in
+// the process's CPU time, which a shared machine's changing load disturbs
+// less, though still some); peak_kb_1k, peak_kb_10k,
 // peak_kb_100k (the process's peak resident memory, reset at the start of
 // the run, after 1,000, 10,000 and 100,000 events, where reached) and
 // kb_per_event (growth of the peak after the first 1,000 events, per
@@ -230,6 +232,8 @@ struct RunFigures {
     long long steps = 0;
     double firstTenth = 0; // µs, summed
     double lastTenth = 0;
+    double firstTenthCpu = 0; // s of the process's CPU time
+    double lastTenthCpu = 0;
     long peak1k = 0;
     long peak10k = 0;
     long peak100k = 0;
@@ -243,7 +247,10 @@ __attribute__((noinline)) void PlayInteractingEvents(Program& program, int event
     const mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
     auto* prompts = dynamic_cast<ScriptedPrompts*>(&Prompts::Get());
     const int tenth = std::max(events / 10, 1);
+    double cpuAtTenth = 0;
     for (int e = 0; e < events; ++e) {
+        if (e == 0 || e == events - tenth)
+            cpuAtTenth = cpuSeconds();
         const auto start = Clock::now();
         program.Press(e);
         // Between two presses the event loop runs as it does in the program:
@@ -267,8 +274,12 @@ __attribute__((noinline)) void PlayInteractingEvents(Program& program, int event
             figures.peak10k = peakKB();
         else if (e + 1 == 100000)
             figures.peak100k = peakKB();
-        if (e + 1 == tenth)
+        if (e + 1 == tenth) {
+            figures.firstTenthCpu = cpuSeconds() - cpuAtTenth;
             figures.peakTenth = peakKB();
+        }
+        if (e + 1 == events)
+            figures.lastTenthCpu = cpuSeconds() - cpuAtTenth;
     }
     figures.peakEnd = peakKB();
 }
@@ -306,6 +317,7 @@ void BM_Interacting(benchmark::State& state)
         state.counters["first_us"] = figures.firstTenth / tenth;
         state.counters["last_us"] = figures.lastTenth / tenth;
         state.counters["last/first"] = figures.lastTenth / std::max(figures.firstTenth, 1e-9);
+        state.counters["last/first_cpu"] = figures.lastTenthCpu / std::max(figures.firstTenthCpu, 1e-9);
         if (figures.peak1k)
             state.counters["peak_kb_1k"] = static_cast<double>(figures.peak1k);
         if (figures.peak10k)

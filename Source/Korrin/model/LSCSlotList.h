@@ -10,10 +10,13 @@
 //
 // Once asked to (TrackIDs), the list also counts the IDs of the items it
 // holds, so that the largest costs nothing to find; the owner makes sure an
-// item's ID does not change while it is held. Only the played charts ask,
-// so the counting part is made then: a chart holds five lists and is copied
-// for every live copy, and the smaller the chart the cheaper it is to make.
+// item's ID does not change while it is held. Only the played (growing)
+// charts ask, so the counting part is made then: a chart holds five lists
+// and is copied for every live copy, and the smaller the chart the cheaper
+// it is to make. The counts live in record memory with the charts' records.
 #pragma once
+
+#include "RecordMemory.h"
 
 #include <algorithm>
 #include <map>
@@ -138,7 +141,7 @@ private:
     // The counted IDs, while they are tracked.
     struct TrackedIDs {
         std::vector<int> slotIDs; // the ID of each slot's item when it was put
-        std::map<int, int> ids;   // ID -> items held with it
+        std::pmr::map<int, int> ids{RecordMemory::Resource()}; // ID -> items held with it
 
         void count(int id, int delta)
         {

@@ -9,6 +9,7 @@
 #include "repRepository.h"
 
 #include "ChartXml.h"
+#include "RecordMemory.h"
 #include "PromptService.h"
 #include "XmlUtil.h"
 #include "application/IAppObject.h"
@@ -263,7 +264,9 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
                          QStringLiteral("Illegal Operation"));
         return false;
     }
-    auto location = std::make_shared<repInstLocation>();
+    // A growing chart's line keeps its locations for as long as it lasts.
+    auto location = m_LSC && m_LSC->Growing() ? RecordMemory::Make<repInstLocation>()
+                                              : std::make_shared<repInstLocation>();
     location->SetInstance(weak_from_this().lock());
     location->SetLSCElem(element);
     location->SetLocationKind(repInstLocation::kElement);

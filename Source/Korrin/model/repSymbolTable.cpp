@@ -13,6 +13,7 @@
 #include "repVariable.h"
 
 #include "PromptService.h"
+#include "RecordMemory.h"
 #include "XmlUtil.h"
 #include "application/repApplication.h"
 
@@ -282,7 +283,8 @@ std::shared_ptr<repVariable> repSymbolTable::GetNewVariable(const repLSC& chart)
             return nullptr;
         }
     }
-    auto variable = std::make_shared<repVariable>();
+    // A growing chart keeps its variables for as long as it lasts.
+    auto variable = chart.Growing() ? RecordMemory::Make<repVariable>() : std::make_shared<repVariable>();
     variable->SetID(id);
     variable->SetLSCID(chart.ID());
     variable->SetName(QStringLiteral("X") + QString::number(id));

@@ -12,6 +12,7 @@
 // ChangeVariableID.
 #pragma once
 
+#include "RecordMemory.h"
 #include "model/TextKeys.h"
 
 #include <QString>
@@ -132,7 +133,9 @@ private:
 
     mutable std::vector<std::shared_ptr<repVariable>> m_slots; // null: a hole
     mutable std::unordered_map<QString, ChartEntries, TextKeyHash, TextKeyEqual> m_byChart;
-    std::map<int, int> m_idCounts; // variable ID -> variables with it
+    // Variable ID -> variables with it. A played chart adds an ID per
+    // event, so the counts live in record memory with its variables.
+    std::pmr::map<int, int> m_idCounts{RecordMemory::Resource()};
     // The IDs from 1 to min(m_topID, 32767) that no variable has: the
     // lowest free ID without a walk over the IDs in use.
     std::set<int> m_unusedIDs;

@@ -17,6 +17,7 @@
 #include "application/repProperty.h"
 #include "model/ChartHooks.h"
 #include "model/IPlayoutView.h"
+#include "model/RecordMemory.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
@@ -361,7 +362,8 @@ void mgrExecutionMgr::objectChanged(const std::shared_ptr<IAppObject>& obj, cons
     }
     const auto receiver = played.GetInstanceByAppObjID(obj->ID());
 
-    auto msg = std::make_shared<repMessage>();
+    // The played chart keeps the message for as long as play-out lasts.
+    auto msg = RecordMemory::Make<repMessage>();
     msg->InitSelf(played, repMessage::kPropertyChange, sender, receiver, prop, messageValue);
     msg->SetVariable(messageVariable);
     msg->SetFuncInfo(kind == kValue || kind == kVariable ? nullptr : funcInfo);
