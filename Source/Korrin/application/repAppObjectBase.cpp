@@ -1,6 +1,7 @@
 #include "application/repAppObjectBase.h"
 
 #include "application/XmlItemReader.h"
+#include "application/repApplication.h"
 #include "application/repClass.h"
 #include "application/repMethod.h"
 #include "application/repProperty.h"
