@@ -341,5 +341,50 @@ TEST_F(SubChartTest, CopiesReferToTheTargetChartsConstructs)
     EXPECT_EQ(messageCopy->Label(), "inside");
 }
 
+// A chart's clone gives each copied construct an end marker of its own: the
+// copy of the original's end when the chart holds that end, else a fresh
+// one tied to the copied construct.
+TEST_F(SubChartTest, AChartsCloneGivesEveryConstructItsOwnEnd)
+{
+    auto source = PlainChart();
+    auto a = Inst(*source, "ID1001");
+    auto b = Inst(*source, "ID1002");
+    auto ifThen = Begin(*source, LSCKind::IfThen);
+    auto loop = Begin(*source, LSCKind::SubChart);
+    Msg(*source, a, b, "inside");
+    End(*source);
+    End(*source);
+    auto clone = source->Clone("ID6003");
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(Order(*clone), Order(*source));
+    for (const auto& original : {ifThen, loop}) {
+        auto copy = clone->GetSubLSCByID(original->ID());
+        ASSERT_TRUE(copy);
+        ASSERT_TRUE(copy->ChartEnd());
+        EXPECT_NE(copy->ChartEnd(), original->ChartEnd());
+        EXPECT_EQ(copy->ChartEnd(), clone->Element(original->ChartEnd()->DisplayOrder()));
+        EXPECT_EQ(copy->ChartEnd()->OwnerSubLSC(), copy);
+    }
+
+    // A construct whose end marker the chart does not hold.
+    auto bare = PlainChart();
+    auto construct = repSubLSC::New();
+    construct->SetID(7);
+    construct->SetKind(LSCKind::SubChart);
+    construct->SetDisplayOrder(1);
+    {
+        repLSC::LoadingScope loading(*bare);
+        ASSERT_TRUE(bare->AddElement(construct, false));
+    }
+    auto bareClone = bare->Clone("ID6004");
+    ASSERT_TRUE(bareClone);
+    auto copy = bareClone->GetSubLSCByID(construct->ID());
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->ChartEnd());
+    EXPECT_NE(copy->ChartEnd(), construct->ChartEnd());
+    EXPECT_EQ(copy->ChartEnd()->OwnerSubLSC(), copy);
+    EXPECT_EQ(bareClone->Elements(), 1);
+}
+
 } // namespace
 } // namespace korrin::test

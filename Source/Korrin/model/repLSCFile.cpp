@@ -306,6 +306,20 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
         if (auto e = m_forbiddens.Item(d))
             t->AddForbidden(e->Clone(*t), false);
     }
+    // A construct's clone takes the clone of its end marker; one whose end
+    // was not among the elements gets a fresh end.
+    for (const auto* list : {&t->m_elements, &t->m_forbiddens}) {
+        int seen = 0;
+        for (int d = 1; d <= list->Capacity() && seen < list->Count(); ++d) {
+            ILSCElement* e = list->ItemPtr(d);
+            if (!e)
+                continue;
+            ++seen;
+            // Only a construct answers a construct's kind.
+            if (IsSubLSC(e->Kind()))
+                static_cast<repSubLSC*>(e)->GiveEndIfNone();
+        }
+    }
     for (int c = 1; c <= t->m_instances.Count(); ++c) {
         if (auto inst = t->m_instances.Item(c))
             inst->CompleteLoadingLocations(*t);

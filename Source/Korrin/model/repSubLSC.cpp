@@ -34,6 +34,16 @@ std::shared_ptr<repSubLSC> repSubLSC::New()
 
 repSubLSC::repSubLSC() : m_ChartEnd(std::make_shared<repSubChartEnd>()) {}
 
+repSubLSC::repSubLSC(WithoutEnd) {}
+
+void repSubLSC::GiveEndIfNone()
+{
+    if (m_ChartEnd)
+        return;
+    m_ChartEnd = std::make_shared<repSubChartEnd>();
+    m_ChartEnd->SetOwnerSubLSC(shared_from_this());
+}
+
 repSubLSC::~repSubLSC() = default;
 
 void repSubLSC::SetIsSubchart(bool v)
@@ -365,7 +375,8 @@ void repSubLSC::RemoveElemLocations()
 
 std::shared_ptr<ILSCElement> repSubLSC::Clone(repLSC& target) const
 {
-    auto copy = New();
+    // No end marker yet: the chart's clone gives it one (see GiveEndIfNone).
+    auto copy = std::make_shared<repSubLSC>(WithoutEnd{});
     copy->m_RootLSC = &target;
     if (auto owner = OwnerSubLSC())
         copy->m_OwnerSubLSC = target.GetSubLSCByID(owner->ID());

@@ -31,13 +31,24 @@ namespace korrin {
 class repSubChartEnd;
 
 class repSubLSC : public ILSCElement, public IgrpElem, public std::enable_shared_from_this<repSubLSC> {
+    // Names the constructor that makes no end marker; only the construct's
+    // own functions can name it.
+    struct WithoutEnd {
+        explicit WithoutEnd() = default;
+    };
+
 public:
     static constexpr int kMaxParticipants = 30;
 
     // A construct whose end marker names it as its OwnerSubLSC.
     static std::shared_ptr<repSubLSC> New();
     repSubLSC();
+    explicit repSubLSC(WithoutEnd);
     ~repSubLSC() override;
+    // A construct's clone is made without an end marker (Clone), since the
+    // chart's clone usually gives it the clone of the original's end; a
+    // construct left without one afterwards gets a fresh end as New() makes.
+    void GiveEndIfNone();
 
     int Kind() const override { return m_Kind; }
     void SetKind(int kind) { m_Kind = kind; }

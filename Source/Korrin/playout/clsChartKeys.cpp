@@ -301,7 +301,10 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
         return -1;
     // A copy's own clone keeps the specification chart's lifelines (binding
     // makes only symbolic ones concrete): check the concrete ones once.
-    std::vector<int> objects;
+    // Asked once for every copy opened: the keys go into a kept buffer
+    // rather than a vector of their own.
+    std::vector<int>& objects = m_objectScratch;
+    objects.clear();
     bool symbolic = false;
     int locations = 0;
     for (int i = 1; i <= chart.Instances(); ++i) {
@@ -332,7 +335,9 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
         const auto inst = chart.Instance(valued.instance);
         const auto loc = inst ? inst->Location(valued.location) : nullptr;
         const auto elem = loc ? loc->LSCElem() : nullptr;
-        const auto* message = dynamic_cast<const repMessage*>(elem.get());
+        // Only a message answers the kind Message.
+        const auto* message = elem && elem->Kind() == LSCKind::Message ? static_cast<const repMessage*>(elem.get())
+                                                                        : nullptr;
         const auto variable = message ? message->Variable() : nullptr;
         if (!variable || !variable->IsBound() || variable->Value() != valued.value)
             return -1;

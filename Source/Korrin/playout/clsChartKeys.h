@@ -237,6 +237,8 @@ private:
     mutable std::array<Asked, 64> m_asked;
     mutable std::array<Asked, 64> m_askedLabels;
     mutable std::array<Asked, 64> m_askedValues;
+    // IndexOf's object keys of the chart asked about.
+    mutable std::vector<int> m_objectScratch;
 };
 
 } // namespace korrin
