@@ -58,11 +58,15 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
         return;
     copy->SetID(NextCopyID());
     // Walk back from the last copy while the new copy's chart comes before
-    // the copy's chart; insert after the first copy where it does not.
+    // the copy's chart; insert after the first copy where it does not. The
+    // new copy's place in the search order is looked up once.
     std::size_t slot = m_copies.size();
-    while (slot > 0) {
-        const auto& other = m_copies[slot - 1];
-        if (!(copy->LSC() && other && other->LSC() && IsBefore(*copy->LSC(), *other->LSC())))
+    const repLSC* chart = copy->ChartOf();
+    const int chartRank = chart ? rank(*chart) : 0;
+    while (slot > 0 && chart) {
+        const clsLSCCopy* other = m_copies[slot - 1].get();
+        const repLSC* otherChart = other ? other->ChartOf() : nullptr;
+        if (!(otherChart && chartRank < rank(*otherChart)))
             break;
         --slot;
     }
