@@ -81,19 +81,17 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
 void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
 {
     const auto chart = copy.LSC();
-    std::shared_ptr<clsLSCCopy> removed;
-    for (const auto& listed : m_copies) {
-        if (listed && listed->ID() == copy.ID()) {
-            removed = listed;
-            break;
-        }
-    }
-    if (!removeByID(m_copies, copy))
+    // One walk finds the listed copy with the number; it is held until its
+    // index entry and listing memo are cleared.
+    const auto found = std::find_if(m_copies.begin(), m_copies.end(),
+                                    [&copy](const auto& listed) { return listed && listed->ID() == copy.ID(); });
+    if (found == m_copies.end())
         return;
-    if (removed) {
-        unindexCopy(*removed);
-        removed->Listed() = clsLSCCopy::ListedMemo{};
-    }
+    const std::shared_ptr<clsLSCCopy> removed = std::move(*found);
+    release(removed);
+    m_copies.erase(found);
+    unindexCopy(*removed);
+    removed->Listed() = clsLSCCopy::ListedMemo{};
     placesChanged();
     deleteVariablesOf(chart);
     Singletons::Get<mgrStatisticsMgr>().RemoveCopy();
