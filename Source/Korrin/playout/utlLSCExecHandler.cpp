@@ -366,7 +366,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
         }
         if (!matched) {
             if (auto f = mayHitForbidden
-                    ? utlForbiddenHandler::FindForbiddenMsg(*chart, *msg, context, *source->Cut())
+                    ? utlForbiddenHandler::FindForbiddenMsg(*chart, *msg, context, *source->CutOf())
                     : nullptr)
                 forbiddenMessageHit(source, f, evnt, manual);
             else if (mayMatch && chart->IsStrict())
@@ -421,7 +421,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     // 6. A method call is drawn between its objects; in step mode the arrow
     // stays until the user confirms the step.
     utlMethodAnimator animator;
-    const bool methodCall = msg->MethodInfo() != nullptr;
+    const bool methodCall = msg->MethodInfoPtr() != nullptr;
     if (methodCall)
         animator.DrawMetodCall(*msg, evnt);
 
@@ -740,7 +740,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             continue;
         const auto chart = copy->LSC();
         const auto found = mayMatch
-            ? m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->Cut(), true, 1)
+            ? m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1)
             : std::vector<std::shared_ptr<ILSCElement>>{};
         if (!found.empty()) {
             for (const auto& elem : found) {
@@ -756,7 +756,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             continue;
         }
         const bool inPrechart = copy->Mode() == clsLSCCopy::kInPreChart;
-        if (const auto f = mayHitForbidden ? utlForbiddenHandler::FindForbiddenMsg(*chart, msg, context, *copy->Cut())
+        if (const auto f = mayHitForbidden ? utlForbiddenHandler::FindForbiddenMsg(*chart, msg, context, *copy->CutOf())
                                            : nullptr) {
             const bool allowed = (allowedViolation == 1 && inPrechart)
                 || (allowedViolation == 2 && f->Temperature() != Temperature::Hot);
@@ -766,7 +766,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         if (mayBeStrictHit && chart->IsStrict()) {
             if (!m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, copy->InitialCut(), false, 2).empty()) {
                 const bool allowed = (allowedViolation == 1 && inPrechart)
-                    || (allowedViolation == 2 && copy->Cut()->Temperature() == Temperature::Cold);
+                    || (allowedViolation == 2 && copy->CutOf()->Temperature() == Temperature::Cold);
                 if (!allowed)
                     return true;
             }
