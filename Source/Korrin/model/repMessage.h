@@ -109,11 +109,14 @@ public:
     void SetRootLSC(repLSC* chart);
     // The function term whose result is the value; owned.
     std::shared_ptr<repFunctionInfo> FuncInfo() const { return m_FuncInfo; }
+    const repFunctionInfo* FuncInfoPtr() const { return m_FuncInfo.get(); }
     void SetFuncInfo(const std::shared_ptr<repFunctionInfo>& v) { m_FuncInfo = v; }
     std::shared_ptr<repMethodInfo> MethodInfo() const { return m_MethodInfo; }
     repMethodInfo* MethodInfoPtr() const { return m_MethodInfo.get(); }
     void SetMethodInfo(const std::shared_ptr<repMethodInfo>& v) { m_MethodInfo = v; }
     std::shared_ptr<repVariable> Variable() const { return m_Variable; }
+    // The message's own share, for readers that pass it on to be kept.
+    const std::shared_ptr<repVariable>& VariableRef() const { return m_Variable; }
     void SetVariable(const std::shared_ptr<repVariable>& v) { m_Variable = v; }
     // Labels and values show variables by name: the chart traces
     // symbolically or the message is symbolic.

@@ -341,10 +341,10 @@ bool clsVarBindings::UnifyMessages(const repMessage* msg1, const repMessage* msg
     if (isClock(*from1))
         return unificationPolicy != kCompareOnly;
 
-    const auto var1 = msg1->Variable();
-    const auto var2 = msg2->Variable();
-    const auto term1 = msg1->FuncInfo();
-    const auto term2 = msg2->FuncInfo();
+    const std::shared_ptr<repVariable>& var1 = msg1->VariableRef();
+    const std::shared_ptr<repVariable>& var2 = msg2->VariableRef();
+    const repFunctionInfo* term1 = msg1->FuncInfoPtr();
+    const repFunctionInfo* term2 = msg2->FuncInfoPtr();
     const QString file = QStringLiteral("clsVarBinding");
     const QString function = QStringLiteral("UnifyMessages");
     if (!var1 && !term1) {
