@@ -220,6 +220,50 @@ TEST_F(MessageTest, SynchronyAndSelfMessages)
     EXPECT_FALSE(self->InstanceParticipates(*m_b));
 }
 
+// The sender and receiver read without a share follow every way the links
+// are set (at the cursor, by a setter, by a copy into another chart) and
+// read as none once the instance is gone, as the shared reads do.
+TEST_F(MessageTest, LifelinesReadWithoutAShareFollowTheirInstances)
+{
+    auto message = Make(repMessage::kLabel, nullptr, "m");
+    EXPECT_EQ(message->FromInstPtr(), m_a.get());
+    EXPECT_EQ(message->ToInstPtr(), m_b.get());
+
+    auto target = PlainChart();
+    target->SetID("ID6003");
+    {
+        repLSC::LoadingScope loading(*target);
+        for (const auto& inst : {m_a, m_b}) {
+            auto copy = std::make_shared<repInstance>();
+            copy->SetID(inst->IDText());
+            copy->SetAppObjectID(inst->AppObjectID());
+            target->AddInstance(copy, 0);
+        }
+    }
+    auto copy = std::dynamic_pointer_cast<repMessage>(message->Clone(*target));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->FromInstPtr(), target->InstancePtr(1));
+    EXPECT_EQ(copy->ToInstPtr(), target->InstancePtr(2));
+    EXPECT_EQ(copy->FromInstPtr(), copy->FromInst().get());
+
+    // Replaced, then gone: the reads change with the links.
+    auto passing = std::make_shared<repInstance>();
+    passing->SetID(m_b->IDText());
+    message->SetFromInst(passing);
+    EXPECT_EQ(message->FromInstPtr(), passing.get());
+    EXPECT_TRUE(message->IsSelfMessage());
+    passing.reset();
+    EXPECT_EQ(message->FromInst(), nullptr);
+    EXPECT_EQ(message->FromInstPtr(), nullptr);
+    EXPECT_FALSE(message->IsSelfMessage());
+    message->SetToInst(nullptr);
+    EXPECT_EQ(message->ToInstPtr(), nullptr);
+    message->SetFromInst(m_a);
+    message->SetToInst(m_a);
+    EXPECT_EQ(message->FromInstPtr(), m_a.get());
+    EXPECT_TRUE(message->IsSelfMessage());
+}
+
 TEST_F(MessageTest, VariableUseCodes)
 {
     auto x = Table().GetNewVariable(*m_chart);

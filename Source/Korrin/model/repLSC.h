@@ -123,6 +123,8 @@ public:
     // capacity give nullptr. Element and Forbidden take a display order.
     int Instances() const { return m_instances.Count(); }
     std::shared_ptr<repInstance> Instance(int column) const { return m_instances.Item(column); }
+    // The same without taking a share (the chart holds its instances).
+    repInstance* InstancePtr(int column) const { return m_instances.ItemPtr(column); }
     int Notes() const { return m_notes.Count(); }
     std::shared_ptr<repNote> Note(int index) const { return m_notes.Item(index); }
     int Elements() const { return m_elements.Count(); }

@@ -81,8 +81,8 @@ void repMessage::SetForbiddenScope(int scope)
 
 bool repMessage::IsSelfMessage() const
 {
-    const auto from = FromInst();
-    const auto to = ToInst();
+    const repInstance* from = FromInstPtr();
+    const repInstance* to = ToInstPtr();
     return from && to && (from == to || from->SameIDText(*to));
 }
 

@@ -58,7 +58,12 @@ public:
     void SetFromInst(const std::shared_ptr<repInstance>& v) { m_FromInst = v; }
     std::shared_ptr<repInstance> ToInst() const { return m_ToInst.lock(); }
     void SetToInst(const std::shared_ptr<repInstance>& v) { m_ToInst = v; }
+    // The sender and receiver without taking a share, for readers that use
+    // them while their chart holds them; nullptr once the lifeline is gone.
+    repInstance* FromInstPtr() const { return m_FromInst.get(); }
+    repInstance* ToInstPtr() const { return m_ToInst.get(); }
     std::shared_ptr<repProperty> ToProperty() const { return m_ToProperty; }
+    repProperty* ToPropertyPtr() const { return m_ToProperty.get(); }
     void SetToProperty(const std::shared_ptr<repProperty>& v) { m_ToProperty = v; }
     int DisplayOrder() const override { return m_DisplayOrder; }
     void SetDisplayOrder(int v) override { m_DisplayOrder = v; }
@@ -104,10 +109,14 @@ public:
     void SetRootLSC(repLSC* chart);
     // The function term whose result is the value; owned.
     std::shared_ptr<repFunctionInfo> FuncInfo() const { return m_FuncInfo; }
+    const repFunctionInfo* FuncInfoPtr() const { return m_FuncInfo.get(); }
     void SetFuncInfo(const std::shared_ptr<repFunctionInfo>& v) { m_FuncInfo = v; }
     std::shared_ptr<repMethodInfo> MethodInfo() const { return m_MethodInfo; }
+    repMethodInfo* MethodInfoPtr() const { return m_MethodInfo.get(); }
     void SetMethodInfo(const std::shared_ptr<repMethodInfo>& v) { m_MethodInfo = v; }
     std::shared_ptr<repVariable> Variable() const { return m_Variable; }
+    // The message's own share, for readers that pass it on to be kept.
+    const std::shared_ptr<repVariable>& VariableRef() const { return m_Variable; }
     void SetVariable(const std::shared_ptr<repVariable>& v) { m_Variable = v; }
     // Labels and values show variables by name: the chart traces
     // symbolically or the message is symbolic.
@@ -163,9 +172,25 @@ public:
     QString PlainLabel() const;
 
 private:
+    // A lifeline linked without owning it, its address kept beside the
+    // weak reference so that reading it takes no share (the address is
+    // given only while the weak reference has not expired).
+    struct InstanceLink {
+        std::weak_ptr<repInstance> weak;
+        repInstance* raw = nullptr;
+        InstanceLink& operator=(const std::shared_ptr<repInstance>& v)
+        {
+            weak = v;
+            raw = v.get();
+            return *this;
+        }
+        std::shared_ptr<repInstance> lock() const { return weak.lock(); }
+        repInstance* get() const { return weak.expired() ? nullptr : raw; }
+    };
+
     int m_ID = 0;
-    std::weak_ptr<repInstance> m_FromInst;
-    std::weak_ptr<repInstance> m_ToInst;
+    InstanceLink m_FromInst;
+    InstanceLink m_ToInst;
     std::shared_ptr<repProperty> m_ToProperty;
     int m_MessageKind = 0;
     QString m_Value;

@@ -65,7 +65,7 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
     if (cut && chart) {
         memo.elements.reserve(static_cast<std::size_t>(instances));
         for (int n = 1; n <= instances; ++n) {
-            const auto inst = chart->Instance(n);
+            const repInstance* inst = chart->InstancePtr(n);
             const auto loc = inst ? cut->GetInstanceNextLocation(*inst) : nullptr;
             memo.elements.push_back(loc ? loc->LSCElem() : nullptr);
             if (const auto& elem = memo.elements.back())

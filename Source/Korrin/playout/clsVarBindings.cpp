@@ -107,10 +107,10 @@ enum class Shape { Differs, LabelsEqual, Property, Method };
 Shape compareShapes(const repMessage& a, const repMessage& b)
 {
     // Each part is read once: this is asked for every candidate of a search.
-    const auto propertyA = a.ToProperty();
-    const auto propertyB = b.ToProperty();
-    const auto callA = a.MethodInfo();
-    const auto callB = b.MethodInfo();
+    const repProperty* propertyA = a.ToPropertyPtr();
+    const repProperty* propertyB = b.ToPropertyPtr();
+    const repMethodInfo* callA = a.MethodInfoPtr();
+    const repMethodInfo* callB = b.MethodInfoPtr();
     if ((propertyA != nullptr) != (propertyB != nullptr) || (callA != nullptr) != (callB != nullptr))
         return Shape::Differs;
     if (!propertyA && !callA)
@@ -323,9 +323,10 @@ bool clsVarBindings::UnifyMessages(const repMessage* msg1, const repMessage* msg
 {
     if (!msg1 || !msg2)
         return false;
-    const auto from1 = msg1->FromInst();
-    if (!UnifyInstances(from1.get(), msg2->FromInst().get())
-        || !UnifyInstances(msg1->ToInst().get(), msg2->ToInst().get()))
+    // The messages' charts hold their lifelines and calls while they are
+    // unified: read without taking shares.
+    const repInstance* from1 = msg1->FromInstPtr();
+    if (!UnifyInstances(from1, msg2->FromInstPtr()) || !UnifyInstances(msg1->ToInstPtr(), msg2->ToInstPtr()))
         return false;
     switch (compareShapes(*msg1, *msg2)) {
     case Shape::Differs:
@@ -333,17 +334,17 @@ bool clsVarBindings::UnifyMessages(const repMessage* msg1, const repMessage* msg
     case Shape::LabelsEqual:
         return true;
     case Shape::Method:
-        return UnifyMethodParams(*msg1->MethodInfo(), *msg2->MethodInfo(), unificationPolicy);
+        return UnifyMethodParams(*msg1->MethodInfoPtr(), *msg2->MethodInfoPtr(), unificationPolicy);
     case Shape::Property:
         break;
     }
     if (isClock(*from1))
         return unificationPolicy != kCompareOnly;
 
-    const auto var1 = msg1->Variable();
-    const auto var2 = msg2->Variable();
-    const auto term1 = msg1->FuncInfo();
-    const auto term2 = msg2->FuncInfo();
+    const std::shared_ptr<repVariable>& var1 = msg1->VariableRef();
+    const std::shared_ptr<repVariable>& var2 = msg2->VariableRef();
+    const repFunctionInfo* term1 = msg1->FuncInfoPtr();
+    const repFunctionInfo* term2 = msg2->FuncInfoPtr();
     const QString file = QStringLiteral("clsVarBinding");
     const QString function = QStringLiteral("UnifyMessages");
     if (!var1 && !term1) {

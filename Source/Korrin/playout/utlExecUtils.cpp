@@ -185,12 +185,12 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
 {
     std::vector<std::shared_ptr<ILSCElement>> result;
     EventLifelines senders;
-    eventLifelines(lsc, msg.FromInst().get(), senders);
+    eventLifelines(lsc, msg.FromInstPtr(), senders);
     // Most charts lack the event's sender: no need to look for its receiver.
     if (senders.empty())
         return result;
     EventLifelines receivers;
-    eventLifelines(lsc, msg.ToInst().get(), receivers);
+    eventLifelines(lsc, msg.ToInstPtr(), receivers);
     if (receivers.empty())
         return result;
     const repInstance* requiredReceiver = receivers.concrete;
@@ -237,7 +237,7 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
                 continue;
             // Only a message answers the kind Message.
             const auto* chartMsg = static_cast<const repMessage*>(elem.get());
-            const auto receiver = chartMsg->ToInst();
+            const repInstance* receiver = chartMsg->ToInstPtr();
             if (requiredReceiver && (!receiver || receiver->ID() != requiredReceiver->ID()))
                 continue;
             if (!bindings) {

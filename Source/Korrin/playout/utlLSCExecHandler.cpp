@@ -333,20 +333,22 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
         }
         const auto chart = source->LSC();
         const auto found = mayMatch
-            ? m_execUtils->FindUnifiableMsg(*chart, *msg, evnt, &context, *source->Cut(), true, 1)
+            ? m_execUtils->FindUnifiableMsg(*chart, *msg, evnt, &context, *source->CutOf(), true, 1)
             : std::vector<std::shared_ptr<ILSCElement>>{};
         auto handled = source;
         bool matched = false;
         for (const auto& elem : found) {
-            auto m = std::dynamic_pointer_cast<repMessage>(elem);
-            if (!m)
+            // The search finds messages only, and only a message answers
+            // the kind Message.
+            if (!elem || elem->Kind() != LSCKind::Message)
                 continue;
-            if (m->RootLSC() != handled->LSC().get())
+            auto m = std::static_pointer_cast<repMessage>(elem);
+            if (m->RootLSC() != handled->ChartOf())
                 m = std::dynamic_pointer_cast<repMessage>(handled->LSC()->GetElemByID(m->ID()));
             if (!m || utlLocalStepHandler::ExcludesEventObjects(*m, *msg))
                 continue;
-            const auto from = m->FromInst();
-            const auto to = m->ToInst();
+            const repInstance* from = m->FromInstPtr();
+            const repInstance* to = m->ToInstPtr();
             if ((from && from->Symbolic()) || (to && to->Symbolic())) {
                 if (!cloneAndBind(handled, m, *msg, manual))
                     continue;
@@ -364,7 +366,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
         }
         if (!matched) {
             if (auto f = mayHitForbidden
-                    ? utlForbiddenHandler::FindForbiddenMsg(*chart, *msg, context, *source->Cut())
+                    ? utlForbiddenHandler::FindForbiddenMsg(*chart, *msg, context, *source->CutOf())
                     : nullptr)
                 forbiddenMessageHit(source, f, evnt, manual);
             else if (mayMatch && chart->IsStrict())
@@ -419,7 +421,7 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     // 6. A method call is drawn between its objects; in step mode the arrow
     // stays until the user confirms the step.
     utlMethodAnimator animator;
-    const bool methodCall = msg->MethodInfo() != nullptr;
+    const bool methodCall = msg->MethodInfoPtr() != nullptr;
     if (methodCall)
         animator.DrawMetodCall(*msg, evnt);
 
@@ -738,7 +740,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             continue;
         const auto chart = copy->LSC();
         const auto found = mayMatch
-            ? m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->Cut(), true, 1)
+            ? m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1)
             : std::vector<std::shared_ptr<ILSCElement>>{};
         if (!found.empty()) {
             for (const auto& elem : found) {
@@ -754,7 +756,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             continue;
         }
         const bool inPrechart = copy->Mode() == clsLSCCopy::kInPreChart;
-        if (const auto f = mayHitForbidden ? utlForbiddenHandler::FindForbiddenMsg(*chart, msg, context, *copy->Cut())
+        if (const auto f = mayHitForbidden ? utlForbiddenHandler::FindForbiddenMsg(*chart, msg, context, *copy->CutOf())
                                            : nullptr) {
             const bool allowed = (allowedViolation == 1 && inPrechart)
                 || (allowedViolation == 2 && f->Temperature() != Temperature::Hot);
@@ -764,7 +766,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         if (mayBeStrictHit && chart->IsStrict()) {
             if (!m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, copy->InitialCut(), false, 2).empty()) {
                 const bool allowed = (allowedViolation == 1 && inPrechart)
-                    || (allowedViolation == 2 && copy->Cut()->Temperature() == Temperature::Cold);
+                    || (allowedViolation == 2 && copy->CutOf()->Temperature() == Temperature::Cold);
                 if (!allowed)
                     return true;
             }
@@ -822,13 +824,14 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     for (int i = 1; i <= count; ++i) {
         // A copy none of whose instances stands before a message offers
         // nothing: passed over through its address alone.
-        if (const clsLSCCopy* each = registry->CopyAt(i); each && !(each->NextKinds() & messageAhead))
-            continue;
-        const auto copy = registry->Copy(i);
+        const clsLSCCopy* copy = registry->CopyAt(i);
         if (!copy)
             break;
+        if (!(copy->NextKinds() & messageAhead))
+            continue;
         // Read in place while the candidates are gathered: nothing below
-        // changes the copy's chart, cut or next elements.
+        // changes the copy, its chart, cut or next elements (the candidates
+        // hold their messages for the trials that follow).
         const repLSC* chart = copy->ChartOf();
         const clsLSCCut* cut = copy->CutOf();
         const auto& next = copy->NextElements();
@@ -841,7 +844,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             const auto& ahead = next[static_cast<std::size_t>(n - 1)];
             if (!ahead || ahead->Kind() != LSCKind::Message)
                 continue;
-            const auto inst = chart->Instance(n);
+            const repInstance* inst = chart->InstancePtr(n);
             if (!inst)
                 continue;
             // Only a message has the kind Message: a construct's kind is
@@ -856,7 +859,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             const auto& who = askedWho;
             if (!who || !who->SameIDText(*inst))
                 continue;
-            const auto from = m->FromInst();
+            const repInstance* from = m->FromInstPtr();
             const int kind = from && from->SameIDText(*inst) ? kSend : kReceive;
             if (kind == kSend && (copy->Mode() == clsLSCCopy::kInPreChart || inst->IsExternal()))
                 continue;

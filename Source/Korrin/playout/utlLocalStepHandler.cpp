@@ -75,8 +75,8 @@ bool utlLocalStepHandler::ExcludesEventObjects(const repMessage& m, const repMes
 {
     // An instance excludes objects only once some were recorded for it:
     // the event's objects are looked up only then.
-    const auto from = m.FromInst();
-    const auto to = m.ToInst();
+    const repInstance* from = m.FromInstPtr();
+    const repInstance* to = m.ToInstPtr();
     if (from && from->ForbiddenObjects() > 0) {
         const auto eventFrom = ObjectOf(event.FromInst());
         if (eventFrom && from->IsForbiddenObject(*eventFrom))
