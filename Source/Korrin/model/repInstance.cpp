@@ -52,11 +52,10 @@ void repInstance::SetSymbolic(bool v)
 repInstance::repInstance() = default;
 repInstance::~repInstance() = default;
 
-std::shared_ptr<repInstLocation> repInstance::Location(int index) const
+const std::shared_ptr<repInstLocation>& repInstance::NoLocation()
 {
-    if (index < 1 || index > Locations())
-        return nullptr;
-    return m_locations[static_cast<std::size_t>(index - 1)];
+    static const std::shared_ptr<repInstLocation> none;
+    return none;
 }
 
 std::shared_ptr<IAppObject> repInstance::AppObject() const
@@ -181,7 +180,7 @@ void repInstance::CreateDefaultLocations()
     renumberFrom(1);
 }
 
-std::shared_ptr<repInstLocation> repInstance::GetElementLocation(const ILSCElement& element) const
+const std::shared_ptr<repInstLocation>& repInstance::ElementLocationRef(const ILSCElement& element) const
 {
     const int id = element.ID();
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -189,7 +188,7 @@ std::shared_ptr<repInstLocation> repInstance::GetElementLocation(const ILSCEleme
             buildLocationIndex();
         const auto it = indexSlot(id);
         if (it == m_locationByElemID.cend() || it->first != id)
-            return nullptr;
+            return NoLocation();
         const auto found = it->second->LSCElem();
         if (found && found->ID() == id)
             return it->second;
@@ -197,7 +196,7 @@ std::shared_ptr<repInstLocation> repInstance::GetElementLocation(const ILSCEleme
         // a later location of the same ID may answer.
         dropLocationIndex();
     }
-    return nullptr;
+    return NoLocation();
 }
 
 std::vector<repInstance::LocationByElemID>::const_iterator repInstance::indexSlot(int elemID) const
