@@ -31,7 +31,14 @@ public:
     static constexpr int kEndDisplayOrder = 1000;
 
     std::shared_ptr<repInstance> Instance() const { return m_Instance.lock(); }
-    void SetInstance(const std::shared_ptr<repInstance>& v) { m_Instance = v; }
+    // The same line without taking a share of it, for a caller that reads
+    // it at once: nullptr once the line is gone.
+    const repInstance* InstancePtr() const { return m_Instance.expired() ? nullptr : m_instanceAddress; }
+    void SetInstance(const std::shared_ptr<repInstance>& v)
+    {
+        m_Instance = v;
+        m_instanceAddress = v.get();
+    }
     int LocationKind() const { return m_LocationKind; }
     void SetLocationKind(int v) { m_LocationKind = v; }
     int Temperature() const override { return m_Temperature; }
@@ -78,6 +85,8 @@ private:
     repLSC* chart() const;
 
     std::weak_ptr<repInstance> m_Instance;
+    // Where m_Instance points, read only while it has not expired.
+    const repInstance* m_instanceAddress = nullptr;
     int m_LocationKind = 0;
     int m_Temperature = 0;
     int m_Order = 0;

@@ -87,8 +87,7 @@ void clsLSCCut::SetInitialCut(repLSC& lsc)
 
 const std::shared_ptr<repInstLocation>& clsLSCCut::nextOf(const std::shared_ptr<repInstLocation>& loc)
 {
-    // The line outlives the lock taken here: its chart holds it.
-    const auto inst = loc ? loc->Instance() : nullptr;
+    const repInstance* inst = loc ? loc->InstancePtr() : nullptr;
     return inst ? inst->LocationRef(loc->Order() + 1) : repInstance::NoLocation();
 }
 
@@ -122,7 +121,7 @@ int clsLSCCut::slotOf(const repInstance& inst) const
 int clsLSCCut::slotByID(const repInstance& inst) const
 {
     for (std::size_t i = 0; i < m_locations.size(); ++i) {
-        const auto owner = m_locations[i] ? m_locations[i]->Instance() : nullptr;
+        const repInstance* owner = m_locations[i] ? m_locations[i]->InstancePtr() : nullptr;
         if (owner && owner->SameIDText(inst))
             return static_cast<int>(i);
     }
@@ -135,7 +134,7 @@ const std::shared_ptr<repInstLocation>* clsLSCCut::ownColumn(const repInstance& 
     if (column < 0 || column >= static_cast<int>(m_locations.size()))
         return nullptr;
     const auto& loc = m_locations[static_cast<std::size_t>(column)];
-    return loc && loc->Instance().get() == &inst ? &loc : nullptr;
+    return loc && loc->InstancePtr() == &inst ? &loc : nullptr;
 }
 
 std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstance& inst) const
