@@ -414,7 +414,7 @@ TEST_F(InstanceTest, ACopyKeepsColumnFlagsLocationsAndForbiddenObjects)
     EXPECT_EQ(std::make_shared<repInstance>()->Quantification(), repInstance::kExistential);
 }
 
-TEST_F(InstanceTest, ALocationReadsItsLineInPlaceOnlyWhileTheLineLives)
+TEST_F(InstanceTest, ALocationReadsItsLineAndElementInPlaceOnlyWhileTheyLive)
 {
     auto chart = PlainChart();
     auto a = Inst(*chart, "ID2001");
@@ -439,6 +439,19 @@ TEST_F(InstanceTest, ALocationReadsItsLineInPlaceOnlyWhileTheLineLives)
     EXPECT_EQ(loose->InstancePtr(), nullptr);
     loose->SetInstance(successor);
     EXPECT_EQ(loose->InstancePtr(), successor.get());
+
+    // Its element likewise.
+    auto element = std::make_shared<repMessage>();
+    loose->SetLSCElem(element);
+    EXPECT_EQ(loose->LSCElemPtr(), element.get());
+    element.reset();
+    EXPECT_EQ(loose->LSCElemPtr(), nullptr);
+    auto next = std::make_shared<repMessage>();
+    EXPECT_EQ(loose->LSCElemPtr(), nullptr);
+    loose->SetLSCElem(next);
+    EXPECT_EQ(loose->LSCElemPtr(), next.get());
+    loose->SetLSCElem(nullptr);
+    EXPECT_EQ(loose->LSCElemPtr(), nullptr);
 }
 
 TEST_F(InstanceTest, AnInstanceLineHoldsAtMost500Locations)

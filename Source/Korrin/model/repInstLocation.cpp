@@ -57,7 +57,7 @@ int repInstLocation::ElemID() const
 void repInstLocation::CompleteLoading(repLSC& chart)
 {
     if (m_LocationKind == kElement)
-        m_LSCElem = chart.GetElemByID(m_LSCElemID);
+        SetLSCElem(chart.GetElemByID(m_LSCElemID));
 }
 
 QString repInstLocation::LoadXML(const QDomElement& element, const std::shared_ptr<repInstance>& instance)
@@ -79,7 +79,7 @@ QString repInstLocation::LoadXML(const QDomElement& element, const std::shared_p
     m_Order = order;
     m_Temperature = temperature;
     m_LSCElemID = elemID;
-    m_LSCElem.reset();
+    SetLSCElem(nullptr);
     return QString();
 }
 

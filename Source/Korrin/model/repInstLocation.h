@@ -46,7 +46,14 @@ public:
     int Order() const { return m_Order; }
     void SetOrder(int v) { m_Order = v; }
     std::shared_ptr<ILSCElement> LSCElem() const { return m_LSCElem.lock(); }
-    void SetLSCElem(const std::shared_ptr<ILSCElement>& v) { m_LSCElem = v; }
+    // The same element without taking a share of it, for a caller that
+    // reads it at once: nullptr once the element is gone.
+    const ILSCElement* LSCElemPtr() const { return m_LSCElem.expired() ? nullptr : m_elemAddress; }
+    void SetLSCElem(const std::shared_ptr<ILSCElement>& v)
+    {
+        m_LSCElem = v;
+        m_elemAddress = v.get();
+    }
     int LSCElemID() const { return m_LSCElemID; }
     void SetLSCElemID(int v) { m_LSCElemID = v; }
 
@@ -91,6 +98,8 @@ private:
     int m_Temperature = 0;
     int m_Order = 0;
     std::weak_ptr<ILSCElement> m_LSCElem;
+    // Where m_LSCElem points, read only while it has not expired.
+    const ILSCElement* m_elemAddress = nullptr;
     int m_LSCElemID = 0;
 };
 

@@ -189,7 +189,7 @@ const std::shared_ptr<repInstLocation>& repInstance::ElementLocationRef(const IL
         const auto it = indexSlot(id);
         if (it == m_locationByElemID.cend() || it->first != id)
             return NoLocation();
-        const auto found = it->second->LSCElem();
+        const ILSCElement* found = it->second->LSCElemPtr();
         if (found && found->ID() == id)
             return it->second;
         // The location's element is gone: the index is built again, where
@@ -210,13 +210,15 @@ void repInstance::buildLocationIndex() const
     m_locationByElemID.clear();
     m_locationByElemID.reserve(m_locations.size());
     for (const auto& location : m_locations) {
-        if (const auto element = location->LSCElem())
+        if (const ILSCElement* element = location->LSCElemPtr())
             m_locationByElemID.emplace_back(element->ID(), location);
     }
     // Ordered by ID, the first location of an ID first: the stable sort
     // keeps the line's order among equal IDs, and the others are dropped.
-    std::stable_sort(m_locationByElemID.begin(), m_locationByElemID.end(),
-                     [](const LocationByElemID& a, const LocationByElemID& b) { return a.first < b.first; });
+    // A line usually stands in ID order already, and is left as it is then.
+    const auto byID = [](const LocationByElemID& a, const LocationByElemID& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_locationByElemID.begin(), m_locationByElemID.end(), byID))
+        std::stable_sort(m_locationByElemID.begin(), m_locationByElemID.end(), byID);
     m_locationByElemID.erase(std::unique(m_locationByElemID.begin(), m_locationByElemID.end(),
                                          [](const LocationByElemID& a, const LocationByElemID& b) {
                                              return a.first == b.first;

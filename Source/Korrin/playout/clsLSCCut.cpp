@@ -399,7 +399,7 @@ bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const
     const int id = elem.ID();
     return everyInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
         const repInstLocation* next = inst ? nextLocation(*inst).get() : nullptr;
-        const auto element = next ? next->LSCElem() : nullptr;
+        const ILSCElement* element = next ? next->LSCElemPtr() : nullptr;
         return element && element->ID() == id;
     });
 }
