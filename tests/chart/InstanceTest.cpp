@@ -414,6 +414,46 @@ TEST_F(InstanceTest, ACopyKeepsColumnFlagsLocationsAndForbiddenObjects)
     EXPECT_EQ(std::make_shared<repInstance>()->Quantification(), repInstance::kExistential);
 }
 
+TEST_F(InstanceTest, ALocationReadsItsLineAndElementInPlaceOnlyWhileTheyLive)
+{
+    auto chart = PlainChart();
+    auto a = Inst(*chart, "ID2001");
+    auto target = PlainChart();
+    target->SetID("ID6002");
+    auto copy = a->Clone(*target);
+    for (const auto& line : {a, copy}) {
+        ASSERT_GT(line->Locations(), 0);
+        for (int i = 1; i <= line->Locations(); ++i)
+            EXPECT_EQ(line->Location(i)->InstancePtr(), line.get());
+    }
+
+    // A line gone answers nothing, even where a new line takes its place.
+    auto loose = std::make_shared<repInstLocation>();
+    auto line = std::make_shared<repInstance>();
+    loose->SetInstance(line);
+    EXPECT_EQ(loose->InstancePtr(), line.get());
+    line.reset();
+    EXPECT_EQ(loose->InstancePtr(), nullptr);
+    EXPECT_EQ(loose->Instance(), nullptr);
+    auto successor = std::make_shared<repInstance>();
+    EXPECT_EQ(loose->InstancePtr(), nullptr);
+    loose->SetInstance(successor);
+    EXPECT_EQ(loose->InstancePtr(), successor.get());
+
+    // Its element likewise.
+    auto element = std::make_shared<repMessage>();
+    loose->SetLSCElem(element);
+    EXPECT_EQ(loose->LSCElemPtr(), element.get());
+    element.reset();
+    EXPECT_EQ(loose->LSCElemPtr(), nullptr);
+    auto next = std::make_shared<repMessage>();
+    EXPECT_EQ(loose->LSCElemPtr(), nullptr);
+    loose->SetLSCElem(next);
+    EXPECT_EQ(loose->LSCElemPtr(), next.get());
+    loose->SetLSCElem(nullptr);
+    EXPECT_EQ(loose->LSCElemPtr(), nullptr);
+}
+
 TEST_F(InstanceTest, AnInstanceLineHoldsAtMost500Locations)
 {
     auto chart = PlainChart();

@@ -3,6 +3,7 @@
 // recording, and copies.
 #include "ChartTestSupport.h"
 
+#include "model/ElementCasts.h"
 #include "model/repInstLocation.h"
 
 namespace korrin::test {
@@ -48,6 +49,31 @@ TEST_F(SubChartTest, ParticipantsClimbToTheEnclosingConstructsOnce)
     EXPECT_EQ(loop->OwnerSubLSC(), ifThen);
     EXPECT_EQ(chart->GetSubLSCByID(loop->ID()), loop);
     EXPECT_EQ(chart->GetSubLSCByID(loop->ChartEnd()->ID()), nullptr); // an end marker is no construct
+}
+
+TEST_F(SubChartTest, TheKindReachesTheConstructAndTheVariablesAsTheTypeDoes)
+{
+    // Every element class, each construct kind and a construct not yet
+    // given a kind: the kind-based casts answer what a cross cast does.
+    std::vector<std::shared_ptr<ILSCElement>> elements = {
+        std::make_shared<repMessage>(), std::make_shared<repCondition>(), std::make_shared<repAssignment>()};
+    for (const int kind : {0, LSCKind::SubChart, LSCKind::IfThen, LSCKind::Else, LSCKind::PreChart}) {
+        auto construct = repSubLSC::New();
+        if (kind != 0)
+            construct->SetKind(kind);
+        elements.push_back(construct);
+        elements.push_back(construct->ChartEnd());
+    }
+    for (const auto& elem : elements) {
+        SCOPED_TRACE(elem->Kind());
+        EXPECT_EQ(AsConstruct(*elem), dynamic_cast<const repSubLSC*>(elem.get()));
+        EXPECT_EQ(ContentOf(*elem), dynamic_cast<const IContentOwner*>(elem.get()));
+    }
+    EXPECT_NE(AsConstruct(*elements[3]), nullptr);
+    EXPECT_NE(AsConstruct(*elements[5]), nullptr);
+    EXPECT_NE(ContentOf(*elements[0]), nullptr);
+    EXPECT_NE(ContentOf(*elements[1]), nullptr);
+    EXPECT_NE(ContentOf(*elements[2]), nullptr);
 }
 
 TEST_F(SubChartTest, AnElseAnswersWithItsIfThensParticipants)

@@ -57,7 +57,7 @@ int repInstLocation::ElemID() const
 void repInstLocation::CompleteLoading(repLSC& chart)
 {
     if (m_LocationKind == kElement)
-        m_LSCElem = chart.GetElemByID(m_LSCElemID);
+        SetLSCElem(chart.GetElemByID(m_LSCElemID));
 }
 
 QString repInstLocation::LoadXML(const QDomElement& element, const std::shared_ptr<repInstance>& instance)
@@ -74,12 +74,12 @@ QString repInstLocation::LoadXML(const QDomElement& element, const std::shared_p
         return error;
     if (kind == kElement && !chartxml::RequiredShort(element, QStringLiteral("LSCElemID"), what, &elemID, &error))
         return error;
-    m_Instance = instance;
+    SetInstance(instance);
     m_LocationKind = kind;
     m_Order = order;
     m_Temperature = temperature;
     m_LSCElemID = elemID;
-    m_LSCElem.reset();
+    SetLSCElem(nullptr);
     return QString();
 }
 
@@ -104,7 +104,7 @@ std::shared_ptr<repInstLocation> repInstLocation::Clone(repLSC&, const std::shar
         copy->m_LSCElemID = element->ID();
     else
         copy->m_LSCElemID = m_LSCElemID;
-    copy->m_Instance = instance;
+    copy->SetInstance(instance);
     return copy;
 }
 

@@ -52,11 +52,10 @@ void repInstance::SetSymbolic(bool v)
 repInstance::repInstance() = default;
 repInstance::~repInstance() = default;
 
-std::shared_ptr<repInstLocation> repInstance::Location(int index) const
+const std::shared_ptr<repInstLocation>& repInstance::NoLocation()
 {
-    if (index < 1 || index > Locations())
-        return nullptr;
-    return m_locations[static_cast<std::size_t>(index - 1)];
+    static const std::shared_ptr<repInstLocation> none;
+    return none;
 }
 
 std::shared_ptr<IAppObject> repInstance::AppObject() const
@@ -181,7 +180,7 @@ void repInstance::CreateDefaultLocations()
     renumberFrom(1);
 }
 
-std::shared_ptr<repInstLocation> repInstance::GetElementLocation(const ILSCElement& element) const
+const std::shared_ptr<repInstLocation>& repInstance::ElementLocationRef(const ILSCElement& element) const
 {
     const int id = element.ID();
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -189,15 +188,15 @@ std::shared_ptr<repInstLocation> repInstance::GetElementLocation(const ILSCEleme
             buildLocationIndex();
         const auto it = indexSlot(id);
         if (it == m_locationByElemID.cend() || it->first != id)
-            return nullptr;
-        const auto found = it->second->LSCElem();
+            return NoLocation();
+        const ILSCElement* found = it->second->LSCElemPtr();
         if (found && found->ID() == id)
             return it->second;
         // The location's element is gone: the index is built again, where
         // a later location of the same ID may answer.
         dropLocationIndex();
     }
-    return nullptr;
+    return NoLocation();
 }
 
 std::vector<repInstance::LocationByElemID>::const_iterator repInstance::indexSlot(int elemID) const
@@ -211,13 +210,15 @@ void repInstance::buildLocationIndex() const
     m_locationByElemID.clear();
     m_locationByElemID.reserve(m_locations.size());
     for (const auto& location : m_locations) {
-        if (const auto element = location->LSCElem())
+        if (const ILSCElement* element = location->LSCElemPtr())
             m_locationByElemID.emplace_back(element->ID(), location);
     }
     // Ordered by ID, the first location of an ID first: the stable sort
     // keeps the line's order among equal IDs, and the others are dropped.
-    std::stable_sort(m_locationByElemID.begin(), m_locationByElemID.end(),
-                     [](const LocationByElemID& a, const LocationByElemID& b) { return a.first < b.first; });
+    // A line usually stands in ID order already, and is left as it is then.
+    const auto byID = [](const LocationByElemID& a, const LocationByElemID& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_locationByElemID.begin(), m_locationByElemID.end(), byID))
+        std::stable_sort(m_locationByElemID.begin(), m_locationByElemID.end(), byID);
     m_locationByElemID.erase(std::unique(m_locationByElemID.begin(), m_locationByElemID.end(),
                                          [](const LocationByElemID& a, const LocationByElemID& b) {
                                              return a.first == b.first;

@@ -58,7 +58,16 @@ public:
 
     int Locations() const { return static_cast<int>(m_locations.size()); }
     // 1..Locations(); nullptr outside.
-    std::shared_ptr<repInstLocation> Location(int index) const;
+    std::shared_ptr<repInstLocation> Location(int index) const { return LocationRef(index); }
+    // The same as the line's own pointer (an empty one outside), for a
+    // caller that only reads it: valid until the line changes.
+    const std::shared_ptr<repInstLocation>& LocationRef(int index) const
+    {
+        return index < 1 || index > Locations() ? NoLocation() : m_locations[static_cast<std::size_t>(index - 1)];
+    }
+    // The empty pointer these references answer with when there is no
+    // location.
+    static const std::shared_ptr<repInstLocation>& NoLocation();
 
     // The User, Env or Clock for their IDs, else the application's object;
     // nullptr when none has the ID. The application's answer is kept while
@@ -103,7 +112,14 @@ public:
     // (a deletion, a load, resolving loaded locations). An element keeps
     // its ID while it stands on a line; a location whose element is gone
     // no longer answers.
-    std::shared_ptr<repInstLocation> GetElementLocation(const ILSCElement& element) const;
+    std::shared_ptr<repInstLocation> GetElementLocation(const ILSCElement& element) const
+    {
+        return ElementLocationRef(element);
+    }
+    // The same as the index's own pointer (an empty one when none), for a
+    // caller that only reads it: valid until the line changes or is asked
+    // for an element's location again (a stale index is rebuilt then).
+    const std::shared_ptr<repInstLocation>& ElementLocationRef(const ILSCElement& element) const;
     // Inserts the element's location before the first location with a
     // greater display order; nothing when the element already has one.
     // Returns false when the line holds 500 locations already.

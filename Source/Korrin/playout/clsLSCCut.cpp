@@ -2,6 +2,7 @@
 
 #include "utlLSCHandler.h"
 
+#include "model/ElementCasts.h"
 #include "model/ElementKinds.h"
 #include "model/IContentOwner.h"
 #include "model/ILSCElement.h"
@@ -24,7 +25,7 @@ namespace {
 template <class Holds>
 bool everyInstance(const ILSCElement& elem, Holds&& holds)
 {
-    const auto* construct = elem.Kind() == LSCKind::Message ? nullptr : dynamic_cast<const repSubLSC*>(&elem);
+    const repSubLSC* construct = AsConstruct(elem);
     const int count = construct ? construct->Participants() : elem.Instances();
     for (int i = 1; i <= count; ++i) {
         if (!holds(construct ? construct->Participant(i) : elem.Instance(i)))
@@ -84,16 +85,16 @@ void clsLSCCut::SetInitialCut(repLSC& lsc)
     }
 }
 
-std::shared_ptr<repInstLocation> clsLSCCut::nextOf(const std::shared_ptr<repInstLocation>& loc)
+const std::shared_ptr<repInstLocation>& clsLSCCut::nextOf(const std::shared_ptr<repInstLocation>& loc)
 {
-    const auto inst = loc ? loc->Instance() : nullptr;
-    return inst ? inst->Location(loc->Order() + 1) : nullptr;
+    const repInstance* inst = loc ? loc->InstancePtr() : nullptr;
+    return inst ? inst->LocationRef(loc->Order() + 1) : repInstance::NoLocation();
 }
 
 int clsLSCCut::Temperature() const
 {
     for (const auto& loc : m_locations) {
-        const auto next = nextOf(loc);
+        const auto& next = nextOf(loc);
         if (next && next->Temperature() == korrin::Temperature::Hot)
             return korrin::Temperature::Hot;
     }
@@ -112,19 +113,15 @@ int clsLSCCut::slotOf(const repInstance& inst) const
     // A cut made from its chart holds each instance in the slot of its
     // column, so that slot is tried first; the search by ID covers cuts
     // filled otherwise.
-    const int column = inst.Position() - 1;
-    if (column >= 0 && column < static_cast<int>(m_locations.size())) {
-        const auto& loc = m_locations[static_cast<std::size_t>(column)];
-        if (loc && loc->Instance().get() == &inst)
-            return column;
-    }
+    if (const auto* own = ownColumn(inst))
+        return static_cast<int>(own - m_locations.data());
     return slotByID(inst);
 }
 
 int clsLSCCut::slotByID(const repInstance& inst) const
 {
     for (std::size_t i = 0; i < m_locations.size(); ++i) {
-        const auto owner = m_locations[i] ? m_locations[i]->Instance() : nullptr;
+        const repInstance* owner = m_locations[i] ? m_locations[i]->InstancePtr() : nullptr;
         if (owner && owner->SameIDText(inst))
             return static_cast<int>(i);
     }
@@ -137,7 +134,7 @@ const std::shared_ptr<repInstLocation>* clsLSCCut::ownColumn(const repInstance& 
     if (column < 0 || column >= static_cast<int>(m_locations.size()))
         return nullptr;
     const auto& loc = m_locations[static_cast<std::size_t>(column)];
-    return loc && loc->Instance().get() == &inst ? &loc : nullptr;
+    return loc && loc->InstancePtr() == &inst ? &loc : nullptr;
 }
 
 std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstance& inst) const
@@ -148,12 +145,17 @@ std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstanc
 
 std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceNextLocation(const repInstance& inst) const
 {
+    return nextLocation(inst);
+}
+
+const std::shared_ptr<repInstLocation>& clsLSCCut::nextLocation(const repInstance& inst) const
+{
     // In its own column the slot's lifeline is the instance itself, so its
     // next location is read from it without asking the location again.
     if (const auto* own = ownColumn(inst))
-        return inst.Location((*own)->Order() + 1);
+        return inst.LocationRef((*own)->Order() + 1);
     const int slot = slotByID(inst);
-    return slot < 0 ? nullptr : nextOf(m_locations[static_cast<std::size_t>(slot)]);
+    return slot < 0 ? repInstance::NoLocation() : nextOf(m_locations[static_cast<std::size_t>(slot)]);
 }
 
 void clsLSCCut::GetInstanceLocations(const repInstance& inst, std::shared_ptr<repInstLocation>& current,
@@ -161,7 +163,7 @@ void clsLSCCut::GetInstanceLocations(const repInstance& inst, std::shared_ptr<re
 {
     if (const auto* own = ownColumn(inst)) {
         current = *own;
-        next = inst.Location(current->Order() + 1);
+        next = inst.LocationRef(current->Order() + 1);
         return;
     }
     const int slot = slotByID(inst);
@@ -176,13 +178,17 @@ void clsLSCCut::GetInstanceLocations(const repInstance& inst, std::shared_ptr<re
 
 void clsLSCCut::AdvanceInstance(const repInstance& inst)
 {
-    const int slot = slotOf(inst);
+    // In its own column the instance's next location is read from it
+    // without locking the location's line.
+    const auto* own = ownColumn(inst);
+    const int slot = own ? static_cast<int>(own - m_locations.data()) : slotByID(inst);
     if (slot < 0)
         return;
     auto& loc = m_locations[static_cast<std::size_t>(slot)];
+    const auto& next = own ? inst.LocationRef(loc->Order() + 1) : nextOf(loc);
     // An instance end is only ever a next location: nothing moves past it.
-    if (auto next = nextOf(loc)) {
-        loc = std::move(next);
+    if (next) {
+        loc = next;
         touch();
     }
 }
@@ -207,7 +213,9 @@ void clsLSCCut::Advance(const ILSCElement& elem)
     }
     // Only a message answers the kind Message.
     const auto* msg = static_cast<const repMessage*>(&elem);
-    if (msg->IsSelfMessage() || !msg->IsSynchronous()) {
+    // A self message counts as synchronous, so an asynchronous one is told
+    // by the one question.
+    if (!msg->IsSynchronous() || msg->IsSelfMessage()) {
         if (const auto who = IsMessageEnabled(*msg))
             AdvanceInstance(*who);
         return;
@@ -251,7 +259,7 @@ void clsLSCCut::GoAfterElem(const ILSCElement& elem)
 bool clsLSCCut::allNextOfKind(int kind) const
 {
     for (const auto& loc : m_locations) {
-        const auto next = nextOf(loc);
+        const auto& next = nextOf(loc);
         if (!next || next->LocationKind() != kind)
             return false;
     }
@@ -286,11 +294,7 @@ bool clsLSCCut::IsVariableEnabled(const ILSCElement& elem, const repVariable& va
 
 bool clsLSCCut::AreElemVariablesEnabled(const ILSCElement& elem) const
 {
-    // A message is reached without a cross cast: only a message answers
-    // the kind Message.
-    const IContentOwner* owner = elem.Kind() == LSCKind::Message
-        ? static_cast<const IContentOwner*>(static_cast<const repMessage*>(&elem))
-        : dynamic_cast<const IContentOwner*>(&elem);
+    const IContentOwner* owner = ContentOf(elem);
     return !owner || areVariablesEnabled(elem, *owner);
 }
 
@@ -344,10 +348,11 @@ int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, std::shared_p
     to = msg.ToInst();
     if (!from || !to)
         return 0;
-    const auto nf = GetInstanceNextLocation(*from);
-    const auto ls = from->GetElementLocation(msg);
-    const auto nt = GetInstanceNextLocation(*to);
-    const auto lr = to->GetElementLocation(msg);
+    // Read in place: the lines own these locations while they are compared.
+    const repInstLocation* nf = nextLocation(*from).get();
+    const repInstLocation* ls = from->ElementLocationRef(msg).get();
+    const repInstLocation* nt = nextLocation(*to).get();
+    const repInstLocation* lr = to->ElementLocationRef(msg).get();
     if (!nf || !ls || !nt || !lr)
         return 0;
     int actor = 0;
@@ -393,8 +398,8 @@ bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const
 {
     const int id = elem.ID();
     return everyInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
-        const auto next = inst ? GetInstanceNextLocation(*inst) : nullptr;
-        const auto element = next ? next->LSCElem() : nullptr;
+        const repInstLocation* next = inst ? nextLocation(*inst).get() : nullptr;
+        const ILSCElement* element = next ? next->LSCElemPtr() : nullptr;
         return element && element->ID() == id;
     });
 }
@@ -450,14 +455,14 @@ bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const
 
 bool clsLSCCut::IsInstanceEnabled(const repInstance& inst) const
 {
-    const auto next = GetInstanceNextLocation(inst);
+    const auto& next = nextLocation(inst);
     const auto element = next ? next->LSCElem() : nullptr;
     if (!element)
         return false;
     if (element->Kind() != LSCKind::Message)
         return IsMultiInstanceElementEnabled(element.get());
-    const auto* msg = dynamic_cast<const repMessage*>(element.get());
-    const auto who = msg ? IsMessageEnabled(*msg) : nullptr;
+    // Only a message answers the kind Message.
+    const auto who = IsMessageEnabled(*static_cast<const repMessage*>(element.get()));
     return who && who->SameIDText(inst);
 }
 

@@ -126,7 +126,12 @@ private:
     // The location in the instance's own column when that slot's lifeline
     // is the instance itself, else nullptr.
     const std::shared_ptr<repInstLocation>* ownColumn(const repInstance& inst) const;
-    static std::shared_ptr<repInstLocation> nextOf(const std::shared_ptr<repInstLocation>& loc);
+    // The location after loc on loc's lifeline (an empty pointer after its
+    // end or without a lifeline), as the lifeline's own pointer: read it or
+    // copy it before the lifeline changes.
+    static const std::shared_ptr<repInstLocation>& nextOf(const std::shared_ptr<repInstLocation>& loc);
+    // GetInstanceNextLocation as the lifeline's own pointer.
+    const std::shared_ptr<repInstLocation>& nextLocation(const repInstance& inst) const;
     void AdvanceInstance(const repInstance& inst);
     void SetInstanceLocation(const repInstance& inst, const std::shared_ptr<repInstLocation>& loc);
     static bool AreInstancesConcrete(const ILSCElement& elem);
