@@ -53,6 +53,22 @@ protected:
     repSymbolTable& Table() { return ChartHooks::Get().SymbolTable(); }
 
     std::shared_ptr<repLSC> m_chart;
+    // Another chart with lifelines of the same IDs and objects as the
+    // fixture's, for copies of its messages to land in.
+    std::shared_ptr<repLSC> ChartWithTheLifelines(const QString& id)
+    {
+        auto target = PlainChart();
+        target->SetID(id);
+        repLSC::LoadingScope loading(*target);
+        for (const auto& inst : {m_a, m_b}) {
+            auto copy = std::make_shared<repInstance>();
+            copy->SetID(inst->IDText());
+            copy->SetAppObjectID(inst->AppObjectID());
+            target->AddInstance(copy, 0);
+        }
+        return target;
+    }
+
     std::shared_ptr<repInstance> m_a;
     std::shared_ptr<repInstance> m_b;
 };
@@ -229,17 +245,7 @@ TEST_F(MessageTest, LifelinesReadWithoutAShareFollowTheirInstances)
     EXPECT_EQ(message->FromInstPtr(), m_a.get());
     EXPECT_EQ(message->ToInstPtr(), m_b.get());
 
-    auto target = PlainChart();
-    target->SetID("ID6003");
-    {
-        repLSC::LoadingScope loading(*target);
-        for (const auto& inst : {m_a, m_b}) {
-            auto copy = std::make_shared<repInstance>();
-            copy->SetID(inst->IDText());
-            copy->SetAppObjectID(inst->AppObjectID());
-            target->AddInstance(copy, 0);
-        }
-    }
+    auto target = ChartWithTheLifelines("ID6003");
     auto copy = std::dynamic_pointer_cast<repMessage>(message->Clone(*target));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->FromInstPtr(), target->InstancePtr(1));
@@ -334,17 +340,7 @@ TEST_F(MessageTest, ReplaceVarRecomputesTheValue)
 
 TEST_F(MessageTest, CopiesKeepTheirTextAndFindTheTargetsVariables)
 {
-    auto target = PlainChart();
-    target->SetID("ID6002");
-    {
-        repLSC::LoadingScope loading(*target);
-        for (const auto& inst : {m_a, m_b}) {
-            auto copy = std::make_shared<repInstance>();
-            copy->SetID(inst->IDText());
-            copy->SetAppObjectID(inst->AppObjectID());
-            target->AddInstance(copy, 0);
-        }
-    }
+    auto target = ChartWithTheLifelines("ID6002");
 
     auto label = Make(repMessage::kLabel, nullptr, "hello");
     label->SetBreakPoint(true);
