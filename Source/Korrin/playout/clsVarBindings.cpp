@@ -9,6 +9,7 @@
 #include "application/repProperty.h"
 #include "application/IAppObject.h"
 #include "application/repClass.h"
+#include "model/ElementCasts.h"
 #include "model/ElementKinds.h"
 #include "model/IContentOwner.h"
 #include "model/ILSCElement.h"
@@ -278,11 +279,7 @@ void clsVarBindings::AssignFreeVariables(const ILSCElement& element)
 {
     if (!element.IsVariableOwner())
         return;
-    // A message (the common case, one per step) is reached without a cross
-    // cast: only a message answers the kind Message.
-    const IContentOwner* owner = element.Kind() == LSCKind::Message
-        ? static_cast<const IContentOwner*>(static_cast<const repMessage*>(&element))
-        : dynamic_cast<const IContentOwner*>(&element);
+    const IContentOwner* owner = ContentOf(element);
     if (!owner)
         return;
     for (int i = 1; i <= owner->Variables(); ++i) {
