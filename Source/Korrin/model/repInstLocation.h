@@ -4,6 +4,7 @@
 
 #include "IThermal.h"
 #include "IgrpElem.h"
+#include "WeakLink.h"
 
 #include <QString>
 
@@ -33,12 +34,8 @@ public:
     std::shared_ptr<repInstance> Instance() const { return m_Instance.lock(); }
     // The same line without taking a share of it, for a caller that reads
     // it at once: nullptr once the line is gone.
-    const repInstance* InstancePtr() const { return m_Instance.expired() ? nullptr : m_instanceAddress; }
-    void SetInstance(const std::shared_ptr<repInstance>& v)
-    {
-        m_Instance = v;
-        m_instanceAddress = v.get();
-    }
+    const repInstance* InstancePtr() const { return m_Instance.get(); }
+    void SetInstance(const std::shared_ptr<repInstance>& v) { m_Instance = v; }
     int LocationKind() const { return m_LocationKind; }
     void SetLocationKind(int v) { m_LocationKind = v; }
     int Temperature() const override { return m_Temperature; }
@@ -48,12 +45,8 @@ public:
     std::shared_ptr<ILSCElement> LSCElem() const { return m_LSCElem.lock(); }
     // The same element without taking a share of it, for a caller that
     // reads it at once: nullptr once the element is gone.
-    const ILSCElement* LSCElemPtr() const { return m_LSCElem.expired() ? nullptr : m_elemAddress; }
-    void SetLSCElem(const std::shared_ptr<ILSCElement>& v)
-    {
-        m_LSCElem = v;
-        m_elemAddress = v.get();
-    }
+    const ILSCElement* LSCElemPtr() const { return m_LSCElem.get(); }
+    void SetLSCElem(const std::shared_ptr<ILSCElement>& v) { m_LSCElem = v; }
     int LSCElemID() const { return m_LSCElemID; }
     void SetLSCElemID(int v) { m_LSCElemID = v; }
 
@@ -91,15 +84,11 @@ public:
 private:
     repLSC* chart() const;
 
-    std::weak_ptr<repInstance> m_Instance;
-    // Where m_Instance points, read only while it has not expired.
-    const repInstance* m_instanceAddress = nullptr;
+    WeakLink<repInstance> m_Instance;
     int m_LocationKind = 0;
     int m_Temperature = 0;
     int m_Order = 0;
-    std::weak_ptr<ILSCElement> m_LSCElem;
-    // Where m_LSCElem points, read only while it has not expired.
-    const ILSCElement* m_elemAddress = nullptr;
+    WeakLink<ILSCElement> m_LSCElem;
     int m_LSCElemID = 0;
 };
 

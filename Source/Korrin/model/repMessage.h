@@ -16,6 +16,7 @@
 #include "ISymbolic.h"
 #include "IThermal.h"
 #include "IgrpElem.h"
+#include "WeakLink.h"
 
 #include <QPointer>
 #include <QString>
@@ -172,25 +173,10 @@ public:
     QString PlainLabel() const;
 
 private:
-    // A lifeline linked without owning it, its address kept beside the
-    // weak reference so that reading it takes no share (the address is
-    // given only while the weak reference has not expired).
-    struct InstanceLink {
-        std::weak_ptr<repInstance> weak;
-        repInstance* raw = nullptr;
-        InstanceLink& operator=(const std::shared_ptr<repInstance>& v)
-        {
-            weak = v;
-            raw = v.get();
-            return *this;
-        }
-        std::shared_ptr<repInstance> lock() const { return weak.lock(); }
-        repInstance* get() const { return weak.expired() ? nullptr : raw; }
-    };
 
     int m_ID = 0;
-    InstanceLink m_FromInst;
-    InstanceLink m_ToInst;
+    WeakLink<repInstance> m_FromInst;
+    WeakLink<repInstance> m_ToInst;
     std::shared_ptr<repProperty> m_ToProperty;
     int m_MessageKind = 0;
     QString m_Value;
