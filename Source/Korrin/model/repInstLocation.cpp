@@ -17,6 +17,34 @@
 
 namespace korrin {
 
+ElementsByID::ElementsByID(const repLSC& chart)
+{
+    m_entries.reserve(static_cast<std::size_t>(chart.Elements()));
+    for (int d = 1; d <= chart.Elements(); ++d) {
+        if (auto element = chart.Element(d)) {
+            const int id = element->ID();
+            m_entries.emplace_back(id, std::move(element));
+        }
+    }
+    // The first of an ID in display order stays: the stable sort keeps
+    // display order among equal IDs. A chart's elements usually stand in
+    // ID order already.
+    const auto byID = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_entries.begin(), m_entries.end(), byID))
+        std::stable_sort(m_entries.begin(), m_entries.end(), byID);
+    m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    m_entries.end());
+}
+
+const std::shared_ptr<ILSCElement>& ElementsByID::Find(int id) const
+{
+    static const std::shared_ptr<ILSCElement> none;
+    const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), id,
+                                     [](const auto& entry, int key) { return entry.first < key; });
+    return it != m_entries.cend() && it->first == id ? it->second : none;
+}
+
 repLSC* repInstLocation::chart() const
 {
     auto instance = Instance();
@@ -60,6 +88,12 @@ void repInstLocation::CompleteLoading(repLSC& chart)
         SetLSCElem(chart.GetElemByID(m_LSCElemID));
 }
 
+void repInstLocation::CompleteLoading(const ElementsByID& elements)
+{
+    if (m_LocationKind == kElement)
+        SetLSCElem(elements.Find(m_LSCElemID));
+}
+
 QString repInstLocation::LoadXML(const QDomElement& element, const std::shared_ptr<repInstance>& instance)
 {
     const QString what = QStringLiteral("instance location");
@@ -94,18 +128,14 @@ QDomElement repInstLocation::SaveXML(QDomDocument& doc) const
     return location;
 }
 
-std::shared_ptr<repInstLocation> repInstLocation::Clone(repLSC&, const std::shared_ptr<repInstance>& instance) const
+void repInstLocation::CloneInto(repInstLocation& copy, const std::shared_ptr<repInstance>& instance) const
 {
-    auto copy = std::make_shared<repInstLocation>();
-    copy->m_LocationKind = m_LocationKind;
-    copy->m_Temperature = m_Temperature;
-    copy->m_Order = m_Order;
-    if (auto element = LSCElem())
-        copy->m_LSCElemID = element->ID();
-    else
-        copy->m_LSCElemID = m_LSCElemID;
-    copy->SetInstance(instance);
-    return copy;
+    copy.m_LocationKind = m_LocationKind;
+    copy.m_Temperature = m_Temperature;
+    copy.m_Order = m_Order;
+    const ILSCElement* element = LSCElemPtr();
+    copy.m_LSCElemID = element ? element->ID() : m_LSCElemID;
+    copy.SetInstance(instance);
 }
 
 int repInstLocation::GrpKind() const

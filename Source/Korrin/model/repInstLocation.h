@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QDomDocument;
 class QDomElement;
@@ -18,6 +20,20 @@ namespace korrin {
 class ILSCElement;
 class repInstance;
 class repLSC;
+
+// A chart's elements by ID as the chart's GetElemByID finds them (the first
+// element of an ID in display order), made once to resolve every location
+// of a chart that was read or copied rather than searching the elements for
+// each location.
+class ElementsByID {
+public:
+    explicit ElementsByID(const repLSC& chart);
+    // The element with the ID; an empty pointer when none has it.
+    const std::shared_ptr<ILSCElement>& Find(int id) const;
+
+private:
+    std::vector<std::pair<int, std::shared_ptr<ILSCElement>>> m_entries; // ordered by ID
+};
 
 class repInstLocation : public IgrpElem, public IThermal {
 public:
@@ -58,6 +74,7 @@ public:
     int ElemID() const;
     // Element locations find their element by LSCElemID.
     void CompleteLoading(repLSC& chart);
+    void CompleteLoading(const ElementsByID& elements);
     // Reads an InstLocation element of the instance: LocationKind, Order and
     // Temperature are required, and LSCElemID for an element location. The
     // element stays unresolved until CompleteLoading. Returns an error text,
@@ -66,9 +83,9 @@ public:
     // A new InstLocation element (not attached); an element location writes
     // its element's ID (the ID read while unresolved).
     QDomElement SaveXML(QDomDocument& doc) const;
-    // A copy for a new instance of the target chart; its element stays
-    // unresolved until CompleteLoading.
-    std::shared_ptr<repInstLocation> Clone(repLSC& target, const std::shared_ptr<repInstance>& instance) const;
+    // Makes `copy` a copy of this location for a new instance of another
+    // chart; its element stays unresolved until CompleteLoading.
+    void CloneInto(repInstLocation& copy, const std::shared_ptr<repInstance>& instance) const;
 
     // As a drawable element: kind 7. Its ID is the instance's ID × 100 +
     // Order, held in 32 bits so instance IDs of 328 and more stay distinct.

@@ -316,9 +316,17 @@ void repInstance::DeleteLocation(const ILSCElement& element)
 
 void repInstance::CompleteLoadingLocations(repLSC& chart)
 {
+    CompleteLoadingLocations(ElementsByID(chart), false);
+}
+
+void repInstance::CompleteLoadingLocations(const ElementsByID& elements, bool indexNow)
+{
     for (const auto& location : m_locations)
-        location->CompleteLoading(chart);
-    dropLocationIndex();
+        location->CompleteLoading(elements);
+    if (indexNow)
+        buildLocationIndex();
+    else
+        dropLocationIndex();
 }
 
 QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)
@@ -403,9 +411,16 @@ std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
     copy->m_Position = m_Position;
     copy->m_Symbolic = m_Symbolic;
     copy->m_LSC = &target;
-    copy->m_locations.reserve(m_locations.size());
-    for (const auto& location : m_locations)
-        copy->m_locations.push_back(location->Clone(target, copy));
+    // A chart is copied for every live copy of it, so its lines' locations
+    // are made in one block: each location is a share of the block.
+    if (const std::size_t count = m_locations.size()) {
+        auto block = std::make_shared<repInstLocation[]>(count);
+        copy->m_locations.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            m_locations[i]->CloneInto(block[i], copy);
+            copy->m_locations.emplace_back(block, &block[i]);
+        }
+    }
     copy->m_Quantification = m_Quantification;
     if (m_BindingCondition) {
         copy->m_BindingCondition = m_BindingCondition->CloneCondition(target);

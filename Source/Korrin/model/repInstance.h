@@ -25,6 +25,7 @@ class QDomElement;
 namespace korrin {
 
 class IAppObject;
+class ElementsByID;
 class ILSCElement;
 class repApplication;
 class repClass;
@@ -128,6 +129,11 @@ public:
     void DeleteLocation(const ILSCElement& element);
     // Resolves loaded or copied element locations in the chart.
     void CompleteLoadingLocations(repLSC& chart);
+    // The same from the chart's elements by ID, made once for all its
+    // lines. With `indexNow` the line's index of locations by element ID is
+    // made at once (a copied chart's lines are asked for it at once),
+    // otherwise on first use.
+    void CompleteLoadingLocations(const ElementsByID& elements, bool indexNow);
 
     // Reads an Instance element for the chart: ID, AppObjID and Position are
     // required; Symbolic defaults to False and Quantification to 2; a
@@ -143,7 +149,9 @@ public:
     // A copy for the target chart: ID, object, column, symbolic flag,
     // quantification, locations (unresolved until the target chart calls
     // CompleteLoadingLocations), forbidden objects and a copy of the
-    // binding condition that lists the copy among its instances.
+    // binding condition that lists the copy among its instances. The
+    // copied locations share one allocation, which lasts while any of them
+    // is held.
     std::shared_ptr<repInstance> Clone(repLSC& target) const;
 
     // As a drawable element: kind 6, its column as DisplayOrder.

@@ -10,6 +10,7 @@
 #include "repAssignment.h"
 #include "repAssumption.h"
 #include "repCondition.h"
+#include "repInstLocation.h"
 #include "repInstance.h"
 #include "repMessage.h"
 #include "repNote.h"
@@ -203,9 +204,10 @@ QString repLSC::LoadXML(const QDomElement& x, const repApplication& app, const c
         if (!m_forbiddens.Occupied(d))
             return QStringLiteral("The forbidden elements of the LSC leave display order %1 empty.").arg(d);
     }
+    const ElementsByID elements(*this);
     for (int c = 1; c <= m_instances.Count(); ++c) {
-        if (auto inst = m_instances.Item(c))
-            inst->CompleteLoadingLocations(*this);
+        if (repInstance* inst = m_instances.ItemPtr(c))
+            inst->CompleteLoadingLocations(elements, false);
     }
     return QString();
 }
@@ -320,9 +322,10 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
                 static_cast<repSubLSC*>(e)->GiveEndIfNone();
         }
     }
+    const ElementsByID elements(*t);
     for (int c = 1; c <= t->m_instances.Count(); ++c) {
-        if (auto inst = t->m_instances.Item(c))
-            inst->CompleteLoadingLocations(*t);
+        if (repInstance* inst = t->m_instances.ItemPtr(c))
+            inst->CompleteLoadingLocations(elements, true);
     }
     for (int i = 1; i <= m_notes.Count(); ++i) {
         if (auto note = m_notes.Item(i))
