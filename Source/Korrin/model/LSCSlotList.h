@@ -50,6 +50,13 @@ public:
     unsigned long long Version() const { return m_version; }
 
     bool IsSlot(int slot) const { return slot >= 1 && slot <= m_capacity; }
+    // Makes room for the slots up to `slot` at once, so that filling them
+    // in order does not grow the list step by step; no slot changes.
+    void Reserve(int slot)
+    {
+        if (IsSlot(slot))
+            m_slots.reserve(static_cast<std::size_t>(slot) + 1);
+    }
 
     // The item in the slot; nullptr for an empty slot or an index outside
     // 1..Capacity().
@@ -65,6 +72,15 @@ public:
         if (slot < 1 || slot >= static_cast<int>(m_slots.size()))
             return nullptr;
         return m_slots[static_cast<std::size_t>(slot)].get();
+    }
+    // The list's own pointer (an empty one for an empty slot or an index
+    // outside 1..Capacity()), for a caller that passes it on to be kept.
+    const std::shared_ptr<T>& ItemRef(int slot) const
+    {
+        static const std::shared_ptr<T> none;
+        if (slot < 1 || slot >= static_cast<int>(m_slots.size()))
+            return none;
+        return m_slots[static_cast<std::size_t>(slot)];
     }
     bool Occupied(int slot) const { return ItemPtr(slot) != nullptr; }
 

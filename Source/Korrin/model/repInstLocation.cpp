@@ -17,32 +17,52 @@
 
 namespace korrin {
 
-ElementsByID::ElementsByID(const repLSC& chart)
+ElementsByID::ElementsByID(const repLSC& chart) : m_chart(chart)
 {
-    m_entries.reserve(static_cast<std::size_t>(chart.Elements()));
-    for (int d = 1; d <= chart.Elements(); ++d) {
-        if (auto element = chart.Element(d)) {
-            const int id = element->ID();
-            m_entries.emplace_back(id, std::move(element));
-        }
+    const int count = chart.Elements();
+    int previous = 0;
+    for (int d = 1; d <= count && m_inPlace; ++d) {
+        const ILSCElement* element = chart.ElementPtr(d);
+        m_inPlace = element && (d == 1 || element->ID() > previous);
+        if (element)
+            previous = element->ID();
+    }
+    if (m_inPlace)
+        return;
+    m_table.reserve(static_cast<std::size_t>(count));
+    for (int d = 1; d <= count; ++d) {
+        if (const ILSCElement* element = chart.ElementPtr(d))
+            m_table.emplace_back(element->ID(), d);
     }
     // The first of an ID in display order stays: the stable sort keeps
-    // display order among equal IDs. A chart's elements usually stand in
-    // ID order already.
-    const auto byID = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(m_entries.begin(), m_entries.end(), byID))
-        std::stable_sort(m_entries.begin(), m_entries.end(), byID);
-    m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),
-                                [](const auto& a, const auto& b) { return a.first == b.first; }),
-                    m_entries.end());
+    // display order among equal IDs.
+    std::stable_sort(m_table.begin(), m_table.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_table.erase(std::unique(m_table.begin(), m_table.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  m_table.end());
 }
 
 const std::shared_ptr<ILSCElement>& ElementsByID::Find(int id) const
 {
-    static const std::shared_ptr<ILSCElement> none;
-    const auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), id,
+    if (m_inPlace) {
+        // Every slot up to the count is held, in ascending ID order.
+        int low = 1;
+        int high = m_chart.Elements();
+        while (low <= high) {
+            const int middle = low + (high - low) / 2;
+            const int at = m_chart.ElementPtr(middle)->ID();
+            if (at == id)
+                return m_chart.ElementRef(middle);
+            if (at < id)
+                low = middle + 1;
+            else
+                high = middle - 1;
+        }
+        return m_chart.ElementRef(0);
+    }
+    const auto it = std::lower_bound(m_table.cbegin(), m_table.cend(), id,
                                      [](const auto& entry, int key) { return entry.first < key; });
-    return it != m_entries.cend() && it->first == id ? it->second : none;
+    return m_chart.ElementRef(it != m_table.cend() && it->first == id ? it->second : 0);
 }
 
 repLSC* repInstLocation::chart() const

@@ -24,7 +24,9 @@ class repLSC;
 // A chart's elements by ID as the chart's GetElemByID finds them (the first
 // element of an ID in display order), made once to resolve every location
 // of a chart that was read or copied rather than searching the elements for
-// each location.
+// each location. A chart whose elements stand in ID order, as they usually
+// do, is searched in place; any other gets a table ordered by ID. Valid
+// while the chart's elements stay as they are.
 class ElementsByID {
 public:
     explicit ElementsByID(const repLSC& chart);
@@ -32,7 +34,9 @@ public:
     const std::shared_ptr<ILSCElement>& Find(int id) const;
 
 private:
-    std::vector<std::pair<int, std::shared_ptr<ILSCElement>>> m_entries; // ordered by ID
+    const repLSC& m_chart;
+    bool m_inPlace = true;
+    std::vector<std::pair<int, int>> m_table; // (ID, display order) ordered by ID, when not in place
 };
 
 class repInstLocation : public IgrpElem, public IThermal {

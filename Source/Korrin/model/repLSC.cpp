@@ -303,17 +303,21 @@ bool repLSC::AddForbidden(const std::shared_ptr<ILSCElement>& element, bool redr
 bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
                         bool mainOrder, bool redraw)
 {
-    const QString function = mainOrder ? QStringLiteral("AddElement") : QStringLiteral("AddForbidden");
     if (!element)
         return false;
-    const QString what = mainOrder ? QStringLiteral("elements") : QStringLiteral("forbidden elements");
+    // The texts of a refusal, made only when one is given: a chart's copy
+    // adds every element through here.
+    const auto what = [mainOrder] {
+        return mainOrder ? QStringLiteral("elements") : QStringLiteral("forbidden elements");
+    };
     if (list.Count() >= list.Capacity()) {
-        RefuseFull(what, list.Capacity());
+        RefuseFull(what(), list.Capacity());
         return false;
     }
     const int d = element->DisplayOrder();
     if (!list.IsSlot(d)) {
-        ReportInternalError(function, QStringLiteral("repLSC"),
+        ReportInternalError(mainOrder ? QStringLiteral("AddElement") : QStringLiteral("AddForbidden"),
+                            QStringLiteral("repLSC"),
                             QStringLiteral("Display order %1 lies outside 1 to %2.").arg(d).arg(list.Capacity()));
         return false;
     }
@@ -321,7 +325,7 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
     // it must exist.
     const int runEnd = list.RunEnd(d);
     if (runEnd + 1 > list.Capacity()) {
-        RefuseFull(what, list.Capacity());
+        RefuseFull(what(), list.Capacity());
         return false;
     }
 

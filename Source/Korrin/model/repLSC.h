@@ -129,6 +129,9 @@ public:
     std::shared_ptr<repNote> Note(int index) const { return m_notes.Item(index); }
     int Elements() const { return m_elements.Count(); }
     std::shared_ptr<ILSCElement> Element(int displayOrder) const { return m_elements.Item(displayOrder); }
+    // The same as the chart's own pointer, valid until the slot changes.
+    const std::shared_ptr<ILSCElement>& ElementRef(int displayOrder) const { return m_elements.ItemRef(displayOrder); }
+    ILSCElement* ElementPtr(int displayOrder) const { return m_elements.ItemPtr(displayOrder); }
     int Forbiddens() const { return m_forbiddens.Count(); }
     std::shared_ptr<ILSCElement> Forbidden(int displayOrder) const { return m_forbiddens.Item(displayOrder); }
     // The capacity of the main element order (100, or 1000 after MakeLarge).

@@ -292,6 +292,11 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
     t->m_IsStrict = m_IsStrict;
     if (m_DefaultAssumption)
         t->m_DefaultAssumption = std::make_shared<clsLSCAssumption>(t.get(), m_DefaultAssumption->Assumption());
+    // The copy's lists are filled in order, so each is given its room at
+    // once.
+    t->m_instances.Reserve(m_instances.Count() + 1);
+    t->m_elements.Reserve(m_elements.Count() + 1);
+    t->m_forbiddens.Reserve(m_forbiddens.Count() + 1);
     for (int c = 1; c <= m_instances.Count(); ++c) {
         if (auto inst = m_instances.Item(c))
             t->AddInstance(inst->Clone(*t), 0);
