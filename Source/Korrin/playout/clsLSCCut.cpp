@@ -79,9 +79,12 @@ void clsLSCCut::SetInitialCut(repLSC& lsc)
     m_chart = &lsc;
     touch();
     m_locations.clear();
+    // Made for every search of a chart's start and every new copy: the
+    // room is made at once and the lines are read without taking shares.
+    m_locations.reserve(static_cast<std::size_t>(lsc.Instances()));
     for (int i = 1; i <= lsc.Instances(); ++i) {
-        const auto inst = lsc.Instance(i);
-        m_locations.push_back(inst ? inst->Location(1) : nullptr);
+        const repInstance* inst = lsc.InstancePtr(i);
+        m_locations.push_back(inst ? inst->LocationRef(1) : repInstance::NoLocation());
     }
 }
 

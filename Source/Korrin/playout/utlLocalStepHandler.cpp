@@ -136,7 +136,7 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
     auto copy = std::make_shared<clsLSCCopy>();
     bool made = false;
     repSymbolTable& table = ChartHooks::Get().SymbolTable();
-    if (record->OwnsAllVariables() && table.LSCVariables(id).empty()) {
+    if (record->OwnsAllVariables() && !table.HasLSCVariables(id)) {
         // The search's clone is nobody else's and its variables are out of
         // the table: the copy takes it over under its own ID instead of
         // cloning it again, and its variables enter the table under that
