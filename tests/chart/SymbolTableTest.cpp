@@ -106,6 +106,46 @@ TEST_F(SymbolTableTest, DeletesKeepTheOrderOfTheRest)
     EXPECT_EQ(m_table.Variables(), 0);
 }
 
+TEST_F(SymbolTableTest, AddingSeveralAtOnceAnswersAsAddingThemOneByOne)
+{
+    // Runs of one chart, another chart between them, a null, a twin key
+    // and a chart whose variables are set aside.
+    const std::vector<std::vector<std::shared_ptr<repVariable>>> batches = {
+        {Var(4, "ID6001"), Var(9, "ID6001"), nullptr, Var(4, "ID6001")},
+        {Var(2, "ID6002"), Var(5, "ID6001"), Var(3, "ID6002"), Var(7, "ID6009"), Var(8, "ID6001")},
+        {},
+    };
+    auto a = Chart("ID6001");
+    auto b = Chart("ID6002");
+    auto aside = Chart("ID6009");
+    const auto held = Var(1, "ID6002");
+    for (std::size_t n = 0; n < batches.size(); ++n) {
+        SCOPED_TRACE(n);
+        repSymbolTable oneByOne;
+        repSymbolTable atOnce;
+        for (repSymbolTable* table : {&oneByOne, &atOnce}) {
+            table->AddVariable(held);
+            table->SetAside("ID6009");
+        }
+        for (const auto& v : batches[n])
+            oneByOne.AddVariable(v);
+        atOnce.AddVariables(batches[n]);
+        const auto asideOneByOne = oneByOne.TakeSetAside();
+        const auto asideAtOnce = atOnce.TakeSetAside();
+        EXPECT_EQ(asideAtOnce, asideOneByOne);
+        EXPECT_EQ(Keys(atOnce), Keys(oneByOne));
+        for (const char* chart : {"ID6001", "ID6002", "ID6009"})
+            EXPECT_EQ(atOnce.LSCVariables(chart), oneByOne.LSCVariables(chart)) << chart;
+        for (int id = 1; id <= 9; ++id) {
+            EXPECT_EQ(atOnce.GetVariableByID(*a, id), oneByOne.GetVariableByID(*a, id)) << id;
+            EXPECT_EQ(atOnce.GetVariableByID(*b, id), oneByOne.GetVariableByID(*b, id)) << id;
+        }
+        EXPECT_EQ(atOnce.GetVariableByID(*aside, 7), nullptr);
+        // The IDs in use are counted alike: the next new one agrees.
+        EXPECT_EQ(atOnce.GetNewVariable(*a)->ID(), oneByOne.GetNewVariable(*a)->ID());
+    }
+}
+
 TEST_F(SymbolTableTest, AChartsVariablesAndDeletingByObject)
 {
     // Two objects under one key: deleting by object removes exactly the one

@@ -43,6 +43,33 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
     return true;
 }
 
+void repSymbolTable::AddVariables(const std::vector<std::shared_ptr<repVariable>>& variables)
+{
+    m_slots.reserve(m_slots.size() + variables.size());
+    // The entries of the chart the last variable entered, found again only
+    // when a variable names another chart.
+    ChartEntries* entries = nullptr;
+    QString entriesChart;
+    for (const auto& variable : variables) {
+        if (!variable)
+            continue;
+        const QString chartID = variable->LSCID();
+        if (!m_asideChart.isEmpty() && chartID == m_asideChart) {
+            m_aside.push_back(variable);
+            continue;
+        }
+        if (!entries || !SameText(chartID, entriesChart)) {
+            entries = &m_byChart[chartID];
+            entries->reserve(entries->size() + variables.size());
+            entriesChart = chartID;
+        }
+        entries->push_back({variable, m_slots.size()});
+        m_slots.push_back(variable);
+        countID(variable->ID(), 1);
+        ++m_live;
+    }
+}
+
 void repSymbolTable::CleanSymbolTable()
 {
     m_slots.clear();

@@ -39,6 +39,9 @@ public:
 
     // Appends; false for no variable.
     bool AddVariable(const std::shared_ptr<repVariable>& variable);
+    // Appends each in order, as AddVariable would one by one (null ones
+    // skipped): a new copy enters all of its chart's variables at once.
+    void AddVariables(const std::vector<std::shared_ptr<repVariable>>& variables);
     // Removes the first variable with the same LSCID and ID.
     void DeleteVariable(const repVariable& variable);
     void DeleteLSCVariables(const repLSC& chart);

@@ -145,10 +145,9 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
         // of its ID).
         auto variables = record->TakeVariables();
         made = copy->TakeOver(record->LSC(), id, record->Cut().get());
-        for (const auto& variable : variables) {
+        for (const auto& variable : variables)
             variable->SetLSCID(id);
-            table.AddVariable(variable);
-        }
+        table.AddVariables(variables);
     } else {
         made = copy->InitSelf(*record->LSC(), id, record->Cut().get());
     }
