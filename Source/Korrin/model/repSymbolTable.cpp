@@ -45,7 +45,14 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
 
 void repSymbolTable::AddVariables(const std::vector<std::shared_ptr<repVariable>>& variables)
 {
-    m_slots.reserve(m_slots.size() + variables.size());
+    // Room made ahead grows the lists as appending one by one would, never
+    // to the exact size: the table takes variables all play-out long.
+    const auto makeRoom = [](auto& list, std::size_t more) {
+        const std::size_t needed = list.size() + more;
+        if (needed > list.capacity())
+            list.reserve(std::max(needed, 2 * list.capacity()));
+    };
+    makeRoom(m_slots, variables.size());
     // The entries of the chart the last variable entered, found again only
     // when a variable names another chart.
     ChartEntries* entries = nullptr;
@@ -60,7 +67,7 @@ void repSymbolTable::AddVariables(const std::vector<std::shared_ptr<repVariable>
         }
         if (!entries || !SameText(chartID, entriesChart)) {
             entries = &m_byChart[chartID];
-            entries->reserve(entries->size() + variables.size());
+            makeRoom(*entries, variables.size());
             entriesChart = chartID;
         }
         entries->push_back({variable, m_slots.size()});
