@@ -899,8 +899,8 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     while (true) {
         bool changed = true;
         while (changed && !m_stopRequested) {
-            changed = AdvanceLocalSteps(manual);
-            changed = PropagateConditions(manual) || changed;
+            // The local steps, then the conditions.
+            changed = localSteps().SettleLocalSteps(manual);
             changed = BindSymbolicInstances(manual) || changed;
             changed = CheckForbiddenConditions(manual) || changed;
         }
