@@ -124,7 +124,9 @@ void utlLocalStepHandler::removeCopy(const clsLSCCopy& copy)
 void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& copy, repMessage& msg)
 {
     msg.SetMark(ExecMark::Rest);
-    bool listed = false;
+    // The place the registry last noted for a running copy is looked at
+    // first; the list is searched only when the copy is not there.
+    bool listed = !traced() && m_registry->CopyAt(copy->Listed().place) == copy.get();
     for (int place = 1; place <= copyCount() && !listed; ++place)
         listed = (traced() ? m_registry->TracedCopyAt(place) : m_registry->CopyAt(place)) == copy.get();
     if (!listed)
@@ -358,11 +360,12 @@ bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan
 {
     if (!m_registry || m_stopped)
         return false;
+    // Each of these kinds settles the element's type (model/ElementCasts.h).
     return walkEnabledElements(takesLocalStep, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
                                                    const std::shared_ptr<ILSCElement>& elem) {
         switch (elem->Kind()) {
         case LSCKind::Assignment: {
-            auto assignment = std::dynamic_pointer_cast<repAssignment>(elem);
+            auto assignment = std::static_pointer_cast<repAssignment>(elem);
             assignment->ReComputeValue();
             if (const auto variable = assignment->Variable()) {
                 variable->SetValue(assignment->Value());
@@ -371,7 +374,7 @@ bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan
             return pass(*copy, *elem, manual);
         }
         case LSCKind::SubChart:
-            return startLoop(*copy, std::dynamic_pointer_cast<repSubLSC>(elem), manual);
+            return startLoop(*copy, std::static_pointer_cast<repSubLSC>(elem), manual);
         case LSCKind::SubChartEnd:
             return endConstruct(*copy, chart, elem, manual);
         default:
@@ -457,12 +460,13 @@ bool utlLocalStepHandler::propagateConditions(const bool& manual, Prescan* presc
 {
     if (!m_registry)
         return false;
+    // Each of these kinds settles the element's type (model/ElementCasts.h).
     return walkEnabledElements(takesCondition, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
                                                    const std::shared_ptr<ILSCElement>& elem) {
         if (elem->Kind() == LSCKind::Condition)
-            return judgeCondition(copy, chart, std::dynamic_pointer_cast<repCondition>(elem), manual);
+            return judgeCondition(copy, chart, std::static_pointer_cast<repCondition>(elem), manual);
         if (elem->Kind() == LSCKind::IfThen && !traced())
-            return enterTimedIfThen(*copy, chart, std::dynamic_pointer_cast<repSubLSC>(elem), manual);
+            return enterTimedIfThen(*copy, chart, std::static_pointer_cast<repSubLSC>(elem), manual);
         return Taken::Nothing;
     }, prescan);
 }
