@@ -324,14 +324,15 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
     // What the copy keeps must equal what its cut answers now.
     auto agrees = [&] {
         const auto& kept = copy.NextElements();
-        if (static_cast<int>(kept.size()) != m_chart->Instances())
+        const repLSC& chart = *copy.LSC();
+        if (static_cast<int>(kept.size()) != chart.Instances())
             return false;
         unsigned long long kinds = 0;
         unsigned long long ready = 0;
         // A copy of the cut keeps no answers: it works each one out anew.
         const clsLSCCut fresh(*copy.Cut());
-        for (int n = 1; n <= m_chart->Instances(); ++n) {
-            const auto next = copy.Cut()->GetInstanceNextLocation(*m_chart->Instance(n));
+        for (int n = 1; n <= chart.Instances(); ++n) {
+            const auto next = copy.Cut()->GetInstanceNextLocation(*chart.Instance(n));
             const auto elem = next ? next->LSCElem() : nullptr;
             if (kept[static_cast<std::size_t>(n - 1)] != elem)
                 return false;
@@ -340,12 +341,17 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
             if (elem && (elem->Kind() == LSCKind::Message || fresh.EveryInstanceBefore(*elem)))
                 ready |= clsLSCCopy::KindBit(elem->Kind());
         }
-        // MayTake answers both at once for any set of kinds.
+        // MayTake answers both at once for any set of kinds, and
+        // TakeableKinds with the kinds that are both.
+        unsigned long long asked = 0;
         for (const int kind : {LSCKind::Message, LSCKind::SubChart, LSCKind::SubChartEnd, LSCKind::Condition}) {
             const unsigned long long bit = clsLSCCopy::KindBit(kind);
-            if (copy.MayTake(bit) != ((kinds & bit) && (ready & bit)))
+            asked |= bit;
+            if (copy.MayTake(bit) != ((kinds & bit) && (ready & bit)) || copy.TakeableKinds(bit) != (ready & bit))
                 return false;
         }
+        if (copy.TakeableKinds(asked) != (ready & asked))
+            return false;
         return copy.NextKinds() == kinds && copy.ReadyKinds() == ready;
     };
     ASSERT_TRUE(agrees());
@@ -395,6 +401,15 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
     for (int n = 1; n <= m_chart->Instances(); ++n)
         EXPECT_EQ(initial.Location(n), m_chart->Instance(n)->Location(1));
     EXPECT_EQ(&copy.InitialCut(), &initial);
+
+    // On a clone of its chart the copy's next elements are the clone's,
+    // not the ones it kept from the chart at the same places.
+    const auto clone = m_chart->Clone("ID6701");
+    copy.SetLSC(clone);
+    copy.SetCut(MainCut(*clone));
+    ASSERT_TRUE(agrees());
+    EXPECT_EQ(copy.NextElements()[0], clone->Element(a->DisplayOrder()));
+    EXPECT_NE(copy.NextElements()[0], a);
 }
 
 TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)

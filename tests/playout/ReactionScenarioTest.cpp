@@ -409,6 +409,73 @@ TEST_F(ReactionScenarioTest, BindingConditionsBindOneOrEveryFittingObjectOrClose
     }
 }
 
+TEST_F(ReactionScenarioTest, BindingConditionsAreEvaluatedInCopiesOfChartsNoCompiledChartKnowsOf)
+{
+    // Calm, which every row plays, has no symbolic lifeline. Warm: after a,
+    // a Heater whose Temp is 5 is bound and reports r to the Oven.
+    struct Row {
+        const char* name;
+        // Warm's copy is listed by hand, its chart compiled by nobody.
+        bool listedByHand;
+        // Warm takes part only after a first reaction without it.
+        bool joinsLater;
+    };
+    const Row rows[] = {
+        {"a copy listed without a compiled chart", true, false},
+        {"a chart with a symbolic lifeline joins after a reaction without one", false, true},
+        {"both from the start", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        QStringList bound;
+        utlLSCExecHandler::SetInstanceBinder(
+            [&](repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object) {
+                bound << object->strName();
+                instance.SetAppObjectID(object->ID());
+                instance.SetSymbolic(false);
+                chart.NotifyLSCUpdated();
+            });
+        const auto temp = m_heater->GetPropertyByID(1);
+        m_h1->SetPropertyValue(*temp, "5");
+        m_h2->SetPropertyValue(*temp, "4");
+        Participate(ChartWithPrechart(5, "Calm", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                      [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); }));
+        if (row.joinsLater) {
+            Send(m_evOven, m_evLamp, "a");
+            EXPECT_EQ(Registry(), QStringList{"Calm:2"});
+        }
+        std::shared_ptr<repInstance> heater;
+        auto warm = ChartWithPrechart(6, "Warm", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                      [&](repLSC& c) {
+                                          heater = Inst(c, "ID3001");
+                                          heater->SetSymbolic(true);
+                                          Label(c, heater, m_oven2, "r");
+                                      });
+        auto binding = std::make_shared<repCondition>();
+        binding->SetRootLSC(warm.get());
+        binding->SetExpression(Expr({PropSection(m_heater, 1, repCondSection::kOpEqual, "5")}));
+        binding->AddInstance(heater);
+        heater->SetBindingCondition(binding);
+        if (row.listedByHand) {
+            auto copy = std::make_shared<clsLSCCopy>();
+            ASSERT_TRUE(copy->InitSelf(*warm, m_copies.NewCopyLSCID(), nullptr));
+            copy->SetMode(clsLSCCopy::kInPreChart);
+            m_copies.AddCopy(copy);
+            ASSERT_LT(m_copies.ChartKeysIndex(*copy), 0);
+            // Bound as the reaction settles, before any event.
+            m_engine.SuperStep(m_manual);
+            EXPECT_EQ(Texts(bound), Texts({"H1"}));
+            continue;
+        }
+        m_copies.AddOrigLSC(warm);
+        ASSERT_TRUE(m_copies.AddUnivLSC(*warm));
+        Send(m_evOven, m_evLamp, "a");
+        EXPECT_EQ(Texts(bound), Texts({"H1"}));
+        EXPECT_GE(SendsOf("r"), 1);
+    }
+}
+
 TEST_F(ReactionScenarioTest, ALoopAsksTheUserForItsIterationsAndAgainAtItsEnd)
 {
     // Fan's main chart: a "?" loop over b, then c.

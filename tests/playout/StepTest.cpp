@@ -309,6 +309,69 @@ TEST_F(StepTest, TheReactionSetsTheApplicationAndSettlesLoopsAndConditions)
     EXPECT_EQ(Singletons::Get<mgrStatisticsMgr>().StepsInSuperStep(), 5);
 }
 
+TEST_F(StepTest, OneSettlingJudgesEveryConditionTheLocalStepsAndTheClosingsLeaveCopiesBefore)
+{
+    // Main charts: a false cold condition at the top level on H1 (the copy
+    // closes when it is judged), a message only the outside sends (the copy
+    // waits), and an assignment before such a condition (the local steps
+    // bring the copy before it).
+    using MainChart = std::function<void(repLSC&)>;
+    const MainChart falseCondition = [&](repLSC& c) {
+        CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {Inst(c, "ID2001")}, Temperature::Cold);
+    };
+    const MainChart waits = [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "x"); };
+    const MainChart assignsFirst = [&](repLSC& c) {
+        auto h1 = Inst(c, "ID2001");
+        AssignAt(c, Var("0", QString(), &c), nullptr, {h1});
+        CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {h1}, Temperature::Cold);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, MainChart>> charts;
+        QStringList left;
+        QStringList shown;
+    };
+    const auto finished = [](const char* name) {
+        return Closed(QStringLiteral("False Cold Condition Evaluated. Chart %1 Finished.").arg(name));
+    };
+    const Case cases[] = {
+        {"a closing moves the copies after it up a place",
+         {{"Gate", falseCondition}, {"Quiet", waits}, {"Last", falseCondition}},
+         {"Quiet:2"},
+         {finished("Gate"), finished("Last")}},
+        {"the local steps bring a copy before a condition",
+         {{"Quiet", waits}, {"Assigns", assignsFirst}, {"Last", falseCondition}},
+         {"Quiet:2"},
+         {finished("Assigns"), finished("Last")}},
+        {"nothing to take anywhere", {{"Quiet", waits}}, {"Quiet:2"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_copies.ClearRunningCopies();
+        m_copies.ClearUnivLSCs();
+        m_copies.ClearOrigLSCs();
+        int n = 5;
+        for (const auto& [name, main] : c.charts)
+            Participate(ChartWithPrechart(n++, name, [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
+                                          main));
+        // The event and its receive: every copy stands at its main chart.
+        auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+        ASSERT_EQ(m_copies.Copies(), static_cast<int>(c.charts.size()));
+        Shown();
+        // One settling, as one pass of the reaction does it.
+        int iterations = 0;
+        bool stopped = false;
+        utlLocalStepHandler live(&m_utils, &m_copies, utlLocalStepHandler::Copies::Live, iterations, stopped);
+        EXPECT_EQ(live.SettleLocalSteps(false), !c.shown.isEmpty());
+        EXPECT_EQ(Registry(), c.left);
+        EXPECT_EQ(Texts(Shown()), Texts(c.shown));
+        // Settled: a second settling finds nothing.
+        EXPECT_FALSE(live.SettleLocalSteps(false));
+    }
+}
+
 TEST_F(StepTest, AReactionWithoutEndStopsAtTheBoundOrWhenTheUserStops)
 {
     auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },

@@ -15,6 +15,7 @@
 #include "playout/mgrStatisticsMgr.h"
 #include "playout/utlExecUtils.h"
 #include "playout/utlLSCExecHandler.h"
+#include "playout/utlLocalStepHandler.h"
 
 #include "application/utlAppMgrUtils.h"
 #include "core/mgrOptionsMgr.h"

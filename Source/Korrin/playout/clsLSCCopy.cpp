@@ -58,19 +58,27 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
     const clsLSCCut* cut = m_cut.get();
     const repLSC* chart = m_lsc.get();
     const int instances = chart ? chart->Instances() : 0;
-    memo.elements.clear();
     memo.kinds = 0;
     memo.readyKnown = false;
     memo.ready = 0;
     if (cut && chart) {
-        memo.elements.reserve(static_cast<std::size_t>(instances));
+        // A move changes the next elements of one or two instances: an
+        // element still next is kept as it is, and only a new one is taken
+        // a share of. The kept share holds the element alive, so an element
+        // at the same address is that element.
+        memo.elements.resize(static_cast<std::size_t>(instances));
         for (int n = 1; n <= instances; ++n) {
             const repInstance* inst = chart->InstancePtr(n);
-            const auto loc = inst ? cut->GetInstanceNextLocation(*inst) : nullptr;
-            memo.elements.push_back(loc ? loc->LSCElem() : nullptr);
-            if (const auto& elem = memo.elements.back())
-                memo.kinds |= KindBit(elem->Kind());
+            const repInstLocation* loc = inst ? cut->NextLocationOf(*inst) : nullptr;
+            const ILSCElement* elem = loc ? loc->LSCElemPtr() : nullptr;
+            auto& kept = memo.elements[static_cast<std::size_t>(n - 1)];
+            if (kept.get() != elem)
+                kept = elem ? loc->LSCElem() : nullptr;
+            if (kept)
+                memo.kinds |= KindBit(kept->Kind());
         }
+    } else {
+        memo.elements.clear();
     }
     memo.cut = cut;
     memo.cutVersion = cut ? cut->Version() : 0;

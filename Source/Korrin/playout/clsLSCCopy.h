@@ -103,15 +103,19 @@ public:
     // ready: NextKinds() & kinds and ReadyKinds() & kinds, from one look at
     // whether the kept elements are current (the walks ask it of every
     // copy).
-    bool MayTake(unsigned long long kinds) const
+    bool MayTake(unsigned long long kinds) const { return TakeableKinds(kinds) != 0; }
+    // Those of the kinds that are next and ready (ReadyKinds() & kinds),
+    // from the same one look: a walk asks it for its own kinds and the
+    // next walk's at once.
+    unsigned long long TakeableKinds(unsigned long long kinds) const
     {
         if (!nextIsCurrent())
             workOutNext();
         if (!(m_next.kinds & kinds))
-            return false;
+            return 0;
         if (!m_next.readyKnown)
             workOutReady();
-        return (m_next.ready & kinds) != 0;
+        return m_next.ready & kinds;
     }
     static constexpr unsigned long long KindBit(int kind)
     {

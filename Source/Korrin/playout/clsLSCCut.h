@@ -69,6 +69,9 @@ public:
     // when the instance is not in the cut).
     void GetInstanceLocations(const repInstance& inst, std::shared_ptr<repInstLocation>& current,
                               std::shared_ptr<repInstLocation>& next) const;
+    // GetInstanceNextLocation read in place, without taking a share of it:
+    // valid while the instance's lifeline is unchanged.
+    const repInstLocation* NextLocationOf(const repInstance& inst) const { return nextLocation(inst).get(); }
 
     // Passes an executed element: each instance of a non-message element
     // moves one location; an asynchronous or self message moves the

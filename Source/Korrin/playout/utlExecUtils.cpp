@@ -28,6 +28,7 @@
 #include "application/repGUIObject.h"
 #include "application/repInternalObject.h"
 #include "application/utlAppMgrUtils.h"
+#include "model/repAssignment.h"
 #include "model/repCondition.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
@@ -351,13 +352,17 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
 {
     const auto chart = copy.LSC();
     const auto cut = copy.Cut();
-    if (elem.Kind() == LSCKind::Condition || elem.Kind() == LSCKind::Assignment) {
-        const auto* breakPoint = dynamic_cast<const IBreakPoint*>(&elem);
-        if (breakPoint && breakPoint->BreakSet()) {
-            manual = true;
-            if (m_stepModeSwitch)
-                m_stepModeSwitch();
-        }
+    // Only a condition and an assignment stop at a breakpoint; the kind
+    // settles the type (model/ElementCasts.h).
+    const IBreakPoint* breakPoint = nullptr;
+    if (elem.Kind() == LSCKind::Condition)
+        breakPoint = static_cast<const repCondition*>(&elem);
+    else if (elem.Kind() == LSCKind::Assignment)
+        breakPoint = static_cast<const repAssignment*>(&elem);
+    if (breakPoint && breakPoint->BreakSet()) {
+        manual = true;
+        if (m_stepModeSwitch)
+            m_stepModeSwitch();
     }
     auto& marked = const_cast<ILSCElement&>(elem);
     if (manual) {

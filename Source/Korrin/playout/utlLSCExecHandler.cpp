@@ -553,11 +553,32 @@ std::vector<std::shared_ptr<IAppObject>> utlLSCExecHandler::GetBindableObjects(c
     return result;
 }
 
+bool utlLSCExecHandler::anySymbolicChart(const clsRunningCopies& registry)
+{
+    if (m_symbolicCharts.registry != &registry || m_symbolicCharts.generation != registry.ListsGeneration()) {
+        const clsChartKeys& keys = registry.ChartKeys();
+        bool any = false;
+        for (int index = 0; index < keys.Charts() && !any; ++index)
+            any = keys.At(index).symbolic;
+        m_symbolicCharts = {&registry, registry.ListsGeneration(), any};
+    }
+    return m_symbolicCharts.any;
+}
+
 bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
 {
     clsRunningCopies* registry = copies();
     if (!registry)
         return false;
+    // Only copies whose compiled chart has symbolic lifelines, or that have
+    // no compiled chart, are visited below: with no such chart, the
+    // registry's index of copies by compiled chart tells at once whether
+    // any copy has none.
+    if (!anySymbolicChart(*registry)) {
+        registry->ConcernedCopies({}, m_uncompiledPlaces);
+        if (m_uncompiledPlaces.empty())
+            return false;
+    }
     bool changed = false;
     const clsChartKeys& keys = registry->ChartKeys();
     int i = 1;
@@ -886,6 +907,7 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     Singletons::Get<mgrStatisticsMgr>().BeginSuperStep();
     m_stopRequested = false;
     m_localIterations = 0;
+    m_symbolicCharts = SymbolicCharts{};
     struct Running {
         bool& flag;
         bool before;
@@ -899,8 +921,8 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     while (true) {
         bool changed = true;
         while (changed && !m_stopRequested) {
-            changed = AdvanceLocalSteps(manual);
-            changed = PropagateConditions(manual) || changed;
+            // The local steps, then the conditions.
+            changed = localSteps().SettleLocalSteps(manual);
             changed = BindSymbolicInstances(manual) || changed;
             changed = CheckForbiddenConditions(manual) || changed;
         }

@@ -187,6 +187,10 @@ private:
     void forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy, const std::shared_ptr<repMessage>& f, int evnt,
                              const bool& manual);
     bool BindSymbolicInstances(const bool& manual);
+    // Whether a compiled chart of the registry has symbolic lifelines:
+    // worked out once per lists generation within a reaction (SuperStep
+    // forgets it as it starts).
+    bool anySymbolicChart(const clsRunningCopies& registry);
     std::vector<std::shared_ptr<IAppObject>> GetBindableObjects(const repCondition& condition,
                                                                 const repInstance& instance);
     bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt);
@@ -226,6 +230,15 @@ private:
     int m_superSteps = 0;
     // Loop iterations started by the local steps since the last event.
     int m_localIterations = 0;
+    // anySymbolicChart's answer for one registry and lists generation.
+    struct SymbolicCharts {
+        const clsRunningCopies* registry = nullptr;
+        int generation = -1;
+        bool any = true;
+    };
+    SymbolicCharts m_symbolicCharts;
+    // The places of the copies without a compiled chart (kept for reuse).
+    std::vector<int> m_uncompiledPlaces;
 };
 
 } // namespace korrin

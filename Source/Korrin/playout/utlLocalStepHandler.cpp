@@ -36,6 +36,18 @@ bool isAskedLoopConstruct(const std::shared_ptr<repSubLSC>& construct)
     return construct && construct->Kind() == LSCKind::SubChart && construct->LoopTimes() == QLatin1String("?");
 }
 
+// The kinds the local steps take: assignments, loops and construct ends.
+bool takesLocalStep(int kind)
+{
+    return kind == LSCKind::Assignment || kind == LSCKind::SubChart || kind == LSCKind::SubChartEnd;
+}
+
+// The kinds the propagation of conditions takes.
+bool takesCondition(int kind)
+{
+    return kind == LSCKind::Condition || kind == LSCKind::IfThen;
+}
+
 } // namespace
 
 utlLocalStepHandler::utlLocalStepHandler(utlExecUtils* utils, clsRunningCopies* registry, Copies copies,
@@ -112,7 +124,9 @@ void utlLocalStepHandler::removeCopy(const clsLSCCopy& copy)
 void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& copy, repMessage& msg)
 {
     msg.SetMark(ExecMark::Rest);
-    bool listed = false;
+    // The place the registry last noted for a running copy is looked at
+    // first; the list is searched only when the copy is not there.
+    bool listed = !traced() && m_registry->CopyAt(copy->Listed().place) == copy.get();
     for (int place = 1; place <= copyCount() && !listed; ++place)
         listed = (traced() ? m_registry->TracedCopyAt(place) : m_registry->CopyAt(place)) == copy.get();
     if (!listed)
@@ -195,53 +209,78 @@ bool utlLocalStepHandler::countIteration()
     return false;
 }
 
-bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const ElementTaker& take)
+unsigned long long utlLocalStepHandler::kindBits(bool (*takes)(int kind))
 {
-    // The kinds the walk takes, as bits of clsLSCCopy::ReadyKinds: a copy
-    // none of whose instances stands before one it may take is passed over
-    // at once (a kind beyond the bits is always looked at).
-    // No copy: nothing to walk.
-    if (copyCount() == 0)
-        return false;
-    // Worked out once per kind of walk (a walk's `takes` is one of a few
-    // fixed functions).
+    // A walk's `takes` is one of a few fixed functions: each one's bits are
+    // worked out once.
     struct Known {
         bool (*takes)(int) = nullptr;
         unsigned long long bits = 0;
     };
     static std::array<Known, 4> known{};
-    unsigned long long taken = 0;
     for (const Known& k : known) {
-        if (k.takes == takes) {
-            taken = k.bits;
+        if (k.takes == takes)
+            return k.bits;
+    }
+    unsigned long long bits = clsLSCCopy::KindBit(63);
+    for (int kind = 0; kind < 64; ++kind) {
+        if (takes(kind))
+            bits |= clsLSCCopy::KindBit(kind);
+    }
+    for (Known& k : known) {
+        if (!k.takes) {
+            k = {takes, bits};
             break;
         }
     }
-    if (!taken) {
-        taken = clsLSCCopy::KindBit(63);
-        for (int kind = 0; kind < 64; ++kind) {
-            if (takes(kind))
-                taken |= clsLSCCopy::KindBit(kind);
-        }
-        for (Known& k : known) {
-            if (!k.takes) {
-                k = {takes, taken};
-                break;
-            }
-        }
+    return bits;
+}
+
+template <class Take>
+bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Take& take, Prescan* prescan)
+{
+    // A copy none of whose instances stands before an element of the kinds
+    // `taken` names that it may take is passed over at once.
+    const unsigned long long taken = kindBits(takes);
+    // A prescan of this walk's kinds lists the copies to visit while
+    // nothing is taken; any other is filled in for the next walk.
+    const std::vector<int>* listed = nullptr;
+    Prescan* record = nullptr;
+    if (prescan && prescan->kinds == taken) {
+        if (prescan->valid)
+            listed = &prescan->places;
+        prescan->valid = false;
+    } else if (prescan) {
+        record = prescan;
+        record->valid = false;
+        record->places.clear();
     }
+    const unsigned long long recorded = record ? record->kinds : 0;
+    std::size_t nextListed = 0;
+    bool tookAny = false;
     bool changed = false;
     int i = 1;
     while (true) {
-        // Copies none of whose next elements the walk takes, or whose next
-        // elements of those kinds wait for more of their instances, are
-        // passed over through their addresses alone: nothing of theirs is
-        // enabled, so they stay where they are and the next place is the
-        // one after each.
-        for (const clsLSCCopy* each = listedAt(i); each && !each->MayTake(taken); each = listedAt(i))
-            ++i;
-        if (i > copyCount())
-            break;
+        if (listed && !tookAny) {
+            if (nextListed >= listed->size())
+                break;
+            i = (*listed)[nextListed++];
+        } else {
+            // Copies none of whose next elements the walk takes, or whose
+            // next elements of those kinds wait for more of their
+            // instances, are passed over through their addresses alone:
+            // nothing of theirs is enabled, so they stay where they are and
+            // the next place is the one after each.
+            for (const clsLSCCopy* each = listedAt(i); each; each = listedAt(++i)) {
+                const unsigned long long may = each->TakeableKinds(taken | recorded);
+                if (may & recorded)
+                    record->places.push_back(i);
+                if (may & taken)
+                    break;
+            }
+            if (i > copyCount())
+                break;
+        }
         const auto copy = copyAt(i);
         const auto chart = copy->LSC();
         bool ended = false; // finished or closed
@@ -266,6 +305,7 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Ele
                     continue;
                 }
                 refused = nullptr;
+                tookAny = true;
                 // Held while it is taken: taking it works the copy's next
                 // elements out again.
                 const auto elem = ahead;
@@ -285,6 +325,9 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Ele
         }
         i = nextPlace(i, copy, ended);
     }
+    // Nothing was taken, so nothing changed since each copy was looked at.
+    if (record)
+        record->valid = !tookAny;
     return changed;
 }
 
@@ -295,16 +338,33 @@ utlLocalStepHandler::Taken utlLocalStepHandler::pass(clsLSCCopy& copy, const ILS
 
 bool utlLocalStepHandler::AdvanceLocalSteps(const bool& manual)
 {
+    return advanceLocalSteps(manual, nullptr);
+}
+
+bool utlLocalStepHandler::PropagateConditions(const bool& manual)
+{
+    return propagateConditions(manual, nullptr);
+}
+
+bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
+{
+    Prescan conditions;
+    conditions.kinds = kindBits(takesCondition);
+    const bool advanced = advanceLocalSteps(manual, &conditions);
+    const bool propagated = propagateConditions(manual, &conditions);
+    return advanced || propagated;
+}
+
+bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan)
+{
     if (!m_registry || m_stopped)
         return false;
-    const auto takes = [](int kind) {
-        return kind == LSCKind::Assignment || kind == LSCKind::SubChart || kind == LSCKind::SubChartEnd;
-    };
-    return walkEnabledElements(takes, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                          const std::shared_ptr<ILSCElement>& elem) {
+    // Each of these kinds settles the element's type (model/ElementCasts.h).
+    return walkEnabledElements(takesLocalStep, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
+                                                   const std::shared_ptr<ILSCElement>& elem) {
         switch (elem->Kind()) {
         case LSCKind::Assignment: {
-            auto assignment = std::dynamic_pointer_cast<repAssignment>(elem);
+            auto assignment = std::static_pointer_cast<repAssignment>(elem);
             assignment->ReComputeValue();
             if (const auto variable = assignment->Variable()) {
                 variable->SetValue(assignment->Value());
@@ -313,13 +373,13 @@ bool utlLocalStepHandler::AdvanceLocalSteps(const bool& manual)
             return pass(*copy, *elem, manual);
         }
         case LSCKind::SubChart:
-            return startLoop(*copy, std::dynamic_pointer_cast<repSubLSC>(elem), manual);
+            return startLoop(*copy, std::static_pointer_cast<repSubLSC>(elem), manual);
         case LSCKind::SubChartEnd:
             return endConstruct(*copy, chart, elem, manual);
         default:
             return Taken::Nothing;
         }
-    });
+    }, prescan);
 }
 
 utlLocalStepHandler::Taken utlLocalStepHandler::startLoop(clsLSCCopy& copy, const std::shared_ptr<repSubLSC>& loop,
@@ -395,19 +455,19 @@ utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, r
     return pass(copy, *end, manual);
 }
 
-bool utlLocalStepHandler::PropagateConditions(const bool& manual)
+bool utlLocalStepHandler::propagateConditions(const bool& manual, Prescan* prescan)
 {
     if (!m_registry)
         return false;
-    const auto takes = [](int kind) { return kind == LSCKind::Condition || kind == LSCKind::IfThen; };
-    return walkEnabledElements(takes, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                          const std::shared_ptr<ILSCElement>& elem) {
+    // Each of these kinds settles the element's type (model/ElementCasts.h).
+    return walkEnabledElements(takesCondition, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
+                                                   const std::shared_ptr<ILSCElement>& elem) {
         if (elem->Kind() == LSCKind::Condition)
-            return judgeCondition(copy, chart, std::dynamic_pointer_cast<repCondition>(elem), manual);
+            return judgeCondition(copy, chart, std::static_pointer_cast<repCondition>(elem), manual);
         if (elem->Kind() == LSCKind::IfThen && !traced())
-            return enterTimedIfThen(*copy, chart, std::dynamic_pointer_cast<repSubLSC>(elem), manual);
+            return enterTimedIfThen(*copy, chart, std::static_pointer_cast<repSubLSC>(elem), manual);
         return Taken::Nothing;
-    });
+    }, prescan);
 }
 
 utlLocalStepHandler::Taken utlLocalStepHandler::judgeCondition(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,

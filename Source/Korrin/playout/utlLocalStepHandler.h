@@ -40,8 +40,8 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
+#include <vector>
 
 namespace korrin {
 
@@ -75,6 +75,12 @@ public:
     // Settles the conditions the copies stand before; true when something
     // changed.
     bool PropagateConditions(const bool& manual);
+    // AdvanceLocalSteps, then PropagateConditions (both are run); true when
+    // either changed something. When the first walk takes nothing, nothing
+    // has changed since it looked at every copy, so the second walk goes
+    // straight to the copies that first walk found standing before a
+    // condition or an if-then, until it takes something itself.
+    bool SettleLocalSteps(const bool& manual);
 
     // Passes the element in the copy, pausing first in step mode (read from
     // `manual`); true when the copy ended.
@@ -136,13 +142,30 @@ private:
     // instances are scanned again), the copy ended (finished or closed), or
     // the walk stops.
     enum class Taken { Nothing, Stepped, Ended, Stop };
-    using ElementTaker = std::function<Taken(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                             const std::shared_ptr<ILSCElement>& elem)>;
+    // The places (from 1, in list order) of the copies that may take an
+    // element of `kinds` (clsLSCCopy::MayTake), as one walk found them for
+    // the next: `valid` only when that walk took nothing, so that nothing
+    // changed between its look at the copies and the next walk.
+    struct Prescan {
+        unsigned long long kinds = 0;
+        bool valid = false;
+        std::vector<int> places;
+    };
+    // The kinds `takes` names, as bits of clsLSCCopy::ReadyKinds (a kind
+    // beyond the bits is always looked at); worked out once per function.
+    static unsigned long long kindBits(bool (*takes)(int kind));
     // Walks the copies in order and, within each, the elements of the kinds
     // `takes` names that its cut enables next on its instances, scanning
     // them again after a step; true when something changed. Elements of
     // other kinds are passed over before their enabling is worked out.
-    bool walkEnabledElements(bool (*takes)(int kind), const ElementTaker& take);
+    // `take(copy, chart, elem)` handles one element and answers a Taken.
+    // With a `prescan` for other kinds, the walk records it as it looks at
+    // the copies; with a valid one for its own kinds, it visits only the
+    // listed copies until it takes something (it uses it up either way).
+    template <class Take>
+    bool walkEnabledElements(bool (*takes)(int kind), const Take& take, Prescan* prescan = nullptr);
+    bool advanceLocalSteps(const bool& manual, Prescan* prescan);
+    bool propagateConditions(const bool& manual, Prescan* prescan);
     // Passes the element: a step, or the end of the copy.
     Taken pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
     Taken startLoop(clsLSCCopy& copy, const std::shared_ptr<repSubLSC>& loop, const bool& manual);
