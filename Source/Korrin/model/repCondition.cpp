@@ -194,13 +194,6 @@ std::shared_ptr<repInstance> repCondition::Instance(int index) const
     return m_instances[static_cast<std::size_t>(index - 1)].lock();
 }
 
-const repInstance* repCondition::InstanceAt(int index) const
-{
-    if (index < 1 || index > Instances())
-        return nullptr;
-    return m_instances[static_cast<std::size_t>(index - 1)].get();
-}
-
 void repCondition::RefreshInstances(bool possibleDelete)
 {
     if (!m_Forbidden)

@@ -131,7 +131,12 @@ public:
     std::shared_ptr<repInstance> Instance(int index) const override;
     // The same instance without taking a share of it (null when out of
     // range or gone), for readers on a hot path.
-    const repInstance* InstanceAt(int index) const;
+    const repInstance* InstanceAt(int index) const
+    {
+        if (index < 1 || index > static_cast<int>(m_instances.size()))
+            return nullptr;
+        return m_instances[static_cast<std::size_t>(index - 1)].get();
+    }
     std::shared_ptr<ILSCElement> Clone(repLSC& target) const override;
 
     // IgrpElem.
