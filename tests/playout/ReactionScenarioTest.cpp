@@ -346,6 +346,60 @@ TEST_F(ReactionScenarioTest, EveryCopyThatCanHoldAForbiddenConditionIsJudgedInSe
     }
 }
 
+TEST_F(ReactionScenarioTest, ACopyOpenedAfterAnEarlierReactionIsJudgedForItsForbiddenConditions)
+{
+    // Oven.Power is 1 from the start. The charts open one per event, in the
+    // order the events come; a guard holds the hot forbidden condition
+    // Oven.Power = 1 and is closed, still in its prechart, in the reaction
+    // that opens it, also when earlier reactions judged only other copies
+    // (none, plain ones, or a guard that is gone).
+    struct Chart {
+        const char* name;
+        const char* start;
+        bool forbidden;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Chart> charts;
+        QStringList events;
+        QStringList shown;
+        QStringList copies;
+    };
+    const QString pre = QStringLiteral("PreChart of %1 was interrupted by a forbidden condition.");
+    const std::vector<Row> rows = {
+        {"a guard after a plain chart", {{"P1", "a", false}, {"G1", "b", true}}, {"a", "b"},
+         {Closed(pre.arg("G1"))}, {"P1:2"}},
+        {"a guard after a guard that closed", {{"G1", "a", true}, {"G2", "b", true}}, {"a", "b"},
+         {Closed(pre.arg("G1")), Closed(pre.arg("G2"))}, {}},
+        {"a guard between plain charts", {{"P1", "a", false}, {"G1", "b", true}, {"P2", "c", false}},
+         {"a", "c", "b"}, {Closed(pre.arg("G1"))}, {"P1:2", "P2:2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        const auto power = m_oven->GetPropertyByID(2);
+        m_oven->SetPropertyValue(*power, "1");
+        int n = 5;
+        for (const Chart& each : row.charts) {
+            const QString start = QString::fromLatin1(each.start);
+            auto chart = ChartWithPrechart(n++, each.name, [&](repLSC& c) { Label(c, m_oven2, m_lamp2, start); },
+                                           [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
+            if (each.forbidden) {
+                auto oven = m_oven2;
+                InForbiddenArea(*chart, [&] {
+                    return CondAt(*chart, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {oven},
+                                  Temperature::Hot);
+                });
+            }
+            Participate(chart);
+        }
+        for (const QString& event : row.events)
+            Send(m_evOven, m_evLamp, event);
+        EXPECT_EQ(Texts(Shown()), Texts(row.shown));
+        EXPECT_EQ(Texts(Registry()), Texts(row.copies));
+    }
+}
+
 TEST_F(ReactionScenarioTest, BindingConditionsBindOneOrEveryFittingObjectOrCloseTheCopy)
 {
     // Warm: after a, a Heater whose Temp is 5 reports r to the Oven.

@@ -166,6 +166,37 @@ TEST_F(RegistryTest, CopyChartIDsFollowWhatIsStillHeldAfterCopiesAndClonesLeave)
     }
 }
 
+TEST_F(RegistryTest, TheCountOfListChangesRisesWithEveryChangeOfTheRunningCopies)
+{
+    // Places read from the running copies hold while the count stays: each
+    // change of the list raises it, a change of no list or of the traced
+    // copies alone does not.
+    auto first = CopyOf(701);
+    auto second = CopyOf(702);
+    auto stranger = CopyOf(703);
+    stranger->SetID(9);
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        bool raised;
+    };
+    const std::vector<Row> rows = {
+        {"a copy added", [&] { registry.AddCopy(first); }, true},
+        {"another copy added", [&] { registry.AddCopy(second); }, true},
+        {"a copy that is not listed removed", [&] { registry.RemoveCopy(*stranger); }, false},
+        {"a traced copy added", [&] { registry.AddTracedCopy(CopyOf(704)); }, false},
+        {"the copies sorted", [&] { registry.OrderCopies(); }, true},
+        {"a listed copy removed", [&] { registry.RemoveCopy(*first); }, true},
+        {"the copies cleared", [&] { registry.ClearRunningCopies(); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const unsigned long long before = clsRunningCopies::CopiesChanges();
+        row.change();
+        EXPECT_EQ(clsRunningCopies::CopiesChanges() != before, row.raised);
+    }
+}
+
 TEST_F(RegistryTest, CopyNumbersFollowTheHighestHeldAndUnknownCopiesAreNotRemoved)
 {
     EXPECT_EQ(registry.NextCopyID(), 1);

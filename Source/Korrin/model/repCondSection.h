@@ -60,7 +60,9 @@ public:
 
     int ID() const { return m_ID; }
     void SetID(int v) { m_ID = v; }
-    QString Value() const { return m_Value; }
+    // Read in place, as the references below (conditions are evaluated on
+    // every step).
+    const QString& Value() const { return m_Value; }
     void SetValue(const QString& v)
     {
         m_Value = v;
@@ -90,11 +92,11 @@ public:
     void SetOperator(int v) { m_Operator = v; }
     const std::shared_ptr<repProperty>& AppProperty() const { return m_AppProperty; }
     void SetAppProperty(const std::shared_ptr<repProperty>& property);
-    std::shared_ptr<repFunctionInfo> FunctionInfo() const { return m_FunctionInfo; }
+    const std::shared_ptr<repFunctionInfo>& FunctionInfo() const { return m_FunctionInfo; }
     void SetFunctionInfo(const std::shared_ptr<repFunctionInfo>& term);
-    std::shared_ptr<repVariable> LHSVariable() const { return m_LHSVariable; }
+    const std::shared_ptr<repVariable>& LHSVariable() const { return m_LHSVariable; }
     void SetLHSVariable(const std::shared_ptr<repVariable>& variable);
-    std::shared_ptr<repVariable> RHSVariable() const { return m_RHSVariable; }
+    const std::shared_ptr<repVariable>& RHSVariable() const { return m_RHSVariable; }
     void SetRHSVariable(const std::shared_ptr<repVariable>& variable);
     int SelectProbability() const { return m_SelectProbability; }
     void SetSelectProbability(int v) { m_SelectProbability = v; }

@@ -150,7 +150,7 @@ bool repCondition::AddInstance(const std::shared_ptr<repInstance>& instance)
                          QStringLiteral("Illegal Operation"));
         return false;
     }
-    m_instances.push_back(instance);
+    m_instances.emplace_back() = instance;
     return true;
 }
 
@@ -169,8 +169,8 @@ void repCondition::DeleteInstance(const repInstance& instance)
 
 bool repCondition::InstanceParticipates(const repInstance& instance) const
 {
-    for (const auto& weak : m_instances) {
-        const auto inst = weak.lock();
+    for (const auto& link : m_instances) {
+        const repInstance* inst = link.get();
         if (inst && inst->IDText() == instance.IDText())
             return true;
     }

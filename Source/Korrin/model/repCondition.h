@@ -17,6 +17,7 @@
 #include "ISymbolic.h"
 #include "IThermal.h"
 #include "IgrpElem.h"
+#include "WeakLink.h"
 
 #include <QPointer>
 #include <QString>
@@ -70,7 +71,8 @@ public:
     void SetUseAssumption(bool v) { m_UseAssumption = v; }
     repLSC* RootLSC() const;
     void SetRootLSC(repLSC* chart);
-    std::shared_ptr<repCondExpression> Expression() const { return m_Expression; }
+    // Read in place (forbidden conditions are evaluated on every pass).
+    const std::shared_ptr<repCondExpression>& Expression() const { return m_Expression; }
     void SetExpression(const std::shared_ptr<repCondExpression>& v) { m_Expression = v; }
     bool BreakPoint() const { return m_BreakPoint; }
     void SetBreakPoint(bool v) { m_BreakPoint = v; }
@@ -127,6 +129,14 @@ public:
     bool IsVariableOwner() const override { return true; }
     int Instances() const override { return static_cast<int>(m_instances.size()); }
     std::shared_ptr<repInstance> Instance(int index) const override;
+    // The same instance without taking a share of it (null when out of
+    // range or gone), for readers on a hot path.
+    const repInstance* InstanceAt(int index) const
+    {
+        if (index < 1 || index > static_cast<int>(m_instances.size()))
+            return nullptr;
+        return m_instances[static_cast<std::size_t>(index - 1)].get();
+    }
     std::shared_ptr<ILSCElement> Clone(repLSC& target) const override;
 
     // IgrpElem.
@@ -149,7 +159,7 @@ public:
 private:
     int m_ID = 0;
     std::shared_ptr<repCondExpression> m_Expression;
-    std::vector<std::weak_ptr<repInstance>> m_instances;
+    std::vector<WeakLink<repInstance>> m_instances;
     int m_Position = 0;
     int m_Temperature = 0;
     int m_DisplayOrder = 0;

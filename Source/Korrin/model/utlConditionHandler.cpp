@@ -174,7 +174,7 @@ bool utlConditionHandler::Holds(int value)
 
 int utlConditionHandler::EvaluateCondition(const repCondition& condition)
 {
-    const auto expression = condition.Expression();
+    const auto& expression = condition.Expression();
     if (!expression)
         return kTrue; // no sections
     if (condition.UseAssumption()) {
@@ -240,18 +240,23 @@ int utlConditionHandler::SectionValue(const repCondSection& section)
         if (!object || !property)
             return kUndetermined;
         const QString left = utlAppMgrUtils().GetObjValue(*object, *property);
-        const QString right = rightValue(section);
         const int op = section.Operator();
+        // A literal right-hand side is compared where the section keeps it.
+        if (section.RHSKind() == repCondSection::kRHSValue && op != repCondSection::kOpIs)
+            return compareValues(left, op, section.Value(), &section, nullptr);
+        const QString right = rightValue(section);
         if (op != repCondSection::kOpIs)
             return compareValues(left, op, right, literalOf(section), nullptr);
         return CompareValues(left, op, right, rightType(section, property->AppType()).get());
     }
     case repCondSection::kVariable: {
-        const auto variable = section.LHSVariable();
+        const auto& variable = section.LHSVariable();
         if (!variable)
             return kUndetermined;
-        const QString right = rightValue(section);
         const int op = section.Operator();
+        if (section.RHSKind() == repCondSection::kRHSValue && op != repCondSection::kOpIs)
+            return compareValues(variable->Value(), op, section.Value(), &section, nullptr);
+        const QString right = rightValue(section);
         if (op != repCondSection::kOpIs)
             return compareValues(variable->Value(), op, right, literalOf(section), nullptr);
         return CompareValues(variable->Value(), op, right, rightType(section, variable->AppType()).get());
@@ -334,6 +339,10 @@ int utlConditionHandler::compareValues(const QString& left, int op, const QStrin
     std::optional<double> r;
     if (l)
         r = literal ? literal->ValueWholeNumber() : numbers::WholeNumberOf(right);
+    // Texts compared for (in)equality alone: the exact comparison is zero
+    // exactly when they are equal, which == tells from their lengths first.
+    if (!(l && r) && (op == repCondSection::kOpEqual || op == repCondSection::kOpNotEqual))
+        return (left == right) == (op == repCondSection::kOpEqual) ? kTrue : kFalse;
     if (l && r)
         order = *l < *r ? -1 : (*l > *r ? 1 : 0);
     else

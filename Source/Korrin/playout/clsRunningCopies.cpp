@@ -207,6 +207,27 @@ const clsChartKeys& clsRunningCopies::ChartKeys() const
     return m_chartKeys;
 }
 
+namespace {
+
+unsigned long long& copiesChanges()
+{
+    static unsigned long long changes = 0;
+    return changes;
+}
+
+} // namespace
+
+unsigned long long clsRunningCopies::CopiesChanges()
+{
+    return copiesChanges();
+}
+
+void clsRunningCopies::placesChanged() const
+{
+    m_placesValid = false;
+    ++copiesChanges();
+}
+
 int clsRunningCopies::chartKeysIndexAfresh(const clsLSCCopy& copy) const
 {
     const clsChartKeys& keys = ChartKeys();

@@ -94,6 +94,11 @@ public:
             return memo.index;
         return chartKeysIndexAfresh(copy);
     }
+    // Raised whenever a registry's list of running copies changes (a copy
+    // added or removed, the list sorted or cleared): places read from an
+    // older list may no longer hold their copies. One count for every
+    // registry, so that a registry made where another was cannot repeat it.
+    static unsigned long long CopiesChanges();
     // The places (from 1, in list order) of the running copies whose
     // compiled chart is one of `charts` (chart indexes, each once) or that
     // have no compiled chart: the only copies an event with those concerns
@@ -181,7 +186,7 @@ private:
     // copies' chart changes m_byChartChanges; empty when to be made again.
     void indexCopy(const clsLSCCopy& copy) const;
     void unindexCopy(const clsLSCCopy& copy) const;
-    void placesChanged() const { m_placesValid = false; }
+    void placesChanged() const;
     mutable std::vector<std::vector<const clsLSCCopy*>> m_byChart;
     mutable int m_byChartGeneration = -1;
     mutable unsigned long long m_byChartChanges = 0;

@@ -93,7 +93,7 @@ std::shared_ptr<T> strongestForbidden(const std::vector<std::shared_ptr<T>>& hit
 // the condition numbers them.
 bool isForbiddenCondBound(const repCondition& condition)
 {
-    if (const auto expression = condition.Expression()) {
+    if (const auto& expression = condition.Expression()) {
         for (const auto& section : expression->SectionList()) {
             const int count = section ? section->Variables() : 0;
             for (int v = 1; v <= count; ++v) {
@@ -103,8 +103,9 @@ bool isForbiddenCondBound(const repCondition& condition)
             }
         }
     }
+    // The instances are read through their links, without taking shares.
     for (int i = 1; i <= condition.Instances(); ++i) {
-        const auto inst = condition.Instance(i);
+        const repInstance* inst = condition.InstanceAt(i);
         if (inst && inst->Symbolic())
             return false;
     }
@@ -267,7 +268,8 @@ std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& 
     return strongestForbidden(hits);
 }
 
-std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut)
+std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut,
+                                                                     bool* asked)
 {
     // The chart keeps its forbidden conditions gathered, so the forbidden
     // area is not walked for them on every pass. The strongest hit is kept
@@ -288,6 +290,8 @@ std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLS
             continue;
         std::shared_ptr<repCondition> held = condition->shared_from_this();
         if (value != utlConditionHandler::kTrue) {
+            if (asked)
+                *asked = true;
             const bool yes = utlConditionHandler::Holds(value);
             lsc.ForbiddenConditions(); // brought up to date after the question
             if (!yes)

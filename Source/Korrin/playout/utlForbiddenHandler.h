@@ -67,8 +67,11 @@ public:
                                                         clsVarBindings& context, const clsLSCCut& cut);
     // The forbidden condition of `lsc` that holds at `cut`, or null. Only a
     // condition in scope whose variables are all bound and whose instances
-    // are all concrete is evaluated (an open one asks the user).
-    static std::shared_ptr<repCondition> FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut);
+    // are all concrete is evaluated (an open one asks the user). `asked`,
+    // when given, is set when the user was asked (an event loop ran, where
+    // anything may have changed).
+    static std::shared_ptr<repCondition> FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut,
+                                                           bool* asked = nullptr);
     static bool HasForbiddenConds(const repLSC& lsc);
     static ForbiddenCondReads ReadsOfForbiddenConds(const repLSC& lsc);
 

@@ -479,27 +479,55 @@ bool utlLSCExecHandler::PropagateConditions(const bool& manual)
     return localSteps().PropagateConditions(manual);
 }
 
+bool utlLSCExecHandler::forbiddenPlacesHold(const clsRunningCopies& registry) const
+{
+    const ForbiddenPlaces& memo = m_forbiddenPlaces;
+    return memo.registry == &registry && memo.copiesChanges == clsRunningCopies::CopiesChanges()
+        && memo.chartChanges == clsLSCCopy::ListedChartChanges() && memo.listsGeneration == registry.ListsGeneration();
+}
+
+const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopies& registry)
+{
+    ForbiddenPlaces& memo = m_forbiddenPlaces;
+    if (forbiddenPlacesHold(registry))
+        return memo.places;
+    memo.places.clear();
+    // A copy whose compiled chart has no forbidden condition finds none and
+    // stays where it is (a copy's chart only loses forbidden elements).
+    const clsChartKeys& keys = registry.ChartKeys();
+    for (int place = 1; place <= registry.Copies(); ++place) {
+        const clsLSCCopy* copy = registry.CopyAt(place);
+        const int index = copy ? registry.ChartKeysIndex(*copy) : -1;
+        if (index < 0 || keys.At(index).forbiddenConds)
+            memo.places.push_back(place);
+    }
+    memo.registry = &registry;
+    memo.copiesChanges = clsRunningCopies::CopiesChanges();
+    memo.chartChanges = clsLSCCopy::ListedChartChanges();
+    memo.listsGeneration = registry.ListsGeneration();
+    return memo.places;
+}
+
 bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
 {
     clsRunningCopies* registry = copies();
     if (!registry)
         return false;
     bool changed = false;
-    const clsChartKeys& keys = registry->ChartKeys();
-    int i = 1;
-    while (i <= registry->Copies()) {
-        // A copy whose compiled chart has no forbidden condition finds none
-        // and stays where it is: passed over through its address alone.
-        if (const clsLSCCopy* each = registry->CopyAt(i)) {
-            const int index = registry->ChartKeysIndex(*each);
-            if (index >= 0 && !keys.At(index).forbiddenConds) {
-                ++i;
-                continue;
-            }
-        }
+    // Only the copies that can find a forbidden condition are asked, in
+    // list order. Their places are kept while the list stays as it is, and
+    // read again, from where the walk goes on, when it may have changed: a
+    // hit may close the copy, and a question to the user runs an event
+    // loop. A run entered from that event loop reads the same places.
+    std::size_t next = 0;
+    while (next < forbiddenPlaces(*registry).size()) {
+        const int i = m_forbiddenPlaces.places[next];
         const auto copy = registry->Copy(i);
+        if (!copy)
+            break;
         const auto chart = copy->LSC();
-        const auto c = utlForbiddenHandler::FindForbiddenCond(*chart, *copy->Cut());
+        bool asked = false;
+        const auto c = utlForbiddenHandler::FindForbiddenCond(*chart, *copy->Cut(), &asked);
         if (c) {
             changed = true;
             const QString name = chart->Name();
@@ -518,7 +546,13 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
                 closeCopy(copy, 5, QStringLiteral("Chart ") + name + QStringLiteral(" was violated by a HOT forbidden condition!!!"),
                           c.get());
         }
-        i = nextIndex(i, copy);
+        if (!c && !asked && forbiddenPlacesHold(*registry)) {
+            ++next;
+            continue;
+        }
+        const int from = nextIndex(i, copy);
+        const std::vector<int>& places = forbiddenPlaces(*registry);
+        next = static_cast<std::size_t>(std::lower_bound(places.begin(), places.end(), from) - places.begin());
     }
     return changed;
 }

@@ -207,6 +207,12 @@ private:
                               const repProperty& property);
     // How the live copies move by themselves (local steps and conditions).
     utlLocalStepHandler localSteps();
+    // Whether m_forbiddenPlaces was read from the registry as it is now.
+    bool forbiddenPlacesHold(const clsRunningCopies& registry) const;
+    // The places of the running copies whose compiled chart has forbidden
+    // conditions or that have no compiled chart, in list order; read again
+    // only when the list, a listed copy's chart or the chart lists changed.
+    const std::vector<int>& forbiddenPlaces(const clsRunningCopies& registry);
 
     utlExecUtils* m_execUtils = nullptr; // not owned
     utlLSCMonitorHandler* m_monitor = nullptr; // not owned
@@ -226,6 +232,17 @@ private:
     // The same entries by compiled chart index, for the same generation.
     std::vector<std::shared_ptr<const ForbiddenCondReads>> m_forbiddenReadsByChart;
     int m_readsGeneration = -1;
+    // The places of the running copies CheckForbiddenConditions asks, as
+    // of the registry, its copies' list, their charts and the chart lists
+    // they were read from.
+    struct ForbiddenPlaces {
+        const clsRunningCopies* registry = nullptr;
+        unsigned long long copiesChanges = 0;
+        unsigned long long chartChanges = 0;
+        int listsGeneration = -1;
+        std::vector<int> places;
+    };
+    ForbiddenPlaces m_forbiddenPlaces;
     int m_stepBound = kMaxStepsInSuperStep;
     int m_superSteps = 0;
     // Loop iterations started by the local steps since the last event.
