@@ -21,6 +21,7 @@
 #include "application/clsLayout.h"
 #include "application/repClock.h"
 #include "application/mgrClockMgr.h"
+#include "playout/IPlayoutQuestions.h"
 #include "playout/utlForbiddenHandler.h"
 #include "playout/ui/ctlClock.h"
 #include "core/mgrEnvironmentMgr.h"
@@ -223,6 +224,24 @@ TEST_F(PlayOutEndToEndTest, StartUpDrawsForbiddenMessagesWithPlayOutsLabel)
     const Label* installed = ChartHooks::Get().ForbiddenLabel.target<Label>();
     ASSERT_NE(installed, nullptr);
     EXPECT_EQ(*installed, &utlForbiddenHandler::ForbiddenLabel);
+}
+
+// Play-out's questions are wired to the main window; once the window is
+// gone they must not parent a message to it: the message goes to the
+// prompt service as before the program started.
+TEST_F(PlayOutEndToEndTest, PlayOutsMessagesOutliveTheMainWindow)
+{
+    MainModule::Main();
+    frame = MainModule::MainWindow();
+    ASSERT_FALSE(frame.isNull());
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(frame.isNull());
+
+    PlayoutQuestions::Get().ShowMessage(QStringLiteral("Chart Cooling Finished."));
+    ASSERT_FALSE(prompts->Records().empty());
+    EXPECT_EQ(prompts->Last().kind, PromptRecord::Kind::ModelessMessage);
+    EXPECT_EQ(prompts->Last().text, QStringLiteral("Chart Cooling Finished."));
 }
 
 TEST_F(PlayOutEndToEndTest, TheUsersActionOpensAChartAndTheSystemsReactionSetsThePanel)

@@ -46,6 +46,10 @@ void MainModule::Main()
     window->setAttribute(Qt::WA_DeleteOnClose);
     mainWindow() = window;
     ProgramWiring::Connect(*window, *fileCommands());
+    // The services wired to the window (play-out's questions and chart
+    // windows, the method-call overlay, ...) keep its address: once it is
+    // gone, they go too, so that nothing later parents a window to it.
+    QObject::connect(window, &QObject::destroyed, [] { ProgramWiring::Disconnect(); });
     window->show();
     Singletons::Get<mgrSequenceMgr>().Start();
 }
