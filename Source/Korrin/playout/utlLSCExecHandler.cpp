@@ -809,16 +809,17 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     clsRunningCopies* registry = copies();
     if (!registry)
         return;
-    struct Candidate {
-        std::shared_ptr<repMessage> msg;
-        int evnt;
-    };
     // The event chosen is the enabled message of the first copy that offers
     // one violating no copy, the lowest in display order among those (the
     // first listed on a tie). So each copy's enabled messages are tried on
     // the copies in that order, and the first that violates none is the
     // one: the rest need not be tried (a trial changes nothing).
-    std::vector<Candidate> enabled;
+    std::vector<Candidate>& enabled = m_candidates;
+    // The candidates hold their messages only while they are tried.
+    struct Release {
+        std::vector<Candidate>& list;
+        ~Release() { list.clear(); }
+    } release{enabled};
     const int count = registry->Copies();
     const unsigned long long messageAhead = clsLSCCopy::KindBit(LSCKind::Message);
     for (int i = 1; i <= count; ++i) {
@@ -835,39 +836,24 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         const repLSC* chart = copy->ChartOf();
         const clsLSCCut* cut = copy->CutOf();
         const auto& next = copy->NextElements();
+        const std::vector<clsLSCCopy::Offer>* offers = copy->KeptOffers();
+        if (!offers)
+            offers = &keepOffers(*copy);
         enabled.clear();
-        // Both ends of a message often stand before it: its enabling is
-        // worked out once for the two.
-        const repMessage* asked = nullptr;
-        std::shared_ptr<repInstance> askedWho;
-        for (int n = 1; n <= chart->Instances() && n <= static_cast<int>(next.size()); ++n) {
-            const auto& ahead = next[static_cast<std::size_t>(n - 1)];
-            if (!ahead || ahead->Kind() != LSCKind::Message)
-                continue;
-            const repInstance* inst = chart->InstancePtr(n);
-            if (!inst)
-                continue;
-            // Only a message has the kind Message: a construct's kind is
-            // one of the construct kinds (a file naming another is refused).
+        // The kept offers are in the order of the trials; what the cut does
+        // not tell (bound ends and variables, the copy's phase, external
+        // senders) is asked of each now, which leaves that order as it is.
+        for (const clsLSCCopy::Offer& offer : *offers) {
+            const auto& ahead = next[static_cast<std::size_t>(offer.instance - 1)];
+            // Only a message has the kind Message (see keepOffers).
             const auto* m = static_cast<const repMessage*>(ahead.get());
-            // The instance's next element is this message: it is enabled for
-            // the instance when the instance is the one that acts on it now.
-            if (asked != m) {
-                asked = m;
-                askedWho = cut->IsMessageEnabled(*m);
-            }
-            const auto& who = askedWho;
-            if (!who || !who->SameIDText(*inst))
+            if (!cut->MayAct(*m, offer.actor))
                 continue;
-            const repInstance* from = m->FromInstPtr();
-            const int kind = from && from->SameIDText(*inst) ? kSend : kReceive;
-            if (kind == kSend && (copy->Mode() == clsLSCCopy::kInPreChart || inst->IsExternal()))
+            if (offer.send
+                && (copy->Mode() == clsLSCCopy::kInPreChart || chart->InstancePtr(offer.instance)->IsExternal()))
                 continue;
-            enabled.push_back({std::static_pointer_cast<repMessage>(ahead), kind});
+            enabled.push_back({std::static_pointer_cast<repMessage>(ahead), offer.send ? kSend : kReceive});
         }
-        std::stable_sort(enabled.begin(), enabled.end(), [](const Candidate& a, const Candidate& b) {
-            return a.msg->DisplayOrder() < b.msg->DisplayOrder();
-        });
         for (Candidate& c : enabled) {
             if (IsViolatingEvent(allowedViolation, *c.msg, c.evnt))
                 continue;
@@ -876,6 +862,49 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             return;
         }
     }
+}
+
+const std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& copy)
+{
+    std::vector<clsLSCCopy::Offer>& offers = copy.RenewOffers();
+    const repLSC* chart = copy.ChartOf();
+    const clsLSCCut* cut = copy.CutOf();
+    const auto& next = copy.NextElements();
+    if (!chart || !cut)
+        return offers;
+    // Both ends of a message often stand before it: the cut is asked once
+    // for the two.
+    const repMessage* asked = nullptr;
+    clsLSCCut::Actor actor;
+    for (int n = 1; n <= chart->Instances() && n <= static_cast<int>(next.size()); ++n) {
+        const auto& ahead = next[static_cast<std::size_t>(n - 1)];
+        if (!ahead || ahead->Kind() != LSCKind::Message)
+            continue;
+        const repInstance* inst = chart->InstancePtr(n);
+        if (!inst)
+            continue;
+        // Only a message has the kind Message: a construct's kind is one of
+        // the construct kinds (a file naming another is refused).
+        const auto* m = static_cast<const repMessage*>(ahead.get());
+        // The instance's next element is this message: it is offered for
+        // the instance when the instance is the end that can act on it at
+        // the cut.
+        if (asked != m) {
+            asked = m;
+            actor = cut->MessageActor(*m);
+        }
+        const repInstance* who = actor.actor == 1 ? actor.from : actor.actor == 2 ? actor.to : nullptr;
+        if (!who || !who->SameIDText(*inst))
+            continue;
+        const repInstance* from = m->FromInstPtr();
+        offers.push_back({n, from && from->SameIDText(*inst), actor});
+    }
+    // Tried lowest display order first, the first listed on a tie.
+    std::stable_sort(offers.begin(), offers.end(), [&next](const clsLSCCopy::Offer& a, const clsLSCCopy::Offer& b) {
+        return next[static_cast<std::size_t>(a.instance - 1)]->DisplayOrder()
+            < next[static_cast<std::size_t>(b.instance - 1)]->DisplayOrder();
+    });
+    return offers;
 }
 
 void utlLSCExecHandler::SuperStep(const bool& manual)

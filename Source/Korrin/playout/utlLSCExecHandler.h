@@ -19,6 +19,7 @@
 // not handle them twice.
 #pragma once
 
+#include "clsLSCCopy.h"
 #include "model/ElementKinds.h"
 
 #include <QString>
@@ -190,6 +191,9 @@ private:
     std::vector<std::shared_ptr<IAppObject>> GetBindableObjects(const repCondition& condition,
                                                                 const repInstance& instance);
     bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt);
+    // Works out and keeps with the copy the messages it offers at its cut
+    // (clsLSCCopy::Offer), in the order ChooseStep tries them.
+    static const std::vector<clsLSCCopy::Offer>& keepOffers(const clsLSCCopy& copy);
     // Whether a hot forbidden condition of the copy would hold once the
     // sent property message set `object`: the conditions read the message's
     // value for that property and every other value as it is at the start
@@ -211,6 +215,12 @@ private:
     EventObserver m_observer;
     std::function<void()> m_betweenSteps;
     std::vector<StepRecord> m_steps;
+    // ChooseStep's candidates of one copy, kept to spare their allocation.
+    struct Candidate {
+        std::shared_ptr<repMessage> msg;
+        int evnt = 0;
+    };
+    std::vector<Candidate> m_candidates;
     bool m_keepSteps = true;
     bool m_stopRequested = false;
     bool m_inSuperStep = false;
