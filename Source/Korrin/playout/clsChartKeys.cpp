@@ -143,6 +143,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_askedLabels.fill(Asked{});
     m_askedValues.fill(Asked{});
     m_concerns.clear();
+    m_recent.answers.fill(Recent{});
     auto intern = [](QHash<QString, int>& keys, const QString& text) {
         auto key = keys.constFind(text);
         if (key == keys.constEnd())
@@ -365,17 +366,19 @@ int clsChartKeys::textKey(const QString& text, const QHash<QString, int>& keys, 
 
 clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
 {
+    // Asked for every candidate of every step: the event's parts are read
+    // in place, without taking shares of them.
     Event event;
-    if (const auto from = msg.FromInst()) {
-        event.sender = objectKey(from->AppObjectID());
+    if (const repInstance* from = msg.FromInstPtr()) {
+        event.sender = objectKey(from->AppObjectIDText());
         event.symbolic = from->Symbolic();
     }
-    if (const auto to = msg.ToInst()) {
-        event.receiver = objectKey(to->AppObjectID());
+    if (const repInstance* to = msg.ToInstPtr()) {
+        event.receiver = objectKey(to->AppObjectIDText());
         event.symbolic = event.symbolic || to->Symbolic();
     }
-    const auto property = msg.ToProperty();
-    const auto call = msg.MethodInfo();
+    const repProperty* property = msg.ToPropertyPtr();
+    const repMethodInfo* call = msg.MethodInfoPtr();
     event.shape = (property ? kPropertyShape : 0) | (call ? kMethodShape : 0);
     if (property) {
         event.member = property->ID();
@@ -390,7 +393,7 @@ clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
     // symbolic lifelines is never left out), and the clock's key tells a
     // tick without comparing its ID.
     if (event.shape == kPropertyShape && event.sender > 0 && event.sender != m_clockKey) {
-        if (const auto variable = msg.Variable(); variable && variable->IsBound())
+        if (const repVariable* variable = msg.VariableRef().get(); variable && variable->IsBound())
             event.value = textKey(variable->Value(), m_valueKeys, m_askedValues);
     }
     return event;
@@ -464,8 +467,15 @@ bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
 const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int evnt, bool setsProperty) const
 {
     const ConcernKey key{event, evnt, setsProperty};
-    if (const auto found = m_concerns.find(key); found != m_concerns.end())
+    const unsigned slot = static_cast<unsigned>(event.sender) * 7u + static_cast<unsigned>(event.receiver) * 3u
+        + static_cast<unsigned>(event.member) + static_cast<unsigned>(evnt);
+    Recent& recent = m_recent.answers[slot % m_recent.answers.size()];
+    if (recent.concerns && recent.key == key)
+        return *recent.concerns;
+    if (const auto found = m_concerns.find(key); found != m_concerns.end()) {
+        recent = Recent{key, &found->second};
         return found->second;
+    }
     Concerns concerns;
     concerns.byChart.resize(m_charts.size());
     for (int index = 0; index < Charts(); ++index) {
@@ -480,7 +490,9 @@ const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int e
             concerns.charts.push_back(index);
         }
     }
-    return m_concerns.emplace(key, std::move(concerns)).first->second;
+    const Concerns& kept = m_concerns.emplace(key, std::move(concerns)).first->second;
+    recent = Recent{key, &kept};
+    return kept;
 }
 
 } // namespace korrin

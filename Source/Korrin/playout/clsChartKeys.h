@@ -227,6 +227,26 @@ private:
         std::size_t operator()(const ConcernKey& key) const;
     };
     mutable std::unordered_map<ConcernKey, Concerns, ConcernHash> m_concerns;
+    // The answers last found in the map, by a few bits of the key (the
+    // map's entries stay where they are until the next Build): most
+    // candidates of a step were asked about before.
+    // A copy of the keys starts without them: they point into the map they
+    // were found in.
+    struct Recent {
+        ConcernKey key;
+        const Concerns* concerns = nullptr;
+    };
+    struct RecentConcerns {
+        std::array<Recent, 16> answers{};
+        RecentConcerns() = default;
+        RecentConcerns(const RecentConcerns&) {}
+        RecentConcerns& operator=(const RecentConcerns&)
+        {
+            answers.fill(Recent{});
+            return *this;
+        }
+    };
+    mutable RecentConcerns m_recent;
     QHash<QString, int> m_chartIndex;   // OrigID -> index
     QHash<QString, int> m_objectKeys;   // object ID -> key (from 1)
     QHash<QString, int> m_labelKeys;    // plain label -> key (from 1)

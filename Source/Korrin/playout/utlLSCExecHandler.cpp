@@ -41,6 +41,35 @@ namespace korrin {
 
 namespace {
 
+// Lends a vector the engine keeps (to spare allocations on every step) to
+// one call at a time: a nested call (a prompt's event loop may play on)
+// gets an empty one of its own. It is emptied when the call ends, so that
+// it holds nothing alive between calls.
+template <class T>
+class LentVector {
+public:
+    LentVector(std::vector<T>& kept, bool& lent)
+        : m_lent(lent), m_mine(!lent), m_list(m_mine ? kept : m_own)
+    {
+        m_lent = true;
+    }
+    ~LentVector()
+    {
+        m_list.clear();
+        if (m_mine)
+            m_lent = false;
+    }
+    LentVector(const LentVector&) = delete;
+    LentVector& operator=(const LentVector&) = delete;
+    std::vector<T>& operator*() { return m_list; }
+
+private:
+    bool& m_lent;
+    const bool m_mine;
+    std::vector<T> m_own;
+    std::vector<T>& m_list;
+};
+
 utlLSCExecHandler::InstanceBinder& binderSlot()
 {
     static utlLSCExecHandler::InstanceBinder binder;
@@ -713,7 +742,11 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // nothing. The same reading tells each search apart for a copy that is
     // asked: one that cannot find anything is not made.
     const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, setsProperty);
-    std::vector<int> places;
+    // The places and the messages found go into the engine's kept vectors.
+    LentVector<int> lentPlaces(m_places, m_placesLent);
+    LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
+    std::vector<int>& places = *lentPlaces;
+    std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
     registry->ConcernedCopies(concerns.charts, places);
     for (const int i : places) {
         bool mayMatch = true;
@@ -739,9 +772,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         if (!copy)
             continue;
         const auto chart = copy->LSC();
-        const auto found = mayMatch
-            ? m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1)
-            : std::vector<std::shared_ptr<ILSCElement>>{};
+        found.clear();
+        if (mayMatch)
+            m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found);
         if (!found.empty()) {
             for (const auto& elem : found) {
                 // The search finds messages alone, and only a message has
@@ -764,7 +797,8 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                 return true;
         }
         if (mayBeStrictHit && chart->IsStrict()) {
-            if (!m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, copy->InitialCut(), false, 2).empty()) {
+            m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, copy->InitialCut(), false, 2, found);
+            if (!found.empty()) {
                 const bool allowed = (allowedViolation == 1 && inPrechart)
                     || (allowedViolation == 2 && copy->CutOf()->Temperature() == Temperature::Cold);
                 if (!allowed)
@@ -814,12 +848,8 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     // first listed on a tie). So each copy's enabled messages are tried on
     // the copies in that order, and the first that violates none is the
     // one: the rest need not be tried (a trial changes nothing).
-    std::vector<Candidate>& enabled = m_candidates;
-    // The candidates hold their messages only while they are tried.
-    struct Release {
-        std::vector<Candidate>& list;
-        ~Release() { list.clear(); }
-    } release{enabled};
+    LentVector<Candidate> lentCandidates(m_candidates, m_candidatesLent);
+    std::vector<Candidate>& enabled = *lentCandidates;
     const int count = registry->Copies();
     const unsigned long long messageAhead = clsLSCCopy::KindBit(LSCKind::Message);
     for (int i = 1; i <= count; ++i) {

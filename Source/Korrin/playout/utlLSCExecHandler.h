@@ -221,6 +221,14 @@ private:
         int evnt = 0;
     };
     std::vector<Candidate> m_candidates;
+    // IsViolatingEvent's places of the copies asked and the messages a
+    // search found, kept to spare their allocation.
+    std::vector<int> m_places;
+    std::vector<std::shared_ptr<ILSCElement>> m_found;
+    // Whether a call has the kept vectors above (a nested one makes its own).
+    bool m_candidatesLent = false;
+    bool m_placesLent = false;
+    bool m_foundLent = false;
     bool m_keepSteps = true;
     bool m_stopRequested = false;
     bool m_inSuperStep = false;
