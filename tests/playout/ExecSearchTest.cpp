@@ -251,10 +251,12 @@ TEST_F(ExecSearchTest, CompiledKeysLeaveOutOnlyChartsTheSearchCannotMatch)
     EXPECT_TRUE(keys.MayUnify(-1, keys.EventOf(*Msg(*m_events, m_evH1, m_evH1, "a"))));
 }
 
-// The concerns of an event are kept per event key: asked again in another
-// order (keys sharing a place among the recent answers), after the charts
-// were compiled again, and from a copy of the keys whose original changed,
-// each answer is the one worked out afresh.
+// The concerns of an event are those each compiled chart's predicates give
+// (charts with a lifeline for the sender, with symbolic lifelines, with
+// forbidden messages or conditions) and are kept per event key: asked
+// again in another order (keys sharing a place among the recent answers),
+// after the charts were compiled again, and from a copy of the keys whose
+// original changed, each answer is the one worked out chart by chart.
 TEST_F(ExecSearchTest, KeptConcernsFollowTheKeyTheChartsAndTheCopyOfTheKeys)
 {
     Msg(*m_chart, m_ovenInst, m_lampInst, "a");
@@ -264,6 +266,25 @@ TEST_F(ExecSearchTest, KeptConcernsFollowTheKeyTheChartsAndTheCopyOfTheKeys)
     auto h1 = Inst(*other, "ID2001");
     auto lamp = Inst(*other, "ID1002");
     Msg(*other, h1, lamp, "a");
+    other->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    auto forbidden = Msg(*other, lamp, h1, "f");
+    forbidden->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+    forbidden->SetForbiddenScope(ForbiddenScope::Chart);
+    other->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    auto symbolic = PlainChart();
+    symbolic->SetOrigID(QStringLiteral("ID703"));
+    auto heaters = Inst(*symbolic, "ID3001");
+    heaters->SetSymbolic(true);
+    auto lamp3 = Inst(*symbolic, "ID1002");
+    Msg(*symbolic, heaters, lamp3, "a");
+    auto guarded = PlainChart();
+    guarded->SetOrigID(QStringLiteral("ID704"));
+    auto lamp4 = Inst(*guarded, "ID1002");
+    Msg(*guarded, lamp4, lamp4, "a");
+    guarded->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    CondAt(*guarded, {Section(repCondSection::kFreeText, "TRUE")}, {lamp4}, Temperature::Hot)
+        ->SetForbiddenScope(ForbiddenScope::Chart);
+    guarded->Cursor()->SetPositionKind(clsCursor::kMainEnd);
 
     const std::vector<std::shared_ptr<repInstance>> objects = {m_evOven, m_evLamp, m_evH1};
     struct Asked {
@@ -289,13 +310,29 @@ TEST_F(ExecSearchTest, KeptConcernsFollowTheKeyTheChartsAndTheCopyOfTheKeys)
         }
         return out.join(' ');
     };
-    // What a fresh compilation of the charts answers for each question.
+    // What each compiled chart's predicates answer for each question.
     auto fresh = [&](const std::vector<std::shared_ptr<repLSC>>& charts) {
+        clsChartKeys once;
+        once.Build(charts, {});
         QStringList out;
         for (const Asked& a : asked) {
-            clsChartKeys once;
-            once.Build(charts, {});
-            out << text(once.ConcernsOf(once.EventOf(*a.event), a.evnt, a.setsProperty));
+            const clsChartKeys::Event event = once.EventOf(*a.event);
+            QStringList concerned;
+            for (int index = 0; index < once.Charts(); ++index) {
+                const bool mayUnify = once.MayUnify(index, event);
+                const bool match = mayUnify && once.MayHaveMessage(index, event, a.evnt);
+                const bool strictHit = mayUnify && once.MayHaveMessage(index, event, 1);
+                const bool forbiddenHit = once.MayHitForbidden(index, event);
+                const bool forbiddenHold = once.At(index).forbiddenConds;
+                if (match || strictHit || forbiddenHit || (a.setsProperty && forbiddenHold))
+                    concerned << QStringLiteral("%1:%2%3%4%5")
+                                     .arg(index)
+                                     .arg(match)
+                                     .arg(strictHit)
+                                     .arg(forbiddenHit)
+                                     .arg(forbiddenHold);
+            }
+            out << concerned.join(' ');
         }
         return out;
     };
@@ -309,12 +346,17 @@ TEST_F(ExecSearchTest, KeptConcernsFollowTheKeyTheChartsAndTheCopyOfTheKeys)
             std::reverse(out.begin(), out.end());
         return out;
     };
-    const QStringList both = fresh({m_chart, other});
+    const QStringList both = fresh({m_chart, other, symbolic, guarded});
     const QStringList first = fresh({m_chart});
     ASSERT_NE(both, first);
+    // A match, a forbidden message alone and forbidden conditions alone
+    // each concern some chart.
+    const QString all = both.join(' ');
+    for (const char* kind : {":1", ":001", ":0001"})
+        EXPECT_TRUE(all.contains(QString::fromLatin1(kind))) << kind;
 
     clsChartKeys keys;
-    keys.Build({m_chart, other}, {});
+    keys.Build({m_chart, other, symbolic, guarded}, {});
     EXPECT_EQ(kept(keys, false), both);
     EXPECT_EQ(kept(keys, true), both);
     EXPECT_EQ(kept(keys, false), both);

@@ -290,6 +290,17 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     for (const auto& lsc : regist)
         add(lsc);
     m_clockKey = m_objectKeys.value(repClock::FixedID(), -1);
+    m_chartsByObject.assign(static_cast<std::size_t>(m_objectKeys.size()) + 1, {});
+    m_openCharts.clear();
+    for (int index = 0; index < Charts(); ++index) {
+        const Chart& compiled = At(index);
+        for (const int object : compiled.objects) {
+            if (object > 0 && static_cast<std::size_t>(object) < m_chartsByObject.size())
+                m_chartsByObject[static_cast<std::size_t>(object)].push_back(index);
+        }
+        if (compiled.symbolic || compiled.forbiddenMsgs)
+            m_openCharts.push_back(index);
+    }
 }
 
 int clsChartKeys::IndexOf(const repLSC& chart) const
@@ -478,9 +489,26 @@ const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int e
     }
     Concerns concerns;
     concerns.byChart.resize(m_charts.size());
+    // Either search may find something only in a chart with symbolic
+    // lifelines or with a concrete one for the event's sender (MayUnify),
+    // and a forbidden message may meet the event only in a chart that has
+    // one: any other chart is concerned by its forbidden conditions alone.
+    std::vector<char> open(m_charts.size(), 0);
+    for (const int index : m_openCharts)
+        open[static_cast<std::size_t>(index)] = 1;
+    if (event.sender > 0 && static_cast<std::size_t>(event.sender) < m_chartsByObject.size()) {
+        for (const int index : m_chartsByObject[static_cast<std::size_t>(event.sender)])
+            open[static_cast<std::size_t>(index)] = 1;
+    }
     for (int index = 0; index < Charts(); ++index) {
         const Chart& compiled = At(index);
         Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+        if (!open[static_cast<std::size_t>(index)]) {
+            concern.forbiddenHold = compiled.forbiddenConds;
+            if (setsProperty && concern.forbiddenHold)
+                concerns.charts.push_back(index);
+            continue;
+        }
         const bool mayUnify = MayUnify(index, event);
         concern.match = mayUnify && MayHaveMessage(index, event, evnt);
         concern.strictHit = mayUnify && MayHaveMessage(index, event, 1);

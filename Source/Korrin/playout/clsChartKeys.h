@@ -252,6 +252,12 @@ private:
     QHash<QString, int> m_labelKeys;    // plain label -> key (from 1)
     QHash<QString, int> m_valueKeys;    // fixed value -> key (from 1)
     int m_clockKey = -1;                // the clock's object key, -1: none
+    // The charts with a concrete lifeline for each object key (by key, in
+    // index order), and those with symbolic lifelines or forbidden
+    // messages: ConcernsOf asks no other chart more than whether it has
+    // forbidden conditions.
+    std::vector<std::vector<int>> m_chartsByObject;
+    std::vector<int> m_openCharts;
     // Keys of texts already asked, by the address of the text: the entry
     // holds the text, so an equal address means the same unchanged text.
     mutable std::array<Asked, 64> m_asked;

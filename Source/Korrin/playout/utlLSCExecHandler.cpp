@@ -929,11 +929,20 @@ const std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSC
         const repInstance* from = m->FromInstPtr();
         offers.push_back({n, from && from->SameIDText(*inst), actor});
     }
-    // Tried lowest display order first, the first listed on a tie.
-    std::stable_sort(offers.begin(), offers.end(), [&next](const clsLSCCopy::Offer& a, const clsLSCCopy::Offer& b) {
-        return next[static_cast<std::size_t>(a.instance - 1)]->DisplayOrder()
-            < next[static_cast<std::size_t>(b.instance - 1)]->DisplayOrder();
-    });
+    // Tried lowest display order first, the first listed on a tie: an
+    // insertion sort, stable, and without the buffer a stable sort takes
+    // (a copy offers a few messages at most).
+    auto order = [&next](const clsLSCCopy::Offer& offer) {
+        return next[static_cast<std::size_t>(offer.instance - 1)]->DisplayOrder();
+    };
+    for (std::size_t k = 1; k < offers.size(); ++k) {
+        const clsLSCCopy::Offer moved = offers[k];
+        const int key = order(moved);
+        std::size_t at = k;
+        for (; at > 0 && order(offers[at - 1]) > key; --at)
+            offers[at] = offers[at - 1];
+        offers[at] = moved;
+    }
     return offers;
 }
 
