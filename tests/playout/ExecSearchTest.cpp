@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace korrin::test {
@@ -248,6 +249,123 @@ TEST_F(ExecSearchTest, CompiledKeysLeaveOutOnlyChartsTheSearchCannotMatch)
     clone->Instance(3)->SetAppObjectID(QStringLiteral("ID1002"));
     EXPECT_EQ(keys.IndexOf(*clone), -1);
     EXPECT_TRUE(keys.MayUnify(-1, keys.EventOf(*Msg(*m_events, m_evH1, m_evH1, "a"))));
+}
+
+// The concerns of an event are those each compiled chart's predicates give
+// (charts with a lifeline for the sender, with symbolic lifelines, with
+// forbidden messages or conditions) and are kept per event key: asked
+// again in another order (keys sharing a place among the recent answers),
+// after the charts were compiled again, and from a copy of the keys whose
+// original changed, each answer is the one worked out chart by chart.
+TEST_F(ExecSearchTest, KeptConcernsFollowTheKeyTheChartsAndTheCopyOfTheKeys)
+{
+    Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    m_chart->SetOrigID(QStringLiteral("ID701"));
+    auto other = PlainChart();
+    other->SetOrigID(QStringLiteral("ID702"));
+    auto h1 = Inst(*other, "ID2001");
+    auto lamp = Inst(*other, "ID1002");
+    Msg(*other, h1, lamp, "a");
+    other->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    auto forbidden = Msg(*other, lamp, h1, "f");
+    forbidden->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+    forbidden->SetForbiddenScope(ForbiddenScope::Chart);
+    other->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    auto symbolic = PlainChart();
+    symbolic->SetOrigID(QStringLiteral("ID703"));
+    auto heaters = Inst(*symbolic, "ID3001");
+    heaters->SetSymbolic(true);
+    auto lamp3 = Inst(*symbolic, "ID1002");
+    Msg(*symbolic, heaters, lamp3, "a");
+    auto guarded = PlainChart();
+    guarded->SetOrigID(QStringLiteral("ID704"));
+    auto lamp4 = Inst(*guarded, "ID1002");
+    Msg(*guarded, lamp4, lamp4, "a");
+    guarded->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    CondAt(*guarded, {Section(repCondSection::kFreeText, "TRUE")}, {lamp4}, Temperature::Hot)
+        ->SetForbiddenScope(ForbiddenScope::Chart);
+    guarded->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+
+    const std::vector<std::shared_ptr<repInstance>> objects = {m_evOven, m_evLamp, m_evH1};
+    struct Asked {
+        std::shared_ptr<repMessage> event;
+        int evnt;
+        bool setsProperty;
+    };
+    std::vector<Asked> asked;
+    for (const auto& from : objects) {
+        for (const auto& to : objects) {
+            for (const int evnt : {1, 2}) {
+                for (const bool setsProperty : {false, true})
+                    asked.push_back({Msg(*m_events, from, to, "a"), evnt, setsProperty});
+            }
+        }
+    }
+    auto text = [](const clsChartKeys::Concerns& c) {
+        QStringList out;
+        for (const int index : c.charts) {
+            const auto& one = c.byChart[static_cast<std::size_t>(index)];
+            out << QStringLiteral("%1:%2%3%4%5").arg(index).arg(one.match).arg(one.strictHit).arg(one.forbiddenHit)
+                       .arg(one.forbiddenHold);
+        }
+        return out.join(' ');
+    };
+    // What each compiled chart's predicates answer for each question.
+    auto fresh = [&](const std::vector<std::shared_ptr<repLSC>>& charts) {
+        clsChartKeys once;
+        once.Build(charts, {});
+        QStringList out;
+        for (const Asked& a : asked) {
+            const clsChartKeys::Event event = once.EventOf(*a.event);
+            QStringList concerned;
+            for (int index = 0; index < once.Charts(); ++index) {
+                const bool mayUnify = once.MayUnify(index, event);
+                const bool match = mayUnify && once.MayHaveMessage(index, event, a.evnt);
+                const bool strictHit = mayUnify && once.MayHaveMessage(index, event, 1);
+                const bool forbiddenHit = once.MayHitForbidden(index, event);
+                const bool forbiddenHold = once.At(index).forbiddenConds;
+                if (match || strictHit || forbiddenHit || (a.setsProperty && forbiddenHold))
+                    concerned << QStringLiteral("%1:%2%3%4%5")
+                                     .arg(index)
+                                     .arg(match)
+                                     .arg(strictHit)
+                                     .arg(forbiddenHit)
+                                     .arg(forbiddenHold);
+            }
+            out << concerned.join(' ');
+        }
+        return out;
+    };
+    auto kept = [&](const clsChartKeys& keys, bool reversed) {
+        QStringList out;
+        for (std::size_t k = 0; k < asked.size(); ++k) {
+            const Asked& a = asked[reversed ? asked.size() - 1 - k : k];
+            out << text(keys.ConcernsOf(keys.EventOf(*a.event), a.evnt, a.setsProperty));
+        }
+        if (reversed)
+            std::reverse(out.begin(), out.end());
+        return out;
+    };
+    const QStringList both = fresh({m_chart, other, symbolic, guarded});
+    const QStringList first = fresh({m_chart});
+    ASSERT_NE(both, first);
+    // A match, a forbidden message alone and forbidden conditions alone
+    // each concern some chart.
+    const QString all = both.join(' ');
+    for (const char* kind : {":1", ":001", ":0001"})
+        EXPECT_TRUE(all.contains(QString::fromLatin1(kind))) << kind;
+
+    clsChartKeys keys;
+    keys.Build({m_chart, other, symbolic, guarded}, {});
+    EXPECT_EQ(kept(keys, false), both);
+    EXPECT_EQ(kept(keys, true), both);
+    EXPECT_EQ(kept(keys, false), both);
+    const clsChartKeys copied = keys;
+    keys.Build({m_chart}, {});
+    EXPECT_EQ(kept(keys, true), first);
+    EXPECT_EQ(kept(copied, false), both);
+    keys = copied;
+    EXPECT_EQ(kept(keys, false), both);
 }
 
 // The registry's index of running copies by compiled chart may leave a

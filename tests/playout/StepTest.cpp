@@ -179,6 +179,66 @@ TEST_F(StepTest, TheSystemSendsTheFirstEnabledMessageInDisplayOrderThatViolatesN
     }
 }
 
+TEST_F(StepTest, TheChoiceFollowsBindingsPhaseAndOutsideObjectsWhileTheCutStands)
+{
+    // A live copy whose main chart has H1 -> H2 "p" before Oven -> Lamp "q".
+    // What a copy offers is kept while its cut stands; what the cut alone
+    // does not tell changes the choice without the cut moving: symbolic
+    // ends, the copy's phase, a sender driven from outside.
+    auto chart = ChartWithPrechart(
+        5, "Offers", [](repLSC&) {},
+        [&](repLSC& c) {
+            Label(c, Inst(c, "ID2001"), Inst(c, "ID2002"), "p");
+            Label(c, m_oven2, m_lamp2, "q");
+        });
+    chart->SetIsStrict(false);
+    const auto p = std::dynamic_pointer_cast<repMessage>(chart->Element(chart->Elements() - 1));
+    ASSERT_TRUE(p && p->Label() == "p");
+    const auto h1 = p->FromInst();
+    const auto h2 = p->ToInst();
+    auto copy = std::make_shared<clsLSCCopy>();
+    copy->SetLSC(chart);
+    auto cut = std::make_shared<clsLSCCut>();
+    cut->SetInitialCut(*chart);
+    cut->AdvanceToMain();
+    copy->SetCut(cut);
+    copy->SetMode(clsLSCCopy::kInMainChart);
+    m_copies.AddCopy(copy);
+    auto chosen = [&] {
+        std::shared_ptr<repMessage> msg;
+        int evnt = 0;
+        m_engine.ChooseStep(msg, evnt, 0);
+        return msg ? QStringLiteral("%1/%2").arg(msg->Label()).arg(evnt) : QStringLiteral("none");
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        const char* chosen;
+    };
+    const std::vector<Row> rows = {
+        {"at the main chart's start", [] {}, "p/1"},
+        {"p's sender turns symbolic", [&] { h1->SetSymbolic(true); }, "q/1"},
+        {"bound again", [&] { h1->SetSymbolic(false); }, "p/1"},
+        {"the copy is in its prechart", [&] { copy->SetMode(clsLSCCopy::kInPreChart); }, "none"},
+        {"in its main chart again", [&] { copy->SetMode(clsLSCCopy::kInMainChart); }, "p/1"},
+        {"p is sent", [&] { cut->Advance(*p); }, "p/2"},
+        {"p's receiver turns symbolic", [&] { h2->SetSymbolic(true); }, "q/1"},
+        {"the Oven is driven from outside", [&] { m_oven->SetIsExternal(true); }, "none"},
+        {"p's receiver bound again", [&] { h2->SetSymbolic(false); }, "p/2"},
+        {"p is received", [&] { cut->Advance(*p); }, "none"},
+        {"the Oven from inside again", [&] { m_oven->SetIsExternal(false); }, "q/1"},
+        {"q is sent: the Lamp takes it", [&] { cut->Advance(*chart->Element(chart->Elements())); }, "q/2"},
+        {"q is received", [&] { cut->Advance(*chart->Element(chart->Elements())); }, "none"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        // Asked twice: the second answer comes from what the first kept.
+        EXPECT_EQ(chosen(), QString::fromLatin1(row.chosen));
+        EXPECT_EQ(chosen(), QString::fromLatin1(row.chosen));
+    }
+}
+
 TEST_F(StepTest, ASymbolicInstanceIsBoundOnACloneUntilNoObjectIsLeft)
 {
     std::shared_ptr<repInstance> heater;

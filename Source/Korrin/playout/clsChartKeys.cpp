@@ -143,6 +143,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_askedLabels.fill(Asked{});
     m_askedValues.fill(Asked{});
     m_concerns.clear();
+    m_recent.answers.fill(Recent{});
     auto intern = [](QHash<QString, int>& keys, const QString& text) {
         auto key = keys.constFind(text);
         if (key == keys.constEnd())
@@ -289,6 +290,17 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     for (const auto& lsc : regist)
         add(lsc);
     m_clockKey = m_objectKeys.value(repClock::FixedID(), -1);
+    m_chartsByObject.assign(static_cast<std::size_t>(m_objectKeys.size()) + 1, {});
+    m_openCharts.clear();
+    for (int index = 0; index < Charts(); ++index) {
+        const Chart& compiled = At(index);
+        for (const int object : compiled.objects) {
+            if (object > 0 && static_cast<std::size_t>(object) < m_chartsByObject.size())
+                m_chartsByObject[static_cast<std::size_t>(object)].push_back(index);
+        }
+        if (compiled.symbolic || compiled.forbiddenMsgs)
+            m_openCharts.push_back(index);
+    }
 }
 
 int clsChartKeys::IndexOf(const repLSC& chart) const
@@ -365,17 +377,19 @@ int clsChartKeys::textKey(const QString& text, const QHash<QString, int>& keys, 
 
 clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
 {
+    // Asked for every candidate of every step: the event's parts are read
+    // in place, without taking shares of them.
     Event event;
-    if (const auto from = msg.FromInst()) {
-        event.sender = objectKey(from->AppObjectID());
+    if (const repInstance* from = msg.FromInstPtr()) {
+        event.sender = objectKey(from->AppObjectIDText());
         event.symbolic = from->Symbolic();
     }
-    if (const auto to = msg.ToInst()) {
-        event.receiver = objectKey(to->AppObjectID());
+    if (const repInstance* to = msg.ToInstPtr()) {
+        event.receiver = objectKey(to->AppObjectIDText());
         event.symbolic = event.symbolic || to->Symbolic();
     }
-    const auto property = msg.ToProperty();
-    const auto call = msg.MethodInfo();
+    const repProperty* property = msg.ToPropertyPtr();
+    const repMethodInfo* call = msg.MethodInfoPtr();
     event.shape = (property ? kPropertyShape : 0) | (call ? kMethodShape : 0);
     if (property) {
         event.member = property->ID();
@@ -390,7 +404,7 @@ clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
     // symbolic lifelines is never left out), and the clock's key tells a
     // tick without comparing its ID.
     if (event.shape == kPropertyShape && event.sender > 0 && event.sender != m_clockKey) {
-        if (const auto variable = msg.Variable(); variable && variable->IsBound())
+        if (const repVariable* variable = msg.VariableRef().get(); variable && variable->IsBound())
             event.value = textKey(variable->Value(), m_valueKeys, m_askedValues);
     }
     return event;
@@ -464,13 +478,37 @@ bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
 const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int evnt, bool setsProperty) const
 {
     const ConcernKey key{event, evnt, setsProperty};
-    if (const auto found = m_concerns.find(key); found != m_concerns.end())
+    const unsigned slot = static_cast<unsigned>(event.sender) * 7u + static_cast<unsigned>(event.receiver) * 3u
+        + static_cast<unsigned>(event.member) + static_cast<unsigned>(evnt);
+    Recent& recent = m_recent.answers[slot % m_recent.answers.size()];
+    if (recent.concerns && recent.key == key)
+        return *recent.concerns;
+    if (const auto found = m_concerns.find(key); found != m_concerns.end()) {
+        recent = Recent{key, &found->second};
         return found->second;
+    }
     Concerns concerns;
     concerns.byChart.resize(m_charts.size());
+    // Either search may find something only in a chart with symbolic
+    // lifelines or with a concrete one for the event's sender (MayUnify),
+    // and a forbidden message may meet the event only in a chart that has
+    // one: any other chart is concerned by its forbidden conditions alone.
+    std::vector<char> open(m_charts.size(), 0);
+    for (const int index : m_openCharts)
+        open[static_cast<std::size_t>(index)] = 1;
+    if (event.sender > 0 && static_cast<std::size_t>(event.sender) < m_chartsByObject.size()) {
+        for (const int index : m_chartsByObject[static_cast<std::size_t>(event.sender)])
+            open[static_cast<std::size_t>(index)] = 1;
+    }
     for (int index = 0; index < Charts(); ++index) {
         const Chart& compiled = At(index);
         Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+        if (!open[static_cast<std::size_t>(index)]) {
+            concern.forbiddenHold = compiled.forbiddenConds;
+            if (setsProperty && concern.forbiddenHold)
+                concerns.charts.push_back(index);
+            continue;
+        }
         const bool mayUnify = MayUnify(index, event);
         concern.match = mayUnify && MayHaveMessage(index, event, evnt);
         concern.strictHit = mayUnify && MayHaveMessage(index, event, 1);
@@ -480,7 +518,9 @@ const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int e
             concerns.charts.push_back(index);
         }
     }
-    return m_concerns.emplace(key, std::move(concerns)).first->second;
+    const Concerns& kept = m_concerns.emplace(key, std::move(concerns)).first->second;
+    recent = Recent{key, &kept};
+    return kept;
 }
 
 } // namespace korrin

@@ -227,11 +227,37 @@ private:
         std::size_t operator()(const ConcernKey& key) const;
     };
     mutable std::unordered_map<ConcernKey, Concerns, ConcernHash> m_concerns;
+    // The answers last found in the map, by a few bits of the key (the
+    // map's entries stay where they are until the next Build): most
+    // candidates of a step were asked about before.
+    // A copy of the keys starts without them: they point into the map they
+    // were found in.
+    struct Recent {
+        ConcernKey key;
+        const Concerns* concerns = nullptr;
+    };
+    struct RecentConcerns {
+        std::array<Recent, 16> answers{};
+        RecentConcerns() = default;
+        RecentConcerns(const RecentConcerns&) {}
+        RecentConcerns& operator=(const RecentConcerns&)
+        {
+            answers.fill(Recent{});
+            return *this;
+        }
+    };
+    mutable RecentConcerns m_recent;
     QHash<QString, int> m_chartIndex;   // OrigID -> index
     QHash<QString, int> m_objectKeys;   // object ID -> key (from 1)
     QHash<QString, int> m_labelKeys;    // plain label -> key (from 1)
     QHash<QString, int> m_valueKeys;    // fixed value -> key (from 1)
     int m_clockKey = -1;                // the clock's object key, -1: none
+    // The charts with a concrete lifeline for each object key (by key, in
+    // index order), and those with symbolic lifelines or forbidden
+    // messages: ConcernsOf asks no other chart more than whether it has
+    // forbidden conditions.
+    std::vector<std::vector<int>> m_chartsByObject;
+    std::vector<int> m_openCharts;
     // Keys of texts already asked, by the address of the text: the entry
     // holds the text, so an equal address means the same unchanged text.
     mutable std::array<Asked, 64> m_asked;

@@ -140,6 +140,28 @@ public:
         bool listed = false;
     };
     ListedMemo& Listed() const { return m_listed; }
+    // What the step chooser works out from the cut alone: the messages the
+    // copy may offer as the next step, each with the instance (from 1) whose
+    // next element it is, whether that instance sends it and the cut's
+    // MessageActor for it, in the order the chooser tries them. Kept while
+    // the cut stands on the chart as it is (the key of the next elements).
+    struct Offer {
+        int instance = 0;
+        bool send = false;
+        clsLSCCut::Actor actor;
+    };
+    // The kept offers, or null when the cut moved or was replaced since
+    // they were kept.
+    const std::vector<Offer>* KeptOffers() const
+    {
+        const clsLSCCut* cut = m_cut.get();
+        const repLSC* chart = m_lsc.get();
+        const bool current = cut && m_offers.cut == cut && m_offers.chart == chart
+            && m_offers.cutVersion == cut->Version() && m_offers.instances == (chart ? chart->Instances() : 0);
+        return current ? &m_offers.offers : nullptr;
+    }
+    // The kept offers emptied, to be filled for the cut as it stands.
+    std::vector<Offer>& RenewOffers() const;
     // Raised whenever a copy that a registry lists gets another chart, so
     // that the registry's index of copies by chart is made again.
     static unsigned long long ListedChartChanges();
@@ -183,6 +205,14 @@ private:
     mutable NextElementsMemo m_next;
     mutable std::shared_ptr<clsLSCCut> m_initialCut;
     mutable const repLSC* m_initialCutChart = nullptr;
+    struct OffersMemo {
+        const clsLSCCut* cut = nullptr;
+        unsigned long long cutVersion = 0;
+        const repLSC* chart = nullptr;
+        int instances = -1;
+        std::vector<Offer> offers;
+    };
+    mutable OffersMemo m_offers;
     mutable ChartKeysMemo m_keysMemo;
     mutable ListedMemo m_listed;
 };

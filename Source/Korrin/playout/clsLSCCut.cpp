@@ -343,12 +343,13 @@ clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem) const
     return &kept.standings.back();
 }
 
-int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, std::shared_ptr<repInstance>& from,
-                       std::shared_ptr<repInstance>& to) const
+int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, const repInstance*& from,
+                       const repInstance*& to) const
 {
     asksVariables = false;
-    from = msg.FromInst();
-    to = msg.ToInst();
+    // The chart holds the ends while the cut is asked: no shares are taken.
+    from = msg.FromInstPtr();
+    to = msg.ToInstPtr();
     if (!from || !to)
         return 0;
     // Read in place: the lines own these locations while they are compared.
@@ -371,30 +372,34 @@ int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, std::shared_p
 
 std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) const
 {
-    int actor = 0;
-    bool asksVariables = false;
-    std::shared_ptr<repInstance> sender;
-    std::shared_ptr<repInstance> receiver;
-    const std::shared_ptr<repInstance>* from = &sender;
-    const std::shared_ptr<repInstance>* to = &receiver;
-    if (Standing* kept = standing(msg)) {
-        if (kept->actor < 0)
-            kept->actor = static_cast<signed char>(actorOf(msg, kept->asksVariables, kept->from, kept->to));
-        actor = kept->actor;
-        asksVariables = kept->asksVariables;
-        from = &kept->from;
-        to = &kept->to;
-    } else {
-        actor = actorOf(msg, asksVariables, sender, receiver);
+    const Actor answer = MessageActor(msg);
+    if (!MayAct(msg, answer))
+        return nullptr;
+    return answer.actor == 1 ? msg.FromInst() : msg.ToInst();
+}
+
+clsLSCCut::Actor clsLSCCut::MessageActor(const repMessage& msg) const
+{
+    Standing* kept = standing(msg);
+    if (kept && kept->actor >= 0)
+        return kept->answer;
+    Actor answer;
+    answer.actor = actorOf(msg, answer.asksVariables, answer.from, answer.to);
+    if (kept) {
+        kept->actor = static_cast<signed char>(answer.actor);
+        kept->answer = answer;
     }
+    return answer;
+}
+
+bool clsLSCCut::MayAct(const repMessage& msg, const Actor& actor) const
+{
     // Nobody can act on it wherever the instances are bound. Otherwise
     // both ends are there, and a message's instances are its two ends
     // (AreInstancesConcrete, read from the ends already at hand).
-    if (actor == 0 || (*from)->Symbolic() || (*to)->Symbolic())
-        return nullptr;
-    if (asksVariables && !areVariablesEnabled(msg, msg))
-        return nullptr;
-    return actor == 1 ? *from : *to;
+    if (actor.actor == 0 || actor.from->Symbolic() || actor.to->Symbolic())
+        return false;
+    return !actor.asksVariables || areVariablesEnabled(msg, msg);
 }
 
 bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const

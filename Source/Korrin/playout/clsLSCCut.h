@@ -95,6 +95,25 @@ public:
     // The instance that can act on the message now (the sender when the
     // send is enabled, the receiver when the receive is), or nullptr.
     std::shared_ptr<repInstance> IsMessageEnabled(const repMessage& msg) const;
+    // IsMessageEnabled in two parts, for a caller that keeps the first
+    // while the cut stands. MessageActor is the part that depends on where
+    // the instances stand alone (kept until the cut moves when the cut keeps
+    // its answers): the end that can act on the message, whether its
+    // variables are asked too, and the message's two ends (held by the
+    // chart). MayAct is the rest, which changes without the cut moving:
+    // both ends bound and, when asked, the variables enabled. The message
+    // is enabled for `actor == 1 ? from : to` exactly when MayAct says so.
+    struct Actor {
+        // 0 neither end, 1 the sender, 2 the receiver.
+        int actor = 0;
+        // That end is the sender's lifeline, so the message's variables are
+        // asked too.
+        bool asksVariables = false;
+        const repInstance* from = nullptr;
+        const repInstance* to = nullptr;
+    };
+    Actor MessageActor(const repMessage& msg) const;
+    bool MayAct(const repMessage& msg, const Actor& actor) const;
     // A non-message element is enabled when it is the next location of
     // every one of its instances, its instances are bound (constructs and
     // their ends excepted, but not an if-then whose condition spans a
@@ -152,14 +171,10 @@ private:
         // The end of a message that can act on it: -1 not yet worked out,
         // 0 neither, 1 the sender, 2 the receiver.
         signed char actor = -1;
-        // That end is the sender's lifeline, so the message's variables are
-        // asked too.
-        bool asksVariables = false;
+        // A message's MessageActor, once `actor` is worked out.
+        Actor answer;
         // An if-then's condition (the element after its start).
         const ILSCElement* condition = nullptr;
-        // A message's sender and receiver, once its actor is worked out.
-        std::shared_ptr<repInstance> from;
-        std::shared_ptr<repInstance> to;
     };
     struct KeptAnswers {
         unsigned long long version = 0;
@@ -178,8 +193,7 @@ private:
     // The end of the message that can act on it now, by its lifelines'
     // locations alone (0 neither, 1 the sender, 2 the receiver), whether
     // that end's lifeline is the sender's, and the message's two ends.
-    int actorOf(const repMessage& msg, bool& asksVariables, std::shared_ptr<repInstance>& from,
-                std::shared_ptr<repInstance>& to) const;
+    int actorOf(const repMessage& msg, bool& asksVariables, const repInstance*& from, const repInstance*& to) const;
 
     QPointer<repLSC> m_chart;
     std::vector<std::shared_ptr<repInstLocation>> m_locations;

@@ -185,15 +185,24 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
                                                                          int unificationPolicy)
 {
     std::vector<std::shared_ptr<ILSCElement>> result;
+    FindUnifiableMsg(lsc, msg, evnt, context, cut, cutOnly, unificationPolicy, result);
+    return result;
+}
+
+void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt,
+                                    const clsVarBindings* context, const clsLSCCut& cut, bool cutOnly,
+                                    int unificationPolicy, std::vector<std::shared_ptr<ILSCElement>>& result)
+{
+    result.clear();
     EventLifelines senders;
     eventLifelines(lsc, msg.FromInstPtr(), senders);
     // Most charts lack the event's sender: no need to look for its receiver.
     if (senders.empty())
-        return result;
+        return;
     EventLifelines receivers;
     eventLifelines(lsc, msg.ToInstPtr(), receivers);
     if (receivers.empty())
-        return result;
+        return;
     const repInstance* requiredReceiver = receivers.concrete;
     const EventLifelines& searched = evnt == Code(MessageEvent::Send) ? senders : receivers;
     // Whether the event is synchronous, asked once and only when needed.
@@ -270,7 +279,6 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
             result.push_back(std::move(elem));
         }
     }
-    return result;
 }
 
 std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(const repLSC& lsc,

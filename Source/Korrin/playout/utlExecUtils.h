@@ -144,6 +144,11 @@ public:
     std::vector<std::shared_ptr<ILSCElement>> FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt,
                                                                const clsVarBindings* context, const clsLSCCut& cut,
                                                                bool cutOnly, int unificationPolicy);
+    // The same into `found` (emptied first), for a caller that asks on every
+    // step and keeps the vector.
+    void FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt, const clsVarBindings* context,
+                          const clsLSCCut& cut, bool cutOnly, int unificationPolicy,
+                          std::vector<std::shared_ptr<ILSCElement>>& found);
     // The messages with which the chart can start on the event (inside its
     // prechart when it has one), each on a temporary clone of the chart
     // with the cut that reaches it by elements that need no event.

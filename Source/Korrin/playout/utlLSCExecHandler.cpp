@@ -41,6 +41,35 @@ namespace korrin {
 
 namespace {
 
+// Lends a vector the engine keeps (to spare allocations on every step) to
+// one call at a time: a nested call (a prompt's event loop may play on)
+// gets an empty one of its own. It is emptied when the call ends, so that
+// it holds nothing alive between calls.
+template <class T>
+class LentVector {
+public:
+    LentVector(std::vector<T>& kept, bool& lent)
+        : m_lent(lent), m_mine(!lent), m_list(m_mine ? kept : m_own)
+    {
+        m_lent = true;
+    }
+    ~LentVector()
+    {
+        m_list.clear();
+        if (m_mine)
+            m_lent = false;
+    }
+    LentVector(const LentVector&) = delete;
+    LentVector& operator=(const LentVector&) = delete;
+    std::vector<T>& operator*() { return m_list; }
+
+private:
+    bool& m_lent;
+    const bool m_mine;
+    std::vector<T> m_own;
+    std::vector<T>& m_list;
+};
+
 utlLSCExecHandler::InstanceBinder& binderSlot()
 {
     static utlLSCExecHandler::InstanceBinder binder;
@@ -768,7 +797,11 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // nothing. The same reading tells each search apart for a copy that is
     // asked: one that cannot find anything is not made.
     const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, setsProperty);
-    std::vector<int> places;
+    // The places and the messages found go into the engine's kept vectors.
+    LentVector<int> lentPlaces(m_places, m_placesLent);
+    LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
+    std::vector<int>& places = *lentPlaces;
+    std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
     registry->ConcernedCopies(concerns.charts, places);
     for (const int i : places) {
         bool mayMatch = true;
@@ -794,9 +827,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         if (!copy)
             continue;
         const auto chart = copy->LSC();
-        const auto found = mayMatch
-            ? m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1)
-            : std::vector<std::shared_ptr<ILSCElement>>{};
+        found.clear();
+        if (mayMatch)
+            m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found);
         if (!found.empty()) {
             for (const auto& elem : found) {
                 // The search finds messages alone, and only a message has
@@ -819,7 +852,8 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                 return true;
         }
         if (mayBeStrictHit && chart->IsStrict()) {
-            if (!m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, copy->InitialCut(), false, 2).empty()) {
+            m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, copy->InitialCut(), false, 2, found);
+            if (!found.empty()) {
                 const bool allowed = (allowedViolation == 1 && inPrechart)
                     || (allowedViolation == 2 && copy->CutOf()->Temperature() == Temperature::Cold);
                 if (!allowed)
@@ -864,16 +898,13 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     clsRunningCopies* registry = copies();
     if (!registry)
         return;
-    struct Candidate {
-        std::shared_ptr<repMessage> msg;
-        int evnt;
-    };
     // The event chosen is the enabled message of the first copy that offers
     // one violating no copy, the lowest in display order among those (the
     // first listed on a tie). So each copy's enabled messages are tried on
     // the copies in that order, and the first that violates none is the
     // one: the rest need not be tried (a trial changes nothing).
-    std::vector<Candidate> enabled;
+    LentVector<Candidate> lentCandidates(m_candidates, m_candidatesLent);
+    std::vector<Candidate>& enabled = *lentCandidates;
     const int count = registry->Copies();
     const unsigned long long messageAhead = clsLSCCopy::KindBit(LSCKind::Message);
     for (int i = 1; i <= count; ++i) {
@@ -890,39 +921,24 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         const repLSC* chart = copy->ChartOf();
         const clsLSCCut* cut = copy->CutOf();
         const auto& next = copy->NextElements();
+        const std::vector<clsLSCCopy::Offer>* offers = copy->KeptOffers();
+        if (!offers)
+            offers = &keepOffers(*copy);
         enabled.clear();
-        // Both ends of a message often stand before it: its enabling is
-        // worked out once for the two.
-        const repMessage* asked = nullptr;
-        std::shared_ptr<repInstance> askedWho;
-        for (int n = 1; n <= chart->Instances() && n <= static_cast<int>(next.size()); ++n) {
-            const auto& ahead = next[static_cast<std::size_t>(n - 1)];
-            if (!ahead || ahead->Kind() != LSCKind::Message)
-                continue;
-            const repInstance* inst = chart->InstancePtr(n);
-            if (!inst)
-                continue;
-            // Only a message has the kind Message: a construct's kind is
-            // one of the construct kinds (a file naming another is refused).
+        // The kept offers are in the order of the trials; what the cut does
+        // not tell (bound ends and variables, the copy's phase, external
+        // senders) is asked of each now, which leaves that order as it is.
+        for (const clsLSCCopy::Offer& offer : *offers) {
+            const auto& ahead = next[static_cast<std::size_t>(offer.instance - 1)];
+            // Only a message has the kind Message (see keepOffers).
             const auto* m = static_cast<const repMessage*>(ahead.get());
-            // The instance's next element is this message: it is enabled for
-            // the instance when the instance is the one that acts on it now.
-            if (asked != m) {
-                asked = m;
-                askedWho = cut->IsMessageEnabled(*m);
-            }
-            const auto& who = askedWho;
-            if (!who || !who->SameIDText(*inst))
+            if (!cut->MayAct(*m, offer.actor))
                 continue;
-            const repInstance* from = m->FromInstPtr();
-            const int kind = from && from->SameIDText(*inst) ? kSend : kReceive;
-            if (kind == kSend && (copy->Mode() == clsLSCCopy::kInPreChart || inst->IsExternal()))
+            if (offer.send
+                && (copy->Mode() == clsLSCCopy::kInPreChart || chart->InstancePtr(offer.instance)->IsExternal()))
                 continue;
-            enabled.push_back({std::static_pointer_cast<repMessage>(ahead), kind});
+            enabled.push_back({std::static_pointer_cast<repMessage>(ahead), offer.send ? kSend : kReceive});
         }
-        std::stable_sort(enabled.begin(), enabled.end(), [](const Candidate& a, const Candidate& b) {
-            return a.msg->DisplayOrder() < b.msg->DisplayOrder();
-        });
         for (Candidate& c : enabled) {
             if (IsViolatingEvent(allowedViolation, *c.msg, c.evnt))
                 continue;
@@ -931,6 +947,58 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             return;
         }
     }
+}
+
+const std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& copy)
+{
+    std::vector<clsLSCCopy::Offer>& offers = copy.RenewOffers();
+    const repLSC* chart = copy.ChartOf();
+    const clsLSCCut* cut = copy.CutOf();
+    const auto& next = copy.NextElements();
+    if (!chart || !cut)
+        return offers;
+    // Both ends of a message often stand before it: the cut is asked once
+    // for the two.
+    const repMessage* asked = nullptr;
+    clsLSCCut::Actor actor;
+    for (int n = 1; n <= chart->Instances() && n <= static_cast<int>(next.size()); ++n) {
+        const auto& ahead = next[static_cast<std::size_t>(n - 1)];
+        if (!ahead || ahead->Kind() != LSCKind::Message)
+            continue;
+        const repInstance* inst = chart->InstancePtr(n);
+        if (!inst)
+            continue;
+        // Only a message has the kind Message: a construct's kind is one of
+        // the construct kinds (a file naming another is refused).
+        const auto* m = static_cast<const repMessage*>(ahead.get());
+        // The instance's next element is this message: it is offered for
+        // the instance when the instance is the end that can act on it at
+        // the cut.
+        if (asked != m) {
+            asked = m;
+            actor = cut->MessageActor(*m);
+        }
+        const repInstance* who = actor.actor == 1 ? actor.from : actor.actor == 2 ? actor.to : nullptr;
+        if (!who || !who->SameIDText(*inst))
+            continue;
+        const repInstance* from = m->FromInstPtr();
+        offers.push_back({n, from && from->SameIDText(*inst), actor});
+    }
+    // Tried lowest display order first, the first listed on a tie: an
+    // insertion sort, stable, and without the buffer a stable sort takes
+    // (a copy offers a few messages at most).
+    auto order = [&next](const clsLSCCopy::Offer& offer) {
+        return next[static_cast<std::size_t>(offer.instance - 1)]->DisplayOrder();
+    };
+    for (std::size_t k = 1; k < offers.size(); ++k) {
+        const clsLSCCopy::Offer moved = offers[k];
+        const int key = order(moved);
+        std::size_t at = k;
+        for (; at > 0 && order(offers[at - 1]) > key; --at)
+            offers[at] = offers[at - 1];
+        offers[at] = moved;
+    }
+    return offers;
 }
 
 void utlLSCExecHandler::SuperStep(const bool& manual)

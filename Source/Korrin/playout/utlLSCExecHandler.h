@@ -19,6 +19,7 @@
 // not handle them twice.
 #pragma once
 
+#include "clsLSCCopy.h"
 #include "model/ElementKinds.h"
 
 #include <QString>
@@ -194,6 +195,9 @@ private:
     std::vector<std::shared_ptr<IAppObject>> GetBindableObjects(const repCondition& condition,
                                                                 const repInstance& instance);
     bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt);
+    // Works out and keeps with the copy the messages it offers at its cut
+    // (clsLSCCopy::Offer), in the order ChooseStep tries them.
+    static const std::vector<clsLSCCopy::Offer>& keepOffers(const clsLSCCopy& copy);
     // Whether a hot forbidden condition of the copy would hold once the
     // sent property message set `object`: the conditions read the message's
     // value for that property and every other value as it is at the start
@@ -221,6 +225,20 @@ private:
     EventObserver m_observer;
     std::function<void()> m_betweenSteps;
     std::vector<StepRecord> m_steps;
+    // ChooseStep's candidates of one copy, kept to spare their allocation.
+    struct Candidate {
+        std::shared_ptr<repMessage> msg;
+        int evnt = 0;
+    };
+    std::vector<Candidate> m_candidates;
+    // IsViolatingEvent's places of the copies asked and the messages a
+    // search found, kept to spare their allocation.
+    std::vector<int> m_places;
+    std::vector<std::shared_ptr<ILSCElement>> m_found;
+    // Whether a call has the kept vectors above (a nested one makes its own).
+    bool m_candidatesLent = false;
+    bool m_placesLent = false;
+    bool m_foundLent = false;
     bool m_keepSteps = true;
     bool m_stopRequested = false;
     bool m_inSuperStep = false;
