@@ -534,5 +534,65 @@ TEST_F(LSCCutTest, BothLocationsOfAnInstanceComeFromOneLookup)
     }
 }
 
+TEST_F(LSCCutTest, ACarriedCutStandsOnTheCloneWhereTheSourceStands)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    auto inLoop = Msg(*m_chart, m_lampInst, m_h1Inst, "b");
+    End(*m_chart);
+    auto clone = m_chart->Clone("ID6704");
+    ASSERT_TRUE(clone);
+    ASSERT_EQ(clone->Instances(), m_chart->Instances());
+    // Each case moves a cut of the chart; the carried cut must stand on the
+    // clone's own lifelines at the same orders.
+    const CutMove cases[] = {
+        {"at the start", [](clsLSCCut&) {}},
+        {"in the main chart", [](clsLSCCut& cut) { cut.AdvanceToMain(); }},
+        {"after a send",
+         [&](clsLSCCut& cut) {
+             cut.AdvanceToMain();
+             cut.Advance(*a);
+         }},
+        {"inside the loop",
+         [&](clsLSCCut& cut) {
+             cut.AdvanceToMain();
+             cut.Advance(*a);
+             cut.Advance(*a);
+             cut.Advance(*loop);
+             cut.Advance(*inLoop);
+         }},
+    };
+    for (const CutMove& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsLSCCut source;
+        source.SetInitialCut(*m_chart);
+        c.move(source);
+        clsLSCCut carried;
+        EXPECT_TRUE(carried.SetCarriedCut(*clone, source));
+        EXPECT_EQ(carried.LSC(), clone.get());
+        ASSERT_EQ(carried.Locations(), source.Locations());
+        for (int i = 1; i <= source.Locations(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(carried.Location(i), clone->Instance(i)->Location(source.Location(i)->Order()));
+            EXPECT_EQ(carried.Location(i)->Order(), source.Location(i)->Order());
+        }
+    }
+
+    // A source that lacks a slot leaves that lifeline at its start and says
+    // the two cuts do not stand alike.
+    clsLSCCut partial;
+    partial.SetLocation(1, m_chart->Instance(1)->Location(3));
+    clsLSCCut carried;
+    EXPECT_FALSE(carried.SetCarriedCut(*clone, partial));
+    ASSERT_EQ(carried.Locations(), clone->Instances());
+    EXPECT_EQ(carried.Location(1), clone->Instance(1)->Location(3));
+    EXPECT_EQ(carried.Location(2), clone->Instance(2)->Location(1));
+    // So does a source whose slot holds another lifeline.
+    clsLSCCut swapped;
+    swapped.SetInitialCut(*m_chart);
+    swapped.SetLocation(1, m_chart->Instance(2)->Location(1));
+    EXPECT_FALSE(carried.SetCarriedCut(*clone, swapped));
+}
+
 } // namespace
 } // namespace korrin::test

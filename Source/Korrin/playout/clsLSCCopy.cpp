@@ -12,19 +12,6 @@ namespace korrin {
 
 namespace {
 
-// Moves instance i of `target` to the location of its own lifeline that has
-// the order of location i of `source`.
-void carryOver(clsLSCCut& target, const clsLSCCut& source, const repLSC& lsc)
-{
-    for (int i = 1; i <= source.Locations(); ++i) {
-        const auto from = source.Location(i);
-        const auto inst = lsc.Instance(i);
-        if (!from || !inst)
-            continue;
-        target.SetLocation(i, inst->Location(from->Order()));
-    }
-}
-
 void appendCopyID(repLSC& lsc)
 {
     if (Singletons::Get<mgrOptionsMgr>().Options().ShowLSCCopyID())
@@ -167,9 +154,10 @@ void clsLSCCopy::startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* ne
     if (m_listed.listed)
         ++listedChartChanges();
     auto cut = std::make_shared<clsLSCCut>();
-    cut->SetInitialCut(*lsc);
     if (newCut)
-        carryOver(*cut, *newCut, *lsc);
+        cut->SetCarriedCut(*lsc, *newCut);
+    else
+        cut->SetInitialCut(*lsc);
     SetCut(cut);
     appendCopyID(*lsc);
 }
@@ -181,13 +169,13 @@ std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
     if (!m_lsc)
         return copy;
     copy->m_lsc = m_lsc->Clone(lscID);
-    auto cut = m_cut ? m_cut->Clone() : std::make_shared<clsLSCCut>();
-    copy->SetCut(cut);
-    cut->SetInitialCut(*copy->m_lsc);
+    auto cut = std::make_shared<clsLSCCut>();
+    if (m_cut)
+        cut->SetCarriedCut(*copy->m_lsc, *m_cut);
+    else
+        cut->SetInitialCut(*copy->m_lsc);
     copy->SetCut(cut);
     appendCopyID(*copy->m_lsc);
-    if (m_cut)
-        carryOver(*cut, *m_cut, *copy->m_lsc);
     copy->m_visited = false;
     return copy;
 }

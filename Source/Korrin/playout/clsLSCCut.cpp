@@ -88,6 +88,32 @@ void clsLSCCut::SetInitialCut(repLSC& lsc)
     }
 }
 
+bool clsLSCCut::SetCarriedCut(repLSC& lsc, const clsLSCCut& source)
+{
+    m_chart = &lsc;
+    touch();
+    m_locations.clear();
+    // One pass makes the cut a start followed by moving each line would:
+    // the room is made at once and each slot is read from its line once.
+    m_locations.reserve(static_cast<std::size_t>(lsc.Instances()));
+    bool alike = lsc.Instances() == source.Locations();
+    for (int i = 1; i <= lsc.Instances(); ++i) {
+        const repInstance* inst = lsc.InstancePtr(i);
+        const repInstLocation* from
+            = i <= source.Locations() ? source.m_locations[static_cast<std::size_t>(i - 1)].get() : nullptr;
+        if (!inst) {
+            m_locations.push_back(repInstance::NoLocation());
+            alike = false;
+            continue;
+        }
+        const repInstance* owner = from ? from->InstancePtr() : nullptr;
+        if (!owner || !owner->SameIDText(*inst))
+            alike = false;
+        m_locations.push_back(inst->LocationRef(from ? from->Order() : 1));
+    }
+    return alike;
+}
+
 const std::shared_ptr<repInstLocation>& clsLSCCut::nextOf(const std::shared_ptr<repInstLocation>& loc)
 {
     const repInstance* inst = loc ? loc->InstancePtr() : nullptr;

@@ -57,6 +57,13 @@ public:
 
     // Sets the chart and puts every instance on its start location.
     void SetInitialCut(repLSC& lsc);
+    // Sets the chart and puts each instance of it on the location of its
+    // own lifeline with the order of the location in the same slot of
+    // `source` (a cut of a chart of the same shape, such as the chart it was
+    // cloned from); an instance the source has no location for starts.
+    // True when every instance found its slot's location on a lifeline of
+    // its own ID, so the two cuts stand alike.
+    bool SetCarriedCut(repLSC& lsc, const clsLSCCut& source);
     // 2 (hot) when the next location of any instance is hot, else 1.
     int Temperature() const;
     // The current location of slot i (1..Locations()); nullptr outside.

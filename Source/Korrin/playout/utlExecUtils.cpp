@@ -339,8 +339,15 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
             : nullptr;
         std::shared_ptr<clsLSCCut> found;
         bool success = false;
-        if (cloneMessage)
-            m_cutHandler->GetNextCut(context, utlCutHandler::StartCut(*clone), *cloneMessage, evnt, found, success);
+        if (cloneMessage) {
+            // The clone has the chart's shape, so its start cut is the
+            // chart's, read on the clone's lifelines; it is made afresh
+            // only when a lifeline of the clone stands apart.
+            auto start = std::make_shared<clsLSCCut>();
+            if (!start->SetCarriedCut(*clone, *cut))
+                start = utlCutHandler::StartCut(*clone);
+            m_cutHandler->GetNextCut(context, start, *cloneMessage, evnt, found, success);
+        }
         if (!success || !found)
             continue;
         auto record = std::make_unique<clsMinMessageData>();
