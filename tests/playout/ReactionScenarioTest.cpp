@@ -43,6 +43,18 @@ protected:
         TearDown();
         SetUp();
     }
+    // A symbolic lifeline is bound to the object play-out picks, whose
+    // name is added to `bound`.
+    static void BindRecordingNames(QStringList& bound)
+    {
+        utlLSCExecHandler::SetInstanceBinder(
+            [&bound](repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object) {
+                bound << object->strName();
+                instance.SetAppObjectID(object->ID());
+                instance.SetSymbolic(false);
+                chart.NotifyLSCUpdated();
+            });
+    }
     // A forbidden element is recorded in the chart's forbidden area.
     template <typename Make>
     auto InForbiddenArea(repLSC& chart, Make make)
@@ -426,13 +438,7 @@ TEST_F(ReactionScenarioTest, BindingConditionsBindOneOrEveryFittingObjectOrClose
         SCOPED_TRACE(row.name);
         Fresh();
         QStringList bound;
-        utlLSCExecHandler::SetInstanceBinder(
-            [&](repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object) {
-                bound << object->strName();
-                instance.SetAppObjectID(object->ID());
-                instance.SetSymbolic(false);
-                chart.NotifyLSCUpdated();
-            });
+        BindRecordingNames(bound);
         std::shared_ptr<repInstance> heater;
         auto warm = ChartWithPrechart(5, "Warm", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
                                       [&](repLSC& c) {
@@ -483,13 +489,7 @@ TEST_F(ReactionScenarioTest, BindingConditionsAreEvaluatedInCopiesOfChartsNoComp
         SCOPED_TRACE(row.name);
         Fresh();
         QStringList bound;
-        utlLSCExecHandler::SetInstanceBinder(
-            [&](repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object) {
-                bound << object->strName();
-                instance.SetAppObjectID(object->ID());
-                instance.SetSymbolic(false);
-                chart.NotifyLSCUpdated();
-            });
+        BindRecordingNames(bound);
         const auto temp = m_heater->GetPropertyByID(1);
         m_h1->SetPropertyValue(*temp, "5");
         m_h2->SetPropertyValue(*temp, "4");
