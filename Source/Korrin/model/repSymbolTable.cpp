@@ -292,7 +292,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const repLSC& cha
 {
     if (const ChartEntries* entries = entriesOf(chart.ID())) {
         for (const Entry& entry : *entries) {
-            if (entry.variable->Name() == name)
+            if (entry.variable->IsNamed(name))
                 return entry.variable;
         }
     }
@@ -321,7 +321,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetNewVariable(const repLSC& chart)
     auto variable = chart.Growing() ? RecordMemory::Make<repVariable>() : std::make_shared<repVariable>();
     variable->SetID(id);
     variable->SetLSCID(chart.ID());
-    variable->SetName(QStringLiteral("X") + QString::number(id));
+    variable->SetNumberedName(id);
     variable->SetValue(QStringLiteral("0"));
     variable->SetAppType(
         Singletons::Get<repRepository>().Application()->GetAppTypeByName(QStringLiteral("EngineVariant"), true));

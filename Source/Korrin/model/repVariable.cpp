@@ -13,6 +13,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 
+#include <charconv>
 #include <limits>
 
 namespace korrin {
@@ -33,7 +34,7 @@ QString repVariable::LoadXML(const QDomElement& element, const repApplication& a
                                      std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
     m_ID = *id;
     m_LSCID = texts[1];
-    m_Name = texts[2];
+    SetName(texts[2]);
     m_Value = texts[3];
     m_AppType = app.GetAppTypeByID(texts[4]);
     m_rawTypeID = m_AppType && m_AppType->ID() == texts[4] ? QString() : texts[4];
@@ -46,12 +47,38 @@ QDomElement repVariable::SaveXML(QDomDocument& doc) const
     QDomElement variable = doc.createElement(QStringLiteral("Variable"));
     xml::AppendNumber(doc, variable, QStringLiteral("ID"), m_ID);
     xml::AppendText(doc, variable, QStringLiteral("LSCID"), m_LSCID);
-    xml::AppendText(doc, variable, QStringLiteral("strName"), m_Name);
+    xml::AppendText(doc, variable, QStringLiteral("strName"), Name());
     xml::AppendText(doc, variable, QStringLiteral("strValue"), m_Value);
     const auto& type = m_AppType ? m_AppType : repType::BuiltInEngineVariant();
     xml::AppendText(doc, variable, QStringLiteral("TypeID"), m_rawTypeID.isEmpty() ? type->ID() : m_rawTypeID);
     xml::AppendBool(doc, variable, QStringLiteral("IsConstant"), m_IsConstant);
     return variable;
+}
+
+namespace {
+
+constexpr char16_t kNumberedNamePrefix = u'X';
+
+} // namespace
+
+QString repVariable::numberedName() const
+{
+    return QChar(kNumberedNamePrefix) + QString::number(m_nameNumber);
+}
+
+bool repVariable::IsNamed(QStringView name) const
+{
+    if (!m_numberedName)
+        return name == m_Name;
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, m_nameNumber).ptr - digits;
+    if (name.size() != written + 1 || name.front() != kNumberedNamePrefix)
+        return false;
+    for (qsizetype i = 0; i < written; ++i) {
+        if (name[i + 1] != QLatin1Char(digits[i]))
+            return false;
+    }
+    return true;
 }
 
 std::shared_ptr<repVariable> repVariable::Clone(const repLSC& target, repSymbolTable& table) const

@@ -27,8 +27,26 @@ public:
     void SetID(int v) { m_ID = v; }
     QString LSCID() const { return m_LSCID; }
     void SetLSCID(const QString& v) { m_LSCID = v; }
-    QString Name() const { return m_Name; }
-    void SetName(const QString& v) { m_Name = v; }
+    QString Name() const { return m_numberedName ? numberedName() : m_Name; }
+    void SetName(const QString& v)
+    {
+        m_Name = v;
+        m_numberedName = false;
+    }
+    // Names the variable "X" and the number, as SetName would; the text is
+    // made only when asked for. A played chart gains a variable with every
+    // event and keeps it for as long as play-out lasts: the variable itself
+    // lives in record memory, and a text made at once would be the one
+    // block of it left on the general heap, among a step's short-lived
+    // objects.
+    void SetNumberedName(int number)
+    {
+        m_Name.clear();
+        m_numberedName = true;
+        m_nameNumber = number;
+    }
+    // Whether Name() is exactly `name`, without making the text.
+    bool IsNamed(QStringView name) const;
     QString Value() const { return m_Value; }
     void SetValue(const QString& v) { m_Value = v; }
     std::shared_ptr<repType> AppType() const { return m_AppType; }
@@ -67,6 +85,9 @@ private:
     std::shared_ptr<repType> m_AppType;
     bool m_IsConstant = false;
     bool m_IsBound = false;
+    bool m_numberedName = false; // named "X" and m_nameNumber, m_Name empty
+    int m_nameNumber = 0;
+    QString numberedName() const;
     // The TypeID read that named no type; empty otherwise.
     QString m_rawTypeID;
 };
