@@ -510,6 +510,69 @@ TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)
     EXPECT_EQ(answers(kept), here);
 }
 
+TEST_F(LSCCutTest, ACutThatKeepsAnswersMovesAsOneThatKeepsNone)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto b = Msg(*m_chart, m_lampInst, m_h1Inst, "b");
+    auto self = Msg(*m_chart, m_h1Inst, m_h1Inst, "self");
+    // Where every lifeline of a cut stands.
+    auto places = [](const clsLSCCut& cut) {
+        QStringList out;
+        for (int n = 1; n <= cut.Locations(); ++n)
+            out << QString::number(cut.Location(n)->Order());
+        return out.join(' ');
+    };
+    // One move: the message passed, with the heater's lifeline symbolic or
+    // bound while it passes.
+    struct Move {
+        const repMessage* msg;
+        bool heaterSymbolic;
+    };
+    struct Run {
+        const char* name;
+        std::vector<Move> moves;
+    };
+    const Run runs[] = {
+        {"every event in turn", {{a.get(), false}, {a.get(), false}, {b.get(), false}, {b.get(), false},
+                                 {self.get(), false}}},
+        {"events out of turn stay put", {{b.get(), false}, {a.get(), false}, {self.get(), false},
+                                         {b.get(), false}, {a.get(), false}, {b.get(), false},
+                                         {b.get(), false}, {self.get(), false}}},
+        {"a symbolic receiver holds the receive", {{a.get(), false}, {a.get(), false}, {b.get(), false},
+                                                   {b.get(), true}, {b.get(), false}, {self.get(), true},
+                                                   {self.get(), false}}},
+    };
+    // The keeping cut is asked before every move, before every other move,
+    // or never: a move finds what was kept for where it stands, or nothing.
+    for (const Run& run : runs) {
+        for (int askEvery : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(run.name) + ", asked every " + std::to_string(askEvery));
+            clsLSCCopy copy;
+            copy.SetLSC(m_chart);
+            copy.SetCut(MainCut(*m_chart));
+            clsLSCCut& kept = *copy.Cut();
+            ASSERT_TRUE(kept.KeepsAnswers());
+            auto plain = MainCut(*m_chart);
+            ASSERT_FALSE(plain->KeepsAnswers());
+            int step = 0;
+            for (const Move& move : run.moves) {
+                SCOPED_TRACE(step);
+                m_h1Inst->SetSymbolic(move.heaterSymbolic);
+                if (askEvery > 0 && step % askEvery == 0) {
+                    for (const repMessage* each : {a.get(), b.get(), self.get()})
+                        EXPECT_EQ(Who(kept, *each), Who(*plain, *each));
+                }
+                kept.Advance(*move.msg);
+                plain->Advance(*move.msg);
+                EXPECT_EQ(places(kept), places(*plain));
+                ++step;
+            }
+            m_h1Inst->SetSymbolic(false);
+            EXPECT_TRUE(kept.AtEndOfMainChart());
+        }
+    }
+}
+
 TEST_F(LSCCutTest, BothLocationsOfAnInstanceComeFromOneLookup)
 {
     auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");

@@ -244,9 +244,12 @@ void clsLSCCut::Advance(const ILSCElement& elem)
     const auto* msg = static_cast<const repMessage*>(&elem);
     // A self message counts as synchronous, so an asynchronous one is told
     // by the one question.
+    // The answer is read without keeping it: the move makes it stale at
+    // once.
     if (!msg->IsSynchronous() || msg->IsSelfMessage()) {
-        if (const auto who = IsMessageEnabled(*msg))
-            AdvanceInstance(*who);
+        const Actor answer = messageActor(*msg, false);
+        if (MayAct(*msg, answer))
+            AdvanceInstance(answer.actor == 1 ? *answer.from : *answer.to);
         return;
     }
     if (const auto from = msg->FromInst())
@@ -340,7 +343,7 @@ bool clsLSCCut::areVariablesEnabled(const ILSCElement& elem, const IContentOwner
     return true;
 }
 
-clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem) const
+clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem, bool keep) const
 {
     if (!m_keepsAnswers)
         return nullptr;
@@ -350,6 +353,8 @@ clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem) const
     const int instances = chart->Instances();
     KeptAnswers& kept = m_kept;
     if (kept.version != m_version || kept.chart != chart || kept.instances != instances) {
+        if (!keep)
+            return nullptr;
         kept.standings.clear();
         kept.version = m_version;
         kept.chart = chart;
@@ -359,6 +364,8 @@ clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem) const
         if (each.elem == &elem)
             return &each;
     }
+    if (!keep)
+        return nullptr;
     // Only an element the chart holds is kept by its address: it stays
     // alive, and the same element, while the chart holds it.
     if (chart->Element(elem.DisplayOrder()).get() != &elem)
@@ -406,7 +413,12 @@ std::shared_ptr<repInstance> clsLSCCut::IsMessageEnabled(const repMessage& msg) 
 
 clsLSCCut::Actor clsLSCCut::MessageActor(const repMessage& msg) const
 {
-    Standing* kept = standing(msg);
+    return messageActor(msg, true);
+}
+
+clsLSCCut::Actor clsLSCCut::messageActor(const repMessage& msg, bool keep) const
+{
+    Standing* kept = standing(msg, keep);
     if (kept && kept->actor >= 0)
         return kept->answer;
     Actor answer;

@@ -191,8 +191,13 @@ private:
     };
     // The kept answers for the element, emptied first when the cut moved or
     // its chart changed; nullptr when the cut keeps none or the element is
-    // not the one its chart holds at the element's display order.
-    Standing* standing(const ILSCElement& elem) const;
+    // not the one its chart holds at the element's display order. Unless
+    // `keep`, only answers already kept are found: nothing is emptied or
+    // added.
+    Standing* standing(const ILSCElement& elem, bool keep = true) const;
+    // MessageActor, kept for later asks only when `keep`: a move reads it
+    // once and leaves the place it stood.
+    Actor messageActor(const repMessage& msg, bool keep) const;
     // Every instance of the element stands right before it.
     bool everyInstanceBefore(const ILSCElement& elem) const;
     // Works out and keeps `before` (and an if-then's condition) unless kept.

@@ -278,6 +278,12 @@ bool utlLSCExecHandler::strictViolation(const std::shared_ptr<clsLSCCopy>& copy,
 
 void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual)
 {
+    step(msg, evnt, manual, nullptr);
+}
+
+void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual,
+                             const KeyedEvent* chosen)
+{
     m_localIterations = 0;
     if (!msg)
         return;
@@ -324,7 +330,12 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
 
     // 3. Every live copy: match, forbidden message or strict violation.
     const clsChartKeys& keys = registry->ChartKeys();
-    const clsChartKeys::Event event = keys.EventOf(*msg);
+    // The keys the choice worked out for this event still hold while the
+    // keys were not built again (the super-step hands them over only when
+    // nothing they are read from changed in between).
+    const bool handed = chosen && chosen->msg == msg.get() && chosen->evnt == evnt && chosen->registry == registry
+        && chosen->generation == registry->ListsGeneration();
+    const clsChartKeys::Event event = handed ? chosen->event : keys.EventOf(*msg);
     const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, false);
     int i = 1;
     while (i <= registry->Copies()) {
@@ -770,6 +781,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     bool settledFound = false;
     const clsChartKeys& keys = registry->ChartKeys();
     const clsChartKeys::Event event = keys.EventOf(msg);
+    m_tried = KeyedEvent{&msg, evnt, registry, registry->ListsGeneration(), event};
     // Only the copies the event may concern are asked, in list order: those
     // whose compiled chart says a search or a trial below may find
     // something, and those without a compiled chart. Every test below
@@ -877,6 +889,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
 {
     msg = nullptr;
     evnt = 0;
+    m_chosen = KeyedEvent{};
     // Smart play-out: the events come from the model checker's run, one per
     // call, until it is used up; the live copies are not consulted.
     if (Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck() && m_mcManager && m_mcManager->HasRun()) {
@@ -942,6 +955,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         for (Candidate& c : enabled) {
             if (IsViolatingEvent(allowedViolation, *c.msg, c.evnt))
                 continue;
+            m_chosen = m_tried;
             msg = std::move(c.msg);
             evnt = c.evnt;
             return;
@@ -1039,6 +1053,9 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
             ChooseStep(next, evnt, 1);
         if (!next && options.ViolateColdCuts())
             ChooseStep(next, evnt, 2);
+        // The chosen event's keys go with it to its step, unless the clock
+        // ticks in between.
+        const KeyedEvent chosen = std::exchange(m_chosen, KeyedEvent{});
         if (!next)
             break;
         if (steps >= m_stepBound) {
@@ -1052,12 +1069,15 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         repRepository& repository = Singletons::Get<repRepository>();
         const auto from = next->FromInst();
         const auto clockObject = repository.Clock();
+        bool ticked = false;
         if (next->ToProperty() && from && clockObject && from->AppObjectID() == clockObject->ID()) {
             const auto first = clockObject->AppProperty(1);
-            if (first && first->ID() == next->ToProperty()->ID())
+            if (first && first->ID() == next->ToProperty()->ID()) {
                 clock.ClockTick(false);
+                ticked = true;
+            }
         }
-        Step(next, evnt, manual);
+        step(next, evnt, manual, ticked ? nullptr : &chosen);
         ++steps;
     }
     m_stopRequested = false;

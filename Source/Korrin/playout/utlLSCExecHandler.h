@@ -19,6 +19,7 @@
 // not handle them twice.
 #pragma once
 
+#include "clsChartKeys.h"
 #include "clsLSCCopy.h"
 #include "model/ElementKinds.h"
 
@@ -195,6 +196,21 @@ private:
     std::vector<std::shared_ptr<IAppObject>> GetBindableObjects(const repCondition& condition,
                                                                 const repInstance& instance);
     bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt);
+    // The keys of an event as IsViolatingEvent worked them out: those of
+    // the last event tried, and those of the event ChooseStep chose (kept
+    // until the super-step takes them for the step that follows). They
+    // hold for that event while the copies' lists stay at `generation`.
+    struct KeyedEvent {
+        const repMessage* msg = nullptr;
+        int evnt = 0;
+        const clsRunningCopies* registry = nullptr;
+        int generation = 0;
+        clsChartKeys::Event event;
+    };
+    // Step, given the keys ChooseStep worked out for the event it chose
+    // (used when they are this event's and the copies' lists have not
+    // changed since; null: worked out here).
+    void step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual, const KeyedEvent* chosen);
     // Works out and keeps with the copy the messages it offers at its cut
     // (clsLSCCopy::Offer), in the order ChooseStep tries them.
     static const std::vector<clsLSCCopy::Offer>& keepOffers(const clsLSCCopy& copy);
@@ -231,6 +247,8 @@ private:
         int evnt = 0;
     };
     std::vector<Candidate> m_candidates;
+    KeyedEvent m_tried;
+    KeyedEvent m_chosen;
     // IsViolatingEvent's places of the copies asked and the messages a
     // search found, kept to spare their allocation.
     std::vector<int> m_places;
