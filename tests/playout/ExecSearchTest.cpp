@@ -77,6 +77,16 @@ protected:
         TearDown();
         SetUp();
     }
+    // A chart whose symbolic Heaters send a to the Lamp.
+    std::shared_ptr<repLSC> HeatersToLamp(const QString& origID)
+    {
+        auto chart = PlainChart();
+        chart->SetOrigID(origID);
+        auto heaters = Inst(*chart, "ID3001");
+        heaters->SetSymbolic(true);
+        Msg(*chart, heaters, Inst(*chart, "ID1002"), "a");
+        return chart;
+    }
     static std::shared_ptr<clsLSCCut> MainCut(repLSC& chart)
     {
         auto cut = std::make_shared<clsLSCCut>();
@@ -176,12 +186,7 @@ TEST_F(ExecSearchTest, CompiledKeysLeaveOutOnlyChartsTheSearchCannotMatch)
     Msg(*m_chart, m_ovenInst, m_lampInst, "a");
     Msg(*m_chart, m_lampInst, m_ovenInst, "a");
     m_chart->SetOrigID(QStringLiteral("ID701"));
-    auto symbolic = PlainChart();
-    symbolic->SetOrigID(QStringLiteral("ID702"));
-    auto heaters = Inst(*symbolic, "ID3001");
-    heaters->SetSymbolic(true);
-    auto lamp = Inst(*symbolic, "ID1002");
-    Msg(*symbolic, heaters, lamp, "a");
+    auto symbolic = HeatersToLamp(QStringLiteral("ID702"));
     auto onlyLamp = PlainChart();
     onlyLamp->SetOrigID(QStringLiteral("ID703"));
     auto lampAlone = Inst(*onlyLamp, "ID1002");
@@ -271,12 +276,7 @@ TEST_F(ExecSearchTest, KeptConcernsFollowTheKeyTheChartsAndTheCopyOfTheKeys)
     forbidden->SetForbiddenLevel(ForbiddenLevel::ThisElement);
     forbidden->SetForbiddenScope(ForbiddenScope::Chart);
     other->Cursor()->SetPositionKind(clsCursor::kMainEnd);
-    auto symbolic = PlainChart();
-    symbolic->SetOrigID(QStringLiteral("ID703"));
-    auto heaters = Inst(*symbolic, "ID3001");
-    heaters->SetSymbolic(true);
-    auto lamp3 = Inst(*symbolic, "ID1002");
-    Msg(*symbolic, heaters, lamp3, "a");
+    auto symbolic = HeatersToLamp(QStringLiteral("ID703"));
     auto guarded = PlainChart();
     guarded->SetOrigID(QStringLiteral("ID704"));
     auto lamp4 = Inst(*guarded, "ID1002");
