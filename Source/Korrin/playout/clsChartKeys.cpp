@@ -319,8 +319,10 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
     objects.clear();
     bool symbolic = false;
     int locations = 0;
+    // The chart holds its lifelines and their elements while it is read:
+    // no share of any is taken.
     for (int i = 1; i <= chart.Instances(); ++i) {
-        const auto inst = chart.Instance(i);
+        const repInstance* inst = chart.InstancePtr(i);
         if (!inst)
             continue;
         locations += inst->Locations();
@@ -328,7 +330,7 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
             symbolic = true;
             continue;
         }
-        objects.push_back(objectKey(inst->AppObjectID()));
+        objects.push_back(objectKey(inst->AppObjectIDText()));
     }
     // Play-out adds no element to a copy's chart: the same locations mean
     // the same messages on them.
@@ -344,13 +346,13 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
     // constants from its start, but a clone that took over variables left
     // under its chart ID might not.
     for (const Valued& valued : compiled.valued) {
-        const auto inst = chart.Instance(valued.instance);
-        const auto loc = inst ? inst->Location(valued.location) : nullptr;
-        const auto elem = loc ? loc->LSCElem() : nullptr;
+        const repInstance* inst = chart.InstancePtr(valued.instance);
+        const repInstLocation* loc = inst ? inst->LocationRef(valued.location).get() : nullptr;
+        const ILSCElement* elem = loc ? loc->LSCElemPtr() : nullptr;
         // Only a message answers the kind Message.
-        const auto* message = elem && elem->Kind() == LSCKind::Message ? static_cast<const repMessage*>(elem.get())
+        const auto* message = elem && elem->Kind() == LSCKind::Message ? static_cast<const repMessage*>(elem)
                                                                         : nullptr;
-        const auto variable = message ? message->Variable() : nullptr;
+        const repVariable* variable = message ? message->VariableRef().get() : nullptr;
         if (!variable || !variable->IsBound() || variable->Value() != valued.value)
             return -1;
     }

@@ -15,6 +15,7 @@
 #include "model/repMethodInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace korrin {
@@ -33,15 +34,19 @@ std::vector<QString> lifelineKeys(const repInstance& inst)
     return keys;
 }
 
-// The names an event's object is found by: itself and its class.
-std::vector<QString> eventKeys(const repInstance& inst)
+// The names an event's object is found by: itself and its class. Asked
+// for every send event: the names go into the caller's pair, and their
+// count is returned, rather than into a list of their own.
+int eventKeys(const repInstance& inst, std::array<QString, 2>& keys)
 {
-    std::vector<QString> keys{inst.AppObjectID()};
+    keys[0] = inst.AppObjectIDText();
     if (const auto object = inst.AppObject()) {
-        if (const auto cls = object->Class())
-            keys.push_back(cls->ID());
+        if (const auto cls = object->Class()) {
+            keys[1] = cls->ID();
+            return 2;
+        }
     }
-    return keys;
+    return 1;
 }
 
 } // namespace
@@ -131,9 +136,14 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
     QString value;
     const bool known = clsChartKeys::KnownEventValue(event, value);
     std::vector<int> out;
-    for (const QString& f : eventKeys(*from)) {
-        for (const QString& t : eventKeys(*to)) {
-            const auto it = m_byKey.find(Key{f, t, *member});
+    std::array<QString, 2> fromKeys;
+    std::array<QString, 2> toKeys;
+    const int fromCount = eventKeys(*from, fromKeys);
+    const int toCount = eventKeys(*to, toKeys);
+    for (int f = 0; f < fromCount; ++f) {
+        for (int t = 0; t < toCount; ++t) {
+            const auto it = m_byKey.find(Key{fromKeys[static_cast<std::size_t>(f)],
+                                             toKeys[static_cast<std::size_t>(t)], *member});
             if (it == m_byKey.end())
                 continue;
             const Entry& entry = it->second;
