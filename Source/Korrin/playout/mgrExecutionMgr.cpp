@@ -34,6 +34,7 @@
 #include "PromptService.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace korrin {
 
@@ -74,10 +75,16 @@ mgrExecutionMgr::mgrExecutionMgr() : m_monitor(std::make_unique<utlLSCMonitorHan
     m_execHandler.SetMonitorHandler(m_monitor.get());
     // A long reaction lets pending window events run now and then, so the
     // user's Stop gets through; events for the engine are refused while it
-    // is busy.
-    m_execHandler.SetBetweenSteps([polls = 0]() mutable {
-        if (++polls % 32 == 0 && QCoreApplication::instance())
-            QCoreApplication::processEvents();
+    // is busy. It looks every 32 steps, and lets them run at most every
+    // 10 ms: windows need no repaint faster than the screen shows it, and a
+    // fast reaction would otherwise spend its time repainting.
+    m_execHandler.SetBetweenSteps([polls = 0, since = QElapsedTimer()]() mutable {
+        if (++polls % 32 != 0 || !QCoreApplication::instance())
+            return;
+        if (since.isValid() && since.elapsed() < 10)
+            return;
+        since.start();
+        QCoreApplication::processEvents();
     });
 
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
