@@ -306,8 +306,12 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     if (repLSC* played = msg->RootLSC())
         played->NotifyLSCUpdated();
 
-    for (int i = 1; i <= registry->Copies(); ++i)
-        registry->Copy(i)->SetVisited(false);
+    // Only the copies an earlier step marked are taken a share of to clear
+    // their mark; the others are read in place.
+    for (int i = 1; i <= registry->Copies(); ++i) {
+        if (registry->CopyAt(i)->Visited())
+            registry->Copy(i)->SetVisited(false);
+    }
 
     clsVarBindings context;
     std::vector<Advance> advances;
@@ -371,9 +375,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             i = nextIndex(i, source);
             continue;
         }
-        const auto chart = source->LSC();
+        // Held by the copy, which `source` holds while it is handled.
+        const repLSC& chart = *source->ChartOf();
         const auto found = mayMatch
-            ? m_execUtils->FindUnifiableMsg(*chart, *msg, evnt, &context, *source->CutOf(), true, 1)
+            ? m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1)
             : std::vector<std::shared_ptr<ILSCElement>>{};
         auto handled = source;
         bool matched = false;
@@ -406,10 +411,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         }
         if (!matched) {
             if (auto f = mayHitForbidden
-                    ? utlForbiddenHandler::FindForbiddenMsg(*chart, *msg, context, *source->CutOf())
+                    ? utlForbiddenHandler::FindForbiddenMsg(chart, *msg, context, *source->CutOf())
                     : nullptr)
                 forbiddenMessageHit(source, f, evnt, manual);
-            else if (mayMatch && chart->IsStrict())
+            else if (mayMatch && chart.IsStrict())
                 strictViolation(source, handled, *msg, evnt, context, manual);
         }
         i = nextIndex(i, source);
