@@ -314,8 +314,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     }
 
     clsVarBindings context;
-    std::vector<Advance> advances;
-    advances.reserve(20);
+    LentVector<Advance> lentAdvances(m_advances, m_advancesLent);
+    std::vector<Advance>& advances = *lentAdvances;
     const QString eventChart = msg->RootLSC() ? msg->RootLSC()->ID() : QString();
     auto markMatched = [&](repMessage& m) {
         if (!m.RootLSC() || m.RootLSC()->ID() != eventChart) {
@@ -341,6 +341,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         && chosen->generation == registry->ListsGeneration();
     const clsChartKeys::Event event = handed ? chosen->event : keys.EventOf(*msg);
     const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, false);
+    // The messages found in one copy (in the vector IsViolatingEvent
+    // keeps), emptied after each copy so that they are held no longer than
+    // the copy's turn.
+    LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
+    std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
     int i = 1;
     while (i <= registry->Copies()) {
         // A copy whose compiled chart shows that the event cannot concern it
@@ -377,9 +382,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         }
         // Held by the copy, which `source` holds while it is handled.
         const repLSC& chart = *source->ChartOf();
-        const auto found = mayMatch
-            ? m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1)
-            : std::vector<std::shared_ptr<ILSCElement>>{};
+        if (mayMatch)
+            m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1, found);
         auto handled = source;
         bool matched = false;
         for (const auto& elem : found) {
@@ -417,6 +421,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             else if (mayMatch && chart.IsStrict())
                 strictViolation(source, handled, *msg, evnt, context, manual);
         }
+        found.clear();
         i = nextIndex(i, source);
     }
 
