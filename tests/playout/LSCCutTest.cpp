@@ -412,6 +412,108 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
     EXPECT_NE(copy.NextElements()[0], a);
 }
 
+TEST_F(LSCCutTest, AWatchedCutClearsItsFlagAtItsNextChangeAndACopyItsMarkWithIt)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    auto inLoop = Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    End(*m_chart);
+    const CutMove moves[] = {
+        {"a message passes", [&](clsLSCCut& cut) { cut.Advance(*a); }},
+        {"back before the loop", [&](clsLSCCut& cut) { cut.GoBeforeElem(*loop); }},
+        {"past the loop's end", [&](clsLSCCut& cut) { cut.GoAfterElem(*loop->ChartEnd()); }},
+        {"a slot set by hand", [&](clsLSCCut& cut) { cut.SetLocation(1, m_ovenInst->Location(2)); }},
+        {"taken over from another cut", [&](clsLSCCut& cut) { cut = *MainCut(*m_chart); }},
+        {"on to the main chart", [&](clsLSCCut& cut) { cut.AdvanceToMain(); }},
+        {"started again", [&](clsLSCCut& cut) { cut.SetInitialCut(*m_chart); }},
+    };
+    for (const CutMove& m : moves) {
+        SCOPED_TRACE(m.name);
+        const auto cut = MainCut(*m_chart);
+        bool flag = true;
+        cut->Watch(flag);
+        // Asking the cut changes nothing.
+        cut->IsMessageEnabled(*a);
+        cut->EveryInstanceBefore(*loop);
+        EXPECT_TRUE(flag);
+        m.move(*cut);
+        EXPECT_FALSE(flag);
+        // Cleared once: the cut no longer watches it.
+        flag = true;
+        cut->Advance(*a);
+        EXPECT_TRUE(flag);
+    }
+    {
+        // A copy of a watched cut watches nothing; a second flag clears
+        // the first; an unwatched flag stays.
+        const auto cut = MainCut(*m_chart);
+        bool first = true;
+        bool second = true;
+        cut->Watch(first);
+        clsLSCCut twin(*cut);
+        twin.Advance(*a);
+        EXPECT_TRUE(first);
+        cut->Watch(second);
+        EXPECT_FALSE(first);
+        first = true;
+        cut->Unwatch(first);
+        cut->Unwatch(second);
+        cut->Advance(*a);
+        EXPECT_TRUE(first);
+        EXPECT_TRUE(second);
+    }
+
+    // A copy standing before messages only is marked for the settling
+    // kinds; it is not marked while one of them is ready.
+    const unsigned long long settling = clsLSCCopy::KindBit(LSCKind::SubChart)
+        | clsLSCCopy::KindBit(LSCKind::SubChartEnd) | clsLSCCopy::KindBit(LSCKind::Condition);
+    clsLSCCopy copy;
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    auto marked = [&] {
+        copy.MarkSettled(settling);
+        return copy.SettledKinds() == settling;
+    };
+    const CutMove unmarks[] = {
+        {"its cut moves", [&](clsLSCCut& cut) { cut.GoBeforeElem(*a); }},
+        {"it takes another cut", [&](clsLSCCut&) { copy.SetCut(MainCut(*m_chart)); }},
+        {"it takes a clone of its chart", [&](clsLSCCut&) { copy.SetLSC(m_chart->Clone("ID6701")); }},
+        {"its chart gains an instance", [&](clsLSCCut&) { Inst(*copy.LSC(), "ID2002"); }},
+    };
+    for (const CutMove& m : unmarks) {
+        SCOPED_TRACE(m.name);
+        copy.SetLSC(m_chart);
+        copy.SetCut(MainCut(*m_chart));
+        ASSERT_TRUE(marked());
+        m.move(*copy.Cut());
+        EXPECT_EQ(copy.SettledKinds(), 0u);
+    }
+    // Standing before the loop (ready) it is not marked; past the loop's
+    // message, before the loop's end on one lifeline only, it is.
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    copy.Cut()->Advance(*a);
+    copy.Cut()->Advance(*a);
+    EXPECT_FALSE(marked());
+    copy.Cut()->Advance(*loop);
+    copy.Cut()->Advance(*inLoop);
+    EXPECT_TRUE(marked());
+    copy.Cut()->Advance(*inLoop);
+    EXPECT_EQ(copy.SettledKinds(), 0u);
+    EXPECT_FALSE(marked());
+    // A copy that goes away stops the watch: its old cut moves unharmed.
+    std::shared_ptr<clsLSCCut> kept;
+    {
+        clsLSCCopy gone;
+        gone.SetLSC(m_chart);
+        gone.SetCut(MainCut(*m_chart));
+        gone.MarkSettled(settling);
+        ASSERT_EQ(gone.SettledKinds(), settling);
+        kept = gone.Cut();
+    }
+    kept->Advance(*a);
+}
+
 TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)
 {
     auto x = Var("0", "X");

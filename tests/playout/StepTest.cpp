@@ -432,6 +432,89 @@ TEST_F(StepTest, OneSettlingJudgesEveryConditionTheLocalStepsAndTheClosingsLeave
     }
 }
 
+TEST_F(StepTest, ACopyTheWalksPassedOverIsLookedAtAgainOnceItsCutChanges)
+{
+    // Two copies wait for an event from the outside, each before a false
+    // cold condition on the event's receiver: settling finds nothing in
+    // them and passes them over from then on, until what it kept of them no
+    // longer holds.
+    const auto waitsThenFails = [&](const QString& label) {
+        return [this, label](repLSC& c) {
+            Label(c, m_lamp2, m_oven2, label);
+            CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {m_oven2}, Temperature::Cold);
+        };
+    };
+    const auto finished = [](const char* name) {
+        return Closed(QStringLiteral("False Cold Condition Evaluated. Chart %1 Finished.").arg(name));
+    };
+    int iterations = 0;
+    bool stopped = false;
+    // Plays the outside event on the live copies, without a reaction: "a"
+    // from the Oven to the Lamp, any other from the Lamp to the Oven.
+    const auto play = [&](const QString& label) {
+        const bool fromOven = label == QLatin1String("a");
+        auto event = Msg(*m_events, fromOven ? m_evOven : m_evLamp, fromOven ? m_evLamp : m_evOven, label);
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+    };
+    struct Case {
+        const char* name;
+        // What happens between the settling that passes the copies over
+        // and the next one.
+        std::function<void()> between;
+        QStringList left;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"the second copy's event moves its cut", [&] { play("y"); }, {"First:2"}, {finished("Second")}},
+        {"the first copy leaves and the second takes its place",
+         [&] {
+             m_copies.RemoveCopy(*m_copies.Copy(1));
+             play("y");
+         },
+         {}, {finished("Second")}},
+        {"the cut is moved by hand to the condition",
+         [&] {
+             // Both ends pass the message the copy waits for.
+             const auto copy = m_copies.Copy(1);
+             copy->Cut()->GoAfterElem(*copy->NextElements()[0]);
+         },
+         {"Second:2"}, {finished("First")}},
+        {"the copy takes a new cut standing at the condition",
+         [&] {
+             const auto copy = m_copies.Copy(2);
+             auto moved = copy->Cut()->Clone();
+             moved->Advance(*copy->NextElements()[0]);
+             moved->Advance(*copy->NextElements()[0]);
+             copy->SetCut(moved);
+         },
+         {"First:2"}, {finished("Second")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_copies.ClearRunningCopies();
+        m_copies.ClearUnivLSCs();
+        m_copies.ClearOrigLSCs();
+        Participate(ChartWithPrechart(5, "First", [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
+                                      waitsThenFails("x")));
+        Participate(ChartWithPrechart(6, "Second", [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
+                                      waitsThenFails("y")));
+        play("a");
+        ASSERT_EQ(Registry(), (QStringList{"First:2", "Second:2"}));
+        Shown();
+        utlLocalStepHandler live(&m_utils, &m_copies, utlLocalStepHandler::Copies::Live, iterations, stopped);
+        EXPECT_FALSE(live.SettleLocalSteps(false));
+        for (int n = 1; n <= m_copies.Copies(); ++n)
+            EXPECT_NE(m_copies.CopyAt(n)->SettledKinds(), 0u);
+        EXPECT_FALSE(live.SettleLocalSteps(false));
+        c.between();
+        EXPECT_TRUE(live.SettleLocalSteps(false));
+        EXPECT_EQ(Registry(), c.left);
+        EXPECT_EQ(Texts(Shown()), Texts(c.shown));
+        EXPECT_FALSE(live.SettleLocalSteps(false));
+    }
+}
+
 TEST_F(StepTest, AReactionWithoutEndStopsAtTheBoundOrWhenTheUserStops)
 {
     auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },

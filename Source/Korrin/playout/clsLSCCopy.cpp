@@ -31,8 +31,31 @@ unsigned long long clsLSCCopy::ListedChartChanges()
     return listedChartChanges();
 }
 
+clsLSCCopy::~clsLSCCopy()
+{
+    unsettle();
+}
+
+void clsLSCCopy::unsettle()
+{
+    if (m_cut)
+        m_cut->Unwatch(m_settled.current);
+    m_settled.current = false;
+}
+
+void clsLSCCopy::MarkSettled(unsigned long long kinds) const
+{
+    if (!m_cut || !m_lsc || TakeableKinds(kinds) != 0)
+        return;
+    m_settled.kinds = kinds;
+    m_settled.instances = m_lsc->Instances();
+    m_settled.current = true;
+    m_cut->Watch(m_settled.current);
+}
+
 void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
 {
+    unsettle();
     m_lsc = lsc;
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)
@@ -120,6 +143,7 @@ const clsLSCCut& clsLSCCopy::InitialCut() const
 
 void clsLSCCopy::SetCut(const std::shared_ptr<clsLSCCut>& cut)
 {
+    unsettle();
     m_cut = cut;
     // The copy's chart is its own and keeps its lifelines while it runs:
     // its cut keeps what it answers from its locations until it moves.
@@ -149,6 +173,7 @@ bool clsLSCCopy::TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lsc
 
 void clsLSCCopy::startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* newCut)
 {
+    unsettle();
     m_lsc = lsc;
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)

@@ -31,6 +31,13 @@ public:
     static constexpr int kInMainChart = 2;
     static constexpr int kTraced = 3;
 
+    clsLSCCopy() = default;
+    // A copy's cut may hold a flag of the copy (see SettledKinds): copies
+    // are made with Clone, never copied.
+    clsLSCCopy(const clsLSCCopy&) = delete;
+    clsLSCCopy& operator=(const clsLSCCopy&) = delete;
+    ~clsLSCCopy();
+
     int ID() const { return m_ID; }
     void SetID(int id) { m_ID = id; }
     std::shared_ptr<repLSC> LSC() const { return m_lsc; }
@@ -40,6 +47,10 @@ public:
     std::shared_ptr<clsLSCCut> Cut() const { return m_cut; }
     // The cut without taking a share of it, for asking it.
     const clsLSCCut* CutOf() const { return m_cut.get(); }
+    // The chart and the cut without taking a share of them, for moving the
+    // copy on while the caller holds it.
+    repLSC* ChartPtr() const { return m_lsc.get(); }
+    clsLSCCut* CutPtr() const { return m_cut.get(); }
     // Also makes the cut the chart's cut, and has the cut keep its answers
     // (see clsLSCCut::KeepsAnswers).
     void SetCut(const std::shared_ptr<clsLSCCut>& cut);
@@ -117,6 +128,19 @@ public:
             workOutReady();
         return m_next.ready & kinds;
     }
+    // The kinds (bits as KindBit gives) of which a walk found no element
+    // next and ready at the cut as it stands, on the chart as it is, when
+    // it marked the copy (MarkSettled); 0 once the cut changed (it clears
+    // the mark), the copy took another cut or chart, or the chart's
+    // instances changed. A walk over those kinds passes the copy over
+    // without asking anything else of it.
+    unsigned long long SettledKinds() const
+    {
+        return m_settled.current && m_settled.instances == m_lsc->Instances() ? m_settled.kinds : 0;
+    }
+    // Marks the copy for `kinds` when none of them is next and ready
+    // (TakeableKinds(kinds) is 0), until its cut changes.
+    void MarkSettled(unsigned long long kinds) const;
     static constexpr unsigned long long KindBit(int kind)
     {
         return 1ULL << (kind < 0 || kind > 63 ? 63 : kind);
@@ -215,6 +239,15 @@ private:
     mutable OffersMemo m_offers;
     mutable ChartKeysMemo m_keysMemo;
     mutable ListedMemo m_listed;
+    // SettledKinds: `current` is the flag the cut clears when it changes.
+    struct SettledMark {
+        bool current = false;
+        int instances = 0;
+        unsigned long long kinds = 0;
+    };
+    mutable SettledMark m_settled;
+    // Drops the mark and stops the cut's watch over it.
+    void unsettle();
 };
 
 } // namespace korrin

@@ -53,6 +53,10 @@ std::atomic<unsigned long long> g_cutVersions{0};
 void clsLSCCut::touch()
 {
     m_version = g_cutVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (m_watch) {
+        *m_watch = false;
+        m_watch = nullptr;
+    }
 }
 
 clsLSCCut::clsLSCCut()

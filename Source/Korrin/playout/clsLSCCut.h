@@ -141,6 +141,23 @@ public:
     bool KeepsAnswers() const { return m_keepsAnswers; }
     void SetKeepsAnswers(bool keep) { m_keepsAnswers = keep; }
 
+    // A flag the cut clears at its next change, for a copy that keeps what
+    // it found at the cut as it stands (see clsLSCCopy::SettledKinds). One
+    // flag at a time: watching with another clears the one before. The
+    // flag's owner stops the watch (Unwatch) before the flag goes away; a
+    // copy of the cut watches nothing.
+    void Watch(bool& flag) const
+    {
+        if (m_watch && m_watch != &flag)
+            *m_watch = false;
+        m_watch = &flag;
+    }
+    void Unwatch(const bool& flag) const
+    {
+        if (m_watch == &flag)
+            m_watch = nullptr;
+    }
+
     std::shared_ptr<clsLSCCut> Clone() const;
     // Puts loc into slot i without any check (the table grows to i).
     void SetLocation(int i, const std::shared_ptr<repInstLocation>& loc);
@@ -212,6 +229,7 @@ private:
     unsigned long long m_version = 0;
     bool m_keepsAnswers = false;
     mutable KeptAnswers m_kept;
+    mutable bool* m_watch = nullptr;
 };
 
 } // namespace korrin

@@ -365,8 +365,10 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
 
 void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bool& manual, bool& finished)
 {
-    const auto chart = copy.LSC();
-    const auto cut = copy.Cut();
+    // Read through the copy, which the caller holds: only a copy that ends
+    // takes a share of its chart, to keep it for its window.
+    repLSC* chart = copy.ChartPtr();
+    clsLSCCut* cut = copy.CutPtr();
     // Only a condition and an assignment stop at a breakpoint; the kind
     // settles the type (model/ElementCasts.h).
     const IBreakPoint* breakPoint = nullptr;
@@ -408,6 +410,7 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
     const int mode = copy.Mode();
     // The registry drops the copy (and its chart's variables); the chart
     // object stays alive here for its window.
+    const auto closing = copy.LSC();
     if (m_runningCopies) {
         if (traced)
             m_runningCopies->RemoveTracedCopy(copy);
@@ -421,7 +424,7 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
             MaximizeChart(*chart);
         const QString text = QStringLiteral("Chart ") + chart->Name()
             + (traced ? QStringLiteral(" Was Traced Successfully.") : QStringLiteral(" Finished."));
-        CloseChart(chart, text);
+        CloseChart(closing, text);
     }
     finished = true;
 }

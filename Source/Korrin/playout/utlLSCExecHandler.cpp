@@ -306,12 +306,16 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     if (repLSC* played = msg->RootLSC())
         played->NotifyLSCUpdated();
 
-    for (int i = 1; i <= registry->Copies(); ++i)
-        registry->Copy(i)->SetVisited(false);
+    // Only the copies an earlier step marked are taken a share of to clear
+    // their mark; the others are read in place.
+    for (int i = 1; i <= registry->Copies(); ++i) {
+        if (registry->CopyAt(i)->Visited())
+            registry->Copy(i)->SetVisited(false);
+    }
 
     clsVarBindings context;
-    std::vector<Advance> advances;
-    advances.reserve(20);
+    LentVector<Advance> lentAdvances(m_advances, m_advancesLent);
+    std::vector<Advance>& advances = *lentAdvances;
     const QString eventChart = msg->RootLSC() ? msg->RootLSC()->ID() : QString();
     auto markMatched = [&](repMessage& m) {
         if (!m.RootLSC() || m.RootLSC()->ID() != eventChart) {
@@ -337,6 +341,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         && chosen->generation == registry->ListsGeneration();
     const clsChartKeys::Event event = handed ? chosen->event : keys.EventOf(*msg);
     const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, false);
+    // The messages found in one copy (in the vector IsViolatingEvent
+    // keeps), emptied after each copy so that they are held no longer than
+    // the copy's turn.
+    LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
+    std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
     int i = 1;
     while (i <= registry->Copies()) {
         // A copy whose compiled chart shows that the event cannot concern it
@@ -371,10 +380,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             i = nextIndex(i, source);
             continue;
         }
-        const auto chart = source->LSC();
-        const auto found = mayMatch
-            ? m_execUtils->FindUnifiableMsg(*chart, *msg, evnt, &context, *source->CutOf(), true, 1)
-            : std::vector<std::shared_ptr<ILSCElement>>{};
+        // Held by the copy, which `source` holds while it is handled.
+        const repLSC& chart = *source->ChartOf();
+        if (mayMatch)
+            m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1, found);
         auto handled = source;
         bool matched = false;
         for (const auto& elem : found) {
@@ -406,12 +415,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         }
         if (!matched) {
             if (auto f = mayHitForbidden
-                    ? utlForbiddenHandler::FindForbiddenMsg(*chart, *msg, context, *source->CutOf())
+                    ? utlForbiddenHandler::FindForbiddenMsg(chart, *msg, context, *source->CutOf())
                     : nullptr)
                 forbiddenMessageHit(source, f, evnt, manual);
-            else if (mayMatch && chart->IsStrict())
+            else if (mayMatch && chart.IsStrict())
                 strictViolation(source, handled, *msg, evnt, context, manual);
         }
+        found.clear();
         i = nextIndex(i, source);
     }
 

@@ -283,6 +283,10 @@ private:
     int m_superSteps = 0;
     // Loop iterations started by the local steps since the last event.
     int m_localIterations = 0;
+    // The step's copies that advance, kept to spare their allocation, and
+    // whether a step has them (a nested one makes its own).
+    std::vector<Advance> m_advances;
+    bool m_advancesLent = false;
     // anySymbolicChart's answer for one registry and lists generation.
     struct SymbolicCharts {
         const clsRunningCopies* registry = nullptr;

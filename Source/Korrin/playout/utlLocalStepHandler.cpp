@@ -256,6 +256,8 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
         record->places.clear();
     }
     const unsigned long long recorded = record ? record->kinds : 0;
+    const unsigned long long looked = taken | recorded;
+    static const unsigned long long settling = kindBits(takesLocalStep) | kindBits(takesCondition);
     std::size_t nextListed = 0;
     bool tookAny = false;
     bool changed = false;
@@ -271,12 +273,19 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
             // instances, are passed over through their addresses alone:
             // nothing of theirs is enabled, so they stay where they are and
             // the next place is the one after each.
+            // A copy a walk found with nothing of the settling kinds to
+            // take is passed over without looking at it until its cut
+            // changes; one found so now is marked.
             for (const clsLSCCopy* each = listedAt(i); each; each = listedAt(++i)) {
-                const unsigned long long may = each->TakeableKinds(taken | recorded);
+                if (!(looked & ~each->SettledKinds()))
+                    continue;
+                const unsigned long long may = each->TakeableKinds(looked);
                 if (may & recorded)
                     record->places.push_back(i);
                 if (may & taken)
                     break;
+                if (!may)
+                    each->MarkSettled(settling);
             }
             if (i > copyCount())
                 break;

@@ -162,6 +162,9 @@ private:
     // With a `prescan` for other kinds, the walk records it as it looks at
     // the copies; with a valid one for its own kinds, it visits only the
     // listed copies until it takes something (it uses it up either way).
+    // A copy found with nothing of either walk's kinds to take is marked
+    // (clsLSCCopy::MarkSettled) and passed over unasked until its cut
+    // changes.
     template <class Take>
     bool walkEnabledElements(bool (*takes)(int kind), const Take& take, Prescan* prescan = nullptr);
     bool advanceLocalSteps(const bool& manual, Prescan* prescan);
