@@ -486,7 +486,7 @@ const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int e
     const unsigned mixed = static_cast<unsigned>(event.sender) * 0x9E3779B1u
         + static_cast<unsigned>(event.receiver) * 0x85EBCA77u + static_cast<unsigned>(event.member) * 0xC2B2AE3Du
         + static_cast<unsigned>(event.value) * 0x27D4EB2Fu + static_cast<unsigned>(evnt) * 0x165667B1u;
-    Recent& recent = m_recent.answers[(mixed >> 26) % m_recent.answers.size()];
+    Recent& recent = m_recent.answers[(mixed >> 24) % m_recent.answers.size()];
     if (recent.concerns && recent.key == key)
         return *recent.concerns;
     if (const auto found = m_concerns.find(key); found != m_concerns.end()) {

@@ -137,6 +137,16 @@ std::shared_ptr<repInstLocation> clsLSCCut::Location(int i) const
     return m_locations[static_cast<std::size_t>(i - 1)];
 }
 
+// Inline: every lookup of a lifeline's slot starts here.
+inline const std::shared_ptr<repInstLocation>* clsLSCCut::ownColumn(const repInstance& inst) const
+{
+    const int column = inst.Position() - 1;
+    if (column < 0 || column >= static_cast<int>(m_locations.size()))
+        return nullptr;
+    const auto& loc = m_locations[static_cast<std::size_t>(column)];
+    return loc && loc->InstancePtr() == &inst ? &loc : nullptr;
+}
+
 int clsLSCCut::slotOf(const repInstance& inst) const
 {
     // A cut made from its chart holds each instance in the slot of its
@@ -155,15 +165,6 @@ int clsLSCCut::slotByID(const repInstance& inst) const
             return static_cast<int>(i);
     }
     return -1;
-}
-
-const std::shared_ptr<repInstLocation>* clsLSCCut::ownColumn(const repInstance& inst) const
-{
-    const int column = inst.Position() - 1;
-    if (column < 0 || column >= static_cast<int>(m_locations.size()))
-        return nullptr;
-    const auto& loc = m_locations[static_cast<std::size_t>(column)];
-    return loc && loc->InstancePtr() == &inst ? &loc : nullptr;
 }
 
 std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstance& inst) const
