@@ -704,6 +704,50 @@ TEST_F(ExecSearchTest, TheIndexNamesAChartOnlyForMessagesItsStartMayReach)
     }
 }
 
+// Events that differ in their value alone have concerns of their own: the
+// kept answers are found again by the whole key, the value included, however
+// the events are asked in turn.
+TEST_F(ExecSearchTest, KeptConcernsTellEventsApartByTheirValue)
+{
+    constexpr int kValues = 40;
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (int k = 0; k < kValues; ++k) {
+        auto chart = PlainChart();
+        chart->SetOrigID(QStringLiteral("ID%1").arg(701 + k));
+        auto oven = Inst(*chart, "ID1001");
+        auto lamp = Inst(*chart, "ID1002");
+        // Bound, as play-out binds a chart's constants before it compiles it.
+        auto value = Const(QString::number(k), chart.get());
+        value->SetIsBound(true);
+        PropMsg(*chart, oven, lamp, 1, value);
+        charts.push_back(chart);
+    }
+    clsChartKeys keys;
+    keys.Build(charts, {});
+    std::vector<std::shared_ptr<repMessage>> events;
+    for (int k = 0; k < kValues; ++k) {
+        auto value = Var(QString::number(k), QString(), m_events.get());
+        value->SetIsBound(true);
+        events.push_back(PropMsg(*m_events, m_evOven, m_evLamp, 1, value));
+    }
+    // Each round walks the values in another order, so that every value
+    // follows others that differ from it in the value alone and may share
+    // its place among the recent answers.
+    for (const bool setsProperty : {false, true}) {
+        for (const int stride : {1, 7, 13, 39}) {
+            for (int j = 0; j < kValues; ++j) {
+                const int k = (j * stride) % kValues;
+                SCOPED_TRACE(QStringLiteral("stride %1, value %2").arg(stride).arg(k).toStdString());
+                const int index = keys.IndexOf(*charts[static_cast<std::size_t>(k)]);
+                ASSERT_GE(index, 0);
+                const clsChartKeys::Concerns& concerns =
+                    keys.ConcernsOf(keys.EventOf(*events[static_cast<std::size_t>(k)]), 1, setsProperty);
+                EXPECT_EQ(concerns.charts, std::vector<int>{index});
+            }
+        }
+    }
+}
+
 // The compiled keys also tell messages apart by shape, label, property or
 // method and, where the chart fixes it, by value; the index of charts an
 // event may start does the same. A chart may be left out only where the

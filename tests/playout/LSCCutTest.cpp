@@ -689,11 +689,11 @@ TEST_F(LSCCutTest, BothLocationsOfAnInstanceComeFromOneLookup)
     for (int move = 0; move < 3; ++move) {
         SCOPED_TRACE(move);
         for (const auto& inst : {m_ovenInst, m_lampInst, m_h1Inst, cloneLamp, stranger}) {
-            std::shared_ptr<repInstLocation> current = m_ovenInst->Location(1);
-            std::shared_ptr<repInstLocation> next = m_ovenInst->Location(1);
+            const repInstLocation* current = m_ovenInst->Location(1).get();
+            const repInstLocation* next = m_ovenInst->Location(1).get();
             cut->GetInstanceLocations(*inst, current, next);
-            EXPECT_EQ(current, cut->GetInstanceLocation(*inst));
-            EXPECT_EQ(next, cut->GetInstanceNextLocation(*inst));
+            EXPECT_EQ(current, cut->GetInstanceLocation(*inst).get());
+            EXPECT_EQ(next, cut->GetInstanceNextLocation(*inst).get());
         }
         cut->Advance(*a);
     }

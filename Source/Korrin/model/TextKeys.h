@@ -26,6 +26,10 @@ inline bool SameText(const QString& a, const QString& b) noexcept
     const QChar* pb = b.constData();
     if (size == 0 || pa == pb)
         return true;
+    // IDs of one length mostly differ in their last code unit: told apart
+    // there before the rest is compared.
+    if (pa[size - 1] != pb[size - 1])
+        return false;
     // Four code units at a time, in place: IDs are short, and most texts
     // compared differ near their end, where a call to memcmp would cost
     // more than the comparing.

@@ -52,7 +52,9 @@ public:
     // Whether the two instances have the same ID text (no copy of either).
     bool SameIDText(const repInstance& other) const { return SameText(m_ID, other.m_ID); }
     void SetID(const QString& v) { setIDText(v); }
-    int Position() const override { return m_Position; }
+    // Final, so that a reader holding an instance reads the column in place
+    // (the cuts ask it for every lifeline they look up).
+    int Position() const final { return m_Position; }
     void SetPosition(int column) override { m_Position = column; }
     repLSC* LSC() const;
     void SetLSC(repLSC* chart);

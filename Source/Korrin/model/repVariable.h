@@ -48,6 +48,8 @@ public:
     // Whether Name() is exactly `name`, without making the text.
     bool IsNamed(QStringView name) const;
     QString Value() const { return m_Value; }
+    // The value read in place, for a reader that only compares it.
+    const QString& ValueText() const { return m_Value; }
     void SetValue(const QString& v) { m_Value = v; }
     std::shared_ptr<repType> AppType() const { return m_AppType; }
     void SetAppType(const std::shared_ptr<repType>& v)

@@ -480,9 +480,13 @@ bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
 const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int evnt, bool setsProperty) const
 {
     const ConcernKey key{event, evnt, setsProperty};
-    const unsigned slot = static_cast<unsigned>(event.sender) * 7u + static_cast<unsigned>(event.receiver) * 3u
-        + static_cast<unsigned>(event.member) + static_cast<unsigned>(evnt);
-    Recent& recent = m_recent.answers[slot % m_recent.answers.size()];
+    // The slot mixes the parts the candidates of a step differ in, their
+    // value among them, with a few multiplications: most asks are answered
+    // here without hashing the whole key for the map.
+    const unsigned mixed = static_cast<unsigned>(event.sender) * 0x9E3779B1u
+        + static_cast<unsigned>(event.receiver) * 0x85EBCA77u + static_cast<unsigned>(event.member) * 0xC2B2AE3Du
+        + static_cast<unsigned>(event.value) * 0x27D4EB2Fu + static_cast<unsigned>(evnt) * 0x165667B1u;
+    Recent& recent = m_recent.answers[(mixed >> 24) % m_recent.answers.size()];
     if (recent.concerns && recent.key == key)
         return *recent.concerns;
     if (const auto found = m_concerns.find(key); found != m_concerns.end()) {

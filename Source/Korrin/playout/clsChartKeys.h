@@ -237,7 +237,7 @@ private:
         const Concerns* concerns = nullptr;
     };
     struct RecentConcerns {
-        std::array<Recent, 16> answers{};
+        std::array<Recent, 256> answers{};
         RecentConcerns() = default;
         RecentConcerns(const RecentConcerns&) {}
         RecentConcerns& operator=(const RecentConcerns&)

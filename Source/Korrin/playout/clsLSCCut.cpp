@@ -141,6 +141,16 @@ std::shared_ptr<repInstLocation> clsLSCCut::Location(int i) const
     return m_locations[static_cast<std::size_t>(i - 1)];
 }
 
+// Inline: every lookup of a lifeline's slot starts here.
+inline const std::shared_ptr<repInstLocation>* clsLSCCut::ownColumn(const repInstance& inst) const
+{
+    const int column = inst.Position() - 1;
+    if (column < 0 || column >= static_cast<int>(m_locations.size()))
+        return nullptr;
+    const auto& loc = m_locations[static_cast<std::size_t>(column)];
+    return loc && loc->InstancePtr() == &inst ? &loc : nullptr;
+}
+
 int clsLSCCut::slotOf(const repInstance& inst) const
 {
     // A cut made from its chart holds each instance in the slot of its
@@ -159,15 +169,6 @@ int clsLSCCut::slotByID(const repInstance& inst) const
             return static_cast<int>(i);
     }
     return -1;
-}
-
-const std::shared_ptr<repInstLocation>* clsLSCCut::ownColumn(const repInstance& inst) const
-{
-    const int column = inst.Position() - 1;
-    if (column < 0 || column >= static_cast<int>(m_locations.size()))
-        return nullptr;
-    const auto& loc = m_locations[static_cast<std::size_t>(column)];
-    return loc && loc->InstancePtr() == &inst ? &loc : nullptr;
 }
 
 std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstance& inst) const
@@ -191,12 +192,12 @@ const std::shared_ptr<repInstLocation>& clsLSCCut::nextLocation(const repInstanc
     return slot < 0 ? repInstance::NoLocation() : nextOf(m_locations[static_cast<std::size_t>(slot)]);
 }
 
-void clsLSCCut::GetInstanceLocations(const repInstance& inst, std::shared_ptr<repInstLocation>& current,
-                                     std::shared_ptr<repInstLocation>& next) const
+void clsLSCCut::GetInstanceLocations(const repInstance& inst, const repInstLocation*& current,
+                                     const repInstLocation*& next) const
 {
     if (const auto* own = ownColumn(inst)) {
-        current = *own;
-        next = inst.LocationRef(current->Order() + 1);
+        current = own->get();
+        next = inst.LocationRef(current->Order() + 1).get();
         return;
     }
     const int slot = slotByID(inst);
@@ -205,8 +206,9 @@ void clsLSCCut::GetInstanceLocations(const repInstance& inst, std::shared_ptr<re
         next = nullptr;
         return;
     }
-    current = m_locations[static_cast<std::size_t>(slot)];
-    next = nextOf(current);
+    const auto& at = m_locations[static_cast<std::size_t>(slot)];
+    current = at.get();
+    next = nextOf(at).get();
 }
 
 void clsLSCCut::AdvanceInstance(const repInstance& inst)
@@ -372,7 +374,7 @@ clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem, bool keep) con
         return nullptr;
     // Only an element the chart holds is kept by its address: it stays
     // alive, and the same element, while the chart holds it.
-    if (chart->Element(elem.DisplayOrder()).get() != &elem)
+    if (chart->ElementPtr(elem.DisplayOrder()) != &elem)
         return nullptr;
     Standing fresh;
     fresh.elem = &elem;
@@ -441,7 +443,13 @@ bool clsLSCCut::MayAct(const repMessage& msg, const Actor& actor) const
     // (AreInstancesConcrete, read from the ends already at hand).
     if (actor.actor == 0 || actor.from->Symbolic() || actor.to->Symbolic())
         return false;
-    return !actor.asksVariables || areVariablesEnabled(msg, msg);
+    if (!actor.asksVariables)
+        return true;
+    // A message with a variable of its own counts that one alone among its
+    // variables: read in place.
+    if (const repVariable* variable = msg.VariableRef().get())
+        return IsVariableEnabled(msg, *variable);
+    return areVariablesEnabled(msg, msg);
 }
 
 bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const

@@ -73,9 +73,10 @@ public:
     std::shared_ptr<repInstLocation> GetInstanceLocation(const repInstance& inst) const;
     std::shared_ptr<repInstLocation> GetInstanceNextLocation(const repInstance& inst) const;
     // Both at once, from one lookup of the instance's slot (both nullptr
-    // when the instance is not in the cut).
-    void GetInstanceLocations(const repInstance& inst, std::shared_ptr<repInstLocation>& current,
-                              std::shared_ptr<repInstLocation>& next) const;
+    // when the instance is not in the cut), read in place without taking
+    // shares: valid while the cut stands and the lifelines are unchanged.
+    void GetInstanceLocations(const repInstance& inst, const repInstLocation*& current,
+                              const repInstLocation*& next) const;
     // GetInstanceNextLocation read in place, without taking a share of it:
     // valid while the instance's lifeline is unchanged.
     const repInstLocation* NextLocationOf(const repInstance& inst) const { return nextLocation(inst).get(); }

@@ -162,11 +162,21 @@ QString clsVarBindings::ValueOfVar(const repVariable& variable) const
 
 std::optional<QString> clsVarBindings::KnownValue(const repVariable& variable) const
 {
-    if (variable.IsBound())
-        return variable.Value();
-    if (IsBoundInUnifier(variable))
-        return ValueOfVar(variable);
+    if (const QString* value = knownValueText(variable))
+        return *value;
     return std::nullopt;
+}
+
+const QString* clsVarBindings::knownValueText(const repVariable& variable) const
+{
+    if (variable.IsBound())
+        return &variable.ValueText();
+    // The first binding of the variable (ValueOfVar's).
+    for (const Binding& b : m_bindings) {
+        if (clsVarConnection::SameVariable(*b.first, variable))
+            return &b.second;
+    }
+    return nullptr;
 }
 
 std::unique_ptr<clsVarBindings> clsVarBindings::Clone() const
@@ -368,16 +378,19 @@ bool clsVarBindings::UnifyVariables(const std::shared_ptr<repVariable>& a, const
         return true;
     if (!a || !b)
         return false;
-    const std::optional<QString> va = KnownValue(*a);
-    const std::optional<QString> vb = KnownValue(*b);
+    // Asked for every candidate of every search: the values are compared
+    // in place, and copied only to be bound (binding changes the lists they
+    // are read from).
+    const QString* va = knownValueText(*a);
+    const QString* vb = knownValueText(*b);
     if (va && vb)
         return SameText(*va, *vb);
     if (policy != kBind)
         return false;
     if (va)
-        SetVarValue(b, *va);
+        SetVarValue(b, QString(*va));
     else if (vb)
-        SetVarValue(a, *vb);
+        SetVarValue(a, QString(*vb));
     else
         ConnectVariables(a, b);
     return true;

@@ -92,6 +92,9 @@ private:
     using Binding = std::pair<std::shared_ptr<repVariable>, QString>;
 
     std::optional<QString> KnownValue(const repVariable& variable) const;
+    // The same read in place (null when free): valid until the variable's
+    // value or the bindings change.
+    const QString* knownValueText(const repVariable& variable) const;
     std::shared_ptr<clsVarConnection> ConnectionOf(const repVariable& variable) const;
     void AddConnection(const std::shared_ptr<clsVarConnection>& connection);
     int NextConnectionID() const;

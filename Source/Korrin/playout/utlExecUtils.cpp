@@ -117,14 +117,15 @@ void eventLifelines(const repLSC& lsc, const repInstance* eventInst, EventLifeli
     }
 }
 
-// The location of the lifeline numbered `order`, or null.
-std::shared_ptr<repInstLocation> lifelineLocationByOrder(const repInstance& inst, int order)
+// The location of the lifeline numbered `order`, or null; read in place
+// (the lifeline holds it).
+const repInstLocation* lifelineLocationByOrder(const repInstance& inst, int order)
 {
     // A lifeline's locations are numbered by their place on it.
-    if (auto loc = inst.Location(order); loc && loc->Order() == order)
+    if (const repInstLocation* loc = inst.LocationRef(order).get(); loc && loc->Order() == order)
         return loc;
     for (int i = 1; i <= inst.Locations(); ++i) {
-        auto loc = inst.Location(i);
+        const repInstLocation* loc = inst.LocationRef(i).get();
         if (loc && loc->Order() == order)
             return loc;
     }
@@ -207,17 +208,20 @@ void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
     const EventLifelines& searched = evnt == Code(MessageEvent::Send) ? senders : receivers;
     // Whether the event is synchronous, asked once and only when needed.
     int synchronous = -1;
+    // The chart, its lifelines and the cut hold every location and element
+    // met while the search reads them: only a message found is taken a
+    // share of.
     for (std::size_t k = 0; k < searched.size(); ++k) {
         const repInstance& inst = searched.at(k);
-        std::shared_ptr<repInstLocation> loc;
-        std::shared_ptr<repInstLocation> last;
+        const repInstLocation* loc = nullptr;
+        const repInstLocation* last = nullptr;
         if (cutOnly) {
             // The current and the next location from one lookup of the slot.
             cut.GetInstanceLocations(inst, loc, last);
         } else {
-            loc = cut.GetInstanceLocation(inst);
+            loc = cut.GetInstanceLocation(inst).get();
             if (loc && inst.Locations() > 0)
-                last = inst.Location(inst.Locations());
+                last = inst.LocationRef(inst.Locations()).get();
         }
         if (!loc || !last)
             continue;
@@ -242,11 +246,11 @@ void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
             loc = lifelineLocationByOrder(inst, loc->Order() + 1);
             if (!loc)
                 break;
-            auto elem = loc->LSCElem();
+            const ILSCElement* elem = loc->LSCElemPtr();
             if (!elem || elem->Kind() != LSCKind::Message)
                 continue;
             // Only a message answers the kind Message.
-            const auto* chartMsg = static_cast<const repMessage*>(elem.get());
+            const auto* chartMsg = static_cast<const repMessage*>(elem);
             const repInstance* receiver = chartMsg->ToInstPtr();
             if (requiredReceiver && (!receiver || receiver->ID() != requiredReceiver->ID()))
                 continue;
@@ -270,13 +274,14 @@ void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
                 if (synchronous < 0)
                     synchronous = msg.IsSynchronous() ? 1 : 0;
                 if (synchronous) {
-                    const auto receiverNext = receiver ? cut.GetInstanceNextLocation(*receiver) : nullptr;
-                    const auto receiverLoc = receiver ? receiver->GetElementLocation(*chartMsg) : nullptr;
+                    const repInstLocation* receiverNext = receiver ? cut.NextLocationOf(*receiver) : nullptr;
+                    const repInstLocation* receiverLoc =
+                        receiver ? receiver->ElementLocationRef(*chartMsg).get() : nullptr;
                     if (!receiverNext || !receiverLoc || receiverNext->Order() != receiverLoc->Order())
                         continue;
                 }
             }
-            result.push_back(std::move(elem));
+            result.push_back(loc->LSCElem());
         }
     }
 }

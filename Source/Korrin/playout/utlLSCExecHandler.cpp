@@ -955,10 +955,12 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             const auto& ahead = next[static_cast<std::size_t>(offer.instance - 1)];
             // Only a message has the kind Message (see keepOffers).
             const auto* m = static_cast<const repMessage*>(ahead.get());
-            if (!cut->MayAct(*m, offer.actor))
-                continue;
+            // The cheaper questions first: each only reads, and an offer
+            // must pass them all.
             if (offer.send
                 && (copy->Mode() == clsLSCCopy::kInPreChart || chart->InstancePtr(offer.instance)->IsExternal()))
+                continue;
+            if (!cut->MayAct(*m, offer.actor))
                 continue;
             enabled.push_back({std::static_pointer_cast<repMessage>(ahead), offer.send ? kSend : kReceive});
         }
