@@ -121,6 +121,31 @@ QString utlAppMgrUtils::GetObjValue(const IAppObject& obj, const repProperty& pr
     return QString();
 }
 
+const QString* utlAppMgrUtils::KeptValue(const IAppObject& obj, const repProperty& prop,
+                                         const repAppObjectBase*& model)
+{
+    static const QString none;
+    model = nullptr;
+    if (s_tried)
+        return nullptr;
+    switch (destination(obj)) {
+    case Destination::Clock:
+        return nullptr;
+    case Destination::Gui: {
+        const QString* kept = Singletons::Get<mgrGuiMgr>().KeptGUIValue(obj, prop);
+        if (kept)
+            model = obj.ModelObject();
+        return kept;
+    }
+    case Destination::Internal:
+        model = dynamic_cast<const repInternalObject&>(obj).ModelObject();
+        return &model->KeptPropertyValue(prop);
+    case Destination::None:
+        break;
+    }
+    return &none;
+}
+
 void utlAppMgrUtils::GetObjPosition(const IAppObject& obj, qint16& top, qint16& left)
 {
     top = 0;

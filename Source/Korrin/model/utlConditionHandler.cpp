@@ -1,6 +1,9 @@
 #include "utlConditionHandler.h"
 
 #include "application/IAppObject.h"
+#include "application/AppItemList.h"
+#include "application/ValueRouteChanges.h"
+#include "application/repAppObjectBase.h"
 #include "application/clsTree.h"
 #include "application/repClock.h"
 #include "application/repFunctionInfo.h"
@@ -239,11 +242,11 @@ int utlConditionHandler::SectionValue(const repCondSection& section)
         const auto& property = section.AppProperty();
         if (!object || !property)
             return kUndetermined;
-        const QString left = utlAppMgrUtils().GetObjValue(*object, *property);
         const int op = section.Operator();
         // A literal right-hand side is compared where the section keeps it.
         if (section.RHSKind() == repCondSection::kRHSValue && op != repCondSection::kOpIs)
-            return compareValues(left, op, section.Value(), &section, nullptr);
+            return literalPropertyValue(section, *object, *property, op);
+        const QString left = utlAppMgrUtils().GetObjValue(*object, *property);
         const QString right = rightValue(section);
         if (op != repCondSection::kOpIs)
             return compareValues(left, op, right, literalOf(section), nullptr);
@@ -278,6 +281,38 @@ int utlConditionHandler::SectionValue(const repCondSection& section)
     default:
         return kUndetermined;
     }
+}
+
+int utlConditionHandler::literalPropertyValue(const repCondSection& section, const IAppObject& object,
+                                              const repProperty& property, int op)
+{
+    // The answer found last stands while the section reads the same and
+    // the value it read, kept by the application model, has not changed:
+    // the comparison reads nothing else. A tried value is never kept.
+    repCondSection::KeptRead& kept = section.Kept();
+    const unsigned long long routes = ValueRouteChanges::Count();
+    const unsigned long long lists = ItemListChanges::Count();
+    const bool trying = utlAppMgrUtils::Trying();
+    if (kept.valid && !trying && kept.object == &object && kept.property == &property && kept.op == op
+        && kept.routes == routes && kept.lists == lists
+        && (!kept.model || kept.model->ValuesVersion() == kept.valuesVersion) && kept.literal == section.Value())
+        return kept.value;
+    const repAppObjectBase* model = nullptr;
+    const QString* value = trying ? nullptr : utlAppMgrUtils::KeptValue(object, property, model);
+    if (!value)
+        return compareValues(utlAppMgrUtils().GetObjValue(object, property), op, section.Value(), &section, nullptr);
+    const int result = compareValues(*value, op, section.Value(), &section, nullptr);
+    kept.valid = true;
+    kept.object = &object;
+    kept.property = &property;
+    kept.op = op;
+    kept.literal = section.Value();
+    kept.model = model;
+    kept.valuesVersion = model ? model->ValuesVersion() : 0;
+    kept.routes = routes;
+    kept.lists = lists;
+    kept.value = result;
+    return result;
 }
 
 int utlConditionHandler::TimeSectionValue(const repCondSection& section)

@@ -31,6 +31,7 @@ class IAppObject;
 class repCondExpression;
 class repCondSection;
 class repCondition;
+class repProperty;
 class repType;
 
 class utlConditionHandler {
@@ -90,6 +91,10 @@ private:
     static int compareValues(const QString& left, int op, const QString& right, const repCondSection* literal,
                              const repType* type);
     static int TimeSectionValue(const repCondSection& section);
+    // SectionValue of a property section compared with its literal by an
+    // operator other than " is " (kept with the section while it holds).
+    static int literalPropertyValue(const repCondSection& section, const IAppObject& object,
+                                    const repProperty& property, int op);
 };
 
 } // namespace korrin
