@@ -175,7 +175,31 @@ bool utlConditionHandler::Holds(int value)
     }
 }
 
-int utlConditionHandler::EvaluateCondition(const repCondition& condition)
+void utlConditionHandler::KeptReads::Note(const repAppObjectBase* model, unsigned long long version)
+{
+    if (!model)
+        return; // no values kept: the empty text
+    for (int k = 0; k < count; ++k) {
+        if (kept[k].model == model)
+            return; // a version read once stays for the evaluation
+    }
+    if (count == kMaxKept) {
+        steady = false;
+        return;
+    }
+    kept[count++] = {model, version};
+}
+
+bool utlConditionHandler::KeptReads::Stand() const
+{
+    for (int k = 0; k < count; ++k) {
+        if (kept[k].model->ValuesVersion() != kept[k].version)
+            return false;
+    }
+    return true;
+}
+
+int utlConditionHandler::EvaluateCondition(const repCondition& condition, KeptReads* reads)
 {
     const auto& expression = condition.Expression();
     if (!expression)
@@ -184,11 +208,13 @@ int utlConditionHandler::EvaluateCondition(const repCondition& condition)
         const repLSC* chart = condition.RootLSC();
         const auto link = chart ? chart->DefaultAssumption() : nullptr;
         const auto assumption = link ? link->Assumption() : nullptr;
+        if (reads)
+            reads->steady = false; // the chart's assumption may change
         if (assumption && assumption->Expression())
             return Evaluate(MergeWithAssumption(*assumption->Expression(), *expression));
     }
     // The sections are read where the expression keeps them.
-    return Evaluate(expression->SectionList());
+    return Evaluate(expression->SectionList(), reads);
 }
 
 int utlConditionHandler::EvaluateCondExpression(const repCondExpression& expression)
@@ -196,7 +222,7 @@ int utlConditionHandler::EvaluateCondExpression(const repCondExpression& express
     return Evaluate(expression.SectionList());
 }
 
-int utlConditionHandler::Evaluate(const std::vector<std::shared_ptr<repCondSection>>& sections)
+int utlConditionHandler::Evaluate(const std::vector<std::shared_ptr<repCondSection>>& sections, KeptReads* reads)
 {
     int result = kTrue;
     for (const auto& section : sections) {
@@ -204,7 +230,7 @@ int utlConditionHandler::Evaluate(const std::vector<std::shared_ptr<repCondSecti
             continue;
         // Every section is evaluated: each random choice draws and each
         // function term is applied, whatever came before.
-        const int value = SectionValue(*section);
+        const int value = SectionValue(*section, reads);
         if (value == kUndetermined)
             result = kUndetermined;
         else if (value == kFalse && result == kTrue)
@@ -234,18 +260,23 @@ utlConditionHandler::MergeWithAssumption(const repCondExpression& assumption, co
     return merged;
 }
 
-int utlConditionHandler::SectionValue(const repCondSection& section)
+int utlConditionHandler::SectionValue(const repCondSection& section, KeptReads* reads)
 {
-    switch (section.SectionKind()) {
+    const int kind = section.SectionKind();
+    const int op = section.Operator();
+    // A property compared with a literal is read as the model keeps it;
+    // anything else is not kept.
+    if (kind == repCondSection::kProperty && section.RHSKind() == repCondSection::kRHSValue
+        && op != repCondSection::kOpIs && section.AppObject() && section.AppProperty())
+        return literalPropertyValue(section, *section.AppObject(), *section.AppProperty(), op, reads);
+    if (reads)
+        reads->steady = false;
+    switch (kind) {
     case repCondSection::kProperty: {
         const auto& object = section.AppObject();
         const auto& property = section.AppProperty();
         if (!object || !property)
             return kUndetermined;
-        const int op = section.Operator();
-        // A literal right-hand side is compared where the section keeps it.
-        if (section.RHSKind() == repCondSection::kRHSValue && op != repCondSection::kOpIs)
-            return literalPropertyValue(section, *object, *property, op);
         const QString left = utlAppMgrUtils().GetObjValue(*object, *property);
         const QString right = rightValue(section);
         if (op != repCondSection::kOpIs)
@@ -256,7 +287,6 @@ int utlConditionHandler::SectionValue(const repCondSection& section)
         const auto& variable = section.LHSVariable();
         if (!variable)
             return kUndetermined;
-        const int op = section.Operator();
         if (section.RHSKind() == repCondSection::kRHSValue && op != repCondSection::kOpIs)
             return compareValues(variable->Value(), op, section.Value(), &section, nullptr);
         const QString right = rightValue(section);
@@ -284,7 +314,7 @@ int utlConditionHandler::SectionValue(const repCondSection& section)
 }
 
 int utlConditionHandler::literalPropertyValue(const repCondSection& section, const IAppObject& object,
-                                              const repProperty& property, int op)
+                                              const repProperty& property, int op, KeptReads* reads)
 {
     // The answer found last stands while the section reads the same and
     // the value it read, kept by the application model, has not changed:
@@ -295,12 +325,20 @@ int utlConditionHandler::literalPropertyValue(const repCondSection& section, con
     const bool trying = utlAppMgrUtils::Trying();
     if (kept.valid && !trying && kept.object == &object && kept.property == &property && kept.op == op
         && kept.routes == routes && kept.lists == lists
-        && (!kept.model || kept.model->ValuesVersion() == kept.valuesVersion) && kept.literal == section.Value())
+        && (!kept.model || kept.model->ValuesVersion() == kept.valuesVersion) && kept.literal == section.Value()) {
+        if (reads)
+            reads->Note(kept.model, kept.valuesVersion);
         return kept.value;
+    }
     const repAppObjectBase* model = nullptr;
     const QString* value = trying ? nullptr : utlAppMgrUtils::KeptValue(object, property, model);
-    if (!value)
+    if (!value) {
+        if (reads)
+            reads->steady = false;
         return compareValues(utlAppMgrUtils().GetObjValue(object, property), op, section.Value(), &section, nullptr);
+    }
+    if (reads)
+        reads->Note(model, model ? model->ValuesVersion() : 0);
     const int result = compareValues(*value, op, section.Value(), &section, nullptr);
     kept.valid = true;
     kept.object = &object;
