@@ -164,13 +164,13 @@ const QString& repAppObjectBase::KeptPropertyValue(const repProperty& property) 
 
 void repAppObjectBase::SetPropertyValue(const repProperty& property, const QString& value)
 {
-    for (int i = 1; i <= Properties(); ++i) {
-        const auto p = AppProperty(i);
-        if (p && p->ID() == property.ID()) {
-            SetPropertyValue(i, value);
-            return;
-        }
-    }
+    // Every property message of a step writes its value here: the list is
+    // searched in place, as for reading.
+    const AppItemList<repProperty>& list = m_class ? m_class->PropertyList() : m_properties;
+    const int number = property.ID();
+    const int index = list.FirstIndex([number](const repProperty& p) { return p.ID() == number; });
+    if (index != 0)
+        SetPropertyValue(index, value);
 }
 
 void repAppObjectBase::refreshValues(bool skipGroups, bool treeRoot)

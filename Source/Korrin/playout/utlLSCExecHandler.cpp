@@ -536,7 +536,8 @@ const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopie
     memo.places.clear();
     // What was found for a copy goes with it to its new place (it is known
     // by its cut's state: no two cut states share a version).
-    std::vector<SteadyFalse> found = std::move(memo.steady);
+    std::vector<SteadyFalse>& found = memo.previous;
+    found.swap(memo.steady);
     memo.steady.clear();
     // A copy whose compiled chart has no forbidden condition finds none and
     // stays where it is (a copy's chart only loses forbidden elements).

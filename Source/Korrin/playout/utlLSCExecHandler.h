@@ -299,6 +299,8 @@ private:
         // By position in `places`; carried to the copy's new position when
         // the places are read again.
         std::vector<SteadyFalse> steady;
+        // The findings of the places read before (kept for its room).
+        std::vector<SteadyFalse> previous;
     };
     ForbiddenPlaces m_forbiddenPlaces;
     int m_stepBound = kMaxStepsInSuperStep;
