@@ -71,6 +71,13 @@ public:
     };
 
 private:
+    // The value of the object's property, read in place where the model
+    // keeps it (`model` set to the object that keeps it, null for the empty
+    // text of an object that keeps none); else null, with the value read
+    // into `read` when given (the Clock's time, a value the panel owns).
+    static const QString* readValue(const IAppObject& obj, const repProperty& prop, const repAppObjectBase*& model,
+                                    QString* read);
+
     static const TriedValue* s_tried;
 };
 
