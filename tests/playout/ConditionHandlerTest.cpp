@@ -11,9 +11,11 @@
 #include "application/clsTree.h"
 #include "application/repClock.h"
 #include "application/utlAppMgrUtils.h"
+#include "application/mgrGuiMgr.h"
 #include "application/repFunctionInfo.h"
 
 #include <deque>
+#include <functional>
 
 namespace korrin::test {
 namespace {
@@ -494,6 +496,102 @@ TEST_F(ConditionHandlerTest, BoundFalseAndObjectReplacement)
     EXPECT_EQ(onH1->AppObject(), m_h1);
     H::ReplaceObject(*withSymbolic, *m_h1, m_h2);
     EXPECT_EQ(onH1->AppObject(), m_h1);
+}
+
+// A section keeps the answer it found while what it read stays as it was:
+// every change below, made between two evaluations, must be seen by the
+// next one.
+TEST_F(ConditionHandlerTest, AnAnswerFoundBeforeIsFoundAgainOnceAnythingItReadChanges)
+{
+    using S = repCondSection;
+    struct Scene {
+        std::shared_ptr<repGUIObject> panel = std::make_shared<repGUIObject>();
+        std::shared_ptr<repProperty> temp = Property(1, "Temp", false);
+        std::shared_ptr<repCondSection> section;
+        Scene()
+        {
+            panel->SetID("ID1090");
+            panel->AddProperty(temp);
+            panel->AddProperty(Property(2, "Power", false));
+            panel->SetPropertyValue(1, "5");
+            panel->SetPropertyValue(2, "6");
+            // "Temp = 5", through a property of the same number that is not
+            // the one the object lists.
+            section = PropSection(panel, 1, S::kOpEqual, "5");
+            section->SetAppProperty(Property(1, "Temp", false));
+        }
+    };
+    struct Override {
+        bool was = Singletons::Get<mgrGuiMgr>().OverrideGUI();
+        ~Override() { Singletons::Get<mgrGuiMgr>().SetOverrideGUI(was); }
+    } restored;
+    struct Row {
+        const char* change;
+        std::function<void(Scene&)> prepare;
+        std::function<void(Scene&)> apply;
+    };
+    const auto none = [](Scene&) {};
+    const Row rows[] = {
+        {"the value written", none, [](Scene& s) { s.panel->SetPropertyValue(1, "6"); }},
+        {"the value written by property", none, [](Scene& s) { s.panel->SetPropertyValue(*s.temp, "6"); }},
+        {"the literal", none, [](Scene& s) { s.section->SetValue("6"); }},
+        {"the operator", none, [](Scene& s) { s.section->SetOperator(S::kOpNotEqual); }},
+        {"another object", none,
+         [](Scene& s) {
+             auto other = std::make_shared<repGUIObject>();
+             other->SetID("ID1091");
+             other->AddProperty(Property(1, "Temp", false));
+             other->SetPropertyValue(1, "6");
+             s.section->SetAppObject(other);
+         }},
+        {"another property", none, [](Scene& s) { s.section->SetAppProperty(Property(2, "Power", false)); }},
+        {"the property's number", none, [](Scene& s) { s.section->AppProperty()->SetID(2); }},
+        {"the object's class", none,
+         [](Scene& s) {
+             auto cls = std::make_shared<repClass>();
+             cls->SetID("ID3090");
+             cls->AddProperty(Property(2, "Power", false));
+             cls->AddProperty(Property(1, "Temp", false));
+             s.panel->SetClass(cls); // Temp is second in the class
+         }},
+        {"the property list", none, [](Scene& s) { s.panel->DeleteProperty(*s.temp); }},
+        {"the object's ID", none, [](Scene& s) { s.panel->SetID("ID3091"); }}, // no panel object: no value
+        {"the panel owns the property", none, [](Scene& s) { s.section->AppProperty()->SetIsOriginal(true); }},
+        {"the model no longer stands in for the panel",
+         [](Scene& s) {
+             s.section->AppProperty()->SetIsOriginal(true);
+             Singletons::Get<mgrGuiMgr>().SetOverrideGUI(true);
+         },
+         [](Scene&) { Singletons::Get<mgrGuiMgr>().SetOverrideGUI(false); }},
+    };
+    ASSERT_FALSE(Singletons::Get<mgrGuiMgr>().IsLoaded()); // a value the panel owns reads empty
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        Scene scene;
+        row.prepare(scene);
+        const auto expression = Expr({scene.section});
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kTrue);
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kTrue);
+        row.apply(scene);
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kFalse);
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kFalse);
+        Singletons::Get<mgrGuiMgr>().SetOverrideGUI(restored.was);
+    }
+
+    // A tried value is read while it lives, and the value kept after it.
+    Scene scene;
+    const auto expression = Expr({scene.section});
+    EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kTrue);
+    {
+        const utlAppMgrUtils::TriedValue tried(*scene.panel, *scene.temp, "6");
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kFalse);
+    }
+    EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kTrue);
+    // Writing the value back gives the first answer again.
+    scene.panel->SetPropertyValue(1, "6");
+    EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kFalse);
+    scene.panel->SetPropertyValue(1, "5");
+    EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kTrue);
 }
 
 } // namespace

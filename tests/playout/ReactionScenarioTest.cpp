@@ -358,6 +358,83 @@ TEST_F(ReactionScenarioTest, EveryCopyThatCanHoldAForbiddenConditionIsJudgedInSe
     }
 }
 
+TEST_F(ReactionScenarioTest, ACopyThatFoundNoForbiddenConditionIsJudgedAgainOnceItsCutOrAValueMoves)
+{
+    // Guard waits for g from the Lamp and holds the forbidden condition
+    // Oven.Power = 1 (over its main chart only, or over the whole chart);
+    // it has found it false in the reactions to a and to x (which concerns
+    // no chart). Then its cut moves into the condition's scope, the user
+    // sets Power, or another chart reports it (a hot condition keeps the
+    // system from that report, so this one is cold): Guard is judged again
+    // in the reaction that follows.
+    struct Row {
+        const char* name;
+        int scope;
+        int temperature;
+        bool guardWaitsForB; // Guard's prechart is a, then b
+        const char* power;   // Power before the events
+        QStringList events;  // after a and x
+        bool userSetsPower;
+        QStringList shown;
+        QStringList copies;
+    };
+    const QString hot = Closed(QStringLiteral("Chart Guard was violated by a HOT forbidden condition!!!"));
+    const QString cold = Closed(QStringLiteral("Chart Guard was interrupted by a forbidden condition."));
+    const QString reported = Closed(QStringLiteral("Chart Reporter Finished."));
+    const int main = ForbiddenScope::MainChart;
+    const int whole = ForbiddenScope::Chart;
+    const std::vector<Row> rows = {
+        {"no move: nothing is found", main, Temperature::Hot, true, "1", {}, false, {}, {"Guard:1"}},
+        {"the cut enters the main chart", main, Temperature::Hot, true, "1", {"b"}, false, {hot}, {}},
+        {"the user sets the value", whole, Temperature::Hot, false, "0", {}, true, {hot}, {}},
+        {"another chart reports the value", whole, Temperature::Cold, false, "0", {"r"}, false, {cold, reported},
+         {}},
+        {"another chart reports another value", whole, Temperature::Cold, false, "2", {"r"}, false, {reported},
+         {"Guard:2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        const auto power = m_oven->GetPropertyByID(2);
+        m_oven->SetPropertyValue(*power, row.power);
+        auto guard = ChartWithPrechart(
+            5, "Guard",
+            [&](repLSC& c) {
+                Label(c, m_oven2, m_lamp2, "a");
+                if (row.guardWaitsForB)
+                    Label(c, m_oven2, m_lamp2, "b");
+            },
+            [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
+        guard->SetIsStrict(false);
+        auto oven = m_oven2;
+        InForbiddenArea(*guard, [&] {
+            auto f = CondAt(*guard, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {oven},
+                            row.temperature);
+            f->SetForbiddenScope(row.scope);
+            return f;
+        });
+        Participate(guard);
+        const QString reportedValue = QString::fromLatin1(row.power) == "2" ? QStringLiteral("3") : "1";
+        auto reporter = ChartWithPrechart(6, "Reporter", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "r"); },
+                                          [&](repLSC& c) {
+                                              auto user = Inst(c, kUserID);
+                                              PropMsg(c, m_oven2, user, 2, Value(c, reportedValue));
+                                          });
+        reporter->SetIsStrict(false);
+        Participate(reporter);
+
+        Send(m_evOven, m_evLamp, "a");
+        Send(m_evOven, m_evLamp, "x");
+        EXPECT_EQ(Texts(Shown()), Texts({}));
+        for (const QString& event : row.events)
+            Send(m_evOven, m_evLamp, event);
+        if (row.userSetsPower)
+            UserSets(m_evOven, 2, "1");
+        EXPECT_EQ(Texts(Shown()), Texts(row.shown));
+        EXPECT_EQ(Texts(Registry()), Texts(row.copies));
+    }
+}
+
 TEST_F(ReactionScenarioTest, ACopyOpenedAfterAnEarlierReactionIsJudgedForItsForbiddenConditions)
 {
     // Oven.Power is 1 from the start. The charts open one per event, in the

@@ -65,7 +65,11 @@ private:
     mgrGuiMgr& m_owner;
 };
 
-mgrGuiMgr::mgrGuiMgr() : m_host(std::make_unique<Host>(*this)) {}
+mgrGuiMgr::mgrGuiMgr() : m_host(std::make_unique<Host>(*this))
+{
+    // A new manager starts with the override off.
+    ValueRouteChanges::Note();
+}
 
 mgrGuiMgr::~mgrGuiMgr()
 {
@@ -180,12 +184,19 @@ bool mgrGuiMgr::SetGUIObject(IAppObject& obj, const repProperty& prop, const QSt
     return CallPlugin([&] { return app->SetGUIObject(objID, propID, text); });
 }
 
+const QString* mgrGuiMgr::KeptGUIValue(const IAppObject& obj, const repProperty& prop) const
+{
+    if (prop.IsOriginal() && !m_override)
+        return nullptr;
+    static const QString none;
+    const auto* kept = obj.ModelObject();
+    return kept ? &kept->KeptPropertyValue(prop) : &none;
+}
+
 QString mgrGuiMgr::GetGUIValue(const IAppObject& obj, const repProperty& prop)
 {
-    if (!prop.IsOriginal() || m_override) {
-        const auto* kept = obj.ModelObject();
-        return kept ? kept->GetPropertyValue(prop) : QString();
-    }
+    if (const QString* kept = KeptGUIValue(obj, prop))
+        return *kept;
     const std::shared_ptr<IUserApp> app = m_app;
     const int number = objectNumber(obj);
     if (!app || number < 0)

@@ -16,6 +16,7 @@
 // A global manager: reach it with korrin::Singletons::Get<mgrGuiMgr>().
 #pragma once
 
+#include "application/ValueRouteChanges.h"
 #include "core/Singletons.h"
 
 #include <QObject>
@@ -67,6 +68,10 @@ public:
     bool SetGUIObject(IAppObject& obj, const repProperty& prop, const QString& value);
     // The property's value, from the same place; empty when it cannot be read.
     QString GetGUIValue(const IAppObject& obj, const repProperty& prop);
+    // Where GetGUIValue reads the value when the model keeps it (a property
+    // the panel does not own, or the override on), read in place; null when
+    // the panel is asked.
+    const QString* KeptGUIValue(const IAppObject& obj, const repProperty& prop) const;
     // The screen position of the object in twips. Returns false, leaving
     // `top` and `left` unchanged, when the application cannot tell.
     bool GetGUIPosition(const IAppObject& obj, qint16& top, qint16& left);
@@ -78,7 +83,11 @@ public:
     void ClearObject(const IAppObject& obj);
 
     bool OverrideGUI() const { return m_override; }
-    void SetOverrideGUI(bool on) { m_override = on; }
+    void SetOverrideGUI(bool on)
+    {
+        m_override = on;
+        ValueRouteChanges::Note();
+    }
 
 signals:
     // The object of a report; reports naming nothing in the model raise none.

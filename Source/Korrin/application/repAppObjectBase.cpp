@@ -28,6 +28,7 @@ void repAppObjectBase::SetID(const QString& id)
 {
     m_id = id;
     ++g_idChanges;
+    ValueRouteChanges::Note();
 }
 
 unsigned long long repAppObjectBase::IDChanges()
@@ -86,6 +87,7 @@ bool repAppObjectBase::AddProperty(const std::shared_ptr<repProperty>& property)
     m_properties.Add(property);
     const std::shared_ptr<repType> type = property->AppType();
     m_values[static_cast<std::size_t>(m_properties.Count() - 1)] = type ? type->InitialValue(false) : QString();
+    ++m_valuesVersion;
     return true;
 }
 
@@ -117,6 +119,7 @@ void repAppObjectBase::DeleteProperty(const repProperty& property)
     for (int i = index; i < count; ++i)
         m_values[static_cast<std::size_t>(i - 1)] = m_values[static_cast<std::size_t>(i)];
     m_values[static_cast<std::size_t>(count - 1)].clear();
+    ++m_valuesVersion;
 }
 
 void repAppObjectBase::DeleteMethod(const repMethod& method)
@@ -134,29 +137,40 @@ QString repAppObjectBase::PropertyValue(int index) const
 
 void repAppObjectBase::SetPropertyValue(int index, const QString& value)
 {
-    if (index >= 1 && index <= kMaxProperties)
-        m_values[static_cast<std::size_t>(index - 1)] = value;
+    if (index < 1 || index > kMaxProperties)
+        return;
+    QString& kept = m_values[static_cast<std::size_t>(index - 1)];
+    if (kept == value && kept.isNull() == value.isNull())
+        return;
+    kept = value;
+    ++m_valuesVersion;
 }
 
 QString repAppObjectBase::GetPropertyValue(const repProperty& property) const
 {
+    return KeptPropertyValue(property);
+}
+
+const QString& repAppObjectBase::KeptPropertyValue(const repProperty& property) const
+{
     // Every condition of a play-out step reads its value here: the list is
     // searched in place, without taking a share of each property passed.
+    static const QString none;
     const AppItemList<repProperty>& list = m_class ? m_class->PropertyList() : m_properties;
     const int number = property.ID();
     const int index = list.FirstIndex([number](const repProperty& p) { return p.ID() == number; });
-    return index == 0 ? QString() : PropertyValue(index);
+    return index < 1 || index > kMaxProperties ? none : m_values[static_cast<std::size_t>(index - 1)];
 }
 
 void repAppObjectBase::SetPropertyValue(const repProperty& property, const QString& value)
 {
-    for (int i = 1; i <= Properties(); ++i) {
-        const auto p = AppProperty(i);
-        if (p && p->ID() == property.ID()) {
-            SetPropertyValue(i, value);
-            return;
-        }
-    }
+    // Every property message of a step writes its value here: the list is
+    // searched in place, as for reading.
+    const AppItemList<repProperty>& list = m_class ? m_class->PropertyList() : m_properties;
+    const int number = property.ID();
+    const int index = list.FirstIndex([number](const repProperty& p) { return p.ID() == number; });
+    if (index != 0)
+        SetPropertyValue(index, value);
 }
 
 void repAppObjectBase::refreshValues(bool skipGroups, bool treeRoot)

@@ -9,6 +9,7 @@
 
 #include "application/AppItemList.h"
 #include "application/IAppObject.h"
+#include "application/ValueRouteChanges.h"
 
 #include <QString>
 
@@ -53,7 +54,11 @@ public:
     void DeleteProperty(const repProperty& property) override;
     void DeleteMethod(const repMethod& method) override;
     std::shared_ptr<repClass> Class() const override { return m_class; }
-    void SetClass(const std::shared_ptr<repClass>& cls) override { m_class = cls; }
+    void SetClass(const std::shared_ptr<repClass>& cls) override
+    {
+        m_class = cls;
+        ValueRouteChanges::Note();
+    }
     bool IsExternal() const override { return m_external; }
     void SetIsExternal(bool external) override { m_external = external; }
 
@@ -71,6 +76,13 @@ public:
     // The value of the first effective property with the property's number;
     // the empty text (get) or nothing (set) when there is none.
     QString GetPropertyValue(const repProperty& property) const;
+    // The same value read in place (the empty text when there is none),
+    // valid until the next change of the object.
+    const QString& KeptPropertyValue(const repProperty& property) const;
+    // Changes whenever a value the object keeps changes (writing the value
+    // already there leaves it), so a reader can tell that a value it read
+    // still holds (see ValueRouteChanges).
+    unsigned long long ValuesVersion() const { return m_valuesVersion; }
     void SetPropertyValue(const repProperty& property, const QString& value);
     void SetLayout(const std::shared_ptr<clsLayout>& layout) { m_layout = layout; }
 
@@ -95,6 +107,7 @@ private:
     AppItemList<repProperty> m_properties{kMaxProperties};
     AppItemList<repMethod> m_methods{kMaxMethods};
     std::vector<QString> m_values;
+    unsigned long long m_valuesVersion = 0;
 };
 
 } // namespace korrin

@@ -84,6 +84,7 @@ bool repClass::InitSelf(const repApplication& app, const IAppObject* object)
         return false;
     }
     m_id = repRepository::RepIndex(elem_type::kClass, n);
+    ValueRouteChanges::Note();
     m_name = QStringLiteral("Class") + QString::number(n);
     m_isOriginal = false;
     if (object) {
@@ -105,6 +106,7 @@ QString repClass::LoadXML(const QDomElement& element, repApplication& app)
     XmlItemReader r(element, QStringLiteral("Class"));
     m_name = r.Text(QStringLiteral("Name"));
     m_id = repRepository::RepIndex(elem_type::kClass, r.RepNumber(QStringLiteral("ID")));
+    ValueRouteChanges::Note();
     m_isOriginal = r.OptBool(QStringLiteral("IsOriginal")).value_or(true);
     if (!r.Ok())
         return r.Error();

@@ -7,6 +7,7 @@
 
 #include "application/AppItemList.h"
 #include "application/IAppObject.h"
+#include "application/ValueRouteChanges.h"
 
 #include <QString>
 
@@ -30,7 +31,11 @@ public:
     // IAppObject
     void SetKind(int) override {}
     int Kind() const override { return app_kind::kClass; }
-    void SetID(const QString& id) override { m_id = id; }
+    void SetID(const QString& id) override
+    {
+        m_id = id;
+        ValueRouteChanges::Note();
+    }
     QString ID() const override { return m_id; }
     void SetstrName(const QString& name) override { m_name = name; }
     QString strName() const override { return m_name; }

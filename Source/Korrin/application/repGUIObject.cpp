@@ -41,6 +41,7 @@ QString repGUIObject::LoadXML(const QDomElement& element, repApplication& app)
     m_layout = std::move(layout);
     if (const auto className = r.OptText(QStringLiteral("ClassName")))
         m_class = app.GetClassByName(*className);
+    ValueRouteChanges::Note(); // the class decides where values are read
     return QString();
 }
 

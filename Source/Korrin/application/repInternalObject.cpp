@@ -148,6 +148,7 @@ QString repInternalObject::LoadXML(const QDomElement& element, repApplication& a
     }
     if (const auto className = r.OptText(QStringLiteral("ClassName")))
         m_class = app.GetClassByName(*className);
+    ValueRouteChanges::Note(); // the class decides where values are read
     return QString();
 }
 

@@ -21,6 +21,7 @@ QString repProperty::AffectObj2String(int code)
 QString repProperty::LoadXML(const QDomElement& element, const TypeLookupOf<repType>& lookup)
 {
     XmlItemReader r(element, QStringLiteral("Property"));
+    ValueRouteChanges::Note(); // the number and IsOriginal are read anew
     m_id = r.Int16(QStringLiteral("ID"));
     m_name = r.Text(QStringLiteral("Name"));
     m_isGroup = r.OptBool(QStringLiteral("IsGroup")).value_or(false);
@@ -74,6 +75,7 @@ QDomElement repProperty::SaveXML(QDomDocument& doc) const
 void repProperty::InheritFromBase(const repProperty& base)
 {
     m_isOriginal = false;
+    ValueRouteChanges::Note();
     m_basePropertyID = base.m_id;
     m_name = base.m_name;
     m_isGroup = base.m_isGroup;

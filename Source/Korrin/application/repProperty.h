@@ -7,6 +7,7 @@
 
 #include "application/PropertyAffects.h"
 #include "application/TypeRefOf.h"
+#include "application/ValueRouteChanges.h"
 
 #include <QString>
 
@@ -22,7 +23,13 @@ class repType;
 class repProperty {
 public:
     int ID() const { return m_id; }
-    void SetID(int v) { m_id = v; }
+    // The number and IsOriginal decide where an object's value of the
+    // property is read (ValueRouteChanges).
+    void SetID(int v)
+    {
+        m_id = v;
+        ValueRouteChanges::Note();
+    }
     QString Name() const { return m_name; }
     void SetName(const QString& v) { m_name = v; }
     bool IsDefault() const { return m_isDefault; }
@@ -38,7 +45,11 @@ public:
     int Affects() const { return m_affects; }
     void SetAffects(int v) { m_affects = v; }
     bool IsOriginal() const { return m_isOriginal; }
-    void SetIsOriginal(bool v) { m_isOriginal = v; }
+    void SetIsOriginal(bool v)
+    {
+        m_isOriginal = v;
+        ValueRouteChanges::Note();
+    }
     bool Synchronous() const { return m_synchronous; }
     void SetSynchronous(bool v) { m_synchronous = v; }
     int BasePropertyID() const { return m_basePropertyID; }

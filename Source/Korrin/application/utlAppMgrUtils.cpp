@@ -108,17 +108,49 @@ QString utlAppMgrUtils::GetObjValue(const IAppObject& obj, const repProperty& pr
 {
     if (s_tried && s_tried->concerns(obj, prop))
         return s_tried->m_value;
+    const repAppObjectBase* model = nullptr;
+    QString read;
+    if (const QString* kept = readValue(obj, prop, model, &read))
+        return *kept;
+    return read;
+}
+
+const QString* utlAppMgrUtils::KeptValue(const IAppObject& obj, const repProperty& prop,
+                                         const repAppObjectBase*& model)
+{
+    model = nullptr;
+    if (s_tried)
+        return nullptr;
+    return readValue(obj, prop, model, nullptr);
+}
+
+const QString* utlAppMgrUtils::readValue(const IAppObject& obj, const repProperty& prop,
+                                         const repAppObjectBase*& model, QString* read)
+{
+    static const QString none;
+    model = nullptr;
     switch (destination(obj)) {
     case Destination::Clock:
-        return QString::number(Singletons::Get<mgrClockMgr>().Time());
-    case Destination::Gui:
-        return Singletons::Get<mgrGuiMgr>().GetGUIValue(obj, prop);
+        if (read)
+            *read = QString::number(Singletons::Get<mgrClockMgr>().Time());
+        return nullptr;
+    case Destination::Gui: {
+        mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
+        if (const QString* kept = gui.KeptGUIValue(obj, prop)) {
+            model = obj.ModelObject();
+            return kept;
+        }
+        if (read)
+            *read = gui.GetGUIValue(obj, prop);
+        return nullptr;
+    }
     case Destination::Internal:
-        return dynamic_cast<const repInternalObject&>(obj).GetPropertyValue(prop);
+        model = dynamic_cast<const repInternalObject&>(obj).ModelObject();
+        return &model->KeptPropertyValue(prop);
     case Destination::None:
         break;
     }
-    return QString();
+    return &none;
 }
 
 void utlAppMgrUtils::GetObjPosition(const IAppObject& obj, qint16& top, qint16& left)

@@ -14,6 +14,7 @@
 namespace korrin {
 
 class IAppObject;
+class repAppObjectBase;
 class repProperty;
 
 class utlAppMgrUtils {
@@ -25,6 +26,17 @@ public:
     // range, leaves the time unchanged. The property is not looked at.
     void SetObjValue(IAppObject& obj, const repProperty& prop, const QString& value);
     QString GetObjValue(const IAppObject& obj, const repProperty& prop);
+    // The value GetObjValue gives, read in place, when the application
+    // model keeps it: an internal object's, a panel object's when the panel
+    // does not own the property (or the model stands in for the panel), or
+    // the empty text of an object that keeps no values. `model` is set to
+    // the object that keeps it (null for the empty text). The value read
+    // stays the same while the object's ValuesVersion, ValueRouteChanges
+    // and ItemListChanges stay the same. Null (read with GetObjValue) for
+    // the Clock, a value the panel owns, and while a TriedValue lives.
+    static const QString* KeptValue(const IAppObject& obj, const repProperty& prop, const repAppObjectBase*& model);
+    // Whether a TriedValue lives.
+    static bool Trying() { return s_tried != nullptr; }
     // The position, in twips, at which tips for the object are shown. Left
     // at 0, 0 when the destination cannot tell.
     void GetObjPosition(const IAppObject& obj, qint16& top, qint16& left);
@@ -59,6 +71,13 @@ public:
     };
 
 private:
+    // The value of the object's property, read in place where the model
+    // keeps it (`model` set to the object that keeps it, null for the empty
+    // text of an object that keeps none); else null, with the value read
+    // into `read` when given (the Clock's time, a value the panel owns).
+    static const QString* readValue(const IAppObject& obj, const repProperty& prop, const repAppObjectBase*& model,
+                                    QString* read);
+
     static const TriedValue* s_tried;
 };
 

@@ -26,6 +26,7 @@ class QDomElement;
 namespace korrin {
 
 class IAppObject;
+class repAppObjectBase;
 class repApplication;
 class repFunctionInfo;
 class repLSC;
@@ -132,6 +133,27 @@ public:
     // function term and the target chart's counterparts of the variables.
     std::shared_ptr<repCondSection> Clone(const repLSC& target) const;
 
+    // What the evaluation of a property section with a literal right-hand
+    // side last found, kept with the section while the value it read is one
+    // the application model keeps (utlAppMgrUtils::KeptValue): the object,
+    // property, operator and literal it was found for, where the value was
+    // kept and the counts that tell whether it still is as read. The
+    // evaluation compares them all before taking `value`; a clone starts
+    // without one.
+    struct KeptRead {
+        bool valid = false;
+        const IAppObject* object = nullptr;
+        const repProperty* property = nullptr;
+        int op = 0;
+        QString literal;
+        const repAppObjectBase* model = nullptr;
+        unsigned long long valuesVersion = 0;
+        unsigned long long routes = 0;
+        unsigned long long lists = 0;
+        int value = 0;
+    };
+    KeptRead& Kept() const { return m_kept; }
+
 private:
     // Whole-section copies serve reading only (they share the function
     // term); copies for a chart are made with Clone.
@@ -163,6 +185,7 @@ private:
     QString m_rawRHSVarID;
     // A FunctionInfo element read without a chart, written back as read.
     std::shared_ptr<const QDomDocument> m_rawFunctionInfo;
+    mutable KeptRead m_kept;
 };
 
 } // namespace korrin

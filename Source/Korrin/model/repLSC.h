@@ -194,6 +194,11 @@ public:
     // order, gathered again only after the forbidden list changes: play-out
     // judges them on every pass of a step. The list holds them.
     const std::vector<repCondition*>& ForbiddenConditions() const;
+    // Changes with every change of the forbidden list.
+    unsigned long long ForbiddenListVersion() const { return m_forbiddens.Version(); }
+    // Changes whenever a lifeline is added or removed, or one's object or
+    // symbolic flag is set (InstancesChanged).
+    unsigned long long LifelineChanges() const { return m_instances.Version() + m_instanceChanges; }
     std::shared_ptr<repSubLSC> GetSubLSCByID(int id) const;
     std::shared_ptr<repSubLSC> GetElseSubLSC(const repSubLSC& ifThen) const;
 

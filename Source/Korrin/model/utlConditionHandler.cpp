@@ -1,6 +1,9 @@
 #include "utlConditionHandler.h"
 
 #include "application/IAppObject.h"
+#include "application/AppItemList.h"
+#include "application/ValueRouteChanges.h"
+#include "application/repAppObjectBase.h"
 #include "application/clsTree.h"
 #include "application/repClock.h"
 #include "application/repFunctionInfo.h"
@@ -172,7 +175,31 @@ bool utlConditionHandler::Holds(int value)
     }
 }
 
-int utlConditionHandler::EvaluateCondition(const repCondition& condition)
+void utlConditionHandler::KeptReads::Note(const repAppObjectBase* model, unsigned long long version)
+{
+    if (!model)
+        return; // no values kept: the empty text
+    for (int k = 0; k < count; ++k) {
+        if (kept[k].model == model)
+            return; // a version read once stays for the evaluation
+    }
+    if (count == kMaxKept) {
+        steady = false;
+        return;
+    }
+    kept[count++] = {model, version};
+}
+
+bool utlConditionHandler::KeptReads::Stand() const
+{
+    for (int k = 0; k < count; ++k) {
+        if (kept[k].model->ValuesVersion() != kept[k].version)
+            return false;
+    }
+    return true;
+}
+
+int utlConditionHandler::EvaluateCondition(const repCondition& condition, KeptReads* reads)
 {
     const auto& expression = condition.Expression();
     if (!expression)
@@ -181,11 +208,13 @@ int utlConditionHandler::EvaluateCondition(const repCondition& condition)
         const repLSC* chart = condition.RootLSC();
         const auto link = chart ? chart->DefaultAssumption() : nullptr;
         const auto assumption = link ? link->Assumption() : nullptr;
+        if (reads)
+            reads->steady = false; // the chart's assumption may change
         if (assumption && assumption->Expression())
             return Evaluate(MergeWithAssumption(*assumption->Expression(), *expression));
     }
     // The sections are read where the expression keeps them.
-    return Evaluate(expression->SectionList());
+    return Evaluate(expression->SectionList(), reads);
 }
 
 int utlConditionHandler::EvaluateCondExpression(const repCondExpression& expression)
@@ -193,7 +222,7 @@ int utlConditionHandler::EvaluateCondExpression(const repCondExpression& express
     return Evaluate(expression.SectionList());
 }
 
-int utlConditionHandler::Evaluate(const std::vector<std::shared_ptr<repCondSection>>& sections)
+int utlConditionHandler::Evaluate(const std::vector<std::shared_ptr<repCondSection>>& sections, KeptReads* reads)
 {
     int result = kTrue;
     for (const auto& section : sections) {
@@ -201,7 +230,7 @@ int utlConditionHandler::Evaluate(const std::vector<std::shared_ptr<repCondSecti
             continue;
         // Every section is evaluated: each random choice draws and each
         // function term is applied, whatever came before.
-        const int value = SectionValue(*section);
+        const int value = SectionValue(*section, reads);
         if (value == kUndetermined)
             result = kUndetermined;
         else if (value == kFalse && result == kTrue)
@@ -231,19 +260,24 @@ utlConditionHandler::MergeWithAssumption(const repCondExpression& assumption, co
     return merged;
 }
 
-int utlConditionHandler::SectionValue(const repCondSection& section)
+int utlConditionHandler::SectionValue(const repCondSection& section, KeptReads* reads)
 {
-    switch (section.SectionKind()) {
+    const int kind = section.SectionKind();
+    const int op = section.Operator();
+    // A property compared with a literal is read as the model keeps it;
+    // anything else is not kept.
+    if (kind == repCondSection::kProperty && section.RHSKind() == repCondSection::kRHSValue
+        && op != repCondSection::kOpIs && section.AppObject() && section.AppProperty())
+        return literalPropertyValue(section, *section.AppObject(), *section.AppProperty(), op, reads);
+    if (reads)
+        reads->steady = false;
+    switch (kind) {
     case repCondSection::kProperty: {
         const auto& object = section.AppObject();
         const auto& property = section.AppProperty();
         if (!object || !property)
             return kUndetermined;
         const QString left = utlAppMgrUtils().GetObjValue(*object, *property);
-        const int op = section.Operator();
-        // A literal right-hand side is compared where the section keeps it.
-        if (section.RHSKind() == repCondSection::kRHSValue && op != repCondSection::kOpIs)
-            return compareValues(left, op, section.Value(), &section, nullptr);
         const QString right = rightValue(section);
         if (op != repCondSection::kOpIs)
             return compareValues(left, op, right, literalOf(section), nullptr);
@@ -253,7 +287,6 @@ int utlConditionHandler::SectionValue(const repCondSection& section)
         const auto& variable = section.LHSVariable();
         if (!variable)
             return kUndetermined;
-        const int op = section.Operator();
         if (section.RHSKind() == repCondSection::kRHSValue && op != repCondSection::kOpIs)
             return compareValues(variable->Value(), op, section.Value(), &section, nullptr);
         const QString right = rightValue(section);
@@ -278,6 +311,46 @@ int utlConditionHandler::SectionValue(const repCondSection& section)
     default:
         return kUndetermined;
     }
+}
+
+int utlConditionHandler::literalPropertyValue(const repCondSection& section, const IAppObject& object,
+                                              const repProperty& property, int op, KeptReads* reads)
+{
+    // The answer found last stands while the section reads the same and
+    // the value it read, kept by the application model, has not changed:
+    // the comparison reads nothing else. A tried value is never kept.
+    repCondSection::KeptRead& kept = section.Kept();
+    const unsigned long long routes = ValueRouteChanges::Count();
+    const unsigned long long lists = ItemListChanges::Count();
+    const bool trying = utlAppMgrUtils::Trying();
+    if (kept.valid && !trying && kept.object == &object && kept.property == &property && kept.op == op
+        && kept.routes == routes && kept.lists == lists
+        && (!kept.model || kept.model->ValuesVersion() == kept.valuesVersion) && kept.literal == section.Value()) {
+        if (reads)
+            reads->Note(kept.model, kept.valuesVersion);
+        return kept.value;
+    }
+    const repAppObjectBase* model = nullptr;
+    const QString* value = trying ? nullptr : utlAppMgrUtils::KeptValue(object, property, model);
+    if (!value) {
+        if (reads)
+            reads->steady = false;
+        return compareValues(utlAppMgrUtils().GetObjValue(object, property), op, section.Value(), &section, nullptr);
+    }
+    if (reads)
+        reads->Note(model, model ? model->ValuesVersion() : 0);
+    const int result = compareValues(*value, op, section.Value(), &section, nullptr);
+    kept.valid = true;
+    kept.object = &object;
+    kept.property = &property;
+    kept.op = op;
+    kept.literal = section.Value();
+    kept.model = model;
+    kept.valuesVersion = model ? model->ValuesVersion() : 0;
+    kept.routes = routes;
+    kept.lists = lists;
+    kept.value = result;
+    return result;
 }
 
 int utlConditionHandler::TimeSectionValue(const repCondSection& section)

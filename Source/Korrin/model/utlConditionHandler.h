@@ -28,9 +28,11 @@
 namespace korrin {
 
 class IAppObject;
+class repAppObjectBase;
 class repCondExpression;
 class repCondSection;
 class repCondition;
+class repProperty;
 class repType;
 
 class utlConditionHandler {
@@ -53,9 +55,31 @@ public:
     // The yes/no answer of a condition value: asks the user when it is 0
     // (ConditionValue is Holds of EvaluateCondition).
     static bool Holds(int value);
+    // What an evaluation read, for a caller that keeps its answer: `steady`
+    // stays true while every section read was a property compared with a
+    // literal whose value the application model keeps (see
+    // utlAppMgrUtils::KeptValue), and `kept` lists the objects that keep
+    // those values with their ValuesVersion (up to kMaxKept; more make the
+    // reads unsteady). Such an answer is the same while the section stays
+    // as it is, the objects' versions, ValueRouteChanges and
+    // ItemListChanges stay the same and no tried value lives.
+    struct KeptReads {
+        static constexpr int kMaxKept = 4;
+        struct Kept {
+            const repAppObjectBase* model = nullptr;
+            unsigned long long version = 0;
+        };
+        bool steady = true;
+        int count = 0;
+        Kept kept[kMaxKept];
+        void Note(const repAppObjectBase* model, unsigned long long version);
+        // Whether every object listed keeps the version read.
+        bool Stand() const;
+    };
+
     // The condition's value, merged with its chart's default assumption when
-    // it uses it.
-    static int EvaluateCondition(const repCondition& condition);
+    // it uses it; `reads`, when given, gathers what was read.
+    static int EvaluateCondition(const repCondition& condition, KeptReads* reads = nullptr);
     // The expression's value: every section is evaluated, in order; 0 wins
     // over 1 and 1 over 2; no sections give 2.
     static int EvaluateCondExpression(const repCondExpression& expression);
@@ -80,8 +104,8 @@ public:
     static int CompareValues(const QString& left, int op, const QString& right, const repType* type);
 
 private:
-    static int SectionValue(const repCondSection& section);
-    static int Evaluate(const std::vector<std::shared_ptr<repCondSection>>& sections);
+    static int SectionValue(const repCondSection& section, KeptReads* reads = nullptr);
+    static int Evaluate(const std::vector<std::shared_ptr<repCondSection>>& sections, KeptReads* reads = nullptr);
     static std::vector<std::shared_ptr<repCondSection>> MergeWithAssumption(const repCondExpression& assumption,
                                                                             const repCondExpression& expression);
     static bool CompareIs(const QString& left, const QString& right, const repType* type);
@@ -90,6 +114,10 @@ private:
     static int compareValues(const QString& left, int op, const QString& right, const repCondSection* literal,
                              const repType* type);
     static int TimeSectionValue(const repCondSection& section);
+    // SectionValue of a property section compared with its literal by an
+    // operator other than " is " (kept with the section while it holds).
+    static int literalPropertyValue(const repCondSection& section, const IAppObject& object,
+                                    const repProperty& property, int op, KeptReads* reads);
 };
 
 } // namespace korrin

@@ -59,8 +59,10 @@ DiagramServices drawerServices()
 // The application object a played message concerns.
 std::shared_ptr<IAppObject> reflectedObject(const repMessage& msg, int evnt)
 {
-    const auto from = msg.FromInst();
-    const auto to = msg.ToInst();
+    // The lifelines are read through the message's links, without taking
+    // shares: the message's chart holds them.
+    const repInstance* from = msg.FromInstPtr();
+    const repInstance* to = msg.ToInstPtr();
     if (!from || !to)
         return nullptr;
     if (repRepository::IsUserOrEnv(from->FixedAppObject()))
@@ -487,8 +489,8 @@ void utlExecUtils::ReflectMsgInApp(const repMessage& msg, int evnt, bool highlig
         ClearApplication();
         letEventsRun();
     }
-    if (evnt == Code(MessageEvent::Send) && msg.ToProperty())
-        router.SetObjValue(*obj, *msg.ToProperty(), msg.MessageValue());
+    if (const repProperty* property = msg.ToPropertyPtr(); property && evnt == Code(MessageEvent::Send))
+        router.SetObjValue(*obj, *property, msg.MessageValue());
     if (highlight) {
         router.HighlightObject(*obj);
         letEventsRun();

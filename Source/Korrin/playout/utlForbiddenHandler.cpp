@@ -91,11 +91,14 @@ std::shared_ptr<T> strongestForbidden(const std::vector<std::shared_ptr<T>>& hit
 // one is passed over) and every instance of the condition is concrete. The
 // sections' variables are read in place, section by section, in the order
 // the condition numbers them.
-bool isForbiddenCondBound(const repCondition& condition)
+bool isForbiddenCondBound(const repCondition& condition, utlConditionHandler::KeptReads* reads)
 {
     if (const auto& expression = condition.Expression()) {
         for (const auto& section : expression->SectionList()) {
             const int count = section ? section->Variables() : 0;
+            // Whether a variable is bound is not kept track of.
+            if (count > 0 && reads)
+                reads->steady = false;
             for (int v = 1; v <= count; ++v) {
                 const auto variable = section->Variable(v);
                 if (variable && !variable->IsBound())
@@ -269,7 +272,8 @@ std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& 
 }
 
 std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut,
-                                                                     bool* asked)
+                                                                     bool* asked,
+                                                                     utlConditionHandler::KeptReads* reads)
 {
     // The chart keeps its forbidden conditions gathered, so the forbidden
     // area is not walked for them on every pass. The strongest hit is kept
@@ -283,9 +287,9 @@ std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLS
     std::shared_ptr<repCondition> strongest;
     for (std::size_t k = 0; k < conditions.size(); ++k) {
         repCondition* condition = conditions[k];
-        if (!isForbiddenCondBound(*condition) || !inForbiddenScope(cut, *condition))
+        if (!isForbiddenCondBound(*condition, reads) || !inForbiddenScope(cut, *condition))
             continue;
-        const int value = utlConditionHandler::EvaluateCondition(*condition);
+        const int value = utlConditionHandler::EvaluateCondition(*condition, reads);
         if (value == utlConditionHandler::kFalse)
             continue;
         std::shared_ptr<repCondition> held = condition->shared_from_this();

@@ -10,6 +10,8 @@
 // to the caller. Created for one use or one operation.
 #pragma once
 
+#include "model/utlConditionHandler.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -69,9 +71,12 @@ public:
     // condition in scope whose variables are all bound and whose instances
     // are all concrete is evaluated (an open one asks the user). `asked`,
     // when given, is set when the user was asked (an event loop ran, where
-    // anything may have changed).
+    // anything may have changed). `reads`, when given, gathers the values
+    // the evaluations read, and is unsteady when a condition has variables
+    // or reads anything but values the application model keeps.
     static std::shared_ptr<repCondition> FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut,
-                                                           bool* asked = nullptr);
+                                                           bool* asked = nullptr,
+                                                           utlConditionHandler::KeptReads* reads = nullptr);
     static bool HasForbiddenConds(const repLSC& lsc);
     static ForbiddenCondReads ReadsOfForbiddenConds(const repLSC& lsc);
 

@@ -25,6 +25,8 @@
 #include "application/repGUIObject.h"
 #include "application/repInternalObject.h"
 #include "application/repProperty.h"
+#include "application/AppItemList.h"
+#include "application/ValueRouteChanges.h"
 #include "application/utlAppMgrUtils.h"
 #include "core/Singletons.h"
 #include "model/ElementKinds.h"
@@ -542,20 +544,41 @@ const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopie
     if (forbiddenPlacesHold(registry))
         return memo.places;
     memo.places.clear();
+    // What was found for a copy goes with it to its new place (it is known
+    // by its cut's state: no two cut states share a version).
+    std::vector<SteadyFalse>& found = memo.previous;
+    found.swap(memo.steady);
+    memo.steady.clear();
     // A copy whose compiled chart has no forbidden condition finds none and
     // stays where it is (a copy's chart only loses forbidden elements).
     const clsChartKeys& keys = registry.ChartKeys();
     for (int place = 1; place <= registry.Copies(); ++place) {
         const clsLSCCopy* copy = registry.CopyAt(place);
         const int index = copy ? registry.ChartKeysIndex(*copy) : -1;
-        if (index < 0 || keys.At(index).forbiddenConds)
+        if (index < 0 || keys.At(index).forbiddenConds) {
             memo.places.push_back(place);
+            const clsLSCCut* cut = copy ? copy->CutOf() : nullptr;
+            const auto same = std::find_if(found.begin(), found.end(), [cut](const SteadyFalse& kept) {
+                return cut && kept.cut == cut && kept.cutVersion == cut->Version();
+            });
+            memo.steady.push_back(same != found.end() ? *same : SteadyFalse{});
+        }
     }
     memo.registry = &registry;
     memo.copiesChanges = clsRunningCopies::CopiesChanges();
     memo.chartChanges = clsLSCCopy::ListedChartChanges();
     memo.listsGeneration = registry.ListsGeneration();
     return memo.places;
+}
+
+bool utlLSCExecHandler::steadyFalseStands(const SteadyFalse& kept, const clsLSCCopy& copy)
+{
+    const clsLSCCut* cut = copy.CutOf();
+    const repLSC* chart = copy.ChartOf();
+    return kept.cut && kept.cut == cut && kept.cutVersion == cut->Version() && kept.chart == chart
+        && kept.lifelines == chart->LifelineChanges() && kept.forbiddenList == chart->ForbiddenListVersion()
+        && kept.routes == ValueRouteChanges::Count() && kept.lists == ItemListChanges::Count()
+        && !utlAppMgrUtils::Trying() && kept.reads.Stand();
 }
 
 bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
@@ -569,15 +592,31 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
     // read again, from where the walk goes on, when it may have changed: a
     // hit may close the copy, and a question to the user runs an event
     // loop. A run entered from that event loop reads the same places.
+    const std::vector<int>* places = &forbiddenPlaces(*registry);
     std::size_t next = 0;
-    while (next < forbiddenPlaces(*registry).size()) {
-        const int i = m_forbiddenPlaces.places[next];
-        const auto copy = registry->Copy(i);
-        if (!copy)
+    while (next < places->size()) {
+        const int i = (*places)[next];
+        const clsLSCCopy* each = registry->CopyAt(i);
+        if (!each)
             break;
+        // A copy that found nothing on what stands as it was finds nothing
+        // again; passing it over changes nothing.
+        if (steadyFalseStands(m_forbiddenPlaces.steady[next], *each)) {
+            ++next;
+            continue;
+        }
+        const auto copy = registry->Copy(i);
         const auto chart = copy->LSC();
+        SteadyFalse found{copy->CutOf(),
+                          copy->CutOf() ? copy->CutOf()->Version() : 0,
+                          chart.get(),
+                          chart->LifelineChanges(),
+                          chart->ForbiddenListVersion(),
+                          ValueRouteChanges::Count(),
+                          ItemListChanges::Count(),
+                          {}};
         bool asked = false;
-        const auto c = utlForbiddenHandler::FindForbiddenCond(*chart, *copy->Cut(), &asked);
+        const auto c = utlForbiddenHandler::FindForbiddenCond(*chart, *copy->Cut(), &asked, &found.reads);
         if (c) {
             changed = true;
             const QString name = chart->Name();
@@ -597,12 +636,15 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
                           c.get());
         }
         if (!c && !asked && forbiddenPlacesHold(*registry)) {
+            if (!found.reads.steady || utlAppMgrUtils::Trying())
+                found.cut = nullptr;
+            m_forbiddenPlaces.steady[next] = std::move(found);
             ++next;
             continue;
         }
         const int from = nextIndex(i, copy);
-        const std::vector<int>& places = forbiddenPlaces(*registry);
-        next = static_cast<std::size_t>(std::lower_bound(places.begin(), places.end(), from) - places.begin());
+        places = &forbiddenPlaces(*registry);
+        next = static_cast<std::size_t>(std::lower_bound(places->begin(), places->end(), from) - places->begin());
     }
     return changed;
 }

@@ -22,6 +22,7 @@
 #include "clsChartKeys.h"
 #include "clsLSCCopy.h"
 #include "model/ElementKinds.h"
+#include "model/utlConditionHandler.h"
 
 #include <QString>
 
@@ -271,12 +272,35 @@ private:
     // The places of the running copies CheckForbiddenConditions asks, as
     // of the registry, its copies' list, their charts and the chart lists
     // they were read from.
+    // What CheckForbiddenConditions found for a copy when no condition
+    // held, nobody was asked and only values the application model keeps
+    // were read: the cut state and chart it was found on, the chart's
+    // lifelines and forbidden list, the counts of where values are read and
+    // the values read. While all of them stand, the copy would find the same
+    // and is passed over. (A copy's chart is not edited while it runs: its
+    // next elements and offers are kept on the same grounds.)
+    struct SteadyFalse {
+        const clsLSCCut* cut = nullptr; // null: nothing kept
+        unsigned long long cutVersion = 0;
+        const repLSC* chart = nullptr;
+        unsigned long long lifelines = 0;
+        unsigned long long forbiddenList = 0;
+        unsigned long long routes = 0;
+        unsigned long long lists = 0;
+        utlConditionHandler::KeptReads reads;
+    };
+    static bool steadyFalseStands(const SteadyFalse& kept, const clsLSCCopy& copy);
     struct ForbiddenPlaces {
         const clsRunningCopies* registry = nullptr;
         unsigned long long copiesChanges = 0;
         unsigned long long chartChanges = 0;
         int listsGeneration = -1;
         std::vector<int> places;
+        // By position in `places`; carried to the copy's new position when
+        // the places are read again.
+        std::vector<SteadyFalse> steady;
+        // The findings of the places read before (kept for its room).
+        std::vector<SteadyFalse> previous;
     };
     ForbiddenPlaces m_forbiddenPlaces;
     int m_stepBound = kMaxStepsInSuperStep;

@@ -360,7 +360,8 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
         ++i;
     }
 
-    if (evnt == kSendEvent)
+    // Without traced charts no copy can start.
+    if (evnt == kSendEvent && m_registry->RegistLSCs() > 0)
         openTracedCopies(event, evnt, bindings, advanced);
 
     bindings.AssignFreeVariables(event);
@@ -380,9 +381,11 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
         m_clearCall(event, evnt);
 
     // A copy closed meanwhile (its bound copy exhausted it) stays closed.
-    utlLocalStepHandler traced = localSteps();
-    for (const Advance& a : advanced)
-        traced.PassMatchedMessage(a.copy, *a.msg);
+    if (!advanced.empty()) {
+        utlLocalStepHandler traced = localSteps();
+        for (const Advance& a : advanced)
+            traced.PassMatchedMessage(a.copy, *a.msg);
+    }
 
     SettleTracedCopies(manual);
 }
