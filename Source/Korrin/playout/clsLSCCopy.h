@@ -140,9 +140,9 @@ public:
         int chart = -2;
         bool listed = false;
         // The chart's rank in the search order, for that chart and search
-        // order generation (-1: none kept).
+        // order (0: none kept).
         const repLSC* rankedChart = nullptr;
-        int rankGeneration = -1;
+        unsigned long long rankOrder = 0;
         int rank = 0;
     };
     ListedMemo& Listed() const { return m_listed; }

@@ -143,7 +143,7 @@ void clsRunningCopies::AddOrigLSC(const std::shared_ptr<repLSC>& lsc)
     // A chart listed twice keeps its first position.
     if (!m_ranks.contains(lsc->OrigID())) {
         m_ranks.insert(lsc->OrigID(), static_cast<int>(m_orig.size()));
-        ++m_ranksGeneration;
+        m_rankOrder = newRankOrder();
     }
 }
 
@@ -151,7 +151,7 @@ void clsRunningCopies::ClearOrigLSCs()
 {
     m_orig.clear();
     m_ranks.clear();
-    ++m_ranksGeneration;
+    m_rankOrder = newRankOrder();
 }
 
 bool clsRunningCopies::AddUnivLSC(const repLSC& lsc)
@@ -470,15 +470,21 @@ int clsRunningCopies::rank(const repLSC& lsc) const
     return m_ranks.value(lsc.OrigID(), std::numeric_limits<int>::max());
 }
 
+unsigned long long clsRunningCopies::newRankOrder()
+{
+    static unsigned long long orders = 0;
+    return ++orders;
+}
+
 int clsRunningCopies::rank(const clsLSCCopy& copy) const
 {
     // Every copy added is ranked against the copies listed after its place:
     // each copy's rank is looked up once, not once per later copy.
     clsLSCCopy::ListedMemo& memo = copy.Listed();
     const repLSC* chart = copy.ChartOf();
-    if (memo.rankGeneration != m_ranksGeneration || memo.rankedChart != chart) {
+    if (memo.rankOrder != m_rankOrder || memo.rankedChart != chart) {
         memo.rankedChart = chart;
-        memo.rankGeneration = m_ranksGeneration;
+        memo.rankOrder = m_rankOrder;
         memo.rank = chart ? rank(*chart) : 0;
     }
     return memo.rank;

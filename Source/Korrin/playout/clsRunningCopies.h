@@ -198,9 +198,11 @@ private:
     // search's clones and the copy made from one ask it in turn.
     mutable QString m_newChartID;
     mutable bool m_newChartIDKnown = false;
-    // Raised when the search order changes; a copy keeps its chart's rank
-    // in it under this count (see rank).
-    int m_ranksGeneration = 0;
+    // A number of the search order, new whenever it changes and never given
+    // to another registry's (a copy may be listed by two); a copy keeps its
+    // chart's rank under it (see rank).
+    static unsigned long long newRankOrder();
+    unsigned long long m_rankOrder = newRankOrder();
     mutable clsMinimalMsgIndex m_univIndex;
     mutable clsMinimalMsgIndex m_registIndex;
     mutable bool m_univIndexed = false;
