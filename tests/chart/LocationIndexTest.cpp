@@ -140,58 +140,65 @@ TEST_F(LocationIndexTest, ElementsOfAnotherChartAreFoundByIDAndAResolvedCloneAns
 
 TEST_F(LocationIndexTest, ACloneResolvesEachLocationAsTheChartFindsItsElementByID)
 {
-    auto chart = NumberedChart(1);
-    auto a = Inst(*chart, "ID1001");
-    auto b = Inst(*chart, "ID1002");
-    auto m1 = Msg(*chart, a, b);
-    auto m2 = Msg(*chart, b, a);
-    // A message recorded before the others: display order and ID disagree.
-    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-    chart->Cursor()->SetDisplayOrder(m1->DisplayOrder());
-    auto m0 = Msg(*chart, a, b);
-    ASSERT_LT(m0->DisplayOrder(), m1->DisplayOrder());
-    ASSERT_GT(m0->ID(), m1->ID());
-    // A location of an element the chart does not hold, and a later
-    // element that shares an earlier one's ID: the copy's lines find, for
-    // each ID, what the copy's own lookup by ID finds (nothing, and the
-    // first in display order).
-    const auto loose = Loose(900, m2->DisplayOrder());
-    ASSERT_TRUE(a->AddLocation(loose));
-    m2->SetID(m1->ID());
+    // A clone looks for each location's element first where the chart's
+    // own location has it: that shortcut must answer as the lookup by ID
+    // does whether or not two elements share an ID.
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "an element shares an earlier one's ID" : "every element has an ID of its own");
+        auto chart = NumberedChart(1);
+        auto a = Inst(*chart, "ID1001");
+        auto b = Inst(*chart, "ID1002");
+        auto m1 = Msg(*chart, a, b);
+        auto m2 = Msg(*chart, b, a);
+        // A message recorded before the others: display order and ID disagree.
+        chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        chart->Cursor()->SetDisplayOrder(m1->DisplayOrder());
+        auto m0 = Msg(*chart, a, b);
+        ASSERT_LT(m0->DisplayOrder(), m1->DisplayOrder());
+        ASSERT_GT(m0->ID(), m1->ID());
+        // A location of an element the chart does not hold, and (in the
+        // first round) a later element that shares an earlier one's ID: the
+        // copy's lines find, for each ID, what the copy's own lookup by ID
+        // finds (nothing, and the first in display order).
+        const auto loose = Loose(900, m2->DisplayOrder());
+        ASSERT_TRUE(a->AddLocation(loose));
+        if (shared)
+            m2->SetID(m1->ID());
 
-    auto clone = chart->Clone(QStringLiteral("ID6701"));
-    ASSERT_TRUE(clone);
-    ASSERT_EQ(clone->Instances(), chart->Instances());
-    int unresolved = 0;
-    for (int i = 1; i <= chart->Instances(); ++i) {
-        const auto line = chart->Instance(i);
-        const auto copy = clone->Instance(i);
-        ASSERT_EQ(copy->Locations(), line->Locations());
-        for (int k = 1; k <= line->Locations(); ++k) {
-            const auto location = copy->Location(k);
-            EXPECT_EQ(location->Instance(), copy) << i << "/" << k;
-            EXPECT_EQ(location->Order(), line->Location(k)->Order()) << i << "/" << k;
-            EXPECT_EQ(location->ElemID(), line->Location(k)->ElemID()) << i << "/" << k;
-            if (location->LocationKind() != repInstLocation::kElement)
-                continue;
-            EXPECT_EQ(location->LSCElem(), clone->GetElemByID(line->Location(k)->ElemID())) << i << "/" << k;
-            if (!location->LSCElem())
-                ++unresolved;
+        auto clone = chart->Clone(QStringLiteral("ID6701"));
+        ASSERT_TRUE(clone);
+        ASSERT_EQ(clone->Instances(), chart->Instances());
+        int unresolved = 0;
+        for (int i = 1; i <= chart->Instances(); ++i) {
+            const auto line = chart->Instance(i);
+            const auto copy = clone->Instance(i);
+            ASSERT_EQ(copy->Locations(), line->Locations());
+            for (int k = 1; k <= line->Locations(); ++k) {
+                const auto location = copy->Location(k);
+                EXPECT_EQ(location->Instance(), copy) << i << "/" << k;
+                EXPECT_EQ(location->Order(), line->Location(k)->Order()) << i << "/" << k;
+                EXPECT_EQ(location->ElemID(), line->Location(k)->ElemID()) << i << "/" << k;
+                if (location->LocationKind() != repInstLocation::kElement)
+                    continue;
+                EXPECT_EQ(location->LSCElem(), clone->GetElemByID(line->Location(k)->ElemID())) << i << "/" << k;
+                if (!location->LSCElem())
+                    ++unresolved;
+            }
         }
-    }
-    EXPECT_EQ(unresolved, 1);
-    ExpectIndexAgrees(*clone, {m0, m1, m2, loose}, "clone");
+        EXPECT_EQ(unresolved, 1);
+        ExpectIndexAgrees(*clone, {m0, m1, m2, loose}, "clone");
 
-    // The copied locations last while any of them is held, whatever
-    // becomes of their line and chart.
-    const auto kept = clone->Instance(1)->Location(2);
-    const int order = kept->Order();
-    const int kind = kept->LocationKind();
-    clone->Instance(1)->DeleteLocation(*m0);
-    clone.reset();
-    EXPECT_EQ(kept->Order(), order);
-    EXPECT_EQ(kept->LocationKind(), kind);
-    EXPECT_EQ(kept->Instance(), nullptr);
+        // The copied locations last while any of them is held, whatever
+        // becomes of their line and chart.
+        const auto kept = clone->Instance(1)->Location(2);
+        const int order = kept->Order();
+        const int kind = kept->LocationKind();
+        clone->Instance(1)->DeleteLocation(*m0);
+        clone.reset();
+        EXPECT_EQ(kept->Order(), order);
+        EXPECT_EQ(kept->LocationKind(), kind);
+        EXPECT_EQ(kept->Instance(), nullptr);
+    }
 }
 
 TEST_F(LocationIndexTest, ALoadedLineIsFoundOnceItsLocationsAreResolved)

@@ -61,6 +61,10 @@ TEST(RepIndexTest, RevRepIndexReadsTheTailWithoutComparingTheType)
         {0, 3, "ID0003"},
         {11, 20, "ID11020"}, // five characters for types 10 and 11
         {3, 5, "D3005"},     // only the tail is read
+        {0, -5, "ID-005"},   // a signed tail reads as a number
+        {0, 123, "ID+123"},
+        {1, 0, "ID1x00"},    // a tail that is no number reads as 0
+        {1, 0, "ID"},
     };
     for (const IndexCase& c : cases) {
         SCOPED_TRACE(c.id);

@@ -287,6 +287,34 @@ TEST_F(RegistryTest, RunningCopiesKeepTheSearchOrder)
     unordered.ClearOrigLSCs();
     EXPECT_EQ(unordered.OrigLSCs(), 0);
     EXPECT_FALSE(unordered.IsBefore(*a, *b));
+
+    // A copy added under a new order is placed by that order, not by the
+    // ranks the listed copies had when the earlier copies were added.
+    unordered.AddOrigLSC(b);
+    unordered.AddOrigLSC(a);
+    unordered.AddCopy(named(714, a, "A'"));
+    EXPECT_EQ(Order(unordered), (QStringList{"A", "B'", "B", "A'"}));
+    unordered.AddCopy(named(715, b, "B''"));
+    EXPECT_EQ(Order(unordered), (QStringList{"A", "B'", "B", "B''", "A'"}));
+    // A listed copy given another chart ranks by its new chart.
+    unordered.Copy(5)->SetLSC(named(716, b, "B3")->LSC());
+    unordered.AddCopy(named(717, b, "B4"));
+    EXPECT_EQ(Order(unordered), (QStringList{"A", "B'", "B", "B''", "B3", "B4"}));
+
+    // A copy listed by two registries ranks by each one's own order.
+    clsRunningCopies first;
+    clsRunningCopies second;
+    first.AddOrigLSC(a);
+    first.AddOrigLSC(b);
+    second.AddOrigLSC(b);
+    second.AddOrigLSC(a);
+    auto both = named(721, a, "A");
+    first.AddCopy(named(720, b, "B"));
+    first.AddCopy(both);
+    EXPECT_EQ(Order(first), (QStringList{"A", "B"}));
+    second.AddCopy(both);
+    second.AddCopy(named(722, b, "B"));
+    EXPECT_EQ(Order(second), (QStringList{"B", "A"}));
 }
 
 TEST_F(RegistryTest, LookupsFindEachListsOwnChartsAndTheSymbolTableNamesTheirSource)

@@ -35,10 +35,23 @@ int Number(int type, const QString& id)
 {
     const int tail = type < 10 ? 4 : 5;
     const QStringView digits = id.size() > tail ? QStringView(id).right(tail) : QStringView(id);
-    bool ok = false;
-    const long long v = digits.toLongLong(&ok, 10);
-    if (!ok)
-        return 0;
+    // A tail of plain digits (every ID the program makes) is read in place;
+    // anything else (a sign, blanks) is read as Qt reads a number.
+    long long v = 0;
+    bool plain = !digits.isEmpty();
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            plain = false;
+            break;
+        }
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    if (!plain) {
+        bool ok = false;
+        v = digits.toLongLong(&ok, 10);
+        if (!ok)
+            return 0;
+    }
     const long long n = v - static_cast<long long>(type) * 1000;
     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
         return 0;

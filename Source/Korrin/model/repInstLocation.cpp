@@ -1,6 +1,7 @@
 #include "repInstLocation.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ElementKinds.h"
 #include "ILSCElement.h"
@@ -29,17 +30,29 @@ ElementsByID::ElementsByID(const repLSC& chart) : m_chart(chart)
     }
     if (m_inPlace)
         return;
-    m_table.reserve(static_cast<std::size_t>(count));
-    for (int d = 1; d <= count; ++d) {
-        if (const ILSCElement* element = chart.ElementPtr(d))
-            m_table.emplace_back(element->ID(), d);
+    // Out of ID order: a small chart's IDs are compared pairwise, so that a
+    // lookup at a known display order can do without the table.
+    m_unique = count <= kUniqueCheckLimit;
+    std::array<int, kUniqueCheckLimit> ids{};
+    int seen = 0;
+    for (int d = 1; d <= count && m_unique; ++d) {
+        const ILSCElement* element = chart.ElementPtr(d);
+        if (!element)
+            continue;
+        const int id = element->ID();
+        m_unique = std::find(ids.begin(), ids.begin() + seen, id) == ids.begin() + seen;
+        ids[static_cast<std::size_t>(seen++)] = id;
     }
-    // The first of an ID in display order stays: the stable sort keeps
-    // display order among equal IDs.
-    std::stable_sort(m_table.begin(), m_table.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_table.erase(std::unique(m_table.begin(), m_table.end(),
-                              [](const auto& a, const auto& b) { return a.first == b.first; }),
-                  m_table.end());
+}
+
+const std::shared_ptr<ILSCElement>& ElementsByID::Find(int id, int hint) const
+{
+    if (m_unique && hint >= 1 && hint <= m_chart.Elements()) {
+        const ILSCElement* element = m_chart.ElementPtr(hint);
+        if (element && element->ID() == id)
+            return m_chart.ElementRef(hint);
+    }
+    return Find(id);
 }
 
 const std::shared_ptr<ILSCElement>& ElementsByID::Find(int id) const
@@ -59,6 +72,21 @@ const std::shared_ptr<ILSCElement>& ElementsByID::Find(int id) const
                 high = middle - 1;
         }
         return m_chart.ElementRef(0);
+    }
+    if (!m_tableMade) {
+        const int count = m_chart.Elements();
+        m_table.reserve(static_cast<std::size_t>(count));
+        for (int d = 1; d <= count; ++d) {
+            if (const ILSCElement* element = m_chart.ElementPtr(d))
+                m_table.emplace_back(element->ID(), d);
+        }
+        // The first of an ID in display order stays: the stable sort keeps
+        // display order among equal IDs.
+        std::stable_sort(m_table.begin(), m_table.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_table.erase(std::unique(m_table.begin(), m_table.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      m_table.end());
+        m_tableMade = true;
     }
     const auto it = std::lower_bound(m_table.cbegin(), m_table.cend(), id,
                                      [](const auto& entry, int key) { return entry.first < key; });
@@ -108,10 +136,10 @@ void repInstLocation::CompleteLoading(repLSC& chart)
         SetLSCElem(chart.GetElemByID(m_LSCElemID));
 }
 
-void repInstLocation::CompleteLoading(const ElementsByID& elements)
+void repInstLocation::CompleteLoading(const ElementsByID& elements, int hint)
 {
     if (m_LocationKind == kElement)
-        SetLSCElem(elements.Find(m_LSCElemID));
+        SetLSCElem(hint > 0 ? elements.Find(m_LSCElemID, hint) : elements.Find(m_LSCElemID));
 }
 
 QString repInstLocation::LoadXML(const QDomElement& element, const std::shared_ptr<repInstance>& instance)

@@ -25,18 +25,27 @@ class repLSC;
 // element of an ID in display order), made once to resolve every location
 // of a chart that was read or copied rather than searching the elements for
 // each location. A chart whose elements stand in ID order, as they usually
-// do, is searched in place; any other gets a table ordered by ID. Valid
-// while the chart's elements stay as they are.
+// do, is searched in place; any other gets a table ordered by ID, made when
+// first needed. Valid while the chart's elements stay as they are.
 class ElementsByID {
 public:
     explicit ElementsByID(const repLSC& chart);
     // The element with the ID; an empty pointer when none has it.
     const std::shared_ptr<ILSCElement>& Find(int id) const;
+    // The same answer, read at display order `hint` when the element there
+    // has the ID and no two elements share an ID: a chart's copy finds each
+    // location's element where the chart's own location has it.
+    const std::shared_ptr<ILSCElement>& Find(int id, int hint) const;
 
 private:
+    // Charts with more elements than this are not checked for shared IDs.
+    static constexpr int kUniqueCheckLimit = 64;
     const repLSC& m_chart;
     bool m_inPlace = true;
-    std::vector<std::pair<int, int>> m_table; // (ID, display order) ordered by ID, when not in place
+    // Every element has an ID of its own (always so in place).
+    bool m_unique = true;
+    mutable bool m_tableMade = false;
+    mutable std::vector<std::pair<int, int>> m_table; // (ID, display order) ordered by ID, when not in place
 };
 
 class repInstLocation : public IgrpElem, public IThermal {
@@ -78,7 +87,9 @@ public:
     int ElemID() const;
     // Element locations find their element by LSCElemID.
     void CompleteLoading(repLSC& chart);
-    void CompleteLoading(const ElementsByID& elements);
+    // A display order `hint` above 0 is where the element is looked for
+    // first (see ElementsByID::Find).
+    void CompleteLoading(const ElementsByID& elements, int hint = 0);
     // Reads an InstLocation element of the instance: LocationKind, Order and
     // Temperature are required, and LSCElemID for an element location. The
     // element stays unresolved until CompleteLoading. Returns an error text,

@@ -319,10 +319,13 @@ void repInstance::CompleteLoadingLocations(repLSC& chart)
     CompleteLoadingLocations(ElementsByID(chart), false);
 }
 
-void repInstance::CompleteLoadingLocations(const ElementsByID& elements, bool indexNow)
+void repInstance::CompleteLoadingLocations(const ElementsByID& elements, bool indexNow, const repInstance* source)
 {
-    for (const auto& location : m_locations)
-        location->CompleteLoading(elements);
+    const std::size_t hinted = source ? std::min(source->m_locations.size(), m_locations.size()) : 0;
+    for (std::size_t i = 0; i < m_locations.size(); ++i) {
+        const ILSCElement* sourceElement = i < hinted ? source->m_locations[i]->LSCElemPtr() : nullptr;
+        m_locations[i]->CompleteLoading(elements, sourceElement ? sourceElement->DisplayOrder() : 0);
+    }
     if (indexNow)
         buildLocationIndex();
     else

@@ -134,8 +134,10 @@ public:
     // The same from the chart's elements by ID, made once for all its
     // lines. With `indexNow` the line's index of locations by element ID is
     // made at once (a copied chart's lines are asked for it at once),
-    // otherwise on first use.
-    void CompleteLoadingLocations(const ElementsByID& elements, bool indexNow);
+    // otherwise on first use. A copied line names the line it was copied
+    // from as `source`: each location's element is looked for first at the
+    // display order of the element of the source's location in its place.
+    void CompleteLoadingLocations(const ElementsByID& elements, bool indexNow, const repInstance* source = nullptr);
 
     // Reads an Instance element for the chart: ID, AppObjID and Position are
     // required; Symbolic defaults to False and Quantification to 2; a

@@ -36,12 +36,30 @@ void RefuseFull(const QString& what, int capacity)
 
 } // namespace
 
-repLSC::repLSC()
-    : m_Cursor(std::make_shared<clsCursor>())
-    , m_ForbiddenHeader(std::make_shared<clsForbiddenHeader>())
+repLSC::repLSC() = default;
+
+std::shared_ptr<clsCursor> repLSC::Cursor() const
 {
-    m_Cursor->SetLSC(this);
-    m_ForbiddenHeader->SetLSC(this);
+    cursor();
+    return m_Cursor;
+}
+
+clsCursor& repLSC::cursor() const
+{
+    if (!m_Cursor) {
+        m_Cursor = std::make_shared<clsCursor>();
+        m_Cursor->SetLSC(const_cast<repLSC*>(this));
+    }
+    return *m_Cursor;
+}
+
+std::shared_ptr<clsForbiddenHeader> repLSC::ForbiddenHeader() const
+{
+    if (!m_ForbiddenHeader) {
+        m_ForbiddenHeader = std::make_shared<clsForbiddenHeader>();
+        m_ForbiddenHeader->SetLSC(const_cast<repLSC*>(this));
+    }
+    return m_ForbiddenHeader;
 }
 
 repLSC::~repLSC() = default;
@@ -336,7 +354,7 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
             moved->SetDisplayOrder(i + 1);
             list.Set(i + 1, moved);
         }
-        m_Cursor->SetDisplayOrder(m_Cursor->DisplayOrder() + 1);
+        cursor().SetDisplayOrder(cursor().DisplayOrder() + 1);
         const int rows = element->VerticalSpace();
         for (int i = d + 1; i <= runEnd + 1; ++i) {
             auto moved = list.Item(i);
@@ -345,7 +363,7 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
         // An element inserted before an element of a construct joins that
         // construct; a prechart always stays at the top level.
         if (mainOrder && !element->OwnerSubLSC() && element->ElemKind() != ElementKind::PreChart) {
-            if (auto owner = m_Cursor->InsertOwnerSubLSC()) {
+            if (auto owner = cursor().InsertOwnerSubLSC()) {
                 element->SetOwnerSubLSC(owner);
                 owner->AddElemInstances(*element);
             }
@@ -569,21 +587,21 @@ std::shared_ptr<repSubLSC> repLSC::GetElseSubLSC(const repSubLSC& ifThen) const
 
 int repLSC::GetNextDisplayOrder() const
 {
-    switch (m_Cursor->PositionKind()) {
+    switch (cursor().PositionKind()) {
     case clsCursor::kMainEnd:
         return m_elements.Count() + 1;
     case clsCursor::kForbiddenEnd:
         return m_forbiddens.Count() + 1;
     default:
-        return m_Cursor->DisplayOrder();
+        return cursor().DisplayOrder();
     }
 }
 
 int repLSC::GetNextPosition(int kind) const
 {
-    const int cursorKind = m_Cursor->PositionKind();
-    const int cursorOrder = m_Cursor->DisplayOrder();
-    if (!m_Cursor->IsForbidden()) {
+    const int cursorKind = cursor().PositionKind();
+    const int cursorOrder = cursor().DisplayOrder();
+    if (!cursor().IsForbidden()) {
         std::shared_ptr<ILSCElement> previous;
         if (m_elements.Count() > 0 && !(cursorKind == clsCursor::kMainBefore && cursorOrder == 1)) {
             previous = cursorKind == clsCursor::kMainEnd ? m_elements.Item(m_elements.Count())
@@ -720,7 +738,7 @@ std::shared_ptr<repSubLSC> repLSC::PreChart() const
 
 bool repLSC::IsInPreChart(int displayOrder) const
 {
-    if (m_Cursor->IsForbidden())
+    if (cursor().IsForbidden())
         return false;
     auto prechart = PreChart();
     if (!prechart || !prechart->ChartEnd())

@@ -137,8 +137,10 @@ public:
     // The capacity of the main element order (100, or 1000 after MakeLarge).
     int ElementCapacity() const { return m_elements.Capacity(); }
 
-    std::shared_ptr<clsCursor> Cursor() const { return m_Cursor; }
-    std::shared_ptr<clsForbiddenHeader> ForbiddenHeader() const { return m_ForbiddenHeader; }
+    // The editing cursor and the forbidden list's header, made when first
+    // asked for: a copy made for play-out never needs either.
+    std::shared_ptr<clsCursor> Cursor() const;
+    std::shared_ptr<clsForbiddenHeader> ForbiddenHeader() const;
 
     // Instances. AddInstance returns false when it refuses (a second exact
     // instance of an object, a full chart); column 0 means the last column
@@ -363,8 +365,10 @@ private:
     std::shared_ptr<clsLSCAssumption> m_DefaultAssumption;
     std::shared_ptr<clsRectangle> m_FrameRectangle;
     std::shared_ptr<clsLSCCut> m_Cut;
-    std::shared_ptr<clsCursor> m_Cursor;
-    std::shared_ptr<clsForbiddenHeader> m_ForbiddenHeader;
+    // The cursor, made on first use (see Cursor).
+    clsCursor& cursor() const;
+    mutable std::shared_ptr<clsCursor> m_Cursor;
+    mutable std::shared_ptr<clsForbiddenHeader> m_ForbiddenHeader;
 
     LSCSlotList<repInstance> m_instances{kMaxInstances};
     unsigned long long m_instanceChanges = 0;

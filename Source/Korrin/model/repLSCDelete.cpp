@@ -125,8 +125,8 @@ void repLSC::DeleteElement(const std::shared_ptr<ILSCElement>& element, const st
 
 void repLSC::lowerCursor(int displayOrder)
 {
-    if (m_Cursor->DisplayOrder() >= displayOrder)
-        m_Cursor->SetDisplayOrder(m_Cursor->DisplayOrder() - 1);
+    if (cursor().DisplayOrder() >= displayOrder)
+        cursor().SetDisplayOrder(cursor().DisplayOrder() - 1);
 }
 
 void repLSC::dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool deleteWhenEmpty)

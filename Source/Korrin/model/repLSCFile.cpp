@@ -327,10 +327,13 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
                 static_cast<repSubLSC*>(e)->GiveEndIfNone();
         }
     }
+    // Each line was copied from the line in the same column, as long as no
+    // column is empty: its locations' elements are looked for first where
+    // that line's locations have theirs.
     const ElementsByID elements(*t);
     for (int c = 1; c <= t->m_instances.Count(); ++c) {
         if (repInstance* inst = t->m_instances.ItemPtr(c))
-            inst->CompleteLoadingLocations(elements, true);
+            inst->CompleteLoadingLocations(elements, true, m_instances.ItemPtr(c));
     }
     for (int i = 1; i <= m_notes.Count(); ++i) {
         if (auto note = m_notes.Item(i))

@@ -156,12 +156,18 @@ public:
         int index = -1;
     };
     ChartKeysMemo& KeysMemo() const { return m_keysMemo; }
-    // Where the registry lists the copy (from 1) and under which compiled
-    // chart it indexes it; the registry keeps both.
+    // Where the registry lists the copy (from 1), under which compiled chart
+    // it indexes it and its chart's rank in the search order; the registry
+    // keeps them.
     struct ListedMemo {
         int place = 0;
         int chart = -2;
         bool listed = false;
+        // The chart's rank in the search order, for that chart and search
+        // order (0: none kept).
+        const repLSC* rankedChart = nullptr;
+        unsigned long long rankOrder = 0;
+        int rank = 0;
     };
     ListedMemo& Listed() const { return m_listed; }
     // What the step chooser works out from the cut alone: the messages the

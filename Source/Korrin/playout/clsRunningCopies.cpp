@@ -47,6 +47,14 @@ std::shared_ptr<repLSC> findCopyChart(const std::vector<std::shared_ptr<clsLSCCo
     return nullptr;
 }
 
+// The first entry of an ordered tally whose number is n or above.
+template <class Counts>
+auto firstNotBelow(Counts& counts, int n)
+{
+    return std::lower_bound(counts.begin(), counts.end(), n,
+                            [](const std::pair<int, int>& entry, int number) { return entry.first < number; });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -62,11 +70,10 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
     // new copy's place in the search order is looked up once.
     std::size_t slot = m_copies.size();
     const repLSC* chart = copy->ChartOf();
-    const int chartRank = chart ? rank(*chart) : 0;
+    const int chartRank = chart ? rank(*copy) : 0;
     while (slot > 0 && chart) {
         const clsLSCCopy* other = m_copies[slot - 1].get();
-        const repLSC* otherChart = other ? other->ChartOf() : nullptr;
-        if (!(otherChart && chartRank < rank(*otherChart)))
+        if (!(other && other->ChartOf() && chartRank < rank(*other)))
             break;
         --slot;
     }
@@ -134,14 +141,17 @@ void clsRunningCopies::AddOrigLSC(const std::shared_ptr<repLSC>& lsc)
         return;
     m_orig.push_back(lsc);
     // A chart listed twice keeps its first position.
-    if (!m_ranks.contains(lsc->OrigID()))
+    if (!m_ranks.contains(lsc->OrigID())) {
         m_ranks.insert(lsc->OrigID(), static_cast<int>(m_orig.size()));
+        m_rankOrder = newRankOrder();
+    }
 }
 
 void clsRunningCopies::ClearOrigLSCs()
 {
     m_orig.clear();
     m_ranks.clear();
+    m_rankOrder = newRankOrder();
 }
 
 bool clsRunningCopies::AddUnivLSC(const repLSC& lsc)
@@ -406,19 +416,19 @@ void clsRunningCopies::ClearTracedCopies()
 
 QString clsRunningCopies::NewCopyLSCID() const
 {
+    if (m_newChartIDKnown)
+        return m_newChartID;
     int highest = kFirstCopyChart - 1;
-    if (!m_heldCharts.empty())
-        highest = std::max(highest, m_heldCharts.rbegin()->first);
-    if (highest + 1 < kFirstPlayedChart)
-        return repRepository::RepIndex(elem_type::kChart, highest + 1);
+    if (!m_heldCharts.Empty())
+        highest = std::max(highest, m_heldCharts.Highest());
+    int n = highest + 1;
     // The numbers above are used up while copies overlap: take the lowest
     // free one instead of running into the played charts.
-    int n = kFirstCopyChart;
-    for (auto it = m_heldCharts.lower_bound(kFirstCopyChart); it != m_heldCharts.end() && it->first == n; ++it)
-        ++n;
-    if (n < kFirstPlayedChart)
-        return repRepository::RepIndex(elem_type::kChart, n);
-    return QString();
+    if (n >= kFirstPlayedChart)
+        n = m_heldCharts.LowestFreeFrom(kFirstCopyChart);
+    m_newChartID = n < kFirstPlayedChart ? repRepository::RepIndex(elem_type::kChart, n) : QString();
+    m_newChartIDKnown = true;
+    return m_newChartID;
 }
 
 std::shared_ptr<repLSC> clsRunningCopies::GetUnivLSCByID(const QString& id) const
@@ -448,7 +458,7 @@ bool clsRunningCopies::IsBefore(const repLSC& p, const repLSC& q) const
 
 int clsRunningCopies::NextCopyID() const
 {
-    const int highest = m_heldCopyIDs.empty() ? 0 : m_heldCopyIDs.rbegin()->first;
+    const int highest = m_heldCopyIDs.Empty() ? 0 : m_heldCopyIDs.Highest();
     return std::max(highest, 0) + 1;
 }
 
@@ -458,6 +468,26 @@ int clsRunningCopies::NextCopyID() const
 int clsRunningCopies::rank(const repLSC& lsc) const
 {
     return m_ranks.value(lsc.OrigID(), std::numeric_limits<int>::max());
+}
+
+unsigned long long clsRunningCopies::newRankOrder()
+{
+    static unsigned long long orders = 0;
+    return ++orders;
+}
+
+int clsRunningCopies::rank(const clsLSCCopy& copy) const
+{
+    // Every copy added is ranked against the copies listed after its place:
+    // each copy's rank is looked up once, not once per later copy.
+    clsLSCCopy::ListedMemo& memo = copy.Listed();
+    const repLSC* chart = copy.ChartOf();
+    if (memo.rankOrder != m_rankOrder || memo.rankedChart != chart) {
+        memo.rankedChart = chart;
+        memo.rankOrder = m_rankOrder;
+        memo.rank = chart ? rank(*chart) : 0;
+    }
+    return memo.rank;
 }
 
 void clsRunningCopies::dropCharts(std::vector<std::shared_ptr<repLSC>>& list)
@@ -492,33 +522,60 @@ bool clsRunningCopies::removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list
 
 void clsRunningCopies::hold(const repLSC* lsc)
 {
-    if (lsc)
-        ++m_heldCharts[repRepository::RevRepIndex(elem_type::kChart, lsc->ID())];
+    if (!lsc)
+        return;
+    m_heldCharts.Add(repRepository::RevRepIndex(elem_type::kChart, lsc->ID()));
+    m_newChartIDKnown = false;
 }
 
 void clsRunningCopies::release(const repLSC* lsc)
 {
     if (!lsc)
         return;
-    const auto it = m_heldCharts.find(repRepository::RevRepIndex(elem_type::kChart, lsc->ID()));
-    if (it != m_heldCharts.end() && --it->second <= 0)
-        m_heldCharts.erase(it);
+    m_heldCharts.Drop(repRepository::RevRepIndex(elem_type::kChart, lsc->ID()));
+    m_newChartIDKnown = false;
 }
 
 void clsRunningCopies::hold(const std::shared_ptr<clsLSCCopy>& copy)
 {
-    hold(copy->LSC().get());
-    ++m_heldCopyIDs[copy->ID()];
+    hold(copy->ChartOf());
+    m_heldCopyIDs.Add(copy->ID());
 }
 
 void clsRunningCopies::release(const std::shared_ptr<clsLSCCopy>& copy)
 {
     if (!copy)
         return;
-    release(copy->LSC().get());
-    const auto it = m_heldCopyIDs.find(copy->ID());
-    if (it != m_heldCopyIDs.end() && --it->second <= 0)
-        m_heldCopyIDs.erase(it);
+    release(copy->ChartOf());
+    m_heldCopyIDs.Drop(copy->ID());
+}
+
+// ---------------------------------------------------------------------------
+// Tally
+
+void clsRunningCopies::Tally::Add(int n)
+{
+    const auto it = firstNotBelow(m_counts, n);
+    if (it != m_counts.end() && it->first == n)
+        ++it->second;
+    else
+        m_counts.insert(it, {n, 1});
+}
+
+void clsRunningCopies::Tally::Drop(int n)
+{
+    const auto it = firstNotBelow(m_counts, n);
+    if (it != m_counts.end() && it->first == n && --it->second <= 0)
+        m_counts.erase(it);
+}
+
+int clsRunningCopies::Tally::LowestFreeFrom(int from) const
+{
+    auto it = firstNotBelow(m_counts, from);
+    int n = from;
+    for (; it != m_counts.end() && it->first == n; ++it)
+        ++n;
+    return n;
 }
 
 } // namespace korrin

@@ -18,8 +18,8 @@
 #include <QHash>
 #include <QString>
 
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace korrin {
@@ -152,6 +152,9 @@ private:
     int chartKeysIndexAfresh(const clsLSCCopy& copy) const;
     bool addClone(std::vector<std::shared_ptr<repLSC>>& list, const repLSC& lsc);
     int rank(const repLSC& lsc) const;
+    // A listed copy's rank, kept with the copy while the search order and
+    // its chart stay.
+    int rank(const clsLSCCopy& copy) const;
     void dropCharts(std::vector<std::shared_ptr<repLSC>>& list);
     void dropCopies(std::vector<std::shared_ptr<clsLSCCopy>>& list);
     // Removes the copy with the number; true when one was found.
@@ -171,10 +174,35 @@ private:
     std::vector<std::shared_ptr<clsLSCCopy>> m_traced;
     // OrigID of a chart of the search order -> its first position.
     QHash<QString, int> m_ranks;
-    // Chart number -> how many clones and copies of the four lists hold it.
-    std::map<int, int> m_heldCharts;
-    // Copy number -> how many running and traced copies have it.
-    std::map<int, int> m_heldCopyIDs;
+    // Numbers, each with how many holders have it, in one ordered vector:
+    // the registry holds a few dozen at most, and a copy's birth and death
+    // then take no allocation for its numbers.
+    class Tally {
+    public:
+        void Add(int n);
+        // One holder less; the number goes when none is left.
+        void Drop(int n);
+        bool Empty() const { return m_counts.empty(); }
+        int Highest() const { return m_counts.back().first; }
+        // The lowest number from `from` on that no holder has.
+        int LowestFreeFrom(int from) const;
+
+    private:
+        std::vector<std::pair<int, int>> m_counts;
+    };
+    // The chart numbers the clones and copies of the four lists hold.
+    Tally m_heldCharts;
+    // The numbers of the running and traced copies.
+    Tally m_heldCopyIDs;
+    // NewCopyLSCID's answer, kept until the held chart numbers change: a
+    // search's clones and the copy made from one ask it in turn.
+    mutable QString m_newChartID;
+    mutable bool m_newChartIDKnown = false;
+    // A number of the search order, new whenever it changes and never given
+    // to another registry's (a copy may be listed by two); a copy keeps its
+    // chart's rank under it (see rank).
+    static unsigned long long newRankOrder();
+    unsigned long long m_rankOrder = newRankOrder();
     mutable clsMinimalMsgIndex m_univIndex;
     mutable clsMinimalMsgIndex m_registIndex;
     mutable bool m_univIndexed = false;
