@@ -88,8 +88,11 @@ bool repMessage::IsSelfMessage() const
 
 bool repMessage::IsSynchronous() const
 {
-    if (IsSelfMessage())
-        return true;
+    return IsSelfMessage() || DeclaredSynchronous();
+}
+
+bool repMessage::DeclaredSynchronous() const
+{
     if (m_ToProperty)
         return m_ToProperty->Synchronous();
     if (m_MethodInfo && m_MethodInfo->Method())

@@ -85,7 +85,11 @@ public:
     void SetForbiddenScope(int scope) override;
     std::shared_ptr<repSubLSC> ForbiddenSubchart() const override { return m_ForbiddenSubchart.lock(); }
     void SetForbiddenSubchart(const std::shared_ptr<repSubLSC>& v) override { m_ForbiddenSubchart = v; }
+    // A self message, or one whose property or method is synchronous.
     bool IsSynchronous() const;
+    // Whether the message's property or method is synchronous, leaving
+    // aside whether it is a self message.
+    bool DeclaredSynchronous() const;
     int ID() const override { return m_ID; }
     void SetID(int v) { m_ID = v; }
     int ExecMode() const override { return m_ExecMode; }

@@ -248,11 +248,11 @@ void clsLSCCut::Advance(const ILSCElement& elem)
     }
     // Only a message answers the kind Message.
     const auto* msg = static_cast<const repMessage*>(&elem);
-    // A self message counts as synchronous, so an asynchronous one is told
-    // by the one question.
+    // A self message, or an asynchronous one, moves its actor alone; the
+    // self question is asked once (it also decides IsSynchronous).
     // The answer is read without keeping it: the move makes it stale at
     // once.
-    if (!msg->IsSynchronous() || msg->IsSelfMessage()) {
+    if (msg->IsSelfMessage() || !msg->DeclaredSynchronous()) {
         const Actor answer = messageActor(*msg, false);
         if (MayAct(*msg, answer))
             AdvanceInstance(answer.actor == 1 ? *answer.from : *answer.to);
