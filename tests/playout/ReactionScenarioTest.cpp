@@ -489,6 +489,60 @@ TEST_F(ReactionScenarioTest, ACopyOpenedAfterAnEarlierReactionIsJudgedForItsForb
     }
 }
 
+TEST_F(ReactionScenarioTest, AChartWithAForbiddenConditionThatTakesPartLaterIsJudgedForIt)
+{
+    // Oven.Power is 1 from the start. P1 opens on a; G1, which holds the hot
+    // forbidden condition Oven.Power = 1, opens on b and is closed in the
+    // reaction that opens it, also when it takes part (alone or with the
+    // plain chart P2, which opens on b too) only after reactions that knew
+    // no chart with a forbidden condition.
+    struct Row {
+        const char* name;
+        bool guardJoinsLater;
+        bool plainJoinsLater;
+        QStringList shown;
+        QStringList copies;
+    };
+    const QString pre = QStringLiteral("PreChart of %1 was interrupted by a forbidden condition.");
+    const std::vector<Row> rows = {
+        {"the guard takes part from the start", false, false, {Closed(pre.arg("G1"))}, {"P1:2"}},
+        {"the guard takes part after a reaction", true, false, {Closed(pre.arg("G1"))}, {"P1:2"}},
+        {"the guard and a plain chart take part after a reaction", true, true, {Closed(pre.arg("G1"))},
+         {"P1:2", "P2:2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        const auto power = m_oven->GetPropertyByID(2);
+        m_oven->SetPropertyValue(*power, "1");
+        auto chart = [&](int id, const char* name, const QString& start, bool forbidden) {
+            auto made = ChartWithPrechart(id, name, [&](repLSC& c) { Label(c, m_oven2, m_lamp2, start); },
+                                          [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
+            if (forbidden) {
+                auto oven = m_oven2;
+                InForbiddenArea(*made, [&] {
+                    return CondAt(*made, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {oven},
+                                  Temperature::Hot);
+                });
+            }
+            Participate(made);
+        };
+        chart(5, "P1", QStringLiteral("a"), false);
+        if (!row.guardJoinsLater)
+            chart(6, "G1", QStringLiteral("b"), true);
+        Send(m_evOven, m_evLamp, "a");
+        Send(m_evOven, m_evLamp, "x");
+        EXPECT_EQ(Texts(Shown()), Texts({}));
+        if (row.plainJoinsLater)
+            chart(7, "P2", QStringLiteral("b"), false);
+        if (row.guardJoinsLater)
+            chart(6, "G1", QStringLiteral("b"), true);
+        Send(m_evOven, m_evLamp, "b");
+        EXPECT_EQ(Texts(Shown()), Texts(row.shown));
+        EXPECT_EQ(Texts(Registry()), Texts(row.copies));
+    }
+}
+
 TEST_F(ReactionScenarioTest, BindingConditionsBindOneOrEveryFittingObjectOrCloseTheCopy)
 {
     // Warm: after a, a Heater whose Temp is 5 reports r to the Oven.

@@ -549,6 +549,7 @@ const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopie
     std::vector<SteadyFalse>& found = memo.previous;
     found.swap(memo.steady);
     memo.steady.clear();
+    memo.uncompiled = false;
     // A copy whose compiled chart has no forbidden condition finds none and
     // stays where it is (a copy's chart only loses forbidden elements).
     const clsChartKeys& keys = registry.ChartKeys();
@@ -556,6 +557,7 @@ const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopie
         const clsLSCCopy* copy = registry.CopyAt(place);
         const int index = copy ? registry.ChartKeysIndex(*copy) : -1;
         if (index < 0 || keys.At(index).forbiddenConds) {
+            memo.uncompiled = memo.uncompiled || index < 0;
             memo.places.push_back(place);
             const clsLSCCut* cut = copy ? copy->CutOf() : nullptr;
             const auto same = std::find_if(found.begin(), found.end(), [cut](const SteadyFalse& kept) {
@@ -569,6 +571,12 @@ const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopie
     memo.chartChanges = clsLSCCopy::ListedChartChanges();
     memo.listsGeneration = registry.ListsGeneration();
     return memo.places;
+}
+
+bool utlLSCExecHandler::anyUncompiledCopy(const clsRunningCopies& registry)
+{
+    forbiddenPlaces(registry);
+    return m_forbiddenPlaces.uncompiled;
 }
 
 bool utlLSCExecHandler::steadyFalseStands(const SteadyFalse& kept, const clsLSCCopy& copy)
@@ -697,14 +705,11 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
     if (!registry)
         return false;
     // Only copies whose compiled chart has symbolic lifelines, or that have
-    // no compiled chart, are visited below: with no such chart, the
-    // registry's index of copies by compiled chart tells at once whether
-    // any copy has none.
-    if (!anySymbolicChart(*registry)) {
-        registry->ConcernedCopies({}, m_uncompiledPlaces);
-        if (m_uncompiledPlaces.empty())
-            return false;
-    }
+    // no compiled chart, are visited below: with no such chart, the kept
+    // forbidden places (read again only as the list changes) tell at once
+    // whether any copy has none.
+    if (!anySymbolicChart(*registry) && !anyUncompiledCopy(*registry))
+        return false;
     bool changed = false;
     const clsChartKeys& keys = registry->ChartKeys();
     int i = 1;

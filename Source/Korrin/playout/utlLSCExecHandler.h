@@ -234,6 +234,9 @@ private:
     // conditions or that have no compiled chart, in list order; read again
     // only when the list, a listed copy's chart or the chart lists changed.
     const std::vector<int>& forbiddenPlaces(const clsRunningCopies& registry);
+    // Whether a running copy of the registry has no compiled chart, read
+    // with the forbidden places (and kept as long as they are).
+    bool anyUncompiledCopy(const clsRunningCopies& registry);
 
     utlExecUtils* m_execUtils = nullptr; // not owned
     utlLSCMonitorHandler* m_monitor = nullptr; // not owned
@@ -296,6 +299,9 @@ private:
         unsigned long long chartChanges = 0;
         int listsGeneration = -1;
         std::vector<int> places;
+        // Whether some running copy has no compiled chart (its place is
+        // among `places`).
+        bool uncompiled = false;
         // By position in `places`; carried to the copy's new position when
         // the places are read again.
         std::vector<SteadyFalse> steady;
@@ -318,8 +324,6 @@ private:
         bool any = true;
     };
     SymbolicCharts m_symbolicCharts;
-    // The places of the copies without a compiled chart (kept for reuse).
-    std::vector<int> m_uncompiledPlaces;
 };
 
 } // namespace korrin
