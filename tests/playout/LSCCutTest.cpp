@@ -161,6 +161,35 @@ TEST_F(LSCCutTest, ASynchronousMessageWaitsForBothSidesAndMovesBoth)
     EXPECT_EQ(selfCut->GetInstanceNextLocation(*m_h1Inst)->LocationKind(), repInstLocation::kEnd);
 }
 
+TEST_F(LSCCutTest, AMessageWaitsForItsSenderWhereverItsReceiverStands)
+{
+    auto first = Msg(*m_chart, m_ovenInst, m_h1Inst, "first");
+    auto second = Msg(*m_chart, m_ovenInst, m_lampInst, "second");
+    auto self = Msg(*m_chart, m_lampInst, m_lampInst, "self");
+    auto cut = MainCut(*m_chart);
+    // The Lamp stands right before `second` while the Oven has `first` to
+    // send; the Lamp's self message comes after `second` on its line.
+    ASSERT_EQ(NextOrder(*cut, *m_lampInst), second->DisplayOrder());
+    struct Ask {
+        const char* move;
+        const char* secondBy;
+        const char* selfBy;
+    };
+    const Ask asks[] = {{"first sent", "ID1001", "nobody"},
+                        {"second sent", "ID1002", "nobody"},
+                        {"second received", "nobody", "ID1002"},
+                        {"self passed", "nobody", "nobody"}};
+    EXPECT_EQ(Who(*cut, *second), "nobody");
+    EXPECT_EQ(Who(*cut, *self), "nobody");
+    const std::shared_ptr<repMessage> moves[] = {first, second, second, self};
+    for (std::size_t i = 0; i < std::size(asks); ++i) {
+        SCOPED_TRACE(asks[i].move);
+        cut->Advance(*moves[i]);
+        EXPECT_EQ(Who(*cut, *second), asks[i].secondBy);
+        EXPECT_EQ(Who(*cut, *self), asks[i].selfBy);
+    }
+}
+
 TEST_F(LSCCutTest, SymbolicInstancesBlockMessagesButNotConstructs)
 {
     auto sym = SymbolicHeater(*m_chart);

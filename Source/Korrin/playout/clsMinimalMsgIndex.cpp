@@ -119,8 +119,9 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
     // worth making.
     if (m_charts == 0)
         return {};
-    const auto from = event.FromInst();
-    const auto to = event.ToInst();
+    // The event holds its lifelines while they are read: no shares taken.
+    const repInstance* from = event.FromInstPtr();
+    const repInstance* to = event.ToInstPtr();
     if (!from || !to)
         return {};
     const auto member = memberOf(event);
