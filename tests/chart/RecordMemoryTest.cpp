@@ -1,5 +1,5 @@
 // What a growing chart keeps for as long as it lasts (its lines' locations,
-// its variables and the counts of their IDs and of its element IDs) is
+// its variables and the counts of its element IDs) is
 // taken from record memory, apart from the short-lived objects of play-out,
 // and all of it is given back when the chart and its variables go. A plain
 // chart's lines take their locations from the general heap.
@@ -50,8 +50,9 @@ TEST_F(RecordMemoryTest, AGrowingChartKeepsItsRecordsApartAndGivesThemAllBack)
                 EXPECT_EQ(variable->ID(), v + 1);
                 EXPECT_EQ(variable->Name(), QStringLiteral("X%1").arg(v + 1));
             }
-            // The variable and the count of its ID, each.
-            EXPECT_GE(RecordMemory::LiveBlocks(), withMessages + 2 * static_cast<std::size_t>(c.variables));
+            // The variable, each (the table counts the usual IDs by
+            // position, in a list that grows now and then on the heap).
+            EXPECT_GE(RecordMemory::LiveBlocks(), withMessages + static_cast<std::size_t>(c.variables));
             // The records answer as the heap's would.
             EXPECT_EQ(a->Locations(), defaultLocations + static_cast<int>(played.size()));
             EXPECT_EQ(a->GetElementLocation(*played[3])->LSCElem(), played[3]);

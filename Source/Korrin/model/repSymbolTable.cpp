@@ -26,6 +26,12 @@ namespace {
 
 const QString kTitle = QStringLiteral("Symbol Table");
 
+// IDs below this are always counted by position (all a saved table may use).
+constexpr std::size_t kDenseFloor = repSymbolTable::kMaxVariableID + 1;
+// Spare chart entries kept, and the largest list a spare may keep.
+constexpr std::size_t kSpareEntries = 64;
+constexpr std::size_t kSpareCapacity = 256;
+
 } // namespace
 
 bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
@@ -36,7 +42,7 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
         m_aside.push_back(variable);
         return true;
     }
-    m_byChart[variable->LSCID()].push_back({variable, m_slots.size()});
+    entriesFor(variable->LSCID()).push_back({variable, m_slots.size()});
     m_slots.push_back(variable);
     countID(variable->ID(), 1);
     ++m_live;
@@ -66,7 +72,7 @@ void repSymbolTable::AddVariables(const std::vector<std::shared_ptr<repVariable>
             continue;
         }
         if (!entries || !SameText(chartID, entriesChart)) {
-            entries = &m_byChart[chartID];
+            entries = &entriesFor(chartID);
             makeRoom(*entries, variables.size());
             entriesChart = chartID;
         }
@@ -81,20 +87,95 @@ void repSymbolTable::CleanSymbolTable()
 {
     m_slots.clear();
     m_byChart.clear();
+    m_idDense.clear();
+    m_denseTop = -1;
     m_idCounts.clear();
     m_unusedIDs.clear();
     m_topID = 0;
     m_live = 0;
 }
 
+repSymbolTable::ChartEntries& repSymbolTable::entriesFor(const QString& chartID)
+{
+    const auto found = m_byChart.find(chartID);
+    if (found != m_byChart.end())
+        return found->second;
+    if (m_spareEntries.empty())
+        return m_byChart[chartID];
+    auto spare = std::move(m_spareEntries.back());
+    m_spareEntries.pop_back();
+    spare.key() = chartID;
+    return m_byChart.insert(std::move(spare)).position->second;
+}
+
+void repSymbolTable::dropEntries(ChartMap::const_iterator chart)
+{
+    auto node = m_byChart.extract(chart);
+    if (m_spareEntries.size() < kSpareEntries && node.mapped().capacity() <= kSpareCapacity) {
+        node.mapped().clear();
+        m_spareEntries.push_back(std::move(node));
+    }
+}
+
+int* repSymbolTable::idCount(int id, bool make)
+{
+    if (id >= 0) {
+        const auto at = static_cast<std::size_t>(id);
+        if (at < m_idDense.size())
+            return &m_idDense[at];
+        const std::size_t had = m_idDense.size();
+        if (make && at < std::max(kDenseFloor, 2 * had)) {
+            m_idDense.resize(std::max({at + 1, 2 * had, std::size_t{64}}));
+            // The map's IDs the positions now cover move over to them.
+            auto moving = m_idCounts.lower_bound(static_cast<int>(had));
+            while (moving != m_idCounts.end() && static_cast<std::size_t>(moving->first) < m_idDense.size()) {
+                m_idDense[static_cast<std::size_t>(moving->first)] = moving->second;
+                m_denseTop = std::max(m_denseTop, moving->first);
+                moving = m_idCounts.erase(moving);
+            }
+            return &m_idDense[at];
+        }
+    }
+    if (make)
+        return &m_idCounts[id];
+    const auto found = m_idCounts.find(id);
+    return found == m_idCounts.end() ? nullptr : &found->second;
+}
+
+int repSymbolTable::largestID() const
+{
+    int largest = std::max(0, m_denseTop);
+    if (!m_idCounts.empty())
+        largest = std::max(largest, m_idCounts.rbegin()->first);
+    return largest;
+}
+
 void repSymbolTable::countID(int id, int delta)
 {
-    int& count = m_idCounts[id];
-    const bool wasUnused = count <= 0;
-    count += delta;
-    const bool unused = count <= 0;
-    if (unused)
+    if (id >= 0 && static_cast<std::size_t>(id) < m_idDense.size()) {
+        // Most often an ID in use stays in use (a copy's variable takes
+        // its chart's IDs): neither the highest ID nor a free one changes.
+        int& counted = m_idDense[static_cast<std::size_t>(id)];
+        if (counted > 0 && counted + delta > 0) {
+            counted += delta;
+            return;
+        }
+    }
+    int* count = idCount(id, delta > 0);
+    const bool wasUnused = !count || *count <= 0;
+    const int after = (count ? *count : 0) + delta;
+    const bool unused = after <= 0;
+    if (id >= 0 && static_cast<std::size_t>(id) < m_idDense.size()) {
+        m_idDense[static_cast<std::size_t>(id)] = unused ? 0 : after;
+        if (!unused && id > m_denseTop)
+            m_denseTop = id;
+        while (m_denseTop >= 0 && m_idDense[static_cast<std::size_t>(m_denseTop)] == 0)
+            --m_denseTop;
+    } else if (unused) {
         m_idCounts.erase(id);
+    } else {
+        *count = after;
+    }
     if (id < 1 || wasUnused == unused)
         return;
     if (!unused && id > m_topID) {
@@ -145,12 +226,21 @@ void repSymbolTable::compact() const
 {
     if (m_slots.size() == static_cast<std::size_t>(m_live))
         return;
-    std::erase_if(m_slots, [](const auto& v) { return !v; });
-    for (auto& [chartID, entries] : m_byChart)
-        entries.clear();
-    for (std::size_t i = 0; i < m_slots.size(); ++i)
-        m_byChart[m_slots[i]->LSCID()].push_back({m_slots[i], i});
-    std::erase_if(m_byChart, [](const auto& item) { return item.second.empty(); });
+    // Each chart's entries stand in table order and keep it: only their
+    // places move down over the holes.
+    std::vector<std::size_t> moved(m_slots.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i]) {
+            moved[i] = kept;
+            m_slots[kept++] = std::move(m_slots[i]);
+        }
+    }
+    m_slots.resize(kept);
+    for (auto& [chartID, entries] : m_byChart) {
+        for (Entry& entry : entries)
+            entry.slot = moved[entry.slot];
+    }
 }
 
 void repSymbolTable::compactIfSparse()
@@ -180,8 +270,8 @@ void repSymbolTable::DeleteVariable(const repVariable& variable)
     // The first of the chart's variables with the ID. When no other
     // variable of the table has the ID, it is the only one: looked for from
     // the end, where the variable just added (a played tick's) stands.
-    const auto counted = m_idCounts.find(variable.ID());
-    if (counted != m_idCounts.end() && counted->second == 1) {
+    const int* counted = idCount(variable.ID(), false);
+    if (counted && *counted == 1) {
         for (std::size_t i = entries.size(); i-- > 0;) {
             if (entries[i].variable->ID() == variable.ID()) {
                 removeEntry(entries, i);
@@ -197,7 +287,7 @@ void repSymbolTable::DeleteVariable(const repVariable& variable)
         }
     }
     if (entries.empty())
-        m_byChart.erase(it);
+        dropEntries(it);
     compactIfSparse();
 }
 
@@ -211,7 +301,7 @@ void repSymbolTable::DeleteLSCVariables(const repLSC& chart)
         countID(entry.variable->ID(), -1);
         --m_live;
     }
-    m_byChart.erase(it);
+    dropEntries(it);
     compactIfSparse();
 }
 
@@ -231,7 +321,7 @@ void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<rep
             }
         }
         if (entries.empty())
-            m_byChart.erase(it);
+            dropEntries(it);
     }
     compactIfSparse();
 }
@@ -259,11 +349,16 @@ void repSymbolTable::SetAside(const QString& chartID)
 {
     m_asideChart = chartID;
     m_aside.clear();
+    // As many as the last chart set aside: a search sets aside one chart's
+    // variables after another's, mostly alike in number.
+    m_aside.reserve(m_asideBefore);
 }
 
 std::vector<std::shared_ptr<repVariable>> repSymbolTable::TakeSetAside()
 {
     m_asideChart.clear();
+    if (!m_aside.empty())
+        m_asideBefore = m_aside.size();
     return std::exchange(m_aside, {});
 }
 
@@ -301,7 +396,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const repLSC& cha
 
 std::shared_ptr<repVariable> repSymbolTable::GetNewVariable(const repLSC& chart)
 {
-    const int largest = m_idCounts.empty() ? 0 : std::max(0, m_idCounts.rbegin()->first);
+    const int largest = largestID();
     int id = largest + 1;
     if (largest >= kMaxVariableID) {
         // IDs stay within 16 bits: reuse the lowest one no variable has.

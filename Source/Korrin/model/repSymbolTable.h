@@ -120,12 +120,22 @@ private:
         std::size_t slot = 0; // its place in m_slots
     };
     using ChartEntries = std::vector<Entry>;
+    using ChartMap = std::unordered_map<QString, ChartEntries, TextKeyHash, TextKeyEqual>;
 
     // The chart's entries, or null.
     const ChartEntries* entriesOf(const QString& chartID) const;
     // Removes the entry at `index` of the chart's list: a hole in m_slots.
     void removeEntry(ChartEntries& entries, std::size_t index);
+    // The chart's entries, made when it has none.
+    ChartEntries& entriesFor(const QString& chartID);
+    // Removes the chart's entries (all gone), keeping them as spare.
+    void dropEntries(ChartMap::const_iterator chart);
     void countID(int id, int delta);
+    // The count of the ID; with `make`, a place for it made when it has
+    // none, else nullptr then.
+    int* idCount(int id, bool make);
+    // The highest ID any variable has, 0 when none has one above 0.
+    int largestID() const;
     // The lowest ID from 1 to 32767 that no variable has; 0 when none.
     int lowestFreeID() const;
     // Closes the holes and renumbers the slots.
@@ -135,10 +145,21 @@ private:
     std::vector<std::shared_ptr<repVariable>> live() const;
 
     mutable std::vector<std::shared_ptr<repVariable>> m_slots; // null: a hole
-    mutable std::unordered_map<QString, ChartEntries, TextKeyHash, TextKeyEqual> m_byChart;
-    // Variable ID -> variables with it. A played chart adds an ID per
-    // event, so the counts live in record memory with its variables.
+    mutable ChartMap m_byChart;
+    // Variable ID -> variables with it. Every copy counts its chart's IDs
+    // again, so the IDs from 0 up to a bound that doubles with the highest
+    // one counted there are counted by position; any other ID (negative,
+    // or far above the rest, as a loaded file may have) in the map, which
+    // lives in record memory with the played chart's variables. An ID is
+    // counted in one of the two only: growing the positions takes over the
+    // map's IDs they come to cover.
+    std::vector<int> m_idDense;
+    int m_denseTop = -1; // the highest ID counted by position, -1: none
     std::pmr::map<int, int> m_idCounts{RecordMemory::Resource()};
+    // Entries of charts whose variables all left, kept for the next chart
+    // ID to enter: a copy's variables enter under a new chart ID and leave
+    // with the copy, and its entry is made again for the next copy.
+    std::vector<ChartMap::node_type> m_spareEntries;
     // The IDs from 1 to min(m_topID, 32767) that no variable has: the
     // lowest free ID without a walk over the IDs in use.
     std::set<int> m_unusedIDs;
@@ -147,6 +168,7 @@ private:
     // The chart ID whose variables are set aside (empty: none) and them.
     QString m_asideChart;
     std::vector<std::shared_ptr<repVariable>> m_aside;
+    std::size_t m_asideBefore = 0; // how many were set aside last
 };
 
 } // namespace korrin
