@@ -64,6 +64,22 @@ protected:
         chart.Cursor()->SetPositionKind(clsCursor::kMainEnd);
         return made;
     }
+    // A chart that opens when the Oven sends `start` to the Lamp and then
+    // has the Lamp send g.
+    std::shared_ptr<repLSC> OpensOnThenG(int n, const QString& name, const QString& start)
+    {
+        return ChartWithPrechart(n, name, [&](repLSC& c) { Label(c, m_oven2, m_lamp2, start); },
+                                 [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
+    }
+    // Gives the chart the forbidden condition Oven.Power = 1 over its whole
+    // chart.
+    void ForbidPowerOne(repLSC& chart, int temperature)
+    {
+        auto oven = m_oven2;
+        InForbiddenArea(chart, [&] {
+            return CondAt(chart, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {oven}, temperature);
+        });
+    }
     // A value the chart sends, bound.
     std::shared_ptr<repVariable> Value(repLSC& chart, const QString& value)
     {
@@ -328,15 +344,9 @@ TEST_F(ReactionScenarioTest, EveryCopyThatCanHoldAForbiddenConditionIsJudgedInSe
         m_oven->SetPropertyValue(*power, "0");
         int n = 5;
         for (const Chart& each : row.charts) {
-            auto chart = ChartWithPrechart(n++, each.name, [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
-                                           [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
-            if (each.forbidden) {
-                auto oven = m_oven2;
-                InForbiddenArea(*chart, [&] {
-                    return CondAt(*chart, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {oven},
-                                  each.temperature);
-                });
-            }
+            auto chart = OpensOnThenG(n++, each.name, QStringLiteral("a"));
+            if (each.forbidden)
+                ForbidPowerOne(*chart, each.temperature);
             Participate(chart);
             if (each.uncompiled) {
                 // A traced clone with one lifeline more: the two clones
@@ -470,16 +480,9 @@ TEST_F(ReactionScenarioTest, ACopyOpenedAfterAnEarlierReactionIsJudgedForItsForb
         m_oven->SetPropertyValue(*power, "1");
         int n = 5;
         for (const Chart& each : row.charts) {
-            const QString start = QString::fromLatin1(each.start);
-            auto chart = ChartWithPrechart(n++, each.name, [&](repLSC& c) { Label(c, m_oven2, m_lamp2, start); },
-                                           [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
-            if (each.forbidden) {
-                auto oven = m_oven2;
-                InForbiddenArea(*chart, [&] {
-                    return CondAt(*chart, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {oven},
-                                  Temperature::Hot);
-                });
-            }
+            auto chart = OpensOnThenG(n++, each.name, QString::fromLatin1(each.start));
+            if (each.forbidden)
+                ForbidPowerOne(*chart, Temperature::Hot);
             Participate(chart);
         }
         for (const QString& event : row.events)
@@ -516,15 +519,9 @@ TEST_F(ReactionScenarioTest, AChartWithAForbiddenConditionThatTakesPartLaterIsJu
         const auto power = m_oven->GetPropertyByID(2);
         m_oven->SetPropertyValue(*power, "1");
         auto chart = [&](int id, const char* name, const QString& start, bool forbidden) {
-            auto made = ChartWithPrechart(id, name, [&](repLSC& c) { Label(c, m_oven2, m_lamp2, start); },
-                                          [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
-            if (forbidden) {
-                auto oven = m_oven2;
-                InForbiddenArea(*made, [&] {
-                    return CondAt(*made, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {oven},
-                                  Temperature::Hot);
-                });
-            }
+            auto made = OpensOnThenG(id, name, start);
+            if (forbidden)
+                ForbidPowerOne(*made, Temperature::Hot);
             Participate(made);
         };
         chart(5, "P1", QStringLiteral("a"), false);
@@ -805,13 +802,8 @@ TEST_F(ReactionScenarioTest, TheMinimalMessageFilterAndTheForbiddenCacheChangeNe
                                          PropMsg(c, m_oven2, Inst(c, kUserID), 1, Value(c, "7"));
                                      });
         fan->SetIsStrict(false);
-        auto guard = ChartWithPrechart(9, "Guard", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
-                                       [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
-        auto guardOven = m_oven2;
-        InForbiddenArea(*guard, [&] {
-            return CondAt(*guard, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {guardOven},
-                          Temperature::Hot);
-        });
+        auto guard = OpensOnThenG(9, "Guard", QStringLiteral("a"));
+        ForbidPowerOne(*guard, Temperature::Hot);
         auto warm = ChartWithPrechart(
             6, "Warm",
             [&](repLSC& c) {
