@@ -1,5 +1,6 @@
 #include "repAbsInstance.h"
 
+#include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "repInstance.h"
 #include "repLSC.h"
@@ -75,7 +76,7 @@ void repAbsInstance::InitSelf(repLSC& chart, const QString& appObjectID)
 
 std::shared_ptr<repAbsInstance> repAbsInstance::Clone(repLSC& target) const
 {
-    auto copy = std::make_shared<repAbsInstance>();
+    auto copy = CopyMemory::Make<repAbsInstance>(target.PartBlocks());
     copy->m_ID = m_ID;
     copy->m_AppObjectID = m_AppObjectID;
     copy->m_LSC = &target;

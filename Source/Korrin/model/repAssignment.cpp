@@ -2,6 +2,7 @@
 
 #include "ChartHooks.h"
 #include "ChartXml.h"
+#include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "repAbsInstance.h"
 #include "repInstance.h"
@@ -332,7 +333,7 @@ void repAssignment::RemoveElemLocations()
 
 std::shared_ptr<ILSCElement> repAssignment::Clone(repLSC& target) const
 {
-    auto copy = std::make_shared<repAssignment>();
+    auto copy = CopyMemory::Make<repAssignment>(target.PartBlocks());
     copy->m_ID = m_ID;
     copy->m_AssignmentKind = m_AssignmentKind;
     if (m_Variable) {

@@ -1,5 +1,6 @@
 #include "repCondExpression.h"
 
+#include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "repCondSection.h"
 #include "repInstance.h"
@@ -178,7 +179,7 @@ int repCondExpression::UsesVariable(const repVariable& variable) const
 
 std::shared_ptr<repCondExpression> repCondExpression::Clone(const repLSC& target) const
 {
-    auto copy = std::make_shared<repCondExpression>();
+    auto copy = CopyMemory::Make<repCondExpression>(target.PartBlocks());
     copy->m_ID = m_ID;
     for (const auto& section : m_sections)
         copy->AddSection(section->Clone(target));

@@ -1,6 +1,7 @@
 #include "repCondSection.h"
 
 #include "ChartHooks.h"
+#include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "repLSC.h"
 #include "repRepository.h"
@@ -397,7 +398,7 @@ std::shared_ptr<repVariable> repCondSection::Variable(int index) const
 
 std::shared_ptr<repCondSection> repCondSection::Clone(const repLSC& target) const
 {
-    auto copy = std::make_shared<repCondSection>();
+    auto copy = CopyMemory::Make<repCondSection>(target.PartBlocks());
     copy->m_ID = m_ID;
     copy->m_AppObject = m_AppObject;
     copy->m_SectionKind = m_SectionKind;

@@ -1,7 +1,8 @@
 #include "repCondition.h"
 
-#include "ElementKinds.h"
 #include "clsForbiddenHeader.h"
+#include "CopyMemory.h"
+#include "ElementKinds.h"
 #include "repAbsInstance.h"
 #include "repCondExpression.h"
 #include "repCondSection.h"
@@ -257,7 +258,7 @@ std::shared_ptr<ILSCElement> repCondition::Clone(repLSC& target) const
 
 std::shared_ptr<repCondition> repCondition::CloneCondition(repLSC& target) const
 {
-    auto copy = std::make_shared<repCondition>();
+    auto copy = CopyMemory::Make<repCondition>(target.PartBlocks());
     copy->m_ID = m_ID;
     copy->m_Temperature = m_Temperature;
     copy->m_Position = m_Position;

@@ -1,10 +1,11 @@
 #include "repInstance.h"
 
 #include "ChartHooks.h"
+#include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "ILSCElement.h"
-#include "repInstLocation.h"
 #include "repCondition.h"
+#include "repInstLocation.h"
 #include "repLSC.h"
 #include "repRepository.h"
 
@@ -406,7 +407,7 @@ QDomElement repInstance::SaveXML(QDomDocument& doc) const
 
 std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
 {
-    auto copy = std::make_shared<repInstance>();
+    auto copy = CopyMemory::Make<repInstance>(target.PartBlocks());
     // The ID's number goes with its text, as setIDText made it.
     copy->m_ID = m_ID;
     copy->m_number = m_number;
@@ -417,7 +418,7 @@ std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
     // A chart is copied for every live copy of it, so its lines' locations
     // are made in one block: each location is a share of the block.
     if (const std::size_t count = m_locations.size()) {
-        auto block = std::make_shared<repInstLocation[]>(count);
+        auto block = CopyMemory::MakeArray<repInstLocation>(target.PartBlocks(), count);
         copy->m_locations.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             m_locations[i]->CloneInto(block[i], copy);

@@ -52,6 +52,9 @@ class repCondition;
 class repInstance;
 class repNote;
 class repSubLSC;
+namespace CopyMemory {
+class Blocks;
+}
 
 class repLSC : public QObject {
     Q_OBJECT
@@ -249,6 +252,10 @@ public:
     // copied: IsTraced, ExecState, Cut, FrameRectangle, the cursor position;
     // ParticipateInExecution follows Mode.
     std::shared_ptr<repLSC> Clone(const QString& newID) const;
+    // While Clone fills this chart: the blocks its parts are taken from
+    // (see CopyMemory.h). Null at any other time, when parts come from the
+    // general heap.
+    CopyMemory::Blocks* PartBlocks() const { return m_partBlocks; }
 
     // Deleting.
     //
@@ -362,6 +369,7 @@ private:
     int m_ExecState = 0;
     bool m_IsLoading = false;
     bool m_growing = false;
+    CopyMemory::Blocks* m_partBlocks = nullptr;
     std::shared_ptr<clsLSCAssumption> m_DefaultAssumption;
     std::shared_ptr<clsRectangle> m_FrameRectangle;
     std::shared_ptr<clsLSCCut> m_Cut;

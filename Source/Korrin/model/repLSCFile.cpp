@@ -3,6 +3,7 @@
 #include "repLSC.h"
 
 #include "ChartXml.h"
+#include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "ILSCElement.h"
 #include "clsLSCAssumption.h"
@@ -276,7 +277,18 @@ QDomElement repLSC::SaveXML(QDomDocument& doc) const
 
 std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
 {
-    auto t = std::make_shared<repLSC>();
+    // The copy and its parts are taken from blocks of their own, given back
+    // when the last of them goes.
+    struct Parts {
+        CopyMemory::Blocks* blocks = CopyMemory::Blocks::Open();
+        ~Parts() { blocks->Close(); }
+    } parts;
+    auto t = CopyMemory::Make<repLSC>(parts.blocks);
+    struct Taking {
+        repLSC& chart;
+        ~Taking() { chart.m_partBlocks = nullptr; }
+    } taking{*t};
+    t->m_partBlocks = parts.blocks;
     LoadingScope loading(*t);
     // A copy of a large chart is large too, so none of its elements is lost.
     if (m_elements.Capacity() > kMaxElements)

@@ -1,9 +1,10 @@
 #include "repMessage.h"
 
 #include "ChartHooks.h"
-#include "ElementKinds.h"
 #include "clsCursor.h"
 #include "clsForbiddenHeader.h"
+#include "CopyMemory.h"
+#include "ElementKinds.h"
 #include "repInstance.h"
 #include "repLSC.h"
 #include "repMethodInfo.h"
@@ -220,7 +221,7 @@ std::shared_ptr<repInstance> repMessage::Instance(int index) const
 
 std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
 {
-    auto copy = std::make_shared<repMessage>();
+    auto copy = CopyMemory::Make<repMessage>(target.PartBlocks());
     copy->m_ID = m_ID;
     if (auto from = FromInst())
         copy->m_FromInst = target.GetInstanceByID(from->ID());

@@ -1,5 +1,6 @@
 #include "repSubChartEnd.h"
 
+#include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "repInstance.h"
 #include "repLSC.h"
@@ -82,7 +83,7 @@ QDomElement repSubChartEnd::SaveXML(QDomDocument& doc) const
 
 std::shared_ptr<ILSCElement> repSubChartEnd::Clone(repLSC& target) const
 {
-    auto copy = std::make_shared<repSubChartEnd>();
+    auto copy = CopyMemory::Make<repSubChartEnd>(target.PartBlocks());
     copy->m_ID = m_ID;
     copy->m_DisplayOrder = m_DisplayOrder;
     copy->m_Position = m_Position;

@@ -1,6 +1,7 @@
 #include "repSubLSC.h"
 
 #include "ChartHooks.h"
+#include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "repInstance.h"
 #include "repLSC.h"
@@ -376,7 +377,7 @@ void repSubLSC::RemoveElemLocations()
 std::shared_ptr<ILSCElement> repSubLSC::Clone(repLSC& target) const
 {
     // No end marker yet: the chart's clone gives it one (see GiveEndIfNone).
-    auto copy = std::make_shared<repSubLSC>(WithoutEnd{});
+    auto copy = CopyMemory::Make<repSubLSC>(target.PartBlocks(), WithoutEnd{});
     copy->m_RootLSC = &target;
     if (auto owner = OwnerSubLSC())
         copy->m_OwnerSubLSC = target.GetSubLSCByID(owner->ID());

@@ -1,0 +1,151 @@
+#include "CopyMemory.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+namespace korrin::CopyMemory {
+
+namespace {
+
+// The further blocks a copy takes once its first is full.
+constexpr std::size_t kExtraBlock = 4096;
+
+std::byte* alignUp(std::byte* at, std::size_t alignment)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(at);
+    const auto aligned = (address + alignment - 1) & ~(static_cast<std::uintptr_t>(alignment) - 1);
+    return at + (aligned - address);
+}
+
+// The blocks given back and kept for the next copies, and the count of
+// blocks in use. Never destroyed: a chart may be released after static
+// destruction has begun.
+struct Kept {
+    static constexpr std::size_t kMost = 256;
+    std::mutex mutex;
+    std::array<Blocks*, kMost> blocks{};
+    std::size_t count = 0;
+    std::atomic<std::size_t> live{0};
+    // Further blocks of the usual size, likewise kept.
+    std::array<Blocks::Extra*, kMost> extras{};
+    std::size_t extraCount = 0;
+
+    bool KeepExtra(Blocks::Extra* extra)
+    {
+        const std::lock_guard lock(mutex);
+        if (extraCount == kMost)
+            return false;
+        extras[extraCount++] = extra;
+        return true;
+    }
+    Blocks::Extra* TakeExtra()
+    {
+        const std::lock_guard lock(mutex);
+        return extraCount > 0 ? extras[--extraCount] : nullptr;
+    }
+
+    static Kept& Get()
+    {
+        static auto* kept = new Kept();
+        return *kept;
+    }
+};
+
+} // namespace
+
+Blocks::~Blocks()
+{
+    dropExtra();
+}
+
+void Blocks::dropExtra()
+{
+    while (m_extra) {
+        Extra* next = m_extra->next;
+        if (m_extra->size != kExtraBlock || !Kept::Get().KeepExtra(m_extra))
+            ::operator delete(static_cast<void*>(m_extra));
+        m_extra = next;
+    }
+}
+
+void Blocks::reset()
+{
+    m_holders.store(1, std::memory_order_relaxed);
+    m_free = m_first;
+    m_end = m_first + kFirstBlock;
+}
+
+Blocks* Blocks::Open()
+{
+    Kept& kept = Kept::Get();
+    Blocks* blocks = nullptr;
+    {
+        const std::lock_guard lock(kept.mutex);
+        if (kept.count > 0)
+            blocks = kept.blocks[--kept.count];
+    }
+    if (!blocks)
+        blocks = new Blocks();
+    blocks->reset();
+    kept.live.fetch_add(1, std::memory_order_relaxed);
+    return blocks;
+}
+
+void Blocks::Close()
+{
+    release();
+}
+
+std::size_t Blocks::LiveBlocks()
+{
+    return Kept::Get().live.load(std::memory_order_relaxed);
+}
+
+void* Blocks::do_allocate(std::size_t bytes, std::size_t alignment)
+{
+    std::byte* at = alignUp(m_free, alignment);
+    if (at > m_end || static_cast<std::size_t>(m_end - at) < bytes) {
+        // A further block, large enough for the part after its link.
+        const std::size_t size = std::max(kExtraBlock, sizeof(Extra) + alignment + bytes);
+        Extra* extra = size == kExtraBlock ? Kept::Get().TakeExtra() : nullptr;
+        if (!extra) {
+            extra = static_cast<Extra*>(::operator new(size));
+            extra->size = size;
+        }
+        extra->next = m_extra;
+        m_extra = extra;
+        auto* start = reinterpret_cast<std::byte*>(extra);
+        m_end = start + size;
+        at = alignUp(start + sizeof(Extra), alignment);
+    }
+    m_free = at + bytes;
+    m_holders.fetch_add(1, std::memory_order_relaxed);
+    return at;
+}
+
+void Blocks::do_deallocate(void*, std::size_t, std::size_t)
+{
+    release();
+}
+
+void Blocks::release()
+{
+    if (m_holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    dropExtra();
+    Kept& kept = Kept::Get();
+    kept.live.fetch_sub(1, std::memory_order_relaxed);
+    {
+        const std::lock_guard lock(kept.mutex);
+        if (kept.count < Kept::kMost) {
+            kept.blocks[kept.count++] = this;
+            return;
+        }
+    }
+    delete this;
+}
+
+} // namespace korrin::CopyMemory

@@ -1,0 +1,86 @@
+// Memory for the parts of one copied chart.
+//
+// Play-out copies a chart for every copy it opens and drops the copy a few
+// steps later, parts and all: its lines, their locations, its elements and
+// the chart itself. Taken one by one from the general heap, each part costs
+// an allocation and a release; a copy takes its parts from blocks of its own
+// instead, one after another, and gives the blocks back at once when the
+// last part taken from them is released.
+//
+// Parts are counted, not reused: a released part's room stays taken until
+// every part of the copy is gone (a part kept after its chart holds the
+// copy's blocks for as long as it is kept). Blocks given back are kept for
+// the next copies, up to a few dozen: a block of a copy's size is costly to
+// take from the general heap. Parts may be released on any thread; only the
+// copying takes parts, on the copying thread.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <memory_resource>
+
+namespace korrin::CopyMemory {
+
+class Blocks final : public std::pmr::memory_resource {
+public:
+    // New blocks, held by the caller until it calls Close.
+    static Blocks* Open();
+    // The caller takes no more parts: the blocks go back once no part is
+    // left (at once when none was taken).
+    void Close();
+
+    // Blocks in use across all copies (for tests).
+    static std::size_t LiveBlocks();
+
+private:
+    Blocks() = default;
+    ~Blocks() override;
+    // Empty blocks held by the caller alone.
+    void reset();
+    // Gives up the further blocks (those of the usual size are kept for
+    // the next copies).
+    void dropExtra();
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+    void do_deallocate(void* part, std::size_t bytes, std::size_t alignment) override;
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+    void release();
+
+    // Room for the parts of a chart of a few lines and elements, so most
+    // copies take no further block.
+    static constexpr std::size_t kFirstBlock = 8000;
+public:
+    // A further block: its link and size, then its room.
+    struct Extra {
+        Extra* next;
+        std::size_t size;
+    };
+
+private:
+    std::atomic<std::size_t> m_holders{1}; // parts taken and not released, + 1 until Close
+    std::byte* m_free = nullptr;
+    std::byte* m_end = nullptr;
+    Extra* m_extra = nullptr;
+    alignas(std::max_align_t) std::byte m_first[kFirstBlock];
+};
+
+// A new T in `blocks` (its control block too), or on the general heap when
+// `blocks` is null.
+template <class T, class... Args>
+std::shared_ptr<T> Make(Blocks* blocks, Args&&... args)
+{
+    if (!blocks)
+        return std::make_shared<T>(std::forward<Args>(args)...);
+    return std::allocate_shared<T>(std::pmr::polymorphic_allocator<T>(blocks), std::forward<Args>(args)...);
+}
+
+// `count` default-made Ts in one allocation, in `blocks` when given.
+template <class T>
+std::shared_ptr<T[]> MakeArray(Blocks* blocks, std::size_t count)
+{
+    if (!blocks)
+        return std::make_shared<T[]>(count);
+    return std::allocate_shared<T[]>(std::pmr::polymorphic_allocator<T>(blocks), count);
+}
+
+} // namespace korrin::CopyMemory

@@ -1,0 +1,88 @@
+// A chart's copy takes its parts from blocks of its own: the copy is the
+// same whatever its size (a copy outgrowing its first block, a line whose
+// locations outgrow a further block, blocks given back and taken again by
+// the next copy), and the blocks stay while any part of the copy is held.
+#include "PersistTestSupport.h"
+
+#include "model/CopyMemory.h"
+
+namespace korrin::test {
+namespace {
+
+class CopyMemoryTest : public PersistFixture {
+protected:
+    // The rich chart with `extra` more messages between two of its lines.
+    std::shared_ptr<repLSC> ChartWith(int extra)
+    {
+        auto chart = RichChart();
+        for (int i = 0; i < extra; ++i)
+            Msg(*chart, m_rich[1], m_rich[2], QStringLiteral("more %1").arg(i));
+        return chart;
+    }
+
+    // The copy written out under the original's number.
+    static QString SavedAsOriginal(const repLSC& copy)
+    {
+        return Saved(copy).replace("<LSC><ID>10</ID>", "<LSC><ID>3</ID>");
+    }
+};
+
+TEST_F(CopyMemoryTest, ACopyIsTheSameWhateverItsSizeAndWhicheverBlocksItTakes)
+{
+    struct Case {
+        const char* name;
+        int extraMessages;
+    };
+    for (const Case& c : {Case{"small chart", 0}, Case{"chart past its first block", 30},
+                          Case{"line past a further block", 90}}) {
+        SCOPED_TRACE(c.name);
+        auto chart = ChartWith(c.extraMessages);
+        const QString expected = Saved(*chart);
+        // Copies in turn, each after the last was given back, then a copy
+        // of a copy while the first is held.
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            auto copy = chart->Clone("ID6010");
+            EXPECT_TRUE(SameText(SavedAsOriginal(*copy), expected));
+            EXPECT_EQ(Order(*copy), Order(*chart));
+            EXPECT_EQ(Locations(*copy), Locations(*chart));
+            if (round == 2) {
+                auto copyOfCopy = copy->Clone("ID6010");
+                copy.reset();
+                EXPECT_TRUE(SameText(SavedAsOriginal(*copyOfCopy), expected));
+                EXPECT_EQ(Locations(*copyOfCopy), Locations(*chart));
+            }
+        }
+    }
+}
+
+TEST_F(CopyMemoryTest, ACopysBlocksStayWhileAnyOfItsPartsIsHeld)
+{
+    auto chart = RichChart();
+    const std::size_t before = CopyMemory::Blocks::LiveBlocks();
+    std::shared_ptr<ILSCElement> keptElement;
+    std::shared_ptr<repInstLocation> keptLocation;
+    {
+        auto copy = chart->Clone("ID6010");
+        EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
+        // Parts made after the copy was made come from the general heap.
+        EXPECT_EQ(copy->PartBlocks(), nullptr);
+        keptElement = copy->Element(4);
+        keptLocation = copy->Instance(2)->Location(2);
+    }
+    // The chart is gone; what was kept of it still reads as it did.
+    EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
+    ASSERT_TRUE(keptElement);
+    EXPECT_EQ(keptElement->ID(), chart->Element(4)->ID());
+    EXPECT_EQ(keptElement->DisplayOrder(), 4);
+    EXPECT_EQ(keptLocation->Order(), 2);
+    EXPECT_EQ(keptLocation->LSCElemID(), chart->Instance(2)->Location(2)->ElemID());
+    EXPECT_EQ(keptLocation->Instance(), nullptr);
+    keptElement.reset();
+    EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
+    keptLocation.reset();
+    EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before);
+}
+
+} // namespace
+} // namespace korrin::test
