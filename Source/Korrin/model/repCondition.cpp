@@ -273,7 +273,7 @@ std::shared_ptr<repCondition> repCondition::CloneCondition(repLSC& target) const
         copy->m_OwnerSubLSC = target.GetSubLSCByID(owner->ID());
     for (const auto& weak : m_instances) {
         if (const auto inst = weak.lock())
-            copy->AddInstance(target.GetInstanceByID(inst->ID()));
+            copy->AddInstance(target.InstanceRefByID(inst->ID()));
     }
     copy->SetForbidden(m_Forbidden);
     copy->SetForbiddenLevel(m_ForbiddenLevel);

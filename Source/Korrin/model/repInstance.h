@@ -160,7 +160,9 @@ public:
 
     // As a drawable element: kind 6, its column as DisplayOrder.
     int GrpKind() const override;
-    int ID() const override { return m_number; }
+    // Final, so that a reader holding an instance reads the number in
+    // place (a chart's copy looks up every line of every element by it).
+    int ID() const final { return m_number; }
     int DisplayOrder() const override { return m_Position; }
     void SetDisplayOrder(int) override {}
     std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return nullptr; }

@@ -380,17 +380,16 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
 // ---------------------------------------------------------------------------
 // Lookups
 
-std::shared_ptr<repInstance> repLSC::GetInstanceByID(int id) const
+const std::shared_ptr<repInstance>& repLSC::InstanceRefByID(int id) const
 {
     // The last match, from the end; the slots are read without taking a
-    // share, which only the answer gets (a copy is made by looking up every
-    // instance of every message).
+    // share (a copy is made by looking up every instance of every message).
     for (int i = m_instances.Count(); i >= 1; --i) {
         const repInstance* inst = m_instances.ItemPtr(i);
         if (inst && inst->ID() == id)
-            return m_instances.Item(i);
+            return m_instances.ItemRef(i);
     }
-    return nullptr;
+    return m_instances.ItemRef(0);
 }
 
 const repLSC::InstanceIndex& repLSC::instanceIndex() const

@@ -179,7 +179,11 @@ public:
     bool AddForbidden(const std::shared_ptr<ILSCElement>& element, bool redraw);
 
     // Lookups.
-    std::shared_ptr<repInstance> GetInstanceByID(int id) const;
+    std::shared_ptr<repInstance> GetInstanceByID(int id) const { return InstanceRefByID(id); }
+    // The same as the chart's own pointer (an empty one when none has the
+    // ID), for a caller that keeps only a weak link: a copy's elements find
+    // their lines this way.
+    const std::shared_ptr<repInstance>& InstanceRefByID(int id) const;
     // The last concrete instance of the object, found through an index of
     // the instances by object that is rebuilt after they change.
     std::shared_ptr<repInstance> GetInstanceByAppObjID(const QString& appObjectID) const;

@@ -223,10 +223,12 @@ std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
 {
     auto copy = CopyMemory::Make<repMessage>(target.PartBlocks());
     copy->m_ID = m_ID;
-    if (auto from = FromInst())
-        copy->m_FromInst = target.GetInstanceByID(from->ID());
-    if (auto to = ToInst())
-        copy->m_ToInst = target.GetInstanceByID(to->ID());
+    // The lines are read in place and found in the target without taking
+    // shares: the copy keeps weak links only.
+    if (const repInstance* from = FromInstPtr())
+        copy->m_FromInst = target.InstanceRefByID(from->ID());
+    if (const repInstance* to = ToInstPtr())
+        copy->m_ToInst = target.InstanceRefByID(to->ID());
     copy->m_ToProperty = m_ToProperty;
     copy->m_MessageKind = m_MessageKind;
     copy->m_Position = m_Position;
@@ -242,10 +244,14 @@ std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
         copy->m_FuncInfo = m_FuncInfo->Clone(target);
     if (m_MethodInfo)
         copy->m_MethodInfo = m_MethodInfo->Clone(target);
-    copy->m_rawFromInst = m_rawFromInst;
-    copy->m_rawToInst = m_rawToInst;
-    copy->m_rawToProperty = m_rawToProperty;
-    copy->m_rawVarID = m_rawVarID;
+    // The texts of unresolved IDs are mostly null, as the copy's are.
+    for (const auto& [raw, copied] : {std::pair{&m_rawFromInst, &copy->m_rawFromInst},
+                                      std::pair{&m_rawToInst, &copy->m_rawToInst},
+                                      std::pair{&m_rawToProperty, &copy->m_rawToProperty},
+                                      std::pair{&m_rawVarID, &copy->m_rawVarID}}) {
+        if (!raw->isNull())
+            *copied = *raw;
+    }
     copy->m_Symbolic = m_Symbolic;
     copy->m_Forbidden = m_Forbidden;
     copy->m_ForbiddenLevel = m_ForbiddenLevel;

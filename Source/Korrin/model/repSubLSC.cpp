@@ -394,7 +394,7 @@ std::shared_ptr<ILSCElement> repSubLSC::Clone(repLSC& target) const
     copy->m_participants.reserve(m_participants.size());
     for (int i = 1; i <= Instances(); ++i) {
         if (auto participant = Instance(i))
-            copy->AddInstance(target.GetInstanceByID(participant->ID()));
+            copy->AddInstance(target.InstanceRefByID(participant->ID()));
     }
     return copy;
 }
