@@ -62,6 +62,7 @@ TEST_F(CopyMemoryTest, ACopysBlocksStayWhileAnyOfItsPartsIsHeld)
     const std::size_t before = CopyMemory::Blocks::LiveBlocks();
     std::shared_ptr<ILSCElement> keptElement;
     std::shared_ptr<repInstLocation> keptLocation;
+    std::shared_ptr<repInstance> keptLine;
     {
         auto copy = chart->Clone("ID6010");
         EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
@@ -69,6 +70,7 @@ TEST_F(CopyMemoryTest, ACopysBlocksStayWhileAnyOfItsPartsIsHeld)
         EXPECT_EQ(copy->PartBlocks(), nullptr);
         keptElement = copy->Element(4);
         keptLocation = copy->Instance(2)->Location(2);
+        keptLine = copy->Instance(3);
     }
     // The chart is gone; what was kept of it still reads as it did.
     EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
@@ -78,6 +80,13 @@ TEST_F(CopyMemoryTest, ACopysBlocksStayWhileAnyOfItsPartsIsHeld)
     EXPECT_EQ(keptLocation->Order(), 2);
     EXPECT_EQ(keptLocation->LSCElemID(), chart->Instance(2)->Location(2)->ElemID());
     EXPECT_EQ(keptLocation->Instance(), nullptr);
+    // A kept line keeps its list of locations, which the copy's blocks hold.
+    ASSERT_EQ(keptLine->Locations(), chart->Instance(3)->Locations());
+    for (int i = 1; i <= keptLine->Locations(); ++i) {
+        EXPECT_EQ(keptLine->Location(i)->Order(), i);
+        EXPECT_EQ(keptLine->Location(i)->LSCElemID(), chart->Instance(3)->Location(i)->ElemID());
+    }
+    keptLine.reset();
     keptElement.reset();
     EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
     keptLocation.reset();

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <memory>
 #include <memory_resource>
+#include <type_traits>
 
 namespace korrin::CopyMemory {
 
@@ -62,6 +63,45 @@ private:
     std::byte* m_end = nullptr;
     Extra* m_extra = nullptr;
     alignas(std::max_align_t) std::byte m_first[kFirstBlock];
+};
+
+// An allocator for the lists a copy's parts hold: from `blocks` when given,
+// else from the general heap. A list copied from another takes the heap.
+template <class T>
+class Allocator {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+
+    Allocator() noexcept = default;
+    explicit Allocator(Blocks* blocks) noexcept : m_blocks(blocks) {}
+    template <class U>
+    Allocator(const Allocator<U>& other) noexcept : m_blocks(other.Memory())
+    {
+    }
+
+    T* allocate(std::size_t n)
+    {
+        if (!m_blocks)
+            return std::allocator<T>().allocate(n);
+        return static_cast<T*>(m_blocks->allocate(n * sizeof(T), alignof(T)));
+    }
+    void deallocate(T* items, std::size_t n) noexcept
+    {
+        if (!m_blocks)
+            std::allocator<T>().deallocate(items, n);
+        else
+            m_blocks->deallocate(items, n * sizeof(T), alignof(T));
+    }
+    Allocator select_on_container_copy_construction() const noexcept { return Allocator(); }
+
+    Blocks* Memory() const noexcept { return m_blocks; }
+    friend bool operator==(const Allocator& a, const Allocator& b) noexcept { return a.m_blocks == b.m_blocks; }
+
+private:
+    Blocks* m_blocks = nullptr;
 };
 
 // A new T in `blocks` (its control block too), or on the general heap when

@@ -16,6 +16,7 @@
 // it is to make. The counts live in record memory with the charts' records.
 #pragma once
 
+#include "CopyMemory.h"
 #include "RecordMemory.h"
 
 #include <algorithm>
@@ -29,6 +30,12 @@ template <class T>
 class LSCSlotList {
 public:
     explicit LSCSlotList(int capacity) : m_capacity(capacity) {}
+    // A list whose slots take their room from `blocks` (a chart's copy; the
+    // heap when null).
+    LSCSlotList(int capacity, CopyMemory::Blocks* blocks)
+        : m_capacity(capacity), m_slots(CopyMemory::Allocator<std::shared_ptr<T>>(blocks))
+    {
+    }
 
     int Capacity() const { return m_capacity; }
     // Raising the capacity keeps every item in its slot.
@@ -171,7 +178,7 @@ private:
     int m_capacity;
     int m_count = 0;
     unsigned long long m_version = 0;
-    std::vector<std::shared_ptr<T>> m_slots;
+    std::vector<std::shared_ptr<T>, CopyMemory::Allocator<std::shared_ptr<T>>> m_slots;
     std::unique_ptr<TrackedIDs> m_tracked; // null until TrackIDs
 };
 

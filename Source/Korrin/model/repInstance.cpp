@@ -51,6 +51,11 @@ void repInstance::SetSymbolic(bool v)
 }
 
 repInstance::repInstance() = default;
+repInstance::repInstance(CopyMemory::Blocks* blocks)
+    : m_locations(CopyMemory::Allocator<std::shared_ptr<repInstLocation>>(blocks)),
+      m_locationByElemID(CopyMemory::Allocator<LocationByElemID>(blocks))
+{
+}
 repInstance::~repInstance() = default;
 
 const std::shared_ptr<repInstLocation>& repInstance::NoLocation()
@@ -200,7 +205,7 @@ const std::shared_ptr<repInstLocation>& repInstance::ElementLocationRef(const IL
     return NoLocation();
 }
 
-std::vector<repInstance::LocationByElemID>::const_iterator repInstance::indexSlot(int elemID) const
+repInstance::LocationIndex::const_iterator repInstance::indexSlot(int elemID) const
 {
     return std::lower_bound(m_locationByElemID.cbegin(), m_locationByElemID.cend(), elemID,
                             [](const LocationByElemID& entry, int id) { return entry.first < id; });
@@ -360,7 +365,7 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc, const repA
             return QStringLiteral("Instance %1: %2").arg(id, error);
         binding->AddInstance(self);
     }
-    std::vector<std::shared_ptr<repInstLocation>> locations;
+    LocationList locations;
     const QDomElement list = element.firstChildElement(QStringLiteral("InstanceLocations"));
     if (!list.isNull()) {
         for (const QDomElement& child : xml::ChildElements(list)) {
@@ -407,7 +412,7 @@ QDomElement repInstance::SaveXML(QDomDocument& doc) const
 
 std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
 {
-    auto copy = CopyMemory::Make<repInstance>(target.PartBlocks());
+    auto copy = CopyMemory::Make<repInstance>(target.PartBlocks(), target.PartBlocks());
     // The ID's number goes with its text, as setIDText made it.
     copy->m_ID = m_ID;
     copy->m_number = m_number;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AppObjectRef.h"
+#include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "ISymbolic.h"
 #include "IgrpElem.h"
@@ -40,6 +41,9 @@ public:
     static constexpr int kUniversal = 2;
 
     repInstance();
+    // An instance whose lists of locations take their room from `blocks`
+    // (a chart's copy; the heap when null).
+    explicit repInstance(CopyMemory::Blocks* blocks);
     ~repInstance() override;
 
     QString AppObjectID() const { return m_AppObjectID.Text(); }
@@ -202,7 +206,9 @@ private:
     AppObjectRef m_AppObjectID;
     int m_Position = 0;
     QPointer<repLSC> m_LSC;
-    std::vector<std::shared_ptr<repInstLocation>> m_locations; // slot i at index i - 1
+    using LocationList =
+        std::vector<std::shared_ptr<repInstLocation>, CopyMemory::Allocator<std::shared_ptr<repInstLocation>>>;
+    LocationList m_locations; // slot i at index i - 1
     bool m_Symbolic = false;
     int m_Quantification = kExistential;
     std::shared_ptr<repCondition> m_BindingCondition;
@@ -213,11 +219,12 @@ private:
     // one allocation for the whole line, which a copied chart makes for
     // every line of every live copy.
     using LocationByElemID = std::pair<int, std::shared_ptr<repInstLocation>>;
-    mutable std::vector<LocationByElemID> m_locationByElemID;
+    using LocationIndex = std::vector<LocationByElemID, CopyMemory::Allocator<LocationByElemID>>;
+    mutable LocationIndex m_locationByElemID;
     mutable bool m_locationsIndexed = false;
     // The first entry of the index whose ID is not below the element ID
     // (the entry of the ID when there is one).
-    std::vector<LocationByElemID>::const_iterator indexSlot(int elemID) const;
+    LocationIndex::const_iterator indexSlot(int elemID) const;
 };
 
 } // namespace korrin

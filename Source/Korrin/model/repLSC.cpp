@@ -38,6 +38,11 @@ void RefuseFull(const QString& what, int capacity)
 
 repLSC::repLSC() = default;
 
+repLSC::repLSC(CopyMemory::Blocks* blocks)
+    : m_instances(kMaxInstances, blocks), m_elements(kMaxElements, blocks), m_forbiddens(kMaxForbiddens, blocks)
+{
+}
+
 std::shared_ptr<clsCursor> repLSC::Cursor() const
 {
     cursor();

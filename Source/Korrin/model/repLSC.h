@@ -52,9 +52,6 @@ class repCondition;
 class repInstance;
 class repNote;
 class repSubLSC;
-namespace CopyMemory {
-class Blocks;
-}
 
 class repLSC : public QObject {
     Q_OBJECT
@@ -78,6 +75,9 @@ public:
     static constexpr int kMaxChartNumber = 999;
 
     repLSC();
+    // A chart whose lists of lines and elements take their room from
+    // `blocks` (a chart's copy; the heap when null).
+    explicit repLSC(CopyMemory::Blocks* blocks);
     ~repLSC() override;
 
     QString Name() const { return m_Name; }

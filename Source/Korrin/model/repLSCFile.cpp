@@ -283,7 +283,7 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
         CopyMemory::Blocks* blocks = CopyMemory::Blocks::Open();
         ~Parts() { blocks->Close(); }
     } parts;
-    auto t = CopyMemory::Make<repLSC>(parts.blocks);
+    auto t = CopyMemory::Make<repLSC>(parts.blocks, parts.blocks);
     struct Taking {
         repLSC& chart;
         ~Taking() { chart.m_partBlocks = nullptr; }
