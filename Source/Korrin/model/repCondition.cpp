@@ -70,6 +70,10 @@ bool optionalBool(const QDomElement& element, const QString& name, bool* value, 
 } // namespace
 
 repCondition::repCondition() = default;
+repCondition::repCondition(CopyMemory::Blocks* blocks)
+    : m_instances(CopyMemory::Allocator<WeakLink<repInstance>>(blocks))
+{
+}
 repCondition::~repCondition() = default;
 
 repLSC* repCondition::RootLSC() const
@@ -258,7 +262,7 @@ std::shared_ptr<ILSCElement> repCondition::Clone(repLSC& target) const
 
 std::shared_ptr<repCondition> repCondition::CloneCondition(repLSC& target) const
 {
-    auto copy = CopyMemory::Make<repCondition>(target.PartBlocks());
+    auto copy = CopyMemory::Make<repCondition>(target.PartBlocks(), target.PartBlocks());
     copy->m_ID = m_ID;
     copy->m_Temperature = m_Temperature;
     copy->m_Position = m_Position;

@@ -10,6 +10,7 @@
 // condition.
 #pragma once
 
+#include "CopyMemory.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
 #include "IForbidden.h"
@@ -46,6 +47,9 @@ public:
     static constexpr int kMaxInstances = 30;
 
     repCondition();
+    // A condition whose list of instances takes its room from `blocks` (a
+    // chart's copy; the heap when null).
+    explicit repCondition(CopyMemory::Blocks* blocks);
     ~repCondition() override;
 
     int ID() const override { return m_ID; }
@@ -159,7 +163,7 @@ public:
 private:
     int m_ID = 0;
     std::shared_ptr<repCondExpression> m_Expression;
-    std::vector<WeakLink<repInstance>> m_instances;
+    std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_instances;
     int m_Position = 0;
     int m_Temperature = 0;
     int m_DisplayOrder = 0;

@@ -35,7 +35,10 @@ std::shared_ptr<repSubLSC> repSubLSC::New()
 
 repSubLSC::repSubLSC() : m_ChartEnd(std::make_shared<repSubChartEnd>()) {}
 
-repSubLSC::repSubLSC(WithoutEnd) {}
+repSubLSC::repSubLSC(WithoutEnd, CopyMemory::Blocks* blocks)
+    : m_participants(CopyMemory::Allocator<std::weak_ptr<repInstance>>(blocks))
+{
+}
 
 void repSubLSC::GiveEndIfNone()
 {
@@ -377,7 +380,7 @@ void repSubLSC::RemoveElemLocations()
 std::shared_ptr<ILSCElement> repSubLSC::Clone(repLSC& target) const
 {
     // No end marker yet: the chart's clone gives it one (see GiveEndIfNone).
-    auto copy = CopyMemory::Make<repSubLSC>(target.PartBlocks(), WithoutEnd{});
+    auto copy = CopyMemory::Make<repSubLSC>(target.PartBlocks(), WithoutEnd{}, target.PartBlocks());
     copy->m_RootLSC = &target;
     if (auto owner = OwnerSubLSC())
         copy->m_OwnerSubLSC = target.GetSubLSCByID(owner->ID());

@@ -14,6 +14,7 @@
 // which ties the end marker to its construct.
 #pragma once
 
+#include "CopyMemory.h"
 #include "ILSCElement.h"
 #include "IgrpElem.h"
 
@@ -43,7 +44,9 @@ public:
     // A construct whose end marker names it as its OwnerSubLSC.
     static std::shared_ptr<repSubLSC> New();
     repSubLSC();
-    explicit repSubLSC(WithoutEnd);
+    // Without end marker, its participants' list taking its room from
+    // `blocks` (a chart's copy; the heap when null).
+    repSubLSC(WithoutEnd, CopyMemory::Blocks* blocks = nullptr);
     ~repSubLSC() override;
     // A construct's clone is made without an end marker (Clone), since the
     // chart's clone usually gives it the clone of the original's end; a
@@ -147,7 +150,7 @@ private:
     QPointer<repLSC> m_RootLSC;
     std::weak_ptr<repSubLSC> m_OwnerSubLSC;
     std::weak_ptr<repSubLSC> m_PrevBrotherLSC;
-    std::vector<std::weak_ptr<repInstance>> m_participants;
+    std::vector<std::weak_ptr<repInstance>, CopyMemory::Allocator<std::weak_ptr<repInstance>>> m_participants;
     int m_ID = 0;
     QString m_Name;
     QString m_Description;
