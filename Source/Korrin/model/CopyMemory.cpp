@@ -13,13 +13,6 @@ namespace {
 // The further blocks a copy takes once its first is full.
 constexpr std::size_t kExtraBlock = 4096;
 
-std::byte* alignUp(std::byte* at, std::size_t alignment)
-{
-    const auto address = reinterpret_cast<std::uintptr_t>(at);
-    const auto aligned = (address + alignment - 1) & ~(static_cast<std::uintptr_t>(alignment) - 1);
-    return at + (aligned - address);
-}
-
 // The blocks given back and kept for the next copies, and the count of
 // blocks in use. Never destroyed: a chart may be released after static
 // destruction has begun.
@@ -94,47 +87,32 @@ Blocks* Blocks::Open()
     return blocks;
 }
 
-void Blocks::Close()
-{
-    release();
-}
-
 std::size_t Blocks::LiveBlocks()
 {
     return Kept::Get().live.load(std::memory_order_relaxed);
 }
 
-void* Blocks::do_allocate(std::size_t bytes, std::size_t alignment)
+void* Blocks::takeFurther(std::size_t bytes, std::size_t alignment)
 {
-    std::byte* at = alignUp(m_free, alignment);
-    if (at > m_end || static_cast<std::size_t>(m_end - at) < bytes) {
-        // A further block, large enough for the part after its link.
-        const std::size_t size = std::max(kExtraBlock, sizeof(Extra) + alignment + bytes);
-        Extra* extra = size == kExtraBlock ? Kept::Get().TakeExtra() : nullptr;
-        if (!extra) {
-            extra = static_cast<Extra*>(::operator new(size));
-            extra->size = size;
-        }
-        extra->next = m_extra;
-        m_extra = extra;
-        auto* start = reinterpret_cast<std::byte*>(extra);
-        m_end = start + size;
-        at = alignUp(start + sizeof(Extra), alignment);
+    // A further block, large enough for the part after its link.
+    const std::size_t size = std::max(kExtraBlock, sizeof(Extra) + alignment + bytes);
+    Extra* extra = size == kExtraBlock ? Kept::Get().TakeExtra() : nullptr;
+    if (!extra) {
+        extra = static_cast<Extra*>(::operator new(size));
+        extra->size = size;
     }
+    extra->next = m_extra;
+    m_extra = extra;
+    auto* start = reinterpret_cast<std::byte*>(extra);
+    m_end = start + size;
+    std::byte* at = alignUp(start + sizeof(Extra), alignment);
     m_free = at + bytes;
     m_holders.fetch_add(1, std::memory_order_relaxed);
     return at;
 }
 
-void Blocks::do_deallocate(void*, std::size_t, std::size_t)
+void Blocks::recycle()
 {
-    release();
-}
-
-void Blocks::release()
-{
-    if (m_holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
     dropExtra();
     Kept& kept = Kept::Get();
     kept.live.fetch_sub(1, std::memory_order_relaxed);

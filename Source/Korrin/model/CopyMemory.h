@@ -17,40 +17,40 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <memory_resource>
 #include <type_traits>
 
 namespace korrin::CopyMemory {
 
-class Blocks final : public std::pmr::memory_resource {
+class Blocks {
 public:
     // New blocks, held by the caller until it calls Close.
     static Blocks* Open();
     // The caller takes no more parts: the blocks go back once no part is
     // left (at once when none was taken).
-    void Close();
+    void Close() { Give(); }
+
+    // Room for a part of `bytes` aligned to `alignment` (a power of two).
+    void* Take(std::size_t bytes, std::size_t alignment)
+    {
+        std::byte* at = alignUp(m_free, alignment);
+        if (at > m_end || static_cast<std::size_t>(m_end - at) < bytes)
+            return takeFurther(bytes, alignment);
+        m_free = at + bytes;
+        m_holders.fetch_add(1, std::memory_order_relaxed);
+        return at;
+    }
+    // A part taken is released (its room stays taken until every part is).
+    void Give()
+    {
+        if (m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            recycle();
+    }
 
     // Blocks in use across all copies (for tests).
     static std::size_t LiveBlocks();
 
-private:
-    Blocks() = default;
-    ~Blocks() override;
-    // Empty blocks held by the caller alone.
-    void reset();
-    // Gives up the further blocks (those of the usual size are kept for
-    // the next copies).
-    void dropExtra();
-    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
-    void do_deallocate(void* part, std::size_t bytes, std::size_t alignment) override;
-    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
-    void release();
-
-    // Room for the parts of a chart of a few lines and elements, so most
-    // copies take no further block.
-    static constexpr std::size_t kFirstBlock = 8000;
-public:
     // A further block: its link and size, then its room.
     struct Extra {
         Extra* next;
@@ -58,6 +58,31 @@ public:
     };
 
 private:
+    Blocks() = default;
+    ~Blocks();
+    Blocks(const Blocks&) = delete;
+    Blocks& operator=(const Blocks&) = delete;
+
+    static std::byte* alignUp(std::byte* at, std::size_t alignment)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(at);
+        const auto aligned = (address + alignment - 1) & ~(static_cast<std::uintptr_t>(alignment) - 1);
+        return at + (aligned - address);
+    }
+    // Take's room in a further block.
+    void* takeFurther(std::size_t bytes, std::size_t alignment);
+    // Empty blocks held by the caller alone.
+    void reset();
+    // Gives up the further blocks (those of the usual size are kept for
+    // the next copies).
+    void dropExtra();
+    // No part is left: the blocks are kept for the next copy or freed.
+    void recycle();
+
+    // Room for the parts of a chart of a few lines and elements, so most
+    // copies take no further block.
+    static constexpr std::size_t kFirstBlock = 8000;
+
     std::atomic<std::size_t> m_holders{1}; // parts taken and not released, + 1 until Close
     std::byte* m_free = nullptr;
     std::byte* m_end = nullptr;
@@ -86,14 +111,14 @@ public:
     {
         if (!m_blocks)
             return std::allocator<T>().allocate(n);
-        return static_cast<T*>(m_blocks->allocate(n * sizeof(T), alignof(T)));
+        return static_cast<T*>(m_blocks->Take(n * sizeof(T), alignof(T)));
     }
     void deallocate(T* items, std::size_t n) noexcept
     {
         if (!m_blocks)
             std::allocator<T>().deallocate(items, n);
         else
-            m_blocks->deallocate(items, n * sizeof(T), alignof(T));
+            m_blocks->Give();
     }
     Allocator select_on_container_copy_construction() const noexcept { return Allocator(); }
 
@@ -111,7 +136,7 @@ std::shared_ptr<T> Make(Blocks* blocks, Args&&... args)
 {
     if (!blocks)
         return std::make_shared<T>(std::forward<Args>(args)...);
-    return std::allocate_shared<T>(std::pmr::polymorphic_allocator<T>(blocks), std::forward<Args>(args)...);
+    return std::allocate_shared<T>(Allocator<T>(blocks), std::forward<Args>(args)...);
 }
 
 // `count` default-made Ts in one allocation, in `blocks` when given.
@@ -120,7 +145,7 @@ std::shared_ptr<T[]> MakeArray(Blocks* blocks, std::size_t count)
 {
     if (!blocks)
         return std::make_shared<T[]>(count);
-    return std::allocate_shared<T[]>(std::pmr::polymorphic_allocator<T>(blocks), count);
+    return std::allocate_shared<T[]>(Allocator<T>(blocks), count);
 }
 
 } // namespace korrin::CopyMemory
