@@ -63,6 +63,14 @@ TEST_F(CopyMemoryTest, ACopysBlocksStayWhileAnyOfItsPartsIsHeld)
     std::shared_ptr<ILSCElement> keptElement;
     std::shared_ptr<repInstLocation> keptLocation;
     std::shared_ptr<repInstance> keptLine;
+    std::shared_ptr<repVariable> keptVariable;
+    const repMessage* withVariable = nullptr;
+    for (int d = 1; d <= chart->Elements() && !withVariable; ++d) {
+        const auto* message = dynamic_cast<const repMessage*>(chart->ElementPtr(d));
+        if (message && message->Variable())
+            withVariable = message;
+    }
+    ASSERT_TRUE(withVariable);
     {
         auto copy = chart->Clone("ID6010");
         EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
@@ -71,6 +79,13 @@ TEST_F(CopyMemoryTest, ACopysBlocksStayWhileAnyOfItsPartsIsHeld)
         keptElement = copy->Element(4);
         keptLocation = copy->Instance(2)->Location(2);
         keptLine = copy->Instance(3);
+        const auto copiedMessage = std::dynamic_pointer_cast<repMessage>(copy->GetElemByID(withVariable->ID()));
+        ASSERT_TRUE(copiedMessage);
+        keptVariable = copiedMessage->Variable();
+        ASSERT_TRUE(keptVariable);
+        EXPECT_NE(keptVariable, withVariable->Variable());
+        // The copy's variables leave the table with the copy.
+        Table().DeleteLSCVariables(*copy);
     }
     // The chart is gone; what was kept of it still reads as it did.
     EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
@@ -86,7 +101,12 @@ TEST_F(CopyMemoryTest, ACopysBlocksStayWhileAnyOfItsPartsIsHeld)
         EXPECT_EQ(keptLine->Location(i)->Order(), i);
         EXPECT_EQ(keptLine->Location(i)->LSCElemID(), chart->Instance(3)->Location(i)->ElemID());
     }
+    // So does a kept variable.
+    EXPECT_EQ(keptVariable->Value(), withVariable->Variable()->Value());
+    EXPECT_EQ(keptVariable->Name(), withVariable->Variable()->Name());
+    EXPECT_EQ(keptVariable->LSCID(), "ID6010");
     keptLine.reset();
+    keptVariable.reset();
     keptElement.reset();
     EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
     keptLocation.reset();

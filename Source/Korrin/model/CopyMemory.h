@@ -1,8 +1,8 @@
 // Memory for the parts of one copied chart.
 //
 // Play-out copies a chart for every copy it opens and drops the copy a few
-// steps later, parts and all: its lines, their locations, its elements and
-// the chart itself. Taken one by one from the general heap, each part costs
+// steps later, parts and all: its lines, their locations, its elements,
+// their variables and the chart itself. Taken one by one from the general heap, each part costs
 // an allocation and a release; a copy takes its parts from blocks of its own
 // instead, one after another, and gives the blocks back at once when the
 // last part taken from them is released.

@@ -2,6 +2,7 @@
 
 #include "ChartHooks.h"
 #include "ChartXml.h"
+#include "CopyMemory.h"
 #include "repLSC.h"
 #include "repRepository.h"
 #include "repSymbolTable.h"
@@ -87,7 +88,7 @@ std::shared_ptr<repVariable> repVariable::Clone(const repLSC& target, repSymbolT
         return existing;
     // The copy keeps this variable's ID: it needs no new one, so a table
     // whose IDs are all taken still takes it.
-    auto copy = std::make_shared<repVariable>(*this);
+    auto copy = CopyMemory::Make<repVariable>(target.PartBlocks(), *this);
     copy->m_LSCID = target.ID();
     table.AddVariable(copy);
     return copy;
