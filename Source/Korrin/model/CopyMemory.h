@@ -2,17 +2,17 @@
 //
 // Play-out copies a chart for every copy it opens and drops the copy a few
 // steps later, parts and all: its lines, their locations, its elements,
-// their variables and the chart itself. Taken one by one from the general heap, each part costs
-// an allocation and a release; a copy takes its parts from blocks of its own
-// instead, one after another, and gives the blocks back at once when the
-// last part taken from them is released.
+// their variables and the chart itself. Taken one by one from the general
+// heap, each part costs an allocation and a release; a copy takes its parts
+// from blocks of its own instead, one after another, and gives the blocks
+// back at once when the last part taken from them is released.
 //
 // Parts are counted, not reused: a released part's room stays taken until
 // every part of the copy is gone (a part kept after its chart holds the
 // copy's blocks for as long as it is kept). Blocks given back are kept for
-// the next copies, up to a few dozen: a block of a copy's size is costly to
-// take from the general heap. Parts may be released on any thread; only the
-// copying takes parts, on the copying thread.
+// the next copies, up to a few hundred: a block of a copy's size is costly
+// to take from the general heap. Parts may be released on any thread; they
+// are taken on the thread that works with the copy.
 #pragma once
 
 #include <atomic>
