@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 namespace korrin::test {
@@ -746,6 +747,191 @@ TEST_F(ExecSearchTest, KeptConcernsTellEventsApartByTheirValue)
             }
         }
     }
+}
+
+// More kept answers than their table first has room for, over charts whose
+// bits fill more than one word: each answer is found again as the
+// predicates give it, with the same charts in its list and its bits, in
+// whatever order the keys are asked; after a Build over fewer charts the
+// same keys answer for those charts alone.
+TEST_F(ExecSearchTest, KeptConcernsStayFoundAsTheirTableGrows)
+{
+    constexpr int kCharts = 150;
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (int k = 0; k < kCharts; ++k) {
+        auto chart = PlainChart();
+        chart->SetOrigID(QStringLiteral("ID%1").arg(701 + k));
+        auto oven = Inst(*chart, "ID1001");
+        auto lamp = Inst(*chart, "ID1002");
+        auto value = Const(QString::number(k), chart.get());
+        value->SetIsBound(true);
+        PropMsg(*chart, k % 2 ? oven : lamp, k % 2 ? lamp : oven, 1, value);
+        if (k % 7 == 0) {
+            // Forbidden conditions: concerned by every event that sets a
+            // property.
+            chart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+            CondAt(*chart, {Section(repCondSection::kFreeText, "TRUE")}, {lamp}, Temperature::Hot)
+                ->SetForbiddenScope(ForbiddenScope::Chart);
+            chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        }
+        charts.push_back(chart);
+    }
+    struct Asked {
+        std::shared_ptr<repMessage> event;
+        int evnt;
+        bool setsProperty;
+    };
+    std::vector<Asked> asked;
+    for (int k = 0; k < kCharts; ++k) {
+        auto value = Var(QString::number(k), QString(), m_events.get());
+        value->SetIsBound(true);
+        auto event = PropMsg(*m_events, k % 3 ? m_evOven : m_evLamp, k % 3 ? m_evLamp : m_evOven, 1, value);
+        for (const int evnt : {1, 2}) {
+            for (const bool setsProperty : {false, true})
+                asked.push_back({event, evnt, setsProperty});
+        }
+    }
+    // What the predicates answer, and the kept answer read as the same text.
+    auto fresh = [&](const clsChartKeys& keys, const Asked& a) {
+        const clsChartKeys::Event event = keys.EventOf(*a.event);
+        QStringList out;
+        for (int index = 0; index < keys.Charts(); ++index) {
+            const bool mayUnify = keys.MayUnify(index, event);
+            const bool match = mayUnify && keys.MayHaveMessage(index, event, a.evnt);
+            const bool strictHit = mayUnify && keys.MayHaveMessage(index, event, 1);
+            const bool forbiddenHit = keys.MayHitForbidden(index, event);
+            const bool forbiddenHold = keys.At(index).forbiddenConds;
+            if (match || strictHit || forbiddenHit || (a.setsProperty && forbiddenHold))
+                out << QStringLiteral("%1:%2%3%4%5").arg(index).arg(match).arg(strictHit).arg(forbiddenHit).arg(
+                    forbiddenHold);
+        }
+        return out.join(' ');
+    };
+    auto kept = [&](const clsChartKeys& keys, const Asked& a) {
+        const clsChartKeys::Concerns& concerns = keys.ConcernsOf(keys.EventOf(*a.event), a.evnt, a.setsProperty);
+        EXPECT_EQ(concerns.byChart.size(), static_cast<std::size_t>(keys.Charts()));
+        EXPECT_EQ(concerns.bits.size(), static_cast<std::size_t>(keys.Charts() + 63) / 64);
+        std::vector<int> fromBits;
+        for (int index = 0; index < static_cast<int>(concerns.bits.size()) * 64; ++index) {
+            if (concerns.bits[static_cast<std::size_t>(index) / 64] & (std::uint64_t{1} << (index % 64)))
+                fromBits.push_back(index);
+        }
+        EXPECT_EQ(fromBits, concerns.charts);
+        QStringList out;
+        for (const int index : concerns.charts) {
+            const auto& one = concerns.byChart[static_cast<std::size_t>(index)];
+            out << QStringLiteral("%1:%2%3%4%5").arg(index).arg(one.match).arg(one.strictHit).arg(one.forbiddenHit).arg(
+                one.forbiddenHold);
+        }
+        // A chart out of the list has no concern but its forbidden
+        // conditions.
+        for (int index = 0; index < keys.Charts(); ++index) {
+            const auto& one = concerns.byChart[static_cast<std::size_t>(index)];
+            if (std::find(concerns.charts.begin(), concerns.charts.end(), index) == concerns.charts.end()) {
+                EXPECT_FALSE(one.match || one.strictHit || one.forbiddenHit);
+            }
+            EXPECT_EQ(one.forbiddenHold, keys.At(index).forbiddenConds);
+        }
+        return out.join(' ');
+    };
+    clsChartKeys keys;
+    keys.Build(charts, {});
+    std::vector<QString> expected;
+    for (const Asked& a : asked)
+        expected.push_back(fresh(keys, a));
+    // Some events concern a chart of the last word, some only by forbidden
+    // conditions.
+    const QString all = QStringList(expected.begin(), expected.end()).join(' ');
+    EXPECT_TRUE(all.contains(QStringLiteral("149:1")));
+    EXPECT_TRUE(all.contains(QStringLiteral(":0001")));
+    for (const std::size_t stride : {std::size_t{1}, std::size_t{7}, std::size_t{1}, std::size_t{599}}) {
+        for (std::size_t j = 0; j < asked.size(); ++j) {
+            const std::size_t k = (j * stride) % asked.size();
+            SCOPED_TRACE(QStringLiteral("stride %1, key %2").arg(stride).arg(k).toStdString());
+            EXPECT_EQ(kept(keys, asked[k]), expected[k]);
+        }
+    }
+    std::vector<std::shared_ptr<repLSC>> fewer(charts.begin(), charts.begin() + 70);
+    keys.Build(fewer, {});
+    int changed = 0;
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        SCOPED_TRACE(QStringLiteral("after the second Build, key %1").arg(k).toStdString());
+        const QString now = fresh(keys, asked[k]);
+        EXPECT_EQ(kept(keys, asked[k]), now);
+        if (now != expected[k])
+            ++changed;
+    }
+    EXPECT_GT(changed, 0);
+}
+
+// The registry's index read through the bits of the concerned charts gives
+// the places, in list order, of the copies of those charts and of every copy
+// without a compiled chart, as the charts' copies come, leave and change
+// chart: a chart whose last copy left is passed over, and one that gets a
+// copy again is not.
+TEST_F(ExecSearchTest, TheViolationIndexReadsTheConcernedChartsBits)
+{
+    clsRunningCopies registry;
+    constexpr int kCharts = 70;
+    for (int k = 0; k < kCharts; ++k) {
+        auto chart = PlainChart();
+        chart->SetOrigID(QStringLiteral("ID%1").arg(801 + k));
+        Msg(*chart, Inst(*chart, "ID1001"), Inst(*chart, "ID1002"), "a");
+        ASSERT_TRUE(registry.AddUnivLSC(*chart));
+    }
+    auto addCopy = [&](const repLSC& chart) {
+        auto copy = std::make_shared<clsLSCCopy>();
+        EXPECT_TRUE(copy->InitSelf(chart, registry.NewCopyLSCID(), nullptr));
+        registry.AddCopy(copy);
+        return copy;
+    };
+    const clsChartKeys& keys = registry.ChartKeys();
+    ASSERT_EQ(keys.Charts(), kCharts);
+    // Copies of charts in both words of bits, one chart twice, and a copy
+    // of a chart the registry does not list (no compiled chart).
+    addCopy(*registry.UnivLSC(1));
+    auto high = addCopy(*registry.UnivLSC(66));
+    addCopy(*registry.UnivLSC(3));
+    addCopy(*registry.UnivLSC(1));
+    m_chart->SetOrigID(QStringLiteral("ID999"));
+    addCopy(*m_chart);
+    auto concernsOf = [&](const std::vector<int>& charts) {
+        clsChartKeys::Concerns concerns;
+        concerns.byChart.resize(static_cast<std::size_t>(keys.Charts()));
+        concerns.charts = charts;
+        concerns.bits.assign((static_cast<std::size_t>(keys.Charts()) + 63) / 64, 0);
+        for (const int index : charts)
+            concerns.bits[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
+        return concerns;
+    };
+    auto expectPlaces = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<std::vector<int>> asked = {{}, {0}, {65}, {0, 2, 65}, {1, 64, 69}, {2, 65}};
+        for (const auto& charts : asked) {
+            std::vector<int> expected;
+            for (int i = 1; i <= registry.Copies(); ++i) {
+                const int index = registry.ChartKeysIndex(*registry.Copy(i));
+                if (index < 0 || std::find(charts.begin(), charts.end(), index) != charts.end())
+                    expected.push_back(i);
+            }
+            std::vector<int> places;
+            registry.ConcernedCopies(concernsOf(charts), places);
+            EXPECT_EQ(places, expected) << charts.size() << " charts";
+            std::vector<int> byList;
+            registry.ConcernedCopies(charts, byList);
+            EXPECT_EQ(byList, expected) << charts.size() << " charts";
+        }
+    };
+    expectPlaces("as added");
+    registry.RemoveCopy(*high);
+    expectPlaces("after the last copy of a chart in the second word left");
+    high = addCopy(*registry.UnivLSC(66));
+    expectPlaces("after it got a copy again");
+    registry.Copy(1)->SetLSC(registry.UnivLSC(70)->Clone(registry.NewCopyLSCID()));
+    expectPlaces("after a listed copy got another chart");
+    registry.RemoveCopy(*registry.Copy(3));
+    registry.RemoveCopy(*registry.Copy(1));
+    expectPlaces("after the copies of a chart left");
 }
 
 // The compiled keys also tell messages apart by shape, label, property or

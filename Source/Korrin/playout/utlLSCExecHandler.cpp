@@ -871,7 +871,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
     std::vector<int>& places = *lentPlaces;
     std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
-    registry->ConcernedCopies(concerns.charts, places);
+    registry->ConcernedCopies(concerns, places);
     for (const int i : places) {
         bool mayMatch = true;
         bool mayBeStrictHit = true;
