@@ -934,6 +934,128 @@ TEST_F(ExecSearchTest, TheViolationIndexReadsTheConcernedChartsBits)
     expectPlaces("after the copies of a chart left");
 }
 
+// A search asked to hand over its bindings gives the caller the clone it
+// unified the one message it found with: the bindings unifying the event
+// with that message in the context makes. It hands nothing over where that
+// clone also met another candidate, where more than one message was found,
+// or where a function term is unified (evaluated again, it might not give
+// the same).
+TEST_F(ExecSearchTest, ASearchHandsOverTheBindingsOfTheOneMessageItFound)
+{
+    auto fixed = Const("1");
+    fixed->SetIsBound(true);
+    auto first = PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, fixed);
+    auto label = Msg(*m_chart, m_ovenInst, m_lampInst, "b");
+    auto again = PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, Var("2"));
+    auto cut = MainCut(*m_chart);
+    auto free = Var("0", QString(), m_events.get());
+    auto event = PropMsg(*m_events, m_evOven, m_evLamp, 1, free);
+    auto other = Var("5", QString(), m_events.get());
+    auto bLabel = Msg(*m_events, m_evOven, m_evLamp, "b");
+    // The context holds a binding of another variable already.
+    clsVarBindings context;
+    context.AddBinding(other, QStringLiteral("7"));
+    auto bindings = [](const clsVarBindings& unifier, const std::vector<std::shared_ptr<repVariable>>& variables) {
+        QStringList out;
+        out << QString::number(unifier.Bindings()) << QString::number(unifier.Connections());
+        for (const auto& v : variables)
+            out << (unifier.IsBoundInUnifier(*v) ? unifier.ValueOfVar(*v) : QStringLiteral("-"));
+        return out.join(' ');
+    };
+    const std::vector<std::shared_ptr<repVariable>> variables = {free, other, again->Variable()};
+    std::vector<std::shared_ptr<ILSCElement>> found;
+
+    // The next message alone: handed over, as unifying again would make it.
+    {
+        clsVarBindings unified;
+        unified.AddBinding(free, QStringLiteral("stale"));
+        EXPECT_TRUE(m_utils.FindUnifiableMsg(*m_chart, *event, 1, &context, *cut, true, 1, found, &unified));
+        EXPECT_EQ(Ids(found), QStringList{QString::number(first->ID())});
+        auto again = context.Clone();
+        ASSERT_TRUE(again->UnifyMessages(event.get(), first.get(), 1));
+        EXPECT_EQ(bindings(unified, variables), bindings(*again, variables));
+        EXPECT_EQ(bindings(unified, variables), QStringLiteral("2 0 1 7 -"));
+        // The context is left as it was.
+        EXPECT_EQ(bindings(context, variables), QStringLiteral("1 0 - 7 -"));
+        // Without the unifier to hand over to, nothing is.
+        EXPECT_FALSE(m_utils.FindUnifiableMsg(*m_chart, *event, 1, &context, *cut, true, 1, found));
+        EXPECT_EQ(found.size(), 1u);
+    }
+    struct Row {
+        const char* name;
+        std::shared_ptr<repMessage> event;
+        bool cutOnly;
+        std::size_t found;
+    };
+    const Row rows[] = {
+        // The whole lifeline: both property messages with the variable.
+        {"two messages found", event, false, 2},
+        // The label is the lifeline's second candidate: the first failed
+        // on the same clone.
+        {"after another candidate", bLabel, false, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clsVarBindings unified;
+        EXPECT_FALSE(
+            m_utils.FindUnifiableMsg(*m_chart, *row.event, 1, &context, *cut, row.cutOnly, 1, found, &unified));
+        EXPECT_EQ(found.size(), row.found);
+        EXPECT_EQ(bindings(context, variables), QStringLiteral("1 0 - 7 -"));
+    }
+    (void)label;
+    {
+        SCOPED_TRACE("the last candidate after another");
+        auto last = PlainChart();
+        auto oven = Inst(*last, "ID1001");
+        auto lamp = Inst(*last, "ID1002");
+        auto value = Const("1", last.get());
+        value->SetIsBound(true);
+        PropMsg(*last, oven, lamp, 1, value);
+        Msg(*last, oven, lamp, "b");
+        clsVarBindings unified;
+        EXPECT_FALSE(
+            m_utils.FindUnifiableMsg(*last, *bLabel, 1, &context, *MainCut(*last), false, 1, found, &unified));
+        EXPECT_EQ(found.size(), 1u);
+    }
+    {
+        SCOPED_TRACE("a function term");
+        auto termed = PlainChart();
+        auto three = Const("3", termed.get());
+        three->SetIsBound(true);
+        auto message = PropMsg(*termed, Inst(*termed, "ID1001"), Inst(*termed, "ID1002"), 1, nullptr);
+        message->SetFuncInfo(Term("f", three));
+        clsVarBindings unified;
+        EXPECT_FALSE(m_utils.FindUnifiableMsg(*termed, *event, 1, &context, *MainCut(*termed), true, 1, found,
+                                              &unified));
+        EXPECT_EQ(found.size(), 1u);
+    }
+
+    // Two symbolic lifelines of the class each find a message: nothing is
+    // handed over, though each lifeline met one candidate alone.
+    auto symbolic = PlainChart();
+    auto heaters = Inst(*symbolic, "ID3001");
+    heaters->SetSymbolic(true);
+    auto others = Inst(*symbolic, "ID3001");
+    others->SetSymbolic(true);
+    auto lamp = Inst(*symbolic, "ID1002");
+    Msg(*symbolic, heaters, lamp, "h");
+    Msg(*symbolic, others, lamp, "h");
+    auto symbolicCut = MainCut(*symbolic);
+    auto byH1 = Msg(*m_events, m_evH1, m_evLamp, "h");
+    clsVarBindings unified;
+    EXPECT_FALSE(m_utils.FindUnifiableMsg(*symbolic, *byH1, 1, &context, *symbolicCut, true, 1, found, &unified));
+    EXPECT_EQ(found.size(), 2u);
+    // One symbolic lifeline finding one: handed over.
+    auto single = PlainChart();
+    auto one = Inst(*single, "ID3001");
+    one->SetSymbolic(true);
+    Msg(*single, one, Inst(*single, "ID1002"), "h");
+    auto singleCut = MainCut(*single);
+    EXPECT_TRUE(m_utils.FindUnifiableMsg(*single, *byH1, 1, &context, *singleCut, true, 1, found, &unified));
+    EXPECT_EQ(found.size(), 1u);
+    EXPECT_EQ(bindings(unified, variables), QStringLiteral("1 0 - 7 -"));
+}
+
 // The compiled keys also tell messages apart by shape, label, property or
 // method and, where the chart fixes it, by value; the index of charts an
 // event may start does the same. A chart may be left out only where the

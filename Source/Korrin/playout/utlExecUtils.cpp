@@ -192,20 +192,26 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
     return result;
 }
 
-void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt,
+bool utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt,
                                     const clsVarBindings* context, const clsLSCCut& cut, bool cutOnly,
-                                    int unificationPolicy, std::vector<std::shared_ptr<ILSCElement>>& result)
+                                    int unificationPolicy, std::vector<std::shared_ptr<ILSCElement>>& result,
+                                    clsVarBindings* unified)
 {
     result.clear();
     EventLifelines senders;
     eventLifelines(lsc, msg.FromInstPtr(), senders);
     // Most charts lack the event's sender: no need to look for its receiver.
     if (senders.empty())
-        return;
+        return false;
     EventLifelines receivers;
     eventLifelines(lsc, msg.ToInstPtr(), receivers);
     if (receivers.empty())
-        return;
+        return false;
+    // Whether `unified` holds the clone of the one message found. Only a
+    // unification that evaluates no function term is known to come out the
+    // same when made again.
+    bool handedOver = false;
+    const bool mayHandOver = unified && !msg.FuncInfoPtr() && !msg.MethodInfoPtr();
     const repInstance* requiredReceiver = receivers.concrete;
     const EventLifelines& searched = evnt == Code(MessageEvent::Send) ? senders : receivers;
     // Whether the event is synchronous, asked once and only when needed.
@@ -234,6 +240,11 @@ void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
         // variable alive.
         clsVarBindings* bindings = nullptr;
         std::unique_ptr<clsVarBindings> own;
+        // The candidates unified on the lifeline's bindings, and the count
+        // when the last message found on it was kept when it may be handed
+        // over (0: none).
+        int tries = 0;
+        int keptAt = 0;
         struct Hold {
             utlExecUtils* utils = nullptr;
             ~Hold()
@@ -270,6 +281,7 @@ void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
                     bindings = own.get();
                 }
             }
+            ++tries;
             if (!bindings->UnifyMessages(&msg, chartMsg, unificationPolicy))
                 continue;
             if (cutOnly) {
@@ -284,8 +296,19 @@ void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
                 }
             }
             result.push_back(loc->LSCElem());
+            keptAt = mayHandOver && tries == 1 && !chartMsg->FuncInfoPtr() && !chartMsg->MethodInfoPtr() ? tries : 0;
+        }
+        // The lifeline's bindings were made for the one message found when
+        // it was the lifeline's first candidate and its last; a message
+        // found on a later lifeline leaves the caller to unify them all.
+        if (keptAt > 0 && keptAt == tries && result.size() == 1) {
+            unified->Swap(*bindings);
+            handedOver = true;
+        } else if (result.size() > 1) {
+            handedOver = false;
         }
     }
+    return handedOver;
 }
 
 std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(const repLSC& lsc,

@@ -832,6 +832,8 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
 {
     clsRunningCopies* registry = copies();
     clsVarBindings context;
+    // What a search hands over in exchange for the context (see below).
+    clsVarBindings unified;
     // The object a sent property message sets, found once for all copies.
     const bool setsProperty = evnt == kSend && msg.ToProperty();
     std::shared_ptr<IAppObject> settled;
@@ -897,8 +899,13 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             continue;
         const auto chart = copy->LSC();
         found.clear();
-        if (mayMatch)
-            m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found);
+        // The search hands over the bindings it unified the one message it
+        // found with: they are what unifying again in the context makes.
+        if (mayMatch
+            && m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found, &unified)) {
+            context.Swap(unified);
+            continue;
+        }
         if (!found.empty()) {
             for (const auto& elem : found) {
                 // The search finds messages alone, and only a message has
