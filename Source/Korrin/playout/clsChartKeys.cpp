@@ -384,12 +384,7 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
     return found.value();
 }
 
-int clsChartKeys::objectKey(const QString& id) const
-{
-    return textKey(id, m_objectKeys, m_asked);
-}
-
-int clsChartKeys::textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& cache)
+int clsChartKeys::textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& cache)
 {
     if (text.isEmpty())
         return keys.value(text, 0);

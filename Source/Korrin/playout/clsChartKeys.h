@@ -202,14 +202,25 @@ public:
     static int ShapeOf(const repMessage& msg);
 
 private:
-    int objectKey(const QString& id) const;
+    int objectKey(const QString& id) const { return textKey(id, m_objectKeys, m_asked); }
     // The key of a text in `keys` through the address cache `asked` (0 when
     // `keys` lacks the text).
     struct Asked {
         QString id;
         int key = 0;
     };
-    static int textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& asked);
+    // Answered in place when the text at that address was asked last.
+    static int textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& asked)
+    {
+        if (!text.isEmpty()) {
+            const auto address = reinterpret_cast<std::uintptr_t>(text.constData());
+            const Asked& last = asked[(address >> 4) % asked.size()];
+            if (last.id.constData() == text.constData() && last.id.size() == text.size())
+                return last.key;
+        }
+        return textKeyAfresh(text, keys, asked);
+    }
+    static int textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& asked);
 
     std::vector<Chart> m_charts;
     // ConcernsOf's answers by the event's keys and kind.

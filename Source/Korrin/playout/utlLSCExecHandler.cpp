@@ -783,7 +783,7 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
     return changed;
 }
 
-bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg,
+bool utlLSCExecHandler::forbiddenConditionTrial(const clsLSCCopy& copy, const repMessage& msg,
                                                 const std::shared_ptr<IAppObject>& object)
 {
     if (!object || !msg.ToProperty())
@@ -793,8 +793,8 @@ bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy
     // step, except the tried one; nothing is written, so nothing is put
     // back.
     const utlAppMgrUtils::TriedValue tried(*object, *msg.ToProperty(), msg.MessageValue());
-    const auto held = utlForbiddenHandler::FindForbiddenCond(*copy->LSC(), *copy->Cut());
-    return held && held->Temperature() == Temperature::Hot && copy->Mode() != clsLSCCopy::kInPreChart;
+    const auto held = utlForbiddenHandler::FindForbiddenCond(*copy.ChartOf(), *copy.CutOf());
+    return held && held->Temperature() == Temperature::Hot && copy.Mode() != clsLSCCopy::kInPreChart;
 }
 
 bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, int chartIndex,
@@ -879,25 +879,24 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         bool mayBeStrictHit = true;
         bool mayHitForbidden = true;
         bool mayHoldForbidden = true;
-        int index = -1;
-        if (const clsLSCCopy* each = registry->CopyAt(i)) {
-            index = registry->ChartKeysIndex(*each);
-            if (index >= 0) {
-                const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
-                mayMatch = concern.match;
-                mayBeStrictHit = concern.strictHit;
-                mayHitForbidden = concern.forbiddenHit;
-                // Without forbidden conditions no trial is needed (either
-                // way forbiddenTrialNeeded answers).
-                mayHoldForbidden = concern.forbiddenHold;
-                if (!mayHitForbidden && !(setsProperty && mayHoldForbidden) && !mayMatch && !mayBeStrictHit)
-                    continue;
-            }
-        }
-        const auto copy = registry->Copy(i);
+        // Read in place: the registry holds the copy, its chart and its
+        // cuts while the trials read them (a trial changes nothing).
+        const clsLSCCopy* copy = registry->CopyAt(i);
         if (!copy)
             continue;
-        const auto chart = copy->LSC();
+        const int index = registry->ChartKeysIndex(*copy);
+        if (index >= 0) {
+            const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+            mayMatch = concern.match;
+            mayBeStrictHit = concern.strictHit;
+            mayHitForbidden = concern.forbiddenHit;
+            // Without forbidden conditions no trial is needed (either
+            // way forbiddenTrialNeeded answers).
+            mayHoldForbidden = concern.forbiddenHold;
+            if (!mayHitForbidden && !(setsProperty && mayHoldForbidden) && !mayMatch && !mayBeStrictHit)
+                continue;
+        }
+        const repLSC* chart = copy->ChartOf();
         found.clear();
         // The search hands over the bindings it unified the one message it
         // found with: they are what unifying again in the context makes.
@@ -943,7 +942,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             settledFound = true;
         }
         if (forbiddenTrialNeeded(*chart, index, settled, *msg.ToProperty())
-            && forbiddenConditionTrial(copy, msg, settled))
+            && forbiddenConditionTrial(*copy, msg, settled))
             return true;
     }
     return false;
