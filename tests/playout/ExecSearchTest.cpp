@@ -1056,6 +1056,96 @@ TEST_F(ExecSearchTest, ASearchHandsOverTheBindingsOfTheOneMessageItFound)
     EXPECT_EQ(bindings(unified, variables), QStringLiteral("1 0 - 7 -"));
 }
 
+// A compiled chart names the lifeline of each object where every lifeline
+// is concrete and no two share an object, and names none otherwise; the
+// names follow the charts as the keys are built again. A search told those
+// lifelines finds what it finds without them, and one told a lifeline that
+// does not stand for the object looks for it as before.
+TEST_F(ExecSearchTest, CompiledChartsNameTheOnlyLifelineOfEachObject)
+{
+    auto distinct = PlainChart();
+    distinct->SetOrigID(QStringLiteral("ID701"));
+    auto oven = Inst(*distinct, "ID1001");
+    auto lamp = Inst(*distinct, "ID1002");
+    auto h1 = Inst(*distinct, "ID2001");
+    auto toLamp = Msg(*distinct, oven, lamp, "a");
+    Msg(*distinct, lamp, h1, "b");
+    auto twice = PlainChart();
+    twice->SetOrigID(QStringLiteral("ID702"));
+    auto ovenOnce = Inst(*twice, "ID1001");
+    Inst(*twice, "ID1002");
+    // A second lifeline for the Oven (a chart adds none itself).
+    auto ovenAgain = Inst(*twice, "ID2001");
+    ovenAgain->SetAppObjectID(QStringLiteral("ID1001"));
+    twice->InstancesChanged();
+    ASSERT_EQ(twice->Instances(), 3);
+    Msg(*twice, ovenOnce, ovenAgain, "a");
+    auto symbolic = HeatersToLamp(QStringLiteral("ID703"));
+
+    clsChartKeys keys;
+    keys.Build({distinct, twice, symbolic}, {});
+    const int ovenKey = keys.ObjectKey(QStringLiteral("ID1001"));
+    const int lampKey = keys.ObjectKey(QStringLiteral("ID1002"));
+    const int h1Key = keys.ObjectKey(QStringLiteral("ID2001"));
+    ASSERT_GT(ovenKey, 0);
+    ASSERT_GT(lampKey, 0);
+    ASSERT_GT(h1Key, 0);
+    const int first = keys.IndexOf(*distinct);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(keys.LifelineOf(first, ovenKey), 1);
+    EXPECT_EQ(keys.LifelineOf(first, lampKey), 2);
+    EXPECT_EQ(keys.LifelineOf(first, h1Key), 3);
+    EXPECT_EQ(keys.LifelineOf(first, 0), 0);
+    EXPECT_EQ(keys.LifelineOf(first, 999), 0);
+    EXPECT_EQ(keys.LifelineOf(-1, ovenKey), 0);
+    for (const auto& chart : {twice, symbolic}) {
+        const int index = keys.IndexOf(*chart);
+        ASSERT_GE(index, 0);
+        for (const int key : {ovenKey, lampKey, h1Key})
+            EXPECT_EQ(keys.LifelineOf(index, key), 0);
+    }
+    // A traced clone with its lifelines in another order: no names.
+    auto reordered = PlainChart();
+    reordered->SetOrigID(QStringLiteral("ID701"));
+    Inst(*reordered, "ID1002");
+    Inst(*reordered, "ID1001");
+    Inst(*reordered, "ID2001");
+    keys.Build({distinct}, {reordered});
+    EXPECT_EQ(keys.LifelineOf(0, ovenKey), 0);
+    // Built again from the reordered chart alone, the names are its own.
+    keys.Build({reordered}, {});
+    EXPECT_EQ(keys.LifelineOf(0, keys.ObjectKey(QStringLiteral("ID1001"))), 2);
+    EXPECT_EQ(keys.LifelineOf(0, keys.ObjectKey(QStringLiteral("ID1002"))), 1);
+
+    auto cut = MainCut(*distinct);
+    auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
+    auto other = Msg(*m_events, m_evLamp, m_evH1, "b");
+    struct Row {
+        const char* name;
+        std::shared_ptr<repMessage> event;
+        int evnt;
+        utlExecUtils::KnownLifelines known;
+    };
+    const Row rows[] = {
+        {"the event's lifelines", event, 1, {1, 2}},
+        {"received", event, 2, {1, 2}},
+        {"the sender's alone", event, 1, {1, 0}},
+        {"lifelines of other objects", event, 1, {3, 3}},
+        {"no such lifeline", event, 1, {7, 9}},
+        {"the other message's", other, 1, {2, 3}},
+        {"the other message's, swapped", other, 1, {3, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::shared_ptr<ILSCElement>> told;
+        m_utils.FindUnifiableMsg(*distinct, *row.event, row.evnt, nullptr, *cut, false, 1, told, nullptr, row.known);
+        const auto plain = m_utils.FindUnifiableMsg(*distinct, *row.event, row.evnt, nullptr, *cut, false, 1);
+        EXPECT_EQ(Ids(told), Ids(plain));
+        EXPECT_FALSE(plain.empty());
+    }
+    (void)toLamp;
+}
+
 // The compiled keys also tell messages apart by shape, label, property or
 // method and, where the chart fixes it, by value; the index of charts an
 // event may start does the same. A chart may be left out only where the

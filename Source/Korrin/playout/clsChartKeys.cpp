@@ -189,6 +189,13 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         }
         std::sort(compiled.objects.begin(), compiled.objects.end());
         compiled.objects.erase(std::unique(compiled.objects.begin(), compiled.objects.end()), compiled.objects.end());
+        if (!compiled.symbolic && static_cast<int>(compiled.objects.size()) == compiled.instances) {
+            for (int i = 1; i <= lsc.Instances(); ++i) {
+                if (const repInstance* inst = lsc.InstancePtr(i))
+                    compiled.lifelines.emplace_back(m_objectKeys.value(inst->AppObjectIDText(), 0), i);
+            }
+            std::sort(compiled.lifelines.begin(), compiled.lifelines.end());
+        }
         // The messages the search for a unifiable message can meet: those at
         // the locations of each lifeline, with the receiver it compares by
         // instance number, and what the unifier compares next.
@@ -298,6 +305,8 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
             || merged.locations != compiled.locations
             || merged.forbidden != compiled.forbidden || merged.anyForbidden != compiled.anyForbidden)
             merged.instances = -1;
+        if (merged.lifelines != compiled.lifelines)
+            merged.lifelines.clear();
         merged.anyMessage = merged.anyMessage || compiled.anyMessage;
         merged.symbolic = merged.symbolic || compiled.symbolic;
         merged.forbiddenMsgs = merged.forbiddenMsgs || compiled.forbiddenMsgs;
@@ -313,6 +322,13 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_openCharts.clear();
     m_heldOnly.assign(m_charts.size(), Concern{});
     m_conditionBits.assign((m_charts.size() + 63) / 64, 0);
+    for (Chart& compiled : m_charts) {
+        if (compiled.lifelines.empty())
+            continue;
+        compiled.lifelineByKey.assign(static_cast<std::size_t>(m_objectKeys.size()) + 1, 0);
+        for (const auto& [key, instance] : compiled.lifelines)
+            compiled.lifelineByKey[static_cast<std::size_t>(key)] = instance;
+    }
     for (int index = 0; index < Charts(); ++index) {
         const Chart& compiled = At(index);
         if (compiled.forbiddenConds) {

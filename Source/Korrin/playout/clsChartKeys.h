@@ -82,6 +82,15 @@ public:
         // event.
         std::vector<std::pair<int, int>> forbidden;
         bool anyForbidden = false;
+        // Where the lifeline of each object stands, (object key, instance
+        // number from 1) sorted by key, when every lifeline is concrete and
+        // no two have one object (a copy's chart read through this chart
+        // then has those lifelines, each alone for its object); empty
+        // otherwise.
+        std::vector<std::pair<int, int>> lifelines;
+        // The same by object key (0 where the chart has none), made when
+        // the keys are built.
+        std::vector<int> lifelineByKey;
         // Locations over all its lifelines.
         int locations = 0;
         // The number of instances of the chart; -1 when two clones of the
@@ -149,6 +158,16 @@ public:
 
     // Whether the chart has a concrete lifeline for the object key.
     bool HasObject(int index, int key) const;
+    // The instance number of the chart's lifeline for the object key when
+    // it is the only lifeline that can stand for that object (see
+    // Chart::lifelines); 0 when not known.
+    int LifelineOf(int index, int key) const
+    {
+        if (index < 0 || index >= Charts() || key <= 0)
+            return 0;
+        const std::vector<int>& byKey = At(index).lifelineByKey;
+        return static_cast<std::size_t>(key) < byKey.size() ? byKey[static_cast<std::size_t>(key)] : 0;
+    }
 
     // Whether the chart has a lifeline for both the event's sender and its
     // receiver, or may have one through a symbolic lifeline; this is the

@@ -36,6 +36,7 @@
 #include "model/repSubLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
+#include "model/TextKeys.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 
@@ -93,10 +94,19 @@ struct EventLifelines {
     const repInstance& at(std::size_t k) const { return concrete ? *concrete : *symbolic[k]; }
 };
 
-void eventLifelines(const repLSC& lsc, const repInstance* eventInst, EventLifelines& found)
+void eventLifelines(const repLSC& lsc, const repInstance* eventInst, EventLifelines& found, int known)
 {
     if (!eventInst)
         return;
+    // The lifeline the caller names, when it stands for the object, is the
+    // only one that does: the search below would find it alone.
+    if (known > 0) {
+        const repInstance* inst = lsc.InstancePtr(known);
+        if (inst && !inst->Symbolic() && SameText(inst->AppObjectIDText(), eventInst->AppObjectIDText())) {
+            found.concrete = inst;
+            return;
+        }
+    }
     if (const repInstance* inst = lsc.ConcreteInstanceOf(eventInst->AppObjectIDText())) {
         found.concrete = inst;
         return;
@@ -195,16 +205,16 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
 bool utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt,
                                     const clsVarBindings* context, const clsLSCCut& cut, bool cutOnly,
                                     int unificationPolicy, std::vector<std::shared_ptr<ILSCElement>>& result,
-                                    clsVarBindings* unified)
+                                    clsVarBindings* unified, const KnownLifelines& known)
 {
     result.clear();
     EventLifelines senders;
-    eventLifelines(lsc, msg.FromInstPtr(), senders);
+    eventLifelines(lsc, msg.FromInstPtr(), senders, known.sender);
     // Most charts lack the event's sender: no need to look for its receiver.
     if (senders.empty())
         return false;
     EventLifelines receivers;
-    eventLifelines(lsc, msg.ToInstPtr(), receivers);
+    eventLifelines(lsc, msg.ToInstPtr(), receivers, known.receiver);
     if (receivers.empty())
         return false;
     // Whether `unified` holds the clone of the one message found. Only a

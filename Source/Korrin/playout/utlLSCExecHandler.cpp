@@ -900,8 +900,13 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         found.clear();
         // The search hands over the bindings it unified the one message it
         // found with: they are what unifying again in the context makes.
+        // The compiled chart names the lifelines of the event's objects
+        // where each is the only one for its object (the copy's chart has
+        // the compiled chart's lifelines).
         if (mayMatch
-            && m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found, &unified)) {
+            && m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found, &unified,
+                                             {keys.LifelineOf(index, event.sender),
+                                              keys.LifelineOf(index, event.receiver)})) {
             context.Swap(unified);
             continue;
         }
