@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 namespace korrin::test {
@@ -746,6 +747,403 @@ TEST_F(ExecSearchTest, KeptConcernsTellEventsApartByTheirValue)
             }
         }
     }
+}
+
+// More kept answers than their table first has room for, over charts whose
+// bits fill more than one word: each answer is found again as the
+// predicates give it, with the same charts in its list and its bits, in
+// whatever order the keys are asked; after a Build over fewer charts the
+// same keys answer for those charts alone.
+TEST_F(ExecSearchTest, KeptConcernsStayFoundAsTheirTableGrows)
+{
+    constexpr int kCharts = 150;
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (int k = 0; k < kCharts; ++k) {
+        auto chart = PlainChart();
+        chart->SetOrigID(QStringLiteral("ID%1").arg(701 + k));
+        auto oven = Inst(*chart, "ID1001");
+        auto lamp = Inst(*chart, "ID1002");
+        auto value = Const(QString::number(k), chart.get());
+        value->SetIsBound(true);
+        PropMsg(*chart, k % 2 ? oven : lamp, k % 2 ? lamp : oven, 1, value);
+        if (k % 7 == 0) {
+            // Forbidden conditions: concerned by every event that sets a
+            // property.
+            chart->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+            CondAt(*chart, {Section(repCondSection::kFreeText, "TRUE")}, {lamp}, Temperature::Hot)
+                ->SetForbiddenScope(ForbiddenScope::Chart);
+            chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        }
+        charts.push_back(chart);
+    }
+    struct Asked {
+        std::shared_ptr<repMessage> event;
+        int evnt;
+        bool setsProperty;
+    };
+    std::vector<Asked> asked;
+    for (int k = 0; k < kCharts; ++k) {
+        auto value = Var(QString::number(k), QString(), m_events.get());
+        value->SetIsBound(true);
+        auto event = PropMsg(*m_events, k % 3 ? m_evOven : m_evLamp, k % 3 ? m_evLamp : m_evOven, 1, value);
+        for (const int evnt : {1, 2}) {
+            for (const bool setsProperty : {false, true})
+                asked.push_back({event, evnt, setsProperty});
+        }
+    }
+    // What the predicates answer, and the kept answer read as the same text.
+    auto fresh = [&](const clsChartKeys& keys, const Asked& a) {
+        const clsChartKeys::Event event = keys.EventOf(*a.event);
+        QStringList out;
+        for (int index = 0; index < keys.Charts(); ++index) {
+            const bool mayUnify = keys.MayUnify(index, event);
+            const bool match = mayUnify && keys.MayHaveMessage(index, event, a.evnt);
+            const bool strictHit = mayUnify && keys.MayHaveMessage(index, event, 1);
+            const bool forbiddenHit = keys.MayHitForbidden(index, event);
+            const bool forbiddenHold = keys.At(index).forbiddenConds;
+            if (match || strictHit || forbiddenHit || (a.setsProperty && forbiddenHold))
+                out << QStringLiteral("%1:%2%3%4%5").arg(index).arg(match).arg(strictHit).arg(forbiddenHit).arg(
+                    forbiddenHold);
+        }
+        return out.join(' ');
+    };
+    auto kept = [&](const clsChartKeys& keys, const Asked& a) {
+        const clsChartKeys::Concerns& concerns = keys.ConcernsOf(keys.EventOf(*a.event), a.evnt, a.setsProperty);
+        EXPECT_EQ(concerns.byChart.size(), static_cast<std::size_t>(keys.Charts()));
+        EXPECT_EQ(concerns.bits.size(), static_cast<std::size_t>(keys.Charts() + 63) / 64);
+        std::vector<int> fromBits;
+        for (int index = 0; index < static_cast<int>(concerns.bits.size()) * 64; ++index) {
+            if (concerns.bits[static_cast<std::size_t>(index) / 64] & (std::uint64_t{1} << (index % 64)))
+                fromBits.push_back(index);
+        }
+        EXPECT_EQ(fromBits, concerns.charts);
+        QStringList out;
+        for (const int index : concerns.charts) {
+            const auto& one = concerns.byChart[static_cast<std::size_t>(index)];
+            out << QStringLiteral("%1:%2%3%4%5").arg(index).arg(one.match).arg(one.strictHit).arg(one.forbiddenHit).arg(
+                one.forbiddenHold);
+        }
+        // A chart out of the list has no concern but its forbidden
+        // conditions.
+        for (int index = 0; index < keys.Charts(); ++index) {
+            const auto& one = concerns.byChart[static_cast<std::size_t>(index)];
+            if (std::find(concerns.charts.begin(), concerns.charts.end(), index) == concerns.charts.end()) {
+                EXPECT_FALSE(one.match || one.strictHit || one.forbiddenHit);
+            }
+            EXPECT_EQ(one.forbiddenHold, keys.At(index).forbiddenConds);
+        }
+        return out.join(' ');
+    };
+    clsChartKeys keys;
+    keys.Build(charts, {});
+    std::vector<QString> expected;
+    for (const Asked& a : asked)
+        expected.push_back(fresh(keys, a));
+    // Some events concern a chart of the last word, some only by forbidden
+    // conditions.
+    const QString all = QStringList(expected.begin(), expected.end()).join(' ');
+    EXPECT_TRUE(all.contains(QStringLiteral("149:1")));
+    EXPECT_TRUE(all.contains(QStringLiteral(":0001")));
+    for (const std::size_t stride : {std::size_t{1}, std::size_t{7}, std::size_t{1}, std::size_t{599}}) {
+        for (std::size_t j = 0; j < asked.size(); ++j) {
+            const std::size_t k = (j * stride) % asked.size();
+            SCOPED_TRACE(QStringLiteral("stride %1, key %2").arg(stride).arg(k).toStdString());
+            EXPECT_EQ(kept(keys, asked[k]), expected[k]);
+        }
+    }
+    std::vector<std::shared_ptr<repLSC>> fewer(charts.begin(), charts.begin() + 70);
+    keys.Build(fewer, {});
+    int changed = 0;
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        SCOPED_TRACE(QStringLiteral("after the second Build, key %1").arg(k).toStdString());
+        const QString now = fresh(keys, asked[k]);
+        EXPECT_EQ(kept(keys, asked[k]), now);
+        if (now != expected[k])
+            ++changed;
+    }
+    EXPECT_GT(changed, 0);
+}
+
+// The registry's index read through the bits of the concerned charts gives
+// the places, in list order, of the copies of those charts and of every copy
+// without a compiled chart, as the charts' copies come, leave and change
+// chart: a chart whose last copy left is passed over, and one that gets a
+// copy again is not.
+TEST_F(ExecSearchTest, TheViolationIndexReadsTheConcernedChartsBits)
+{
+    clsRunningCopies registry;
+    constexpr int kCharts = 70;
+    for (int k = 0; k < kCharts; ++k) {
+        auto chart = PlainChart();
+        chart->SetOrigID(QStringLiteral("ID%1").arg(801 + k));
+        Msg(*chart, Inst(*chart, "ID1001"), Inst(*chart, "ID1002"), "a");
+        ASSERT_TRUE(registry.AddUnivLSC(*chart));
+    }
+    auto addCopy = [&](const repLSC& chart) {
+        auto copy = std::make_shared<clsLSCCopy>();
+        EXPECT_TRUE(copy->InitSelf(chart, registry.NewCopyLSCID(), nullptr));
+        registry.AddCopy(copy);
+        return copy;
+    };
+    const clsChartKeys& keys = registry.ChartKeys();
+    ASSERT_EQ(keys.Charts(), kCharts);
+    // Copies of charts in both words of bits, one chart twice, and a copy
+    // of a chart the registry does not list (no compiled chart).
+    addCopy(*registry.UnivLSC(1));
+    auto high = addCopy(*registry.UnivLSC(66));
+    addCopy(*registry.UnivLSC(3));
+    addCopy(*registry.UnivLSC(1));
+    m_chart->SetOrigID(QStringLiteral("ID999"));
+    addCopy(*m_chart);
+    auto concernsOf = [&](const std::vector<int>& charts) {
+        clsChartKeys::Concerns concerns;
+        concerns.byChart.resize(static_cast<std::size_t>(keys.Charts()));
+        concerns.charts = charts;
+        concerns.bits.assign((static_cast<std::size_t>(keys.Charts()) + 63) / 64, 0);
+        for (const int index : charts)
+            concerns.bits[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
+        return concerns;
+    };
+    auto expectPlaces = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<std::vector<int>> asked = {{}, {0}, {65}, {0, 2, 65}, {1, 64, 69}, {2, 65}};
+        for (const auto& charts : asked) {
+            std::vector<int> expected;
+            for (int i = 1; i <= registry.Copies(); ++i) {
+                const int index = registry.ChartKeysIndex(*registry.Copy(i));
+                if (index < 0 || std::find(charts.begin(), charts.end(), index) != charts.end())
+                    expected.push_back(i);
+            }
+            std::vector<int> places;
+            registry.ConcernedCopies(concernsOf(charts), places);
+            EXPECT_EQ(places, expected) << charts.size() << " charts";
+            std::vector<int> byList;
+            registry.ConcernedCopies(charts, byList);
+            EXPECT_EQ(byList, expected) << charts.size() << " charts";
+        }
+    };
+    expectPlaces("as added");
+    registry.RemoveCopy(*high);
+    expectPlaces("after the last copy of a chart in the second word left");
+    high = addCopy(*registry.UnivLSC(66));
+    expectPlaces("after it got a copy again");
+    registry.Copy(1)->SetLSC(registry.UnivLSC(70)->Clone(registry.NewCopyLSCID()));
+    expectPlaces("after a listed copy got another chart");
+    registry.RemoveCopy(*registry.Copy(3));
+    registry.RemoveCopy(*registry.Copy(1));
+    expectPlaces("after the copies of a chart left");
+}
+
+// A search asked to hand over its bindings gives the caller the clone it
+// unified the one message it found with: the bindings unifying the event
+// with that message in the context makes. It hands nothing over where that
+// clone also met another candidate, where more than one message was found,
+// or where a function term is unified (evaluated again, it might not give
+// the same).
+TEST_F(ExecSearchTest, ASearchHandsOverTheBindingsOfTheOneMessageItFound)
+{
+    auto fixed = Const("1");
+    fixed->SetIsBound(true);
+    auto first = PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, fixed);
+    auto label = Msg(*m_chart, m_ovenInst, m_lampInst, "b");
+    auto again = PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, Var("2"));
+    auto cut = MainCut(*m_chart);
+    auto free = Var("0", QString(), m_events.get());
+    auto event = PropMsg(*m_events, m_evOven, m_evLamp, 1, free);
+    auto other = Var("5", QString(), m_events.get());
+    auto bLabel = Msg(*m_events, m_evOven, m_evLamp, "b");
+    // The context holds a binding of another variable already.
+    clsVarBindings context;
+    context.AddBinding(other, QStringLiteral("7"));
+    auto bindings = [](const clsVarBindings& unifier, const std::vector<std::shared_ptr<repVariable>>& variables) {
+        QStringList out;
+        out << QString::number(unifier.Bindings()) << QString::number(unifier.Connections());
+        for (const auto& v : variables)
+            out << (unifier.IsBoundInUnifier(*v) ? unifier.ValueOfVar(*v) : QStringLiteral("-"));
+        return out.join(' ');
+    };
+    const std::vector<std::shared_ptr<repVariable>> variables = {free, other, again->Variable()};
+    std::vector<std::shared_ptr<ILSCElement>> found;
+
+    // The next message alone: handed over, as unifying again would make it.
+    {
+        clsVarBindings unified;
+        unified.AddBinding(free, QStringLiteral("stale"));
+        EXPECT_TRUE(m_utils.FindUnifiableMsg(*m_chart, *event, 1, &context, *cut, true, 1, found, &unified));
+        EXPECT_EQ(Ids(found), QStringList{QString::number(first->ID())});
+        auto again = context.Clone();
+        ASSERT_TRUE(again->UnifyMessages(event.get(), first.get(), 1));
+        EXPECT_EQ(bindings(unified, variables), bindings(*again, variables));
+        EXPECT_EQ(bindings(unified, variables), QStringLiteral("2 0 1 7 -"));
+        // The context is left as it was.
+        EXPECT_EQ(bindings(context, variables), QStringLiteral("1 0 - 7 -"));
+        // Without the unifier to hand over to, nothing is.
+        EXPECT_FALSE(m_utils.FindUnifiableMsg(*m_chart, *event, 1, &context, *cut, true, 1, found));
+        EXPECT_EQ(found.size(), 1u);
+    }
+    struct Row {
+        const char* name;
+        std::shared_ptr<repMessage> event;
+        bool cutOnly;
+        std::size_t found;
+    };
+    const Row rows[] = {
+        // The whole lifeline: both property messages with the variable.
+        {"two messages found", event, false, 2},
+        // The label is the lifeline's second candidate: the first failed
+        // on the same clone.
+        {"after another candidate", bLabel, false, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clsVarBindings unified;
+        EXPECT_FALSE(
+            m_utils.FindUnifiableMsg(*m_chart, *row.event, 1, &context, *cut, row.cutOnly, 1, found, &unified));
+        EXPECT_EQ(found.size(), row.found);
+        EXPECT_EQ(bindings(context, variables), QStringLiteral("1 0 - 7 -"));
+    }
+    (void)label;
+    {
+        SCOPED_TRACE("the last candidate after another");
+        auto last = PlainChart();
+        auto oven = Inst(*last, "ID1001");
+        auto lamp = Inst(*last, "ID1002");
+        auto value = Const("1", last.get());
+        value->SetIsBound(true);
+        PropMsg(*last, oven, lamp, 1, value);
+        Msg(*last, oven, lamp, "b");
+        clsVarBindings unified;
+        EXPECT_FALSE(
+            m_utils.FindUnifiableMsg(*last, *bLabel, 1, &context, *MainCut(*last), false, 1, found, &unified));
+        EXPECT_EQ(found.size(), 1u);
+    }
+    {
+        SCOPED_TRACE("a function term");
+        auto termed = PlainChart();
+        auto three = Const("3", termed.get());
+        three->SetIsBound(true);
+        auto message = PropMsg(*termed, Inst(*termed, "ID1001"), Inst(*termed, "ID1002"), 1, nullptr);
+        message->SetFuncInfo(Term("f", three));
+        clsVarBindings unified;
+        EXPECT_FALSE(m_utils.FindUnifiableMsg(*termed, *event, 1, &context, *MainCut(*termed), true, 1, found,
+                                              &unified));
+        EXPECT_EQ(found.size(), 1u);
+    }
+
+    // Two symbolic lifelines of the class each find a message: nothing is
+    // handed over, though each lifeline met one candidate alone.
+    auto symbolic = PlainChart();
+    auto heaters = Inst(*symbolic, "ID3001");
+    heaters->SetSymbolic(true);
+    auto others = Inst(*symbolic, "ID3001");
+    others->SetSymbolic(true);
+    auto lamp = Inst(*symbolic, "ID1002");
+    Msg(*symbolic, heaters, lamp, "h");
+    Msg(*symbolic, others, lamp, "h");
+    auto symbolicCut = MainCut(*symbolic);
+    auto byH1 = Msg(*m_events, m_evH1, m_evLamp, "h");
+    clsVarBindings unified;
+    EXPECT_FALSE(m_utils.FindUnifiableMsg(*symbolic, *byH1, 1, &context, *symbolicCut, true, 1, found, &unified));
+    EXPECT_EQ(found.size(), 2u);
+    // One symbolic lifeline finding one: handed over.
+    auto single = PlainChart();
+    auto one = Inst(*single, "ID3001");
+    one->SetSymbolic(true);
+    Msg(*single, one, Inst(*single, "ID1002"), "h");
+    auto singleCut = MainCut(*single);
+    EXPECT_TRUE(m_utils.FindUnifiableMsg(*single, *byH1, 1, &context, *singleCut, true, 1, found, &unified));
+    EXPECT_EQ(found.size(), 1u);
+    EXPECT_EQ(bindings(unified, variables), QStringLiteral("1 0 - 7 -"));
+}
+
+// A compiled chart names the lifeline of each object where every lifeline
+// is concrete and no two share an object, and names none otherwise; the
+// names follow the charts as the keys are built again. A search told those
+// lifelines finds what it finds without them, and one told a lifeline that
+// does not stand for the object looks for it as before.
+TEST_F(ExecSearchTest, CompiledChartsNameTheOnlyLifelineOfEachObject)
+{
+    auto distinct = PlainChart();
+    distinct->SetOrigID(QStringLiteral("ID701"));
+    auto oven = Inst(*distinct, "ID1001");
+    auto lamp = Inst(*distinct, "ID1002");
+    auto h1 = Inst(*distinct, "ID2001");
+    auto toLamp = Msg(*distinct, oven, lamp, "a");
+    Msg(*distinct, lamp, h1, "b");
+    auto twice = PlainChart();
+    twice->SetOrigID(QStringLiteral("ID702"));
+    auto ovenOnce = Inst(*twice, "ID1001");
+    Inst(*twice, "ID1002");
+    // A second lifeline for the Oven (a chart adds none itself).
+    auto ovenAgain = Inst(*twice, "ID2001");
+    ovenAgain->SetAppObjectID(QStringLiteral("ID1001"));
+    twice->InstancesChanged();
+    ASSERT_EQ(twice->Instances(), 3);
+    Msg(*twice, ovenOnce, ovenAgain, "a");
+    auto symbolic = HeatersToLamp(QStringLiteral("ID703"));
+
+    clsChartKeys keys;
+    keys.Build({distinct, twice, symbolic}, {});
+    const int ovenKey = keys.ObjectKey(QStringLiteral("ID1001"));
+    const int lampKey = keys.ObjectKey(QStringLiteral("ID1002"));
+    const int h1Key = keys.ObjectKey(QStringLiteral("ID2001"));
+    ASSERT_GT(ovenKey, 0);
+    ASSERT_GT(lampKey, 0);
+    ASSERT_GT(h1Key, 0);
+    const int first = keys.IndexOf(*distinct);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(keys.LifelineOf(first, ovenKey), 1);
+    EXPECT_EQ(keys.LifelineOf(first, lampKey), 2);
+    EXPECT_EQ(keys.LifelineOf(first, h1Key), 3);
+    EXPECT_EQ(keys.LifelineOf(first, 0), 0);
+    EXPECT_EQ(keys.LifelineOf(first, 999), 0);
+    EXPECT_EQ(keys.LifelineOf(-1, ovenKey), 0);
+    for (const auto& chart : {twice, symbolic}) {
+        const int index = keys.IndexOf(*chart);
+        ASSERT_GE(index, 0);
+        for (const int key : {ovenKey, lampKey, h1Key})
+            EXPECT_EQ(keys.LifelineOf(index, key), 0);
+    }
+    // A traced clone with its lifelines in another order: no names.
+    auto reordered = PlainChart();
+    reordered->SetOrigID(QStringLiteral("ID701"));
+    Inst(*reordered, "ID1002");
+    Inst(*reordered, "ID1001");
+    Inst(*reordered, "ID2001");
+    keys.Build({distinct}, {reordered});
+    EXPECT_EQ(keys.LifelineOf(0, ovenKey), 0);
+    // Built again from the reordered chart alone, the names are its own.
+    keys.Build({reordered}, {});
+    EXPECT_EQ(keys.LifelineOf(0, keys.ObjectKey(QStringLiteral("ID1001"))), 2);
+    EXPECT_EQ(keys.LifelineOf(0, keys.ObjectKey(QStringLiteral("ID1002"))), 1);
+
+    auto cut = MainCut(*distinct);
+    auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
+    auto other = Msg(*m_events, m_evLamp, m_evH1, "b");
+    struct Row {
+        const char* name;
+        std::shared_ptr<repMessage> event;
+        int evnt;
+        utlExecUtils::KnownLifelines known;
+    };
+    const Row rows[] = {
+        {"the event's lifelines", event, 1, {1, 2}},
+        {"received", event, 2, {1, 2}},
+        {"the sender's alone", event, 1, {1, 0}},
+        {"lifelines of other objects", event, 1, {3, 3}},
+        {"no such lifeline", event, 1, {7, 9}},
+        {"the other message's", other, 1, {2, 3}},
+        {"the other message's, swapped", other, 1, {3, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::shared_ptr<ILSCElement>> told;
+        m_utils.FindUnifiableMsg(*distinct, *row.event, row.evnt, nullptr, *cut, false, 1, told, nullptr, row.known);
+        const auto plain = m_utils.FindUnifiableMsg(*distinct, *row.event, row.evnt, nullptr, *cut, false, 1);
+        EXPECT_EQ(Ids(told), Ids(plain));
+        EXPECT_FALSE(plain.empty());
+    }
+    (void)toLamp;
 }
 
 // The compiled keys also tell messages apart by shape, label, property or

@@ -18,7 +18,9 @@
 #include "model/repVariable.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
+#include <utility>
 
 namespace korrin {
 
@@ -122,13 +124,31 @@ bool clsChartKeys::MayMatch(const Message& message, const Event& event)
     return event.value == kAny || message.value == kAny || message.value == event.value;
 }
 
-std::size_t clsChartKeys::ConcernHash::operator()(const ConcernKey& key) const
+clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const ConcernKey& key)
 {
-    std::size_t h = static_cast<std::size_t>(key.event.sender) * 0x9E3779B97F4A7C15ull;
-    for (const int part : {key.event.receiver, key.event.shape, key.event.member, key.event.value, key.evnt,
-                           (key.setsProperty ? 1 : 0) | (key.event.symbolic ? 2 : 0)})
-        h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(part))) * 0x100000001B3ull + (h >> 29);
-    return h;
+    const std::size_t mask = table.size() - 1;
+    std::size_t at = static_cast<std::size_t>(key.Mixed() >> shift);
+    while (table[at].concerns && !(table[at].key == key))
+        at = (at + 1) & mask;
+    return table[at];
+}
+
+const clsChartKeys::Concerns& clsChartKeys::KeptConcerns::Keep(const ConcernKey& key, Concerns&& concerns)
+{
+    answers.push_back(std::move(concerns));
+    const Concerns* kept = &answers.back();
+    if (answers.size() * 2 > table.size()) {
+        // Twice the places, every kept answer placed again.
+        const std::size_t size = std::max<std::size_t>(256, table.size() * 2);
+        std::vector<Slot> old = std::exchange(table, std::vector<Slot>(size));
+        shift = 64 - std::countr_zero(table.size());
+        for (const Slot& slot : old) {
+            if (slot.concerns)
+                SlotOf(slot.key) = slot;
+        }
+    }
+    SlotOf(key) = Slot{key, kept};
+    return *kept;
 }
 
 void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
@@ -142,8 +162,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_asked.fill(Asked{});
     m_askedLabels.fill(Asked{});
     m_askedValues.fill(Asked{});
-    m_concerns.clear();
-    m_recent.answers.fill(Recent{});
+    m_concerns.Clear();
     auto intern = [](QHash<QString, int>& keys, const QString& text) {
         auto key = keys.constFind(text);
         if (key == keys.constEnd())
@@ -170,6 +189,13 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         }
         std::sort(compiled.objects.begin(), compiled.objects.end());
         compiled.objects.erase(std::unique(compiled.objects.begin(), compiled.objects.end()), compiled.objects.end());
+        if (!compiled.symbolic && static_cast<int>(compiled.objects.size()) == compiled.instances) {
+            for (int i = 1; i <= lsc.Instances(); ++i) {
+                if (const repInstance* inst = lsc.InstancePtr(i))
+                    compiled.lifelines.emplace_back(m_objectKeys.value(inst->AppObjectIDText(), 0), i);
+            }
+            std::sort(compiled.lifelines.begin(), compiled.lifelines.end());
+        }
         // The messages the search for a unifiable message can meet: those at
         // the locations of each lifeline, with the receiver it compares by
         // instance number, and what the unifier compares next.
@@ -279,6 +305,8 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
             || merged.locations != compiled.locations
             || merged.forbidden != compiled.forbidden || merged.anyForbidden != compiled.anyForbidden)
             merged.instances = -1;
+        if (merged.lifelines != compiled.lifelines)
+            merged.lifelines.clear();
         merged.anyMessage = merged.anyMessage || compiled.anyMessage;
         merged.symbolic = merged.symbolic || compiled.symbolic;
         merged.forbiddenMsgs = merged.forbiddenMsgs || compiled.forbiddenMsgs;
@@ -292,8 +320,21 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_clockKey = m_objectKeys.value(repClock::FixedID(), -1);
     m_chartsByObject.assign(static_cast<std::size_t>(m_objectKeys.size()) + 1, {});
     m_openCharts.clear();
+    m_heldOnly.assign(m_charts.size(), Concern{});
+    m_conditionBits.assign((m_charts.size() + 63) / 64, 0);
+    for (Chart& compiled : m_charts) {
+        if (compiled.lifelines.empty())
+            continue;
+        compiled.lifelineByKey.assign(static_cast<std::size_t>(m_objectKeys.size()) + 1, 0);
+        for (const auto& [key, instance] : compiled.lifelines)
+            compiled.lifelineByKey[static_cast<std::size_t>(key)] = instance;
+    }
     for (int index = 0; index < Charts(); ++index) {
         const Chart& compiled = At(index);
+        if (compiled.forbiddenConds) {
+            m_heldOnly[static_cast<std::size_t>(index)].forbiddenHold = true;
+            m_conditionBits[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
+        }
         for (const int object : compiled.objects) {
             if (object > 0 && static_cast<std::size_t>(object) < m_chartsByObject.size())
                 m_chartsByObject[static_cast<std::size_t>(object)].push_back(index);
@@ -359,12 +400,7 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
     return found.value();
 }
 
-int clsChartKeys::objectKey(const QString& id) const
-{
-    return textKey(id, m_objectKeys, m_asked);
-}
-
-int clsChartKeys::textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& cache)
+int clsChartKeys::textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& cache)
 {
     if (text.isEmpty())
         return keys.value(text, 0);
@@ -480,53 +516,53 @@ bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
 const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int evnt, bool setsProperty) const
 {
     const ConcernKey key{event, evnt, setsProperty};
-    // The slot mixes the parts the candidates of a step differ in, their
-    // value among them, with a few multiplications: most asks are answered
-    // here without hashing the whole key for the map.
-    const unsigned mixed = static_cast<unsigned>(event.sender) * 0x9E3779B1u
-        + static_cast<unsigned>(event.receiver) * 0x85EBCA77u + static_cast<unsigned>(event.member) * 0xC2B2AE3Du
-        + static_cast<unsigned>(event.value) * 0x27D4EB2Fu + static_cast<unsigned>(evnt) * 0x165667B1u;
-    Recent& recent = m_recent.answers[(mixed >> 24) % m_recent.answers.size()];
-    if (recent.concerns && recent.key == key)
-        return *recent.concerns;
-    if (const auto found = m_concerns.find(key); found != m_concerns.end()) {
-        recent = Recent{key, &found->second};
-        return found->second;
-    }
+    if (const Concerns* kept = m_concerns.Find(key))
+        return *kept;
     Concerns concerns;
-    concerns.byChart.resize(m_charts.size());
     // Either search may find something only in a chart with symbolic
     // lifelines or with a concrete one for the event's sender (MayUnify),
     // and a forbidden message may meet the event only in a chart that has
-    // one: any other chart is concerned by its forbidden conditions alone.
-    std::vector<char> open(m_charts.size(), 0);
-    for (const int index : m_openCharts)
-        open[static_cast<std::size_t>(index)] = 1;
-    if (event.sender > 0 && static_cast<std::size_t>(event.sender) < m_chartsByObject.size()) {
-        for (const int index : m_chartsByObject[static_cast<std::size_t>(event.sender)])
-            open[static_cast<std::size_t>(index)] = 1;
-    }
-    for (int index = 0; index < Charts(); ++index) {
+    // one: any other chart is concerned by its forbidden conditions alone,
+    // as every chart starts here.
+    concerns.byChart = m_heldOnly;
+    concerns.bits.assign(m_conditionBits.size(), 0);
+    if (setsProperty)
+        concerns.bits = m_conditionBits;
+    // The open charts and those with the sender's object, both in index
+    // order, are visited once each.
+    static const std::vector<int> kNone;
+    const std::vector<int>& withSender =
+        event.sender > 0 && static_cast<std::size_t>(event.sender) < m_chartsByObject.size()
+        ? m_chartsByObject[static_cast<std::size_t>(event.sender)]
+        : kNone;
+    auto visit = [&](int index, bool hasSender) {
         const Chart& compiled = At(index);
         Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
-        if (!open[static_cast<std::size_t>(index)]) {
-            concern.forbiddenHold = compiled.forbiddenConds;
-            if (setsProperty && concern.forbiddenHold)
-                concerns.charts.push_back(index);
-            continue;
-        }
-        const bool mayUnify = MayUnify(index, event);
+        // Without symbolic lifelines and without the sender's object the
+        // chart cannot unify (MayUnify's first questions).
+        const bool mayUnify = (compiled.symbolic || hasSender) && MayUnify(index, event);
         concern.match = mayUnify && MayHaveMessage(index, event, evnt);
-        concern.strictHit = mayUnify && MayHaveMessage(index, event, 1);
-        concern.forbiddenHit = MayHitForbidden(index, event);
-        concern.forbiddenHold = compiled.forbiddenConds;
-        if (concern.match || concern.strictHit || concern.forbiddenHit || (setsProperty && concern.forbiddenHold)) {
-            concerns.charts.push_back(index);
+        concern.strictHit = evnt == 1 ? concern.match : mayUnify && MayHaveMessage(index, event, 1);
+        concern.forbiddenHit = compiled.forbiddenMsgs && MayHitForbidden(index, event);
+        if (concern.match || concern.strictHit || concern.forbiddenHit)
+            concerns.bits[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
+    };
+    auto open = m_openCharts.begin();
+    auto sender = withSender.begin();
+    while (open != m_openCharts.end() || sender != withSender.end()) {
+        if (sender == withSender.end() || (open != m_openCharts.end() && *open < *sender)) {
+            visit(*open++, false);
+        } else {
+            if (open != m_openCharts.end() && *open == *sender)
+                ++open;
+            visit(*sender++, true);
         }
     }
-    const Concerns& kept = m_concerns.emplace(key, std::move(concerns)).first->second;
-    recent = Recent{key, &kept};
-    return kept;
+    for (std::size_t w = 0; w < concerns.bits.size(); ++w) {
+        for (std::uint64_t bits = concerns.bits[w]; bits; bits &= bits - 1)
+            concerns.charts.push_back(static_cast<int>(w * 64) + std::countr_zero(bits));
+    }
+    return m_concerns.Keep(key, std::move(concerns));
 }
 
 } // namespace korrin

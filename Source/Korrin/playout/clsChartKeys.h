@@ -19,9 +19,9 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <deque>
 #include <utility>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace korrin {
@@ -82,6 +82,15 @@ public:
         // event.
         std::vector<std::pair<int, int>> forbidden;
         bool anyForbidden = false;
+        // Where the lifeline of each object stands, (object key, instance
+        // number from 1) sorted by key, when every lifeline is concrete and
+        // no two have one object (a copy's chart read through this chart
+        // then has those lifelines, each alone for its object); empty
+        // otherwise.
+        std::vector<std::pair<int, int>> lifelines;
+        // The same by object key (0 where the chart has none), made when
+        // the keys are built.
+        std::vector<int> lifelineByKey;
         // Locations over all its lifelines.
         int locations = 0;
         // The number of instances of the chart; -1 when two clones of the
@@ -127,10 +136,12 @@ public:
         bool forbiddenHold = false;
     };
     // The concerns of every compiled chart with one event, and the charts
-    // with any concern, in index order.
+    // with any concern, in index order and as bits (chart index i is bit
+    // i % 64 of word i / 64).
     struct Concerns {
         std::vector<Concern> byChart;
         std::vector<int> charts;
+        std::vector<std::uint64_t> bits;
     };
 
     void Build(const std::vector<std::shared_ptr<repLSC>>& univ, const std::vector<std::shared_ptr<repLSC>>& regist);
@@ -147,6 +158,16 @@ public:
 
     // Whether the chart has a concrete lifeline for the object key.
     bool HasObject(int index, int key) const;
+    // The instance number of the chart's lifeline for the object key when
+    // it is the only lifeline that can stand for that object (see
+    // Chart::lifelines); 0 when not known.
+    int LifelineOf(int index, int key) const
+    {
+        if (index < 0 || index >= Charts() || key <= 0)
+            return 0;
+        const std::vector<int>& byKey = At(index).lifelineByKey;
+        return static_cast<std::size_t>(key) < byKey.size() ? byKey[static_cast<std::size_t>(key)] : 0;
+    }
 
     // Whether the chart has a lifeline for both the event's sender and its
     // receiver, or may have one through a symbolic lifeline; this is the
@@ -200,14 +221,25 @@ public:
     static int ShapeOf(const repMessage& msg);
 
 private:
-    int objectKey(const QString& id) const;
+    int objectKey(const QString& id) const { return textKey(id, m_objectKeys, m_asked); }
     // The key of a text in `keys` through the address cache `asked` (0 when
     // `keys` lacks the text).
     struct Asked {
         QString id;
         int key = 0;
     };
-    static int textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& asked);
+    // Answered in place when the text at that address was asked last.
+    static int textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& asked)
+    {
+        if (!text.isEmpty()) {
+            const auto address = reinterpret_cast<std::uintptr_t>(text.constData());
+            const Asked& last = asked[(address >> 4) % asked.size()];
+            if (last.id.constData() == text.constData() && last.id.size() == text.size())
+                return last.key;
+        }
+        return textKeyAfresh(text, keys, asked);
+    }
+    static int textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& asked);
 
     std::vector<Chart> m_charts;
     // ConcernsOf's answers by the event's keys and kind.
@@ -222,31 +254,64 @@ private:
                 && event.member == other.event.member && event.value == other.event.value && evnt == other.evnt
                 && setsProperty == other.setsProperty;
         }
-    };
-    struct ConcernHash {
-        std::size_t operator()(const ConcernKey& key) const;
-    };
-    mutable std::unordered_map<ConcernKey, Concerns, ConcernHash> m_concerns;
-    // The answers last found in the map, by a few bits of the key (the
-    // map's entries stay where they are until the next Build): most
-    // candidates of a step were asked about before.
-    // A copy of the keys starts without them: they point into the map they
-    // were found in.
-    struct Recent {
-        ConcernKey key;
-        const Concerns* concerns = nullptr;
-    };
-    struct RecentConcerns {
-        std::array<Recent, 256> answers{};
-        RecentConcerns() = default;
-        RecentConcerns(const RecentConcerns&) {}
-        RecentConcerns& operator=(const RecentConcerns&)
+        // Mixes every part with a few multiplications; the high bits are
+        // the place in the table.
+        std::uint64_t Mixed() const
         {
-            answers.fill(Recent{});
-            return *this;
+            auto part = [](int value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)); };
+            const std::uint64_t h = part(event.sender) * 0x9E3779B97F4A7C15ull
+                + part(event.receiver) * 0xC2B2AE3D27D4EB4Full + part(event.member) * 0x165667B19E3779F9ull
+                + part(event.value) * 0x85EBCA77C2B2AE63ull
+                + part(evnt | (setsProperty ? 1 << 8 : 0) | (event.symbolic ? 1 << 9 : 0) | (event.shape << 10))
+                    * 0x27D4EB2F165667C5ull;
+            return (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
         }
     };
-    mutable RecentConcerns m_recent;
+    // The answers kept until the next Build, where they stay (a deque
+    // does not move its elements), found through a table open by address:
+    // a power of two of places, at most half of them taken, so that most
+    // asks are answered by the first place looked at. A copy of the keys
+    // starts without them: the table points into the answers it was made
+    // for.
+    struct KeptConcerns {
+        struct Slot {
+            ConcernKey key;
+            const Concerns* concerns = nullptr; // null: free
+        };
+        std::vector<Slot> table;
+        std::deque<Concerns> answers;
+        int shift = 64;
+        KeptConcerns() = default;
+        KeptConcerns(const KeptConcerns&) {}
+        KeptConcerns& operator=(const KeptConcerns&)
+        {
+            Clear();
+            return *this;
+        }
+        void Clear()
+        {
+            table.clear();
+            answers.clear();
+            shift = 64;
+        }
+        // The answer kept for the key, or null.
+        const Concerns* Find(const ConcernKey& key) const
+        {
+            if (table.empty())
+                return nullptr;
+            const std::size_t mask = table.size() - 1;
+            for (std::size_t at = static_cast<std::size_t>(key.Mixed() >> shift);; at = (at + 1) & mask) {
+                const Slot& slot = table[at];
+                if (!slot.concerns || slot.key == key)
+                    return slot.concerns;
+            }
+        }
+        // The place of the key, or the free place where it goes.
+        Slot& SlotOf(const ConcernKey& key);
+        // Keeps the answer for the key, which has none yet.
+        const Concerns& Keep(const ConcernKey& key, Concerns&& concerns);
+    };
+    mutable KeptConcerns m_concerns;
     QHash<QString, int> m_chartIndex;   // OrigID -> index
     QHash<QString, int> m_objectKeys;   // object ID -> key (from 1)
     QHash<QString, int> m_labelKeys;    // plain label -> key (from 1)
@@ -258,6 +323,11 @@ private:
     // forbidden conditions.
     std::vector<std::vector<int>> m_chartsByObject;
     std::vector<int> m_openCharts;
+    // Every chart's concern with an event none of whose searches or
+    // forbidden messages can meet it (forbiddenHold alone), and the charts
+    // with forbidden conditions as bits (as Concerns has them).
+    std::vector<Concern> m_heldOnly;
+    std::vector<std::uint64_t> m_conditionBits;
     // Keys of texts already asked, by the address of the text: the entry
     // holds the text, so an equal address means the same unchanged text.
     mutable std::array<Asked, 64> m_asked;

@@ -11,6 +11,7 @@
 #include "InternalError.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <limits>
 
@@ -266,6 +267,8 @@ void clsRunningCopies::indexCopy(const clsLSCCopy& copy) const
         return;
     }
     m_byChart[slot].push_back(&copy);
+    if (index >= 0)
+        m_occupied[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
     ++m_indexed;
     copy.Listed().chart = index;
 }
@@ -286,29 +289,54 @@ void clsRunningCopies::unindexCopy(const clsLSCCopy& copy) const
         return;
     }
     list.erase(found);
+    if (list.empty() && slot > 0)
+        m_occupied[(slot - 1) / 64] &= ~(std::uint64_t{1} << ((slot - 1) % 64));
     --m_indexed;
+}
+
+void clsRunningCopies::indexCopies() const
+{
+    if (m_byChartValid && m_byChartGeneration == m_generation
+        && m_byChartChanges == clsLSCCopy::ListedChartChanges() && m_indexed == Copies())
+        return;
+    const clsChartKeys& keys = ChartKeys();
+    m_byChart.assign(static_cast<std::size_t>(keys.Charts()) + 1, {});
+    m_occupied.assign((static_cast<std::size_t>(keys.Charts()) + 63) / 64, 0);
+    m_indexed = 0;
+    m_byChartGeneration = m_generation;
+    m_byChartChanges = clsLSCCopy::ListedChartChanges();
+    m_byChartValid = true;
+    for (const auto& copy : m_copies) {
+        if (!copy)
+            continue;
+        const int index = ChartKeysIndex(*copy);
+        m_byChart[static_cast<std::size_t>(index + 1)].push_back(copy.get());
+        if (index >= 0)
+            m_occupied[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
+        ++m_indexed;
+        copy->Listed().chart = index;
+    }
 }
 
 void clsRunningCopies::ConcernedCopies(const std::vector<int>& charts, std::vector<int>& places) const
 {
-    places.clear();
-    const clsChartKeys& keys = ChartKeys();
-    if (!m_byChartValid || m_byChartGeneration != m_generation
-        || m_byChartChanges != clsLSCCopy::ListedChartChanges() || m_indexed != Copies()) {
-        m_byChart.assign(static_cast<std::size_t>(keys.Charts()) + 1, {});
-        m_indexed = 0;
-        m_byChartGeneration = m_generation;
-        m_byChartChanges = clsLSCCopy::ListedChartChanges();
-        m_byChartValid = true;
-        for (const auto& copy : m_copies) {
-            if (!copy)
-                continue;
-            const int index = ChartKeysIndex(*copy);
-            m_byChart[static_cast<std::size_t>(index + 1)].push_back(copy.get());
-            ++m_indexed;
-            copy->Listed().chart = index;
-        }
+    std::vector<std::uint64_t> bits((static_cast<std::size_t>(ChartKeys().Charts()) + 63) / 64, 0);
+    for (const int index : charts) {
+        if (index >= 0 && static_cast<std::size_t>(index) / 64 < bits.size())
+            bits[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
     }
+    concernedCopies(bits.data(), bits.size(), places);
+}
+
+void clsRunningCopies::ConcernedCopies(const clsChartKeys::Concerns& concerns, std::vector<int>& places) const
+{
+    concernedCopies(concerns.bits.data(), concerns.bits.size(), places);
+}
+
+void clsRunningCopies::concernedCopies(const std::uint64_t* charts, std::size_t words, std::vector<int>& places) const
+{
+    places.clear();
+    indexCopies();
     auto collect = [&]() {
         places.clear();
         if (!m_placesValid) {
@@ -333,13 +361,15 @@ void clsRunningCopies::ConcernedCopies(const std::vector<int>& charts, std::vect
             if (!add(copy))
                 return false;
         }
-        for (const int index : charts) {
-            const std::size_t slot = static_cast<std::size_t>(index + 1);
-            if (index < 0 || slot >= m_byChart.size())
-                continue;
-            for (const clsLSCCopy* copy : m_byChart[slot]) {
-                if (!add(copy))
-                    return false;
+        // Only the charts both asked for and with copies.
+        const std::size_t common = std::min(words, m_occupied.size());
+        for (std::size_t w = 0; w < common; ++w) {
+            for (std::uint64_t bits = charts[w] & m_occupied[w]; bits; bits &= bits - 1) {
+                const std::size_t slot = w * 64 + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
+                for (const clsLSCCopy* copy : m_byChart[slot]) {
+                    if (!add(copy))
+                        return false;
+                }
             }
         }
         return true;
@@ -355,7 +385,8 @@ void clsRunningCopies::ConcernedCopies(const std::vector<int>& charts, std::vect
             return;
         }
     }
-    std::sort(places.begin(), places.end());
+    if (places.size() > 1)
+        std::sort(places.begin(), places.end());
 }
 
 const clsMinimalMsgIndex& clsRunningCopies::RegistIndex() const

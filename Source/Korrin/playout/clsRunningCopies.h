@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -105,6 +106,9 @@ public:
     // can touch. Read from an index of the running copies by compiled
     // chart, kept as copies come and go.
     void ConcernedCopies(const std::vector<int>& charts, std::vector<int>& places) const;
+    // The same for the charts an event concerns, read from their bits: only
+    // the charts that have running copies are visited.
+    void ConcernedCopies(const clsChartKeys::Concerns& concerns, std::vector<int>& places) const;
 
     int TracedCopies() const { return static_cast<int>(m_traced.size()); }
     std::shared_ptr<clsLSCCopy> TracedCopy(int i) const { return at(m_traced, i); }
@@ -216,6 +220,14 @@ private:
     void unindexCopy(const clsLSCCopy& copy) const;
     void placesChanged() const;
     mutable std::vector<std::vector<const clsLSCCopy*>> m_byChart;
+    // The compiled charts with an indexed copy, as bits by chart index (as
+    // clsChartKeys::Concerns has them), kept with m_byChart.
+    mutable std::vector<std::uint64_t> m_occupied;
+    // Makes m_byChart (and m_occupied) again unless they hold.
+    void indexCopies() const;
+    // The places of the copies without a compiled chart and of those of the
+    // charts whose bits are set in `charts` (`words` of them).
+    void concernedCopies(const std::uint64_t* charts, std::size_t words, std::vector<int>& places) const;
     mutable int m_byChartGeneration = -1;
     mutable unsigned long long m_byChartChanges = 0;
     mutable bool m_byChartValid = false;

@@ -352,14 +352,15 @@ bool clsVarBindings::UnifyMessages(const repMessage* msg1, const repMessage* msg
     const std::shared_ptr<repVariable>& var2 = msg2->VariableRef();
     const repFunctionInfo* term1 = msg1->FuncInfoPtr();
     const repFunctionInfo* term2 = msg2->FuncInfoPtr();
-    const QString file = QStringLiteral("clsVarBinding");
-    const QString function = QStringLiteral("UnifyMessages");
+    // The texts of a report are made only when one is made.
     if (!var1 && !term1) {
-        ReportInternalError(function, file, QStringLiteral("Trying to unify Msg1 without a variable or a function!"));
+        ReportInternalError(QStringLiteral("UnifyMessages"), QStringLiteral("clsVarBinding"),
+                            QStringLiteral("Trying to unify Msg1 without a variable or a function!"));
         return false;
     }
     if (!var2 && !term2) {
-        ReportInternalError(function, file, QStringLiteral("Trying to unify Msg2 without a variable or a function!"));
+        ReportInternalError(QStringLiteral("UnifyMessages"), QStringLiteral("clsVarBinding"),
+                            QStringLiteral("Trying to unify Msg2 without a variable or a function!"));
         return false;
     }
     if (var1 && var2)

@@ -61,6 +61,12 @@ public:
     // Makes this unifier what Clone of `other` would be, keeping the room
     // its lists already have (`other` must be another unifier).
     void AssignFrom(const clsVarBindings& other);
+    // Exchanges what the two unifiers hold.
+    void Swap(clsVarBindings& other) noexcept
+    {
+        m_bindings.swap(other.m_bindings);
+        m_connections.swap(other.m_connections);
+    }
     // Asks the user a value for every variable of the element that is still
     // free (bound neither in the symbol table nor here), except the
     // variable an assignment assigns to.

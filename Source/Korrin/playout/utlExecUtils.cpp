@@ -36,6 +36,7 @@
 #include "model/repSubLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
+#include "model/TextKeys.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 
@@ -93,10 +94,19 @@ struct EventLifelines {
     const repInstance& at(std::size_t k) const { return concrete ? *concrete : *symbolic[k]; }
 };
 
-void eventLifelines(const repLSC& lsc, const repInstance* eventInst, EventLifelines& found)
+void eventLifelines(const repLSC& lsc, const repInstance* eventInst, EventLifelines& found, int known)
 {
     if (!eventInst)
         return;
+    // The lifeline the caller names, when it stands for the object, is the
+    // only one that does: the search below would find it alone.
+    if (known > 0) {
+        const repInstance* inst = lsc.InstancePtr(known);
+        if (inst && !inst->Symbolic() && SameText(inst->AppObjectIDText(), eventInst->AppObjectIDText())) {
+            found.concrete = inst;
+            return;
+        }
+    }
     if (const repInstance* inst = lsc.ConcreteInstanceOf(eventInst->AppObjectIDText())) {
         found.concrete = inst;
         return;
@@ -192,20 +202,26 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
     return result;
 }
 
-void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt,
+bool utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt,
                                     const clsVarBindings* context, const clsLSCCut& cut, bool cutOnly,
-                                    int unificationPolicy, std::vector<std::shared_ptr<ILSCElement>>& result)
+                                    int unificationPolicy, std::vector<std::shared_ptr<ILSCElement>>& result,
+                                    clsVarBindings* unified, const KnownLifelines& known)
 {
     result.clear();
     EventLifelines senders;
-    eventLifelines(lsc, msg.FromInstPtr(), senders);
+    eventLifelines(lsc, msg.FromInstPtr(), senders, known.sender);
     // Most charts lack the event's sender: no need to look for its receiver.
     if (senders.empty())
-        return;
+        return false;
     EventLifelines receivers;
-    eventLifelines(lsc, msg.ToInstPtr(), receivers);
+    eventLifelines(lsc, msg.ToInstPtr(), receivers, known.receiver);
     if (receivers.empty())
-        return;
+        return false;
+    // Whether `unified` holds the clone of the one message found. Only a
+    // unification that evaluates no function term is known to come out the
+    // same when made again.
+    bool handedOver = false;
+    const bool mayHandOver = unified && !msg.FuncInfoPtr() && !msg.MethodInfoPtr();
     const repInstance* requiredReceiver = receivers.concrete;
     const EventLifelines& searched = evnt == Code(MessageEvent::Send) ? senders : receivers;
     // Whether the event is synchronous, asked once and only when needed.
@@ -234,6 +250,11 @@ void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
         // variable alive.
         clsVarBindings* bindings = nullptr;
         std::unique_ptr<clsVarBindings> own;
+        // The candidates unified on the lifeline's bindings, and the count
+        // when the last message found on it was kept when it may be handed
+        // over (0: none).
+        int tries = 0;
+        int keptAt = 0;
         struct Hold {
             utlExecUtils* utils = nullptr;
             ~Hold()
@@ -270,6 +291,7 @@ void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
                     bindings = own.get();
                 }
             }
+            ++tries;
             if (!bindings->UnifyMessages(&msg, chartMsg, unificationPolicy))
                 continue;
             if (cutOnly) {
@@ -284,8 +306,19 @@ void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
                 }
             }
             result.push_back(loc->LSCElem());
+            keptAt = mayHandOver && tries == 1 && !chartMsg->FuncInfoPtr() && !chartMsg->MethodInfoPtr() ? tries : 0;
+        }
+        // The lifeline's bindings were made for the one message found when
+        // it was the lifeline's first candidate and its last; a message
+        // found on a later lifeline leaves the caller to unify them all.
+        if (keptAt > 0 && keptAt == tries && result.size() == 1) {
+            unified->Swap(*bindings);
+            handedOver = true;
+        } else if (result.size() > 1) {
+            handedOver = false;
         }
     }
+    return handedOver;
 }
 
 std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(const repLSC& lsc,

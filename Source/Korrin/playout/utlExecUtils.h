@@ -145,10 +145,27 @@ public:
                                                                const clsVarBindings* context, const clsLSCCut& cut,
                                                                bool cutOnly, int unificationPolicy);
     // The same into `found` (emptied first), for a caller that asks on every
-    // step and keeps the vector.
-    void FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt, const clsVarBindings* context,
+    // step and keeps the vector. With `unified`, when the search found one
+    // message alone, the last candidate its lifeline's clone of `context`
+    // met, and neither it nor the event has a function term or a method
+    // call, `unified` is given that clone (its own content goes in exchange)
+    // and the answer is true: it holds what unifying the event with the
+    // message in `context` would make, so the caller may take it instead of
+    // unifying again. False otherwise: what `unified` then holds is of no
+    // use.
+    // `known` may name, by instance number from 1 (0: not known), the
+    // chart's lifelines for the event's sender and receiver objects where
+    // the caller knows each is the only lifeline that can stand for its
+    // object: a named lifeline that stands for the object is taken without
+    // looking at the others.
+    struct KnownLifelines {
+        int sender; // value-initialised to 0 by the default below
+        int receiver;
+    };
+    bool FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt, const clsVarBindings* context,
                           const clsLSCCut& cut, bool cutOnly, int unificationPolicy,
-                          std::vector<std::shared_ptr<ILSCElement>>& found);
+                          std::vector<std::shared_ptr<ILSCElement>>& found, clsVarBindings* unified = nullptr,
+                          const KnownLifelines& known = KnownLifelines{});
     // The messages with which the chart can start on the event (inside its
     // prechart when it has one), each on a temporary clone of the chart
     // with the cut that reaches it by elements that need no event.

@@ -783,7 +783,7 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
     return changed;
 }
 
-bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg,
+bool utlLSCExecHandler::forbiddenConditionTrial(const clsLSCCopy& copy, const repMessage& msg,
                                                 const std::shared_ptr<IAppObject>& object)
 {
     if (!object || !msg.ToProperty())
@@ -793,8 +793,8 @@ bool utlLSCExecHandler::forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy
     // step, except the tried one; nothing is written, so nothing is put
     // back.
     const utlAppMgrUtils::TriedValue tried(*object, *msg.ToProperty(), msg.MessageValue());
-    const auto held = utlForbiddenHandler::FindForbiddenCond(*copy->LSC(), *copy->Cut());
-    return held && held->Temperature() == Temperature::Hot && copy->Mode() != clsLSCCopy::kInPreChart;
+    const auto held = utlForbiddenHandler::FindForbiddenCond(*copy.ChartOf(), *copy.CutOf());
+    return held && held->Temperature() == Temperature::Hot && copy.Mode() != clsLSCCopy::kInPreChart;
 }
 
 bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, int chartIndex,
@@ -832,6 +832,8 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
 {
     clsRunningCopies* registry = copies();
     clsVarBindings context;
+    // What a search hands over in exchange for the context (see below).
+    clsVarBindings unified;
     // The object a sent property message sets, found once for all copies.
     const bool setsProperty = evnt == kSend && msg.ToProperty();
     std::shared_ptr<IAppObject> settled;
@@ -871,34 +873,43 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
     std::vector<int>& places = *lentPlaces;
     std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
-    registry->ConcernedCopies(concerns.charts, places);
+    registry->ConcernedCopies(concerns, places);
     for (const int i : places) {
         bool mayMatch = true;
         bool mayBeStrictHit = true;
         bool mayHitForbidden = true;
         bool mayHoldForbidden = true;
-        int index = -1;
-        if (const clsLSCCopy* each = registry->CopyAt(i)) {
-            index = registry->ChartKeysIndex(*each);
-            if (index >= 0) {
-                const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
-                mayMatch = concern.match;
-                mayBeStrictHit = concern.strictHit;
-                mayHitForbidden = concern.forbiddenHit;
-                // Without forbidden conditions no trial is needed (either
-                // way forbiddenTrialNeeded answers).
-                mayHoldForbidden = concern.forbiddenHold;
-                if (!mayHitForbidden && !(setsProperty && mayHoldForbidden) && !mayMatch && !mayBeStrictHit)
-                    continue;
-            }
-        }
-        const auto copy = registry->Copy(i);
+        // Read in place: the registry holds the copy, its chart and its
+        // cuts while the trials read them (a trial changes nothing).
+        const clsLSCCopy* copy = registry->CopyAt(i);
         if (!copy)
             continue;
-        const auto chart = copy->LSC();
+        const int index = registry->ChartKeysIndex(*copy);
+        if (index >= 0) {
+            const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+            mayMatch = concern.match;
+            mayBeStrictHit = concern.strictHit;
+            mayHitForbidden = concern.forbiddenHit;
+            // Without forbidden conditions no trial is needed (either
+            // way forbiddenTrialNeeded answers).
+            mayHoldForbidden = concern.forbiddenHold;
+            if (!mayHitForbidden && !(setsProperty && mayHoldForbidden) && !mayMatch && !mayBeStrictHit)
+                continue;
+        }
+        const repLSC* chart = copy->ChartOf();
         found.clear();
-        if (mayMatch)
-            m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found);
+        // The search hands over the bindings it unified the one message it
+        // found with: they are what unifying again in the context makes.
+        // The compiled chart names the lifelines of the event's objects
+        // where each is the only one for its object (the copy's chart has
+        // the compiled chart's lifelines).
+        if (mayMatch
+            && m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found, &unified,
+                                             {keys.LifelineOf(index, event.sender),
+                                              keys.LifelineOf(index, event.receiver)})) {
+            context.Swap(unified);
+            continue;
+        }
         if (!found.empty()) {
             for (const auto& elem : found) {
                 // The search finds messages alone, and only a message has
@@ -936,7 +947,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             settledFound = true;
         }
         if (forbiddenTrialNeeded(*chart, index, settled, *msg.ToProperty())
-            && forbiddenConditionTrial(copy, msg, settled))
+            && forbiddenConditionTrial(*copy, msg, settled))
             return true;
     }
     return false;

@@ -219,7 +219,7 @@ private:
     // sent property message set `object`: the conditions read the message's
     // value for that property and every other value as it is at the start
     // of the step; nothing is written.
-    bool forbiddenConditionTrial(const std::shared_ptr<clsLSCCopy>& copy, const repMessage& msg,
+    bool forbiddenConditionTrial(const clsLSCCopy& copy, const repMessage& msg,
                                  const std::shared_ptr<IAppObject>& object);
     // Whether setting the object's property must be tried on the chart's
     // forbidden conditions; `chartIndex` is the chart's index among the
