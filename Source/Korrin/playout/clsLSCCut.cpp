@@ -53,10 +53,8 @@ std::atomic<unsigned long long> g_cutVersions{0};
 void clsLSCCut::touch()
 {
     m_version = g_cutVersions.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (m_watch) {
-        *m_watch = false;
-        m_watch = nullptr;
-    }
+    if (m_watch)
+        clearWatch();
 }
 
 clsLSCCut::clsLSCCut()

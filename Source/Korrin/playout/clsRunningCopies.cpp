@@ -60,6 +60,39 @@ auto firstNotBelow(Counts& counts, int n)
 // ---------------------------------------------------------------------------
 // Running copies
 
+clsRunningCopies::~clsRunningCopies()
+{
+    for (const auto& copy : m_copies) {
+        if (copy && copy->Listed().unsettled == &m_unsettled) {
+            copy->Listed().unsettled = nullptr;
+            copy->Listed().queued = false;
+        }
+    }
+}
+
+void clsRunningCopies::joinUnsettled(const clsLSCCopy& copy)
+{
+    clsLSCCopy::ListedMemo& memo = copy.Listed();
+    if (memo.unsettled == &m_unsettled) {
+        // Listed here twice: one name cannot stand for two places.
+        m_unsettled.complete = false;
+        return;
+    }
+    if (memo.unsettled)
+        memo.unsettled->complete = false;
+    memo.unsettled = &m_unsettled;
+    memo.queued = false;
+    copy.NoteUnsettled();
+}
+
+void clsRunningCopies::leaveUnsettled(const clsLSCCopy& copy)
+{
+    const clsLSCCopy::ListedMemo& memo = copy.Listed();
+    if (memo.unsettled && memo.unsettled != &m_unsettled)
+        memo.unsettled->complete = false;
+    std::erase(m_unsettled.copies, &copy);
+}
+
 void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
 {
     if (!copy)
@@ -79,6 +112,7 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
     }
     m_copies.insert(m_copies.begin() + static_cast<std::ptrdiff_t>(slot), copy);
     hold(copy);
+    joinUnsettled(*copy);
     copy->Listed().listed = true;
     placesChanged();
     indexCopy(*copy);
@@ -98,6 +132,7 @@ void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
     release(removed);
     m_copies.erase(found);
     unindexCopy(*removed);
+    leaveUnsettled(*removed);
     removed->Listed() = clsLSCCopy::ListedMemo{};
     placesChanged();
     deleteVariablesOf(chart);
@@ -121,9 +156,14 @@ void clsRunningCopies::OrderCopies()
 void clsRunningCopies::ClearRunningCopies()
 {
     for (const auto& copy : m_copies) {
-        if (copy)
-            copy->Listed() = clsLSCCopy::ListedMemo{};
+        if (!copy)
+            continue;
+        if (copy->Listed().unsettled && copy->Listed().unsettled != &m_unsettled)
+            copy->Listed().unsettled->complete = false;
+        copy->Listed() = clsLSCCopy::ListedMemo{};
     }
+    m_unsettled.copies.clear();
+    m_unsettled.complete = true;
     dropCopies(m_copies);
     m_byChart.clear();
     m_byChartValid = false;
@@ -311,15 +351,7 @@ void clsRunningCopies::ConcernedCopies(const std::vector<int>& charts, std::vect
     }
     auto collect = [&]() {
         places.clear();
-        if (!m_placesValid) {
-            int place = 0;
-            for (const auto& copy : m_copies) {
-                ++place;
-                if (copy)
-                    copy->Listed().place = place;
-            }
-            m_placesValid = true;
-        }
+        numberPlaces();
         // A place that no longer holds its copy (a copy listed by another
         // registry too) makes the places be numbered again.
         auto add = [&](const clsLSCCopy* copy) {
@@ -356,6 +388,68 @@ void clsRunningCopies::ConcernedCopies(const std::vector<int>& charts, std::vect
         }
     }
     std::sort(places.begin(), places.end());
+}
+
+void clsRunningCopies::numberPlaces() const
+{
+    if (m_placesValid)
+        return;
+    int place = 0;
+    for (const auto& copy : m_copies) {
+        ++place;
+        if (copy)
+            copy->Listed().place = place;
+    }
+    m_placesValid = true;
+}
+
+int clsRunningCopies::NextUnsettledPlace(int from) const
+{
+    if (!m_unsettled.complete || m_unsettledLifelines != repLSC::LifelineCountChanges())
+        return -1;
+    if (!m_placesValid)
+        numberPlaces();
+    // Asked once or twice by every walk: one look at each copy on the list,
+    // which is made again only when a copy on it was marked since it joined.
+    int next = 0;
+    bool marked = false;
+    for (const clsLSCCopy* copy : m_unsettled.copies) {
+        const clsLSCCopy::ListedMemo& memo = copy->Listed();
+        if (!memo.queued) {
+            marked = true;
+            continue;
+        }
+        if (memo.place >= from && (next == 0 || memo.place < next))
+            next = memo.place;
+    }
+    // A copy marked and cleared again before the list was read is on it
+    // twice; past twice the copies, each is kept once.
+    if (marked || m_unsettled.copies.size() > 2 * m_copies.size() + 8)
+        dropMarked();
+    // The places were numbered for this list: a copy found elsewhere is
+    // listed by another registry too.
+    const clsLSCCopy* found = next > 0 ? CopyAt(next) : nullptr;
+    if (next > 0 && (!found || found->Listed().place != next || !found->Listed().queued)) {
+        m_unsettled.complete = false;
+        return -1;
+    }
+    return next;
+}
+
+void clsRunningCopies::dropMarked() const
+{
+    // A copy on the list twice is kept once (told apart by clearing its
+    // flag while kept).
+    auto& list = m_unsettled.copies;
+    std::size_t kept = 0;
+    for (const clsLSCCopy* copy : list) {
+        if (!std::exchange(copy->Listed().queued, false))
+            continue;
+        list[kept++] = copy;
+    }
+    list.resize(kept);
+    for (const clsLSCCopy* copy : list)
+        copy->Listed().queued = true;
 }
 
 const clsMinimalMsgIndex& clsRunningCopies::RegistIndex() const

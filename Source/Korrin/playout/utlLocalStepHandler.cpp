@@ -262,30 +262,66 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
     bool tookAny = false;
     bool changed = false;
     int i = 1;
+    // Copies none of whose next elements the walk takes, or whose next
+    // elements of those kinds wait for more of their instances, are passed
+    // over: nothing of theirs is enabled, so they stay where they are and
+    // the next place is the one after each. A copy a walk found with
+    // nothing of the settling kinds to take is passed over without looking
+    // at it until its cut changes; one found so now is marked. True when
+    // the walk takes from the copy.
+    auto takesFrom = [&](int place, const clsLSCCopy& each) {
+        if (!(looked & ~each.SettledKinds()))
+            return false;
+        const unsigned long long may = each.TakeableKinds(looked);
+        if (may & recorded)
+            record->places.push_back(place);
+        if (!may) {
+            each.MarkSettled(settling);
+            return false;
+        }
+        each.NoteUnsettled();
+        return (may & taken) != 0;
+    };
+    // The live copies are found through the registry's list of those not
+    // marked settled; without one every copy is looked at in turn. A walk
+    // that looked at every copy from the first tells the registry.
+    const unsigned long long lifelines = repLSC::LifelineCountChanges();
+    bool fromList = !traced();
+    bool listRead = false;
+    bool everyCopy = false;
     while (true) {
         if (listed && !tookAny) {
             if (nextListed >= listed->size())
                 break;
             i = (*listed)[nextListed++];
-        } else {
-            // Copies none of whose next elements the walk takes, or whose
-            // next elements of those kinds wait for more of their
-            // instances, are passed over through their addresses alone:
-            // nothing of theirs is enabled, so they stay where they are and
-            // the next place is the one after each.
-            // A copy a walk found with nothing of the settling kinds to
-            // take is passed over without looking at it until its cut
-            // changes; one found so now is marked.
-            for (const clsLSCCopy* each = listedAt(i); each; each = listedAt(++i)) {
-                if (!(looked & ~each->SettledKinds()))
-                    continue;
-                const unsigned long long may = each->TakeableKinds(looked);
-                if (may & recorded)
-                    record->places.push_back(i);
-                if (may & taken)
+        } else if (fromList) {
+            int from = i;
+            int place = m_registry->NextUnsettledPlace(from);
+            while (place > 0) {
+                const clsLSCCopy* each = listedAt(place);
+                if (each && takesFrom(place, *each))
                     break;
-                if (!may)
-                    each->MarkSettled(settling);
+                from = place + 1;
+                place = m_registry->NextUnsettledPlace(from);
+            }
+            if (place < 0) {
+                // Without the list from the first place on, the walk looks
+                // at every copy.
+                everyCopy = !listRead && !listed && from == 1;
+                fromList = false;
+                i = from;
+            }
+            listRead = true;
+            if (fromList) {
+                if (place == 0)
+                    break;
+                i = place;
+            }
+        }
+        if (!fromList && !(listed && !tookAny)) {
+            for (const clsLSCCopy* each = listedAt(i); each; each = listedAt(++i)) {
+                if (takesFrom(i, *each))
+                    break;
             }
             if (i > copyCount())
                 break;
@@ -334,6 +370,8 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
         }
         i = nextPlace(i, copy, ended);
     }
+    if (everyCopy)
+        m_registry->LookedAtEveryCopy(lifelines);
     // Nothing was taken, so nothing changed since each copy was looked at.
     if (record)
         record->valid = !tookAny;

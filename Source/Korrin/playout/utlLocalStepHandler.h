@@ -164,7 +164,9 @@ private:
     // listed copies until it takes something (it uses it up either way).
     // A copy found with nothing of either walk's kinds to take is marked
     // (clsLSCCopy::MarkSettled) and passed over unasked until its cut
-    // changes.
+    // changes: the live copies are found through the registry's list of
+    // those not marked (clsRunningCopies::NextUnsettledPlace), in the same
+    // order, whenever it can tell.
     template <class Take>
     bool walkEnabledElements(bool (*takes)(int kind), const Take& take, Prescan* prescan = nullptr);
     bool advanceLocalSteps(const bool& manual, Prescan* prescan);
