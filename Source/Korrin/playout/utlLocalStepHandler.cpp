@@ -24,8 +24,6 @@
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 
-#include <array>
-
 namespace korrin {
 
 namespace {
@@ -37,16 +35,31 @@ bool isAskedLoopConstruct(const std::shared_ptr<repSubLSC>& construct)
 }
 
 // The kinds the local steps take: assignments, loops and construct ends.
-bool takesLocalStep(int kind)
+constexpr bool takesLocalStep(int kind)
 {
     return kind == LSCKind::Assignment || kind == LSCKind::SubChart || kind == LSCKind::SubChartEnd;
 }
 
 // The kinds the propagation of conditions takes.
-bool takesCondition(int kind)
+constexpr bool takesCondition(int kind)
 {
     return kind == LSCKind::Condition || kind == LSCKind::IfThen;
 }
+
+// The kinds `takes` names, as bits of clsLSCCopy::ReadyKinds (a kind beyond
+// the bits is always looked at).
+constexpr unsigned long long kindBitsOf(bool (*takes)(int kind))
+{
+    unsigned long long bits = clsLSCCopy::KindBit(63);
+    for (int kind = 0; kind < 64; ++kind) {
+        if (takes(kind))
+            bits |= clsLSCCopy::KindBit(kind);
+    }
+    return bits;
+}
+
+constexpr unsigned long long kLocalStepKinds = kindBitsOf(takesLocalStep);
+constexpr unsigned long long kConditionKinds = kindBitsOf(takesCondition);
 
 } // namespace
 
@@ -211,29 +224,13 @@ bool utlLocalStepHandler::countIteration()
 
 unsigned long long utlLocalStepHandler::kindBits(bool (*takes)(int kind))
 {
-    // A walk's `takes` is one of a few fixed functions: each one's bits are
-    // worked out once.
-    struct Known {
-        bool (*takes)(int) = nullptr;
-        unsigned long long bits = 0;
-    };
-    static std::array<Known, 4> known{};
-    for (const Known& k : known) {
-        if (k.takes == takes)
-            return k.bits;
-    }
-    unsigned long long bits = clsLSCCopy::KindBit(63);
-    for (int kind = 0; kind < 64; ++kind) {
-        if (takes(kind))
-            bits |= clsLSCCopy::KindBit(kind);
-    }
-    for (Known& k : known) {
-        if (!k.takes) {
-            k = {takes, bits};
-            break;
-        }
-    }
-    return bits;
+    // A walk's `takes` is one of the fixed functions above, whose bits are
+    // worked out when compiling.
+    if (takes == takesLocalStep)
+        return kLocalStepKinds;
+    if (takes == takesCondition)
+        return kConditionKinds;
+    return kindBitsOf(takes);
 }
 
 template <class Take>
@@ -257,7 +254,7 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
     }
     const unsigned long long recorded = record ? record->kinds : 0;
     const unsigned long long looked = taken | recorded;
-    static const unsigned long long settling = kindBits(takesLocalStep) | kindBits(takesCondition);
+    constexpr unsigned long long settling = kLocalStepKinds | kConditionKinds;
     std::size_t nextListed = 0;
     bool tookAny = false;
     bool changed = false;
@@ -283,11 +280,14 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
         return (may & taken) != 0;
     };
     // The live copies are found through the registry's list of those not
-    // marked settled; without one every copy is looked at in turn. A walk
-    // that looked at every copy from the first tells the registry.
+    // marked settled once there are more than a few (a look at a few marked
+    // copies costs less than reading the list); without it every copy is
+    // looked at in turn. A walk that looked at every copy from the first
+    // tells the registry.
+    constexpr int kListedFrom = 8;
     const unsigned long long lifelines = repLSC::LifelineCountChanges();
-    bool fromList = !traced();
-    bool listRead = false;
+    bool fromList = !traced() && copyCount() > kListedFrom;
+    bool first = true;
     bool everyCopy = false;
     while (true) {
         if (listed && !tookAny) {
@@ -305,13 +305,9 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
                 place = m_registry->NextUnsettledPlace(from);
             }
             if (place < 0) {
-                // Without the list from the first place on, the walk looks
-                // at every copy.
-                everyCopy = !listRead && !listed && from == 1;
                 fromList = false;
                 i = from;
             }
-            listRead = true;
             if (fromList) {
                 if (place == 0)
                     break;
@@ -319,6 +315,9 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
             }
         }
         if (!fromList && !(listed && !tookAny)) {
+            // A walk of the live copies that looks at each from the first
+            // place on looks at every copy.
+            everyCopy = everyCopy || (first && !listed && i == 1 && !traced());
             for (const clsLSCCopy* each = listedAt(i); each; each = listedAt(++i)) {
                 if (takesFrom(i, *each))
                     break;
@@ -369,6 +368,7 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
             }
         }
         i = nextPlace(i, copy, ended);
+        first = false;
     }
     if (everyCopy)
         m_registry->LookedAtEveryCopy(lifelines);
@@ -396,7 +396,7 @@ bool utlLocalStepHandler::PropagateConditions(const bool& manual)
 bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
 {
     Prescan conditions;
-    conditions.kinds = kindBits(takesCondition);
+    conditions.kinds = kConditionKinds;
     const bool advanced = advanceLocalSteps(manual, &conditions);
     const bool propagated = propagateConditions(manual, &conditions);
     return advanced || propagated;
@@ -559,7 +559,9 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
     const auto owner = condition.OwnerSubLSC();
     if (!traced() && (!owner || owner->Kind() == LSCKind::PreChart)) {
         removeCopy(*copy);
-        ShowClosedCopy(*copy, owner ? 1 : 2,
+        // The text is made only for a chart that is shown.
+        if (m_utils->ShowCharts())
+            ShowClosedCopy(*copy, owner ? 1 : 2,
                        (owner ? QStringLiteral("False Cold Condition Evaluated in Prechart. Chart ")
                               : QStringLiteral("False Cold Condition Evaluated. Chart "))
                            + chart.Name() + QStringLiteral(" Finished."));

@@ -152,7 +152,8 @@ private:
         std::vector<int> places;
     };
     // The kinds `takes` names, as bits of clsLSCCopy::ReadyKinds (a kind
-    // beyond the bits is always looked at); worked out once per function.
+    // beyond the bits is always looked at); known when compiling for the
+    // walks' own functions.
     static unsigned long long kindBits(bool (*takes)(int kind));
     // Walks the copies in order and, within each, the elements of the kinds
     // `takes` names that its cut enables next on its instances, scanning
