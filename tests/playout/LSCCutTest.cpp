@@ -9,6 +9,7 @@
 
 #include "model/repInstLocation.h"
 
+#include <array>
 #include <functional>
 
 namespace korrin::test {
@@ -603,6 +604,18 @@ TEST_F(LSCCutTest, ARegistryListsTheCopiesNotMarkedSettledAsMarksComeAndGo)
     mark(1);
     registry.CopyAt(1)->CutPtr()->Advance(*a);
     EXPECT_EQ(unsettled(), (std::vector<int>{1, 2, 3}));
+    // Read a few at once: the first ones from a place on, each once.
+    {
+        std::array<int, 2> few{};
+        ASSERT_EQ(registry.UnsettledPlaces(1, few.data(), 2), 2);
+        EXPECT_EQ(few, (std::array<int, 2>{1, 2}));
+        ASSERT_EQ(registry.UnsettledPlaces(3, few.data(), 2), 1);
+        EXPECT_EQ(few[0], 3);
+        std::array<int, 8> all{};
+        ASSERT_EQ(registry.UnsettledPlaces(2, all.data(), 8), 2);
+        EXPECT_EQ(all[0], 2);
+        EXPECT_EQ(all[1], 3);
+    }
 
     // A copy that leaves takes its place along; a new one joins at its own.
     mark(1);

@@ -405,13 +405,21 @@ void clsRunningCopies::numberPlaces() const
 
 int clsRunningCopies::NextUnsettledPlace(int from) const
 {
+    int place = 0;
+    const int found = UnsettledPlaces(from, &place, 1);
+    return found < 0 ? -1 : found == 0 ? 0 : place;
+}
+
+int clsRunningCopies::UnsettledPlaces(int from, int* places, int room) const
+{
     if (!m_unsettled.complete || m_unsettledLifelines != repLSC::LifelineCountChanges())
         return -1;
     if (!m_placesValid)
         numberPlaces();
-    // Asked once or twice by every walk: one look at each copy on the list,
-    // which is made again only when a copy on it was marked since it joined.
-    int next = 0;
+    // One look at each copy on the list, which is made again only when a
+    // copy on it was marked since it joined; the smallest places are kept
+    // in order as they are found.
+    int count = 0;
     bool marked = false;
     for (const clsLSCCopy* copy : m_unsettled.copies) {
         const clsLSCCopy::ListedMemo& memo = copy->Listed();
@@ -419,8 +427,15 @@ int clsRunningCopies::NextUnsettledPlace(int from) const
             marked = true;
             continue;
         }
-        if (memo.place >= from && (next == 0 || memo.place < next))
-            next = memo.place;
+        const int place = memo.place;
+        if (place < from || (count == room && place >= places[count - 1])
+            || std::find(places, places + count, place) != places + count)
+            continue;
+        // A copy on the list twice is counted once (found above).
+        int at = count < room ? count++ : count - 1;
+        for (; at > 0 && places[at - 1] > place; --at)
+            places[at] = places[at - 1];
+        places[at] = place;
     }
     // A copy marked and cleared again before the list was read is on it
     // twice; past twice the copies, each is kept once.
@@ -428,12 +443,14 @@ int clsRunningCopies::NextUnsettledPlace(int from) const
         dropMarked();
     // The places were numbered for this list: a copy found elsewhere is
     // listed by another registry too.
-    const clsLSCCopy* found = next > 0 ? CopyAt(next) : nullptr;
-    if (next > 0 && (!found || found->Listed().place != next || !found->Listed().queued)) {
-        m_unsettled.complete = false;
-        return -1;
+    for (int k = 0; k < count; ++k) {
+        const clsLSCCopy* at = CopyAt(places[k]);
+        if (!at || at->Listed().place != places[k] || !at->Listed().queued) {
+            m_unsettled.complete = false;
+            return -1;
+        }
     }
-    return next;
+    return count;
 }
 
 void clsRunningCopies::dropMarked() const

@@ -121,6 +121,10 @@ public:
     // chart's lifelines counted since the last walk over every copy): then
     // every copy is to be looked at.
     int NextUnsettledPlace(int from) const;
+    // The first `room` such places (all when fewer), in list order, written
+    // to `places`: how many were written, or -1 when the registry cannot
+    // tell.
+    int UnsettledPlaces(int from, int* places, int room) const;
     // A walk that began when the count of lifeline changes stood at
     // `lifelines` looked at every running copy, from the first to the last,
     // and put each it found not settled on the list (NoteUnsettled).

@@ -24,6 +24,8 @@
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 
+#include <array>
+
 namespace korrin {
 
 namespace {
@@ -60,6 +62,12 @@ constexpr unsigned long long kindBitsOf(bool (*takes)(int kind))
 
 constexpr unsigned long long kLocalStepKinds = kindBitsOf(takesLocalStep);
 constexpr unsigned long long kConditionKinds = kindBitsOf(takesCondition);
+
+// The bits of any other function, worked out when asked.
+unsigned long long otherKindBits(bool (*takes)(int kind))
+{
+    return kindBitsOf(takes);
+}
 
 } // namespace
 
@@ -222,7 +230,7 @@ bool utlLocalStepHandler::countIteration()
     return false;
 }
 
-unsigned long long utlLocalStepHandler::kindBits(bool (*takes)(int kind))
+inline unsigned long long utlLocalStepHandler::kindBits(bool (*takes)(int kind))
 {
     // A walk's `takes` is one of the fixed functions above, whose bits are
     // worked out when compiling.
@@ -230,7 +238,7 @@ unsigned long long utlLocalStepHandler::kindBits(bool (*takes)(int kind))
         return kLocalStepKinds;
     if (takes == takesCondition)
         return kConditionKinds;
-    return kindBitsOf(takes);
+    return otherKindBits(takes);
 }
 
 template <class Take>
@@ -287,6 +295,11 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
     constexpr int kListedFrom = 8;
     const unsigned long long lifelines = repLSC::LifelineCountChanges();
     bool fromList = !traced() && copyCount() > kListedFrom;
+    constexpr int kAhead = 8;
+    std::array<int, kAhead> ahead{};
+    int aheadCount = 0;
+    int nextAhead = 0;
+    bool aheadRead = false;
     bool first = true;
     bool everyCopy = false;
     while (true) {
@@ -295,14 +308,32 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
                 break;
             i = (*listed)[nextListed++];
         } else if (fromList) {
+            // The first few places on the list are read at once; they stand
+            // until the walk takes something.
             int from = i;
-            int place = m_registry->NextUnsettledPlace(from);
-            while (place > 0) {
+            int place = 0;
+            while (true) {
+                if (nextAhead == aheadCount) {
+                    if (aheadRead && aheadCount < kAhead) {
+                        place = 0;
+                        break;
+                    }
+                    aheadCount = m_registry->UnsettledPlaces(from, ahead.data(), kAhead);
+                    aheadRead = true;
+                    nextAhead = 0;
+                    if (aheadCount <= 0) {
+                        place = aheadCount;
+                        aheadCount = 0;
+                        break;
+                    }
+                }
+                place = ahead[static_cast<std::size_t>(nextAhead++)];
+                if (place < from)
+                    continue;
                 const clsLSCCopy* each = listedAt(place);
                 if (each && takesFrom(place, *each))
                     break;
                 from = place + 1;
-                place = m_registry->NextUnsettledPlace(from);
             }
             if (place < 0) {
                 fromList = false;
@@ -369,6 +400,9 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
         }
         i = nextPlace(i, copy, ended);
         first = false;
+        // What was read of the list may be stale once something is taken.
+        aheadRead = false;
+        aheadCount = nextAhead = 0;
     }
     if (everyCopy)
         m_registry->LookedAtEveryCopy(lifelines);
