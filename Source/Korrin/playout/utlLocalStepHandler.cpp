@@ -596,9 +596,9 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
         // The text is made only for a chart that is shown.
         if (m_utils->ShowCharts())
             ShowClosedCopy(*copy, owner ? 1 : 2,
-                       (owner ? QStringLiteral("False Cold Condition Evaluated in Prechart. Chart ")
-                              : QStringLiteral("False Cold Condition Evaluated. Chart "))
-                           + chart.Name() + QStringLiteral(" Finished."));
+                           (owner ? QStringLiteral("False Cold Condition Evaluated in Prechart. Chart ")
+                                  : QStringLiteral("False Cold Condition Evaluated. Chart "))
+                               + chart.Name() + QStringLiteral(" Finished."));
         return Taken::Ended;
     }
     // Inside a construct the construct is left; a traced copy at the top
