@@ -5,9 +5,11 @@
 
 #include "playout/clsLSCCopy.h"
 #include "playout/clsLSCCut.h"
+#include "playout/clsRunningCopies.h"
 
 #include "model/repInstLocation.h"
 
+#include <array>
 #include <functional>
 
 namespace korrin::test {
@@ -541,6 +543,110 @@ TEST_F(LSCCutTest, AWatchedCutClearsItsFlagAtItsNextChangeAndACopyItsMarkWithIt)
         kept = gone.Cut();
     }
     kept->Advance(*a);
+}
+
+TEST_F(LSCCutTest, ARegistryListsTheCopiesNotMarkedSettledAsMarksComeAndGo)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    const unsigned long long settling = clsLSCCopy::KindBit(LSCKind::SubChart)
+        | clsLSCCopy::KindBit(LSCKind::SubChartEnd) | clsLSCCopy::KindBit(LSCKind::Condition);
+    int charts = 6700;
+    // A copy on a clone of the chart, standing before "a" (nothing of the
+    // settling kinds is next, so it can be marked).
+    auto copyAtStart = [&] {
+        auto copy = std::make_shared<clsLSCCopy>();
+        auto chart = m_chart->Clone(QStringLiteral("ID%1").arg(++charts));
+        copy->SetLSC(chart);
+        copy->SetCut(MainCut(*chart));
+        return copy;
+    };
+    clsRunningCopies registry;
+    // The places of the copies on the list, as a walk from the first place
+    // reads them; -1 when the registry cannot tell.
+    auto unsettled = [&] {
+        std::vector<int> places;
+        for (int place = registry.NextUnsettledPlace(1); place != 0; place = registry.NextUnsettledPlace(place + 1)) {
+            places.push_back(place);
+            if (place < 0)
+                break;
+        }
+        return places;
+    };
+    auto lookedAtEveryCopy = [&] { registry.LookedAtEveryCopy(repLSC::LifelineCountChanges()); };
+    auto mark = [&](int place) {
+        registry.CopyAt(place)->MarkSettled(settling);
+        ASSERT_EQ(registry.CopyAt(place)->SettledKinds(), settling);
+    };
+
+    for (int n = 0; n < 3; ++n)
+        registry.AddCopy(copyAtStart());
+    // The clones' lifelines were counted since any walk looked at every copy.
+    EXPECT_EQ(unsettled(), std::vector<int>{-1});
+    lookedAtEveryCopy();
+    EXPECT_EQ(unsettled(), (std::vector<int>{1, 2, 3}));
+    mark(1);
+    mark(3);
+    EXPECT_EQ(unsettled(), std::vector<int>{2});
+    EXPECT_EQ(registry.NextUnsettledPlace(3), 0);
+
+    // Each way a mark is cleared puts the copy back, once.
+    registry.CopyAt(3)->CutPtr()->Advance(*a);
+    EXPECT_EQ(unsettled(), (std::vector<int>{2, 3}));
+    registry.Copy(1)->SetCut(MainCut(*registry.Copy(1)->LSC()));
+    EXPECT_EQ(unsettled(), (std::vector<int>{1, 2, 3}));
+    mark(2);
+    registry.Copy(2)->SetLSC(registry.Copy(2)->LSC());
+    EXPECT_EQ(unsettled(), (std::vector<int>{1, 2, 3}));
+    // Marked and cleared again before the list is read: on it once.
+    mark(1);
+    registry.CopyAt(1)->CutPtr()->Advance(*a);
+    mark(1);
+    registry.CopyAt(1)->CutPtr()->Advance(*a);
+    EXPECT_EQ(unsettled(), (std::vector<int>{1, 2, 3}));
+    // Read a few at once: the first ones from a place on, each once.
+    {
+        std::array<int, 2> few{};
+        ASSERT_EQ(registry.UnsettledPlaces(1, few.data(), 2), 2);
+        EXPECT_EQ(few, (std::array<int, 2>{1, 2}));
+        ASSERT_EQ(registry.UnsettledPlaces(3, few.data(), 2), 1);
+        EXPECT_EQ(few[0], 3);
+        std::array<int, 8> all{};
+        ASSERT_EQ(registry.UnsettledPlaces(2, all.data(), 8), 2);
+        EXPECT_EQ(all[0], 2);
+        EXPECT_EQ(all[1], 3);
+    }
+
+    // A copy that leaves takes its place along; a new one joins at its own.
+    mark(1);
+    mark(3);
+    registry.RemoveCopy(*registry.CopyAt(2));
+    EXPECT_EQ(unsettled(), std::vector<int>{});
+    registry.AddCopy(copyAtStart());
+    lookedAtEveryCopy();
+    EXPECT_EQ(unsettled(), std::vector<int>{3});
+    mark(3);
+    EXPECT_EQ(unsettled(), std::vector<int>{});
+
+    // A chart that gains a lifeline: the registry cannot tell until a walk
+    // looked at every copy again.
+    Inst(*registry.Copy(1)->LSC(), "ID2002");
+    EXPECT_EQ(unsettled(), std::vector<int>{-1});
+    lookedAtEveryCopy();
+    EXPECT_EQ(unsettled(), std::vector<int>{});
+
+    // A copy another registry lists too: this one cannot tell until it is
+    // cleared.
+    {
+        clsRunningCopies other;
+        other.AddCopy(registry.Copy(2));
+        EXPECT_EQ(unsettled(), std::vector<int>{-1});
+    }
+    registry.ClearRunningCopies();
+    EXPECT_EQ(unsettled(), std::vector<int>{});
+    registry.AddCopy(copyAtStart());
+    lookedAtEveryCopy();
+    EXPECT_EQ(unsettled(), std::vector<int>{1});
 }
 
 TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)

@@ -515,6 +515,58 @@ TEST_F(StepTest, ACopyTheWalksPassedOverIsLookedAtAgainOnceItsCutChanges)
     }
 }
 
+TEST_F(StepTest, AmongManyCopiesTheWalksLookAgainAtEachWhoseCutChangedInListOrder)
+{
+    // Twelve copies wait for an event from the outside, each before a false
+    // cold condition: settling marks them all. Two cuts moved by hand to
+    // their conditions (the later copy first) make exactly those two copies
+    // finish, the earlier one first; a copy that joins later is looked at
+    // too.
+    const auto waitsThenFails = [&](const QString& label) {
+        return [this, label](repLSC& c) {
+            Label(c, m_lamp2, m_oven2, label);
+            CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {m_oven2}, Temperature::Cold);
+        };
+    };
+    const auto play = [&](const QString& label) {
+        auto event = Msg(*m_events, m_evOven, m_evLamp, label);
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+    };
+    QStringList all;
+    for (int n = 1; n <= 12; ++n) {
+        const QString name = QStringLiteral("Waiter%1").arg(n);
+        Participate(ChartWithPrechart(4 + n, name,
+                                      [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
+                                      waitsThenFails(QStringLiteral("x%1").arg(n))));
+        all << name + QStringLiteral(":2");
+    }
+    play("a");
+    ASSERT_EQ(Registry(), all);
+    Shown();
+    int iterations = 0;
+    bool stopped = false;
+    utlLocalStepHandler live(&m_utils, &m_copies, utlLocalStepHandler::Copies::Live, iterations, stopped);
+    EXPECT_FALSE(live.SettleLocalSteps(false));
+    for (int n = 1; n <= m_copies.Copies(); ++n)
+        EXPECT_NE(m_copies.CopyAt(n)->SettledKinds(), 0u);
+    EXPECT_FALSE(live.SettleLocalSteps(false));
+    for (const int place : {9, 4}) {
+        const auto copy = m_copies.Copy(place);
+        copy->Cut()->GoAfterElem(*copy->NextElements()[0]);
+    }
+    EXPECT_TRUE(live.SettleLocalSteps(false));
+    all.removeAt(8);
+    all.removeAt(3);
+    EXPECT_EQ(Registry(), all);
+    const auto finished = [](const char* name) {
+        return Closed(QStringLiteral("False Cold Condition Evaluated. Chart %1 Finished.").arg(name));
+    };
+    EXPECT_EQ(Texts(Shown()), Texts({finished("Waiter4"), finished("Waiter9")}));
+    EXPECT_FALSE(live.SettleLocalSteps(false));
+    EXPECT_EQ(Registry(), all);
+}
+
 TEST_F(StepTest, AReactionWithoutEndStopsAtTheBoundOrWhenTheUserStops)
 {
     auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },

@@ -123,6 +123,7 @@ bool repLSC::AddInstance(const std::shared_ptr<repInstance>& inst, int column)
     if (m_IsLoading) {
         m_instances.Set(count + 1, inst);
         m_instances.SetCount(count + 1);
+        ++s_lifelineCountChanges;
         return true;
     }
 
@@ -153,6 +154,7 @@ bool repLSC::AddInstance(const std::shared_ptr<repInstance>& inst, int column)
     inst->SetPosition(position);
     m_instances.Set(position, inst);
     m_instances.SetCount(count + 1);
+    ++s_lifelineCountChanges;
     emit LSCUpdated();
     return true;
 }

@@ -208,6 +208,10 @@ public:
     // Changes whenever a lifeline is added or removed, or one's object or
     // symbolic flag is set (InstancesChanged).
     unsigned long long LifelineChanges() const { return m_instances.Version() + m_instanceChanges; }
+    // One count for every chart, raised whenever a chart gains or loses a
+    // lifeline: what was kept for many charts by their numbers of lifelines
+    // is stale once it moves.
+    static unsigned long long LifelineCountChanges() { return s_lifelineCountChanges; }
     std::shared_ptr<repSubLSC> GetSubLSCByID(int id) const;
     std::shared_ptr<repSubLSC> GetElseSubLSC(const repSubLSC& ifThen) const;
 
@@ -384,6 +388,7 @@ private:
 
     LSCSlotList<repInstance> m_instances{kMaxInstances};
     unsigned long long m_instanceChanges = 0;
+    inline static unsigned long long s_lifelineCountChanges = 0;
     mutable InstanceIndex m_instanceIndex;
     LSCSlotList<ILSCElement> m_elements{kMaxElements};
     LSCSlotList<ILSCElement> m_forbiddens{kMaxForbiddens};

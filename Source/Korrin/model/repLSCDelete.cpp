@@ -286,6 +286,7 @@ void repLSC::DeleteInstance(const repInstance& instance)
             m_instances.Set(i, m_instances.Item(i + 1));
         m_instances.Set(count, nullptr);
         m_instances.SetCount(count - 1);
+        ++s_lifelineCountChanges;
     }
     if (!removed)
         return;

@@ -8,6 +8,8 @@
 #include "model/repLSC.h"
 #include "core/mgrOptionsMgr.h"
 
+#include <utility>
+
 namespace korrin {
 
 namespace {
@@ -33,14 +35,33 @@ unsigned long long clsLSCCopy::ListedChartChanges()
 
 clsLSCCopy::~clsLSCCopy()
 {
-    unsettle();
+    // A listed copy is held by its registry: one going away is listed by
+    // none, so no list is told.
+    if (m_cut)
+        m_cut->Unwatch(m_settled.current);
 }
 
 void clsLSCCopy::unsettle()
 {
     if (m_cut)
         m_cut->Unwatch(m_settled.current);
-    m_settled.current = false;
+    if (std::exchange(m_settled.current, false))
+        NoteUnsettled();
+}
+
+void clsLSCCopy::NoteUnsettled() const
+{
+    ListedMemo& memo = m_listed;
+    if (!memo.unsettled || memo.queued)
+        return;
+    memo.queued = true;
+    memo.unsettled->copies.push_back(this);
+    ++memo.unsettled->joined;
+}
+
+void clsLSCCopy::markCleared(const void* copy)
+{
+    static_cast<const clsLSCCopy*>(copy)->NoteUnsettled();
 }
 
 void clsLSCCopy::MarkSettled(unsigned long long kinds) const
@@ -50,7 +71,8 @@ void clsLSCCopy::MarkSettled(unsigned long long kinds) const
     m_settled.kinds = kinds;
     m_settled.instances = m_lsc->Instances();
     m_settled.current = true;
-    m_cut->Watch(m_settled.current);
+    m_cut->Watch(m_settled.current, &clsLSCCopy::markCleared, this);
+    m_listed.queued = false;
 }
 
 void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)

@@ -141,6 +141,24 @@ public:
     // Marks the copy for `kinds` when none of them is next and ready
     // (TakeableKinds(kinds) is 0), until its cut changes.
     void MarkSettled(unsigned long long kinds) const;
+    // The listed copies a registry's settling walks have to look at: every
+    // copy it lists that is not marked settled is in it (a copy joins when
+    // it is listed and whenever its mark is cleared), so that a walk passes
+    // over the marked ones without looking at them. A copy marked since it
+    // joined is left in it until the list is next read (see Queued).
+    // `complete` is false once the registry cannot tell (a copy it lists is
+    // listed by another registry too, or twice): its walks then look at
+    // every copy.
+    struct UnsettledList {
+        std::vector<const clsLSCCopy*> copies;
+        // Raised whenever a copy joins.
+        unsigned long long joined = 0;
+        bool complete = true;
+    };
+    // Puts the copy on the list of the registry that lists it (when it keeps
+    // one), unless it is there; a walk that finds the copy with something
+    // left to take calls it after the list's lifeline count went stale.
+    void NoteUnsettled() const;
     static constexpr unsigned long long KindBit(int kind)
     {
         return 1ULL << (kind < 0 || kind > 63 ? 63 : kind);
@@ -168,6 +186,10 @@ public:
         const repLSC* rankedChart = nullptr;
         unsigned long long rankOrder = 0;
         int rank = 0;
+        // The list of copies not marked settled of the registry that lists
+        // the copy, and whether the copy is on it unmarked.
+        UnsettledList* unsettled = nullptr;
+        bool queued = false;
     };
     ListedMemo& Listed() const { return m_listed; }
     // What the step chooser works out from the cut alone: the messages the
@@ -252,8 +274,11 @@ private:
         unsigned long long kinds = 0;
     };
     mutable SettledMark m_settled;
-    // Drops the mark and stops the cut's watch over it.
+    // Drops the mark and stops the cut's watch over it; a copy whose mark
+    // was current joins its registry's unsettled list.
     void unsettle();
+    // The cut's call when it clears the mark.
+    static void markCleared(const void* copy);
 };
 
 } // namespace korrin

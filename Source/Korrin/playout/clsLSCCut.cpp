@@ -26,6 +26,15 @@ template <class Holds>
 bool everyInstance(const ILSCElement& elem, Holds&& holds)
 {
     const repSubLSC* construct = AsConstruct(elem);
+    // An end marker spans its construct's participants: the construct is
+    // found once, not again for the count and for each of them.
+    std::shared_ptr<repSubLSC> owner;
+    if (!construct && elem.Kind() == LSCKind::SubChartEnd) {
+        owner = elem.OwnerSubLSC();
+        if (!owner)
+            return true;
+        construct = owner.get();
+    }
     const int count = construct ? construct->Participants() : elem.Instances();
     for (int i = 1; i <= count; ++i) {
         if (!holds(construct ? construct->Participant(i) : elem.Instance(i)))
@@ -53,10 +62,8 @@ std::atomic<unsigned long long> g_cutVersions{0};
 void clsLSCCut::touch()
 {
     m_version = g_cutVersions.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (m_watch) {
-        *m_watch = false;
-        m_watch = nullptr;
-    }
+    if (m_watch)
+        clearWatch();
 }
 
 clsLSCCut::clsLSCCut()

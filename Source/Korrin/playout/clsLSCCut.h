@@ -146,17 +146,24 @@ public:
     // it found at the cut as it stands (see clsLSCCopy::SettledKinds). One
     // flag at a time: watching with another clears the one before. The
     // flag's owner stops the watch (Unwatch) before the flag goes away; a
-    // copy of the cut watches nothing.
-    void Watch(bool& flag) const
+    // copy of the cut watches nothing. When `cleared` is given, the cut
+    // calls it with `owner` right after it clears the flag (not after an
+    // Unwatch).
+    using Cleared = void (*)(const void* owner);
+    void Watch(bool& flag, Cleared cleared = nullptr, const void* owner = nullptr) const
     {
         if (m_watch && m_watch != &flag)
-            *m_watch = false;
+            clearWatch();
         m_watch = &flag;
+        m_cleared = cleared;
+        m_watchOwner = owner;
     }
     void Unwatch(const bool& flag) const
     {
-        if (m_watch == &flag)
+        if (m_watch == &flag) {
             m_watch = nullptr;
+            m_cleared = nullptr;
+        }
     }
 
     std::shared_ptr<clsLSCCut> Clone() const;
@@ -165,6 +172,17 @@ public:
 
 private:
     void touch();
+    // Clears the watched flag, ends the watch and tells its owner.
+    void clearWatch() const
+    {
+        bool* flag = m_watch;
+        const Cleared cleared = m_cleared;
+        m_watch = nullptr;
+        m_cleared = nullptr;
+        *flag = false;
+        if (cleared)
+            cleared(m_watchOwner);
+    }
     void SetLocationCount(int count);
     // The slot (0-based) of the instance, -1 when none.
     int slotOf(const repInstance& inst) const;
@@ -231,6 +249,8 @@ private:
     bool m_keepsAnswers = false;
     mutable KeptAnswers m_kept;
     mutable bool* m_watch = nullptr;
+    mutable Cleared m_cleared = nullptr;
+    mutable const void* m_watchOwner = nullptr;
 };
 
 } // namespace korrin

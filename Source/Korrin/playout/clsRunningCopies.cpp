@@ -61,6 +61,39 @@ auto firstNotBelow(Counts& counts, int n)
 // ---------------------------------------------------------------------------
 // Running copies
 
+clsRunningCopies::~clsRunningCopies()
+{
+    for (const auto& copy : m_copies) {
+        if (copy && copy->Listed().unsettled == &m_unsettled) {
+            copy->Listed().unsettled = nullptr;
+            copy->Listed().queued = false;
+        }
+    }
+}
+
+void clsRunningCopies::joinUnsettled(const clsLSCCopy& copy)
+{
+    clsLSCCopy::ListedMemo& memo = copy.Listed();
+    if (memo.unsettled == &m_unsettled) {
+        // Listed here twice: one name cannot stand for two places.
+        m_unsettled.complete = false;
+        return;
+    }
+    if (memo.unsettled)
+        memo.unsettled->complete = false;
+    memo.unsettled = &m_unsettled;
+    memo.queued = false;
+    copy.NoteUnsettled();
+}
+
+void clsRunningCopies::leaveUnsettled(const clsLSCCopy& copy)
+{
+    const clsLSCCopy::ListedMemo& memo = copy.Listed();
+    if (memo.unsettled && memo.unsettled != &m_unsettled)
+        memo.unsettled->complete = false;
+    std::erase(m_unsettled.copies, &copy);
+}
+
 void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
 {
     if (!copy)
@@ -80,6 +113,7 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
     }
     m_copies.insert(m_copies.begin() + static_cast<std::ptrdiff_t>(slot), copy);
     hold(copy);
+    joinUnsettled(*copy);
     copy->Listed().listed = true;
     placesChanged();
     indexCopy(*copy);
@@ -99,6 +133,7 @@ void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
     release(removed);
     m_copies.erase(found);
     unindexCopy(*removed);
+    leaveUnsettled(*removed);
     removed->Listed() = clsLSCCopy::ListedMemo{};
     placesChanged();
     deleteVariablesOf(chart);
@@ -122,9 +157,14 @@ void clsRunningCopies::OrderCopies()
 void clsRunningCopies::ClearRunningCopies()
 {
     for (const auto& copy : m_copies) {
-        if (copy)
-            copy->Listed() = clsLSCCopy::ListedMemo{};
+        if (!copy)
+            continue;
+        if (copy->Listed().unsettled && copy->Listed().unsettled != &m_unsettled)
+            copy->Listed().unsettled->complete = false;
+        copy->Listed() = clsLSCCopy::ListedMemo{};
     }
+    m_unsettled.copies.clear();
+    m_unsettled.complete = true;
     dropCopies(m_copies);
     m_byChart.clear();
     m_byChartValid = false;
@@ -339,15 +379,7 @@ void clsRunningCopies::concernedCopies(const std::uint64_t* charts, std::size_t 
     indexCopies();
     auto collect = [&]() {
         places.clear();
-        if (!m_placesValid) {
-            int place = 0;
-            for (const auto& copy : m_copies) {
-                ++place;
-                if (copy)
-                    copy->Listed().place = place;
-            }
-            m_placesValid = true;
-        }
+        numberPlaces();
         // A place that no longer holds its copy (a copy listed by another
         // registry too) makes the places be numbered again.
         auto add = [&](const clsLSCCopy* copy) {
@@ -387,6 +419,85 @@ void clsRunningCopies::concernedCopies(const std::uint64_t* charts, std::size_t 
     }
     if (places.size() > 1)
         std::sort(places.begin(), places.end());
+}
+
+void clsRunningCopies::numberPlaces() const
+{
+    if (m_placesValid)
+        return;
+    int place = 0;
+    for (const auto& copy : m_copies) {
+        ++place;
+        if (copy)
+            copy->Listed().place = place;
+    }
+    m_placesValid = true;
+}
+
+int clsRunningCopies::NextUnsettledPlace(int from) const
+{
+    int place = 0;
+    const int found = UnsettledPlaces(from, &place, 1);
+    return found < 0 ? -1 : found == 0 ? 0 : place;
+}
+
+int clsRunningCopies::UnsettledPlaces(int from, int* places, int room) const
+{
+    if (!m_unsettled.complete || m_unsettledLifelines != repLSC::LifelineCountChanges())
+        return -1;
+    if (!m_placesValid)
+        numberPlaces();
+    // One look at each copy on the list, which is made again only when a
+    // copy on it was marked since it joined; the smallest places are kept
+    // in order as they are found.
+    int count = 0;
+    bool marked = false;
+    for (const clsLSCCopy* copy : m_unsettled.copies) {
+        const clsLSCCopy::ListedMemo& memo = copy->Listed();
+        if (!memo.queued) {
+            marked = true;
+            continue;
+        }
+        const int place = memo.place;
+        if (place < from || (count == room && place >= places[count - 1])
+            || std::find(places, places + count, place) != places + count)
+            continue;
+        // A copy on the list twice is counted once (found above).
+        int at = count < room ? count++ : count - 1;
+        for (; at > 0 && places[at - 1] > place; --at)
+            places[at] = places[at - 1];
+        places[at] = place;
+    }
+    // A copy marked and cleared again before the list was read is on it
+    // twice; past twice the copies, each is kept once.
+    if (marked || m_unsettled.copies.size() > 2 * m_copies.size() + 8)
+        dropMarked();
+    // The places were numbered for this list: a copy found elsewhere is
+    // listed by another registry too.
+    for (int k = 0; k < count; ++k) {
+        const clsLSCCopy* at = CopyAt(places[k]);
+        if (!at || at->Listed().place != places[k] || !at->Listed().queued) {
+            m_unsettled.complete = false;
+            return -1;
+        }
+    }
+    return count;
+}
+
+void clsRunningCopies::dropMarked() const
+{
+    // A copy on the list twice is kept once (told apart by clearing its
+    // flag while kept).
+    auto& list = m_unsettled.copies;
+    std::size_t kept = 0;
+    for (const clsLSCCopy* copy : list) {
+        if (!std::exchange(copy->Listed().queued, false))
+            continue;
+        list[kept++] = copy;
+    }
+    list.resize(kept);
+    for (const clsLSCCopy* copy : list)
+        copy->Listed().queued = true;
 }
 
 const clsMinimalMsgIndex& clsRunningCopies::RegistIndex() const

@@ -14,6 +14,7 @@
 #include "clsChartKeys.h"
 #include "clsLSCCopy.h"
 #include "clsMinimalMsgIndex.h"
+#include "model/repLSC.h"
 
 #include <QHash>
 #include <QString>
@@ -34,6 +35,14 @@ public:
     // charts (external 997, replay 998, play-out 999), never handed out.
     static constexpr int kFirstCopyChart = 701;
     static constexpr int kFirstPlayedChart = 997;
+
+    clsRunningCopies() = default;
+    // The copies it lists name its list of unsettled copies: a registry is
+    // neither copied nor moved, and lets go of its copies' names of it when
+    // it goes.
+    clsRunningCopies(const clsRunningCopies&) = delete;
+    clsRunningCopies& operator=(const clsRunningCopies&) = delete;
+    ~clsRunningCopies();
 
     int Copies() const { return static_cast<int>(m_copies.size()); }
     std::shared_ptr<clsLSCCopy> Copy(int i) const { return at(m_copies, i); }
@@ -109,6 +118,21 @@ public:
     // The same for the charts an event concerns, read from their bits: only
     // the charts that have running copies are visited.
     void ConcernedCopies(const clsChartKeys::Concerns& concerns, std::vector<int>& places) const;
+    // The first place from `from` on of a running copy that is not marked
+    // settled (clsLSCCopy::SettledKinds), 0 when none, read from the list of
+    // them kept as copies come and go and their marks are set and cleared;
+    // -1 when the registry cannot tell (a copy listed elsewhere too, or a
+    // chart's lifelines counted since the last walk over every copy): then
+    // every copy is to be looked at.
+    int NextUnsettledPlace(int from) const;
+    // The first `room` such places (all when fewer), in list order, written
+    // to `places`: how many were written, or -1 when the registry cannot
+    // tell.
+    int UnsettledPlaces(int from, int* places, int room) const;
+    // A walk that began when the count of lifeline changes stood at
+    // `lifelines` looked at every running copy, from the first to the last,
+    // and put each it found not settled on the list (NoteUnsettled).
+    void LookedAtEveryCopy(unsigned long long lifelines) const { m_unsettledLifelines = lifelines; }
 
     int TracedCopies() const { return static_cast<int>(m_traced.size()); }
     std::shared_ptr<clsLSCCopy> TracedCopy(int i) const { return at(m_traced, i); }
@@ -234,6 +258,20 @@ private:
     mutable int m_indexed = 0;
     mutable bool m_placesValid = false;
     int m_generation = 0;
+    // Numbers the places of the running copies again if they moved.
+    void numberPlaces() const;
+    // A copy joins the list when listed and leaves it when no longer; one
+    // another registry's list names lets that registry's list go
+    // incomplete.
+    void joinUnsettled(const clsLSCCopy& copy);
+    void leaveUnsettled(const clsLSCCopy& copy);
+    // Takes the copies marked since they joined off the list, and keeps
+    // each other copy once.
+    void dropMarked() const;
+    mutable clsLSCCopy::UnsettledList m_unsettled;
+    // The count of lifeline changes as it stood when a walk over every
+    // copy began; the list misses no copy only while it stands.
+    mutable unsigned long long m_unsettledLifelines = ~0ULL;
 };
 
 } // namespace korrin

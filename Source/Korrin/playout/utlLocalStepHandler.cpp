@@ -37,15 +37,36 @@ bool isAskedLoopConstruct(const std::shared_ptr<repSubLSC>& construct)
 }
 
 // The kinds the local steps take: assignments, loops and construct ends.
-bool takesLocalStep(int kind)
+constexpr bool takesLocalStep(int kind)
 {
     return kind == LSCKind::Assignment || kind == LSCKind::SubChart || kind == LSCKind::SubChartEnd;
 }
 
 // The kinds the propagation of conditions takes.
-bool takesCondition(int kind)
+constexpr bool takesCondition(int kind)
 {
     return kind == LSCKind::Condition || kind == LSCKind::IfThen;
+}
+
+// The kinds `takes` names, as bits of clsLSCCopy::ReadyKinds (a kind beyond
+// the bits is always looked at).
+constexpr unsigned long long kindBitsOf(bool (*takes)(int kind))
+{
+    unsigned long long bits = clsLSCCopy::KindBit(63);
+    for (int kind = 0; kind < 64; ++kind) {
+        if (takes(kind))
+            bits |= clsLSCCopy::KindBit(kind);
+    }
+    return bits;
+}
+
+constexpr unsigned long long kLocalStepKinds = kindBitsOf(takesLocalStep);
+constexpr unsigned long long kConditionKinds = kindBitsOf(takesCondition);
+
+// The bits of any other function, worked out when asked.
+unsigned long long otherKindBits(bool (*takes)(int kind))
+{
+    return kindBitsOf(takes);
 }
 
 } // namespace
@@ -209,31 +230,15 @@ bool utlLocalStepHandler::countIteration()
     return false;
 }
 
-unsigned long long utlLocalStepHandler::kindBits(bool (*takes)(int kind))
+inline unsigned long long utlLocalStepHandler::kindBits(bool (*takes)(int kind))
 {
-    // A walk's `takes` is one of a few fixed functions: each one's bits are
-    // worked out once.
-    struct Known {
-        bool (*takes)(int) = nullptr;
-        unsigned long long bits = 0;
-    };
-    static std::array<Known, 4> known{};
-    for (const Known& k : known) {
-        if (k.takes == takes)
-            return k.bits;
-    }
-    unsigned long long bits = clsLSCCopy::KindBit(63);
-    for (int kind = 0; kind < 64; ++kind) {
-        if (takes(kind))
-            bits |= clsLSCCopy::KindBit(kind);
-    }
-    for (Known& k : known) {
-        if (!k.takes) {
-            k = {takes, bits};
-            break;
-        }
-    }
-    return bits;
+    // A walk's `takes` is one of the fixed functions above, whose bits are
+    // worked out when compiling.
+    if (takes == takesLocalStep)
+        return kLocalStepKinds;
+    if (takes == takesCondition)
+        return kConditionKinds;
+    return otherKindBits(takes);
 }
 
 template <class Take>
@@ -257,35 +262,96 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
     }
     const unsigned long long recorded = record ? record->kinds : 0;
     const unsigned long long looked = taken | recorded;
-    static const unsigned long long settling = kindBits(takesLocalStep) | kindBits(takesCondition);
+    constexpr unsigned long long settling = kLocalStepKinds | kConditionKinds;
     std::size_t nextListed = 0;
     bool tookAny = false;
     bool changed = false;
     int i = 1;
+    // Copies none of whose next elements the walk takes, or whose next
+    // elements of those kinds wait for more of their instances, are passed
+    // over: nothing of theirs is enabled, so they stay where they are and
+    // the next place is the one after each. A copy a walk found with
+    // nothing of the settling kinds to take is passed over without looking
+    // at it until its cut changes; one found so now is marked. True when
+    // the walk takes from the copy.
+    auto takesFrom = [&](int place, const clsLSCCopy& each) {
+        if (!(looked & ~each.SettledKinds()))
+            return false;
+        const unsigned long long may = each.TakeableKinds(looked);
+        if (may & recorded)
+            record->places.push_back(place);
+        if (!may) {
+            each.MarkSettled(settling);
+            return false;
+        }
+        each.NoteUnsettled();
+        return (may & taken) != 0;
+    };
+    // The live copies are found through the registry's list of those not
+    // marked settled once there are more than a few (a look at a few marked
+    // copies costs less than reading the list); without it every copy is
+    // looked at in turn. A walk that looked at every copy from the first
+    // tells the registry.
+    constexpr int kListedFrom = 8;
+    const unsigned long long lifelines = repLSC::LifelineCountChanges();
+    bool fromList = !traced() && copyCount() > kListedFrom;
+    constexpr int kAhead = 8;
+    std::array<int, kAhead> ahead{};
+    int aheadCount = 0;
+    int nextAhead = 0;
+    bool aheadRead = false;
+    bool first = true;
+    bool everyCopy = false;
     while (true) {
         if (listed && !tookAny) {
             if (nextListed >= listed->size())
                 break;
             i = (*listed)[nextListed++];
-        } else {
-            // Copies none of whose next elements the walk takes, or whose
-            // next elements of those kinds wait for more of their
-            // instances, are passed over through their addresses alone:
-            // nothing of theirs is enabled, so they stay where they are and
-            // the next place is the one after each.
-            // A copy a walk found with nothing of the settling kinds to
-            // take is passed over without looking at it until its cut
-            // changes; one found so now is marked.
-            for (const clsLSCCopy* each = listedAt(i); each; each = listedAt(++i)) {
-                if (!(looked & ~each->SettledKinds()))
+        } else if (fromList) {
+            // The first few places on the list are read at once; they stand
+            // until the walk takes something.
+            int from = i;
+            int place = 0;
+            while (true) {
+                if (nextAhead == aheadCount) {
+                    if (aheadRead && aheadCount < kAhead) {
+                        place = 0;
+                        break;
+                    }
+                    aheadCount = m_registry->UnsettledPlaces(from, ahead.data(), kAhead);
+                    aheadRead = true;
+                    nextAhead = 0;
+                    if (aheadCount <= 0) {
+                        place = aheadCount;
+                        aheadCount = 0;
+                        break;
+                    }
+                }
+                place = ahead[static_cast<std::size_t>(nextAhead++)];
+                if (place < from)
                     continue;
-                const unsigned long long may = each->TakeableKinds(looked);
-                if (may & recorded)
-                    record->places.push_back(i);
-                if (may & taken)
+                const clsLSCCopy* each = listedAt(place);
+                if (each && takesFrom(place, *each))
                     break;
-                if (!may)
-                    each->MarkSettled(settling);
+                from = place + 1;
+            }
+            if (place < 0) {
+                fromList = false;
+                i = from;
+            }
+            if (fromList) {
+                if (place == 0)
+                    break;
+                i = place;
+            }
+        }
+        if (!fromList && !(listed && !tookAny)) {
+            // A walk of the live copies that looks at each from the first
+            // place on looks at every copy.
+            everyCopy = everyCopy || (first && !listed && i == 1 && !traced());
+            for (const clsLSCCopy* each = listedAt(i); each; each = listedAt(++i)) {
+                if (takesFrom(i, *each))
+                    break;
             }
             if (i > copyCount())
                 break;
@@ -333,7 +399,13 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
             }
         }
         i = nextPlace(i, copy, ended);
+        first = false;
+        // What was read of the list may be stale once something is taken.
+        aheadRead = false;
+        aheadCount = nextAhead = 0;
     }
+    if (everyCopy)
+        m_registry->LookedAtEveryCopy(lifelines);
     // Nothing was taken, so nothing changed since each copy was looked at.
     if (record)
         record->valid = !tookAny;
@@ -358,7 +430,7 @@ bool utlLocalStepHandler::PropagateConditions(const bool& manual)
 bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
 {
     Prescan conditions;
-    conditions.kinds = kindBits(takesCondition);
+    conditions.kinds = kConditionKinds;
     const bool advanced = advanceLocalSteps(manual, &conditions);
     const bool propagated = propagateConditions(manual, &conditions);
     return advanced || propagated;
@@ -521,10 +593,12 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
     const auto owner = condition.OwnerSubLSC();
     if (!traced() && (!owner || owner->Kind() == LSCKind::PreChart)) {
         removeCopy(*copy);
-        ShowClosedCopy(*copy, owner ? 1 : 2,
-                       (owner ? QStringLiteral("False Cold Condition Evaluated in Prechart. Chart ")
-                              : QStringLiteral("False Cold Condition Evaluated. Chart "))
-                           + chart.Name() + QStringLiteral(" Finished."));
+        // The text is made only for a chart that is shown.
+        if (m_utils->ShowCharts())
+            ShowClosedCopy(*copy, owner ? 1 : 2,
+                           (owner ? QStringLiteral("False Cold Condition Evaluated in Prechart. Chart ")
+                                  : QStringLiteral("False Cold Condition Evaluated. Chart "))
+                               + chart.Name() + QStringLiteral(" Finished."));
         return Taken::Ended;
     }
     // Inside a construct the construct is left; a traced copy at the top

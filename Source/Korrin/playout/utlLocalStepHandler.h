@@ -152,7 +152,8 @@ private:
         std::vector<int> places;
     };
     // The kinds `takes` names, as bits of clsLSCCopy::ReadyKinds (a kind
-    // beyond the bits is always looked at); worked out once per function.
+    // beyond the bits is always looked at); known when compiling for the
+    // walks' own functions.
     static unsigned long long kindBits(bool (*takes)(int kind));
     // Walks the copies in order and, within each, the elements of the kinds
     // `takes` names that its cut enables next on its instances, scanning
@@ -164,7 +165,9 @@ private:
     // listed copies until it takes something (it uses it up either way).
     // A copy found with nothing of either walk's kinds to take is marked
     // (clsLSCCopy::MarkSettled) and passed over unasked until its cut
-    // changes.
+    // changes: the live copies are found through the registry's list of
+    // those not marked (clsRunningCopies::NextUnsettledPlace), in the same
+    // order, whenever it can tell.
     template <class Take>
     bool walkEnabledElements(bool (*takes)(int kind), const Take& take, Prescan* prescan = nullptr);
     bool advanceLocalSteps(const bool& manual, Prescan* prescan);
