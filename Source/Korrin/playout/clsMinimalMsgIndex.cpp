@@ -68,6 +68,7 @@ std::optional<clsMinimalMsgIndex::Member> clsMinimalMsgIndex::memberOf(const rep
 void clsMinimalMsgIndex::Clear()
 {
     m_byKey.clear();
+    m_starts.clear();
     m_charts = 0;
 }
 
@@ -75,11 +76,13 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
 {
     Clear();
     m_charts = static_cast<int>(charts.size());
+    m_starts.assign(charts.size(), nullptr);
     for (int position = 1; position <= m_charts; ++position) {
         const auto& chart = charts[static_cast<std::size_t>(position - 1)];
         if (!chart)
             continue;
         const auto start = utlCutHandler::StartCut(*chart);
+        m_starts[static_cast<std::size_t>(position - 1)] = start;
         const std::vector<int> unfixed = clsChartKeys::UnfixedVariables(*chart);
         for (int d = 1; d <= chart->Elements(); ++d) {
             const auto msg = std::dynamic_pointer_cast<repMessage>(chart->Element(d));

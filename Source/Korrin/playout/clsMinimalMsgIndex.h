@@ -9,7 +9,11 @@
 // lifeline, by elements that need no event): a superset of its possible
 // minimal messages, so it never leaves out a chart that the full search
 // would find, while a message deep in a chart does not make the chart a
-// candidate of every event like it.
+// candidate of every event like it. The start cut worked out for each chart
+// is kept, for the search for the chart's minimal messages to start from:
+// like the index, it holds while the indexed charts stand unchanged (a
+// registry indexes its own universal charts and builds the index again
+// whenever their list changes).
 #pragma once
 
 #include "model/TextKeys.h"
@@ -25,6 +29,7 @@
 
 namespace korrin {
 
+class clsLSCCut;
 class repLSC;
 class repMessage;
 
@@ -37,6 +42,15 @@ public:
     // message; every chart when the event's key cannot be told.
     std::vector<int> Candidates(const repMessage& event) const;
     int Charts() const { return m_charts; }
+    // The start cut (utlCutHandler::StartCut) of the chart at the position,
+    // as worked out when the index was built; nullptr outside the list or
+    // for a position without a chart.
+    const clsLSCCut* StartCut(int position) const
+    {
+        if (position < 1 || position > static_cast<int>(m_starts.size()))
+            return nullptr;
+        return m_starts[static_cast<std::size_t>(position - 1)].get();
+    }
 
 private:
     // What a message carries, as unification compares it: a property or a
@@ -80,6 +94,7 @@ private:
         std::unordered_map<QString, std::vector<int>> byValue;
     };
     std::unordered_map<Key, Entry, KeyHash> m_byKey;
+    std::vector<std::shared_ptr<clsLSCCut>> m_starts;
     int m_charts = 0;
 };
 

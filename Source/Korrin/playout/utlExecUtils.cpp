@@ -290,12 +290,16 @@ void utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
 
 std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(const repLSC& lsc,
                                                                                 const repMessage& msg, int evnt,
-                                                                                clsVarBindings* context)
+                                                                                clsVarBindings* context,
+                                                                                const clsLSCCut* keptStart)
 {
     std::vector<std::unique_ptr<clsMinMessageData>> result;
     auto& chart = const_cast<repLSC&>(lsc);
-    const auto cut = utlCutHandler::StartCut(chart);
-    const auto candidates = FindUnifiableMsg(lsc, msg, evnt, context, *cut, false, 1);
+    std::shared_ptr<clsLSCCut> made;
+    if (!keptStart)
+        made = utlCutHandler::StartCut(chart);
+    const clsLSCCut& cut = keptStart ? *keptStart : *made;
+    const auto candidates = FindUnifiableMsg(lsc, msg, evnt, context, cut, false, 1);
     repSymbolTable& table = execSymbolTable();
     for (const auto& candidate : candidates) {
         // Only a message the start cut may reach is worth a clone: most
@@ -305,7 +309,7 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
             ? static_cast<const repMessage*>(candidate.get())
             : nullptr;
         if (original && original->RootLSC() && original->RootLSC()->OrigID() == chart.OrigID()
-            && !utlCutHandler::MayReach(*cut, *original, evnt))
+            && !utlCutHandler::MayReach(cut, *original, evnt))
             continue;
         const QString id = TemporaryChartID();
         // The clones of one search, and the live copy later made from one of
@@ -351,7 +355,7 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
             // chart's, read on the clone's lifelines; it is made afresh
             // only when a lifeline of the clone stands apart.
             auto start = std::make_shared<clsLSCCut>();
-            if (!start->SetCarriedCut(*clone, *cut))
+            if (!start->SetCarriedCut(*clone, cut))
                 start = utlCutHandler::StartCut(*clone);
             m_cutHandler->GetNextCut(context, start, *cloneMessage, evnt, found, success);
         }
