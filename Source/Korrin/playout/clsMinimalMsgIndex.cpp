@@ -40,7 +40,8 @@ std::vector<QString> lifelineKeys(const repInstance& inst)
 int eventKeys(const repInstance& inst, std::array<QString, 2>& keys)
 {
     keys[0] = inst.AppObjectIDText();
-    if (const auto object = inst.AppObject()) {
+    // Only the object's class is asked: the object is borrowed.
+    if (const IAppObject* object = inst.AppObjectPtr()) {
         if (const auto cls = object->Class()) {
             keys[1] = cls->ID();
             return 2;
