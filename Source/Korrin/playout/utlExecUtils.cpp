@@ -408,14 +408,19 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
     marked.SetMark(ExecMark::Rest);
     if (chart)
         chart->NotifyLSCUpdated();
-    if (cut->AtEndOfPrechart()) {
+    // Where the cut stands is read once; only a move to the main chart
+    // asks again.
+    const clsLSCCut::Ends ends = cut->EndsAhead();
+    bool atMainEnd = ends.mainChart;
+    if (ends.prechart) {
         if (copy.Mode() == clsLSCCopy::kInPreChart)
             copy.SetMode(clsLSCCopy::kInMainChart);
         cut->AdvanceToMain();
         if (chart)
             chart->NotifyLSCUpdated();
+        atMainEnd = cut->AtEndOfMainChart();
     }
-    if (!cut->AtEndOfMainChart())
+    if (!atMainEnd)
         return;
     const bool traced = copy.Mode() == clsLSCCopy::kTraced;
     const int mode = copy.Mode();
