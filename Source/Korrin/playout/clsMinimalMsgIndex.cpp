@@ -147,8 +147,8 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
     const int toCount = eventKeys(*to, toKeys);
     for (int f = 0; f < fromCount; ++f) {
         for (int t = 0; t < toCount; ++t) {
-            const auto it = m_byKey.find(Key{fromKeys[static_cast<std::size_t>(f)],
-                                             toKeys[static_cast<std::size_t>(t)], *member});
+            const auto it = m_byKey.find(KeyView{fromKeys[static_cast<std::size_t>(f)],
+                                                 toKeys[static_cast<std::size_t>(t)], *member});
             if (it == m_byKey.end())
                 continue;
             const Entry& entry = it->second;

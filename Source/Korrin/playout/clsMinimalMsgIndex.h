@@ -66,22 +66,38 @@ private:
         QString from;
         QString to;
         Member member;
-        bool operator==(const Key& other) const noexcept
-        {
-            return member.kind == other.member.kind && member.id == other.member.id && SameText(from, other.from)
-                   && SameText(to, other.to) && SameText(member.label, other.member.label);
-        }
+    };
+    // A key asked for with the caller's names and member, read in place
+    // rather than copied into a Key.
+    struct KeyView {
+        const QString& from;
+        const QString& to;
+        const Member& member;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept
+        using is_transparent = void;
+        static std::size_t of(const QString& from, const QString& to, const Member& member) noexcept
         {
             const TextKeyHash text;
-            std::size_t hash = text(key.from);
-            hash = hash * 31u + text(key.to);
-            hash = hash * 31u + key.member.kind.unicode();
-            hash = hash * 31u + static_cast<std::size_t>(key.member.id);
-            return hash * 31u + text(key.member.label);
+            std::size_t hash = text(from);
+            hash = hash * 31u + text(to);
+            hash = hash * 31u + member.kind.unicode();
+            hash = hash * 31u + static_cast<std::size_t>(member.id);
+            return hash * 31u + text(member.label);
         }
+        std::size_t operator()(const Key& key) const noexcept { return of(key.from, key.to, key.member); }
+        std::size_t operator()(const KeyView& key) const noexcept { return of(key.from, key.to, key.member); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static bool same(const QString& from, const QString& to, const Member& member, const Key& key) noexcept
+        {
+            return member.kind == key.member.kind && member.id == key.member.id && SameText(from, key.from)
+                   && SameText(to, key.to) && SameText(member.label, key.member.label);
+        }
+        bool operator()(const Key& a, const Key& b) const noexcept { return same(a.from, a.to, a.member, b); }
+        bool operator()(const KeyView& a, const Key& b) const noexcept { return same(a.from, a.to, a.member, b); }
+        bool operator()(const Key& a, const KeyView& b) const noexcept { return same(b.from, b.to, b.member, a); }
     };
     static std::optional<Member> memberOf(const repMessage& msg);
 
@@ -93,7 +109,7 @@ private:
         std::vector<int> unvalued;
         std::unordered_map<QString, std::vector<int>> byValue;
     };
-    std::unordered_map<Key, Entry, KeyHash> m_byKey;
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> m_byKey;
     std::vector<std::shared_ptr<clsLSCCut>> m_starts;
     int m_charts = 0;
 };
