@@ -81,6 +81,36 @@ TEST_F(ChartTest, ModeCouplesParticipation)
     }
 }
 
+// A chart nothing listens to skips raising its update; every way of
+// listening (a spy, a slot, a functor, a later listener beside one gone)
+// gets each update raised after it connected, the first one included.
+TEST_F(ChartTest, EveryListenerGetsTheUpdatesRaisedOnceItListens)
+{
+    auto chart = PlainChart();
+    chart->NotifyLSCUpdated();
+    QSignalSpy spy(chart.get(), &repLSC::LSCUpdated);
+    chart->NotifyLSCUpdated();
+    EXPECT_EQ(spy.count(), 1);
+
+    auto quiet = PlainChart();
+    quiet->NotifyLSCUpdated();
+    int heard = 0;
+    {
+        QObject receiver;
+        QObject::connect(quiet.get(), &repLSC::LSCUpdated, &receiver, [&heard] { ++heard; });
+        quiet->NotifyLSCUpdated();
+        EXPECT_EQ(heard, 1);
+    }
+    // The receiver is gone: nothing more reaches it, and a new listener
+    // hears the next update.
+    quiet->NotifyLSCUpdated();
+    EXPECT_EQ(heard, 1);
+    QSignalSpy later(quiet.get(), SIGNAL(LSCUpdated()));
+    quiet->NotifyLSCUpdated();
+    EXPECT_EQ(later.count(), 1);
+    EXPECT_EQ(heard, 1);
+}
+
 TEST_F(ChartTest, InstancesKeepUserFirstAndEnvLast)
 {
     auto chart = PlainChart();

@@ -705,6 +705,73 @@ TEST_F(ExecSearchTest, TheIndexNamesAChartOnlyForMessagesItsStartMayReach)
     }
 }
 
+// The registry's index keeps the start cut of each universal chart, which
+// the search for a chart's minimal messages starts from: it is the cut the
+// chart's start gives, on that chart, and a new list of charts gets its own.
+TEST_F(ExecSearchTest, TheIndexKeepsEachChartsStartCutUntilTheChartsChange)
+{
+    auto plain = PlainChart();
+    plain->SetOrigID(QStringLiteral("ID701"));
+    {
+        auto oven = Inst(*plain, "ID1001");
+        auto lamp = Inst(*plain, "ID1002");
+        StateMsg(*plain, oven, lamp, "1");
+    }
+    auto guarded = PlainChart();
+    guarded->SetOrigID(QStringLiteral("ID702"));
+    {
+        auto oven = Inst(*guarded, "ID1001");
+        auto lamp = Inst(*guarded, "ID1002");
+        CondAt(*guarded, {Section(repCondSection::kFreeText, "TRUE")}, {oven}, Temperature::Hot);
+        StateMsg(*guarded, oven, lamp, "1");
+    }
+    // Where each lifeline of a cut stands, and on which chart.
+    auto places = [](const clsLSCCut& cut) {
+        QStringList out{cut.LSC() ? cut.LSC()->OrigID() : QStringLiteral("none")};
+        for (int n = 1; n <= cut.Locations(); ++n)
+            out << QString::number(cut.Location(n) ? cut.Location(n)->Order() : -1);
+        return out.join(' ');
+    };
+    // The records a chart's search gives: the element each one's cut has
+    // next on the sender's lifeline.
+    auto records = [&](const repLSC& chart, const repMessage& event, const clsLSCCut* kept) {
+        QStringList out;
+        for (const auto& record : m_utils.MinimalMsgInChart(chart, event, 1, nullptr, kept)) {
+            const auto sender = record->LSC()->Instance(1);
+            const auto next = sender ? record->Cut()->GetInstanceNextLocation(*sender) : nullptr;
+            out << QString::number(next && next->LSCElem() ? next->LSCElem()->ID() : -1);
+        }
+        return out.join(' ');
+    };
+    auto event = StateMsg(*m_events, m_evOven, m_evLamp, "1");
+    clsRunningCopies registry;
+    QString firstBefore;
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "the charts listed again the other way round" : "the charts listed");
+        registry.ClearUnivLSCs();
+        ASSERT_TRUE(registry.AddUnivLSC(swapped ? *guarded : *plain));
+        ASSERT_TRUE(registry.AddUnivLSC(swapped ? *plain : *guarded));
+        const clsMinimalMsgIndex& index = registry.UnivIndex();
+        for (int u = 1; u <= 2; ++u) {
+            SCOPED_TRACE(u);
+            const auto univ = registry.UnivLSC(u);
+            const clsLSCCut* kept = index.StartCut(u);
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(kept->LSC(), univ.get());
+            EXPECT_EQ(places(*kept), places(*utlCutHandler::StartCut(*univ)));
+            const QString found = records(*univ, *event, kept);
+            EXPECT_FALSE(found.isEmpty());
+            EXPECT_EQ(found, records(*univ, *event, nullptr));
+        }
+        EXPECT_EQ(index.StartCut(0), nullptr);
+        EXPECT_EQ(index.StartCut(3), nullptr);
+        if (swapped)
+            EXPECT_NE(places(*index.StartCut(1)), firstBefore);
+        else
+            firstBefore = places(*index.StartCut(1));
+    }
+}
+
 // Events that differ in their value alone have concerns of their own: the
 // kept answers are found again by the whole key, the value included, however
 // the events are asked in turn.

@@ -69,6 +69,59 @@ TEST_F(LSCCutTest, ACutWithoutInstancesIsColdAndAtBothEnds)
     EXPECT_EQ(cut.Location(1), nullptr);
 }
 
+// The two end questions answered in one walk agree with each asked alone,
+// wherever the lifelines stand: no lifeline, all or some before the
+// prechart's end, all or some before their line's end.
+TEST_F(LSCCutTest, BothEndsAheadAreToldInOneWalkAsEachAlone)
+{
+    auto chart = NumberedChart(5);
+    ASSERT_TRUE(chart->PreChart());
+    auto oven = Inst(*chart, "ID1001");
+    auto lamp = Inst(*chart, "ID1002");
+    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+    auto pre = Msg(*chart, oven, lamp, "pre");
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    auto main = Msg(*chart, lamp, oven, "main");
+
+    auto expectAgree = [](const clsLSCCut& cut, bool prechart, bool mainChart) {
+        const clsLSCCut::Ends ends = cut.EndsAhead();
+        EXPECT_EQ(ends.prechart, cut.AtEndOfPrechart());
+        EXPECT_EQ(ends.mainChart, cut.AtEndOfMainChart());
+        EXPECT_EQ(ends.prechart, prechart);
+        EXPECT_EQ(ends.mainChart, mainChart);
+    };
+    {
+        SCOPED_TRACE("no lifeline");
+        expectAgree(clsLSCCut(), true, true);
+    }
+    clsLSCCut cut;
+    cut.SetInitialCut(*chart);
+    const CutMove moves[] = {
+        {"into the prechart", [&](clsLSCCut& c) { c.Advance(*chart->PreChart()); }},
+        {"the send passes", [&](clsLSCCut& c) { c.Advance(*pre); }},
+        {"the receive passes", [&](clsLSCCut& c) { c.Advance(*pre); }},
+        {"into the main chart", [&](clsLSCCut& c) { c.AdvanceToMain(); }},
+        {"the main send passes", [&](clsLSCCut& c) { c.Advance(*main); }},
+        {"the main receive passes", [&](clsLSCCut& c) { c.Advance(*main); }},
+    };
+    // Where the ends stand after each move: before the start, then after
+    // each move in turn.
+    const std::pair<bool, bool> expected[] = {{false, false}, {false, false}, {false, false}, {true, false},
+                                              {false, false}, {false, false}, {false, true}};
+    {
+        SCOPED_TRACE("at the start");
+        expectAgree(cut, expected[0].first, expected[0].second);
+    }
+    int k = 1;
+    for (const CutMove& m : moves) {
+        SCOPED_TRACE(m.name);
+        m.move(cut);
+        expectAgree(cut, expected[k].first, expected[k].second);
+        ++k;
+    }
+}
+
 TEST_F(LSCCutTest, AnAsynchronousMessageIsSentThenReceived)
 {
     auto msg = Msg(*m_chart, m_ovenInst, m_lampInst, "a");

@@ -34,20 +34,22 @@ std::shared_ptr<IAppObject> fixedObject(FixedObject fixed)
 
 } // namespace
 
-void AppObjectRef::refresh() const
+const AppObjectRef::Kept& AppObjectRef::refresh() const
 {
+    Kept& kept = *shared();
     // Ending an application ends its lists, which moves the generation on:
     // while it stays, the application that gave the kept answer still holds
     // it.
-    if (m_generation == repApplication::ObjectLookupGeneration())
-        return;
+    if (kept.generation == repApplication::ObjectLookupGeneration())
+        return kept;
     // The application first: the repository makes it on first read, which
     // itself moves the generation on.
     const auto application = repository().Application();
     const auto object = application->GetAppObjectByID(m_id);
-    m_object = object;
-    m_kept = object.get();
-    m_generation = repApplication::ObjectLookupGeneration();
+    kept.object = object;
+    kept.ptr = object.get();
+    kept.generation = repApplication::ObjectLookupGeneration();
+    return kept;
 }
 
 std::shared_ptr<IAppObject> AppObjectRef::Object() const
@@ -55,16 +57,14 @@ std::shared_ptr<IAppObject> AppObjectRef::Object() const
     // The fixed objects are the repository's own, not the application's.
     if (m_fixed != FixedObject::None)
         return fixedObject(m_fixed);
-    refresh();
-    return m_object.lock();
+    return refresh().object.lock();
 }
 
 const IAppObject* AppObjectRef::ObjectPtr() const
 {
     if (m_fixed != FixedObject::None)
         return fixedObject(m_fixed).get();
-    refresh();
-    return m_kept;
+    return refresh().ptr;
 }
 
 } // namespace korrin

@@ -4,8 +4,12 @@
 // the application's lookups cannot answer otherwise.
 //
 // Play-out asks a lifeline for its object on nearly every step; the kept
-// answer spares the hashing of the ID each time. A copy takes the kept
-// answer along, as it names the same object.
+// answer spares the hashing of the ID each time. A copy names the same
+// object and shares the kept answer with the reference it was copied from
+// (and with every other copy of it): whichever of them looks the object up
+// first answers for all of them, so the many copies of a chart's lifeline
+// that play-out makes look it up once, not once each. Naming another
+// object leaves the shared answer to the others.
 #pragma once
 
 #include "model/repRepository.h"
@@ -21,14 +25,25 @@ class IAppObject;
 class AppObjectRef {
 public:
     AppObjectRef() = default;
-    // Names another object: the kept answer is dropped.
+    // A copy shares the kept answer of the reference it copies.
+    AppObjectRef(const AppObjectRef& other) : m_id(other.m_id), m_fixed(other.m_fixed), m_kept(other.shared()) {}
+    AppObjectRef& operator=(const AppObjectRef& other)
+    {
+        if (this != &other) {
+            m_id = other.m_id;
+            m_fixed = other.m_fixed;
+            m_kept = other.shared();
+        }
+        return *this;
+    }
+    AppObjectRef(AppObjectRef&&) noexcept = default;
+    AppObjectRef& operator=(AppObjectRef&&) noexcept = default;
+    // Names another object: the answer kept with the copies is left to them.
     AppObjectRef& operator=(const QString& id)
     {
         m_id = id;
         m_fixed = repRepository::FixedObjectOf(id);
-        m_object.reset();
-        m_kept = nullptr;
-        m_generation = kNoneKept;
+        m_kept.reset();
         return *this;
     }
 
@@ -45,17 +60,28 @@ public:
 
 private:
     static constexpr unsigned long long kNoneKept = ~0ULL;
-    // Looks the object up again unless the kept answer still holds.
-    void refresh() const;
-
-    QString m_id;
-    FixedObject m_fixed = FixedObject::None;
     // The answer for an ID that names no fixed object, as of the lookup
     // generation noted (kNoneKept: none kept). The application holds the
     // object while the generation stays, so the plain pointer stays valid.
-    mutable std::weak_ptr<IAppObject> m_object;
-    mutable const IAppObject* m_kept = nullptr;
-    mutable unsigned long long m_generation = kNoneKept;
+    struct Kept {
+        std::weak_ptr<IAppObject> object;
+        const IAppObject* ptr = nullptr;
+        unsigned long long generation = kNoneKept;
+    };
+    // The kept answer, made when first needed, for this reference and its
+    // copies to share; none for a fixed object, which needs no lookup.
+    const std::shared_ptr<Kept>& shared() const
+    {
+        if (!m_kept && m_fixed == FixedObject::None)
+            m_kept = std::make_shared<Kept>();
+        return m_kept;
+    }
+    // Looks the object up again unless the kept answer still holds.
+    const Kept& refresh() const;
+
+    QString m_id;
+    FixedObject m_fixed = FixedObject::None;
+    mutable std::shared_ptr<Kept> m_kept;
 };
 
 } // namespace korrin

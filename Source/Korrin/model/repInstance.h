@@ -54,7 +54,7 @@ public:
     void SetAppObjectID(const QString& v);
     QString IDText() const { return m_ID; }
     // Whether the two instances have the same ID text (no copy of either).
-    bool SameIDText(const repInstance& other) const { return SameText(m_ID, other.m_ID); }
+    bool SameIDText(const repInstance& other) const { return this == &other || SameText(m_ID, other.m_ID); }
     void SetID(const QString& v) { setIDText(v); }
     // Final, so that a reader holding an instance reads the column in place
     // (the cuts ask it for every lifeline they look up).
@@ -80,6 +80,9 @@ public:
     // nullptr when none has the ID. The application's answer is kept while
     // its object lists and the objects' IDs stay as they were.
     std::shared_ptr<IAppObject> AppObject() const;
+    // The same object, borrowed (see AppObjectRef::ObjectPtr), for a
+    // question asked of it at once.
+    const IAppObject* AppObjectPtr() const { return m_AppObjectID.ObjectPtr(); }
     std::shared_ptr<repClass> ObjectClass() const;
 
     bool Symbolic() const { return m_Symbolic; }

@@ -19,6 +19,7 @@
 #include "application/repClass.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 
 #include <algorithm>
 
@@ -767,7 +768,17 @@ void repLSC::MakeLarge()
 
 void repLSC::NotifyLSCUpdated()
 {
-    emit LSCUpdated();
+    // Raising a signal nobody is connected to only costs its lookup.
+    if (m_updatesWatched)
+        emit LSCUpdated();
+}
+
+void repLSC::connectNotify(const QMetaMethod& signal)
+{
+    static const QMetaMethod updated = QMetaMethod::fromSignal(&repLSC::LSCUpdated);
+    if (signal == updated)
+        m_updatesWatched = true;
+    QObject::connectNotify(signal);
 }
 
 void repLSC::CenterLSCDiagram(int x, int y)

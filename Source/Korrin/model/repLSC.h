@@ -290,6 +290,8 @@ public:
     void DeleteElement(const std::shared_ptr<ILSCElement>& element,
                        const std::shared_ptr<ILSCElement>& initiator = nullptr);
 
+    // Raises LSCUpdated; a chart nothing ever listened to for it (play-out
+    // moves hidden copies on nearly every step) skips the signal's delivery.
     void NotifyLSCUpdated();
     void CenterLSCDiagram(int x, int y);
 
@@ -317,6 +319,10 @@ public slots:
 signals:
     void LSCUpdated();
     void LSCCentered(int x, int y);
+
+protected:
+    // Notes a connection to LSCUpdated (see NotifyLSCUpdated).
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     bool insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
@@ -378,6 +384,9 @@ private:
     bool m_IsLoading = false;
     bool m_growing = false;
     CopyMemory::Blocks* m_partBlocks = nullptr;
+    // Something was connected to LSCUpdated at some time (never reset: a
+    // signal raised with nobody left listening is harmless).
+    bool m_updatesWatched = false;
     std::shared_ptr<clsLSCAssumption> m_DefaultAssumption;
     std::shared_ptr<clsRectangle> m_FrameRectangle;
     std::shared_ptr<clsLSCCut> m_Cut;

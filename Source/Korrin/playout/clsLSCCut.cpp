@@ -321,6 +321,20 @@ bool clsLSCCut::AtEndOfMainChart() const
     return allNextOfKind(repInstLocation::kEnd);
 }
 
+clsLSCCut::Ends clsLSCCut::EndsAhead() const
+{
+    Ends ends;
+    for (const auto& loc : m_locations) {
+        const auto& next = nextOf(loc);
+        const int kind = next ? next->LocationKind() : -1;
+        ends.prechart = ends.prechart && kind == repInstLocation::kPreChartEnd;
+        ends.mainChart = ends.mainChart && kind == repInstLocation::kEnd;
+        if (!ends.prechart && !ends.mainChart)
+            break;
+    }
+    return ends;
+}
+
 bool clsLSCCut::AreInstancesConcrete(const ILSCElement& elem)
 {
     // Asked of every enabled message on every step: read in place.

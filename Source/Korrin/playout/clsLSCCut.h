@@ -97,6 +97,12 @@ public:
     // cut without instances.
     bool AtEndOfPrechart() const;
     bool AtEndOfMainChart() const;
+    // Both at once, from one walk over the next locations.
+    struct Ends {
+        bool prechart = true;
+        bool mainChart = true;
+    };
+    Ends EndsAhead() const;
 
     // The instance's next element is enabled for it.
     bool IsInstanceEnabled(const repInstance& inst) const;

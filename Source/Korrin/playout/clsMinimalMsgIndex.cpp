@@ -40,7 +40,8 @@ std::vector<QString> lifelineKeys(const repInstance& inst)
 int eventKeys(const repInstance& inst, std::array<QString, 2>& keys)
 {
     keys[0] = inst.AppObjectIDText();
-    if (const auto object = inst.AppObject()) {
+    // Only the object's class is asked: the object is borrowed.
+    if (const IAppObject* object = inst.AppObjectPtr()) {
         if (const auto cls = object->Class()) {
             keys[1] = cls->ID();
             return 2;
@@ -68,6 +69,7 @@ std::optional<clsMinimalMsgIndex::Member> clsMinimalMsgIndex::memberOf(const rep
 void clsMinimalMsgIndex::Clear()
 {
     m_byKey.clear();
+    m_starts.clear();
     m_charts = 0;
 }
 
@@ -75,11 +77,13 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
 {
     Clear();
     m_charts = static_cast<int>(charts.size());
+    m_starts.assign(charts.size(), nullptr);
     for (int position = 1; position <= m_charts; ++position) {
         const auto& chart = charts[static_cast<std::size_t>(position - 1)];
         if (!chart)
             continue;
         const auto start = utlCutHandler::StartCut(*chart);
+        m_starts[static_cast<std::size_t>(position - 1)] = start;
         const std::vector<int> unfixed = clsChartKeys::UnfixedVariables(*chart);
         for (int d = 1; d <= chart->Elements(); ++d) {
             const auto msg = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
@@ -143,8 +147,8 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
     const int toCount = eventKeys(*to, toKeys);
     for (int f = 0; f < fromCount; ++f) {
         for (int t = 0; t < toCount; ++t) {
-            const auto it = m_byKey.find(Key{fromKeys[static_cast<std::size_t>(f)],
-                                             toKeys[static_cast<std::size_t>(t)], *member});
+            const auto it = m_byKey.find(KeyView{fromKeys[static_cast<std::size_t>(f)],
+                                                 toKeys[static_cast<std::size_t>(t)], *member});
             if (it == m_byKey.end())
                 continue;
             const Entry& entry = it->second;

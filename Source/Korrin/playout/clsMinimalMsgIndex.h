@@ -9,7 +9,11 @@
 // lifeline, by elements that need no event): a superset of its possible
 // minimal messages, so it never leaves out a chart that the full search
 // would find, while a message deep in a chart does not make the chart a
-// candidate of every event like it.
+// candidate of every event like it. The start cut worked out for each chart
+// is kept, for the search for the chart's minimal messages to start from:
+// like the index, it holds while the indexed charts stand unchanged (a
+// registry indexes its own universal charts and builds the index again
+// whenever their list changes).
 #pragma once
 
 #include "model/TextKeys.h"
@@ -25,6 +29,7 @@
 
 namespace korrin {
 
+class clsLSCCut;
 class repLSC;
 class repMessage;
 
@@ -37,6 +42,15 @@ public:
     // message; every chart when the event's key cannot be told.
     std::vector<int> Candidates(const repMessage& event) const;
     int Charts() const { return m_charts; }
+    // The start cut (utlCutHandler::StartCut) of the chart at the position,
+    // as worked out when the index was built; nullptr outside the list or
+    // for a position without a chart.
+    const clsLSCCut* StartCut(int position) const
+    {
+        if (position < 1 || position > static_cast<int>(m_starts.size()))
+            return nullptr;
+        return m_starts[static_cast<std::size_t>(position - 1)].get();
+    }
 
 private:
     // What a message carries, as unification compares it: a property or a
@@ -52,22 +66,38 @@ private:
         QString from;
         QString to;
         Member member;
-        bool operator==(const Key& other) const noexcept
-        {
-            return member.kind == other.member.kind && member.id == other.member.id && SameText(from, other.from)
-                   && SameText(to, other.to) && SameText(member.label, other.member.label);
-        }
+    };
+    // A key asked for with the caller's names and member, read in place
+    // rather than copied into a Key.
+    struct KeyView {
+        const QString& from;
+        const QString& to;
+        const Member& member;
     };
     struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept
+        using is_transparent = void;
+        static std::size_t of(const QString& from, const QString& to, const Member& member) noexcept
         {
             const TextKeyHash text;
-            std::size_t hash = text(key.from);
-            hash = hash * 31u + text(key.to);
-            hash = hash * 31u + key.member.kind.unicode();
-            hash = hash * 31u + static_cast<std::size_t>(key.member.id);
-            return hash * 31u + text(key.member.label);
+            std::size_t hash = text(from);
+            hash = hash * 31u + text(to);
+            hash = hash * 31u + member.kind.unicode();
+            hash = hash * 31u + static_cast<std::size_t>(member.id);
+            return hash * 31u + text(member.label);
         }
+        std::size_t operator()(const Key& key) const noexcept { return of(key.from, key.to, key.member); }
+        std::size_t operator()(const KeyView& key) const noexcept { return of(key.from, key.to, key.member); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static bool same(const QString& from, const QString& to, const Member& member, const Key& key) noexcept
+        {
+            return member.kind == key.member.kind && member.id == key.member.id && SameText(from, key.from)
+                   && SameText(to, key.to) && SameText(member.label, key.member.label);
+        }
+        bool operator()(const Key& a, const Key& b) const noexcept { return same(a.from, a.to, a.member, b); }
+        bool operator()(const KeyView& a, const Key& b) const noexcept { return same(a.from, a.to, a.member, b); }
+        bool operator()(const Key& a, const KeyView& b) const noexcept { return same(b.from, b.to, b.member, a); }
     };
     static std::optional<Member> memberOf(const repMessage& msg);
 
@@ -79,7 +109,8 @@ private:
         std::vector<int> unvalued;
         std::unordered_map<QString, std::vector<int>> byValue;
     };
-    std::unordered_map<Key, Entry, KeyHash> m_byKey;
+    std::unordered_map<Key, Entry, KeyHash, KeyEqual> m_byKey;
+    std::vector<std::shared_ptr<clsLSCCut>> m_starts;
     int m_charts = 0;
 };
 

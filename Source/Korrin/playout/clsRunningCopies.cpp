@@ -19,6 +19,23 @@ namespace korrin {
 
 namespace {
 
+// The chart ID of a copy's chart number (kFirstCopyChart up to the played
+// charts' numbers), written once: every new copy and every search's clones
+// take one.
+QString copyChartID(int n)
+{
+    static const std::vector<QString> ids = [] {
+        std::vector<QString> made;
+        made.reserve(static_cast<std::size_t>(clsRunningCopies::kFirstPlayedChart - clsRunningCopies::kFirstCopyChart));
+        for (int k = clsRunningCopies::kFirstCopyChart; k < clsRunningCopies::kFirstPlayedChart; ++k)
+            made.push_back(repRepository::RepIndex(elem_type::kChart, k));
+        return made;
+    }();
+    if (n < clsRunningCopies::kFirstCopyChart || n >= clsRunningCopies::kFirstPlayedChart)
+        return repRepository::RepIndex(elem_type::kChart, n);
+    return ids[static_cast<std::size_t>(n - clsRunningCopies::kFirstCopyChart)];
+}
+
 repSymbolTable& runningSymbolTable()
 {
     return Singletons::Get<repRepository>().Specification()->SymbolTable();
@@ -568,7 +585,7 @@ QString clsRunningCopies::NewCopyLSCID() const
     // free one instead of running into the played charts.
     if (n >= kFirstPlayedChart)
         n = m_heldCharts.LowestFreeFrom(kFirstCopyChart);
-    m_newChartID = n < kFirstPlayedChart ? repRepository::RepIndex(elem_type::kChart, n) : QString();
+    m_newChartID = n < kFirstPlayedChart ? copyChartID(n) : QString();
     m_newChartIDKnown = true;
     return m_newChartID;
 }

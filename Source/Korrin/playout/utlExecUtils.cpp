@@ -323,12 +323,16 @@ bool utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
 
 std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(const repLSC& lsc,
                                                                                 const repMessage& msg, int evnt,
-                                                                                clsVarBindings* context)
+                                                                                clsVarBindings* context,
+                                                                                const clsLSCCut* keptStart)
 {
     std::vector<std::unique_ptr<clsMinMessageData>> result;
     auto& chart = const_cast<repLSC&>(lsc);
-    const auto cut = utlCutHandler::StartCut(chart);
-    const auto candidates = FindUnifiableMsg(lsc, msg, evnt, context, *cut, false, 1);
+    std::shared_ptr<clsLSCCut> made;
+    if (!keptStart)
+        made = utlCutHandler::StartCut(chart);
+    const clsLSCCut& cut = keptStart ? *keptStart : *made;
+    const auto candidates = FindUnifiableMsg(lsc, msg, evnt, context, cut, false, 1);
     repSymbolTable& table = execSymbolTable();
     for (const auto& candidate : candidates) {
         // Only a message the start cut may reach is worth a clone: most
@@ -338,7 +342,7 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
             ? static_cast<const repMessage*>(candidate.get())
             : nullptr;
         if (original && original->RootLSC() && original->RootLSC()->OrigID() == chart.OrigID()
-            && !utlCutHandler::MayReach(*cut, *original, evnt))
+            && !utlCutHandler::MayReach(cut, *original, evnt))
             continue;
         const QString id = TemporaryChartID();
         // The clones of one search, and the live copy later made from one of
@@ -384,7 +388,7 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
             // chart's, read on the clone's lifelines; it is made afresh
             // only when a lifeline of the clone stands apart.
             auto start = std::make_shared<clsLSCCut>();
-            if (!start->SetCarriedCut(*clone, *cut))
+            if (!start->SetCarriedCut(*clone, cut))
                 start = utlCutHandler::StartCut(*clone);
             m_cutHandler->GetNextCut(context, start, *cloneMessage, evnt, found, success);
         }
@@ -437,14 +441,19 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
     marked.SetMark(ExecMark::Rest);
     if (chart)
         chart->NotifyLSCUpdated();
-    if (cut->AtEndOfPrechart()) {
+    // Where the cut stands is read once; only a move to the main chart
+    // asks again.
+    const clsLSCCut::Ends ends = cut->EndsAhead();
+    bool atMainEnd = ends.mainChart;
+    if (ends.prechart) {
         if (copy.Mode() == clsLSCCopy::kInPreChart)
             copy.SetMode(clsLSCCopy::kInMainChart);
         cut->AdvanceToMain();
         if (chart)
             chart->NotifyLSCUpdated();
+        atMainEnd = cut->AtEndOfMainChart();
     }
-    if (!cut->AtEndOfMainChart())
+    if (!atMainEnd)
         return;
     const bool traced = copy.Mode() == clsLSCCopy::kTraced;
     const int mode = copy.Mode();

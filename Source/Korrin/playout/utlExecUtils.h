@@ -169,8 +169,12 @@ public:
     // The messages with which the chart can start on the event (inside its
     // prechart when it has one), each on a temporary clone of the chart
     // with the cut that reaches it by elements that need no event.
+    // `keptStart` is the chart's start cut (utlCutHandler::StartCut of the
+    // chart as it stands) when the caller keeps it; without it the start
+    // cut is made.
     std::vector<std::unique_ptr<clsMinMessageData>> MinimalMsgInChart(const repLSC& lsc, const repMessage& msg,
-                                                                      int evnt, clsVarBindings* context);
+                                                                      int evnt, clsVarBindings* context,
+                                                                      const clsLSCCut* keptStart = nullptr);
     // Passes `elem` in the live copy: pauses first in step mode (a
     // condition or assignment with a breakpoint switches step mode on),
     // moves to the main chart at the prechart's end, and at the main

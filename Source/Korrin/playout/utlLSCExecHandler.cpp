@@ -429,11 +429,15 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
 
     // 4. New copies of the charts whose minimal message a send event is.
     if (evnt == kSend) {
+        // The index that names the startable charts keeps their start cuts.
+        const clsMinimalMsgIndex* index = m_minimalFilter ? &registry->UnivIndex() : nullptr;
         for (const int u : startableCharts(*registry, *msg)) {
             const auto univ = registry->UnivLSC(u);
             if (!univ)
                 continue;
-            auto records = m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context);
+            const clsLSCCut* start = index ? index->StartCut(u) : nullptr;
+            auto records = m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context,
+                                                          start && start->LSC() == univ.get() ? start : nullptr);
             for (auto& record : records) {
                 const auto started = utlLocalStepHandler::StartCopy(record, *registry);
                 if (started.exhausted)
