@@ -6,6 +6,8 @@
 // event, the step bound and Stop, and the statistics the engine reports.
 #include "StepTestSupport.h"
 
+#include <map>
+
 namespace korrin::test {
 namespace {
 
@@ -290,6 +292,76 @@ TEST_F(StepTest, ASymbolicInstanceIsBoundOnACloneUntilNoObjectIsLeft)
     EXPECT_NE(m_copies.Copy(2)->LSC()->GetInstanceByAppObjID("ID2002"), nullptr);
     EXPECT_EQ(sourceChart->ExecState(), 1);
     EXPECT_EQ(Shown(), QStringList{Closed("Instance cannot be bound anymore.")});
+}
+
+// The step unifies the event with every message it matches in one context
+// for all copies: each matched message's variable takes the event's value;
+// an event whose variable is free ties them all to it, and the one answer
+// the user gives binds every one; a message of a clone bound to the event's
+// object binds the clone's variable and leaves its source's free.
+TEST_F(StepTest, EveryMatchedMessageIsUnifiedWithTheEventInOneContext)
+{
+    struct Row {
+        const char* name;
+        bool eventFree;            // the event's variable is free: the user is asked
+        std::vector<bool> charts;  // one chart each; true: its sender is a symbolic Heater
+        QStringList variables;     // "chart:value" ("-": free) of every copy, in registry order
+    };
+    // The event also opens a new copy of each chart (H1's message is minimal
+    // too), and a clone is made for a symbolic sender: every copy is listed.
+    const std::vector<Row> rows = {
+        {"one chart, a value", false, {false}, {"C1:5", "C1:5"}},
+        {"three charts, a value", false, {false, false, false}, {"C1:5", "C1:5", "C2:5", "C2:5", "C3:5", "C3:5"}},
+        {"one chart, the event's variable free", true, {false}, {"C1:9", "C1:9"}},
+        {"three charts, the event's variable free", true, {false, false, false},
+         {"C1:9", "C1:9", "C2:9", "C2:9", "C3:9", "C3:9"}},
+        {"a symbolic sender first", false, {true, false}, {"C1:-", "C1:5", "C1:5", "C2:5", "C2:5"}},
+        {"a symbolic sender first, the event's variable free", true, {true, false},
+         {"C1:-", "C1:9", "C1:9", "C2:9", "C2:9"}},
+        {"a symbolic sender last, the event's variable free", true, {false, true},
+         {"C1:9", "C1:9", "C2:-", "C2:9", "C2:9"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        // Each chart waits, in its prechart after a, for H1 to set the
+        // Oven's Temp (symbolic values) to a free variable of its own.
+        std::map<QString, int> sets;
+        int n = 5;
+        for (const bool symbolic : row.charts) {
+            const QString name = QStringLiteral("C%1").arg(n - 4);
+            auto chart = ChartWithPrechart(
+                n++, name,
+                [&](repLSC& c) {
+                    Label(c, m_oven2, m_lamp2, "a");
+                    auto heater = symbolic ? Inst(c, "ID3001") : Inst(c, "ID2001");
+                    heater->SetSymbolic(symbolic);
+                    sets[name] = PropMsg(c, heater, m_oven2, 1, Var("0", QString(), &c), true)->ID();
+                },
+                [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "z"); });
+            chart->SetIsStrict(false);
+            Participate(chart);
+        }
+        Send(m_evOven, m_evLamp, "a");
+        ASSERT_EQ(m_copies.Copies(), static_cast<int>(row.charts.size()));
+        auto value = row.eventFree ? Var("0", QString(), m_events.get()) : Const("5", m_events.get());
+        value->SetIsBound(!row.eventFree);
+        if (row.eventFree)
+            m_prompts->EnqueueText(QStringLiteral("9"));
+        auto event = PropMsg(*m_events, m_evH1, m_evOven, 1, value, row.eventFree);
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        EXPECT_EQ(m_prompts->PendingAnswers(), 0u);
+        QStringList variables;
+        for (int i = 1; i <= m_copies.Copies(); ++i) {
+            const auto chart = m_copies.Copy(i)->LSC();
+            const auto m = std::dynamic_pointer_cast<repMessage>(chart->GetElemByID(sets[chart->Name()]));
+            ASSERT_TRUE(m && m->Variable());
+            variables << chart->Name() + QLatin1Char(':')
+                    + (m->Variable()->IsBound() ? m->Variable()->Value() : QStringLiteral("-"));
+        }
+        EXPECT_EQ(variables, row.variables);
+    }
 }
 
 TEST_F(StepTest, ForbiddenMessagesCloseByTemperatureAndPhase)

@@ -316,6 +316,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     }
 
     clsVarBindings context;
+    // What a search hands over in exchange for the context (see below).
+    clsVarBindings unified;
     LentVector<Advance> lentAdvances(m_advances, m_advancesLent);
     std::vector<Advance>& advances = *lentAdvances;
     const QString eventChart = msg->RootLSC() ? msg->RootLSC()->ID() : QString();
@@ -365,8 +367,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         // match nor for a strict violation (both would find nothing).
         bool mayMatch = true;
         bool mayHitForbidden = true;
+        int index = -1;
         if (const clsLSCCopy* each = registry->CopyAt(i)) {
-            const int index = registry->ChartKeysIndex(*each);
+            index = registry->ChartKeysIndex(*each);
             if (index >= 0) {
                 const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
                 mayMatch = concern.match;
@@ -384,8 +387,15 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         }
         // Held by the copy, which `source` holds while it is handled.
         const repLSC& chart = *source->ChartOf();
-        if (mayMatch)
-            m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1, found);
+        // The search may hand over the bindings it unified the one message
+        // it found with (what unifying it again in the context makes); the
+        // compiled chart names the lifelines of the event's objects where
+        // each is the only one for its object (the copy's chart has the
+        // compiled chart's lifelines).
+        const bool handedOver = mayMatch
+            && m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1, found, &unified,
+                                             {keys.LifelineOf(index, event.sender),
+                                              keys.LifelineOf(index, event.receiver)});
         auto handled = source;
         bool matched = false;
         for (const auto& elem : found) {
@@ -400,11 +410,18 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                 continue;
             const repInstance* from = m->FromInstPtr();
             const repInstance* to = m->ToInstPtr();
+            // The bindings handed over are taken for the message found
+            // itself (the only one), unified in the context as it stood at
+            // the search; a message of a clone bound here is unified anew.
+            bool takeHandedOver = handedOver && m.get() == elem.get();
             if ((from && from->Symbolic()) || (to && to->Symbolic())) {
+                takeHandedOver = false;
                 if (!cloneAndBind(handled, m, *msg, manual))
                     continue;
             }
-            if (!context.UnifyMessages(msg.get(), m.get(), 1)) {
+            if (takeHandedOver) {
+                context.Swap(unified);
+            } else if (!context.UnifyMessages(msg.get(), m.get(), 1)) {
                 ReportInternalError(QStringLiteral("Step"), QStringLiteral("utlLSCExecHandler"),
                                     QStringLiteral("A message from the unifiable messages set failed to unify!"));
                 return;
