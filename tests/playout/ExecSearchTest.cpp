@@ -302,6 +302,46 @@ TEST_F(ExecSearchTest, CompiledChartOfACopyFollowsTheObjectsItsLifelinesHaveNow)
     EXPECT_EQ(keys.IndexOf(*m_chart->Clone(QStringLiteral("ID753"))), index);
 }
 
+// A chart's copy enters all its variables in the table the symbol-table
+// hook gives while the copy is made, asking for it once; the next copy
+// asks again and uses the table given then.
+TEST_F(ExecSearchTest, ACopyEntersItsVariablesInTheTableGivenWhenItIsMade)
+{
+    auto on = StateMsg(*m_chart, m_ovenInst, m_lampInst, QStringLiteral("On"));
+    auto off = StateMsg(*m_chart, m_lampInst, m_ovenInst, QStringLiteral("Off"));
+    ChartHooks& hooks = ChartHooks::Get();
+    struct Restore {
+        ChartHooks& hooks;
+        std::function<repSymbolTable&()> previous;
+        ~Restore() { hooks.SymbolTable = previous; }
+    } restore{hooks, hooks.SymbolTable};
+    repSymbolTable tables[2];
+    int current = 0;
+    int asked = 0;
+    hooks.SymbolTable = [&]() -> repSymbolTable& {
+        ++asked;
+        return tables[current];
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        current = round;
+        asked = 0;
+        auto copy = m_chart->Clone(QStringLiteral("ID76%1").arg(round));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(tables[round].LSCVariables(copy->ID()).size(), 2u);
+        EXPECT_FALSE(tables[1 - round].HasLSCVariables(copy->ID()));
+        for (const auto& message : {on, off}) {
+            auto copied = std::dynamic_pointer_cast<repMessage>(copy->GetElemByID(message->ID()));
+            ASSERT_TRUE(copied && copied->VariableRef());
+            EXPECT_EQ(copied->VariableRef()->Value(), message->VariableRef()->Value());
+            EXPECT_EQ(tables[round].GetVariableByID(*copy, message->VariableRef()->ID()), copied->VariableRef());
+        }
+    }
+    EXPECT_EQ(tables[0].Variables(), 2);
+    EXPECT_EQ(tables[1].Variables(), 2);
+}
+
 // The concerns of an event are those each compiled chart's predicates give
 // (charts with a lifeline for the sender, with symbolic lifelines, with
 // forbidden messages or conditions) and are kept per event key: asked
