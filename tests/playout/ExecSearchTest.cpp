@@ -257,6 +257,91 @@ TEST_F(ExecSearchTest, CompiledKeysLeaveOutOnlyChartsTheSearchCannotMatch)
     EXPECT_TRUE(keys.MayUnify(-1, keys.EventOf(*Msg(*m_events, m_evH1, m_evH1, "a"))));
 }
 
+// A copy's chart finds its compiled chart by the objects its lifelines
+// have when it is asked, though the chart compiled keeps its lifelines'
+// texts to find their keys: a lifeline given another object after the keys
+// were built is keyed by its new object, and one given its old object back
+// as a new text matches again.
+TEST_F(ExecSearchTest, CompiledChartOfACopyFollowsTheObjectsItsLifelinesHaveNow)
+{
+    Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    m_chart->SetOrigID(QStringLiteral("ID701"));
+    clsChartKeys keys;
+    keys.Build({m_chart}, {});
+    const int index = keys.IndexOf(*m_chart);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(keys.IndexOf(*m_chart->Clone(QStringLiteral("ID750"))), index);
+    // The very texts the lifelines had when the keys were built.
+    const QString ovenText = m_ovenInst->AppObjectID();
+    const QString lampText = m_lampInst->AppObjectID();
+
+    struct Case {
+        const char* oven;
+        const char* lamp;
+        bool found;
+    };
+    const Case cases[] = {
+        {"ID2002", "ID1002", false}, // an object no compiled chart has
+        {"ID1002", "ID1002", false}, // the lamp twice, the oven missing
+        {"ID1002", "ID1001", true},  // the two objects swapped between columns
+        {"ID1001", "ID1002", true},  // back as they were, as new texts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.oven) + " " + c.lamp);
+        m_ovenInst->SetAppObjectID(QString::fromLatin1(c.oven));
+        m_lampInst->SetAppObjectID(QString::fromLatin1(c.lamp));
+        auto copy = m_chart->Clone(QStringLiteral("ID751"));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(keys.IndexOf(*copy), c.found ? index : -1);
+        EXPECT_EQ(keys.IndexOf(*m_chart), c.found ? index : -1);
+    }
+    // Lifelines given the texts other lifelines of the compiled chart had.
+    m_ovenInst->SetAppObjectID(lampText);
+    EXPECT_EQ(keys.IndexOf(*m_chart->Clone(QStringLiteral("ID752"))), -1);
+    m_lampInst->SetAppObjectID(ovenText);
+    EXPECT_EQ(keys.IndexOf(*m_chart->Clone(QStringLiteral("ID753"))), index);
+}
+
+// A chart's copy enters all its variables in the table the symbol-table
+// hook gives while the copy is made, asking for it once; the next copy
+// asks again and uses the table given then.
+TEST_F(ExecSearchTest, ACopyEntersItsVariablesInTheTableGivenWhenItIsMade)
+{
+    auto on = StateMsg(*m_chart, m_ovenInst, m_lampInst, QStringLiteral("On"));
+    auto off = StateMsg(*m_chart, m_lampInst, m_ovenInst, QStringLiteral("Off"));
+    ChartHooks& hooks = ChartHooks::Get();
+    struct Restore {
+        ChartHooks& hooks;
+        std::function<repSymbolTable&()> previous;
+        ~Restore() { hooks.SymbolTable = previous; }
+    } restore{hooks, hooks.SymbolTable};
+    repSymbolTable tables[2];
+    int current = 0;
+    int asked = 0;
+    hooks.SymbolTable = [&]() -> repSymbolTable& {
+        ++asked;
+        return tables[current];
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        current = round;
+        asked = 0;
+        auto copy = m_chart->Clone(QStringLiteral("ID76%1").arg(round));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(tables[round].LSCVariables(copy->ID()).size(), 2u);
+        EXPECT_FALSE(tables[1 - round].HasLSCVariables(copy->ID()));
+        for (const auto& message : {on, off}) {
+            auto copied = std::dynamic_pointer_cast<repMessage>(copy->GetElemByID(message->ID()));
+            ASSERT_TRUE(copied && copied->VariableRef());
+            EXPECT_EQ(copied->VariableRef()->Value(), message->VariableRef()->Value());
+            EXPECT_EQ(tables[round].GetVariableByID(*copy, message->VariableRef()->ID()), copied->VariableRef());
+        }
+    }
+    EXPECT_EQ(tables[0].Variables(), 2);
+    EXPECT_EQ(tables[1].Variables(), 2);
+}
+
 // The concerns of an event are those each compiled chart's predicates give
 // (charts with a lifeline for the sender, with symbolic lifelines, with
 // forbidden messages or conditions) and are kept per event key: asked

@@ -52,6 +52,7 @@ class repCondition;
 class repInstance;
 class repNote;
 class repSubLSC;
+class repSymbolTable;
 
 class repLSC : public QObject {
     Q_OBJECT
@@ -264,6 +265,11 @@ public:
     // (see CopyMemory.h). Null at any other time, when parts come from the
     // general heap.
     CopyMemory::Blocks* PartBlocks() const { return m_partBlocks; }
+    // The symbol table this chart's copied variables enter (ChartHooks'
+    // SymbolTable): while Clone fills the chart, asked of the hook once and
+    // kept until Clone ends, as every variable of one copy enters the same
+    // table; asked afresh at any other time.
+    repSymbolTable& CopyingSymbolTable() const;
 
     // Deleting.
     //
@@ -384,6 +390,8 @@ private:
     bool m_IsLoading = false;
     bool m_growing = false;
     CopyMemory::Blocks* m_partBlocks = nullptr;
+    // CopyingSymbolTable's table while Clone fills the chart.
+    mutable repSymbolTable* m_copyingTable = nullptr;
     // Something was connected to LSCUpdated at some time (never reset: a
     // signal raised with nobody left listening is harmless).
     bool m_updatesWatched = false;

@@ -2,6 +2,7 @@
 // it into a new chart.
 #include "repLSC.h"
 
+#include "ChartHooks.h"
 #include "ChartXml.h"
 #include "CopyMemory.h"
 #include "ElementKinds.h"
@@ -275,6 +276,15 @@ QDomElement repLSC::SaveXML(QDomDocument& doc) const
     return lsc;
 }
 
+repSymbolTable& repLSC::CopyingSymbolTable() const
+{
+    if (!m_partBlocks)
+        return ChartHooks::Get().SymbolTable();
+    if (!m_copyingTable)
+        m_copyingTable = &ChartHooks::Get().SymbolTable();
+    return *m_copyingTable;
+}
+
 std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
 {
     // The copy and its parts are taken from blocks of their own, given back
@@ -286,7 +296,11 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
     auto t = CopyMemory::Make<repLSC>(parts.blocks, parts.blocks);
     struct Taking {
         repLSC& chart;
-        ~Taking() { chart.m_partBlocks = nullptr; }
+        ~Taking()
+        {
+            chart.m_partBlocks = nullptr;
+            chart.m_copyingTable = nullptr;
+        }
     } taking{*t};
     t->m_partBlocks = parts.blocks;
     LoadingScope loading(*t);

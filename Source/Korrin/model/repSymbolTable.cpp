@@ -38,11 +38,11 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
 {
     if (!variable)
         return false;
-    if (!m_asideChart.isEmpty() && variable->LSCID() == m_asideChart) {
+    if (!m_asideChart.isEmpty() && variable->LSCIDText() == m_asideChart) {
         m_aside.push_back(variable);
         return true;
     }
-    entriesFor(variable->LSCID()).push_back({variable, m_slots.size()});
+    entriesFor(variable->LSCIDText()).push_back({variable, m_slots.size()});
     m_slots.push_back(variable);
     countID(variable->ID(), 1);
     ++m_live;
@@ -66,7 +66,7 @@ void repSymbolTable::AddVariables(const std::vector<std::shared_ptr<repVariable>
     for (const auto& variable : variables) {
         if (!variable)
             continue;
-        const QString chartID = variable->LSCID();
+        const QString& chartID = variable->LSCIDText();
         if (!m_asideChart.isEmpty() && chartID == m_asideChart) {
             m_aside.push_back(variable);
             continue;

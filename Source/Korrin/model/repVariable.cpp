@@ -1,6 +1,5 @@
 #include "repVariable.h"
 
-#include "ChartHooks.h"
 #include "ChartXml.h"
 #include "CopyMemory.h"
 #include "repLSC.h"
@@ -96,7 +95,7 @@ std::shared_ptr<repVariable> repVariable::Clone(const repLSC& target, repSymbolT
 
 std::shared_ptr<repVariable> repVariable::Clone(const repLSC& target) const
 {
-    return Clone(target, ChartHooks::Get().SymbolTable());
+    return Clone(target, target.CopyingSymbolTable());
 }
 
 } // namespace korrin

@@ -26,6 +26,9 @@ public:
     int ID() const { return m_ID; }
     void SetID(int v) { m_ID = v; }
     QString LSCID() const { return m_LSCID; }
+    // The same text in place, for a reader that only compares or hashes it
+    // (the symbol table reads it for every variable a copy enters).
+    const QString& LSCIDText() const { return m_LSCID; }
     void SetLSCID(const QString& v) { m_LSCID = v; }
     QString Name() const { return m_numberedName ? numberedName() : m_Name; }
     void SetName(const QString& v)

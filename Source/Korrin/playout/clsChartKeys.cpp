@@ -173,6 +173,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         Chart compiled;
         compiled.instances = lsc.Instances();
         compiled.strict = lsc.IsStrict();
+        compiled.lifelineTexts.resize(static_cast<std::size_t>(std::max(lsc.Instances(), 0)));
         for (int i = 1; i <= lsc.Instances(); ++i) {
             const auto inst = lsc.Instance(i);
             if (!inst)
@@ -186,6 +187,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
             if (key == m_objectKeys.constEnd())
                 key = m_objectKeys.insert(id, static_cast<int>(m_objectKeys.size()) + 1);
             compiled.objects.push_back(key.value());
+            compiled.lifelineTexts[static_cast<std::size_t>(i - 1)] = {inst->AppObjectIDText(), key.value()};
         }
         std::sort(compiled.objects.begin(), compiled.objects.end());
         compiled.objects.erase(std::unique(compiled.objects.begin(), compiled.objects.end()), compiled.objects.end());
@@ -371,7 +373,14 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
             symbolic = true;
             continue;
         }
-        objects.push_back(objectKey(inst->AppObjectIDText()));
+        // The text the compiled chart's lifeline in this column had is held
+        // there, so the same storage is the same text, of the same key.
+        const QString& text = inst->AppObjectIDText();
+        const auto column = static_cast<std::size_t>(i - 1);
+        const bool same = column < compiled.lifelineTexts.size() && !text.isEmpty()
+            && compiled.lifelineTexts[column].first.constData() == text.constData()
+            && compiled.lifelineTexts[column].first.size() == text.size();
+        objects.push_back(same ? compiled.lifelineTexts[column].second : objectKey(text));
     }
     // Play-out adds no element to a copy's chart: the same locations mean
     // the same messages on them.

@@ -91,6 +91,11 @@ public:
         // The same by object key (0 where the chart has none), made when
         // the keys are built.
         std::vector<int> lifelineByKey;
+        // The object text of each lifeline of the chart compiled, by
+        // instance number from 1 (empty for a symbolic one), with its key:
+        // a copy's chart shares its lifelines' texts with the chart it was
+        // cloned from, so IndexOf finds their keys here without a lookup.
+        std::vector<std::pair<QString, int>> lifelineTexts;
         // Locations over all its lifelines.
         int locations = 0;
         // The number of instances of the chart; -1 when two clones of the
