@@ -13,6 +13,7 @@
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace korrin {
@@ -62,8 +63,40 @@ std::atomic<unsigned long long> g_cutVersions{0};
 void clsLSCCut::touch()
 {
     m_version = g_cutVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+    m_movesLogged = 0;
     if (m_watch)
         clearWatch();
+}
+
+void clsLSCCut::touchSlot(std::size_t slot)
+{
+    const unsigned long long before = m_version;
+    const int logged = m_movesLogged;
+    touch();
+    if (slot >= 64)
+        return;
+    m_moves[m_moveNext] = SlotMove{before, static_cast<unsigned>(slot)};
+    m_moveNext = (m_moveNext + 1) % kMovesKept;
+    m_movesLogged = std::min(logged + 1, kMovesKept);
+}
+
+unsigned long long clsLSCCut::MovedSlotsSince(unsigned long long version) const
+{
+    if (version == m_version)
+        return 0;
+    // The logged moves follow one another without a gap: each starts from
+    // the version the one before it left, so the walk back from the newest
+    // gathers every slot moved since `version` once it reaches the move
+    // that started there.
+    unsigned long long moved = 0;
+    int at = m_moveNext;
+    for (int k = 0; k < m_movesLogged; ++k) {
+        at = (at + kMovesKept - 1) % kMovesKept;
+        moved |= 1ULL << m_moves[at].slot;
+        if (m_moves[at].before == version)
+            return moved;
+    }
+    return ~0ULL;
 }
 
 clsLSCCut::clsLSCCut()
@@ -199,6 +232,15 @@ const std::shared_ptr<repInstLocation>& clsLSCCut::nextLocation(const repInstanc
     return slot < 0 ? repInstance::NoLocation() : nextOf(m_locations[static_cast<std::size_t>(slot)]);
 }
 
+bool clsLSCCut::NextLocationInSlot(const repInstance& inst, int slot, const repInstLocation*& next) const
+{
+    const auto* own = ownColumn(inst);
+    if (!own || own - m_locations.data() != slot)
+        return false;
+    next = inst.LocationRef((*own)->Order() + 1).get();
+    return true;
+}
+
 void clsLSCCut::GetInstanceLocations(const repInstance& inst, const repInstLocation*& current,
                                      const repInstLocation*& next) const
 {
@@ -231,7 +273,7 @@ void clsLSCCut::AdvanceInstance(const repInstance& inst)
     // An instance end is only ever a next location: nothing moves past it.
     if (next) {
         loc = next;
-        touch();
+        touchSlot(static_cast<std::size_t>(slot));
     }
 }
 
@@ -240,7 +282,7 @@ void clsLSCCut::SetInstanceLocation(const repInstance& inst, const std::shared_p
     const int slot = slotOf(inst);
     if (slot >= 0 && loc) {
         m_locations[static_cast<std::size_t>(slot)] = loc;
-        touch();
+        touchSlot(static_cast<std::size_t>(slot));
     }
 }
 
