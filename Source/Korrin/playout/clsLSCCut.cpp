@@ -36,9 +36,28 @@ bool everyInstance(const ILSCElement& elem, Holds&& holds)
             return true;
         construct = owner.get();
     }
-    const int count = construct ? construct->Participants() : elem.Instances();
+    // A construct's participants and a condition's instances are read
+    // without taking shares of them (the chart holds its instances).
+    if (construct) {
+        const int count = construct->Participants();
+        for (int i = 1; i <= count; ++i) {
+            if (!holds(construct->ParticipantAt(i)))
+                return false;
+        }
+        return true;
+    }
+    if (elem.Kind() == LSCKind::Condition) {
+        const auto& condition = static_cast<const repCondition&>(elem);
+        const int count = condition.Instances();
+        for (int i = 1; i <= count; ++i) {
+            if (!holds(condition.InstanceAt(i)))
+                return false;
+        }
+        return true;
+    }
+    const int count = elem.Instances();
     for (int i = 1; i <= count; ++i) {
-        if (!holds(construct ? construct->Participant(i) : elem.Instance(i)))
+        if (!holds(elem.Instance(i).get()))
             return false;
     }
     return true;
@@ -48,7 +67,7 @@ bool everyInstance(const ILSCElement& elem, Holds&& holds)
 template <class Each>
 void forEachInstance(const ILSCElement& elem, Each&& each)
 {
-    everyInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
+    everyInstance(elem, [&](const repInstance* inst) {
         each(inst);
         return true;
     });
@@ -68,16 +87,21 @@ void clsLSCCut::touch()
         clearWatch();
 }
 
-void clsLSCCut::touchSlot(std::size_t slot)
+// Inline: every move of an instance ends here.
+inline void clsLSCCut::touchSlot(std::size_t slot)
 {
     const unsigned long long before = m_version;
-    const int logged = m_movesLogged;
-    touch();
-    if (slot >= 64)
+    m_version = g_cutVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (m_watch)
+        clearWatch();
+    if (slot >= 64) {
+        m_movesLogged = 0;
         return;
-    m_moves[m_moveNext] = SlotMove{before, static_cast<unsigned>(slot)};
-    m_moveNext = (m_moveNext + 1) % kMovesKept;
-    m_movesLogged = std::min(logged + 1, kMovesKept);
+    }
+    m_moves[m_moveNext % kMovesKept] = SlotMove{before, static_cast<unsigned>(slot)};
+    ++m_moveNext;
+    if (m_movesLogged < kMovesKept)
+        ++m_movesLogged;
 }
 
 unsigned long long clsLSCCut::MovedSlotsSince(unsigned long long version) const
@@ -89,11 +113,12 @@ unsigned long long clsLSCCut::MovedSlotsSince(unsigned long long version) const
     // gathers every slot moved since `version` once it reaches the move
     // that started there.
     unsigned long long moved = 0;
-    int at = m_moveNext;
+    unsigned at = m_moveNext;
     for (int k = 0; k < m_movesLogged; ++k) {
-        at = (at + kMovesKept - 1) % kMovesKept;
-        moved |= 1ULL << m_moves[at].slot;
-        if (m_moves[at].before == version)
+        --at;
+        const SlotMove& move = m_moves[at % kMovesKept];
+        moved |= 1ULL << move.slot;
+        if (move.before == version)
             return moved;
     }
     return ~0ULL;
@@ -289,7 +314,7 @@ void clsLSCCut::SetInstanceLocation(const repInstance& inst, const std::shared_p
 void clsLSCCut::Advance(const ILSCElement& elem)
 {
     if (elem.Kind() != LSCKind::Message) {
-        forEachInstance(elem, [this](const std::shared_ptr<repInstance>& inst) {
+        forEachInstance(elem, [this](const repInstance* inst) {
             if (inst)
                 AdvanceInstance(*inst);
         });
@@ -328,7 +353,7 @@ void clsLSCCut::AdvanceToMain()
 
 void clsLSCCut::GoBeforeElem(const ILSCElement& elem)
 {
-    forEachInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
+    forEachInstance(elem, [&](const repInstance* inst) {
         const auto at = inst ? inst->GetElementLocation(elem) : nullptr;
         if (at)
             SetInstanceLocation(*inst, inst->Location(at->Order() - 1));
@@ -337,7 +362,7 @@ void clsLSCCut::GoBeforeElem(const ILSCElement& elem)
 
 void clsLSCCut::GoAfterElem(const ILSCElement& elem)
 {
-    forEachInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
+    forEachInstance(elem, [&](const repInstance* inst) {
         if (inst)
             SetInstanceLocation(*inst, inst->GetElementLocation(elem));
     });
@@ -380,7 +405,7 @@ clsLSCCut::Ends clsLSCCut::EndsAhead() const
 bool clsLSCCut::AreInstancesConcrete(const ILSCElement& elem)
 {
     // Asked of every enabled message on every step: read in place.
-    return everyInstance(elem, [](const std::shared_ptr<repInstance>& inst) { return !inst || !inst->Symbolic(); });
+    return everyInstance(elem, [](const repInstance* inst) { return !inst || !inst->Symbolic(); });
 }
 
 bool clsLSCCut::IsVariableEnabled(const ILSCElement& elem, const repVariable& var) const
@@ -518,7 +543,7 @@ bool clsLSCCut::MayAct(const repMessage& msg, const Actor& actor) const
 bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const
 {
     const int id = elem.ID();
-    return everyInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
+    return everyInstance(elem, [&](const repInstance* inst) {
         const repInstLocation* next = inst ? nextLocation(*inst).get() : nullptr;
         const ILSCElement* element = next ? next->LSCElemPtr() : nullptr;
         return element && element->ID() == id;

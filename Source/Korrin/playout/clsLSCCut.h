@@ -274,7 +274,8 @@ private:
     };
     SlotMove m_moves[kMovesKept];
     int m_movesLogged = 0;
-    int m_moveNext = 0;
+    // Counts every logged move; the ring's place is this modulo its size.
+    unsigned m_moveNext = 0;
     bool m_keepsAnswers = false;
     mutable KeptAnswers m_kept;
     mutable bool* m_watch = nullptr;
