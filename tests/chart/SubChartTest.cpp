@@ -43,6 +43,11 @@ TEST_F(SubChartTest, ParticipantsClimbToTheEnclosingConstructsOnce)
         EXPECT_EQ(construct->Participant(1), a);
         EXPECT_EQ(construct->Participant(2), b);
         EXPECT_EQ(construct->Participant(3), nullptr);
+        // Read in place, the same participants.
+        EXPECT_EQ(construct->ParticipantAt(1), a.get());
+        EXPECT_EQ(construct->ParticipantAt(2), b.get());
+        EXPECT_EQ(construct->ParticipantAt(0), nullptr);
+        EXPECT_EQ(construct->ParticipantAt(3), nullptr);
     }
     EXPECT_EQ(ifThen->SubLSCLevel(), 1);
     EXPECT_EQ(loop->SubLSCLevel(), 2);
@@ -95,12 +100,17 @@ TEST_F(SubChartTest, AnElseAnswersWithItsIfThensParticipants)
     EXPECT_EQ(elseConstruct->Instances(), 0);
     EXPECT_EQ(elseConstruct->Instance(1), nullptr);
     EXPECT_TRUE(elseConstruct->InstanceParticipates(*b));
+    EXPECT_EQ(elseConstruct->ParticipantAt(2), b.get());
 
     elseConstruct->AddInstance(c);
     EXPECT_EQ(ifThen->Participants(), 3);
     EXPECT_EQ(elseConstruct->Instances(), 0);
     elseConstruct->DeleteInstance(*c);
     EXPECT_EQ(ifThen->Participants(), 3);
+    EXPECT_EQ(elseConstruct->ParticipantAt(3), c.get());
+    ifThen->DeleteInstance(*c);
+    EXPECT_EQ(elseConstruct->ParticipantAt(3), nullptr);
+    ifThen->AddInstance(c);
 
     auto elseEnd = elseConstruct->ChartEnd();
     EXPECT_EQ(elseEnd->Instances(), 3);

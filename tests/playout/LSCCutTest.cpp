@@ -496,6 +496,117 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
     EXPECT_NE(copy.NextElements()[0], a);
 }
 
+TEST_F(LSCCutTest, ACutTellsWhichSlotsMovedSinceEachOfItsLastVersions)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto b = Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    auto cut = MainCut(*m_chart);
+    const unsigned long long unknown = ~0ULL;
+    const unsigned long long start = cut->Version();
+    EXPECT_EQ(cut->MovedSlotsSince(start), 0u);
+    cut->Advance(*a); // the oven sends
+    const unsigned long long sent = cut->Version();
+    EXPECT_EQ(cut->MovedSlotsSince(start), 0b01u);
+    cut->Advance(*a); // the lamp receives
+    EXPECT_EQ(cut->MovedSlotsSince(start), 0b11u);
+    EXPECT_EQ(cut->MovedSlotsSince(sent), 0b10u);
+    EXPECT_EQ(cut->MovedSlotsSince(cut->Version()), 0u);
+    // A version the cut never stood at, or one from before the moves it
+    // keeps, cannot be told.
+    EXPECT_EQ(cut->MovedSlotsSince(cut->Version() + 1000), unknown);
+    const unsigned long long received = cut->Version();
+    for (int i = 0; i < clsLSCCut::kMovesKept; ++i) {
+        cut->GoBeforeElem(*b);
+        cut->GoAfterElem(*b);
+    }
+    EXPECT_EQ(cut->MovedSlotsSince(received), unknown);
+    // Any change but the move of single slots leaves nothing to tell from.
+    const unsigned long long before = cut->Version();
+    cut->GoBeforeElem(*b);
+    EXPECT_EQ(cut->MovedSlotsSince(before), 0b11u);
+    cut->SetLocation(2, m_lampInst->Location(2));
+    EXPECT_EQ(cut->MovedSlotsSince(before), unknown);
+    const unsigned long long byHand = cut->Version();
+    cut->AdvanceToMain();
+    EXPECT_EQ(cut->MovedSlotsSince(byHand), unknown);
+    const unsigned long long atMain = cut->Version();
+    *cut = *MainCut(*m_chart);
+    EXPECT_EQ(cut->MovedSlotsSince(atMain), unknown);
+    // A copy of the cut tells nothing of the original's versions.
+    cut->Advance(*a);
+    const clsLSCCut twin(*cut);
+    EXPECT_EQ(twin.MovedSlotsSince(atMain), unknown);
+}
+
+TEST_F(LSCCutTest, ACopyReadsAgainWhatSingleMovesChangedAndAllAfterAnyOther)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto b = Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    auto c = Msg(*m_chart, m_ovenInst, m_lampInst, "c");
+    clsLSCCopy copy;
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    // The kept next elements and kinds equal those read afresh.
+    auto agrees = [&] {
+        const auto& kept = copy.NextElements();
+        const repLSC& chart = *copy.LSC();
+        if (static_cast<int>(kept.size()) != chart.Instances())
+            return false;
+        unsigned long long kinds = 0;
+        for (int n = 1; n <= chart.Instances(); ++n) {
+            const auto next = copy.Cut()->GetInstanceNextLocation(*chart.Instance(n));
+            const auto elem = next ? next->LSCElem() : nullptr;
+            if (kept[static_cast<std::size_t>(n - 1)] != elem)
+                return false;
+            if (elem)
+                kinds |= clsLSCCopy::KindBit(elem->Kind());
+        }
+        return copy.NextKinds() == kinds;
+    };
+    ASSERT_TRUE(agrees());
+    const CutMove moves[] = {
+        {"one end moves", [&](clsLSCCut& cut) { cut.Advance(*a); }},
+        {"the other end moves", [&](clsLSCCut& cut) { cut.Advance(*a); }},
+        {"both ends move", [&](clsLSCCut& cut) {
+             cut.Advance(*b);
+             cut.Advance(*b);
+         }},
+        {"more moves than the cut keeps", [&](clsLSCCut& cut) {
+             for (int i = 0; i < clsLSCCut::kMovesKept; ++i) {
+                 cut.GoBeforeElem(*a);
+                 cut.GoAfterElem(*c);
+             }
+         }},
+        {"back and forth to where it stood", [&](clsLSCCut& cut) {
+             cut.GoBeforeElem(*b);
+             cut.GoAfterElem(*b);
+         }},
+        // The first slot stands on the lamp's lifeline: the oven is found
+        // by its ID and later moves are read in full.
+        {"a slot holds another lifeline", [&](clsLSCCut& cut) { cut.SetLocation(1, m_lampInst->Location(2)); }},
+        {"a move after it", [&](clsLSCCut& cut) { cut.GoBeforeElem(*c); }},
+        {"back on its own lifelines", [&](clsLSCCut& cut) { cut = *MainCut(*m_chart); }},
+        {"a move on them", [&](clsLSCCut& cut) { cut.Advance(*a); }},
+    };
+    for (const CutMove& m : moves) {
+        SCOPED_TRACE(m.name);
+        m.move(*copy.Cut());
+        EXPECT_TRUE(agrees());
+    }
+    EXPECT_EQ(copy.NextElements()[0], b);
+    EXPECT_EQ(copy.NextElements()[1], a);
+    // A lifeline added after the elements were read is read too.
+    const int lifelines = m_chart->Instances();
+    Inst(*m_chart, "ID3001");
+    ASSERT_EQ(m_chart->Instances(), lifelines + 1);
+    copy.Cut()->Advance(*a);
+    EXPECT_EQ(static_cast<int>(copy.NextElements().size()), lifelines + 1);
+    EXPECT_TRUE(agrees());
+    copy.SetCut(MainCut(*m_chart));
+    copy.Cut()->Advance(*a);
+    EXPECT_TRUE(agrees());
+}
+
 TEST_F(LSCCutTest, AWatchedCutClearsItsFlagAtItsNextChangeAndACopyItsMarkWithIt)
 {
     auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");

@@ -36,7 +36,7 @@ std::shared_ptr<repSubLSC> repSubLSC::New()
 repSubLSC::repSubLSC() : m_ChartEnd(std::make_shared<repSubChartEnd>()) {}
 
 repSubLSC::repSubLSC(WithoutEnd, CopyMemory::Blocks* blocks)
-    : m_participants(CopyMemory::Allocator<std::weak_ptr<repInstance>>(blocks))
+    : m_participants(CopyMemory::Allocator<WeakLink<repInstance>>(blocks))
 {
 }
 
@@ -93,6 +93,17 @@ std::shared_ptr<repInstance> repSubLSC::Participant(int index) const
     return Instance(index);
 }
 
+const repInstance* repSubLSC::ParticipantAt(int index) const
+{
+    if (m_Kind == LSCKind::Else) {
+        if (auto ifThen = PrevBrotherLSC())
+            return ifThen->ParticipantAt(index);
+    }
+    if (index < 1 || index > Instances())
+        return nullptr;
+    return m_participants[static_cast<std::size_t>(index - 1)].get();
+}
+
 std::shared_ptr<repInstance> repSubLSC::Instance(int index) const
 {
     if (index < 1 || index > Instances())
@@ -130,7 +141,7 @@ void repSubLSC::AddInstance(const std::shared_ptr<repInstance>& instance)
                          QStringLiteral("Illegal Operation"));
         return;
     }
-    m_participants.push_back(instance);
+    m_participants.emplace_back() = instance;
     if (auto owner = OwnerSubLSC())
         owner->AddInstance(instance);
 }

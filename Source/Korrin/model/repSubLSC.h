@@ -17,6 +17,7 @@
 #include "CopyMemory.h"
 #include "ILSCElement.h"
 #include "IgrpElem.h"
+#include "WeakLink.h"
 
 #include <QPointer>
 #include <QString>
@@ -102,6 +103,9 @@ public:
     // Participants (an else answers with its if-then's).
     int Participants() const;
     std::shared_ptr<repInstance> Participant(int index) const;
+    // The same participant without taking a share of it (null when out of
+    // range or gone), for readers on a hot path.
+    const repInstance* ParticipantAt(int index) const;
     bool InstanceParticipates(const repInstance& instance) const override;
     // Adds to this construct and every enclosing one (an else adds to its
     // if-then). Refused with a warning past 30 participants.
@@ -150,7 +154,7 @@ private:
     QPointer<repLSC> m_RootLSC;
     std::weak_ptr<repSubLSC> m_OwnerSubLSC;
     std::weak_ptr<repSubLSC> m_PrevBrotherLSC;
-    std::vector<std::weak_ptr<repInstance>, CopyMemory::Allocator<std::weak_ptr<repInstance>>> m_participants;
+    std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_participants;
     int m_ID = 0;
     QString m_Name;
     QString m_Description;

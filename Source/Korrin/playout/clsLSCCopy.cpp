@@ -8,6 +8,7 @@
 #include "model/repLSC.h"
 #include "core/mgrOptionsMgr.h"
 
+#include <bit>
 #include <utility>
 
 namespace korrin {
@@ -90,27 +91,59 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
     const clsLSCCut* cut = m_cut.get();
     const repLSC* chart = m_lsc.get();
     const int instances = chart ? chart->Instances() : 0;
-    memo.kinds = 0;
     memo.readyKnown = false;
     memo.ready = 0;
     if (cut && chart) {
+        const unsigned long long lifelines = chart->LifelineChanges();
+        // Where each instance was read from its own slot, on the same
+        // lifelines, and the cut has moved single slots since, only the
+        // instances of the moved slots can have another next element.
+        unsigned long long moved = ~0ULL;
+        if (memo.bySlot && memo.cut == cut && memo.chart == chart && memo.instances == instances
+            && memo.lifelines == lifelines && instances <= 64)
+            moved = cut->MovedSlotsSince(memo.cutVersion);
+        if (moved == ~0ULL) {
+            memo.elements.resize(static_cast<std::size_t>(instances));
+            memo.bySlot = instances <= 64;
+        }
         // A move changes the next elements of one or two instances: an
         // element still next is kept as it is, and only a new one is taken
         // a share of. The kept share holds the element alive, so an element
         // at the same address is that element.
-        memo.elements.resize(static_cast<std::size_t>(instances));
-        for (int n = 1; n <= instances; ++n) {
+        const auto readAt = [&](int n) {
             const repInstance* inst = chart->InstancePtr(n);
-            const repInstLocation* loc = inst ? cut->NextLocationOf(*inst) : nullptr;
+            const repInstLocation* loc = nullptr;
+            if (!inst) {
+                memo.bySlot = false;
+            } else if (!cut->NextLocationInSlot(*inst, n - 1, loc)) {
+                loc = cut->NextLocationOf(*inst);
+                memo.bySlot = false;
+            }
             const ILSCElement* elem = loc ? loc->LSCElemPtr() : nullptr;
             auto& kept = memo.elements[static_cast<std::size_t>(n - 1)];
             if (kept.get() != elem)
                 kept = elem ? loc->LSCElem() : nullptr;
+        };
+        if (moved == ~0ULL) {
+            for (int n = 1; n <= instances; ++n)
+                readAt(n);
+        } else {
+            for (unsigned long long left = moved; left; left &= left - 1) {
+                const int n = std::countr_zero(left) + 1;
+                if (n <= instances)
+                    readAt(n);
+            }
+        }
+        memo.kinds = 0;
+        for (const auto& kept : memo.elements) {
             if (kept)
                 memo.kinds |= KindBit(kept->Kind());
         }
+        memo.lifelines = lifelines;
     } else {
         memo.elements.clear();
+        memo.kinds = 0;
+        memo.bySlot = false;
     }
     memo.cut = cut;
     memo.cutVersion = cut ? cut->Version() : 0;

@@ -242,8 +242,14 @@ private:
         unsigned long long cutVersion = 0;
         const repLSC* chart = nullptr;
         int instances = -1;
+        // The chart's LifelineChanges when they were read.
+        unsigned long long lifelines = 0;
         std::vector<std::shared_ptr<ILSCElement>> elements;
         unsigned long long kinds = 0;
+        // Every instance n was read from slot n - 1 of the cut alone (see
+        // clsLSCCut::NextLocationInSlot): after single moves only the moved
+        // slots' instances are read again.
+        bool bySlot = false;
         // ReadyKinds, once worked out for these elements.
         bool readyKnown = false;
         unsigned long long ready = 0;

@@ -13,6 +13,7 @@
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace korrin {
@@ -35,9 +36,28 @@ bool everyInstance(const ILSCElement& elem, Holds&& holds)
             return true;
         construct = owner.get();
     }
-    const int count = construct ? construct->Participants() : elem.Instances();
+    // A construct's participants and a condition's instances are read
+    // without taking shares of them (the chart holds its instances).
+    if (construct) {
+        const int count = construct->Participants();
+        for (int i = 1; i <= count; ++i) {
+            if (!holds(construct->ParticipantAt(i)))
+                return false;
+        }
+        return true;
+    }
+    if (elem.Kind() == LSCKind::Condition) {
+        const auto& condition = static_cast<const repCondition&>(elem);
+        const int count = condition.Instances();
+        for (int i = 1; i <= count; ++i) {
+            if (!holds(condition.InstanceAt(i)))
+                return false;
+        }
+        return true;
+    }
+    const int count = elem.Instances();
     for (int i = 1; i <= count; ++i) {
-        if (!holds(construct ? construct->Participant(i) : elem.Instance(i)))
+        if (!holds(elem.Instance(i).get()))
             return false;
     }
     return true;
@@ -47,7 +67,7 @@ bool everyInstance(const ILSCElement& elem, Holds&& holds)
 template <class Each>
 void forEachInstance(const ILSCElement& elem, Each&& each)
 {
-    everyInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
+    everyInstance(elem, [&](const repInstance* inst) {
         each(inst);
         return true;
     });
@@ -62,8 +82,46 @@ std::atomic<unsigned long long> g_cutVersions{0};
 void clsLSCCut::touch()
 {
     m_version = g_cutVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+    m_movesLogged = 0;
     if (m_watch)
         clearWatch();
+}
+
+// Inline: every move of an instance ends here.
+inline void clsLSCCut::touchSlot(std::size_t slot)
+{
+    const unsigned long long before = m_version;
+    m_version = g_cutVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (m_watch)
+        clearWatch();
+    if (slot >= 64) {
+        m_movesLogged = 0;
+        return;
+    }
+    m_moves[m_moveNext % kMovesKept] = SlotMove{before, static_cast<unsigned>(slot)};
+    ++m_moveNext;
+    if (m_movesLogged < kMovesKept)
+        ++m_movesLogged;
+}
+
+unsigned long long clsLSCCut::MovedSlotsSince(unsigned long long version) const
+{
+    if (version == m_version)
+        return 0;
+    // The logged moves follow one another without a gap: each starts from
+    // the version the one before it left, so the walk back from the newest
+    // gathers every slot moved since `version` once it reaches the move
+    // that started there.
+    unsigned long long moved = 0;
+    unsigned at = m_moveNext;
+    for (int k = 0; k < m_movesLogged; ++k) {
+        --at;
+        const SlotMove& move = m_moves[at % kMovesKept];
+        moved |= 1ULL << move.slot;
+        if (move.before == version)
+            return moved;
+    }
+    return ~0ULL;
 }
 
 clsLSCCut::clsLSCCut()
@@ -199,6 +257,15 @@ const std::shared_ptr<repInstLocation>& clsLSCCut::nextLocation(const repInstanc
     return slot < 0 ? repInstance::NoLocation() : nextOf(m_locations[static_cast<std::size_t>(slot)]);
 }
 
+bool clsLSCCut::NextLocationInSlot(const repInstance& inst, int slot, const repInstLocation*& next) const
+{
+    const auto* own = ownColumn(inst);
+    if (!own || own - m_locations.data() != slot)
+        return false;
+    next = inst.LocationRef((*own)->Order() + 1).get();
+    return true;
+}
+
 void clsLSCCut::GetInstanceLocations(const repInstance& inst, const repInstLocation*& current,
                                      const repInstLocation*& next) const
 {
@@ -231,7 +298,7 @@ void clsLSCCut::AdvanceInstance(const repInstance& inst)
     // An instance end is only ever a next location: nothing moves past it.
     if (next) {
         loc = next;
-        touch();
+        touchSlot(static_cast<std::size_t>(slot));
     }
 }
 
@@ -240,14 +307,14 @@ void clsLSCCut::SetInstanceLocation(const repInstance& inst, const std::shared_p
     const int slot = slotOf(inst);
     if (slot >= 0 && loc) {
         m_locations[static_cast<std::size_t>(slot)] = loc;
-        touch();
+        touchSlot(static_cast<std::size_t>(slot));
     }
 }
 
 void clsLSCCut::Advance(const ILSCElement& elem)
 {
     if (elem.Kind() != LSCKind::Message) {
-        forEachInstance(elem, [this](const std::shared_ptr<repInstance>& inst) {
+        forEachInstance(elem, [this](const repInstance* inst) {
             if (inst)
                 AdvanceInstance(*inst);
         });
@@ -286,7 +353,7 @@ void clsLSCCut::AdvanceToMain()
 
 void clsLSCCut::GoBeforeElem(const ILSCElement& elem)
 {
-    forEachInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
+    forEachInstance(elem, [&](const repInstance* inst) {
         const auto at = inst ? inst->GetElementLocation(elem) : nullptr;
         if (at)
             SetInstanceLocation(*inst, inst->Location(at->Order() - 1));
@@ -295,7 +362,7 @@ void clsLSCCut::GoBeforeElem(const ILSCElement& elem)
 
 void clsLSCCut::GoAfterElem(const ILSCElement& elem)
 {
-    forEachInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
+    forEachInstance(elem, [&](const repInstance* inst) {
         if (inst)
             SetInstanceLocation(*inst, inst->GetElementLocation(elem));
     });
@@ -338,7 +405,7 @@ clsLSCCut::Ends clsLSCCut::EndsAhead() const
 bool clsLSCCut::AreInstancesConcrete(const ILSCElement& elem)
 {
     // Asked of every enabled message on every step: read in place.
-    return everyInstance(elem, [](const std::shared_ptr<repInstance>& inst) { return !inst || !inst->Symbolic(); });
+    return everyInstance(elem, [](const repInstance* inst) { return !inst || !inst->Symbolic(); });
 }
 
 bool clsLSCCut::IsVariableEnabled(const ILSCElement& elem, const repVariable& var) const
@@ -476,7 +543,7 @@ bool clsLSCCut::MayAct(const repMessage& msg, const Actor& actor) const
 bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const
 {
     const int id = elem.ID();
-    return everyInstance(elem, [&](const std::shared_ptr<repInstance>& inst) {
+    return everyInstance(elem, [&](const repInstance* inst) {
         const repInstLocation* next = inst ? nextLocation(*inst).get() : nullptr;
         const ILSCElement* element = next ? next->LSCElemPtr() : nullptr;
         return element && element->ID() == id;

@@ -54,6 +54,13 @@ public:
     // Changes with every change of the cut, and no two cuts share one, so
     // that what was worked out from a cut can tell that it is stale.
     unsigned long long Version() const { return m_version; }
+    // The slots (bit i for the 0-based slot i) whose locations changed since
+    // the cut stood at `version`, when it got here from there by moving
+    // single instances (at most kMovesKept moves, each of a slot below 64);
+    // ~0 when the cut cannot tell, 0 when it stands at `version`. A reader
+    // that kept what it read at `version` reads again only those slots.
+    static constexpr int kMovesKept = 8;
+    unsigned long long MovedSlotsSince(unsigned long long version) const;
 
     // Sets the chart and puts every instance on its start location.
     void SetInitialCut(repLSC& lsc);
@@ -80,6 +87,10 @@ public:
     // GetInstanceNextLocation read in place, without taking a share of it:
     // valid while the instance's lifeline is unchanged.
     const repInstLocation* NextLocationOf(const repInstance& inst) const { return nextLocation(inst).get(); }
+    // NextLocationOf when slot `slot` (0-based) is the instance's column and
+    // holds a location of its own lifeline, so that the answer comes from
+    // that slot alone (true); false otherwise, with `next` unset.
+    bool NextLocationInSlot(const repInstance& inst, int slot, const repInstLocation*& next) const;
 
     // Passes an executed element: each instance of a non-message element
     // moves one location; an asynchronous or self message moves the
@@ -178,6 +189,8 @@ public:
 
 private:
     void touch();
+    // touch for a move of one slot, logged for MovedSlotsSince.
+    void touchSlot(std::size_t slot);
     // Clears the watched flag, ends the watch and tells its owner.
     void clearWatch() const
     {
@@ -252,6 +265,17 @@ private:
     QPointer<repLSC> m_chart;
     std::vector<std::shared_ptr<repInstLocation>> m_locations;
     unsigned long long m_version = 0;
+    // The last moves of single slots (a ring; `m_movesLogged` of them, the
+    // newest right before `m_moveNext`), each with the version the cut
+    // stood at before it; any other change empties it.
+    struct SlotMove {
+        unsigned long long before = 0;
+        unsigned slot = 0;
+    };
+    SlotMove m_moves[kMovesKept];
+    int m_movesLogged = 0;
+    // Counts every logged move; the ring's place is this modulo its size.
+    unsigned m_moveNext = 0;
     bool m_keepsAnswers = false;
     mutable KeptAnswers m_kept;
     mutable bool* m_watch = nullptr;
