@@ -78,6 +78,25 @@ protected:
         TearDown();
         SetUp();
     }
+    // Chart number `k` (ID701 on) with an Oven and a Lamp lifeline, in which
+    // one sends the other the property message 1 with the constant k, bound
+    // as play-out binds a chart's constants before it compiles it.
+    struct ValueChart {
+        std::shared_ptr<repLSC> chart;
+        std::shared_ptr<repInstance> oven;
+        std::shared_ptr<repInstance> lamp;
+    };
+    ValueChart ValueMessageChart(int k, bool ovenSends)
+    {
+        ValueChart made{PlainChart(), nullptr, nullptr};
+        made.chart->SetOrigID(QStringLiteral("ID%1").arg(701 + k));
+        made.oven = Inst(*made.chart, "ID1001");
+        made.lamp = Inst(*made.chart, "ID1002");
+        auto value = Const(QString::number(k), made.chart.get());
+        value->SetIsBound(true);
+        PropMsg(*made.chart, ovenSends ? made.oven : made.lamp, ovenSends ? made.lamp : made.oven, 1, value);
+        return made;
+    }
     // A chart whose symbolic Heaters send a to the Lamp.
     std::shared_ptr<repLSC> HeatersToLamp(const QString& origID)
     {
@@ -864,17 +883,8 @@ TEST_F(ExecSearchTest, KeptConcernsTellEventsApartByTheirValue)
 {
     constexpr int kValues = 40;
     std::vector<std::shared_ptr<repLSC>> charts;
-    for (int k = 0; k < kValues; ++k) {
-        auto chart = PlainChart();
-        chart->SetOrigID(QStringLiteral("ID%1").arg(701 + k));
-        auto oven = Inst(*chart, "ID1001");
-        auto lamp = Inst(*chart, "ID1002");
-        // Bound, as play-out binds a chart's constants before it compiles it.
-        auto value = Const(QString::number(k), chart.get());
-        value->SetIsBound(true);
-        PropMsg(*chart, oven, lamp, 1, value);
-        charts.push_back(chart);
-    }
+    for (int k = 0; k < kValues; ++k)
+        charts.push_back(ValueMessageChart(k, true).chart);
     clsChartKeys keys;
     keys.Build(charts, {});
     std::vector<std::shared_ptr<repMessage>> events;
@@ -911,13 +921,7 @@ TEST_F(ExecSearchTest, KeptConcernsStayFoundAsTheirTableGrows)
     constexpr int kCharts = 150;
     std::vector<std::shared_ptr<repLSC>> charts;
     for (int k = 0; k < kCharts; ++k) {
-        auto chart = PlainChart();
-        chart->SetOrigID(QStringLiteral("ID%1").arg(701 + k));
-        auto oven = Inst(*chart, "ID1001");
-        auto lamp = Inst(*chart, "ID1002");
-        auto value = Const(QString::number(k), chart.get());
-        value->SetIsBound(true);
-        PropMsg(*chart, k % 2 ? oven : lamp, k % 2 ? lamp : oven, 1, value);
+        auto [chart, oven, lamp] = ValueMessageChart(k, k % 2 != 0);
         if (k % 7 == 0) {
             // Forbidden conditions: concerned by every event that sets a
             // property.

@@ -46,6 +46,28 @@ protected:
         const auto who = cut.IsMessageEnabled(msg);
         return who ? who->AppObjectID() : QStringLiteral("nobody");
     }
+    // A chart whose prechart holds "pre" from the Oven to the Lamp and whose
+    // main chart holds "main" back.
+    struct PreAndMain {
+        std::shared_ptr<repLSC> chart;
+        std::shared_ptr<repInstance> oven;
+        std::shared_ptr<repInstance> lamp;
+        std::shared_ptr<repMessage> pre;
+        std::shared_ptr<repMessage> main;
+    };
+    PreAndMain PreAndMainChart()
+    {
+        PreAndMain made;
+        made.chart = NumberedChart(5);
+        made.oven = Inst(*made.chart, "ID1001");
+        made.lamp = Inst(*made.chart, "ID1002");
+        made.chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        made.chart->Cursor()->SetDisplayOrder(made.chart->PreChart()->ChartEnd()->DisplayOrder());
+        made.pre = Msg(*made.chart, made.oven, made.lamp, "pre");
+        made.chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        made.main = Msg(*made.chart, made.lamp, made.oven, "main");
+        return made;
+    }
     std::shared_ptr<repInstance> SymbolicHeater(repLSC& chart)
     {
         auto inst = Inst(chart, "ID3001");
@@ -74,15 +96,8 @@ TEST_F(LSCCutTest, ACutWithoutInstancesIsColdAndAtBothEnds)
 // prechart's end, all or some before their line's end.
 TEST_F(LSCCutTest, BothEndsAheadAreToldInOneWalkAsEachAlone)
 {
-    auto chart = NumberedChart(5);
+    const auto [chart, oven, lamp, pre, main] = PreAndMainChart();
     ASSERT_TRUE(chart->PreChart());
-    auto oven = Inst(*chart, "ID1001");
-    auto lamp = Inst(*chart, "ID1002");
-    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
-    auto pre = Msg(*chart, oven, lamp, "pre");
-    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
-    auto main = Msg(*chart, lamp, oven, "main");
 
     auto expectAgree = [](const clsLSCCut& cut, bool prechart, bool mainChart) {
         const clsLSCCut::Ends ends = cut.EndsAhead();
@@ -159,15 +174,8 @@ TEST_F(LSCCutTest, AnAsynchronousMessageIsSentThenReceived)
 
 TEST_F(LSCCutTest, APrechartEndsBeforeTheMainChart)
 {
-    auto chart = NumberedChart(5);
+    const auto [chart, oven, lamp, pre, main] = PreAndMainChart();
     ASSERT_TRUE(chart->PreChart());
-    auto oven = Inst(*chart, "ID1001");
-    auto lamp = Inst(*chart, "ID1002");
-    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
-    auto pre = Msg(*chart, oven, lamp, "pre");
-    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
-    auto main = Msg(*chart, lamp, oven, "main");
     ASSERT_LT(pre->DisplayOrder(), chart->PreChart()->ChartEnd()->DisplayOrder());
 
     clsLSCCut cut;
