@@ -68,6 +68,41 @@ protected:
         made.main = Msg(*made.chart, made.lamp, made.oven, "main");
         return made;
     }
+    // What the copy keeps (its next elements, their kinds and which of them
+    // are ready) equals what its cut answers now.
+    static bool KeptNextElementsAgree(const clsLSCCopy& copy)
+    {
+        const auto& kept = copy.NextElements();
+        const repLSC& chart = *copy.LSC();
+        if (static_cast<int>(kept.size()) != chart.Instances())
+            return false;
+        unsigned long long kinds = 0;
+        unsigned long long ready = 0;
+        // A copy of the cut keeps no answers: it works each one out anew.
+        const clsLSCCut fresh(*copy.Cut());
+        for (int n = 1; n <= chart.Instances(); ++n) {
+            const auto next = copy.Cut()->GetInstanceNextLocation(*chart.Instance(n));
+            const auto elem = next ? next->LSCElem() : nullptr;
+            if (kept[static_cast<std::size_t>(n - 1)] != elem)
+                return false;
+            if (elem)
+                kinds |= clsLSCCopy::KindBit(elem->Kind());
+            if (elem && (elem->Kind() == LSCKind::Message || fresh.EveryInstanceBefore(*elem)))
+                ready |= clsLSCCopy::KindBit(elem->Kind());
+        }
+        // MayTake answers both at once for any set of kinds, and
+        // TakeableKinds with the kinds that are both.
+        unsigned long long asked = 0;
+        for (const int kind : {LSCKind::Message, LSCKind::SubChart, LSCKind::SubChartEnd, LSCKind::Condition}) {
+            const unsigned long long bit = clsLSCCopy::KindBit(kind);
+            asked |= bit;
+            if (copy.MayTake(bit) != ((kinds & bit) && (ready & bit)) || copy.TakeableKinds(bit) != (ready & bit))
+                return false;
+        }
+        if (copy.TakeableKinds(asked) != (ready & asked))
+            return false;
+        return copy.NextKinds() == kinds && copy.ReadyKinds() == ready;
+    }
     std::shared_ptr<repInstance> SymbolicHeater(repLSC& chart)
     {
         auto inst = Inst(chart, "ID3001");
@@ -413,39 +448,7 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
     clsLSCCopy copy;
     copy.SetLSC(m_chart);
     copy.SetCut(MainCut(*m_chart));
-    // What the copy keeps must equal what its cut answers now.
-    auto agrees = [&] {
-        const auto& kept = copy.NextElements();
-        const repLSC& chart = *copy.LSC();
-        if (static_cast<int>(kept.size()) != chart.Instances())
-            return false;
-        unsigned long long kinds = 0;
-        unsigned long long ready = 0;
-        // A copy of the cut keeps no answers: it works each one out anew.
-        const clsLSCCut fresh(*copy.Cut());
-        for (int n = 1; n <= chart.Instances(); ++n) {
-            const auto next = copy.Cut()->GetInstanceNextLocation(*chart.Instance(n));
-            const auto elem = next ? next->LSCElem() : nullptr;
-            if (kept[static_cast<std::size_t>(n - 1)] != elem)
-                return false;
-            if (elem)
-                kinds |= clsLSCCopy::KindBit(elem->Kind());
-            if (elem && (elem->Kind() == LSCKind::Message || fresh.EveryInstanceBefore(*elem)))
-                ready |= clsLSCCopy::KindBit(elem->Kind());
-        }
-        // MayTake answers both at once for any set of kinds, and
-        // TakeableKinds with the kinds that are both.
-        unsigned long long asked = 0;
-        for (const int kind : {LSCKind::Message, LSCKind::SubChart, LSCKind::SubChartEnd, LSCKind::Condition}) {
-            const unsigned long long bit = clsLSCCopy::KindBit(kind);
-            asked |= bit;
-            if (copy.MayTake(bit) != ((kinds & bit) && (ready & bit)) || copy.TakeableKinds(bit) != (ready & bit))
-                return false;
-        }
-        if (copy.TakeableKinds(asked) != (ready & asked))
-            return false;
-        return copy.NextKinds() == kinds && copy.ReadyKinds() == ready;
-    };
+    auto agrees = [&] { return KeptNextElementsAgree(copy); };
     ASSERT_TRUE(agrees());
     EXPECT_EQ(copy.NextElements()[0], a);
 
@@ -554,23 +557,7 @@ TEST_F(LSCCutTest, ACopyReadsAgainWhatSingleMovesChangedAndAllAfterAnyOther)
     clsLSCCopy copy;
     copy.SetLSC(m_chart);
     copy.SetCut(MainCut(*m_chart));
-    // The kept next elements and kinds equal those read afresh.
-    auto agrees = [&] {
-        const auto& kept = copy.NextElements();
-        const repLSC& chart = *copy.LSC();
-        if (static_cast<int>(kept.size()) != chart.Instances())
-            return false;
-        unsigned long long kinds = 0;
-        for (int n = 1; n <= chart.Instances(); ++n) {
-            const auto next = copy.Cut()->GetInstanceNextLocation(*chart.Instance(n));
-            const auto elem = next ? next->LSCElem() : nullptr;
-            if (kept[static_cast<std::size_t>(n - 1)] != elem)
-                return false;
-            if (elem)
-                kinds |= clsLSCCopy::KindBit(elem->Kind());
-        }
-        return copy.NextKinds() == kinds;
-    };
+    auto agrees = [&] { return KeptNextElementsAgree(copy); };
     ASSERT_TRUE(agrees());
     const CutMove moves[] = {
         {"one end moves", [&](clsLSCCut& cut) { cut.Advance(*a); }},
