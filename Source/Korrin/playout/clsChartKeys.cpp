@@ -409,7 +409,7 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
     return found.value();
 }
 
-int clsChartKeys::textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& cache)
+int clsChartKeys::textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, kAskedPlaces>& cache)
 {
     if (text.isEmpty())
         return keys.value(text, 0);
