@@ -89,12 +89,14 @@ utlLSCExecHandler::RunEventBuilder& runEventBuilderSlot()
 // sender of a send.
 std::shared_ptr<IAppObject> settledObject(const repMessage& msg)
 {
-    const auto from = msg.FromInst();
-    const auto to = msg.ToInst();
+    // The lifelines are read through the message's links, without taking
+    // shares (its chart holds them), and the User and the Env are told by
+    // the fixed object their ID names.
+    const repInstance* from = msg.FromInstPtr();
+    const repInstance* to = msg.ToInstPtr();
     if (!from || !to)
         return nullptr;
-    repRepository& repository = Singletons::Get<repRepository>();
-    if (repository.IsUserOrEnv(from->AppObjectID()))
+    if (repRepository::IsUserOrEnv(from->FixedAppObject()))
         return to->AppObject();
     return from->AppObject();
 }
@@ -869,8 +871,6 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
 {
     clsRunningCopies* registry = copies();
     clsVarBindings context;
-    // What a search hands over in exchange for the context (see below).
-    clsVarBindings unified;
     // The object a sent property message sets, found once for all copies.
     const bool setsProperty = evnt == kSend && msg.ToProperty();
     std::shared_ptr<IAppObject> settled;
@@ -949,6 +949,8 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                                                      keys.LifelineOf(index, event.receiver)};
             if (chart == eventChart && m_execUtils->FindsItselfAlone(*chart, msg, evnt, *copy->CutOf(), known))
                 continue;
+            // What the search hands over in exchange for the context.
+            clsVarBindings unified;
             if (m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found, &unified,
                                               known)) {
                 context.Swap(unified);
