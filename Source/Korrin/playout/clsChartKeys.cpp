@@ -452,7 +452,7 @@ clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
     // tick without comparing its ID.
     if (event.shape == kPropertyShape && event.sender > 0 && event.sender != m_clockKey) {
         if (const repVariable* variable = msg.VariableRef().get(); variable && variable->IsBound())
-            event.value = textKey(variable->Value(), m_valueKeys, m_askedValues);
+            event.value = textKey(variable->ValueText(), m_valueKeys, m_askedValues);
     }
     return event;
 }
