@@ -1294,6 +1294,11 @@ TEST_F(ExecSearchTest, AChartsOwnMessageIsToldFoundAloneOnlyWhereTheSearchFindsI
         EXPECT_EQ(bindings(*again), bindings(context));
         EXPECT_EQ(bindings(context), QStringLiteral("1 0"));
     }
+    // Why a free variable is left to the search: unifying its message with
+    // itself connects the variable with itself.
+    auto again = context.Clone();
+    ASSERT_TRUE(again->UnifyMessages(free.get(), free.get(), 1));
+    EXPECT_EQ(bindings(*again), QStringLiteral("1 1"));
 }
 
 // A compiled chart names the lifeline of each object where every lifeline
