@@ -1212,6 +1212,95 @@ TEST_F(ExecSearchTest, ASearchHandsOverTheBindingsOfTheOneMessageItFound)
     EXPECT_EQ(bindings(unified, variables), QStringLiteral("1 0 - 7 -"));
 }
 
+// The search's answer for a chart's own message at the cut is told without
+// searching only where the search finds that message alone and unifying it
+// with itself leaves the bindings as they are; every other case is left to
+// the search. The answer follows the cut as it moves.
+TEST_F(ExecSearchTest, AChartsOwnMessageIsToldFoundAloneOnlyWhereTheSearchFindsItSo)
+{
+    auto chart = PlainChart();
+    auto oven = Inst(*chart, "ID1001");
+    auto lamp = Inst(*chart, "ID1002");
+    auto h1 = Inst(*chart, "ID2001");
+    auto label = Msg(*chart, oven, lamp, "a");
+    auto bound = StateMsg(*chart, oven, lamp, QStringLiteral("1"));
+    auto free = PropMsg(*chart, oven, lamp, 1, Var(QStringLiteral("0"), QString(), chart.get()));
+    auto call = CallMsg(*chart, oven, lamp, 1, {Const("1", chart.get()), Const("2", chart.get())});
+    auto self = Msg(*chart, lamp, lamp, "s");
+    auto synchronous = StateMsg(*chart, lamp, h1, QStringLiteral("2"));
+    ASSERT_TRUE(synchronous->ToPropertyPtr());
+    const_cast<repProperty*>(synchronous->ToPropertyPtr())->SetSynchronous(true);
+    auto toH1 = Msg(*chart, oven, h1, "t");
+    auto symbolic = PlainChart();
+    auto heaters = Inst(*symbolic, "ID3001");
+    heaters->SetSymbolic(true);
+    auto byHeaters = Msg(*symbolic, heaters, Inst(*symbolic, "ID1002"), "h");
+    auto symbolicCut = MainCut(*symbolic);
+    auto cut = MainCut(*chart);
+    auto eventOfAnother = Msg(*m_events, m_evOven, m_evLamp, "a");
+
+    auto other = Var(QStringLiteral("5"), QString(), m_events.get());
+    clsVarBindings context;
+    context.AddBinding(other, QStringLiteral("7"));
+    auto bindings = [](const clsVarBindings& unifier) {
+        return QStringLiteral("%1 %2").arg(unifier.Bindings()).arg(unifier.Connections());
+    };
+    struct Row {
+        const char* name;
+        std::shared_ptr<repLSC> chart;
+        std::shared_ptr<clsLSCCut> cut;
+        // The message the cut passes first (none: it stays where it is).
+        std::shared_ptr<repMessage> passed;
+        std::shared_ptr<repMessage> event;
+        int evnt;
+        utlExecUtils::KnownLifelines known;
+        bool alone;
+    };
+    const Row rows[] = {
+        {"a label next at the cut, sent", chart, cut, nullptr, label, 1, {1, 2}, true},
+        {"received", chart, cut, nullptr, label, 2, {1, 2}, true},
+        {"the lifelines not named", chart, cut, nullptr, label, 1, {0, 2}, false},
+        {"the receiver's not named", chart, cut, nullptr, label, 1, {1, 0}, false},
+        {"lifelines of other objects named", chart, cut, nullptr, label, 1, {2, 1}, false},
+        {"an event of another chart", chart, cut, nullptr, eventOfAnother, 1, {1, 2}, false},
+        {"a message beyond the next", chart, cut, nullptr, bound, 1, {1, 2}, false},
+        {"a bound value once the cut passed the label", chart, cut, label, bound, 1, {1, 2}, true},
+        {"the label once passed", chart, cut, nullptr, label, 1, {1, 2}, false},
+        {"a free variable", chart, cut, bound, free, 1, {1, 2}, false},
+        {"a method call", chart, cut, free, call, 1, {1, 2}, false},
+        {"a message to itself", chart, cut, call, self, 1, {2, 2}, false},
+        {"a synchronous property", chart, cut, self, synchronous, 1, {2, 3}, false},
+        {"another receiver next", chart, cut, synchronous, toH1, 2, {1, 3}, true},
+        {"a symbolic lifeline", symbolic, symbolicCut, nullptr, byHeaters, 1, {1, 2}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.passed)
+            row.cut->GoAfterElem(*row.passed);
+        const repMessage* event = row.event.get();
+        const bool alone = m_utils.FindsItselfAlone(*row.chart, *event, row.evnt, *row.cut, row.known);
+        EXPECT_EQ(alone, row.alone);
+        if (!alone)
+            continue;
+        // What the search finds, and what unifying it again makes.
+        std::vector<std::shared_ptr<ILSCElement>> found;
+        clsVarBindings unified;
+        m_utils.FindUnifiableMsg(*row.chart, *event, row.evnt, &context, *row.cut, true, 1, found, &unified,
+                                 row.known);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found.front().get(), static_cast<const ILSCElement*>(event));
+        auto again = context.Clone();
+        ASSERT_TRUE(again->UnifyMessages(event, event, 1));
+        EXPECT_EQ(bindings(*again), bindings(context));
+        EXPECT_EQ(bindings(context), QStringLiteral("1 0"));
+    }
+    // Why a free variable is left to the search: unifying its message with
+    // itself connects the variable with itself.
+    auto again = context.Clone();
+    ASSERT_TRUE(again->UnifyMessages(free.get(), free.get(), 1));
+    EXPECT_EQ(bindings(*again), QStringLiteral("1 1"));
+}
+
 // A compiled chart names the lifeline of each object where every lifeline
 // is concrete and no two share an object, and names none otherwise; the
 // names follow the charts as the keys are built again. A search told those

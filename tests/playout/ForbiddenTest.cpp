@@ -497,6 +497,14 @@ TEST(ForbiddenCondReadsTest, APropertyMayMatterByItsObjectOrItsClass)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(reads.MayChangeWith(c.object, c.property), c.matters);
     }
+    // Past a few reads they are looked up by ID: the same answers.
+    ForbiddenCondReads many = reads;
+    for (int k = 0; many.recorded.size() <= ForbiddenCondReads::kReadInTurn; ++k)
+        many.AddProperty(QStringLiteral("ID39%1").arg(k, 2, 10, QLatin1Char('0')), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("looked up: ") + c.name);
+        EXPECT_EQ(many.MayChangeWith(c.object, c.property), c.matters);
+    }
     // Nothing read: nothing matters; something unknown read: everything.
     ForbiddenCondReads none;
     EXPECT_FALSE(none.MayChangeWith(*u1, second));

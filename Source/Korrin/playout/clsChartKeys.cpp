@@ -409,7 +409,7 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
     return found.value();
 }
 
-int clsChartKeys::textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& cache)
+int clsChartKeys::textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, kAskedPlaces>& cache)
 {
     if (text.isEmpty())
         return keys.value(text, 0);
@@ -452,7 +452,7 @@ clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
     // tick without comparing its ID.
     if (event.shape == kPropertyShape && event.sender > 0 && event.sender != m_clockKey) {
         if (const repVariable* variable = msg.VariableRef().get(); variable && variable->IsBound())
-            event.value = textKey(variable->Value(), m_valueKeys, m_askedValues);
+            event.value = textKey(variable->ValueText(), m_valueKeys, m_askedValues);
     }
     return event;
 }

@@ -233,8 +233,12 @@ private:
         QString id;
         int key = 0;
     };
+    // The places of each cache of asked texts, a place by the text's
+    // address: room enough that the few dozen objects, labels and values
+    // a step asks seldom push one another out.
+    static constexpr std::size_t kAskedPlaces = 256;
     // Answered in place when the text at that address was asked last.
-    static int textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& asked)
+    static int textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, kAskedPlaces>& asked)
     {
         if (!text.isEmpty()) {
             const auto address = reinterpret_cast<std::uintptr_t>(text.constData());
@@ -244,7 +248,7 @@ private:
         }
         return textKeyAfresh(text, keys, asked);
     }
-    static int textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, 64>& asked);
+    static int textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, kAskedPlaces>& asked);
 
     std::vector<Chart> m_charts;
     // ConcernsOf's answers by the event's keys and kind.
@@ -335,9 +339,9 @@ private:
     std::vector<std::uint64_t> m_conditionBits;
     // Keys of texts already asked, by the address of the text: the entry
     // holds the text, so an equal address means the same unchanged text.
-    mutable std::array<Asked, 64> m_asked;
-    mutable std::array<Asked, 64> m_askedLabels;
-    mutable std::array<Asked, 64> m_askedValues;
+    mutable std::array<Asked, kAskedPlaces> m_asked;
+    mutable std::array<Asked, kAskedPlaces> m_askedLabels;
+    mutable std::array<Asked, kAskedPlaces> m_askedValues;
     // IndexOf's object keys of the chart asked about.
     mutable std::vector<int> m_objectScratch;
 };

@@ -321,6 +321,51 @@ bool utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
     return handedOver;
 }
 
+bool utlExecUtils::FindsItselfAlone(const repLSC& lsc, const repMessage& msg, int evnt, const clsLSCCut& cut,
+                                    const KnownLifelines& known) const
+{
+    // Asked of every copy a search is made in: the copies of other charts
+    // are told apart first.
+    if (msg.RootLSC() != &lsc || known.sender <= 0 || known.receiver <= 0)
+        return false;
+    // The search takes a named concrete lifeline that stands for the
+    // event's object as the only one: the message's own lifelines here.
+    const repInstance* from = msg.FromInstPtr();
+    const repInstance* to = msg.ToInstPtr();
+    if (!from || !to || from->Symbolic() || to->Symbolic() || lsc.InstancePtr(known.sender) != from
+        || lsc.InstancePtr(known.receiver) != to)
+        return false;
+    // The unifier matches the message with itself (equal lifelines, equal
+    // shape) and then binds nothing for a plain label, for a property set
+    // by the clock, and for a property whose variable is bound (its value
+    // equals itself); a method call's or a function term's parameters, a
+    // free variable's connection and a synchronous message's receiver are
+    // left to the search.
+    const repProperty* property = msg.ToPropertyPtr();
+    if (property) {
+        const repVariable* variable = msg.VariableRef().get();
+        if (from->FixedAppObject() != FixedObject::Clock && !(variable && variable->IsBound()))
+            return false;
+    } else if (msg.MethodInfoPtr()) {
+        return false;
+    }
+    if (msg.IsSynchronous())
+        return false;
+    // The search walks the searched lifeline from the location after the
+    // cut's to the next one: here that is one location, the message's.
+    const repInstance& searched = evnt == Code(MessageEvent::Send) ? *from : *to;
+    const repInstLocation* loc = nullptr;
+    const repInstLocation* last = nullptr;
+    cut.GetInstanceLocations(searched, loc, last);
+    if (!loc || !last || last->Order() != loc->Order() + 1)
+        return false;
+    // Mostly the next location is the one at its own place on the lifeline.
+    const repInstLocation* next = searched.LocationRef(last->Order()).get();
+    if (next != last)
+        next = lifelineLocationByOrder(searched, last->Order());
+    return next && next->LSCElemPtr() == &msg;
+}
+
 std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(const repLSC& lsc,
                                                                                 const repMessage& msg, int evnt,
                                                                                 clsVarBindings* context,

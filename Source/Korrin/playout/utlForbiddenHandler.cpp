@@ -24,6 +24,7 @@
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
+#include "model/TextKeys.h"
 
 #include "application/IAppObject.h"
 #include "application/repClass.h"
@@ -315,8 +316,10 @@ bool utlForbiddenHandler::HasForbiddenConds(const repLSC& lsc)
 void ForbiddenCondReads::AddProperty(const QString& objectID, int propertyID)
 {
     QList<int>& ids = properties[objectID];
-    if (!ids.contains(propertyID))
+    if (!ids.contains(propertyID)) {
         ids.append(propertyID);
+        recorded.emplace_back(objectID, propertyID);
+    }
 }
 
 bool ForbiddenCondReads::MayChangeWith(const IAppObject& object, const repProperty& property) const
@@ -329,7 +332,15 @@ bool ForbiddenCondReads::MayChangeWith(const IAppObject& object, const repProper
     // object's and its class's entries are looked up by ID, with no text
     // made.
     const int propertyID = property.ID();
+    const bool inTurn = recorded.size() <= kReadInTurn;
     const auto reads = [&](const QString& id) {
+        if (inTurn) {
+            for (const auto& [named, read] : recorded) {
+                if (read == propertyID && SameText(named, id))
+                    return true;
+            }
+            return false;
+        }
         const auto found = properties.constFind(id);
         return found != properties.cend() && found->contains(propertyID);
     };

@@ -19,6 +19,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace korrin {
 
@@ -47,6 +49,11 @@ struct ForbiddenCondReads {
     bool any = false;
     bool unknown = false;
     QHash<QString, QList<int>> properties;
+    // The same reads as (object or class ID, property ID), each once, in
+    // the order recorded: while they are few they are read in turn, which
+    // costs less than hashing the ID asked.
+    std::vector<std::pair<QString, int>> recorded;
+    static constexpr std::size_t kReadInTurn = 8;
 
     // Records that a condition reads the property of the object or class.
     void AddProperty(const QString& objectID, int propertyID);

@@ -89,12 +89,14 @@ utlLSCExecHandler::RunEventBuilder& runEventBuilderSlot()
 // sender of a send.
 std::shared_ptr<IAppObject> settledObject(const repMessage& msg)
 {
-    const auto from = msg.FromInst();
-    const auto to = msg.ToInst();
+    // The lifelines are read through the message's links, without taking
+    // shares (its chart holds them), and the User and the Env are told by
+    // the fixed object their ID names.
+    const repInstance* from = msg.FromInstPtr();
+    const repInstance* to = msg.ToInstPtr();
     if (!from || !to)
         return nullptr;
-    repRepository& repository = Singletons::Get<repRepository>();
-    if (repository.IsUserOrEnv(from->AppObjectID()))
+    if (repRepository::IsUserOrEnv(from->FixedAppObject()))
         return to->AppObject();
     return from->AppObject();
 }
@@ -321,6 +323,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     LentVector<Advance> lentAdvances(m_advances, m_advancesLent);
     std::vector<Advance>& advances = *lentAdvances;
     const QString eventChart = msg->RootLSC() ? msg->RootLSC()->ID() : QString();
+    // The chart that holds the event (a copy's when the event is its message).
+    const repLSC* heldIn = msg->RootLSC();
     auto markMatched = [&](repMessage& m) {
         if (!m.RootLSC() || m.RootLSC()->ID() != eventChart) {
             m.SetMark(evnt == kSend ? ExecMark::MatchedSend : ExecMark::MatchedReceive);
@@ -391,11 +395,21 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         // it found with (what unifying it again in the context makes); the
         // compiled chart names the lifelines of the event's objects where
         // each is the only one for its object (the copy's chart has the
-        // compiled chart's lifelines).
-        const bool handedOver = mayMatch
-            && m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1, found, &unified,
-                                             {keys.LifelineOf(index, event.sender),
-                                              keys.LifelineOf(index, event.receiver)});
+        // compiled chart's lifelines). In the copy whose chart holds the
+        // event the search mostly finds the event itself, and unifying it
+        // leaves the context as it is: it is taken found without searching.
+        bool handedOver = false;
+        bool itself = false;
+        if (mayMatch) {
+            const utlExecUtils::KnownLifelines known{keys.LifelineOf(index, event.sender),
+                                                     keys.LifelineOf(index, event.receiver)};
+            itself = &chart == heldIn && m_execUtils->FindsItselfAlone(chart, *msg, evnt, *source->CutOf(), known);
+            if (itself)
+                found.push_back(msg);
+            else
+                handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1,
+                                                           found, &unified, known);
+        }
         auto handled = source;
         bool matched = false;
         for (const auto& elem : found) {
@@ -414,12 +428,16 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             // itself (the only one), unified in the context as it stood at
             // the search; a message of a clone bound here is unified anew.
             bool takeHandedOver = handedOver && m.get() == elem.get();
+            bool unifiedAsIs = itself && m.get() == elem.get();
             if ((from && from->Symbolic()) || (to && to->Symbolic())) {
                 takeHandedOver = false;
+                unifiedAsIs = false;
                 if (!cloneAndBind(handled, m, *msg, manual))
                     continue;
             }
-            if (takeHandedOver) {
+            if (unifiedAsIs) {
+                // The event unified with itself: the context stays.
+            } else if (takeHandedOver) {
                 context.Swap(unified);
             } else if (!context.UnifyMessages(msg.get(), m.get(), 1)) {
                 ReportInternalError(QStringLiteral("Step"), QStringLiteral("utlLSCExecHandler"),
@@ -853,8 +871,6 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
 {
     clsRunningCopies* registry = copies();
     clsVarBindings context;
-    // What a search hands over in exchange for the context (see below).
-    clsVarBindings unified;
     // The object a sent property message sets, found once for all copies.
     const bool setsProperty = evnt == kSend && msg.ToProperty();
     std::shared_ptr<IAppObject> settled;
@@ -895,6 +911,8 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     std::vector<int>& places = *lentPlaces;
     std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
     registry->ConcernedCopies(concerns, places);
+    // The chart that holds the event, when a copy's does.
+    const repLSC* eventChart = msg.RootLSC();
     for (const int i : places) {
         bool mayMatch = true;
         bool mayBeStrictHit = true;
@@ -923,13 +941,21 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         // found with: they are what unifying again in the context makes.
         // The compiled chart names the lifelines of the event's objects
         // where each is the only one for its object (the copy's chart has
-        // the compiled chart's lifelines).
-        if (mayMatch
-            && m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found, &unified,
-                                             {keys.LifelineOf(index, event.sender),
-                                              keys.LifelineOf(index, event.receiver)})) {
-            context.Swap(unified);
-            continue;
+        // the compiled chart's lifelines). In the copy that offers the
+        // event the search mostly finds the event itself, which leaves the
+        // bindings as they are: the copy is matched without searching.
+        if (mayMatch) {
+            const utlExecUtils::KnownLifelines known{keys.LifelineOf(index, event.sender),
+                                                     keys.LifelineOf(index, event.receiver)};
+            if (chart == eventChart && m_execUtils->FindsItselfAlone(*chart, msg, evnt, *copy->CutOf(), known))
+                continue;
+            // What the search hands over in exchange for the context.
+            clsVarBindings unified;
+            if (m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found, &unified,
+                                              known)) {
+                context.Swap(unified);
+                continue;
+            }
         }
         if (!found.empty()) {
             for (const auto& elem : found) {
