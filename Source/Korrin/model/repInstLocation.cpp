@@ -136,10 +136,14 @@ void repInstLocation::CompleteLoading(repLSC& chart)
         SetLSCElem(chart.GetElemByID(m_LSCElemID));
 }
 
-void repInstLocation::CompleteLoading(const ElementsByID& elements, int hint)
+const ILSCElement* repInstLocation::CompleteLoading(const ElementsByID& elements, int hint)
 {
-    if (m_LocationKind == kElement)
-        SetLSCElem(hint > 0 ? elements.Find(m_LSCElemID, hint) : elements.Find(m_LSCElemID));
+    if (m_LocationKind != kElement)
+        return LSCElemPtr();
+    // The element found is held by the chart, so alive.
+    const auto& element = hint > 0 ? elements.Find(m_LSCElemID, hint) : elements.Find(m_LSCElemID);
+    SetLSCElem(element);
+    return element.get();
 }
 
 QString repInstLocation::LoadXML(const QDomElement& element, const std::shared_ptr<repInstance>& instance)

@@ -88,8 +88,9 @@ public:
     // Element locations find their element by LSCElemID.
     void CompleteLoading(repLSC& chart);
     // A display order `hint` above 0 is where the element is looked for
-    // first (see ElementsByID::Find).
-    void CompleteLoading(const ElementsByID& elements, int hint = 0);
+    // first (see ElementsByID::Find). Answers the location's element
+    // afterwards, as LSCElemPtr does.
+    const ILSCElement* CompleteLoading(const ElementsByID& elements, int hint = 0);
     // Reads an InstLocation element of the instance: LocationKind, Order and
     // Temperature are required, and LSCElemID for an element location. The
     // element stays unresolved until CompleteLoading. Returns an error text,

@@ -195,9 +195,10 @@ const std::shared_ptr<repInstLocation>& repInstance::ElementLocationRef(const IL
         const auto it = indexSlot(id);
         if (it == m_locationByElemID.cend() || it->first != id)
             return NoLocation();
-        const ILSCElement* found = it->second->LSCElemPtr();
+        const auto& location = m_locations[static_cast<std::size_t>(it->second)];
+        const ILSCElement* found = location->LSCElemPtr();
         if (found && found->ID() == id)
-            return it->second;
+            return location;
         // The location's element is gone: the index is built again, where
         // a later location of the same ID may answer.
         dropLocationIndex();
@@ -215,10 +216,15 @@ void repInstance::buildLocationIndex() const
 {
     m_locationByElemID.clear();
     m_locationByElemID.reserve(m_locations.size());
-    for (const auto& location : m_locations) {
-        if (const ILSCElement* element = location->LSCElemPtr())
-            m_locationByElemID.emplace_back(element->ID(), location);
+    for (std::size_t i = 0; i < m_locations.size(); ++i) {
+        if (const ILSCElement* element = m_locations[i]->LSCElemPtr())
+            m_locationByElemID.emplace_back(element->ID(), static_cast<int>(i));
     }
+    orderLocationIndex();
+}
+
+void repInstance::orderLocationIndex() const
+{
     // Ordered by ID, the first location of an ID first: the stable sort
     // keeps the line's order among equal IDs, and the others are dropped.
     // A line usually stands in ID order already, and is left as it is then.
@@ -285,13 +291,26 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
     renumberFrom(insertAt);
     // No location with a live element has the ID (it would have been found
     // above), so the new one answers for it; an entry left by a location
-    // whose element is gone is worked out again.
+    // whose element is gone is worked out again. The entries of the
+    // locations after it move one slot on; an appended location has only
+    // the line's end after it, which no entry names unless it holds an
+    // element.
     if (m_locationsIndexed) {
         const auto at = indexSlot(element->ID());
-        if (at != m_locationByElemID.cend() && at->first == element->ID())
+        const int inserted = insertAt - 1;
+        if (at != m_locationByElemID.cend() && at->first == element->ID()) {
             dropLocationIndex();
-        else
-            m_locationByElemID.emplace(at, element->ID(), location);
+        } else if (appended && m_locations.back()->LSCElemPtr()) {
+            dropLocationIndex();
+        } else {
+            const auto entry = m_locationByElemID.emplace(at, element->ID(), inserted);
+            if (!appended) {
+                for (auto it = m_locationByElemID.begin(); it != m_locationByElemID.end(); ++it) {
+                    if (it != entry && it->second >= inserted)
+                        ++it->second;
+                }
+            }
+        }
     }
     if (m_largestElemID >= 0)
         m_largestElemID = std::max(m_largestElemID, element->ID());
@@ -328,14 +347,22 @@ void repInstance::CompleteLoadingLocations(repLSC& chart)
 void repInstance::CompleteLoadingLocations(const ElementsByID& elements, bool indexNow, const repInstance* source)
 {
     const std::size_t hinted = source ? std::min(source->m_locations.size(), m_locations.size()) : 0;
+    m_locationByElemID.clear();
+    if (indexNow)
+        m_locationByElemID.reserve(m_locations.size());
     for (std::size_t i = 0; i < m_locations.size(); ++i) {
         const ILSCElement* sourceElement = i < hinted ? source->m_locations[i]->LSCElemPtr() : nullptr;
-        m_locations[i]->CompleteLoading(elements, sourceElement ? sourceElement->DisplayOrder() : 0);
+        const ILSCElement* element =
+            m_locations[i]->CompleteLoading(elements, sourceElement ? sourceElement->DisplayOrder() : 0);
+        // The index's entries are taken as the locations are resolved.
+        if (indexNow && element)
+            m_locationByElemID.emplace_back(element->ID(), static_cast<int>(i));
     }
-    if (indexNow)
-        buildLocationIndex();
-    else
+    if (indexNow) {
+        orderLocationIndex();
+    } else {
         dropLocationIndex();
+    }
 }
 
 QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)

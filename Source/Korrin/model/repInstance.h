@@ -195,6 +195,8 @@ private:
     // The index of GetElementLocation: built on first use, dropped by every
     // change of the line but an added location, which it takes in.
     void buildLocationIndex() const;
+    // Orders the entries made by ID and keeps the first of each ID.
+    void orderLocationIndex() const;
     void dropLocationIndex() const;
 
     // The ID's text and its number, set together: play-out compares
@@ -218,10 +220,11 @@ private:
     int m_ExecMode = 0;
     std::vector<std::shared_ptr<IAppObject>> m_forbiddenObjects;
     mutable int m_largestElemID = -1; // -1: not worked out yet
-    // Element ID -> the first location whose element has it, ordered by ID:
-    // one allocation for the whole line, which a copied chart makes for
-    // every line of every live copy.
-    using LocationByElemID = std::pair<int, std::shared_ptr<repInstLocation>>;
+    // Element ID -> the slot index (0-based) of the first location whose
+    // element has it, ordered by ID: one allocation for the whole line,
+    // which a copied chart makes for every line of every live copy, and no
+    // share of a location to take or give back.
+    using LocationByElemID = std::pair<int, int>;
     using LocationIndex = std::vector<LocationByElemID, CopyMemory::Allocator<LocationByElemID>>;
     mutable LocationIndex m_locationByElemID;
     mutable bool m_locationsIndexed = false;

@@ -324,7 +324,7 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
     t->m_elements.Reserve(m_elements.Count() + 1);
     t->m_forbiddens.Reserve(m_forbiddens.Count() + 1);
     for (int c = 1; c <= m_instances.Count(); ++c) {
-        if (auto inst = m_instances.Item(c))
+        if (const repInstance* inst = m_instances.ItemPtr(c))
             t->AddInstance(inst->Clone(*t), 0);
     }
     for (int i = 1; i <= m_absInstances.Count(); ++i) {
@@ -332,12 +332,12 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
             t->AddAbsInstance(absInstance->Clone(*t));
     }
     for (int d = 1; d <= m_elements.Count(); ++d) {
-        if (auto e = m_elements.Item(d))
-            t->AddElement(e->Clone(*t), false);
+        if (const ILSCElement* e = m_elements.ItemPtr(d))
+            t->placeCopied(t->m_elements, e->Clone(*t), true);
     }
     for (int d = 1; d <= m_forbiddens.Count(); ++d) {
-        if (auto e = m_forbiddens.Item(d))
-            t->AddForbidden(e->Clone(*t), false);
+        if (const ILSCElement* e = m_forbiddens.ItemPtr(d))
+            t->placeCopied(t->m_forbiddens, e->Clone(*t), false);
     }
     // A construct's clone takes the clone of its end marker; one whose end
     // was not among the elements gets a fresh end.
