@@ -93,9 +93,16 @@ const std::shared_ptr<ILSCElement>& ElementsByID::Find(int id) const
     return m_chart.ElementRef(it != m_table.cend() && it->first == id ? it->second : 0);
 }
 
+std::shared_ptr<repInstance> repInstLocation::Instance() const
+{
+    if (m_line)
+        return m_line->shared_from_this();
+    return m_Instance.lock();
+}
+
 repLSC* repInstLocation::chart() const
 {
-    auto instance = Instance();
+    const repInstance* instance = InstancePtr();
     return instance ? instance->LSC() : nullptr;
 }
 
@@ -180,14 +187,14 @@ QDomElement repInstLocation::SaveXML(QDomDocument& doc) const
     return location;
 }
 
-void repInstLocation::CloneInto(repInstLocation& copy, const std::shared_ptr<repInstance>& instance) const
+void repInstLocation::CloneInto(repInstLocation& copy, repInstance& line) const
 {
     copy.m_LocationKind = m_LocationKind;
     copy.m_Temperature = m_Temperature;
     copy.m_Order = m_Order;
     const ILSCElement* element = LSCElemPtr();
     copy.m_LSCElemID = element ? element->ID() : m_LSCElemID;
-    copy.SetInstance(instance);
+    copy.m_line = &line;
 }
 
 int repInstLocation::GrpKind() const
@@ -197,7 +204,7 @@ int repInstLocation::GrpKind() const
 
 int repInstLocation::ID() const
 {
-    auto instance = Instance();
+    const repInstance* instance = InstancePtr();
     const int instanceID = instance ? instance->ID() : 0;
     return instanceID * 100 + m_Order;
 }

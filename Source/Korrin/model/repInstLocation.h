@@ -60,11 +60,15 @@ public:
     static constexpr int kStartDisplayOrder = -1;
     static constexpr int kEndDisplayOrder = 1000;
 
-    std::shared_ptr<repInstance> Instance() const { return m_Instance.lock(); }
+    std::shared_ptr<repInstance> Instance() const;
     // The same line without taking a share of it, for a caller that reads
     // it at once: nullptr once the line is gone.
-    const repInstance* InstancePtr() const { return m_Instance.get(); }
-    void SetInstance(const std::shared_ptr<repInstance>& v) { m_Instance = v; }
+    const repInstance* InstancePtr() const { return m_line ? m_line : m_Instance.get(); }
+    void SetInstance(const std::shared_ptr<repInstance>& v)
+    {
+        m_Instance = v;
+        m_line = nullptr;
+    }
     int LocationKind() const { return m_LocationKind; }
     void SetLocationKind(int v) { m_LocationKind = v; }
     int Temperature() const override { return m_Temperature; }
@@ -99,9 +103,11 @@ public:
     // A new InstLocation element (not attached); an element location writes
     // its element's ID (the ID read while unresolved).
     QDomElement SaveXML(QDomDocument& doc) const;
-    // Makes `copy` a copy of this location for a new instance of another
-    // chart; its element stays unresolved until CompleteLoading.
-    void CloneInto(repInstLocation& copy, const std::shared_ptr<repInstance>& instance) const;
+    // Makes `copy` a copy of this location for `line`, a new instance of
+    // another chart that takes the copy among its locations; its element
+    // stays unresolved until CompleteLoading. The copy knows its line by
+    // address alone (see m_line).
+    void CloneInto(repInstLocation& copy, repInstance& line) const;
 
     // As a drawable element: kind 7. Its ID is the instance's ID × 100 +
     // Order, held in 32 bits so instance IDs of 328 and more stay distinct.
@@ -115,9 +121,16 @@ public:
     bool SupportMenuOption(int option) const override;
 
 private:
+    friend class repInstance;
     repLSC* chart() const;
 
     WeakLink<repInstance> m_Instance;
+    // The line that holds this location among its own, known without a
+    // weak link (a copied line's locations, made by the thousand): the line
+    // hands the location a weak link when it lets it go while it lives,
+    // and clears this when it goes, so the answers are those of a weak
+    // link to it.
+    repInstance* m_line = nullptr;
     int m_LocationKind = 0;
     int m_Temperature = 0;
     int m_Order = 0;

@@ -56,7 +56,21 @@ repInstance::repInstance(CopyMemory::Blocks* blocks)
       m_locationByElemID(CopyMemory::Allocator<LocationByElemID>(blocks))
 {
 }
-repInstance::~repInstance() = default;
+repInstance::~repInstance()
+{
+    // The locations that know this line by address answer no line from now
+    // on, as a weak link to it would.
+    for (const auto& location : m_locations) {
+        if (location && location->m_line == this)
+            location->m_line = nullptr;
+    }
+}
+
+void repInstance::letGoOf(repInstLocation& location)
+{
+    if (location.m_line == this)
+        location.SetInstance(weak_from_this().lock());
+}
 
 const std::shared_ptr<repInstLocation>& repInstance::NoLocation()
 {
@@ -173,6 +187,8 @@ void repInstance::CreateDefaultLocations()
         {repInstLocation::kPreChartEnd, korrin::Temperature::Cold},
         {repInstLocation::kEnd, korrin::Temperature::Cold},
     };
+    for (const auto& location : m_locations)
+        letGoOf(*location);
     m_locations.clear();
     m_largestElemID = -1;
     dropLocationIndex();
@@ -331,6 +347,7 @@ void repInstance::DeleteLocation(const ILSCElement& element)
 {
     for (int slot = 2; slot <= Locations(); ++slot) {
         if (m_locations[static_cast<std::size_t>(slot - 1)]->ElemID() == element.ID()) {
+            letGoOf(*m_locations[static_cast<std::size_t>(slot - 1)]);
             m_locations.erase(m_locations.begin() + (slot - 1));
             renumberFrom(slot);
             dropLocationIndex();
@@ -414,6 +431,8 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc, const repA
     m_BindingCondition = binding;
     m_LSC = &lsc;
     lsc.InstancesChanged();
+    for (const auto& location : m_locations)
+        letGoOf(*location);
     m_locations = std::move(locations);
     m_largestElemID = -1;
     dropLocationIndex();
@@ -453,7 +472,7 @@ std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
         auto block = CopyMemory::MakeArray<repInstLocation>(target.PartBlocks(), count);
         copy->m_locations.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            m_locations[i]->CloneInto(block[i], copy);
+            m_locations[i]->CloneInto(block[i], *copy);
             copy->m_locations.emplace_back(block, &block[i]);
         }
     }

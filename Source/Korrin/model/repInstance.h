@@ -187,6 +187,9 @@ public:
     void SymbolizeFinished(bool symbolicSuccess);
 
 private:
+    // A location this line lets go of while it lives: one that knew the
+    // line by address alone gets a weak link to it (see repInstLocation).
+    void letGoOf(repInstLocation& location);
     void CreateDefaultLocations();
     void renumberFrom(int slot);
     // The largest element ID a location of the line has had, worked out on
