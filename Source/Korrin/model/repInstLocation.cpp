@@ -187,7 +187,7 @@ QDomElement repInstLocation::SaveXML(QDomDocument& doc) const
     return location;
 }
 
-void repInstLocation::CloneInto(repInstLocation& copy, repInstance& line) const
+const ILSCElement* repInstLocation::CloneInto(repInstLocation& copy, repInstance& line) const
 {
     copy.m_LocationKind = m_LocationKind;
     copy.m_Temperature = m_Temperature;
@@ -195,6 +195,7 @@ void repInstLocation::CloneInto(repInstLocation& copy, repInstance& line) const
     const ILSCElement* element = LSCElemPtr();
     copy.m_LSCElemID = element ? element->ID() : m_LSCElemID;
     copy.m_line = &line;
+    return element;
 }
 
 int repInstLocation::GrpKind() const

@@ -106,8 +106,9 @@ public:
     // Makes `copy` a copy of this location for `line`, a new instance of
     // another chart that takes the copy among its locations; its element
     // stays unresolved until CompleteLoading. The copy knows its line by
-    // address alone (see m_line).
-    void CloneInto(repInstLocation& copy, repInstance& line) const;
+    // address alone (see m_line). Answers this location's element, as
+    // LSCElemPtr does.
+    const ILSCElement* CloneInto(repInstLocation& copy, repInstance& line) const;
 
     // As a drawable element: kind 7. Its ID is the instance's ID × 100 +
     // Order, held in 32 bits so instance IDs of 328 and more stay distinct.

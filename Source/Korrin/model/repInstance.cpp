@@ -23,6 +23,7 @@
 #include <QDomElement>
 
 #include <algorithm>
+#include <utility>
 
 namespace korrin {
 
@@ -358,28 +359,14 @@ void repInstance::DeleteLocation(const ILSCElement& element)
 
 void repInstance::CompleteLoadingLocations(repLSC& chart)
 {
-    CompleteLoadingLocations(ElementsByID(chart), false);
+    CompleteLoadingLocations(ElementsByID(chart));
 }
 
-void repInstance::CompleteLoadingLocations(const ElementsByID& elements, bool indexNow, const repInstance* source)
+void repInstance::CompleteLoadingLocations(const ElementsByID& elements)
 {
-    const std::size_t hinted = source ? std::min(source->m_locations.size(), m_locations.size()) : 0;
-    m_locationByElemID.clear();
-    if (indexNow)
-        m_locationByElemID.reserve(m_locations.size());
-    for (std::size_t i = 0; i < m_locations.size(); ++i) {
-        const ILSCElement* sourceElement = i < hinted ? source->m_locations[i]->LSCElemPtr() : nullptr;
-        const ILSCElement* element =
-            m_locations[i]->CompleteLoading(elements, sourceElement ? sourceElement->DisplayOrder() : 0);
-        // The index's entries are taken as the locations are resolved.
-        if (indexNow && element)
-            m_locationByElemID.emplace_back(element->ID(), static_cast<int>(i));
-    }
-    if (indexNow) {
-        orderLocationIndex();
-    } else {
-        dropLocationIndex();
-    }
+    for (const auto& location : m_locations)
+        location->CompleteLoading(elements);
+    dropLocationIndex();
 }
 
 QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)
@@ -458,6 +445,14 @@ QDomElement repInstance::SaveXML(QDomDocument& doc) const
 
 std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
 {
+    auto copy = CloneLine(target);
+    copy->m_copiedFrom = nullptr;
+    copy->copyLocations(*this, nullptr);
+    return copy;
+}
+
+std::shared_ptr<repInstance> repInstance::CloneLine(repLSC& target) const
+{
     auto copy = CopyMemory::Make<repInstance>(target.PartBlocks(), target.PartBlocks());
     // The ID's number goes with its text, as setIDText made it.
     copy->m_ID = m_ID;
@@ -466,16 +461,6 @@ std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
     copy->m_Position = m_Position;
     copy->m_Symbolic = m_Symbolic;
     copy->m_LSC = &target;
-    // A chart is copied for every live copy of it, so its lines' locations
-    // are made in one block: each location is a share of the block.
-    if (const std::size_t count = m_locations.size()) {
-        auto block = CopyMemory::MakeArray<repInstLocation>(target.PartBlocks(), count);
-        copy->m_locations.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            m_locations[i]->CloneInto(block[i], *copy);
-            copy->m_locations.emplace_back(block, &block[i]);
-        }
-    }
     copy->m_Quantification = m_Quantification;
     if (m_BindingCondition) {
         copy->m_BindingCondition = m_BindingCondition->CloneCondition(target);
@@ -483,7 +468,45 @@ std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
     }
     for (const auto& object : m_forbiddenObjects)
         copy->AddForbiddenObject(object);
+    copy->m_copiedFrom = this;
     return copy;
+}
+
+void repInstance::CompleteCopiedLocations(const ElementsByID& elements)
+{
+    if (const repInstance* source = std::exchange(m_copiedFrom, nullptr))
+        copyLocations(*source, &elements);
+}
+
+void repInstance::copyLocations(const repInstance& source, const ElementsByID* elements)
+{
+    // A chart is copied for every live copy of it, so its lines' locations
+    // are made in one block (from the blocks the line's lists take their
+    // room from): each location is a share of the block.
+    const std::size_t count = source.m_locations.size();
+    if (elements) {
+        m_locationByElemID.clear();
+        m_locationByElemID.reserve(count);
+    }
+    if (count) {
+        auto block = CopyMemory::MakeArray<repInstLocation>(m_locations.get_allocator().Memory(), count);
+        m_locations.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            repInstLocation& location = block[i];
+            const ILSCElement* sourceElement = source.m_locations[i]->CloneInto(location, *this);
+            // The element is looked for first where the source's location
+            // has it; the index's entries are taken as the locations are
+            // resolved.
+            if (elements) {
+                const int hint = sourceElement ? sourceElement->DisplayOrder() : 0;
+                if (const ILSCElement* element = location.CompleteLoading(*elements, hint))
+                    m_locationByElemID.emplace_back(element->ID(), static_cast<int>(i));
+            }
+            m_locations.emplace_back(block, &location);
+        }
+    }
+    if (elements)
+        orderLocationIndex();
 }
 
 void repInstance::renumberFrom(int slot)
