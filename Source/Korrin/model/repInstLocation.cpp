@@ -187,15 +187,10 @@ QDomElement repInstLocation::SaveXML(QDomDocument& doc) const
     return location;
 }
 
-const ILSCElement* repInstLocation::CloneInto(repInstLocation& copy, repInstance& line) const
+repInstLocation::repInstLocation(const repInstLocation& source, repInstance& line)
+    : m_LocationKind(source.m_LocationKind), m_Temperature(source.m_Temperature), m_Order(source.m_Order),
+      m_LSCElemID(source.LSCElemPtr() ? source.LSCElemPtr()->ID() : source.m_LSCElemID), m_line(&line)
 {
-    copy.m_LocationKind = m_LocationKind;
-    copy.m_Temperature = m_Temperature;
-    copy.m_Order = m_Order;
-    const ILSCElement* element = LSCElemPtr();
-    copy.m_LSCElemID = element ? element->ID() : m_LSCElemID;
-    copy.m_line = &line;
-    return element;
 }
 
 int repInstLocation::GrpKind() const

@@ -103,12 +103,12 @@ public:
     // A new InstLocation element (not attached); an element location writes
     // its element's ID (the ID read while unresolved).
     QDomElement SaveXML(QDomDocument& doc) const;
-    // Makes `copy` a copy of this location for `line`, a new instance of
-    // another chart that takes the copy among its locations; its element
-    // stays unresolved until CompleteLoading. The copy knows its line by
-    // address alone (see m_line). Answers this location's element, as
-    // LSCElemPtr does.
-    const ILSCElement* CloneInto(repInstLocation& copy, repInstance& line) const;
+    repInstLocation() = default;
+    // A copy of `source` for `line`, a new instance of another chart that
+    // takes the copy among its locations; its element stays unresolved
+    // until CompleteLoading. The copy knows its line by address alone (see
+    // m_line).
+    repInstLocation(const repInstLocation& source, repInstance& line);
 
     // As a drawable element: kind 7. Its ID is the instance's ID × 100 +
     // Order, held in 32 bits so instance IDs of 328 and more stay distinct.

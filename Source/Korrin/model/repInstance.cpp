@@ -23,6 +23,7 @@
 #include <QDomElement>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace korrin {
@@ -489,11 +490,13 @@ void repInstance::copyLocations(const repInstance& source, const ElementsByID* e
         m_locationByElemID.reserve(count);
     }
     if (count) {
-        auto block = CopyMemory::MakeArray<repInstLocation>(m_locations.get_allocator().Memory(), count);
+        auto block = CopyMemory::MakeArrayWith<repInstLocation>(
+            m_locations.get_allocator().Memory(), count,
+            [&](void* room, std::size_t i) { new (room) repInstLocation(*source.m_locations[i], *this); });
         m_locations.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             repInstLocation& location = block[i];
-            const ILSCElement* sourceElement = source.m_locations[i]->CloneInto(location, *this);
+            const ILSCElement* sourceElement = source.m_locations[i]->LSCElemPtr();
             // The element is looked for first where the source's location
             // has it; the index's entries are taken as the locations are
             // resolved.
