@@ -6,6 +6,11 @@
 
 #include "model/CopyMemory.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace korrin::test {
 namespace {
 
@@ -110,6 +115,37 @@ TEST_F(CopyMemoryTest, ACopysBlocksStayWhileAnyOfItsPartsIsHeld)
     keptElement.reset();
     EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
     keptLocation.reset();
+    EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before);
+}
+
+// Blocks are opened on the thread that copies and given back on whichever
+// thread releases the last part: threads that do both at once leave no
+// block counted and each part's room whole.
+TEST_F(CopyMemoryTest, BlocksOpenedAndGivenBackOnSeveralThreadsAtOnceAllComeBack)
+{
+    const std::size_t before = CopyMemory::Blocks::LiveBlocks();
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 2000;
+    std::atomic<int> damaged{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &damaged] {
+            for (int round = 0; round < kRounds; ++round) {
+                auto* blocks = CopyMemory::Blocks::Open();
+                // A part past the first block takes a further block too.
+                const std::size_t bytes = round % 3 == 0 ? 9000 : 64;
+                auto* part = static_cast<unsigned char*>(blocks->Take(bytes, 8));
+                std::fill(part, part + bytes, static_cast<unsigned char>(t));
+                if (std::any_of(part, part + bytes, [t](unsigned char b) { return b != t; }))
+                    ++damaged;
+                blocks->Close();
+                blocks->Give();
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(damaged.load(), 0);
     EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before);
 }
 

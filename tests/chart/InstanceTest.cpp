@@ -10,8 +10,10 @@
 #include "application/repGUIObject.h"
 #include "application/repInternalObject.h"
 
+#include <QDomDocument>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <functional>
 
 namespace korrin::test {
@@ -452,6 +454,59 @@ TEST_F(InstanceTest, ALocationReadsItsLineAndElementInPlaceOnlyWhileTheyLive)
     EXPECT_EQ(loose->LSCElemPtr(), next.get());
     loose->SetLSCElem(nullptr);
     EXPECT_EQ(loose->LSCElemPtr(), nullptr);
+}
+
+// A copied chart's lines know their locations' line without a weak link:
+// whichever way a location leaves its line, it answers the line while the
+// line lives and nothing once the line is gone.
+TEST_F(InstanceTest, ACopiedLocationAnswersItsLineOnlyWhileTheLineLives)
+{
+    auto chart = PlainChart();
+    auto a = Inst(*chart, "ID2001");
+    auto b = Inst(*chart, "ID2002");
+    auto message = Msg(*chart, a, b);
+    const QString loaded = QStringLiteral("<Instance><ID>77</ID><AppObjID>ID2001</AppObjID><Position>1</Position>"
+                                          "<InstanceLocations/></Instance>");
+    const struct {
+        const char* how;
+        std::function<void(repInstance& line, repLSC& copy)> letGo;
+    } ways[] = {
+        {"kept when the line goes", [](repInstance&, repLSC&) {}},
+        {"deleted from the line", [&](repInstance& line, repLSC& copy) {
+             line.DeleteLocation(*copy.GetElemByID(message->ID()));
+         }},
+        {"replaced by default locations", [](repInstance& line, repLSC& copy) { line.InitSelf(copy, "ID2001"); }},
+        {"replaced by loaded locations", [&](repInstance& line, repLSC& copy) {
+             QDomDocument doc;
+             ASSERT_TRUE(doc.setContent(loaded));
+             ASSERT_EQ(line.LoadXML(doc.documentElement(), copy, ReadApp()), QString());
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        auto copy = chart->Clone("ID6010");
+        auto line = copy->Instance(1);
+        ASSERT_EQ(line->Locations(), a->Locations());
+        std::vector<std::shared_ptr<repInstLocation>> kept;
+        for (int i = 1; i <= line->Locations(); ++i)
+            kept.push_back(line->Location(i));
+        const auto onMessage = std::count_if(kept.begin(), kept.end(), [&](const auto& location) {
+            return location->LSCElemPtr() == copy->GetElemByID(message->ID()).get();
+        });
+        ASSERT_EQ(onMessage, 1);
+        way.letGo(*line, *copy);
+        for (const auto& location : kept) {
+            EXPECT_EQ(location->InstancePtr(), line.get());
+            EXPECT_EQ(location->Instance(), line);
+            EXPECT_EQ(location->ID(), line->ID() * 100 + location->Order());
+        }
+        copy.reset();
+        line.reset();
+        for (const auto& location : kept) {
+            EXPECT_EQ(location->InstancePtr(), nullptr);
+            EXPECT_EQ(location->Instance(), nullptr);
+        }
+    }
 }
 
 TEST_F(InstanceTest, AnInstanceLineHoldsAtMost500Locations)

@@ -139,13 +139,30 @@ std::shared_ptr<T> Make(Blocks* blocks, Args&&... args)
     return std::allocate_shared<T>(Allocator<T>(blocks), std::forward<Args>(args)...);
 }
 
-// `count` default-made Ts in one allocation, in `blocks` when given.
-template <class T>
-std::shared_ptr<T[]> MakeArray(Blocks* blocks, std::size_t count)
+// `count` Ts in one allocation, in `blocks` when given, the i-th made in
+// place by `make(room, i)` (which must not throw), without a default-made T
+// to overwrite: a chart's copy makes its lines' locations this way. The Ts
+// go together when the last share of any of them goes.
+template <class T, class MakeOne>
+std::shared_ptr<T[]> MakeArrayWith(Blocks* blocks, std::size_t count, MakeOne&& make)
 {
-    if (!blocks)
-        return std::make_shared<T[]>(count);
-    return std::allocate_shared<T[]>(Allocator<T>(blocks), count);
+    struct Release {
+        Blocks* blocks;
+        std::size_t count;
+        void operator()(T* items) const noexcept
+        {
+            for (std::size_t i = 0; i < count; ++i)
+                items[i].~T();
+            if (blocks)
+                blocks->Give();
+            else
+                Allocator<T>().deallocate(items, count);
+        }
+    };
+    T* items = blocks ? static_cast<T*>(blocks->Take(count * sizeof(T), alignof(T))) : Allocator<T>().allocate(count);
+    for (std::size_t i = 0; i < count; ++i)
+        make(static_cast<void*>(items + i), i);
+    return std::shared_ptr<T[]>(items, Release{blocks, count}, Allocator<T>(blocks));
 }
 
 } // namespace korrin::CopyMemory

@@ -97,6 +97,13 @@ public:
     {
         if (!IsSlot(slot))
             return false;
+        // A list filled in slot order (a chart read or copied) takes each
+        // item at its end.
+        if (slot == static_cast<int>(m_slots.size()) && !m_tracked) {
+            ++m_version;
+            m_slots.push_back(std::move(item));
+            return true;
+        }
         if (slot >= static_cast<int>(m_slots.size()))
             m_slots.resize(static_cast<std::size_t>(slot) + 1);
         const auto index = static_cast<std::size_t>(slot);

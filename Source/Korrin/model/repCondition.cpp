@@ -176,7 +176,7 @@ bool repCondition::InstanceParticipates(const repInstance& instance) const
 {
     for (const auto& link : m_instances) {
         const repInstance* inst = link.get();
-        if (inst && inst->IDText() == instance.IDText())
+        if (inst && inst->SameIDText(instance))
             return true;
     }
     return false;
@@ -275,8 +275,8 @@ std::shared_ptr<repCondition> repCondition::CloneCondition(repLSC& target) const
     copy->m_BreakPoint = m_BreakPoint;
     if (const auto owner = OwnerSubLSC())
         copy->m_OwnerSubLSC = target.GetSubLSCByID(owner->ID());
-    for (const auto& weak : m_instances) {
-        if (const auto inst = weak.lock())
+    for (const auto& link : m_instances) {
+        if (const repInstance* inst = link.get())
             copy->AddInstance(target.InstanceRefByID(inst->ID()));
     }
     copy->SetForbidden(m_Forbidden);

@@ -93,9 +93,16 @@ const std::shared_ptr<ILSCElement>& ElementsByID::Find(int id) const
     return m_chart.ElementRef(it != m_table.cend() && it->first == id ? it->second : 0);
 }
 
+std::shared_ptr<repInstance> repInstLocation::Instance() const
+{
+    if (m_line)
+        return m_line->shared_from_this();
+    return m_Instance.lock();
+}
+
 repLSC* repInstLocation::chart() const
 {
-    auto instance = Instance();
+    const repInstance* instance = InstancePtr();
     return instance ? instance->LSC() : nullptr;
 }
 
@@ -136,10 +143,14 @@ void repInstLocation::CompleteLoading(repLSC& chart)
         SetLSCElem(chart.GetElemByID(m_LSCElemID));
 }
 
-void repInstLocation::CompleteLoading(const ElementsByID& elements, int hint)
+const ILSCElement* repInstLocation::CompleteLoading(const ElementsByID& elements, int hint)
 {
-    if (m_LocationKind == kElement)
-        SetLSCElem(hint > 0 ? elements.Find(m_LSCElemID, hint) : elements.Find(m_LSCElemID));
+    if (m_LocationKind != kElement)
+        return LSCElemPtr();
+    // The element found is held by the chart, so alive.
+    const auto& element = hint > 0 ? elements.Find(m_LSCElemID, hint) : elements.Find(m_LSCElemID);
+    SetLSCElem(element);
+    return element.get();
 }
 
 QString repInstLocation::LoadXML(const QDomElement& element, const std::shared_ptr<repInstance>& instance)
@@ -176,14 +187,10 @@ QDomElement repInstLocation::SaveXML(QDomDocument& doc) const
     return location;
 }
 
-void repInstLocation::CloneInto(repInstLocation& copy, const std::shared_ptr<repInstance>& instance) const
+repInstLocation::repInstLocation(const repInstLocation& source, repInstance& line)
+    : m_LocationKind(source.m_LocationKind), m_Temperature(source.m_Temperature), m_Order(source.m_Order),
+      m_LSCElemID(source.LSCElemPtr() ? source.LSCElemPtr()->ID() : source.m_LSCElemID), m_line(&line)
 {
-    copy.m_LocationKind = m_LocationKind;
-    copy.m_Temperature = m_Temperature;
-    copy.m_Order = m_Order;
-    const ILSCElement* element = LSCElemPtr();
-    copy.m_LSCElemID = element ? element->ID() : m_LSCElemID;
-    copy.SetInstance(instance);
 }
 
 int repInstLocation::GrpKind() const
@@ -193,7 +200,7 @@ int repInstLocation::GrpKind() const
 
 int repInstLocation::ID() const
 {
-    auto instance = Instance();
+    const repInstance* instance = InstancePtr();
     const int instanceID = instance ? instance->ID() : 0;
     return instanceID * 100 + m_Order;
 }

@@ -60,11 +60,15 @@ public:
     static constexpr int kStartDisplayOrder = -1;
     static constexpr int kEndDisplayOrder = 1000;
 
-    std::shared_ptr<repInstance> Instance() const { return m_Instance.lock(); }
+    std::shared_ptr<repInstance> Instance() const;
     // The same line without taking a share of it, for a caller that reads
     // it at once: nullptr once the line is gone.
-    const repInstance* InstancePtr() const { return m_Instance.get(); }
-    void SetInstance(const std::shared_ptr<repInstance>& v) { m_Instance = v; }
+    const repInstance* InstancePtr() const { return m_line ? m_line : m_Instance.get(); }
+    void SetInstance(const std::shared_ptr<repInstance>& v)
+    {
+        m_Instance = v;
+        m_line = nullptr;
+    }
     int LocationKind() const { return m_LocationKind; }
     void SetLocationKind(int v) { m_LocationKind = v; }
     int Temperature() const override { return m_Temperature; }
@@ -88,8 +92,9 @@ public:
     // Element locations find their element by LSCElemID.
     void CompleteLoading(repLSC& chart);
     // A display order `hint` above 0 is where the element is looked for
-    // first (see ElementsByID::Find).
-    void CompleteLoading(const ElementsByID& elements, int hint = 0);
+    // first (see ElementsByID::Find). Answers the location's element
+    // afterwards, as LSCElemPtr does.
+    const ILSCElement* CompleteLoading(const ElementsByID& elements, int hint = 0);
     // Reads an InstLocation element of the instance: LocationKind, Order and
     // Temperature are required, and LSCElemID for an element location. The
     // element stays unresolved until CompleteLoading. Returns an error text,
@@ -98,9 +103,12 @@ public:
     // A new InstLocation element (not attached); an element location writes
     // its element's ID (the ID read while unresolved).
     QDomElement SaveXML(QDomDocument& doc) const;
-    // Makes `copy` a copy of this location for a new instance of another
-    // chart; its element stays unresolved until CompleteLoading.
-    void CloneInto(repInstLocation& copy, const std::shared_ptr<repInstance>& instance) const;
+    repInstLocation() = default;
+    // A copy of `source` for `line`, a new instance of another chart that
+    // takes the copy among its locations; its element stays unresolved
+    // until CompleteLoading. The copy knows its line by address alone (see
+    // m_line).
+    repInstLocation(const repInstLocation& source, repInstance& line);
 
     // As a drawable element: kind 7. Its ID is the instance's ID × 100 +
     // Order, held in 32 bits so instance IDs of 328 and more stay distinct.
@@ -114,9 +122,16 @@ public:
     bool SupportMenuOption(int option) const override;
 
 private:
+    friend class repInstance;
     repLSC* chart() const;
 
     WeakLink<repInstance> m_Instance;
+    // The line that holds this location among its own, known without a
+    // weak link (a copied line's locations, made by the thousand): the line
+    // hands the location a weak link when it lets it go while it lives,
+    // and clears this when it goes, so the answers are those of a weak
+    // link to it.
+    repInstance* m_line = nullptr;
     int m_LocationKind = 0;
     int m_Temperature = 0;
     int m_Order = 0;

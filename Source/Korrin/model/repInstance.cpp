@@ -23,6 +23,8 @@
 #include <QDomElement>
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
 namespace korrin {
 
@@ -56,7 +58,21 @@ repInstance::repInstance(CopyMemory::Blocks* blocks)
       m_locationByElemID(CopyMemory::Allocator<LocationByElemID>(blocks))
 {
 }
-repInstance::~repInstance() = default;
+repInstance::~repInstance()
+{
+    // The locations that know this line by address answer no line from now
+    // on, as a weak link to it would.
+    for (const auto& location : m_locations) {
+        if (location && location->m_line == this)
+            location->m_line = nullptr;
+    }
+}
+
+void repInstance::letGoOf(repInstLocation& location)
+{
+    if (location.m_line == this)
+        location.SetInstance(weak_from_this().lock());
+}
 
 const std::shared_ptr<repInstLocation>& repInstance::NoLocation()
 {
@@ -173,6 +189,8 @@ void repInstance::CreateDefaultLocations()
         {repInstLocation::kPreChartEnd, korrin::Temperature::Cold},
         {repInstLocation::kEnd, korrin::Temperature::Cold},
     };
+    for (const auto& location : m_locations)
+        letGoOf(*location);
     m_locations.clear();
     m_largestElemID = -1;
     dropLocationIndex();
@@ -195,9 +213,10 @@ const std::shared_ptr<repInstLocation>& repInstance::ElementLocationRef(const IL
         const auto it = indexSlot(id);
         if (it == m_locationByElemID.cend() || it->first != id)
             return NoLocation();
-        const ILSCElement* found = it->second->LSCElemPtr();
+        const auto& location = m_locations[static_cast<std::size_t>(it->second)];
+        const ILSCElement* found = location->LSCElemPtr();
         if (found && found->ID() == id)
-            return it->second;
+            return location;
         // The location's element is gone: the index is built again, where
         // a later location of the same ID may answer.
         dropLocationIndex();
@@ -215,10 +234,15 @@ void repInstance::buildLocationIndex() const
 {
     m_locationByElemID.clear();
     m_locationByElemID.reserve(m_locations.size());
-    for (const auto& location : m_locations) {
-        if (const ILSCElement* element = location->LSCElemPtr())
-            m_locationByElemID.emplace_back(element->ID(), location);
+    for (std::size_t i = 0; i < m_locations.size(); ++i) {
+        if (const ILSCElement* element = m_locations[i]->LSCElemPtr())
+            m_locationByElemID.emplace_back(element->ID(), static_cast<int>(i));
     }
+    orderLocationIndex();
+}
+
+void repInstance::orderLocationIndex() const
+{
     // Ordered by ID, the first location of an ID first: the stable sort
     // keeps the line's order among equal IDs, and the others are dropped.
     // A line usually stands in ID order already, and is left as it is then.
@@ -285,13 +309,26 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
     renumberFrom(insertAt);
     // No location with a live element has the ID (it would have been found
     // above), so the new one answers for it; an entry left by a location
-    // whose element is gone is worked out again.
+    // whose element is gone is worked out again. The entries of the
+    // locations after it move one slot on; an appended location has only
+    // the line's end after it, which no entry names unless it holds an
+    // element.
     if (m_locationsIndexed) {
         const auto at = indexSlot(element->ID());
-        if (at != m_locationByElemID.cend() && at->first == element->ID())
+        const int inserted = insertAt - 1;
+        if (at != m_locationByElemID.cend() && at->first == element->ID()) {
             dropLocationIndex();
-        else
-            m_locationByElemID.emplace(at, element->ID(), location);
+        } else if (appended && m_locations.back()->LSCElemPtr()) {
+            dropLocationIndex();
+        } else {
+            const auto entry = m_locationByElemID.emplace(at, element->ID(), inserted);
+            if (!appended) {
+                for (auto it = m_locationByElemID.begin(); it != m_locationByElemID.end(); ++it) {
+                    if (it != entry && it->second >= inserted)
+                        ++it->second;
+                }
+            }
+        }
     }
     if (m_largestElemID >= 0)
         m_largestElemID = std::max(m_largestElemID, element->ID());
@@ -312,6 +349,7 @@ void repInstance::DeleteLocation(const ILSCElement& element)
 {
     for (int slot = 2; slot <= Locations(); ++slot) {
         if (m_locations[static_cast<std::size_t>(slot - 1)]->ElemID() == element.ID()) {
+            letGoOf(*m_locations[static_cast<std::size_t>(slot - 1)]);
             m_locations.erase(m_locations.begin() + (slot - 1));
             renumberFrom(slot);
             dropLocationIndex();
@@ -322,20 +360,14 @@ void repInstance::DeleteLocation(const ILSCElement& element)
 
 void repInstance::CompleteLoadingLocations(repLSC& chart)
 {
-    CompleteLoadingLocations(ElementsByID(chart), false);
+    CompleteLoadingLocations(ElementsByID(chart));
 }
 
-void repInstance::CompleteLoadingLocations(const ElementsByID& elements, bool indexNow, const repInstance* source)
+void repInstance::CompleteLoadingLocations(const ElementsByID& elements)
 {
-    const std::size_t hinted = source ? std::min(source->m_locations.size(), m_locations.size()) : 0;
-    for (std::size_t i = 0; i < m_locations.size(); ++i) {
-        const ILSCElement* sourceElement = i < hinted ? source->m_locations[i]->LSCElemPtr() : nullptr;
-        m_locations[i]->CompleteLoading(elements, sourceElement ? sourceElement->DisplayOrder() : 0);
-    }
-    if (indexNow)
-        buildLocationIndex();
-    else
-        dropLocationIndex();
+    for (const auto& location : m_locations)
+        location->CompleteLoading(elements);
+    dropLocationIndex();
 }
 
 QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)
@@ -387,6 +419,8 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc, const repA
     m_BindingCondition = binding;
     m_LSC = &lsc;
     lsc.InstancesChanged();
+    for (const auto& location : m_locations)
+        letGoOf(*location);
     m_locations = std::move(locations);
     m_largestElemID = -1;
     dropLocationIndex();
@@ -412,6 +446,14 @@ QDomElement repInstance::SaveXML(QDomDocument& doc) const
 
 std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
 {
+    auto copy = CloneLine(target);
+    copy->m_copiedFrom = nullptr;
+    copy->copyLocations(*this, nullptr);
+    return copy;
+}
+
+std::shared_ptr<repInstance> repInstance::CloneLine(repLSC& target) const
+{
     auto copy = CopyMemory::Make<repInstance>(target.PartBlocks(), target.PartBlocks());
     // The ID's number goes with its text, as setIDText made it.
     copy->m_ID = m_ID;
@@ -420,16 +462,6 @@ std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
     copy->m_Position = m_Position;
     copy->m_Symbolic = m_Symbolic;
     copy->m_LSC = &target;
-    // A chart is copied for every live copy of it, so its lines' locations
-    // are made in one block: each location is a share of the block.
-    if (const std::size_t count = m_locations.size()) {
-        auto block = CopyMemory::MakeArray<repInstLocation>(target.PartBlocks(), count);
-        copy->m_locations.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            m_locations[i]->CloneInto(block[i], copy);
-            copy->m_locations.emplace_back(block, &block[i]);
-        }
-    }
     copy->m_Quantification = m_Quantification;
     if (m_BindingCondition) {
         copy->m_BindingCondition = m_BindingCondition->CloneCondition(target);
@@ -437,7 +469,47 @@ std::shared_ptr<repInstance> repInstance::Clone(repLSC& target) const
     }
     for (const auto& object : m_forbiddenObjects)
         copy->AddForbiddenObject(object);
+    copy->m_copiedFrom = this;
     return copy;
+}
+
+void repInstance::CompleteCopiedLocations(const ElementsByID& elements)
+{
+    if (const repInstance* source = std::exchange(m_copiedFrom, nullptr))
+        copyLocations(*source, &elements);
+}
+
+void repInstance::copyLocations(const repInstance& source, const ElementsByID* elements)
+{
+    // A chart is copied for every live copy of it, so its lines' locations
+    // are made in one block (from the blocks the line's lists take their
+    // room from): each location is a share of the block.
+    const std::size_t count = source.m_locations.size();
+    if (elements) {
+        m_locationByElemID.clear();
+        m_locationByElemID.reserve(count);
+    }
+    if (count) {
+        auto block = CopyMemory::MakeArrayWith<repInstLocation>(
+            m_locations.get_allocator().Memory(), count,
+            [&](void* room, std::size_t i) { new (room) repInstLocation(*source.m_locations[i], *this); });
+        m_locations.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            repInstLocation& location = block[i];
+            const ILSCElement* sourceElement = source.m_locations[i]->LSCElemPtr();
+            // The element is looked for first where the source's location
+            // has it; the index's entries are taken as the locations are
+            // resolved.
+            if (elements) {
+                const int hint = sourceElement ? sourceElement->DisplayOrder() : 0;
+                if (const ILSCElement* element = location.CompleteLoading(*elements, hint))
+                    m_locationByElemID.emplace_back(element->ID(), static_cast<int>(i));
+            }
+            m_locations.emplace_back(block, &location);
+        }
+    }
+    if (elements)
+        orderLocationIndex();
 }
 
 void repInstance::renumberFrom(int slot)

@@ -139,12 +139,8 @@ public:
     // Resolves loaded or copied element locations in the chart.
     void CompleteLoadingLocations(repLSC& chart);
     // The same from the chart's elements by ID, made once for all its
-    // lines. With `indexNow` the line's index of locations by element ID is
-    // made at once (a copied chart's lines are asked for it at once),
-    // otherwise on first use. A copied line names the line it was copied
-    // from as `source`: each location's element is looked for first at the
-    // display order of the element of the source's location in its place.
-    void CompleteLoadingLocations(const ElementsByID& elements, bool indexNow, const repInstance* source = nullptr);
+    // lines.
+    void CompleteLoadingLocations(const ElementsByID& elements);
 
     // Reads an Instance element for the chart: ID, AppObjID and Position are
     // required; Symbolic defaults to False and Quantification to 2; a
@@ -164,6 +160,15 @@ public:
     // copied locations share one allocation, which lasts while any of them
     // is held.
     std::shared_ptr<repInstance> Clone(repLSC& target) const;
+    // The same copy but without its locations yet, for a chart's copy: once
+    // the copied chart holds its elements, CompleteCopiedLocations gives
+    // the copy this line's locations, each resolved among the chart's
+    // elements (found first at the display order of the element of this
+    // line's location) and indexed at once, as Clone's locations would be
+    // by CompleteLoadingLocations. This line must stay as it is until then.
+    std::shared_ptr<repInstance> CloneLine(repLSC& target) const;
+    // Nothing for a line not made by CloneLine, or given its locations.
+    void CompleteCopiedLocations(const ElementsByID& elements);
 
     // As a drawable element: kind 6, its column as DisplayOrder.
     int GrpKind() const override;
@@ -187,6 +192,12 @@ public:
     void SymbolizeFinished(bool symbolicSuccess);
 
 private:
+    // A location this line lets go of while it lives: one that knew the
+    // line by address alone gets a weak link to it (see repInstLocation).
+    void letGoOf(repInstLocation& location);
+    // The source's locations copied for this line (a copy of it for
+    // another chart), resolved among `elements` and indexed when given.
+    void copyLocations(const repInstance& source, const ElementsByID* elements);
     void CreateDefaultLocations();
     void renumberFrom(int slot);
     // The largest element ID a location of the line has had, worked out on
@@ -195,6 +206,8 @@ private:
     // The index of GetElementLocation: built on first use, dropped by every
     // change of the line but an added location, which it takes in.
     void buildLocationIndex() const;
+    // Orders the entries made by ID and keeps the first of each ID.
+    void orderLocationIndex() const;
     void dropLocationIndex() const;
 
     // The ID's text and its number, set together: play-out compares
@@ -218,10 +231,13 @@ private:
     int m_ExecMode = 0;
     std::vector<std::shared_ptr<IAppObject>> m_forbiddenObjects;
     mutable int m_largestElemID = -1; // -1: not worked out yet
-    // Element ID -> the first location whose element has it, ordered by ID:
-    // one allocation for the whole line, which a copied chart makes for
-    // every line of every live copy.
-    using LocationByElemID = std::pair<int, std::shared_ptr<repInstLocation>>;
+    // The line CloneLine copied this one from, until CompleteCopiedLocations.
+    const repInstance* m_copiedFrom = nullptr;
+    // Element ID -> the slot index (0-based) of the first location whose
+    // element has it, ordered by ID: one allocation for the whole line,
+    // which a copied chart makes for every line of every live copy, and no
+    // share of a location to take or give back.
+    using LocationByElemID = std::pair<int, int>;
     using LocationIndex = std::vector<LocationByElemID, CopyMemory::Allocator<LocationByElemID>>;
     mutable LocationIndex m_locationByElemID;
     mutable bool m_locationsIndexed = false;

@@ -110,7 +110,7 @@ bool repLSC::AddInstance(const std::shared_ptr<repInstance>& inst, int column)
     // after every change of the instance list, so checking each instance a
     // clone or a loaded chart adds through it would build it once per
     // instance.
-    if (!inst->Symbolic() && hasConcreteInstance(inst->AppObjectID())) {
+    if (!inst->Symbolic() && hasConcreteInstance(inst->AppObjectIDText())) {
         Prompts::Warning(QStringLiteral("This object is already in the LSC !"), kIllegalOperation);
         return false;
     }
@@ -383,6 +383,19 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
     if (redraw)
         emit LSCUpdated();
     return true;
+}
+
+bool repLSC::placeCopied(LSCSlotList<ILSCElement>& list, std::shared_ptr<ILSCElement>&& element, bool mainOrder)
+{
+    // What insertInto does while the chart is filled for an element whose
+    // slot is free: nothing moves and no location is made.
+    const int d = element ? element->DisplayOrder() : 0;
+    if (m_IsLoading && list.IsSlot(d) && list.Count() < list.Capacity() && !list.Occupied(d)) {
+        list.SetCount(list.Count() + 1);
+        list.Set(d, std::move(element));
+        return true;
+    }
+    return insertInto(list, element, mainOrder, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -333,6 +333,10 @@ protected:
 private:
     bool insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
                     bool mainOrder, bool redraw);
+    // Clone's AddElement (or AddForbidden, without `mainOrder`) of an
+    // element copied for this chart while it is filled, taking the element
+    // into its free slot at once; as insertInto otherwise.
+    bool placeCopied(LSCSlotList<ILSCElement>& list, std::shared_ptr<ILSCElement>&& element, bool mainOrder);
     int userColumn() const;
     void deleteSimpleElement(std::shared_ptr<ILSCElement> element, std::shared_ptr<ILSCElement> initiator);
     void deleteForbiddenElement(std::shared_ptr<ILSCElement> element);

@@ -209,7 +209,7 @@ QString repLSC::LoadXML(const QDomElement& x, const repApplication& app, const c
     const ElementsByID elements(*this);
     for (int c = 1; c <= m_instances.Count(); ++c) {
         if (repInstance* inst = m_instances.ItemPtr(c))
-            inst->CompleteLoadingLocations(elements, false);
+            inst->CompleteLoadingLocations(elements);
     }
     return QString();
 }
@@ -324,20 +324,20 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
     t->m_elements.Reserve(m_elements.Count() + 1);
     t->m_forbiddens.Reserve(m_forbiddens.Count() + 1);
     for (int c = 1; c <= m_instances.Count(); ++c) {
-        if (auto inst = m_instances.Item(c))
-            t->AddInstance(inst->Clone(*t), 0);
+        if (const repInstance* inst = m_instances.ItemPtr(c))
+            t->AddInstance(inst->CloneLine(*t), 0);
     }
     for (int i = 1; i <= m_absInstances.Count(); ++i) {
         if (auto absInstance = m_absInstances.Item(i))
             t->AddAbsInstance(absInstance->Clone(*t));
     }
     for (int d = 1; d <= m_elements.Count(); ++d) {
-        if (auto e = m_elements.Item(d))
-            t->AddElement(e->Clone(*t), false);
+        if (const ILSCElement* e = m_elements.ItemPtr(d))
+            t->placeCopied(t->m_elements, e->Clone(*t), true);
     }
     for (int d = 1; d <= m_forbiddens.Count(); ++d) {
-        if (auto e = m_forbiddens.Item(d))
-            t->AddForbidden(e->Clone(*t), false);
+        if (const ILSCElement* e = m_forbiddens.ItemPtr(d))
+            t->placeCopied(t->m_forbiddens, e->Clone(*t), false);
     }
     // A construct's clone takes the clone of its end marker; one whose end
     // was not among the elements gets a fresh end.
@@ -353,13 +353,12 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
                 static_cast<repSubLSC*>(e)->GiveEndIfNone();
         }
     }
-    // Each line was copied from the line in the same column, as long as no
-    // column is empty: its locations' elements are looked for first where
-    // that line's locations have theirs.
+    // Each line takes the locations of the line it was copied from, each
+    // resolved among the copy's elements at once.
     const ElementsByID elements(*t);
     for (int c = 1; c <= t->m_instances.Count(); ++c) {
         if (repInstance* inst = t->m_instances.ItemPtr(c))
-            inst->CompleteLoadingLocations(elements, true, m_instances.ItemPtr(c));
+            inst->CompleteCopiedLocations(elements);
     }
     for (int i = 1; i <= m_notes.Count(); ++i) {
         if (auto note = m_notes.Item(i))

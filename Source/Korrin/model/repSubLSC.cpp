@@ -117,9 +117,9 @@ bool repSubLSC::InstanceParticipates(const repInstance& instance) const
         if (auto ifThen = PrevBrotherLSC())
             return ifThen->InstanceParticipates(instance);
     }
-    for (const auto& weak : m_participants) {
-        auto participant = weak.lock();
-        if (participant && participant->IDText() == instance.IDText())
+    for (const auto& link : m_participants) {
+        const repInstance* participant = link.get();
+        if (participant && participant->SameIDText(instance))
             return true;
     }
     return false;
@@ -406,8 +406,8 @@ std::shared_ptr<ILSCElement> repSubLSC::Clone(repLSC& target) const
     copy->SetIsSubchart(m_IsSubchart);
     copy->m_DisplayOrder = m_DisplayOrder;
     copy->m_participants.reserve(m_participants.size());
-    for (int i = 1; i <= Instances(); ++i) {
-        if (auto participant = Instance(i))
+    for (const auto& link : m_participants) {
+        if (const repInstance* participant = link.get())
             copy->AddInstance(target.InstanceRefByID(participant->ID()));
     }
     return copy;
