@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <atomic>
 #include <mutex>
-#include <thread>
 #include <new>
 
 namespace korrin::CopyMemory {
@@ -15,30 +13,12 @@ namespace {
 // The further blocks a copy takes once its first is full.
 constexpr std::size_t kExtraBlock = 4096;
 
-// A lock held for a few instructions at a time (a block taken or given
-// back), so a waiter spins rather than sleeps: a copy opens and closes its
-// blocks every few steps.
-class BriefLock {
-public:
-    void lock() noexcept
-    {
-        while (m_held.exchange(true, std::memory_order_acquire)) {
-            while (m_held.load(std::memory_order_relaxed))
-                std::this_thread::yield();
-        }
-    }
-    void unlock() noexcept { m_held.store(false, std::memory_order_release); }
-
-private:
-    std::atomic<bool> m_held{false};
-};
-
 // The blocks given back and kept for the next copies, and the count of
 // blocks in use. Never destroyed: a chart may be released after static
 // destruction has begun.
 struct Kept {
     static constexpr std::size_t kMost = 256;
-    BriefLock mutex;
+    std::mutex mutex;
     std::array<Blocks*, kMost> blocks{};
     std::size_t count = 0;
     std::atomic<std::size_t> live{0};
