@@ -432,6 +432,10 @@ bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
     Prescan conditions;
     conditions.kinds = kConditionKinds;
     const bool advanced = advanceLocalSteps(manual, &conditions);
+    // The first walk took nothing and found no copy with a condition or an
+    // if-then to take: the second would visit none.
+    if (conditions.valid && conditions.places.empty())
+        return advanced;
     const bool propagated = propagateConditions(manual, &conditions);
     return advanced || propagated;
 }
