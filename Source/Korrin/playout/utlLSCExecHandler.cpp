@@ -737,6 +737,11 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
     // whether any copy has none.
     if (!anySymbolicChart(*registry) && !anyUncompiledCopy(*registry))
         return false;
+    return bindSymbolicCopies(registry, manual);
+}
+
+bool utlLSCExecHandler::bindSymbolicCopies(clsRunningCopies* registry, const bool& manual)
+{
     bool changed = false;
     const clsChartKeys& keys = registry->ChartKeys();
     int i = 1;

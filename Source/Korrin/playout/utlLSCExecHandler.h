@@ -190,6 +190,10 @@ private:
     void forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy, const std::shared_ptr<repMessage>& f, int evnt,
                              const bool& manual);
     bool BindSymbolicInstances(const bool& manual);
+    // BindSymbolicInstances' visit of the registry's copies, apart from its
+    // check whether any copy can have a lifeline to bind, which is asked on
+    // every pass.
+    bool bindSymbolicCopies(clsRunningCopies* registry, const bool& manual);
     // Whether a compiled chart of the registry has symbolic lifelines:
     // worked out once per lists generation within a reaction (SuperStep
     // forgets it as it starts).
