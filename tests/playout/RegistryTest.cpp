@@ -317,6 +317,49 @@ TEST_F(RegistryTest, RunningCopiesKeepTheSearchOrder)
     EXPECT_EQ(Order(second), (QStringList{"B", "A"}));
 }
 
+TEST_F(RegistryTest, WhetherACopyHasNoCompiledChartFollowsTheCopiesAndTheChartLists)
+{
+    // The answer comes from the index of the copies by compiled chart: it
+    // changes as copies come and go, as a listed copy gets another chart
+    // and as the participating charts change.
+    auto a = Chart(1, "A");
+    auto x = Chart(2, "X");
+    ASSERT_TRUE(registry.AddUnivLSC(*a));
+    auto copyOf = [&](const repLSC& chart) {
+        auto copy = std::make_shared<clsLSCCopy>();
+        EXPECT_TRUE(copy->InitSelf(chart, registry.NewCopyLSCID(), nullptr));
+        return copy;
+    };
+    auto ofA = copyOf(*a);
+    auto ofX = copyOf(*x);
+    auto later = copyOf(*a);
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        bool uncompiled;
+    };
+    const std::vector<Row> rows = {
+        {"no copies", [] {}, false},
+        {"a copy of a participating chart", [&] { registry.AddCopy(ofA); }, false},
+        {"a copy of a chart that does not participate", [&] { registry.AddCopy(ofX); }, true},
+        {"that copy removed", [&] { registry.RemoveCopy(*ofX); }, false},
+        {"a listed copy given a chart that does not participate", [&] { ofA->SetLSC(x->Clone(registry.NewCopyLSCID())); }, true},
+        {"that chart participating", [&] { ASSERT_TRUE(registry.AddUnivLSC(*x)); }, false},
+        {"another copy added", [&] { registry.AddCopy(later); }, false},
+        {"no chart participating", [&] { registry.ClearUnivLSCs(); }, true},
+        {"the copies cleared", [&] { registry.ClearRunningCopies(); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        EXPECT_EQ(registry.AnyUncompiledCopy(), row.uncompiled);
+        bool expected = false;
+        for (int i = 1; i <= registry.Copies(); ++i)
+            expected = expected || registry.ChartKeysIndex(*registry.Copy(i)) < 0;
+        EXPECT_EQ(expected, row.uncompiled);
+    }
+}
+
 TEST_F(RegistryTest, LookupsFindEachListsOwnChartsAndTheSymbolTableNamesTheirSource)
 {
     auto spec = Chart(1, "Spec");

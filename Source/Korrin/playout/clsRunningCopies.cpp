@@ -517,6 +517,12 @@ void clsRunningCopies::dropMarked() const
         copy->Listed().queued = true;
 }
 
+bool clsRunningCopies::AnyUncompiledCopy() const
+{
+    indexCopies();
+    return !m_byChart.empty() && !m_byChart[0].empty();
+}
+
 const clsMinimalMsgIndex& clsRunningCopies::RegistIndex() const
 {
     if (!m_registIndexed) {

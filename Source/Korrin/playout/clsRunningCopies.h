@@ -133,6 +133,9 @@ public:
     // `lifelines` looked at every running copy, from the first to the last,
     // and put each it found not settled on the list (NoteUnsettled).
     void LookedAtEveryCopy(unsigned long long lifelines) const { m_unsettledLifelines = lifelines; }
+    // Whether a running copy has no compiled chart (ChartKeysIndex -1), read
+    // from the index of the running copies by compiled chart.
+    bool AnyUncompiledCopy() const;
 
     int TracedCopies() const { return static_cast<int>(m_traced.size()); }
     std::shared_ptr<clsLSCCopy> TracedCopy(int i) const { return at(m_traced, i); }

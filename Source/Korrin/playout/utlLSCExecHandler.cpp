@@ -582,28 +582,35 @@ const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopie
     ForbiddenPlaces& memo = m_forbiddenPlaces;
     if (forbiddenPlacesHold(registry))
         return memo.places;
-    memo.places.clear();
     // What was found for a copy goes with it to its new place (it is known
     // by its cut's state: no two cut states share a version).
     std::vector<SteadyFalse>& found = memo.previous;
     found.swap(memo.steady);
     memo.steady.clear();
-    memo.uncompiled = false;
     // A copy whose compiled chart has no forbidden condition finds none and
-    // stays where it is (a copy's chart only loses forbidden elements).
-    const clsChartKeys& keys = registry.ChartKeys();
-    for (int place = 1; place <= registry.Copies(); ++place) {
-        const clsLSCCopy* copy = registry.CopyAt(place);
-        const int index = copy ? registry.ChartKeysIndex(*copy) : -1;
-        if (index < 0 || keys.At(index).forbiddenConds) {
-            memo.uncompiled = memo.uncompiled || index < 0;
-            memo.places.push_back(place);
-            const clsLSCCut* cut = copy ? copy->CutOf() : nullptr;
-            const auto same = std::find_if(found.begin(), found.end(), [cut](const SteadyFalse& kept) {
-                return cut && kept.cut == cut && kept.cutVersion == cut->Version();
-            });
-            memo.steady.push_back(same != found.end() ? *same : SteadyFalse{});
+    // stays where it is (a copy's chart only loses forbidden elements): the
+    // registry's index gives the places of the copies of the charts that
+    // have some and of those without a compiled chart, in list order.
+    if (memo.chartsRegistry != &registry || memo.chartsGeneration != registry.ListsGeneration()
+        || memo.chartsSuperStep != m_superSteps) {
+        const clsChartKeys& keys = registry.ChartKeys();
+        memo.charts.bits.assign((static_cast<std::size_t>(keys.Charts()) + 63) / 64, 0);
+        for (int index = 0; index < keys.Charts(); ++index) {
+            if (keys.At(index).forbiddenConds)
+                memo.charts.bits[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
         }
+        memo.chartsRegistry = &registry;
+        memo.chartsGeneration = registry.ListsGeneration();
+        memo.chartsSuperStep = m_superSteps;
+    }
+    registry.ConcernedCopies(memo.charts, memo.places);
+    for (const int place : memo.places) {
+        const clsLSCCopy* copy = registry.CopyAt(place);
+        const clsLSCCut* cut = copy ? copy->CutOf() : nullptr;
+        const auto same = std::find_if(found.begin(), found.end(), [cut](const SteadyFalse& kept) {
+            return cut && kept.cut == cut && kept.cutVersion == cut->Version();
+        });
+        memo.steady.push_back(same != found.end() ? *same : SteadyFalse{});
     }
     memo.registry = &registry;
     memo.copiesChanges = clsRunningCopies::CopiesChanges();
@@ -614,8 +621,7 @@ const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopie
 
 bool utlLSCExecHandler::anyUncompiledCopy(const clsRunningCopies& registry)
 {
-    forbiddenPlaces(registry);
-    return m_forbiddenPlaces.uncompiled;
+    return registry.AnyUncompiledCopy();
 }
 
 bool utlLSCExecHandler::steadyFalseStands(const SteadyFalse& kept, const clsLSCCopy& copy)
@@ -639,7 +645,8 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
     // read again, from where the walk goes on, when it may have changed: a
     // hit may close the copy, and a question to the user runs an event
     // loop. A run entered from that event loop reads the same places.
-    const std::vector<int>* places = &forbiddenPlaces(*registry);
+    const std::vector<int>* places =
+        forbiddenPlacesHold(*registry) ? &m_forbiddenPlaces.places : &forbiddenPlaces(*registry);
     std::size_t next = 0;
     while (next < places->size()) {
         const int i = (*places)[next];
@@ -744,11 +751,16 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
     if (!registry)
         return false;
     // Only copies whose compiled chart has symbolic lifelines, or that have
-    // no compiled chart, are visited below: with no such chart, the kept
-    // forbidden places (read again only as the list changes) tell at once
+    // no compiled chart, are visited below: with no such chart, the
+    // registry's index of its copies by compiled chart tells at once
     // whether any copy has none.
     if (!anySymbolicChart(*registry) && !anyUncompiledCopy(*registry))
         return false;
+    return bindSymbolicCopies(registry, manual);
+}
+
+bool utlLSCExecHandler::bindSymbolicCopies(clsRunningCopies* registry, const bool& manual)
+{
     bool changed = false;
     const clsChartKeys& keys = registry->ChartKeys();
     int i = 1;

@@ -190,6 +190,10 @@ private:
     void forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy, const std::shared_ptr<repMessage>& f, int evnt,
                              const bool& manual);
     bool BindSymbolicInstances(const bool& manual);
+    // BindSymbolicInstances' visit of the registry's copies, apart from its
+    // check whether any copy can have a lifeline to bind, which is asked on
+    // every pass.
+    bool bindSymbolicCopies(clsRunningCopies* registry, const bool& manual);
     // Whether a compiled chart of the registry has symbolic lifelines:
     // worked out once per lists generation within a reaction (SuperStep
     // forgets it as it starts).
@@ -232,11 +236,12 @@ private:
     bool forbiddenPlacesHold(const clsRunningCopies& registry) const;
     // The places of the running copies whose compiled chart has forbidden
     // conditions or that have no compiled chart, in list order; read again
-    // only when the list, a listed copy's chart or the chart lists changed.
+    // only when the list, a listed copy's chart or the chart lists changed,
+    // from the registry's index of the running copies by compiled chart.
     const std::vector<int>& forbiddenPlaces(const clsRunningCopies& registry);
-    // Whether a running copy of the registry has no compiled chart, read
-    // with the forbidden places (and kept as long as they are).
-    bool anyUncompiledCopy(const clsRunningCopies& registry);
+    // Whether a running copy of the registry has no compiled chart (read
+    // from the same index).
+    static bool anyUncompiledCopy(const clsRunningCopies& registry);
 
     utlExecUtils* m_execUtils = nullptr; // not owned
     utlLSCMonitorHandler* m_monitor = nullptr; // not owned
@@ -299,9 +304,14 @@ private:
         unsigned long long chartChanges = 0;
         int listsGeneration = -1;
         std::vector<int> places;
-        // Whether some running copy has no compiled chart (its place is
-        // among `places`).
-        bool uncompiled = false;
+        // The compiled charts with forbidden conditions, as bits by chart
+        // index, for the registry's lists of generation `chartsGeneration`,
+        // worked out again in each super-step (a registry made where another
+        // was may repeat its generation).
+        const clsRunningCopies* chartsRegistry = nullptr;
+        int chartsGeneration = -1;
+        int chartsSuperStep = -1;
+        clsChartKeys::Concerns charts;
         // By position in `places`; carried to the copy's new position when
         // the places are read again.
         std::vector<SteadyFalse> steady;

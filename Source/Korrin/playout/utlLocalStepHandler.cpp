@@ -296,7 +296,8 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
     const unsigned long long lifelines = repLSC::LifelineCountChanges();
     bool fromList = !traced() && copyCount() > kListedFrom;
     constexpr int kAhead = 8;
-    std::array<int, kAhead> ahead{};
+    // Read only where UnsettledPlaces wrote.
+    std::array<int, kAhead> ahead;
     int aheadCount = 0;
     int nextAhead = 0;
     bool aheadRead = false;
@@ -366,13 +367,16 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
             // taken: the other instances that stand before it in the same
             // pass do not ask again.
             const ILSCElement* refused = nullptr;
-            for (int n = 1; n <= chart->Instances() && !ended; ++n) {
-                // The copy keeps its instances' next elements until its cut
-                // moves, so most copies are passed over without a search.
-                const auto& next = copy->NextElements();
-                if (n > static_cast<int>(next.size()))
+            // The copy keeps its instances' next elements until its cut
+            // moves, so most copies are passed over without a search. Only
+            // taking an element moves the cut or changes the chart: the
+            // elements and the count of instances are read again after each.
+            const std::vector<std::shared_ptr<ILSCElement>>* next = &copy->NextElements();
+            int instances = chart->Instances();
+            for (int n = 1; n <= instances && !ended; ++n) {
+                if (n > static_cast<int>(next->size()))
                     break;
-                const auto& ahead = next[static_cast<std::size_t>(n - 1)];
+                const auto& ahead = (*next)[static_cast<std::size_t>(n - 1)];
                 if (!ahead || ahead.get() == refused || !takes(ahead->Kind()))
                     continue;
                 if (!copy->CutOf()->IsMultiInstanceElementEnabled(ahead.get())) {
@@ -384,7 +388,12 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
                 // Held while it is taken: taking it works the copy's next
                 // elements out again.
                 const auto elem = ahead;
-                switch (take(copy, *chart, elem)) {
+                const Taken outcome = take(copy, *chart, elem);
+                if (outcome == Taken::Nothing || outcome == Taken::Stepped) {
+                    next = &copy->NextElements();
+                    instances = chart->Instances();
+                }
+                switch (outcome) {
                 case Taken::Nothing:
                     break;
                 case Taken::Stepped:
@@ -432,6 +441,10 @@ bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
     Prescan conditions;
     conditions.kinds = kConditionKinds;
     const bool advanced = advanceLocalSteps(manual, &conditions);
+    // The first walk took nothing and found no copy with a condition or an
+    // if-then to take: the second would visit none.
+    if (conditions.valid && conditions.places.empty())
+        return advanced;
     const bool propagated = propagateConditions(manual, &conditions);
     return advanced || propagated;
 }

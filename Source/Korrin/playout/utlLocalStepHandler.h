@@ -75,11 +75,12 @@ public:
     // Settles the conditions the copies stand before; true when something
     // changed.
     bool PropagateConditions(const bool& manual);
-    // AdvanceLocalSteps, then PropagateConditions (both are run); true when
-    // either changed something. When the first walk takes nothing, nothing
-    // has changed since it looked at every copy, so the second walk goes
-    // straight to the copies that first walk found standing before a
-    // condition or an if-then, until it takes something itself.
+    // AdvanceLocalSteps, then PropagateConditions; true when either changed
+    // something. When the first walk takes nothing, nothing has changed
+    // since it looked at every copy, so the second walk goes straight to the
+    // copies that first walk found standing before a condition or an
+    // if-then, until it takes something itself (and is not run when there
+    // are none).
     bool SettleLocalSteps(const bool& manual);
 
     // Passes the element in the copy, pausing first in step mode (read from
