@@ -183,7 +183,8 @@ bool clsLSCCut::SetCarriedCut(repLSC& lsc, const clsLSCCut& source)
     return alike;
 }
 
-const std::shared_ptr<repInstLocation>& clsLSCCut::nextOf(const std::shared_ptr<repInstLocation>& loc)
+// Inline: the walks over every slot ask it of each.
+inline const std::shared_ptr<repInstLocation>& clsLSCCut::nextOf(const std::shared_ptr<repInstLocation>& loc)
 {
     const repInstance* inst = loc ? loc->InstancePtr() : nullptr;
     return inst ? inst->LocationRef(loc->Order() + 1) : repInstance::NoLocation();

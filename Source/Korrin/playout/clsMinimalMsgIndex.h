@@ -107,7 +107,7 @@ private:
     struct Entry {
         std::vector<int> all;
         std::vector<int> unvalued;
-        std::unordered_map<QString, std::vector<int>> byValue;
+        std::unordered_map<QString, std::vector<int>, TextKeyHash, TextKeyEqual> byValue;
     };
     std::unordered_map<Key, Entry, KeyHash, KeyEqual> m_byKey;
     std::vector<std::shared_ptr<clsLSCCut>> m_starts;

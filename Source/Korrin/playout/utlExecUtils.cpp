@@ -568,6 +568,11 @@ void utlExecUtils::CenterElement(repLSC& lsc, const ILSCElement& elem)
 
 void utlExecUtils::ReflectMsgInApp(const repMessage& msg, int evnt, bool highlight)
 {
+    // Without highlighting only the send of a property's value changes the
+    // application: any other event leaves it as it is, and its object is
+    // not looked up.
+    if (!highlight && !(evnt == Code(MessageEvent::Send) && msg.ToPropertyPtr()))
+        return;
     const auto obj = reflectedObject(msg, evnt);
     if (!obj)
         return;

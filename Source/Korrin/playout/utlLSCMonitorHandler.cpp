@@ -265,13 +265,16 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
 
     clsVarBindings bindings;
     std::vector<Advance> advanced;
-    const clsChartKeys& keys = m_registry->ChartKeys();
     // The search for candidates below matches by structure alone (values
     // are not compared): the event's value must not leave a chart out.
-    // Without traced copies the event's keys are not needed.
+    // Without traced copies neither the compiled charts nor the event's
+    // keys are asked (the walk below finds no copy).
+    const clsChartKeys* keys = nullptr;
     clsChartKeys::Event keyed;
-    if (m_registry->TracedCopies() > 0)
-        keyed = keys.EventOf(event);
+    if (m_registry->TracedCopies() > 0) {
+        keys = &m_registry->ChartKeys();
+        keyed = keys->EventOf(event);
+    }
     keyed.value = clsChartKeys::kAny;
     int i = 1;
     while (i <= m_registry->TracedCopies()) {
@@ -286,8 +289,8 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
         // test searches the same way and finds nothing.
         if (const clsLSCCopy* each = m_registry->TracedCopyAt(i)) {
             const int index = m_registry->ChartKeysIndex(*each);
-            if (index >= 0 && !keys.At(index).forbiddenMsgs
-                && !(keys.MayUnify(index, keyed) && keys.MayHaveMessage(index, keyed, evnt))) {
+            if (index >= 0 && !keys->At(index).forbiddenMsgs
+                && !(keys->MayUnify(index, keyed) && keys->MayHaveMessage(index, keyed, evnt))) {
                 ++i;
                 continue;
             }
