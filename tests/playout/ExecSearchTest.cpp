@@ -465,6 +465,21 @@ TEST_F(ExecSearchTest, KeptConcernsFollowTheKeyTheChartsAndTheCopyOfTheKeys)
     EXPECT_EQ(kept(keys, false), both);
     EXPECT_EQ(kept(keys, true), both);
     EXPECT_EQ(kept(keys, false), both);
+    // Whether the event sets a property changes which charts are listed,
+    // never a chart's own concern: a step reads the concerns kept for the
+    // choice's question.
+    for (const Asked& a : asked) {
+        const clsChartKeys::Event event = keys.EventOf(*a.event);
+        const auto& setting = keys.ConcernsOf(event, a.evnt, true).byChart;
+        const auto& plain = keys.ConcernsOf(event, a.evnt, false).byChart;
+        ASSERT_EQ(setting.size(), plain.size());
+        for (std::size_t index = 0; index < plain.size(); ++index) {
+            EXPECT_EQ(setting[index].match, plain[index].match) << index;
+            EXPECT_EQ(setting[index].strictHit, plain[index].strictHit) << index;
+            EXPECT_EQ(setting[index].forbiddenHit, plain[index].forbiddenHit) << index;
+            EXPECT_EQ(setting[index].forbiddenHold, plain[index].forbiddenHold) << index;
+        }
+    }
     const clsChartKeys copied = keys;
     keys.Build({m_chart}, {});
     EXPECT_EQ(kept(keys, true), first);

@@ -201,6 +201,8 @@ public:
     // it may hold a forbidden condition the event's value could make true,
     // or when either search for a unifiable message may find something.
     // Worked out once per kind of event and kept until the next Build.
+    // Only the bits and the list of charts depend on `setsProperty`: each
+    // chart's Concern is the same either way.
     const Concerns& ConcernsOf(const Event& event, int evnt, bool setsProperty) const;
 
     // The key of an object ID: 0 when no compiled chart has a concrete

@@ -348,7 +348,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     const bool handed = chosen && chosen->msg == msg.get() && chosen->evnt == evnt && chosen->registry == registry
         && chosen->generation == registry->ListsGeneration();
     const clsChartKeys::Event event = handed ? chosen->event : keys.EventOf(*msg);
-    const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, false);
+    // Only each chart's concerns are read here, and they do not depend on
+    // whether the event sets a property: the concerns the choice kept for
+    // this event serve as they are, and otherwise the kind of event is
+    // asked as the choice asks it, so that its kept answer is found.
+    const clsChartKeys::Concerns& concerns = handed && chosen->concerns
+        ? *chosen->concerns
+        : keys.ConcernsOf(event, evnt, evnt == kSend && msg->ToPropertyPtr());
     // The messages found in one copy (in the vector IsViolatingEvent
     // keeps), emptied after each copy so that they are held no longer than
     // the copy's turn.
@@ -917,6 +923,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // nothing. The same reading tells each search apart for a copy that is
     // asked: one that cannot find anything is not made.
     const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, setsProperty);
+    m_tried.concerns = &concerns;
     // The places and the messages found go into the engine's kept vectors.
     LentVector<int> lentPlaces(m_places, m_placesLent);
     LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);

@@ -211,6 +211,10 @@ private:
         const clsRunningCopies* registry = nullptr;
         int generation = 0;
         clsChartKeys::Event event;
+        // The concerns IsViolatingEvent kept for the event (they stay in
+        // the chart keys until the keys are built again, which only a new
+        // lists generation does); null when none were worked out.
+        const clsChartKeys::Concerns* concerns = nullptr;
     };
     // Step, given the keys ChooseStep worked out for the event it chose
     // (used when they are this event's and the copies' lists have not
