@@ -292,13 +292,24 @@ void clsVarBindings::AssignFreeVariables(const ILSCElement& element)
     const IContentOwner* owner = ContentOf(element);
     if (!owner)
         return;
-    for (int i = 1; i <= owner->Variables(); ++i) {
-        const auto variable = owner->Variable(i);
+    auto assign = [&](const std::shared_ptr<repVariable>& variable) {
         if (!variable || variable->IsBound() || IsBoundInUnifier(*variable)
             || owner->UsesVariable(*variable) == VariableUse::Target)
-            continue;
-        SetVarValue(variable, AskVariableValue(*variable));
+            return;
+        // Held while its value is asked: the prompt lets other events run.
+        const std::shared_ptr<repVariable> held = variable;
+        SetVarValue(held, AskVariableValue(*held));
+    };
+    // Asked for every step's event: a message with a variable of its own
+    // has that one alone, read in place without taking a share of it.
+    if (element.Kind() == LSCKind::Message) {
+        if (const std::shared_ptr<repVariable>& variable = static_cast<const repMessage&>(element).VariableRef()) {
+            assign(variable);
+            return;
+        }
     }
+    for (int i = 1; i <= owner->Variables(); ++i)
+        assign(owner->Variable(i));
 }
 
 void clsVarBindings::ApplyUnifierOnSymTab()
