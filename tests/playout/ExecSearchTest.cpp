@@ -274,6 +274,23 @@ TEST_F(ExecSearchTest, CompiledKeysLeaveOutOnlyChartsTheSearchCannotMatch)
     clone->Instance(3)->SetAppObjectID(QStringLiteral("ID1002"));
     EXPECT_EQ(keys.IndexOf(*clone), -1);
     EXPECT_TRUE(keys.MayUnify(-1, keys.EventOf(*Msg(*m_events, m_evH1, m_evH1, "a"))));
+
+    // The index found for a chart already asked about follows the keys
+    // built again (the charts in another order, one left out) and the
+    // chart's OrigID given another text.
+    keys.Build({onlyLamp}, {symbolic});
+    ASSERT_EQ(keys.Charts(), 2);
+    EXPECT_EQ(keys.IndexOf(*onlyLamp), 0);
+    EXPECT_EQ(keys.IndexOf(*symbolic), 1);
+    EXPECT_EQ(keys.IndexOf(*m_chart), -1);
+    keys.Build({symbolic, onlyLamp, m_chart}, {});
+    EXPECT_EQ(keys.IndexOf(*symbolic), 0);
+    EXPECT_EQ(keys.IndexOf(*onlyLamp), 1);
+    EXPECT_EQ(keys.IndexOf(*m_chart), 2);
+    onlyLamp->SetOrigID(QStringLiteral("ID799"));
+    EXPECT_EQ(keys.IndexOf(*onlyLamp), -1);
+    onlyLamp->SetOrigID(QStringLiteral("ID70") + QString::number(3));
+    EXPECT_EQ(keys.IndexOf(*onlyLamp), 1);
 }
 
 // A copy's chart finds its compiled chart by the objects its lifelines

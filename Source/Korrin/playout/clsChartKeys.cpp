@@ -162,6 +162,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_asked.fill(Asked{});
     m_askedLabels.fill(Asked{});
     m_askedValues.fill(Asked{});
+    m_askedCharts.fill(Asked{});
     m_concerns.Clear();
     auto intern = [](QHash<QString, int>& keys, const QString& text) {
         auto key = keys.constFind(text);
@@ -295,13 +296,13 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         Chart compiled = compile(*lsc);
         const auto known = m_chartIndex.constFind(lsc->OrigID());
         if (known == m_chartIndex.constEnd()) {
-            m_chartIndex.insert(lsc->OrigID(), static_cast<int>(m_charts.size()));
+            m_chartIndex.insert(lsc->OrigID(), static_cast<int>(m_charts.size()) + 1);
             m_charts.push_back(std::move(compiled));
             return;
         }
         // Two clones of one specification chart (participating and traced):
         // what either has, the compiled chart has.
-        Chart& merged = m_charts[static_cast<std::size_t>(known.value())];
+        Chart& merged = m_charts[static_cast<std::size_t>(known.value() - 1)];
         if (merged.instances != compiled.instances || merged.objects != compiled.objects
             || merged.messages != compiled.messages || merged.valued != compiled.valued
             || merged.locations != compiled.locations
@@ -348,10 +349,10 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
 
 int clsChartKeys::IndexOf(const repLSC& chart) const
 {
-    const auto found = m_chartIndex.constFind(chart.OrigID());
-    if (found == m_chartIndex.constEnd())
+    const int found = textKey(chart.OrigID(), m_chartIndex, m_askedCharts) - 1;
+    if (found < 0)
         return -1;
-    const Chart& compiled = At(found.value());
+    const Chart& compiled = At(found);
     if (compiled.instances < 0 || compiled.instances != chart.Instances())
         return -1;
     // A copy's own clone keeps the specification chart's lifelines (binding
@@ -403,10 +404,16 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
         const auto* message = elem && elem->Kind() == LSCKind::Message ? static_cast<const repMessage*>(elem)
                                                                         : nullptr;
         const repVariable* variable = message ? message->VariableRef().get() : nullptr;
-        if (!variable || !variable->IsBound() || variable->Value() != valued.value)
+        if (!variable || !variable->IsBound())
+            return -1;
+        // A copy's value mostly shares the text of the value compiled (it
+        // was cloned from it): the same storage is the same text.
+        const QString& value = variable->ValueText();
+        if (value.size() != valued.value.size()
+            || (value.constData() != valued.value.constData() && value != valued.value))
             return -1;
     }
-    return found.value();
+    return found;
 }
 
 int clsChartKeys::textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, kAskedPlaces>& cache)

@@ -323,7 +323,7 @@ private:
         const Concerns& Keep(const ConcernKey& key, Concerns&& concerns);
     };
     mutable KeptConcerns m_concerns;
-    QHash<QString, int> m_chartIndex;   // OrigID -> index
+    QHash<QString, int> m_chartIndex;   // OrigID -> index + 1
     QHash<QString, int> m_objectKeys;   // object ID -> key (from 1)
     QHash<QString, int> m_labelKeys;    // plain label -> key (from 1)
     QHash<QString, int> m_valueKeys;    // fixed value -> key (from 1)
@@ -344,6 +344,9 @@ private:
     mutable std::array<Asked, kAskedPlaces> m_asked;
     mutable std::array<Asked, kAskedPlaces> m_askedLabels;
     mutable std::array<Asked, kAskedPlaces> m_askedValues;
+    // The same for the OrigIDs IndexOf asks: every copy of a chart shares
+    // its specification chart's OrigID text.
+    mutable std::array<Asked, kAskedPlaces> m_askedCharts;
     // IndexOf's object keys of the chart asked about.
     mutable std::vector<int> m_objectScratch;
 };
