@@ -188,8 +188,8 @@ QDomElement repInstLocation::SaveXML(QDomDocument& doc) const
 }
 
 repInstLocation::repInstLocation(const repInstLocation& source, repInstance& line)
-    : m_LocationKind(source.m_LocationKind), m_Temperature(source.m_Temperature), m_Order(source.m_Order),
-      m_LSCElemID(source.LSCElemPtr() ? source.LSCElemPtr()->ID() : source.m_LSCElemID), m_line(&line)
+    : m_line(&line), m_LocationKind(source.m_LocationKind), m_Temperature(source.m_Temperature),
+      m_Order(source.m_Order), m_LSCElemID(source.LSCElemPtr() ? source.LSCElemPtr()->ID() : source.m_LSCElemID)
 {
 }
 
