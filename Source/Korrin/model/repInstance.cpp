@@ -204,6 +204,23 @@ void repInstance::CreateDefaultLocations()
     renumberFrom(1);
 }
 
+// Inline: the cuts look an element's location up on every step.
+inline repInstance::LocationIndex::const_iterator repInstance::indexSlot(int elemID) const
+{
+    // Most lines hold a handful of locations: walked from the front, the
+    // entry is found with fewer steps than a binary search takes; a long
+    // line is searched by halves.
+    constexpr std::size_t kWalked = 16;
+    const auto end = m_locationByElemID.cend();
+    if (m_locationByElemID.size() > kWalked)
+        return std::lower_bound(m_locationByElemID.cbegin(), end, elemID,
+                                [](const LocationByElemID& entry, int id) { return entry.first < id; });
+    auto it = m_locationByElemID.cbegin();
+    while (it != end && it->first < elemID)
+        ++it;
+    return it;
+}
+
 const std::shared_ptr<repInstLocation>& repInstance::ElementLocationRef(const ILSCElement& element) const
 {
     const int id = element.ID();
@@ -214,20 +231,15 @@ const std::shared_ptr<repInstLocation>& repInstance::ElementLocationRef(const IL
         if (it == m_locationByElemID.cend() || it->first != id)
             return NoLocation();
         const auto& location = m_locations[static_cast<std::size_t>(it->second)];
+        // The element asked about itself answers without asking its ID.
         const ILSCElement* found = location->LSCElemPtr();
-        if (found && found->ID() == id)
+        if (found == &element || (found && found->ID() == id))
             return location;
         // The location's element is gone: the index is built again, where
         // a later location of the same ID may answer.
         dropLocationIndex();
     }
     return NoLocation();
-}
-
-repInstance::LocationIndex::const_iterator repInstance::indexSlot(int elemID) const
-{
-    return std::lower_bound(m_locationByElemID.cbegin(), m_locationByElemID.cend(), elemID,
-                            [](const LocationByElemID& entry, int id) { return entry.first < id; });
 }
 
 void repInstance::buildLocationIndex() const

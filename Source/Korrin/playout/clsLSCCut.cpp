@@ -489,7 +489,10 @@ int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, const repInst
         return 0;
     int actor = 0;
     if (nf->Order() == ls->Order()) {
-        if (!msg.IsSynchronous() || nt->Order() == lr->Order())
+        // The sender acts when the receiver stands at the message too, or
+        // else when the message is asynchronous: neither a self message
+        // (asked of the two ends at hand) nor declared synchronous.
+        if (nt->Order() == lr->Order() || !(from->SameIDText(*to) || msg.DeclaredSynchronous()))
             actor = 1;
     } else if (ls->Order() < nf->Order() && nt->Order() == lr->Order()) {
         actor = 2;
