@@ -363,9 +363,11 @@ void clsLSCCut::GoBeforeElem(const ILSCElement& elem)
 
 void clsLSCCut::GoAfterElem(const ILSCElement& elem)
 {
+    // The location is read where the instance's line keeps it (the cut
+    // takes its own share of it).
     forEachInstance(elem, [&](const repInstance* inst) {
         if (inst)
-            SetInstanceLocation(*inst, inst->GetElementLocation(elem));
+            SetInstanceLocation(*inst, inst->ElementLocationRef(elem));
     });
 }
 
