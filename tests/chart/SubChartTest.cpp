@@ -56,6 +56,25 @@ TEST_F(SubChartTest, ParticipantsClimbToTheEnclosingConstructsOnce)
     EXPECT_EQ(chart->GetSubLSCByID(loop->ChartEnd()->ID()), nullptr); // an end marker is no construct
 }
 
+TEST_F(SubChartTest, AnEndMarkerReadsItsConstructInPlaceUntilTheConstructIsGone)
+{
+    auto construct = repSubLSC::New();
+    construct->SetKind(LSCKind::SubChart);
+    const auto end = construct->ChartEnd();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->OwnerPtr(), construct.get());
+    EXPECT_EQ(end->OwnerSubLSC(), construct);
+
+    // Tied to another construct, it names that one.
+    auto other = repSubLSC::New();
+    end->SetOwnerSubLSC(other);
+    EXPECT_EQ(end->OwnerPtr(), other.get());
+    other.reset();
+    // Its construct gone, the marker names none, as the shared link says.
+    EXPECT_EQ(end->OwnerPtr(), nullptr);
+    EXPECT_EQ(end->OwnerSubLSC(), nullptr);
+}
+
 TEST_F(SubChartTest, TheKindReachesTheConstructAndTheVariablesAsTheTypeDoes)
 {
     // Every element class, each construct kind and a construct not yet

@@ -6,6 +6,7 @@
 
 #include "ILSCElement.h"
 #include "IgrpElem.h"
+#include "WeakLink.h"
 
 #include <QString>
 
@@ -25,6 +26,9 @@ public:
     void SetDisplayOrder(int v) override { m_DisplayOrder = v; }
     std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return m_OwnerSubLSC.lock(); }
     void SetOwnerSubLSC(const std::shared_ptr<repSubLSC>& owner) override { m_OwnerSubLSC = owner; }
+    // The construct without taking a share of it (nullptr once it is gone),
+    // for readers on a hot path.
+    const repSubLSC* OwnerPtr() const { return m_OwnerSubLSC.get(); }
     int ExecMode() const override { return m_ExecMode; }
     void SetExecMode(int v) override { m_ExecMode = v; }
 
@@ -52,7 +56,7 @@ private:
     int m_ID = 0;
     int m_DisplayOrder = 0;
     int m_Position = 0;
-    std::weak_ptr<repSubLSC> m_OwnerSubLSC;
+    WeakLink<repSubLSC> m_OwnerSubLSC;
     int m_ExecMode = 0;
 };
 

@@ -75,12 +75,10 @@ std::shared_ptr<repSubChartEnd> repSubLSC::GetConstructEnd() const
 // ---------------------------------------------------------------------------
 // Participants
 
-int repSubLSC::Participants() const
+int repSubLSC::elseParticipants() const
 {
-    if (m_Kind == LSCKind::Else) {
-        if (auto ifThen = PrevBrotherLSC())
-            return ifThen->Participants();
-    }
+    if (auto ifThen = PrevBrotherLSC())
+        return ifThen->Participants();
     return Instances();
 }
 
@@ -93,12 +91,10 @@ std::shared_ptr<repInstance> repSubLSC::Participant(int index) const
     return Instance(index);
 }
 
-const repInstance* repSubLSC::ParticipantAt(int index) const
+const repInstance* repSubLSC::elseParticipantAt(int index) const
 {
-    if (m_Kind == LSCKind::Else) {
-        if (auto ifThen = PrevBrotherLSC())
-            return ifThen->ParticipantAt(index);
-    }
+    if (auto ifThen = PrevBrotherLSC())
+        return ifThen->ParticipantAt(index);
     if (index < 1 || index > Instances())
         return nullptr;
     return m_participants[static_cast<std::size_t>(index - 1)].get();

@@ -101,11 +101,21 @@ public:
     std::shared_ptr<repSubChartEnd> GetConstructEnd() const;
 
     // Participants (an else answers with its if-then's).
-    int Participants() const;
+    int Participants() const
+    {
+        return m_Kind == LSCKind::Else ? elseParticipants() : static_cast<int>(m_participants.size());
+    }
     std::shared_ptr<repInstance> Participant(int index) const;
     // The same participant without taking a share of it (null when out of
     // range or gone), for readers on a hot path.
-    const repInstance* ParticipantAt(int index) const;
+    const repInstance* ParticipantAt(int index) const
+    {
+        if (m_Kind == LSCKind::Else)
+            return elseParticipantAt(index);
+        if (index < 1 || index > static_cast<int>(m_participants.size()))
+            return nullptr;
+        return m_participants[static_cast<std::size_t>(index - 1)].get();
+    }
     bool InstanceParticipates(const repInstance& instance) const override;
     // Adds to this construct and every enclosing one (an else adds to its
     // if-then). Refused with a warning past 30 participants.
@@ -147,6 +157,10 @@ public:
     bool SupportMenuOption(int option) const override;
 
 private:
+    // Participants and ParticipantAt of an else: its if-then's, its own
+    // (none) without one.
+    int elseParticipants() const;
+    const repInstance* elseParticipantAt(int index) const;
     void addIfThenLocations();
     void removeLocationsOf(repInstance& instance, bool withElse) const;
 

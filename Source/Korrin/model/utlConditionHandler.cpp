@@ -509,9 +509,12 @@ bool utlConditionHandler::IsViolatingTimeConstraint(const repCondition& conditio
 
 bool utlConditionHandler::IsTimeBound(const repCondition& condition)
 {
-    const auto expression = condition.Expression();
-    for (int s = 1; expression && s <= expression->Sections(); ++s) {
-        const auto section = expression->Section(s);
+    // Asked of every condition met while settling: the sections are read
+    // where the expression keeps them.
+    const auto& expression = condition.Expression();
+    if (!expression)
+        return true;
+    for (const auto& section : expression->SectionList()) {
         if (!section || section->SectionKind() != repCondSection::kTime)
             continue;
         for (int v = 1; v <= section->Variables(); ++v) {

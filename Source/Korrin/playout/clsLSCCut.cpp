@@ -10,6 +10,7 @@
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
+#include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
 
@@ -28,13 +29,12 @@ bool everyInstance(const ILSCElement& elem, Holds&& holds)
 {
     const repSubLSC* construct = AsConstruct(elem);
     // An end marker spans its construct's participants: the construct is
-    // found once, not again for the count and for each of them.
-    std::shared_ptr<repSubLSC> owner;
+    // found once, not again for the count and for each of them, and read
+    // without taking a share of it (the chart holds its constructs).
     if (!construct && elem.Kind() == LSCKind::SubChartEnd) {
-        owner = elem.OwnerSubLSC();
-        if (!owner)
+        construct = static_cast<const repSubChartEnd&>(elem).OwnerPtr();
+        if (!construct)
             return true;
-        construct = owner.get();
     }
     // A construct's participants and a condition's instances are read
     // without taking shares of them (the chart holds its instances).
@@ -363,9 +363,11 @@ void clsLSCCut::GoBeforeElem(const ILSCElement& elem)
 
 void clsLSCCut::GoAfterElem(const ILSCElement& elem)
 {
+    // The location is read where the instance's line keeps it (the cut
+    // takes its own share of it).
     forEachInstance(elem, [&](const repInstance* inst) {
         if (inst)
-            SetInstanceLocation(*inst, inst->GetElementLocation(elem));
+            SetInstanceLocation(*inst, inst->ElementLocationRef(elem));
     });
 }
 

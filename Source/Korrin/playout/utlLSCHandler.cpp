@@ -167,17 +167,18 @@ void utlLSCHandler::FreeLoopVariables(const repSubLSC& loop)
     const auto end = loop.ChartEnd();
     if (!chart || !end)
         return;
+    // Run each time a loop repeats: the elements are read in place, and
+    // their kinds settle their types (only a message answers the kind
+    // Message, only a construct the kind SubChart).
     for (int d = loop.DisplayOrder() + 1; d <= end->DisplayOrder(); ++d) {
-        const auto element = chart->Element(d);
+        ILSCElement* element = chart->ElementPtr(d);
         if (!element)
             continue;
-        if (element->Kind() == LSCKind::Message) {
-            if (const auto message = std::dynamic_pointer_cast<repMessage>(element))
-                FreeMessageVariablesIfFirstInLoop(*message);
-        } else if (element->Kind() == LSCKind::SubChart) {
-            if (const auto nested = std::dynamic_pointer_cast<repSubLSC>(element))
-                nested->SetActualIterations(0);
-        }
+        const int kind = element->Kind();
+        if (kind == LSCKind::Message)
+            FreeMessageVariablesIfFirstInLoop(static_cast<const repMessage&>(*element));
+        else if (kind == LSCKind::SubChart)
+            static_cast<repSubLSC*>(element)->SetActualIterations(0);
     }
 }
 
