@@ -651,8 +651,7 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
     // read again, from where the walk goes on, when it may have changed: a
     // hit may close the copy, and a question to the user runs an event
     // loop. A run entered from that event loop reads the same places.
-    const std::vector<int>* places =
-        forbiddenPlacesHold(*registry) ? &m_forbiddenPlaces.places : &forbiddenPlaces(*registry);
+    const std::vector<int>* places = &forbiddenPlaces(*registry);
     std::size_t next = 0;
     while (next < places->size()) {
         const int i = (*places)[next];
