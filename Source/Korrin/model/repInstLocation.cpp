@@ -21,6 +21,42 @@ namespace korrin {
 ElementsByID::ElementsByID(const repLSC& chart) : m_chart(chart)
 {
     const int count = chart.Elements();
+    if (count <= kUniqueCheckLimit) {
+        // Each element's ID is read once. The chart is in place when every
+        // slot up to the count is held, in ascending ID order.
+        int previous = 0;
+        for (int d = 1; d <= count; ++d) {
+            const std::shared_ptr<ILSCElement>& element = chart.ElementRef(d);
+            Read& read = m_reads[static_cast<std::size_t>(d)];
+            if (!element) {
+                read = Read{nullptr, 0};
+                m_inPlace = false;
+                continue;
+            }
+            read = Read{&element, element->ID()};
+            if (d > 1 && read.id <= previous)
+                m_inPlace = false;
+            previous = read.id;
+        }
+        m_read = count;
+        if (m_inPlace)
+            return;
+        // Out of ID order: the IDs are compared pairwise, so that a lookup
+        // at a known display order can do without the table.
+        for (int d = 2; d <= count && m_unique; ++d) {
+            const Read& read = m_reads[static_cast<std::size_t>(d)];
+            if (!read.element)
+                continue;
+            for (int e = 1; e < d; ++e) {
+                const Read& earlier = m_reads[static_cast<std::size_t>(e)];
+                if (earlier.element && earlier.id == read.id) {
+                    m_unique = false;
+                    break;
+                }
+            }
+        }
+        return;
+    }
     int previous = 0;
     for (int d = 1; d <= count && m_inPlace; ++d) {
         const ILSCElement* element = chart.ElementPtr(d);
@@ -28,26 +64,14 @@ ElementsByID::ElementsByID(const repLSC& chart) : m_chart(chart)
         if (element)
             previous = element->ID();
     }
-    if (m_inPlace)
-        return;
-    // Out of ID order: a small chart's IDs are compared pairwise, so that a
-    // lookup at a known display order can do without the table.
-    m_unique = count <= kUniqueCheckLimit;
-    std::array<int, kUniqueCheckLimit> ids{};
-    int seen = 0;
-    for (int d = 1; d <= count && m_unique; ++d) {
-        const ILSCElement* element = chart.ElementPtr(d);
-        if (!element)
-            continue;
-        const int id = element->ID();
-        m_unique = std::find(ids.begin(), ids.begin() + seen, id) == ids.begin() + seen;
-        ids[static_cast<std::size_t>(seen++)] = id;
-    }
+    // A larger chart out of ID order is not checked for shared IDs.
+    m_unique = m_inPlace;
 }
 
-const std::shared_ptr<ILSCElement>& ElementsByID::Find(int id, int hint) const
+const std::shared_ptr<ILSCElement>& ElementsByID::findAt(int id, int hint) const
 {
-    if (m_unique && hint >= 1 && hint <= m_chart.Elements()) {
+    // A chart whose IDs were read in advance was looked at the hint already.
+    if (m_read == 0 && m_unique && hint >= 1 && hint <= m_chart.Elements()) {
         const ILSCElement* element = m_chart.ElementPtr(hint);
         if (element && element->ID() == id)
             return m_chart.ElementRef(hint);
@@ -63,7 +87,7 @@ const std::shared_ptr<ILSCElement>& ElementsByID::Find(int id) const
         int high = m_chart.Elements();
         while (low <= high) {
             const int middle = low + (high - low) / 2;
-            const int at = m_chart.ElementPtr(middle)->ID();
+            const int at = m_read ? m_reads[static_cast<std::size_t>(middle)].id : m_chart.ElementPtr(middle)->ID();
             if (at == id)
                 return m_chart.ElementRef(middle);
             if (at < id)
@@ -188,8 +212,13 @@ QDomElement repInstLocation::SaveXML(QDomDocument& doc) const
 }
 
 repInstLocation::repInstLocation(const repInstLocation& source, repInstance& line)
+    : repInstLocation(source, line, source.LSCElemPtr())
+{
+}
+
+repInstLocation::repInstLocation(const repInstLocation& source, repInstance& line, const ILSCElement* sourceElement)
     : m_line(&line), m_LocationKind(source.m_LocationKind), m_Temperature(source.m_Temperature),
-      m_Order(source.m_Order), m_LSCElemID(source.LSCElemPtr() ? source.LSCElemPtr()->ID() : source.m_LSCElemID)
+      m_Order(source.m_Order), m_LSCElemID(sourceElement ? sourceElement->ID() : source.m_LSCElemID)
 {
 }
 

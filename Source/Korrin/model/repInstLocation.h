@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,7 +27,9 @@ class repLSC;
 // of a chart that was read or copied rather than searching the elements for
 // each location. A chart whose elements stand in ID order, as they usually
 // do, is searched in place; any other gets a table ordered by ID, made when
-// first needed. Valid while the chart's elements stay as they are.
+// first needed. A chart of up to 64 elements has each element's ID read
+// once, when this is made, so that a lookup at a known display order asks
+// no element. Valid while the chart's elements stay as they are.
 class ElementsByID {
 public:
     explicit ElementsByID(const repLSC& chart);
@@ -35,15 +38,37 @@ public:
     // The same answer, read at display order `hint` when the element there
     // has the ID and no two elements share an ID: a chart's copy finds each
     // location's element where the chart's own location has it.
-    const std::shared_ptr<ILSCElement>& Find(int id, int hint) const;
+    const std::shared_ptr<ILSCElement>& Find(int id, int hint) const
+    {
+        // The element at the hint is the first of its ID when no other
+        // element has that ID.
+        if (m_unique && hint >= 1 && hint <= m_read) {
+            const Read& at = m_reads[static_cast<std::size_t>(hint)];
+            if (at.element && at.id == id)
+                return *at.element;
+        }
+        return findAt(id, hint);
+    }
 
 private:
-    // Charts with more elements than this are not checked for shared IDs.
+    // Charts with more elements than this are not checked for shared IDs,
+    // nor have their IDs read in advance.
     static constexpr int kUniqueCheckLimit = 64;
+    // Find(id, hint) for a chart whose IDs were not read in advance.
+    const std::shared_ptr<ILSCElement>& findAt(int id, int hint) const;
     const repLSC& m_chart;
     bool m_inPlace = true;
     // Every element has an ID of its own (always so in place).
     bool m_unique = true;
+    // The display orders whose elements were read in advance: 1..m_read.
+    int m_read = 0;
+    // The element of each display order (its slot; null when the slot is
+    // empty) and its ID, as read when this was made.
+    struct Read {
+        const std::shared_ptr<ILSCElement>* element;
+        int id;
+    };
+    std::array<Read, kUniqueCheckLimit + 1> m_reads;
     mutable bool m_tableMade = false;
     mutable std::vector<std::pair<int, int>> m_table; // (ID, display order) ordered by ID, when not in place
 };
@@ -123,6 +148,9 @@ public:
 
 private:
     friend class repInstance;
+    // The copy for `line` of a location whose element is `sourceElement`
+    // (the source's LSCElemPtr, read once by the caller).
+    repInstLocation(const repInstLocation& source, repInstance& line, const ILSCElement* sourceElement);
     repLSC* chart() const;
 
     WeakLink<repInstance> m_Instance;

@@ -501,27 +501,40 @@ void repInstance::copyLocations(const repInstance& source, const ElementsByID* e
         m_locationByElemID.clear();
         m_locationByElemID.reserve(count);
     }
+    // The index's entries are taken as the locations are made and
+    // resolved. A line usually meets its elements in ascending ID order:
+    // entries taken so need no ordering.
+    bool ordered = true;
     if (count) {
         auto block = CopyMemory::MakeArrayWith<repInstLocation>(
-            m_locations.get_allocator().Memory(), count,
-            [&](void* room, std::size_t i) { new (room) repInstLocation(*source.m_locations[i], *this); });
+            m_locations.get_allocator().Memory(), count, [&](void* room, std::size_t i) {
+                const repInstLocation& from = *source.m_locations[i];
+                const ILSCElement* sourceElement = from.LSCElemPtr();
+                auto* location = new (room) repInstLocation(from, *this, sourceElement);
+                if (!elements || location->m_LocationKind != repInstLocation::kElement)
+                    return;
+                // The element is looked for first where the source's
+                // location has it; the element found has the ID looked for.
+                const int id = location->m_LSCElemID;
+                const auto& element = elements->Find(id, sourceElement ? sourceElement->DisplayOrder() : 0);
+                if (!element)
+                    return;
+                location->SetLSCElem(element);
+                ordered = ordered && (m_locationByElemID.empty() || m_locationByElemID.back().first < id);
+                m_locationByElemID.emplace_back(id, static_cast<int>(i));
+            });
         m_locations.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            repInstLocation& location = block[i];
-            const ILSCElement* sourceElement = source.m_locations[i]->LSCElemPtr();
-            // The element is looked for first where the source's location
-            // has it; the index's entries are taken as the locations are
-            // resolved.
-            if (elements) {
-                const int hint = sourceElement ? sourceElement->DisplayOrder() : 0;
-                if (const ILSCElement* element = location.CompleteLoading(*elements, hint))
-                    m_locationByElemID.emplace_back(element->ID(), static_cast<int>(i));
-            }
-            m_locations.emplace_back(block, &location);
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            m_locations.emplace_back(block, &block[i]);
     }
-    if (elements)
-        orderLocationIndex();
+    if (elements) {
+        // Entries in strictly ascending ID order are what the ordering
+        // would leave.
+        if (ordered)
+            m_locationsIndexed = true;
+        else
+            orderLocationIndex();
+    }
 }
 
 void repInstance::renumberFrom(int slot)
