@@ -1,0 +1,313 @@
+// A chart's copy answers every question about its elements and lines as
+// the chart itself does: the elements it finds by ID, the locations of each
+// line in order (kind, order, temperature, element and line), the element
+// each location is resolved to (what the copy's own lookup by ID finds),
+// the location each line finds for an element, the lines at the ends of
+// each message and the constructs around each element. The same holds for
+// a copy of the copy. The charts cover loops, if-then-else, conditions,
+// symbolic lifelines, forbidden elements, elements out of ID order,
+// elements sharing an ID, a location whose element the chart does not
+// hold, and charts of more elements than a copy reads in advance.
+#include "PersistTestSupport.h"
+
+#include "model/repCondition.h"
+#include "model/repInstLocation.h"
+
+#include <functional>
+
+namespace korrin::test {
+namespace {
+
+class CloneAnswersTest : public PersistFixture {
+protected:
+    // The first location along the line whose live element has the ID:
+    // what a line's lookup of an element's location must answer.
+    static std::shared_ptr<repInstLocation> Walk(const repInstance& line, int id)
+    {
+        for (int i = 1; i <= line.Locations(); ++i) {
+            const auto location = line.Location(i);
+            const auto held = location ? location->LSCElem() : nullptr;
+            if (held && held->ID() == id)
+                return location;
+        }
+        return nullptr;
+    }
+
+    // An element's place in its own chart: "kind:ID@display order", or "-"
+    // for none.
+    static std::string Named(const std::shared_ptr<ILSCElement>& element)
+    {
+        if (!element)
+            return "-";
+        return std::to_string(element->Kind()) + ":" + std::to_string(element->ID()) + "@"
+            + std::to_string(element->DisplayOrder());
+    }
+    static std::string Named(const std::shared_ptr<repInstance>& line)
+    {
+        return line ? line->IDText().toStdString() + "#" + std::to_string(line->Position()) : "-";
+    }
+
+    // What the chart answers, written out so that a copy's answers compare
+    // with the chart's.
+    static std::vector<std::string> Answers(const repLSC& chart, const std::vector<int>& ids)
+    {
+        std::vector<std::string> out;
+        for (const int id : ids) {
+            out.push_back("element " + std::to_string(id) + ": " + Named(chart.GetElemByID(id)) + " forbidden "
+                          + Named(chart.GetForbiddenByID(id)));
+        }
+        for (int c = 1; c <= chart.Instances(); ++c) {
+            const auto line = chart.Instance(c);
+            const std::string name = Named(line);
+            for (int i = 1; i <= line->Locations(); ++i) {
+                const auto location = line->Location(i);
+                out.push_back(name + " location " + std::to_string(i) + ": kind "
+                              + std::to_string(location->LocationKind()) + " order "
+                              + std::to_string(location->Order()) + " temperature "
+                              + std::to_string(location->Temperature()) + " element ID "
+                              + std::to_string(location->ElemID()) + " at "
+                              + std::to_string(location->DisplayOrder()) + " element " + Named(location->LSCElem())
+                              + " line " + Named(location->Instance()) + " drawn as "
+                              + std::to_string(location->ID()));
+            }
+            for (const int id : ids) {
+                const auto element = chart.GetElemByID(id);
+                if (!element)
+                    continue;
+                const auto found = line->GetElementLocation(*element);
+                out.push_back(name + " finds " + std::to_string(id) + " at "
+                              + (found ? std::to_string(found->Order()) : std::string("-")));
+            }
+        }
+        for (const bool forbidden : {false, true}) {
+            const int count = forbidden ? chart.Forbiddens() : chart.Elements();
+            for (int d = 1; d <= count; ++d) {
+                const auto element = forbidden ? chart.Forbidden(d) : chart.Element(d);
+                std::string text = Named(element);
+                if (!element) {
+                    out.push_back(text);
+                    continue;
+                }
+                text += " in " + Named(element->OwnerSubLSC());
+                for (int p = 1; p <= element->Instances(); ++p)
+                    text += " over " + Named(element->Instance(p));
+                if (const auto* message = dynamic_cast<const repMessage*>(element.get()))
+                    text += " from " + Named(message->FromInst()) + " to " + Named(message->ToInst());
+                if (const auto* construct = dynamic_cast<const repSubLSC*>(element.get())) {
+                    text += " ends at " + Named(construct->ChartEnd()) + " after "
+                        + Named(construct->PrevBrotherLSC());
+                }
+                out.push_back(text);
+            }
+        }
+        return out;
+    }
+
+    // Every element ID the chart holds (main and forbidden) and one that
+    // none has.
+    static std::vector<int> IDs(const repLSC& chart)
+    {
+        std::vector<int> ids{9999};
+        for (int d = 1; d <= chart.Elements(); ++d) {
+            if (const auto* element = chart.ElementPtr(d))
+                ids.push_back(element->ID());
+        }
+        for (int d = 1; d <= chart.Forbiddens(); ++d) {
+            if (const auto element = chart.Forbidden(d))
+                ids.push_back(element->ID());
+        }
+        return ids;
+    }
+
+    // A message no chart holds, with an ID and a place in the order.
+    static std::shared_ptr<repMessage> Loose(int id, int displayOrder)
+    {
+        auto message = std::make_shared<repMessage>();
+        message->SetID(id);
+        message->SetDisplayOrder(displayOrder);
+        return message;
+    }
+
+    // A numbered chart of two lines with `count` messages between them at
+    // its end.
+    std::shared_ptr<repLSC> Messages(int count)
+    {
+        auto chart = NumberedChart(5);
+        auto a = Inst(*chart, "ID1001");
+        auto b = Inst(*chart, "ID1002");
+        chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        for (int i = 0; i < count; ++i)
+            Msg(*chart, i % 2 ? a : b, i % 2 ? b : a, QStringLiteral("m%1").arg(i));
+        return chart;
+    }
+
+    // The message at the display order.
+    static repMessage& Message(const repLSC& chart, int displayOrder)
+    {
+        auto* message = dynamic_cast<repMessage*>(chart.ElementPtr(displayOrder));
+        EXPECT_NE(message, nullptr) << displayOrder;
+        return *message;
+    }
+
+    // A message recorded before the element at display order `before`: its
+    // ID is the largest, its place early.
+    std::shared_ptr<repMessage> Early(repLSC& chart, int before)
+    {
+        chart.Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        chart.Cursor()->SetDisplayOrder(before);
+        auto message = Msg(chart, chart.Instance(chart.Instances()), chart.Instance(1), QStringLiteral("early"));
+        chart.Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        return message;
+    }
+
+    // Each of the copy's locations is resolved to what the copy's lookup
+    // by ID finds for the ID of the chart's location, and each of its lines
+    // finds for every element (the chart's, the copy's and the kept loose
+    // ones) the first location along it whose element has that ID.
+    void ExpectResolved(const repLSC& chart, const repLSC& copy) const
+    {
+        std::vector<std::shared_ptr<ILSCElement>> elements = m_kept;
+        for (const repLSC* each : {&chart, &copy}) {
+            for (int d = 1; d <= each->Elements(); ++d)
+                elements.push_back(each->Element(d));
+        }
+        ASSERT_EQ(copy.Instances(), chart.Instances());
+        for (int c = 1; c <= chart.Instances(); ++c) {
+            const auto line = chart.Instance(c);
+            const auto copied = copy.Instance(c);
+            ASSERT_EQ(copied->Locations(), line->Locations());
+            for (int k = 1; k <= line->Locations(); ++k) {
+                const auto location = copied->Location(k);
+                EXPECT_EQ(location->Instance(), copied) << c << "/" << k;
+                EXPECT_EQ(location->ElemID(), line->Location(k)->ElemID()) << c << "/" << k;
+                if (location->LocationKind() == repInstLocation::kElement)
+                    EXPECT_EQ(location->LSCElem(), copy.GetElemByID(line->Location(k)->ElemID())) << c << "/" << k;
+                else
+                    EXPECT_EQ(location->LSCElem(), nullptr) << c << "/" << k;
+            }
+            for (const auto& element : elements) {
+                if (element) {
+                    EXPECT_EQ(copied->GetElementLocation(*element), Walk(*copied, element->ID()))
+                        << c << ": element " << element->ID();
+                }
+            }
+        }
+    }
+
+    std::vector<std::shared_ptr<ILSCElement>> m_kept;
+};
+
+// Each copied location is resolved to what the copy's own lookup by ID
+// finds, and each line finds for an element the first location along it
+// whose element has the element's ID. Where every element has an ID of its
+// own, that is the chart's own element at the same place, and the copy
+// answers every question as the chart does.
+TEST_F(CloneAnswersTest, ACopyAndACopyOfItAnswerAsTheChartDoes)
+{
+    struct Case {
+        const char* name;
+        // Every element has an ID of its own, and every location's element
+        // is one the chart holds (or none).
+        bool ownIDs;
+        std::function<std::shared_ptr<repLSC>()> make;
+    };
+    const std::vector<Case> cases = {
+        {"loops, if-then-else, conditions, a symbolic line and forbidden elements", true,
+         [&] { return RichChart(); }},
+        {"a line without elements", true,
+         [&] {
+             auto chart = RichChart();
+             Inst(*chart, "ID1003");
+             return chart;
+         }},
+        {"an element recorded before the others (display order and ID disagree)", true,
+         [&] {
+             auto chart = RichChart();
+             Early(*chart, 4);
+             return chart;
+         }},
+        {"a location whose element is gone", true,
+         [&] {
+             auto chart = Messages(3);
+             auto gone = Loose(901, 4);
+             chart->Instance(2)->AddLocation(gone);
+             return chart;
+         }},
+        {"more elements than a copy reads in advance, in ID order", true, [&] { return Messages(70); }},
+        {"more elements than a copy reads in advance, out of ID order", true,
+         [&] {
+             auto chart = Messages(70);
+             Early(*chart, 10);
+             return chart;
+         }},
+        {"a later message shares an earlier one's ID on the same lines", false,
+         [&] {
+             auto chart = Messages(4);
+             Message(*chart, 5).SetID(chart->Element(3)->ID());
+             return chart;
+         }},
+        {"a later message shares an earlier one's ID, out of ID order", false,
+         [&] {
+             auto chart = Messages(4);
+             auto early = Early(*chart, 3);
+             Message(*chart, 6).SetID(early->ID());
+             return chart;
+         }},
+        {"a construct shares an earlier message's ID", false,
+         [&] {
+             auto chart = RichChart();
+             m_loop->SetID(chart->Element(m_loop->DisplayOrder() - 1)->ID());
+             return chart;
+         }},
+        {"a location of an element the chart does not hold", false,
+         [&] {
+             auto chart = Messages(3);
+             auto loose = Loose(900, 4);
+             m_kept.push_back(loose);
+             chart->Instance(1)->AddLocation(loose);
+             return chart;
+         }},
+        {"more elements than a copy reads in advance, two sharing an ID", false,
+         [&] {
+             auto chart = Messages(70);
+             Message(*chart, 40).SetID(chart->Element(20)->ID());
+             return chart;
+         }},
+        {"more elements than a copy reads in advance, out of ID order, two sharing an ID", false,
+         [&] {
+             auto chart = Messages(70);
+             auto early = Early(*chart, 10);
+             Message(*chart, 50).SetID(early->ID());
+             return chart;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto chart = c.make();
+        ASSERT_TRUE(chart);
+        const auto ids = IDs(*chart);
+        const auto expected = Answers(*chart, ids);
+        auto copy = chart->Clone(QStringLiteral("ID6701"));
+        ASSERT_TRUE(copy);
+        ExpectResolved(*chart, *copy);
+        if (c.ownIDs) {
+            EXPECT_EQ(Answers(*copy, ids), expected);
+        }
+        const auto copyAnswers = Answers(*copy, ids);
+        auto copyOfCopy = copy->Clone(QStringLiteral("ID6702"));
+        ASSERT_TRUE(copyOfCopy);
+        ExpectResolved(*copy, *copyOfCopy);
+        // The copy of the copy answers as the copy, also once the copy is
+        // gone.
+        EXPECT_EQ(Answers(*copyOfCopy, ids), copyAnswers);
+        copy.reset();
+        EXPECT_EQ(Answers(*copyOfCopy, ids), copyAnswers);
+        if (c.ownIDs) {
+            EXPECT_EQ(Answers(*copyOfCopy, ids), expected);
+        }
+        m_kept.clear();
+    }
+}
+
+} // namespace
+} // namespace korrin::test
