@@ -3,16 +3,19 @@
 // line in order (kind, order, temperature, element and line), the element
 // each location is resolved to (what the copy's own lookup by ID finds),
 // the location each line finds for an element, the lines at the ends of
-// each message and the constructs around each element. The same holds for
-// a copy of the copy. The charts cover loops, if-then-else, conditions,
-// symbolic lifelines, forbidden elements, elements out of ID order,
-// elements sharing an ID, a location whose element the chart does not
-// hold, and charts of more elements than a copy reads in advance.
+// each element (a message's ends, a condition's and a construct's lines)
+// and the constructs around each element. The same holds for a copy of
+// the copy. The charts cover loops, if-then-else, conditions, symbolic
+// lifelines, forbidden elements, elements out of ID order, elements
+// sharing an ID, lines sharing an ID, lines out of their columns, a
+// location whose element the chart does not hold, and charts of more
+// elements than a copy reads in advance.
 #include "PersistTestSupport.h"
 
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace korrin::test {
@@ -192,6 +195,36 @@ protected:
                 }
             }
         }
+        // Each copied element's lines are the copy's lines found by the IDs
+        // of the chart's element's lines (the last line of each ID; an
+        // element takes a line of an ID once).
+        const auto lineIDs = [](const ILSCElement& element) {
+            std::vector<int> ids;
+            for (int p = 1; p <= element.Instances(); ++p) {
+                const auto line = element.Instance(p);
+                const int id = line ? line->ID() : -1;
+                if (std::find(ids.begin(), ids.end(), id) == ids.end() || element.Kind() == LSCKind::Message)
+                    ids.push_back(id);
+            }
+            return ids;
+        };
+        for (const bool forbidden : {false, true}) {
+            const int count = forbidden ? chart.Forbiddens() : chart.Elements();
+            for (int d = 1; d <= count; ++d) {
+                const auto element = forbidden ? chart.Forbidden(d) : chart.Element(d);
+                const auto copied = forbidden ? copy.Forbidden(d) : copy.Element(d);
+                ASSERT_EQ(!element, !copied) << d;
+                if (!element)
+                    continue;
+                EXPECT_EQ(lineIDs(*copied), lineIDs(*element)) << (forbidden ? "forbidden " : "") << d;
+                for (int p = 1; p <= copied->Instances(); ++p) {
+                    if (const auto line = copied->Instance(p)) {
+                        EXPECT_EQ(line, copy.GetInstanceByID(line->ID()))
+                            << (forbidden ? "forbidden " : "") << d << ", line " << p;
+                    }
+                }
+            }
+        }
     }
 
     std::vector<std::shared_ptr<ILSCElement>> m_kept;
@@ -238,6 +271,19 @@ TEST_F(CloneAnswersTest, ACopyAndACopyOfItAnswerAsTheChartDoes)
          [&] {
              auto chart = Messages(70);
              Early(*chart, 10);
+             return chart;
+         }},
+        {"lines whose columns are not their places", true,
+         [&] {
+             auto chart = RichChart();
+             m_rich[1]->SetPosition(3);
+             m_rich[2]->SetPosition(2);
+             return chart;
+         }},
+        {"two lines share an ID", false,
+         [&] {
+             auto chart = RichChart();
+             m_rich[2]->SetID(m_rich[1]->IDText());
              return chart;
          }},
         {"a later message shares an earlier one's ID on the same lines", false,

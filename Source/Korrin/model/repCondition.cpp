@@ -277,7 +277,7 @@ std::shared_ptr<repCondition> repCondition::CloneCondition(repLSC& target) const
         copy->m_OwnerSubLSC = target.GetSubLSCByID(owner->ID());
     for (const auto& link : m_instances) {
         if (const repInstance* inst = link.get())
-            copy->AddInstance(target.InstanceRefByID(inst->ID()));
+            copy->AddInstance(target.CopiedLineRef(*inst));
     }
     copy->SetForbidden(m_Forbidden);
     copy->SetForbiddenLevel(m_ForbiddenLevel);

@@ -413,6 +413,18 @@ const std::shared_ptr<repInstance>& repLSC::InstanceRefByID(int id) const
     return m_instances.ItemRef(0);
 }
 
+const std::shared_ptr<repInstance>& repLSC::CopiedLineRef(const repInstance& line) const
+{
+    // No other line has the ID, so the line of the column that has it is
+    // the last (and only) one that does.
+    if (m_copiedLinesOwnIDs && line.Position() <= m_instances.Count()) {
+        const std::shared_ptr<repInstance>& at = m_instances.ItemRef(line.Position());
+        if (at && at->ID() == line.ID())
+            return at;
+    }
+    return InstanceRefByID(line.ID());
+}
+
 const repLSC::InstanceIndex& repLSC::instanceIndex() const
 {
     InstanceIndex& index = m_instanceIndex;

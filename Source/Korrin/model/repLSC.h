@@ -185,6 +185,11 @@ public:
     // ID), for a caller that keeps only a weak link: a copy's elements find
     // their lines this way.
     const std::shared_ptr<repInstance>& InstanceRefByID(int id) const;
+    // InstanceRefByID(line.ID()), for an element copied into this chart
+    // from the chart that holds `line`: while Clone fills this chart with
+    // lines of IDs of their own, the copy of the line is looked for first
+    // in the line's own column.
+    const std::shared_ptr<repInstance>& CopiedLineRef(const repInstance& line) const;
     // The last concrete instance of the object, found through an index of
     // the instances by object that is rebuilt after they change.
     std::shared_ptr<repInstance> GetInstanceByAppObjID(const QString& appObjectID) const;
@@ -396,6 +401,9 @@ private:
     CopyMemory::Blocks* m_partBlocks = nullptr;
     // CopyingSymbolTable's table while Clone fills the chart.
     mutable repSymbolTable* m_copyingTable = nullptr;
+    // While Clone fills the chart: its lines are all in and no two have
+    // the same ID (see CopiedLineRef).
+    bool m_copiedLinesOwnIDs = false;
     // Something was connected to LSCUpdated at some time (never reset: a
     // signal raised with nobody left listening is harmless).
     bool m_updatesWatched = false;

@@ -300,6 +300,7 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
         {
             chart.m_partBlocks = nullptr;
             chart.m_copyingTable = nullptr;
+            chart.m_copiedLinesOwnIDs = false;
         }
     } taking{*t};
     t->m_partBlocks = parts.blocks;
@@ -327,6 +328,17 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
         if (const repInstance* inst = m_instances.ItemPtr(c))
             t->AddInstance(inst->CloneLine(*t), 0);
     }
+    // The elements copied next find their lines by ID: when no two lines
+    // share one, each line's copy is looked for in the line's column.
+    bool ownIDs = true;
+    for (int c = 2; c <= t->m_instances.Count() && ownIDs; ++c) {
+        const repInstance* line = t->m_instances.ItemPtr(c);
+        for (int e = 1; e < c && line && ownIDs; ++e) {
+            const repInstance* earlier = t->m_instances.ItemPtr(e);
+            ownIDs = !earlier || earlier->ID() != line->ID();
+        }
+    }
+    t->m_copiedLinesOwnIDs = ownIDs;
     for (int i = 1; i <= m_absInstances.Count(); ++i) {
         if (auto absInstance = m_absInstances.Item(i))
             t->AddAbsInstance(absInstance->Clone(*t));

@@ -226,9 +226,9 @@ std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
     // The lines are read in place and found in the target without taking
     // shares: the copy keeps weak links only.
     if (const repInstance* from = FromInstPtr())
-        copy->m_FromInst = target.InstanceRefByID(from->ID());
+        copy->m_FromInst = target.CopiedLineRef(*from);
     if (const repInstance* to = ToInstPtr())
-        copy->m_ToInst = target.InstanceRefByID(to->ID());
+        copy->m_ToInst = target.CopiedLineRef(*to);
     copy->m_ToProperty = m_ToProperty;
     copy->m_MessageKind = m_MessageKind;
     copy->m_Position = m_Position;

@@ -404,7 +404,7 @@ std::shared_ptr<ILSCElement> repSubLSC::Clone(repLSC& target) const
     copy->m_participants.reserve(m_participants.size());
     for (const auto& link : m_participants) {
         if (const repInstance* participant = link.get())
-            copy->AddInstance(target.InstanceRefByID(participant->ID()));
+            copy->AddInstance(target.CopiedLineRef(*participant));
     }
     return copy;
 }
