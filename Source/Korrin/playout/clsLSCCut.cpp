@@ -483,11 +483,16 @@ int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, const repInst
     if (!from || !to)
         return 0;
     // Read in place: the lines own these locations while they are compared.
+    // The sender's line first: while the sender has not reached the message
+    // neither end can act on it, wherever the receiver stands, so the
+    // receiver's line is not looked up then.
     const repInstLocation* nf = nextLocation(*from).get();
     const repInstLocation* ls = from->ElementLocationRef(msg).get();
+    if (!nf || !ls || nf->Order() < ls->Order())
+        return 0;
     const repInstLocation* nt = nextLocation(*to).get();
     const repInstLocation* lr = to->ElementLocationRef(msg).get();
-    if (!nf || !ls || !nt || !lr)
+    if (!nt || !lr)
         return 0;
     int actor = 0;
     if (nf->Order() == ls->Order()) {

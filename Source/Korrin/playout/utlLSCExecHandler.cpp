@@ -38,6 +38,7 @@
 #include "core/mgrOptionsMgr.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace korrin {
 
@@ -887,7 +888,16 @@ bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, int chartIndex
 bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt)
 {
     clsRunningCopies* registry = copies();
-    clsVarBindings context;
+    // The bindings the searches share, made when a search or the forbidden
+    // test first needs them: most events concern only the copy that offers
+    // them, which takes nothing from them, and a new set is empty either
+    // way.
+    std::optional<clsVarBindings> shared;
+    auto context = [&shared]() -> clsVarBindings& {
+        if (!shared)
+            shared.emplace();
+        return *shared;
+    };
     // The object a sent property message sets, found once for all copies.
     const bool setsProperty = evnt == kSend && msg.ToProperty();
     std::shared_ptr<IAppObject> settled;
@@ -969,9 +979,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                 continue;
             // What the search hands over in exchange for the context.
             clsVarBindings unified;
-            if (m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context, *copy->CutOf(), true, 1, found, &unified,
-                                              known)) {
-                context.Swap(unified);
+            if (m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context(), *copy->CutOf(), true, 1, found,
+                                              &unified, known)) {
+                context().Swap(unified);
                 continue;
             }
         }
@@ -981,7 +991,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                 // the kind Message.
                 const auto* m = elem && elem->Kind() == LSCKind::Message ? static_cast<const repMessage*>(elem.get())
                                                                          : nullptr;
-                if (m && !context.UnifyMessages(&msg, m, 1))
+                if (m && !context().UnifyMessages(&msg, m, 1))
                     ReportInternalError(QStringLiteral("IsViolatingEvent"), QStringLiteral("utlLSCExecHandler"),
                                         QStringLiteral("tmpMsg was found unifiable with Msg but could not be unified "
                                                        "with it later!"));
@@ -989,15 +999,16 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             continue;
         }
         const bool inPrechart = copy->Mode() == clsLSCCopy::kInPreChart;
-        if (const auto f = mayHitForbidden ? utlForbiddenHandler::FindForbiddenMsg(*chart, msg, context, *copy->CutOf())
-                                           : nullptr) {
+        if (const auto f = mayHitForbidden
+                ? utlForbiddenHandler::FindForbiddenMsg(*chart, msg, context(), *copy->CutOf())
+                : nullptr) {
             const bool allowed = (allowedViolation == 1 && inPrechart)
                 || (allowedViolation == 2 && f->Temperature() != Temperature::Hot);
             if (!allowed)
                 return true;
         }
         if (mayBeStrictHit && chart->IsStrict()) {
-            m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context, copy->InitialCut(), false, 2, found);
+            m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context(), copy->InitialCut(), false, 2, found);
             if (!found.empty()) {
                 const bool allowed = (allowedViolation == 1 && inPrechart)
                     || (allowedViolation == 2 && copy->CutOf()->Temperature() == Temperature::Cold);
