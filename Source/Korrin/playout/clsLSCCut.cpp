@@ -327,15 +327,17 @@ void clsLSCCut::Advance(const ILSCElement& elem)
     // self question is asked once (it also decides IsSynchronous).
     // The answer is read without keeping it: the move makes it stale at
     // once.
-    if (msg->IsSelfMessage() || !msg->DeclaredSynchronous()) {
+    // Both questions only read the message: the cheaper is asked first.
+    if (!msg->DeclaredSynchronous() || msg->IsSelfMessage()) {
         const Actor answer = messageActor(*msg, false);
         if (MayAct(*msg, answer))
             AdvanceInstance(answer.actor == 1 ? *answer.from : *answer.to);
         return;
     }
-    if (const auto from = msg->FromInst())
+    // The chart holds the ends while the cut moves them: no shares taken.
+    if (const repInstance* from = msg->FromInstPtr())
         AdvanceInstance(*from);
-    if (const auto to = msg->ToInst())
+    if (const repInstance* to = msg->ToInstPtr())
         AdvanceInstance(*to);
 }
 
