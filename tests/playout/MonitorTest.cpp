@@ -195,6 +195,48 @@ TEST_F(MonitorTest, ASendOpensATracedCopyThatAdvancesAndCompletes)
     EXPECT_EQ(m_windows.maximised, QStringList{live->ID()});
 }
 
+// An event the monitor is handed has its own free variable asked and set
+// whether or not anything is traced; only a listed traced chart that the
+// event starts opens a traced copy.
+TEST_F(MonitorTest, AnEventHasItsFreeVariableSetWithOrWithoutTracedCharts)
+{
+    struct Row {
+        const char* name;
+        bool traced;    // a traced chart whose first message H1 sets the Oven's Temp
+        bool eventFree; // the event's variable is free: the user is asked
+        QString value;  // the event's value afterwards
+        int copies;     // traced copies afterwards
+    };
+    const Row rows[] = {
+        {"nothing traced, the event's value known", false, false, "5", 0},
+        {"nothing traced, the event's variable free", false, true, "9", 0},
+        {"a traced chart the event starts", true, false, "5", 1},
+        {"a traced chart the event starts, the event's variable free", true, true, "9", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        if (row.traced) {
+            Traced([&](repLSC& c) {
+                PropMsg(c, Inst(c, "ID2001"), m_oven2, 1, Var("0", QString(), &c), true);
+                Label(c, m_oven2, m_lamp2, "b");
+            });
+        }
+        auto value = row.eventFree ? Var("0", QString(), m_events.get()) : Const("5", m_events.get());
+        value->SetIsBound(!row.eventFree);
+        if (row.eventFree)
+            m_prompts->EnqueueText(QStringLiteral("9"));
+        auto event = PropMsg(*m_events, m_evH1, m_evOven, 1, value, row.eventFree);
+        m_monitor.MonitorEvent(*event, utlLSCExecHandler::kSend, m_manual, false);
+        EXPECT_EQ(m_prompts->PendingAnswers(), 0u);
+        ASSERT_TRUE(event->Variable());
+        EXPECT_TRUE(event->Variable()->IsBound());
+        EXPECT_EQ(event->Variable()->Value(), row.value);
+        EXPECT_EQ(m_copies.TracedCopies(), row.copies);
+    }
+}
+
 TEST_F(MonitorTest, ViolationsCloseTheTracedCopyWithTheirTextsAndStates)
 {
     struct Row {

@@ -639,6 +639,119 @@ TEST_F(StepTest, AmongManyCopiesTheWalksLookAgainAtEachWhoseCutChangedInListOrde
     EXPECT_EQ(Registry(), all);
 }
 
+TEST_F(StepTest, ACopyAStepMarkedAsHandledIsTakenAgainByTheNextStep)
+{
+    // A step marks each copy it advances, or opens, so that the same event
+    // does not handle it twice; the next step takes every copy again, and a
+    // step made while another runs (here from binding a symbolic instance)
+    // takes the copies the outer step has marked so far as well.
+    std::shared_ptr<repInstance> heater;
+    std::shared_ptr<repInstance> h1;
+    const auto twice = [&] {
+        return ChartWithPrechart(
+            5, "Twice", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+            [&](repLSC& c) {
+                Label(c, m_lamp2, m_oven2, "x");
+                Label(c, m_lamp2, m_oven2, "x");
+                Label(c, m_lamp2, m_oven2, "z");
+            });
+    };
+    const auto direct = [&] {
+        return ChartWithPrechart(
+            6, "Direct", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+            [&](repLSC& c) {
+                h1 = Inst(c, "ID2001");
+                Label(c, m_lamp2, h1, "h");
+                Label(c, m_lamp2, h1, "h");
+                Label(c, m_lamp2, m_oven2, "z");
+            });
+    };
+    const auto warm = [&] {
+        auto chart = ChartWithPrechart(
+            7, "Warm", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+            [&](repLSC& c) {
+                heater = Inst(c, "ID3001");
+                heater->SetSymbolic(true);
+                Label(c, m_lamp2, heater, "h");
+                Label(c, m_lamp2, m_oven2, "z");
+            });
+        chart->SetIsStrict(false);
+        return chart;
+    };
+    // The outside events, each sent and received: "a" from the Oven to
+    // the Lamp, "h" from the Lamp to H1, any other from the Lamp to the Oven.
+    const auto eventOf = [&](const QString& label) {
+        if (label == QLatin1String("a"))
+            return Msg(*m_events, m_evOven, m_evLamp, label);
+        if (label == QLatin1String("h"))
+            return Msg(*m_events, m_evLamp, m_evH1, label);
+        return Msg(*m_events, m_evLamp, m_evOven, label);
+    };
+    const auto play = [&](const QString& label) {
+        auto event = eventOf(label);
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::function<std::shared_ptr<repLSC>()>> charts;
+        QStringList events;
+        // Whether binding a symbolic instance sends "h" once more, within
+        // the step that binds it.
+        bool nested;
+        QStringList left;
+        QStringList shown;
+        // The label of the message each live copy's Lamp sends next.
+        QStringList next;
+    };
+    const Case cases[] = {
+        {"a copy opened by one step and matched by the next ones", {twice}, {"a", "x", "x", "z"}, false, {},
+         {Closed("Chart Twice Finished.")}, {}},
+        {"a copy matched by one step and matched again by the next", {twice}, {"a", "x", "x"}, false,
+         {"Twice:2"}, {}, {"z"}},
+        // Direct is matched by the outer "h" and again by the inner one
+        // before the outer step moves it: it goes past both of its h's.
+        {"a step within a step takes a copy the outer step matched", {direct, warm}, {"a", "h"}, true,
+         {"Direct:2", "Warm:2", "Warm:2", "Warm:2"}, {}, {"z", "h", "z", "z"}},
+        {"without the inner step the copy moves once", {direct, warm}, {"a", "h"}, false,
+         {"Direct:2", "Warm:2", "Warm:2"}, {}, {"h", "h", "z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_copies.ClearRunningCopies();
+        m_copies.ClearUnivLSCs();
+        m_copies.ClearOrigLSCs();
+        for (const auto& make : c.charts)
+            Participate(make());
+        int inner = 0;
+        utlLSCExecHandler::SetInstanceBinder(
+            [&](repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object) {
+                instance.SetAppObjectID(object->ID());
+                instance.SetSymbolic(false);
+                chart.NotifyLSCUpdated();
+                if (c.nested && inner++ == 0) {
+                    auto again = eventOf(QStringLiteral("h"));
+                    m_engine.Step(again, utlLSCExecHandler::kSend, m_userStepMode);
+                }
+            });
+        Shown();
+        for (const QString& label : c.events)
+            play(label);
+        utlLSCExecHandler::SetInstanceBinder({});
+        EXPECT_EQ(Registry(), c.left);
+        EXPECT_EQ(Texts(Shown()), Texts(c.shown));
+        QStringList next;
+        for (int i = 1; i <= m_copies.Copies(); ++i) {
+            const auto copy = m_copies.Copy(i);
+            const auto lamp = copy->LSC()->GetInstanceByAppObjID("ID1002");
+            const auto loc = lamp ? copy->Cut()->GetInstanceNextLocation(*lamp) : nullptr;
+            const auto m = loc ? std::dynamic_pointer_cast<repMessage>(loc->LSCElem()) : nullptr;
+            next << (m ? m->Label() : QStringLiteral("-"));
+        }
+        EXPECT_EQ(next, c.next);
+    }
+}
+
 TEST_F(StepTest, AReactionWithoutEndStopsAtTheBoundOrWhenTheUserStops)
 {
     auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },

@@ -311,12 +311,32 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     if (repLSC* played = msg->RootLSC())
         played->NotifyLSCUpdated();
 
-    // Only the copies an earlier step marked are taken a share of to clear
-    // their mark; the others are read in place.
-    for (int i = 1; i <= registry->Copies(); ++i) {
-        if (registry->CopyAt(i)->Visited())
-            registry->Copy(i)->SetVisited(false);
+    // No copy of the list is marked Visited when the walk below begins. A
+    // step that ends as it should takes the marks it set off again (each
+    // marked copy is among its advances), so mostly none is left; the list
+    // is cleared here when marks may remain: a step that ended early, or
+    // one that runs within another's (the outer step's marks then go, as
+    // they would go at any step's start). Only copies marked are taken a
+    // share of; the others are read in place.
+    if (m_marksStranded || m_stepDepth > 0) {
+        for (int i = 1; i <= registry->Copies(); ++i) {
+            if (registry->CopyAt(i)->Visited())
+                registry->Copy(i)->SetVisited(false);
+        }
+        m_marksStranded = false;
     }
+    // Marks stay stranded unless the step reaches its end.
+    struct Marks {
+        utlLSCExecHandler& handler;
+        bool cleared = false;
+        explicit Marks(utlLSCExecHandler& h) : handler(h) { ++handler.m_stepDepth; }
+        ~Marks()
+        {
+            --handler.m_stepDepth;
+            if (!cleared)
+                handler.m_marksStranded = true;
+        }
+    } marks(*this);
 
     clsVarBindings context;
     // What a search hands over in exchange for the context (see below).
@@ -549,6 +569,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
 
     // 14. Counted.
     Singletons::Get<mgrStatisticsMgr>().Step();
+
+    // The marks this step set come off (only the walk above reads them).
+    for (const Advance& a : advances)
+        a.copy->SetVisited(false);
+    marks.cleared = true;
 }
 
 std::vector<int> utlLSCExecHandler::startableCharts(const clsRunningCopies& registry, const repMessage& event) const

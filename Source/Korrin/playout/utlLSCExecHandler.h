@@ -331,6 +331,11 @@ private:
     // whether a step has them (a nested one makes its own).
     std::vector<Advance> m_advances;
     bool m_advancesLent = false;
+    // Whether a copy may still be marked Visited by a step that ended
+    // early (the next step clears every mark of the list first), and how
+    // many steps run, one within another.
+    bool m_marksStranded = false;
+    int m_stepDepth = 0;
     // anySymbolicChart's answer for one registry and lists generation.
     struct SymbolicCharts {
         const clsRunningCopies* registry = nullptr;

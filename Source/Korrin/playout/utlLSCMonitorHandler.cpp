@@ -260,6 +260,19 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
     if (reflect)
         m_execUtils->ReflectMsgInApp(event, evnt, true);
 
+    // Without traced charts and traced copies no copy is walked, opened,
+    // drawn or settled: what remains of the event below is its own free
+    // variables, asked and set, and the settling's counts started over.
+    if (!reflect && m_registry->TracedCopies() == 0 && m_registry->RegistLSCs() == 0) {
+        clsVarBindings bindings;
+        bindings.AssignFreeVariables(event);
+        bindings.ApplyUnifierOnSymTab();
+        bindings.Clean();
+        m_localIterations = 0;
+        m_settlingStopped = false;
+        return;
+    }
+
     for (int c = 1; c <= m_registry->TracedCopies(); ++c)
         m_registry->TracedCopy(c)->SetVisited(false);
 
