@@ -1036,7 +1036,9 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     m_chosen = KeyedEvent{};
     // Smart play-out: the events come from the model checker's run, one per
     // call, until it is used up; the live copies are not consulted.
-    if (Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck() && m_mcManager && m_mcManager->HasRun()) {
+    // The model checker is asked first: without one the options are not
+    // looked up (each question only reads).
+    if (m_mcManager && m_mcManager->HasRun() && Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck()) {
         if (m_mcEventIndex >= m_mcManager->MCEvents())
             return;
         ++m_mcEventIndex;
@@ -1121,7 +1123,14 @@ const std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSC
     // for the two.
     const repMessage* asked = nullptr;
     clsLSCCut::Actor actor;
-    for (int n = 1; n <= chart->Instances() && n <= static_cast<int>(next.size()); ++n) {
+    // Asking the cut changes neither the chart's lifelines nor the next
+    // elements: their counts are read once.
+    const int instances = std::min(chart->Instances(), static_cast<int>(next.size()));
+    // A new copy's list takes room for an offer per lifeline at once
+    // rather than growing offer by offer.
+    if (offers.capacity() == 0 && instances > 0)
+        offers.reserve(static_cast<std::size_t>(instances));
+    for (int n = 1; n <= instances; ++n) {
         const auto& ahead = next[static_cast<std::size_t>(n - 1)];
         if (!ahead || ahead->Kind() != LSCKind::Message)
             continue;
