@@ -241,6 +241,80 @@ TEST_F(StepTest, TheChoiceFollowsBindingsPhaseAndOutsideObjectsWhileTheCutStands
     }
 }
 
+TEST_F(StepTest, TheOffersAreAskedInTheOrderOfTheTrialsAndCompletedWhileTheCutStands)
+{
+    // A live copy whose main chart has H2 -> H1 "r", then H1 -> H2 "p",
+    // then Oven -> H1 "q". At the start both H1 and H2 stand before r,
+    // listed H1 first, but only H2 sends it, while the Oven stands before
+    // q. The choice takes the first enabled message in display order; what
+    // the copy offers after it is asked once the copy is reached again at
+    // the same cut with that message no longer enabled.
+    auto chart = ChartWithPrechart(
+        5, "Asked", [](repLSC&) {},
+        [&](repLSC& c) {
+            const auto h1 = Inst(c, "ID2001");
+            const auto h2 = Inst(c, "ID2002");
+            Label(c, h2, h1, "r");
+            Label(c, h1, h2, "p");
+            Label(c, m_oven2, h1, "q");
+        });
+    chart->SetIsStrict(false);
+    auto message = [&](const char* label) {
+        for (int d = 1; d <= chart->Elements(); ++d) {
+            auto m = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
+            if (m && m->Label() == QString::fromLatin1(label))
+                return m;
+        }
+        return std::shared_ptr<repMessage>();
+    };
+    const auto r = message("r");
+    const auto p = message("p");
+    const auto q = message("q");
+    ASSERT_TRUE(r && p && q);
+    const auto h2 = r->FromInst();
+    auto copy = std::make_shared<clsLSCCopy>();
+    copy->SetLSC(chart);
+    auto cut = std::make_shared<clsLSCCut>();
+    cut->SetInitialCut(*chart);
+    cut->AdvanceToMain();
+    copy->SetCut(cut);
+    copy->SetMode(clsLSCCopy::kInMainChart);
+    m_copies.AddCopy(copy);
+    auto chosen = [&] {
+        std::shared_ptr<repMessage> msg;
+        int evnt = 0;
+        m_engine.ChooseStep(msg, evnt, 0);
+        return msg ? QStringLiteral("%1/%2").arg(msg->Label()).arg(evnt) : QStringLiteral("none");
+    };
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        const char* chosen;
+    };
+    const std::vector<Row> rows = {
+        {"H1 stands before r first, but H2 sends it", [] {}, "r/1"},
+        {"r's sender turns symbolic: q, after it, is offered", [&] { h2->SetSymbolic(true); }, "q/1"},
+        {"the Oven is driven from outside: nothing is left", [&] { m_oven->SetIsExternal(true); }, "none"},
+        {"r's sender bound again", [&] { h2->SetSymbolic(false); }, "r/1"},
+        {"the Oven from inside again", [&] { m_oven->SetIsExternal(false); }, "r/1"},
+        {"r is sent: H1 receives it", [&] { cut->Advance(*r); }, "r/2"},
+        {"r is received: H1 sends p before the Oven sends q", [&] { cut->Advance(*r); }, "p/1"},
+        {"p's receiver turns symbolic: q is offered", [&] { h2->SetSymbolic(true); }, "q/1"},
+        {"bound again", [&] { h2->SetSymbolic(false); }, "p/1"},
+        {"p is sent: H2 receives it", [&] { cut->Advance(*p); }, "p/2"},
+        {"p is received", [&] { cut->Advance(*p); }, "q/1"},
+        {"q is sent", [&] { cut->Advance(*q); }, "q/2"},
+        {"q is received", [&] { cut->Advance(*q); }, "none"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        // Asked twice: the second answer comes from what the first kept.
+        EXPECT_EQ(chosen(), QString::fromLatin1(row.chosen));
+        EXPECT_EQ(chosen(), QString::fromLatin1(row.chosen));
+    }
+}
+
 TEST_F(StepTest, ASymbolicInstanceIsBoundOnACloneUntilNoObjectIsLeft)
 {
     std::shared_ptr<repInstance> heater;

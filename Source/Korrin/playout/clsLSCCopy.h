@@ -194,17 +194,21 @@ public:
     ListedMemo& Listed() const { return m_listed; }
     // What the step chooser works out from the cut alone: the messages the
     // copy may offer as the next step, each with the instance (from 1) whose
-    // next element it is, whether that instance sends it and the cut's
-    // MessageActor for it, in the order the chooser tries them. Kept while
-    // the cut stands on the chart as it is (the key of the next elements).
+    // next element it is, in the order the chooser tries them; once the
+    // chooser reached it (`asked`), the cut's MessageActor for it, whether
+    // the instance is the end that acts on it (`acts`: only then is it
+    // offered) and whether that instance sends it. Kept while the cut
+    // stands on the chart as it is (the key of the next elements).
     struct Offer {
         int instance = 0;
         bool send = false;
         clsLSCCut::Actor actor;
+        bool asked = false;
+        bool acts = false;
     };
     // The kept offers, or null when the cut moved or was replaced since
-    // they were kept.
-    const std::vector<Offer>* KeptOffers() const
+    // they were kept; the chooser completes them as it reaches them.
+    std::vector<Offer>* KeptOffers() const
     {
         const clsLSCCut* cut = m_cut.get();
         const repLSC* chart = m_lsc.get();

@@ -394,48 +394,54 @@ void clsRunningCopies::concernedCopies(const std::uint64_t* charts, std::size_t 
 {
     places.clear();
     indexCopies();
-    auto collect = [&]() {
+    // Only the charts both asked for and with copies.
+    const std::size_t common = std::min(words, m_occupied.size());
+    // The places of the copies without a compiled chart and of those of the
+    // charts asked for; false when a place no longer holds its copy (a copy
+    // listed by another registry too), and the places are numbered again.
+    // Asked for every event tried: one walk, without a call per chart.
+    for (int attempt = 0; attempt < 2; ++attempt) {
         places.clear();
         numberPlaces();
-        // A place that no longer holds its copy (a copy listed by another
-        // registry too) makes the places be numbered again.
-        auto add = [&](const clsLSCCopy* copy) {
-            const int place = copy->Listed().place;
-            if (CopyAt(place) != copy)
-                return false;
-            places.push_back(place);
+        const int count = Copies();
+        const auto add = [&](const std::vector<const clsLSCCopy*>& listed) {
+            for (const clsLSCCopy* copy : listed) {
+                const int place = copy->Listed().place;
+                if (place < 1 || place > count || m_copies[static_cast<std::size_t>(place - 1)].get() != copy)
+                    return false;
+                places.push_back(place);
+            }
             return true;
         };
-        for (const clsLSCCopy* copy : m_byChart[0]) {
-            if (!add(copy))
-                return false;
+        bool held = add(m_byChart[0]);
+        for (std::size_t w = 0; held && w < common; ++w) {
+            for (std::uint64_t bits = charts[w] & m_occupied[w]; held && bits; bits &= bits - 1)
+                held = add(m_byChart[w * 64 + static_cast<std::size_t>(std::countr_zero(bits)) + 1]);
         }
-        // Only the charts both asked for and with copies.
-        const std::size_t common = std::min(words, m_occupied.size());
-        for (std::size_t w = 0; w < common; ++w) {
-            for (std::uint64_t bits = charts[w] & m_occupied[w]; bits; bits &= bits - 1) {
-                const std::size_t slot = w * 64 + static_cast<std::size_t>(std::countr_zero(bits)) + 1;
-                for (const clsLSCCopy* copy : m_byChart[slot]) {
-                    if (!add(copy))
-                        return false;
-                }
+        if (held) {
+            // A few places at most, mostly in order already: sorted in
+            // place, without the general sort's set-up.
+            if (places.size() > 16) {
+                std::sort(places.begin(), places.end());
+                return;
             }
-        }
-        return true;
-    };
-    if (!collect()) {
-        m_placesValid = false;
-        if (!collect()) {
-            // Not every indexed copy is listed here: every copy is asked.
-            places.clear();
-            for (int place = 1; place <= Copies(); ++place)
-                places.push_back(place);
-            m_byChartValid = false;
+            for (std::size_t k = 1; k < places.size(); ++k) {
+                const int place = places[k];
+                std::size_t at = k;
+                for (; at > 0 && places[at - 1] > place; --at)
+                    places[at] = places[at - 1];
+                places[at] = place;
+            }
             return;
         }
+        if (attempt == 0)
+            m_placesValid = false;
     }
-    if (places.size() > 1)
-        std::sort(places.begin(), places.end());
+    // Not every indexed copy is listed here: every copy is asked.
+    places.clear();
+    for (int place = 1; place <= Copies(); ++place)
+        places.push_back(place);
+    m_byChartValid = false;
 }
 
 void clsRunningCopies::numberPlaces() const

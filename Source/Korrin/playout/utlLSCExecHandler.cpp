@@ -1061,7 +1061,9 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     m_chosen = KeyedEvent{};
     // Smart play-out: the events come from the model checker's run, one per
     // call, until it is used up; the live copies are not consulted.
-    if (Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck() && m_mcManager && m_mcManager->HasRun()) {
+    // The model checker is asked first: without one the options are not
+    // looked up (each question only reads).
+    if (m_mcManager && m_mcManager->HasRun() && Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck()) {
         if (m_mcEventIndex >= m_mcManager->MCEvents())
             return;
         ++m_mcEventIndex;
@@ -1097,44 +1099,64 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             break;
         if (!(copy->NextKinds() & messageAhead))
             continue;
-        // Read in place while the candidates are gathered: nothing below
-        // changes the copy, its chart, cut or next elements (the candidates
-        // hold their messages for the trials that follow).
+        // Read in place while the candidates are gathered and tried: nothing
+        // below changes the copy, its chart, cut or next elements (a trial
+        // changes nothing; the candidates hold their messages for their
+        // trials).
         const repLSC* chart = copy->ChartOf();
         const clsLSCCut* cut = copy->CutOf();
         const auto& next = copy->NextElements();
-        const std::vector<clsLSCCopy::Offer>* offers = copy->KeptOffers();
+        std::vector<clsLSCCopy::Offer>* offers = copy->KeptOffers();
         if (!offers)
             offers = &keepOffers(*copy);
-        enabled.clear();
         // The kept offers are in the order of the trials; what the cut does
         // not tell (bound ends and variables, the copy's phase, external
         // senders) is asked of each now, which leaves that order as it is.
-        for (const clsLSCCopy::Offer& offer : *offers) {
-            const auto& ahead = next[static_cast<std::size_t>(offer.instance - 1)];
-            // Only a message has the kind Message (see keepOffers).
-            const auto* m = static_cast<const repMessage*>(ahead.get());
-            // The cheaper questions first: each only reads, and an offer
-            // must pass them all.
-            if (offer.send
-                && (copy->Mode() == clsLSCCopy::kInPreChart || chart->InstancePtr(offer.instance)->IsExternal()))
-                continue;
-            if (!cut->MayAct(*m, offer.actor))
-                continue;
-            enabled.push_back({std::static_pointer_cast<repMessage>(ahead), offer.send ? kSend : kReceive});
-        }
-        for (Candidate& c : enabled) {
-            if (IsViolatingEvent(allowedViolation, *c.msg, c.evnt))
-                continue;
-            m_chosen = m_tried;
-            msg = std::move(c.msg);
-            evnt = c.evnt;
-            return;
+        // Since a trial changes nothing, the offers are gathered one
+        // enabled message at a time and each is tried as it is found: the
+        // first that violates no copy is the one, and the cut is not asked
+        // for the actors of the messages after it.
+        std::size_t k = 0;
+        while (true) {
+            enabled.clear();
+            for (; k < offers->size() && enabled.empty(); ++k) {
+                if (!(*offers)[k].asked)
+                    askOffer(*copy, *offers, k);
+                const clsLSCCopy::Offer& offer = (*offers)[k];
+                if (!offer.acts)
+                    continue;
+                const auto& ahead = next[static_cast<std::size_t>(offer.instance - 1)];
+                // Only a message has the kind Message (see keepOffers).
+                const auto* m = static_cast<const repMessage*>(ahead.get());
+                // The cheaper questions first: each only reads, and an offer
+                // must pass them all.
+                if (offer.send
+                    && (copy->Mode() == clsLSCCopy::kInPreChart || chart->InstancePtr(offer.instance)->IsExternal()))
+                    continue;
+                if (!cut->MayAct(*m, offer.actor))
+                    continue;
+                enabled.push_back({std::static_pointer_cast<repMessage>(ahead), offer.send ? kSend : kReceive});
+            }
+            if (enabled.empty())
+                break;
+            Candidate& c = enabled.front();
+            if (!IsViolatingEvent(allowedViolation, *c.msg, c.evnt)) {
+                m_chosen = m_tried;
+                msg = std::move(c.msg);
+                evnt = c.evnt;
+                return;
+            }
+            // Should a trial's prompt ever let the copies change (the copy
+            // left the list, or stands elsewhere), the copy is not read
+            // again: its kept offers are no longer those of its cut.
+            if (registry->CopyAt(i) != copy || copy->ChartOf() != chart || copy->CutOf() != cut
+                || copy->KeptOffers() != offers)
+                break;
         }
     }
 }
 
-const std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& copy)
+std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& copy)
 {
     std::vector<clsLSCCopy::Offer>& offers = copy.RenewOffers();
     const repLSC* chart = copy.ChartOf();
@@ -1142,36 +1164,29 @@ const std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSC
     const auto& next = copy.NextElements();
     if (!chart || !cut)
         return offers;
-    // Both ends of a message often stand before it: the cut is asked once
-    // for the two.
-    const repMessage* asked = nullptr;
-    clsLSCCut::Actor actor;
-    for (int n = 1; n <= chart->Instances() && n <= static_cast<int>(next.size()); ++n) {
+    // Laying out the offers changes neither the chart's lifelines nor the
+    // next elements: their counts are read once.
+    const int instances = std::min(chart->Instances(), static_cast<int>(next.size()));
+    // A new copy's list takes room for an offer per lifeline at once
+    // rather than growing offer by offer.
+    if (offers.capacity() == 0 && instances > 0)
+        offers.reserve(static_cast<std::size_t>(instances));
+    // Every instance whose next element is a message may offer it; whether
+    // it does (it is the end that can act on it at the cut) is asked when
+    // the chooser reaches it (askOffer).
+    for (int n = 1; n <= instances; ++n) {
         const auto& ahead = next[static_cast<std::size_t>(n - 1)];
-        if (!ahead || ahead->Kind() != LSCKind::Message)
+        if (!ahead || ahead->Kind() != LSCKind::Message || !chart->InstancePtr(n))
             continue;
-        const repInstance* inst = chart->InstancePtr(n);
-        if (!inst)
-            continue;
-        // Only a message has the kind Message: a construct's kind is one of
-        // the construct kinds (a file naming another is refused).
-        const auto* m = static_cast<const repMessage*>(ahead.get());
-        // The instance's next element is this message: it is offered for
-        // the instance when the instance is the end that can act on it at
-        // the cut.
-        if (asked != m) {
-            asked = m;
-            actor = cut->MessageActor(*m);
-        }
-        const repInstance* who = actor.actor == 1 ? actor.from : actor.actor == 2 ? actor.to : nullptr;
-        if (!who || !who->SameIDText(*inst))
-            continue;
-        const repInstance* from = m->FromInstPtr();
-        offers.push_back({n, from && from->SameIDText(*inst), actor});
+        clsLSCCopy::Offer offer;
+        offer.instance = n;
+        offers.push_back(offer);
     }
     // Tried lowest display order first, the first listed on a tie: an
     // insertion sort, stable, and without the buffer a stable sort takes
-    // (a copy offers a few messages at most).
+    // (a copy offers a few messages at most). Leaving out the instances
+    // that do not act on their messages afterwards leaves the others in
+    // this order.
     auto order = [&next](const clsLSCCopy::Offer& offer) {
         return next[static_cast<std::size_t>(offer.instance - 1)]->DisplayOrder();
     };
@@ -1184,6 +1199,33 @@ const std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSC
         offers[at] = moved;
     }
     return offers;
+}
+
+void utlLSCExecHandler::askOffer(const clsLSCCopy& copy, std::vector<clsLSCCopy::Offer>& offers, std::size_t k)
+{
+    const repLSC* chart = copy.ChartOf();
+    const auto& next = copy.NextElements();
+    // Only a message has the kind Message: a construct's kind is one of the
+    // construct kinds (a file naming another is refused).
+    const ILSCElement* ahead = next[static_cast<std::size_t>(offers[k].instance - 1)].get();
+    const auto* m = static_cast<const repMessage*>(ahead);
+    // Both ends of a message often stand before it, one after the other in
+    // the order of the trials: the cut is asked once for them.
+    const clsLSCCut::Actor actor = copy.CutOf()->MessageActor(*m);
+    const repInstance* who = actor.actor == 1 ? actor.from : actor.actor == 2 ? actor.to : nullptr;
+    const repInstance* from = m->FromInstPtr();
+    for (std::size_t j = k; j < offers.size() && next[static_cast<std::size_t>(offers[j].instance - 1)].get() == ahead;
+         ++j) {
+        clsLSCCopy::Offer& offer = offers[j];
+        const repInstance* inst = chart->InstancePtr(offer.instance);
+        // The instance's next element is this message: it is offered for
+        // the instance when the instance is the end that can act on it at
+        // the cut.
+        offer.asked = true;
+        offer.actor = actor;
+        offer.acts = who && who->SameIDText(*inst);
+        offer.send = offer.acts && from && from->SameIDText(*inst);
+    }
 }
 
 void utlLSCExecHandler::SuperStep(const bool& manual)

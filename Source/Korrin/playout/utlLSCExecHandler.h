@@ -220,9 +220,13 @@ private:
     // (used when they are this event's and the copies' lists have not
     // changed since; null: worked out here).
     void step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual, const KeyedEvent* chosen);
-    // Works out and keeps with the copy the messages it offers at its cut
-    // (clsLSCCopy::Offer), in the order ChooseStep tries them.
-    static const std::vector<clsLSCCopy::Offer>& keepOffers(const clsLSCCopy& copy);
+    // Keeps with the copy the messages that stand next at its cut
+    // (clsLSCCopy::Offer), in the order ChooseStep tries them, none asked
+    // yet.
+    static std::vector<clsLSCCopy::Offer>& keepOffers(const clsLSCCopy& copy);
+    // Asks the cut for the actor of the message of offer `k` and completes
+    // that offer and those of the same message next to it.
+    static void askOffer(const clsLSCCopy& copy, std::vector<clsLSCCopy::Offer>& offers, std::size_t k);
     // Whether a hot forbidden condition of the copy would hold once the
     // sent property message set `object`: the conditions read the message's
     // value for that property and every other value as it is at the start
