@@ -344,13 +344,19 @@ void clsLSCCut::Advance(const ILSCElement& elem)
 void clsLSCCut::AdvanceToMain()
 {
     touch();
+    // Each line is walked through its own pointers (valid while the line is
+    // unchanged) and the slot takes a share of the location it stops at
+    // alone.
     for (auto& loc : m_locations) {
-        while (loc && loc->LocationKind() != repInstLocation::kPreChartEnd) {
-            auto next = nextOf(loc);
+        const std::shared_ptr<repInstLocation>* at = &loc;
+        while (*at && (*at)->LocationKind() != repInstLocation::kPreChartEnd) {
+            const auto& next = nextOf(*at);
             if (!next)
                 break;
-            loc = std::move(next);
+            at = &next;
         }
+        if (at != &loc)
+            loc = *at;
     }
 }
 
