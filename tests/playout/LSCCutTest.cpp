@@ -259,6 +259,47 @@ TEST_F(LSCCutTest, ASynchronousMessageWaitsForBothSidesAndMovesBoth)
     EXPECT_EQ(selfCut->GetInstanceNextLocation(*m_h1Inst)->LocationKind(), repInstLocation::kEnd);
 }
 
+// One pass of a message moves what its kind moves: the sender of an
+// asynchronous message, both ends of a synchronous one, and the one line of
+// a self message, asynchronous or synchronous, by one location only (the
+// line goes on to the message after it, not past it).
+TEST_F(LSCCutTest, APassedMessageMovesTheLinesItsKindMoves)
+{
+    enum Next { AtMessage, AtAfter };
+    struct Case {
+        const char* name;
+        bool self;
+        bool synchronous;
+        Next oven;
+        Next lamp;
+    };
+    const Case cases[] = {
+        {"asynchronous", false, false, AtAfter, AtMessage},
+        {"synchronous", false, true, AtAfter, AtAfter},
+        {"asynchronous self", true, false, AtAfter, AtAfter},
+        {"synchronous self", true, true, AtAfter, AtAfter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_lamp->GetPropertyByID(1)->SetSynchronous(c.synchronous);
+        auto chart = PlainChart();
+        auto oven = Inst(*chart, "ID1001");
+        auto lamp = Inst(*chart, "ID1002");
+        auto value = Var("1");
+        value->SetIsBound(true);
+        auto msg = PropMsg(*chart, c.self ? lamp : oven, lamp, 1, value);
+        auto after = Msg(*chart, lamp, oven, "after");
+        ASSERT_EQ(msg->IsSelfMessage(), c.self);
+        ASSERT_EQ(msg->DeclaredSynchronous(), c.synchronous);
+        auto cut = MainCut(*chart);
+        EXPECT_EQ(Who(*cut, *msg), c.self ? "ID1002" : "ID1001");
+        cut->Advance(*msg);
+        auto order = [&](Next next) { return next == AtMessage ? msg->DisplayOrder() : after->DisplayOrder(); };
+        EXPECT_EQ(NextOrder(*cut, *oven), order(c.oven));
+        EXPECT_EQ(NextOrder(*cut, *lamp), order(c.lamp));
+    }
+}
+
 TEST_F(LSCCutTest, AMessageWaitsForItsSenderWhereverItsReceiverStands)
 {
     auto first = Msg(*m_chart, m_ovenInst, m_h1Inst, "first");

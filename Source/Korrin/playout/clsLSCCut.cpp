@@ -344,13 +344,19 @@ void clsLSCCut::Advance(const ILSCElement& elem)
 void clsLSCCut::AdvanceToMain()
 {
     touch();
+    // Each line is walked through its own pointers (valid while the line is
+    // unchanged) and the slot takes a share of the location it stops at
+    // alone.
     for (auto& loc : m_locations) {
-        while (loc && loc->LocationKind() != repInstLocation::kPreChartEnd) {
-            auto next = nextOf(loc);
+        const std::shared_ptr<repInstLocation>* at = &loc;
+        while (*at && (*at)->LocationKind() != repInstLocation::kPreChartEnd) {
+            const auto& next = nextOf(*at);
             if (!next)
                 break;
-            loc = std::move(next);
+            at = &next;
         }
+        if (at != &loc)
+            loc = *at;
     }
 }
 
@@ -442,37 +448,42 @@ bool clsLSCCut::areVariablesEnabled(const ILSCElement& elem, const IContentOwner
     return true;
 }
 
-clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem, bool keep) const
+// Inline: every kept answer is looked up here, and most are found (or
+// found stale) without making room for one.
+inline clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem, bool keep) const
 {
     if (!m_keepsAnswers)
         return nullptr;
     const repLSC* chart = m_chart.data();
     if (!chart)
         return nullptr;
-    const int instances = chart->Instances();
+    const KeptAnswers& kept = m_kept;
+    const bool current = kept.version == m_version && kept.chart == chart && kept.instances == chart->Instances();
+    if (current) {
+        for (const Standing& each : kept.standings) {
+            if (each.elem == &elem)
+                return const_cast<Standing*>(&each);
+        }
+    }
+    return keep ? keepStanding(elem, *chart, current) : nullptr;
+}
+
+clsLSCCut::Standing* clsLSCCut::keepStanding(const ILSCElement& elem, const repLSC& chart, bool current) const
+{
     KeptAnswers& kept = m_kept;
-    if (kept.version != m_version || kept.chart != chart || kept.instances != instances) {
-        if (!keep)
-            return nullptr;
+    if (!current) {
         kept.standings.clear();
         kept.version = m_version;
-        kept.chart = chart;
-        kept.instances = instances;
+        kept.chart = &chart;
+        kept.instances = chart.Instances();
     }
-    for (Standing& each : kept.standings) {
-        if (each.elem == &elem)
-            return &each;
-    }
-    if (!keep)
-        return nullptr;
     // Only an element the chart holds is kept by its address: it stays
     // alive, and the same element, while the chart holds it.
-    if (chart->ElementPtr(elem.DisplayOrder()) != &elem)
+    if (chart.ElementPtr(elem.DisplayOrder()) != &elem)
         return nullptr;
-    Standing fresh;
+    Standing& fresh = kept.standings.emplace_back();
     fresh.elem = &elem;
-    kept.standings.push_back(std::move(fresh));
-    return &kept.standings.back();
+    return &fresh;
 }
 
 int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, const repInstance*& from,

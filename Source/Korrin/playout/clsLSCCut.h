@@ -250,6 +250,11 @@ private:
     // `keep`, only answers already kept are found: nothing is emptied or
     // added.
     Standing* standing(const ILSCElement& elem, bool keep = true) const;
+    // The room standing makes for an element not kept yet, emptying the
+    // kept answers first unless they are `current` (for the cut as it
+    // stands, on `chart` as it is); nullptr for an element its chart does
+    // not hold at its display order.
+    Standing* keepStanding(const ILSCElement& elem, const repLSC& chart, bool current) const;
     // MessageActor, kept for later asks only when `keep`: a move reads it
     // once and leaves the place it stood.
     Actor messageActor(const repMessage& msg, bool keep) const;

@@ -497,7 +497,7 @@ utlLocalStepHandler::Taken utlLocalStepHandler::startLoop(clsLSCCopy& copy, cons
     // walk passes next, so the move alone is no change.
     if (loop->ChartEnd()) {
         loop->SetIsActive(false);
-        copy.Cut()->GoBeforeElem(*loop->ChartEnd());
+        copy.CutPtr()->GoBeforeElem(*loop->ChartEnd());
     }
     return Taken::Nothing;
 }
@@ -511,7 +511,7 @@ utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, r
     if (construct && construct->Kind() == LSCKind::IfThen) {
         if (const auto elsePart = chart.GetElseSubLSC(*construct); elsePart && elsePart->ChartEnd()) {
             // The then-part ran: the else part is passed over.
-            copy.Cut()->GoBeforeElem(*elsePart->ChartEnd());
+            copy.CutPtr()->GoBeforeElem(*elsePart->ChartEnd());
             construct = elsePart;
             end = elsePart->ChartEnd();
         }
@@ -527,14 +527,14 @@ utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, r
                 return Taken::Stop;
             construct->SetCurIteration(construct->CurIteration() + 1);
             utlLSCHandler::FreeLoopVariables(*construct);
-            copy.Cut()->GoAfterElem(*construct);
+            copy.CutPtr()->GoAfterElem(*construct);
             chart.NotifyLSCUpdated();
             return Taken::Stepped;
         }
         construct->SetIsActive(false);
         // A live loop that asks at its end goes back before its start.
         if (!traced() && active && construct->AskAtEnd()) {
-            copy.Cut()->GoBeforeElem(*construct);
+            copy.CutPtr()->GoBeforeElem(*construct);
             chart.NotifyLSCUpdated();
             return Taken::Stepped;
         }
@@ -544,7 +544,7 @@ utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, r
             return Taken::Nothing;
     }
     // A finished loop, or any other construct: its end is passed.
-    if (!copy.Cut()->IsMultiInstanceElementEnabled(end.get()))
+    if (!copy.CutPtr()->IsMultiInstanceElementEnabled(end.get()))
         return Taken::Nothing;
     return pass(copy, *end, manual);
 }
@@ -620,7 +620,7 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
         return Taken::Nothing;
     owner->SetIsActive(false);
     if (owner->ChartEnd())
-        copy->Cut()->GoBeforeElem(*owner->ChartEnd());
+        copy->CutPtr()->GoBeforeElem(*owner->ChartEnd());
     chart.NotifyLSCUpdated();
     return Taken::Stepped;
 }
@@ -636,7 +636,7 @@ utlLocalStepHandler::Taken utlLocalStepHandler::enterTimedIfThen(clsLSCCopy& cop
         return pass(copy, *construct, manual);
     if (!construct->ChartEnd())
         return Taken::Stepped;
-    copy.Cut()->GoBeforeElem(*construct->ChartEnd());
+    copy.CutPtr()->GoBeforeElem(*construct->ChartEnd());
     return pass(copy, *construct->ChartEnd(), manual);
 }
 
