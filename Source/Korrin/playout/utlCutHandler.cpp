@@ -71,13 +71,15 @@ std::shared_ptr<clsLSCCut> utlCutHandler::StartCut(repLSC& lsc)
 
 bool utlCutHandler::MayReach(const clsLSCCut& cut, const repMessage& msg, int evnt)
 {
-    repLSC* chart = cut.LSC();
-    const auto end = evnt == Code(MessageEvent::Send) ? msg.FromInst() : msg.ToInst();
+    // Asked for every message a start may begin with: the chart, the
+    // message and the cut hold what is read here, so no share is taken.
+    const repLSC* chart = cut.LSC();
+    const repInstance* end = evnt == Code(MessageEvent::Send) ? msg.FromInstPtr() : msg.ToInstPtr();
     if (!chart || !end)
         return false;
-    const auto lifeline = chart->Instance(end->Position());
-    const auto next = lifeline ? cut.GetInstanceNextLocation(*lifeline) : nullptr;
-    const auto e = next ? next->LSCElem() : nullptr;
+    const repInstance* lifeline = chart->InstancePtr(end->Position());
+    const repInstLocation* next = lifeline ? cut.NextLocationOf(*lifeline) : nullptr;
+    const ILSCElement* e = next ? next->LSCElemPtr() : nullptr;
     if (!e)
         return false;
     switch (e->Kind()) {
@@ -102,25 +104,30 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
 {
     const Found notFound;
     repLSC* chart = cut->LSC();
-    const auto end = evnt == Code(MessageEvent::Send) ? msg.FromInst() : msg.ToInst();
+    // The chart, the message and the cut hold what is read up to the next
+    // element: no share is taken unless the search goes past an element.
+    const repInstance* end = evnt == Code(MessageEvent::Send) ? msg.FromInstPtr() : msg.ToInstPtr();
     if (!chart || !end)
         return notFound;
-    const auto lifeline = chart->Instance(end->Position());
+    const repInstance* lifeline = chart->InstancePtr(end->Position());
     if (!lifeline)
         return notFound;
-    const auto next = cut->GetInstanceNextLocation(*lifeline);
-    const auto e = next ? next->LSCElem() : nullptr;
-    if (!e)
+    const repInstLocation* next = cut->NextLocationOf(*lifeline);
+    const ILSCElement* first = next ? next->LSCElemPtr() : nullptr;
+    if (!first)
         return notFound;
-
-    switch (e->Kind()) {
-    case LSCKind::Message: {
-        if (e->ID() != msg.ID())
+    if (first->Kind() == LSCKind::Message) {
+        if (first->ID() != msg.ID())
             return notFound; // another message is never passed
         if (evnt != Code(MessageEvent::Receive) && msg.IsSynchronous())
             return Search(cut, msg, 2);
         return Found{cut, true};
     }
+    const auto e = next->LSCElem();
+    if (!e)
+        return notFound;
+
+    switch (e->Kind()) {
     case LSCKind::Assignment: {
         if (!cut->IsMultiInstanceElementEnabled(e.get()))
             return notFound;

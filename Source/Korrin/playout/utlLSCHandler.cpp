@@ -46,15 +46,18 @@ bool typeIsSymbolic(const std::shared_ptr<repType>& type)
 // its target property is symbolic.
 bool valueMayBeFree(const repMessage& message)
 {
-    const auto property = message.ToProperty();
-    return message.Symbolic() && property && typeIsSymbolic(property->AppType());
+    // The message holds its property while it is read: no share is taken.
+    const repProperty* property = message.Symbolic() ? message.ToPropertyPtr() : nullptr;
+    return property && typeIsSymbolic(property->AppType());
 }
 
 void bindMessageValues(const repMessage& message)
 {
-    if (const auto variable = message.Variable(); variable && !valueMayBeFree(message))
+    // Asked of every message of every chart a start clones: the message
+    // holds its variable and its call while they are read.
+    if (const std::shared_ptr<repVariable>& variable = message.VariableRef(); variable && !valueMayBeFree(message))
         variable->SetIsBound(true);
-    const auto call = message.MethodInfo();
+    const repMethodInfo* call = message.MethodInfoPtr();
     const auto method = call ? call->Method() : nullptr;
     if (!method)
         return;
@@ -149,8 +152,9 @@ void utlLSCHandler::BindConstants(const repLSC& chart, const std::vector<std::sh
     }
     // Only a message answers the kind Message: a kind check and a static
     // cast find the messages without a dynamic cast per element.
+    // The chart holds its elements while they are read: no share is taken.
     for (int d = 1; d <= chart.Elements(); ++d) {
-        const auto element = chart.Element(d);
+        const ILSCElement* element = chart.ElementPtr(d);
         if (element && element->Kind() == LSCKind::Message)
             bindMessageValues(static_cast<const repMessage&>(*element));
     }

@@ -20,6 +20,7 @@
 #include "model/repMessage.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
+#include "model/repVariable.h"
 
 namespace korrin {
 
@@ -264,10 +265,15 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
     // drawn or settled: what remains of the event below is its own free
     // variables, asked and set, and the settling's counts started over.
     if (!reflect && m_registry->TracedCopies() == 0 && m_registry->RegistLSCs() == 0) {
-        clsVarBindings bindings;
-        bindings.AssignFreeVariables(event);
-        bindings.ApplyUnifierOnSymTab();
-        bindings.Clean();
+        // A message with a bound variable of its own has nothing to ask
+        // (the step mostly bound it): no bindings are made for it.
+        const std::shared_ptr<repVariable>& own = event.VariableRef();
+        if (!own || !own->IsBound()) {
+            clsVarBindings bindings;
+            bindings.AssignFreeVariables(event);
+            bindings.ApplyUnifierOnSymTab();
+            bindings.Clean();
+        }
         m_localIterations = 0;
         m_settlingStopped = false;
         return;
