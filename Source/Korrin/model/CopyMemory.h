@@ -153,8 +153,10 @@ std::shared_ptr<T[]> MakeArrayFilled(Blocks* blocks, std::size_t count, Fill&& f
         std::size_t count;
         void operator()(T* items) const noexcept
         {
+            // Each item was made as a T: its own destructor is called
+            // directly, not looked up.
             for (std::size_t i = 0; i < count; ++i)
-                items[i].~T();
+                items[i].T::~T();
             if (blocks)
                 blocks->Give();
             else
@@ -167,7 +169,7 @@ std::shared_ptr<T[]> MakeArrayFilled(Blocks* blocks, std::size_t count, Fill&& f
         fill(items, made);
     } catch (...) {
         for (std::size_t i = 0; i < made; ++i)
-            items[i].~T();
+            items[i].T::~T();
         if (blocks)
             blocks->Give();
         else
