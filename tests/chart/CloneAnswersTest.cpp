@@ -355,5 +355,51 @@ TEST_F(CloneAnswersTest, ACopyAndACopyOfItAnswerAsTheChartDoes)
     }
 }
 
+TEST_F(CloneAnswersTest, ACopysLocationsLastWhileAnyIsHeldAndKnowTheirLineOnlyWhileItLives)
+{
+    // The locations of all of a copy's lines may share their room: a
+    // location held after its line is gone knows no line, while a line held
+    // after its chart is gone still knows its own.
+    struct Case {
+        const char* name;
+        int keptLocationLine; // the column of the line whose location is held
+        int keptLine;         // the column of the line held
+    };
+    for (const Case& c : {Case{"a location of the first line, the last line held", 1, 4},
+                          Case{"a location of the last line, the first line held", 4, 1},
+                          Case{"a location of a line that is itself held", 2, 2}}) {
+        SCOPED_TRACE(c.name);
+        auto chart = RichChart();
+        auto copy = chart->Clone(QStringLiteral("ID6701"));
+        ASSERT_TRUE(copy);
+        ASSERT_GE(copy->Instances(), std::max(c.keptLocationLine, c.keptLine));
+        const auto location = copy->Instance(c.keptLocationLine)->Location(2);
+        auto line = copy->Instance(c.keptLine);
+        const int order = location->Order();
+        const int kind = location->LocationKind();
+        const int temperature = location->Temperature();
+        std::vector<std::pair<int, int>> lineLocations;
+        for (int i = 1; i <= line->Locations(); ++i)
+            lineLocations.emplace_back(line->Location(i)->LocationKind(), line->Location(i)->Order());
+        copy.reset();
+        EXPECT_EQ(location->Order(), order);
+        EXPECT_EQ(location->LocationKind(), kind);
+        EXPECT_EQ(location->Temperature(), temperature);
+        EXPECT_EQ(location->Instance(), c.keptLocationLine == c.keptLine ? line : nullptr);
+        ASSERT_EQ(line->Locations(), static_cast<int>(lineLocations.size()));
+        for (int i = 1; i <= line->Locations(); ++i) {
+            EXPECT_EQ(line->Location(i)->Instance(), line) << i;
+            EXPECT_EQ(std::make_pair(line->Location(i)->LocationKind(), line->Location(i)->Order()),
+                      lineLocations[static_cast<std::size_t>(i - 1)])
+                << i;
+        }
+        // Once the held line goes too, the location knows no line.
+        line.reset();
+        EXPECT_EQ(location->Order(), order);
+        EXPECT_EQ(location->LocationKind(), kind);
+        EXPECT_EQ(location->Instance(), nullptr);
+    }
+}
+
 } // namespace
 } // namespace korrin::test

@@ -139,20 +139,24 @@ std::shared_ptr<T> Make(Blocks* blocks, Args&&... args)
     return std::allocate_shared<T>(Allocator<T>(blocks), std::forward<Args>(args)...);
 }
 
-// `count` Ts in one allocation, in `blocks` when given, the i-th made in
-// place by `make(room, i)` (which must not throw), without a default-made T
-// to overwrite: a chart's copy makes its lines' locations this way. The Ts
-// go together when the last share of any of them goes.
-template <class T, class MakeOne>
-std::shared_ptr<T[]> MakeArrayWith(Blocks* blocks, std::size_t count, MakeOne&& make)
+// `count` Ts in one allocation, in `blocks` when given, made in place in
+// order by `fill(items, made)`, which makes items[made] and counts it in
+// `made` for each in turn, without a default-made T to overwrite: a chart's
+// copy makes its lines' locations this way. The Ts go together when the
+// last share of any of them goes. Should `fill` throw, the Ts made so far
+// go and the room is given back.
+template <class T, class Fill>
+std::shared_ptr<T[]> MakeArrayFilled(Blocks* blocks, std::size_t count, Fill&& fill)
 {
     struct Release {
         Blocks* blocks;
         std::size_t count;
         void operator()(T* items) const noexcept
         {
+            // Each item was made as a T: its own destructor is called
+            // directly, not looked up.
             for (std::size_t i = 0; i < count; ++i)
-                items[i].~T();
+                items[i].T::~T();
             if (blocks)
                 blocks->Give();
             else
@@ -160,9 +164,29 @@ std::shared_ptr<T[]> MakeArrayWith(Blocks* blocks, std::size_t count, MakeOne&& 
         }
     };
     T* items = blocks ? static_cast<T*>(blocks->Take(count * sizeof(T), alignof(T))) : Allocator<T>().allocate(count);
-    for (std::size_t i = 0; i < count; ++i)
-        make(static_cast<void*>(items + i), i);
+    std::size_t made = 0;
+    try {
+        fill(items, made);
+    } catch (...) {
+        for (std::size_t i = 0; i < made; ++i)
+            items[i].T::~T();
+        if (blocks)
+            blocks->Give();
+        else
+            Allocator<T>().deallocate(items, count);
+        throw;
+    }
     return std::shared_ptr<T[]>(items, Release{blocks, count}, Allocator<T>(blocks));
+}
+
+// The same, the i-th T made in place by `make(room, i)`.
+template <class T, class MakeOne>
+std::shared_ptr<T[]> MakeArrayWith(Blocks* blocks, std::size_t count, MakeOne&& make)
+{
+    return MakeArrayFilled<T>(blocks, count, [&](T* items, std::size_t& made) {
+        for (; made < count; ++made)
+            make(static_cast<void*>(items + made), made);
+    });
 }
 
 } // namespace korrin::CopyMemory

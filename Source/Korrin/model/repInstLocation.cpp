@@ -212,15 +212,10 @@ QDomElement repInstLocation::SaveXML(QDomDocument& doc) const
 }
 
 repInstLocation::repInstLocation(const repInstLocation& source, repInstance& line)
-    : repInstLocation(source, line, source.LSCElemPtr())
+    : repInstLocation(source, line, source.ElemID())
 {
 }
 
-repInstLocation::repInstLocation(const repInstLocation& source, repInstance& line, const ILSCElement* sourceElement)
-    : m_line(&line), m_LocationKind(source.m_LocationKind), m_Temperature(source.m_Temperature),
-      m_Order(source.m_Order), m_LSCElemID(sourceElement ? sourceElement->ID() : source.m_LSCElemID)
-{
-}
 
 int repInstLocation::GrpKind() const
 {

@@ -148,9 +148,9 @@ public:
 
 private:
     friend class repInstance;
-    // The copy for `line` of a location whose element is `sourceElement`
-    // (the source's LSCElemPtr, read once by the caller).
-    repInstLocation(const repInstLocation& source, repInstance& line, const ILSCElement* sourceElement);
+    // The copy for `line` of a location whose element has the ID `elemID`
+    // (the source's ElemID, read once by the caller).
+    repInstLocation(const repInstLocation& source, repInstance& line, int elemID);
     repLSC* chart() const;
 
     WeakLink<repInstance> m_Instance;
@@ -166,5 +166,12 @@ private:
     WeakLink<ILSCElement> m_LSCElem;
     int m_LSCElemID = 0;
 };
+
+// Inline: a chart's copy makes every location of its lines so.
+inline repInstLocation::repInstLocation(const repInstLocation& source, repInstance& line, int elemID)
+    : m_line(&line), m_LocationKind(source.m_LocationKind), m_Temperature(source.m_Temperature),
+      m_Order(source.m_Order), m_LSCElemID(elemID)
+{
+}
 
 } // namespace korrin

@@ -23,6 +23,7 @@
 #include <QDomElement>
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <utility>
 
@@ -491,6 +492,93 @@ void repInstance::CompleteCopiedLocations(const ElementsByID& elements)
         copyLocations(*source, &elements);
 }
 
+// Inline: a chart's copy makes every location of its lines here.
+inline void repInstance::copyLocation(const repInstance& source, std::size_t i, repInstLocation* room,
+                                      std::size_t& made, const ElementsByID* elements, bool& ordered)
+{
+    const repInstLocation& from = *source.m_locations[i];
+    const ILSCElement* sourceElement = from.LSCElemPtr();
+    auto* location =
+        new (room) repInstLocation(from, *this, sourceElement ? sourceElement->ID() : from.m_LSCElemID);
+    ++made;
+    if (!elements || location->m_LocationKind != repInstLocation::kElement)
+        return;
+    // The element is looked for first where the source's location has it;
+    // the element found has the ID looked for.
+    const int id = location->m_LSCElemID;
+    const auto& element = elements->Find(id, sourceElement ? sourceElement->DisplayOrder() : 0);
+    if (!element)
+        return;
+    location->SetLSCElem(element);
+    ordered = ordered && (m_locationByElemID.empty() || m_locationByElemID.back().first < id);
+    m_locationByElemID.emplace_back(id, static_cast<int>(i));
+}
+
+void repInstance::CompleteCopiedLocations(repInstance* const* lines, std::size_t count, const ElementsByID& elements)
+{
+    // The lines waiting for their locations whose lists take their room
+    // from the same blocks (the copy's): all their locations are made in
+    // one block of those. Any other line is given its own.
+    struct Pending {
+        repInstance* line;
+        const repInstance* source;
+        std::size_t size;
+        // The line's index entries came in ascending ID order, so need no
+        // ordering.
+        bool ordered;
+    };
+    constexpr std::size_t kMost = 32;
+    std::array<Pending, kMost> pending;
+    std::size_t waiting = 0;
+    CopyMemory::Blocks* memory = nullptr;
+    std::size_t total = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        repInstance* line = lines[n];
+        if (!line || !line->m_copiedFrom)
+            continue;
+        if (waiting == 0)
+            memory = line->m_locations.get_allocator().Memory();
+        if (waiting == kMost || line->m_locations.get_allocator().Memory() != memory) {
+            line->CompleteCopiedLocations(elements);
+            continue;
+        }
+        const repInstance* source = std::exchange(line->m_copiedFrom, nullptr);
+        const std::size_t size = source->m_locations.size();
+        pending[waiting++] = Pending{line, source, size, true};
+        total += size;
+        line->m_locationByElemID.clear();
+        line->m_locationByElemID.reserve(size);
+        line->m_locations.reserve(size);
+    }
+    // Each line's locations follow the last line's in the block.
+    std::shared_ptr<repInstLocation[]> block;
+    if (total) {
+        block = CopyMemory::MakeArrayFilled<repInstLocation>(
+            memory, total, [&](repInstLocation* items, std::size_t& made) {
+                for (std::size_t n = 0; n < waiting; ++n) {
+                    Pending& each = pending[n];
+                    repInstance& line = *each.line;
+                    bool ordered = true;
+                    for (std::size_t i = 0; i < each.size; ++i)
+                        line.copyLocation(*each.source, i, items + made, made, &elements, ordered);
+                    each.ordered = ordered;
+                }
+            });
+    }
+    repInstLocation* next = block.get();
+    for (std::size_t n = 0; n < waiting; ++n) {
+        Pending& each = pending[n];
+        for (std::size_t i = 0; i < each.size; ++i)
+            each.line->m_locations.emplace_back(block, next++);
+        // Entries in strictly ascending ID order are what the ordering
+        // would leave.
+        if (each.ordered)
+            each.line->m_locationsIndexed = true;
+        else
+            each.line->orderLocationIndex();
+    }
+}
+
 void repInstance::copyLocations(const repInstance& source, const ElementsByID* elements)
 {
     // A chart is copied for every live copy of it, so its lines' locations
@@ -506,22 +594,10 @@ void repInstance::copyLocations(const repInstance& source, const ElementsByID* e
     // entries taken so need no ordering.
     bool ordered = true;
     if (count) {
-        auto block = CopyMemory::MakeArrayWith<repInstLocation>(
-            m_locations.get_allocator().Memory(), count, [&](void* room, std::size_t i) {
-                const repInstLocation& from = *source.m_locations[i];
-                const ILSCElement* sourceElement = from.LSCElemPtr();
-                auto* location = new (room) repInstLocation(from, *this, sourceElement);
-                if (!elements || location->m_LocationKind != repInstLocation::kElement)
-                    return;
-                // The element is looked for first where the source's
-                // location has it; the element found has the ID looked for.
-                const int id = location->m_LSCElemID;
-                const auto& element = elements->Find(id, sourceElement ? sourceElement->DisplayOrder() : 0);
-                if (!element)
-                    return;
-                location->SetLSCElem(element);
-                ordered = ordered && (m_locationByElemID.empty() || m_locationByElemID.back().first < id);
-                m_locationByElemID.emplace_back(id, static_cast<int>(i));
+        auto block = CopyMemory::MakeArrayFilled<repInstLocation>(
+            m_locations.get_allocator().Memory(), count, [&](repInstLocation* items, std::size_t& made) {
+                for (std::size_t i = 0; i < count; ++i)
+                    copyLocation(source, i, items + i, made, elements, ordered);
             });
         m_locations.reserve(count);
         for (std::size_t i = 0; i < count; ++i)

@@ -169,6 +169,10 @@ public:
     std::shared_ptr<repInstance> CloneLine(repLSC& target) const;
     // Nothing for a line not made by CloneLine, or given its locations.
     void CompleteCopiedLocations(const ElementsByID& elements);
+    // The same for the `count` lines of one chart's copy at once (null ones
+    // skipped): the locations of all of them are made in one block, which
+    // lasts while any of them is held.
+    static void CompleteCopiedLocations(repInstance* const* lines, std::size_t count, const ElementsByID& elements);
 
     // As a drawable element: kind 6, its column as DisplayOrder.
     int GrpKind() const override;
@@ -198,6 +202,12 @@ private:
     // The source's locations copied for this line (a copy of it for
     // another chart), resolved among `elements` and indexed when given.
     void copyLocations(const repInstance& source, const ElementsByID* elements);
+    // The source's location `i` made at `room` for this line (counted in
+    // `made` once made); resolved among `elements` when given and entered
+    // in the index, whose entries stay `ordered` while each has a greater
+    // ID than the one before.
+    void copyLocation(const repInstance& source, std::size_t i, repInstLocation* room, std::size_t& made,
+                      const ElementsByID* elements, bool& ordered);
     void CreateDefaultLocations();
     void renumberFrom(int slot);
     // The largest element ID a location of the line has had, worked out on

@@ -86,6 +86,8 @@ public:
     QString Description() const { return m_Description; }
     void SetDescription(const QString& v) { m_Description = v; }
     QString ID() const { return m_ID; }
+    // The same without a copy of the text.
+    const QString& IDText() const { return m_ID; }
     void SetID(const QString& v) { m_ID = v; }
     QString OrigID() const { return m_OrigID; }
     void SetOrigID(const QString& v) { m_OrigID = v; }

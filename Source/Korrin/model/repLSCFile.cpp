@@ -25,6 +25,8 @@
 #include <QDomDocument>
 #include <QDomElement>
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace korrin {
@@ -368,10 +370,11 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
     // Each line takes the locations of the line it was copied from, each
     // resolved among the copy's elements at once.
     const ElementsByID elements(*t);
-    for (int c = 1; c <= t->m_instances.Count(); ++c) {
-        if (repInstance* inst = t->m_instances.ItemPtr(c))
-            inst->CompleteCopiedLocations(elements);
-    }
+    std::array<repInstance*, kMaxInstances> lines{};
+    const int count = std::min(t->m_instances.Count(), kMaxInstances);
+    for (int c = 1; c <= count; ++c)
+        lines[static_cast<std::size_t>(c - 1)] = t->m_instances.ItemPtr(c);
+    repInstance::CompleteCopiedLocations(lines.data(), static_cast<std::size_t>(count), elements);
     for (int i = 1; i <= m_notes.Count(); ++i) {
         if (auto note = m_notes.Item(i))
             t->AddNote(note->Clone(), false);

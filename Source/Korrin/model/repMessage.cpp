@@ -245,13 +245,14 @@ std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
     if (m_MethodInfo)
         copy->m_MethodInfo = m_MethodInfo->Clone(target);
     // The texts of unresolved IDs are mostly null, as the copy's are.
-    for (const auto& [raw, copied] : {std::pair{&m_rawFromInst, &copy->m_rawFromInst},
-                                      std::pair{&m_rawToInst, &copy->m_rawToInst},
-                                      std::pair{&m_rawToProperty, &copy->m_rawToProperty},
-                                      std::pair{&m_rawVarID, &copy->m_rawVarID}}) {
-        if (!raw->isNull())
-            *copied = *raw;
-    }
+    const auto copyRaw = [](const QString& raw, QString& copied) {
+        if (!raw.isNull())
+            copied = raw;
+    };
+    copyRaw(m_rawFromInst, copy->m_rawFromInst);
+    copyRaw(m_rawToInst, copy->m_rawToInst);
+    copyRaw(m_rawToProperty, copy->m_rawToProperty);
+    copyRaw(m_rawVarID, copy->m_rawVarID);
     copy->m_Symbolic = m_Symbolic;
     copy->m_Forbidden = m_Forbidden;
     copy->m_ForbiddenLevel = m_ForbiddenLevel;

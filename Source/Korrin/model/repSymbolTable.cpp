@@ -38,7 +38,7 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
 {
     if (!variable)
         return false;
-    if (!m_asideChart.isEmpty() && variable->LSCIDText() == m_asideChart) {
+    if (!m_asideChart.isEmpty() && SameText(variable->LSCIDText(), m_asideChart)) {
         m_aside.push_back(variable);
         return true;
     }
@@ -364,7 +364,7 @@ std::vector<std::shared_ptr<repVariable>> repSymbolTable::TakeSetAside()
 
 std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart, int id) const
 {
-    if (!m_asideChart.isEmpty() && chart.ID() == m_asideChart) {
+    if (!m_asideChart.isEmpty() && SameText(chart.IDText(), m_asideChart)) {
         // The table holds none of the chart's variables: the last set aside
         // with the ID answers, as the last of the chart's entries would.
         for (auto it = m_aside.rbegin(); it != m_aside.rend(); ++it) {
