@@ -1184,6 +1184,7 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
             continue;
         clsLSCCopy::Offer offer;
         offer.instance = n;
+        offer.order = ahead->DisplayOrder();
         offers.push_back(offer);
     }
     // Tried lowest display order first, the first listed on a tie: an
@@ -1191,14 +1192,11 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
     // (a copy offers a few messages at most). Leaving out the instances
     // that do not act on their messages afterwards leaves the others in
     // this order.
-    auto order = [&next](const clsLSCCopy::Offer& offer) {
-        return next[static_cast<std::size_t>(offer.instance - 1)]->DisplayOrder();
-    };
     for (std::size_t k = 1; k < offers.size(); ++k) {
         const clsLSCCopy::Offer moved = offers[k];
-        const int key = order(moved);
+        const int key = moved.order;
         std::size_t at = k;
-        for (; at > 0 && order(offers[at - 1]) > key; --at)
+        for (; at > 0 && offers[at - 1].order > key; --at)
             offers[at] = offers[at - 1];
         offers[at] = moved;
     }
