@@ -201,6 +201,8 @@ public:
     // stands on the chart as it is (the key of the next elements).
     struct Offer {
         int instance = 0;
+        // The message's display order, which orders the trials.
+        int order = 0;
         bool send = false;
         clsLSCCut::Actor actor;
         bool asked = false;

@@ -102,6 +102,35 @@ std::shared_ptr<IAppObject> settledObject(const repMessage& msg)
     return from->AppObject();
 }
 
+// Asks the cut for the actor of the message of offer `k` of a copy (its
+// chart, cut and next elements) and completes that offer and those of the
+// same message next to it.
+void askOffer(const repLSC& chart, const clsLSCCut& cut, const std::vector<std::shared_ptr<ILSCElement>>& next,
+              std::vector<clsLSCCopy::Offer>& offers, std::size_t k)
+{
+    // Only a message has the kind Message: a construct's kind is one of the
+    // construct kinds (a file naming another is refused).
+    const ILSCElement* ahead = next[static_cast<std::size_t>(offers[k].instance - 1)].get();
+    const auto* m = static_cast<const repMessage*>(ahead);
+    // Both ends of a message often stand before it, one after the other in
+    // the order of the trials: the cut is asked once for them.
+    const clsLSCCut::Actor actor = cut.MessageActor(*m);
+    const repInstance* who = actor.actor == 1 ? actor.from : actor.actor == 2 ? actor.to : nullptr;
+    const repInstance* from = m->FromInstPtr();
+    for (std::size_t j = k; j < offers.size() && next[static_cast<std::size_t>(offers[j].instance - 1)].get() == ahead;
+         ++j) {
+        clsLSCCopy::Offer& offer = offers[j];
+        const repInstance* inst = chart.InstancePtr(offer.instance);
+        // The instance's next element is this message: it is offered for
+        // the instance when the instance is the end that can act on it at
+        // the cut.
+        offer.asked = true;
+        offer.actor = actor;
+        offer.acts = who && who->SameIDText(*inst);
+        offer.send = offer.acts && from && from->SameIDText(*inst);
+    }
+}
+
 } // namespace
 
 void utlLSCExecHandler::SetRunEventBuilder(RunEventBuilder builder)
@@ -1121,7 +1150,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             enabled.clear();
             for (; k < offers->size() && enabled.empty(); ++k) {
                 if (!(*offers)[k].asked)
-                    askOffer(*copy, *offers, k);
+                    askOffer(*chart, *cut, next, *offers, k);
                 const clsLSCCopy::Offer& offer = (*offers)[k];
                 if (!offer.acts)
                     continue;
@@ -1180,6 +1209,7 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
             continue;
         clsLSCCopy::Offer offer;
         offer.instance = n;
+        offer.order = ahead->DisplayOrder();
         offers.push_back(offer);
     }
     // Tried lowest display order first, the first listed on a tie: an
@@ -1187,45 +1217,15 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
     // (a copy offers a few messages at most). Leaving out the instances
     // that do not act on their messages afterwards leaves the others in
     // this order.
-    auto order = [&next](const clsLSCCopy::Offer& offer) {
-        return next[static_cast<std::size_t>(offer.instance - 1)]->DisplayOrder();
-    };
     for (std::size_t k = 1; k < offers.size(); ++k) {
         const clsLSCCopy::Offer moved = offers[k];
-        const int key = order(moved);
+        const int key = moved.order;
         std::size_t at = k;
-        for (; at > 0 && order(offers[at - 1]) > key; --at)
+        for (; at > 0 && offers[at - 1].order > key; --at)
             offers[at] = offers[at - 1];
         offers[at] = moved;
     }
     return offers;
-}
-
-void utlLSCExecHandler::askOffer(const clsLSCCopy& copy, std::vector<clsLSCCopy::Offer>& offers, std::size_t k)
-{
-    const repLSC* chart = copy.ChartOf();
-    const auto& next = copy.NextElements();
-    // Only a message has the kind Message: a construct's kind is one of the
-    // construct kinds (a file naming another is refused).
-    const ILSCElement* ahead = next[static_cast<std::size_t>(offers[k].instance - 1)].get();
-    const auto* m = static_cast<const repMessage*>(ahead);
-    // Both ends of a message often stand before it, one after the other in
-    // the order of the trials: the cut is asked once for them.
-    const clsLSCCut::Actor actor = copy.CutOf()->MessageActor(*m);
-    const repInstance* who = actor.actor == 1 ? actor.from : actor.actor == 2 ? actor.to : nullptr;
-    const repInstance* from = m->FromInstPtr();
-    for (std::size_t j = k; j < offers.size() && next[static_cast<std::size_t>(offers[j].instance - 1)].get() == ahead;
-         ++j) {
-        clsLSCCopy::Offer& offer = offers[j];
-        const repInstance* inst = chart->InstancePtr(offer.instance);
-        // The instance's next element is this message: it is offered for
-        // the instance when the instance is the end that can act on it at
-        // the cut.
-        offer.asked = true;
-        offer.actor = actor;
-        offer.acts = who && who->SameIDText(*inst);
-        offer.send = offer.acts && from && from->SameIDText(*inst);
-    }
 }
 
 void utlLSCExecHandler::SuperStep(const bool& manual)

@@ -224,9 +224,6 @@ private:
     // (clsLSCCopy::Offer), in the order ChooseStep tries them, none asked
     // yet.
     static std::vector<clsLSCCopy::Offer>& keepOffers(const clsLSCCopy& copy);
-    // Asks the cut for the actor of the message of offer `k` and completes
-    // that offer and those of the same message next to it.
-    static void askOffer(const clsLSCCopy& copy, std::vector<clsLSCCopy::Offer>& offers, std::size_t k);
     // Whether a hot forbidden condition of the copy would hold once the
     // sent property message set `object`: the conditions read the message's
     // value for that property and every other value as it is at the start
