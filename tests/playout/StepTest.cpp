@@ -826,6 +826,78 @@ TEST_F(StepTest, ACopyAStepMarkedAsHandledIsTakenAgainByTheNextStep)
     }
 }
 
+TEST_F(StepTest, OneWalkTakesEachElementThatTheStepBeforeItMakesReady)
+{
+    // After the event each copy stands before elements of one walk's kinds
+    // that become ready one after the other: the second spans the line the
+    // first moves and waits for it there. One walk takes both, asking again
+    // after each step what stands ready, and leaves the copy before "x" on
+    // both lines.
+    using MainChart = std::function<void(repLSC&)>;
+    enum class Walk { LocalSteps, Conditions };
+    struct Case {
+        const char* name;
+        Walk walk;
+        MainChart main;
+    };
+    const auto holds = [&](repLSC& c, std::initializer_list<std::shared_ptr<repInstance>> lines) {
+        CondAt(c, {Section(repCondSection::kFreeText, "TRUE")}, lines, Temperature::Cold);
+    };
+    const Case cases[] = {
+        {"an assignment on the oven, then one on both lines", Walk::LocalSteps,
+         [&](repLSC& c) {
+             AssignAt(c, Var("1", QString(), &c), nullptr, {m_oven2});
+             AssignAt(c, Var("2", QString(), &c), nullptr, {m_oven2, m_lamp2});
+             Label(c, m_lamp2, m_oven2, "x");
+         }},
+        {"an assignment on the lamp, then a loop over both lines", Walk::LocalSteps,
+         [&](repLSC& c) {
+             AssignAt(c, Var("1", QString(), &c), nullptr, {m_lamp2});
+             auto loop = Begin(c, LSCKind::SubChart);
+             loop->SetLoopTimes("1");
+             Label(c, m_lamp2, m_oven2, "x");
+             End(c);
+         }},
+        {"a condition on the oven, then one on both lines", Walk::Conditions,
+         [&](repLSC& c) {
+             holds(c, {m_oven2});
+             holds(c, {m_oven2, m_lamp2});
+             Label(c, m_lamp2, m_oven2, "x");
+         }},
+    };
+    // The labels of the copy's next elements, one per line ("-" for none).
+    const auto next = [](const clsLSCCopy& copy) {
+        QStringList out;
+        for (const auto& elem : copy.NextElements()) {
+            const auto* msg = elem && elem->Kind() == LSCKind::Message ? static_cast<const repMessage*>(elem.get())
+                                                                        : nullptr;
+            out << (msg ? msg->Label() : elem ? QStringLiteral("?") : QStringLiteral("-"));
+        }
+        return out.join(' ');
+    };
+    int n = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_copies.ClearRunningCopies();
+        m_copies.ClearUnivLSCs();
+        m_copies.ClearOrigLSCs();
+        Participate(ChartWithPrechart(n++, "Steps", [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
+                                      c.main));
+        auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+        ASSERT_EQ(Registry(), QStringList{"Steps:2"});
+        int iterations = 0;
+        bool stopped = false;
+        utlLocalStepHandler live(&m_utils, &m_copies, utlLocalStepHandler::Copies::Live, iterations, stopped);
+        const bool took
+            = c.walk == Walk::LocalSteps ? live.AdvanceLocalSteps(false) : live.PropagateConditions(false);
+        EXPECT_TRUE(took);
+        EXPECT_EQ(next(*m_copies.Copy(1)), "x x");
+        EXPECT_FALSE(live.SettleLocalSteps(false));
+    }
+}
+
 TEST_F(StepTest, AReactionWithoutEndStopsAtTheBoundOrWhenTheUserStops)
 {
     auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },

@@ -113,9 +113,14 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
         const auto readAt = [&](int n) {
             const repInstance* inst = chart->InstancePtr(n);
             const repInstLocation* loc = nullptr;
+            // NextLocationInSlot read in place: the slot of the instance's
+            // own column holds a location of its own line.
+            const repInstLocation* at = cut->SlotLocation(n - 1);
             if (!inst) {
                 memo.bySlot = false;
-            } else if (!cut->NextLocationInSlot(*inst, n - 1, loc)) {
+            } else if (at && at->InstancePtr() == inst && inst->Position() == n) {
+                loc = inst->LocationRef(at->Order() + 1).get();
+            } else {
                 loc = cut->NextLocationOf(*inst);
                 memo.bySlot = false;
             }

@@ -461,9 +461,10 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
     // Only a condition and an assignment stop at a breakpoint; the kind
     // settles the type (model/ElementCasts.h).
     const IBreakPoint* breakPoint = nullptr;
-    if (elem.Kind() == LSCKind::Condition)
+    const int kind = elem.Kind();
+    if (kind == LSCKind::Condition)
         breakPoint = static_cast<const repCondition*>(&elem);
-    else if (elem.Kind() == LSCKind::Assignment)
+    else if (kind == LSCKind::Assignment)
         breakPoint = static_cast<const repAssignment*>(&elem);
     if (breakPoint && breakPoint->BreakSet()) {
         manual = true;

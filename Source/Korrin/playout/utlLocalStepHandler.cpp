@@ -363,6 +363,13 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
         bool again = true;
         while (again && !ended) {
             again = false;
+            // An element of the walk's kinds is enabled only when every
+            // instance of it stands right before it, so a pass over a copy
+            // none of whose such elements is ready (ReadyKinds, worked out
+            // for the cut as it stands) would take nothing: most copies end
+            // with such a pass after their last step.
+            if (!copy->TakeableKinds(taken))
+                break;
             // An element found not enabled stays so until something is
             // taken: the other instances that stand before it in the same
             // pass do not ask again.
