@@ -380,8 +380,17 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     // the copy's turn.
     LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
     std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
+    // The copies of the compiled charts the event can neither match nor hit
+    // with a forbidden message (see below), passed over in one run.
+    const auto unconcerned = [&](const clsLSCCopy& each) {
+        const int index = registry->ChartKeysIndex(each);
+        if (index < 0)
+            return false;
+        const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+        return !concern.forbiddenHit && !concern.match;
+    };
     int i = 1;
-    while (i <= registry->Copies()) {
+    while ((i = registry->FirstNotPassedOver(i, unconcerned)) <= registry->Copies()) {
         // A copy whose compiled chart shows that the event cannot concern it
         // is passed over: the search for a unifiable message returns nothing
         // before touching the bindings when the chart lacks a lifeline for
@@ -404,10 +413,6 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                 const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
                 mayMatch = concern.match;
                 mayHitForbidden = concern.forbiddenHit;
-                if (!mayHitForbidden && !mayMatch) {
-                    ++i;
-                    continue;
-                }
             }
         }
         const auto source = registry->Copy(i);
