@@ -345,8 +345,12 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     const QString eventChart = msg->RootLSC() ? msg->RootLSC()->ID() : QString();
     // The chart that holds the event (a copy's when the event is its message).
     const repLSC* heldIn = msg->RootLSC();
+    // A matched message is marked unless its chart has the event's chart's
+    // ID. The event's chart while it lives (the message's link to it lapses
+    // when it goes) has that ID: its ID is compared only for other charts.
     auto markMatched = [&](repMessage& m) {
-        if (!m.RootLSC() || m.RootLSC()->ID() != eventChart) {
+        const repLSC* root = m.RootLSC();
+        if (!root || (root != msg->RootLSC() && root->ID() != eventChart)) {
             m.SetMark(evnt == kSend ? ExecMark::MatchedSend : ExecMark::MatchedReceive);
             if (m.RootLSC())
                 m.RootLSC()->NotifyLSCUpdated();
