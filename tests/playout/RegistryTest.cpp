@@ -197,6 +197,48 @@ TEST_F(RegistryTest, TheCountOfListChangesRisesWithEveryChangeOfTheRunningCopies
     }
 }
 
+TEST_F(RegistryTest, TheFirstCopyNotPassedOverIsFoundFromAPlaceOnTheListAsItStands)
+{
+    // Five copies, of the charts 701 to 705 in list order; the walk passes
+    // over the copies of the charts named, from the place given, and stops
+    // at the first other copy (one past the last when none is left).
+    std::vector<std::shared_ptr<clsLSCCopy>> copies;
+    for (int n = 701; n <= 705; ++n) {
+        copies.push_back(CopyOf(n));
+        registry.AddCopy(copies.back());
+    }
+    struct Row {
+        const char* name;
+        std::function<void()> change; // what happens to the list first
+        int from;
+        QStringList passedOver;
+        int found;
+    };
+    const QString c701 = repRepository::RepIndex(elem_type::kChart, 701);
+    const QString c702 = repRepository::RepIndex(elem_type::kChart, 702);
+    const QString c703 = repRepository::RepIndex(elem_type::kChart, 703);
+    const QString c704 = repRepository::RepIndex(elem_type::kChart, 704);
+    const QString c705 = repRepository::RepIndex(elem_type::kChart, 705);
+    const std::vector<Row> rows = {
+        {"nothing passed over", [] {}, 1, {}, 1},
+        {"the first two passed over", [] {}, 1, {c701, c702}, 3},
+        {"a copy passed over before the place is not asked", [] {}, 2, {c701}, 2},
+        {"every copy from the place passed over", [] {}, 3, {c703, c704, c705}, 6},
+        {"a place past the last", [] {}, 6, {c701}, 6},
+        {"a copy removed: the next takes its place", [&] { registry.RemoveCopy(*copies[1]); }, 1, {c701}, 2},
+        {"after the removal, the list as it stands is walked", [] {}, 1, {c701, c703}, 3},
+        {"a copy added again at the end", [&] { registry.AddCopy(copies[1]); }, 1, {c701, c703, c704, c705}, 5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        const int found = registry.FirstNotPassedOver(row.from, [&](const clsLSCCopy& copy) {
+            return row.passedOver.contains(copy.ChartOf()->ID());
+        });
+        EXPECT_EQ(found, row.found);
+    }
+}
+
 TEST_F(RegistryTest, CopyNumbersFollowTheHighestHeldAndUnknownCopiesAreNotRemoved)
 {
     EXPECT_EQ(registry.NextCopyID(), 1);

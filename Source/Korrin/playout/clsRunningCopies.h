@@ -52,6 +52,21 @@ public:
     {
         return i < 1 || i > Copies() ? nullptr : m_copies[static_cast<std::size_t>(i - 1)].get();
     }
+    // The first place from `from` on whose copy `passOver` does not pass
+    // over (Copies() + 1 when it passes over every one), read in one run
+    // over the list as it stands: `passOver` only reads the copy.
+    template <class PassOver>
+    int FirstNotPassedOver(int from, PassOver passOver) const
+    {
+        const std::size_t count = m_copies.size();
+        std::size_t k = from < 1 ? 0 : static_cast<std::size_t>(from - 1);
+        for (; k < count; ++k) {
+            const clsLSCCopy* copy = m_copies[k].get();
+            if (!copy || !passOver(*copy))
+                break;
+        }
+        return static_cast<int>(k) + 1;
+    }
     // Numbers the copy and inserts it after every copy whose chart does not
     // come after the copy's chart in the search order.
     void AddCopy(const std::shared_ptr<clsLSCCopy>& copy);

@@ -223,6 +223,10 @@ private:
     // search that begins while another holds them makes a clone of its own.
     std::unique_ptr<clsVarBindings> m_searchBindings;
     bool m_searchBindingsHeld = false;
+    // The candidates of MinimalMsgInChart's search, kept to spare their
+    // allocation, and whether a search has them.
+    std::vector<std::shared_ptr<ILSCElement>> m_startCandidates;
+    bool m_startCandidatesHeld = false;
     std::function<void()> m_stepModeSwitch;
 };
 

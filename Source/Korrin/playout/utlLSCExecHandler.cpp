@@ -375,8 +375,12 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     const QString eventChart = msg->RootLSC() ? msg->RootLSC()->ID() : QString();
     // The chart that holds the event (a copy's when the event is its message).
     const repLSC* heldIn = msg->RootLSC();
+    // A matched message is marked unless its chart has the event's chart's
+    // ID. The event's chart while it lives (the message's link to it lapses
+    // when it goes) has that ID: its ID is compared only for other charts.
     auto markMatched = [&](repMessage& m) {
-        if (!m.RootLSC() || m.RootLSC()->ID() != eventChart) {
+        const repLSC* root = m.RootLSC();
+        if (!root || (root != msg->RootLSC() && root->ID() != eventChart)) {
             m.SetMark(evnt == kSend ? ExecMark::MatchedSend : ExecMark::MatchedReceive);
             if (m.RootLSC())
                 m.RootLSC()->NotifyLSCUpdated();
@@ -410,8 +414,17 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     // the copy's turn.
     LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
     std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
+    // The copies of the compiled charts the event can neither match nor hit
+    // with a forbidden message (see below), passed over in one run.
+    const auto unconcerned = [&](const clsLSCCopy& each) {
+        const int index = registry->ChartKeysIndex(each);
+        if (index < 0)
+            return false;
+        const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+        return !concern.forbiddenHit && !concern.match;
+    };
     int i = 1;
-    while (i <= registry->Copies()) {
+    while ((i = registry->FirstNotPassedOver(i, unconcerned)) <= registry->Copies()) {
         // A copy whose compiled chart shows that the event cannot concern it
         // is passed over: the search for a unifiable message returns nothing
         // before touching the bindings when the chart lacks a lifeline for
@@ -434,10 +447,6 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                 const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
                 mayMatch = concern.match;
                 mayHitForbidden = concern.forbiddenHit;
-                if (!mayHitForbidden && !mayMatch) {
-                    ++i;
-                    continue;
-                }
             }
         }
         const auto source = registry->Copy(i);
