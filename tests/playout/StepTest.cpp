@@ -198,20 +198,7 @@ TEST_F(StepTest, TheChoiceFollowsBindingsPhaseAndOutsideObjectsWhileTheCutStands
     ASSERT_TRUE(p && p->Label() == "p");
     const auto h1 = p->FromInst();
     const auto h2 = p->ToInst();
-    auto copy = std::make_shared<clsLSCCopy>();
-    copy->SetLSC(chart);
-    auto cut = std::make_shared<clsLSCCut>();
-    cut->SetInitialCut(*chart);
-    cut->AdvanceToMain();
-    copy->SetCut(cut);
-    copy->SetMode(clsLSCCopy::kInMainChart);
-    m_copies.AddCopy(copy);
-    auto chosen = [&] {
-        std::shared_ptr<repMessage> msg;
-        int evnt = 0;
-        m_engine.ChooseStep(msg, evnt, 0);
-        return msg ? QStringLiteral("%1/%2").arg(msg->Label()).arg(evnt) : QStringLiteral("none");
-    };
+    const auto [copy, cut] = LiveInMainChart(chart);
     struct Row {
         const char* name;
         std::function<void()> change;
@@ -236,8 +223,8 @@ TEST_F(StepTest, TheChoiceFollowsBindingsPhaseAndOutsideObjectsWhileTheCutStands
         SCOPED_TRACE(row.name);
         row.change();
         // Asked twice: the second answer comes from what the first kept.
-        EXPECT_EQ(chosen(), QString::fromLatin1(row.chosen));
-        EXPECT_EQ(chosen(), QString::fromLatin1(row.chosen));
+        EXPECT_EQ(ChosenStep(), QString::fromLatin1(row.chosen));
+        EXPECT_EQ(ChosenStep(), QString::fromLatin1(row.chosen));
     }
 }
 
@@ -272,20 +259,7 @@ TEST_F(StepTest, TheOffersAreAskedInTheOrderOfTheTrialsAndCompletedWhileTheCutSt
     const auto q = message("q");
     ASSERT_TRUE(r && p && q);
     const auto h2 = r->FromInst();
-    auto copy = std::make_shared<clsLSCCopy>();
-    copy->SetLSC(chart);
-    auto cut = std::make_shared<clsLSCCut>();
-    cut->SetInitialCut(*chart);
-    cut->AdvanceToMain();
-    copy->SetCut(cut);
-    copy->SetMode(clsLSCCopy::kInMainChart);
-    m_copies.AddCopy(copy);
-    auto chosen = [&] {
-        std::shared_ptr<repMessage> msg;
-        int evnt = 0;
-        m_engine.ChooseStep(msg, evnt, 0);
-        return msg ? QStringLiteral("%1/%2").arg(msg->Label()).arg(evnt) : QStringLiteral("none");
-    };
+    const auto [copy, cut] = LiveInMainChart(chart);
     struct Row {
         const char* name;
         std::function<void()> change;
@@ -310,8 +284,8 @@ TEST_F(StepTest, TheOffersAreAskedInTheOrderOfTheTrialsAndCompletedWhileTheCutSt
         SCOPED_TRACE(row.name);
         row.change();
         // Asked twice: the second answer comes from what the first kept.
-        EXPECT_EQ(chosen(), QString::fromLatin1(row.chosen));
-        EXPECT_EQ(chosen(), QString::fromLatin1(row.chosen));
+        EXPECT_EQ(ChosenStep(), QString::fromLatin1(row.chosen));
+        EXPECT_EQ(ChosenStep(), QString::fromLatin1(row.chosen));
     }
 }
 

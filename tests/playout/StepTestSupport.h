@@ -127,6 +127,31 @@ protected:
             out << QStringLiteral("%1:%2").arg(m_copies.Copy(i)->LSC()->Name()).arg(m_copies.Copy(i)->Mode());
         return out;
     }
+    // A live copy of `chart` standing at the start of its main chart, in
+    // the running copies.
+    struct LiveCopy {
+        std::shared_ptr<clsLSCCopy> copy;
+        std::shared_ptr<clsLSCCut> cut;
+    };
+    LiveCopy LiveInMainChart(const std::shared_ptr<repLSC>& chart)
+    {
+        LiveCopy live{std::make_shared<clsLSCCopy>(), std::make_shared<clsLSCCut>()};
+        live.copy->SetLSC(chart);
+        live.cut->SetInitialCut(*chart);
+        live.cut->AdvanceToMain();
+        live.copy->SetCut(live.cut);
+        live.copy->SetMode(clsLSCCopy::kInMainChart);
+        m_copies.AddCopy(live.copy);
+        return live;
+    }
+    // "label/kind" of the step the engine chooses next, or "none".
+    QString ChosenStep()
+    {
+        std::shared_ptr<repMessage> msg;
+        int evnt = 0;
+        m_engine.ChooseStep(msg, evnt, 0);
+        return msg ? QStringLiteral("%1/%2").arg(msg->Label()).arg(evnt) : QStringLiteral("none");
+    }
     // "label/kind" of every step performed.
     QStringList Performed() const
     {
