@@ -148,32 +148,28 @@ std::shared_ptr<T> Make(Blocks* blocks, Args&&... args)
 template <class T, class Fill>
 std::shared_ptr<T[]> MakeArrayFilled(Blocks* blocks, std::size_t count, Fill&& fill)
 {
-    struct Release {
-        Blocks* blocks;
-        std::size_t count;
-        void operator()(T* items) const noexcept
-        {
-            // Each item was made as a T: its own destructor is called
-            // directly, not looked up.
-            for (std::size_t i = 0; i < count; ++i)
-                items[i].T::~T();
-            if (blocks)
-                blocks->Give();
-            else
-                Allocator<T>().deallocate(items, count);
-        }
-    };
-    T* items = blocks ? static_cast<T*>(blocks->Take(count * sizeof(T), alignof(T))) : Allocator<T>().allocate(count);
-    std::size_t made = 0;
-    try {
-        fill(items, made);
-    } catch (...) {
+    // Ends the first `made` of `count` items and gives their room back.
+    // Each item was made as a T: its own destructor is called directly,
+    // not looked up.
+    static constexpr auto release = [](Blocks* blocks, T* items, std::size_t made, std::size_t count) noexcept {
         for (std::size_t i = 0; i < made; ++i)
             items[i].T::~T();
         if (blocks)
             blocks->Give();
         else
             Allocator<T>().deallocate(items, count);
+    };
+    struct Release {
+        Blocks* blocks;
+        std::size_t count;
+        void operator()(T* items) const noexcept { release(blocks, items, count, count); }
+    };
+    T* items = blocks ? static_cast<T*>(blocks->Take(count * sizeof(T), alignof(T))) : Allocator<T>().allocate(count);
+    std::size_t made = 0;
+    try {
+        fill(items, made);
+    } catch (...) {
+        release(blocks, items, made, count);
         throw;
     }
     return std::shared_ptr<T[]>(items, Release{blocks, count}, Allocator<T>(blocks));
