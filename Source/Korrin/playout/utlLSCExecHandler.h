@@ -244,6 +244,8 @@ private:
     // only when the list, a listed copy's chart or the chart lists changed,
     // from the registry's index of the running copies by compiled chart.
     const std::vector<int>& forbiddenPlaces(const clsRunningCopies& registry);
+    // forbiddenPlaces when the kept places no longer hold: reads them again.
+    const std::vector<int>& readForbiddenPlaces(const clsRunningCopies& registry);
     // Whether a running copy of the registry has no compiled chart (read
     // from the same index).
     static bool anyUncompiledCopy(const clsRunningCopies& registry);
