@@ -669,7 +669,7 @@ TEST_F(StepTest, TheForbiddenCheckFollowsTheCopiesThatComeAndGoBetweenChecks)
     // its prechart is done. The first check finds nothing in the copies
     // still in their precharts and keeps that; between it and the next
     // check copies come and go, and some reach their main charts.
-    const auto chart = [&](int n, const QString& name, const QStringList& pre) {
+    const auto chart = [&](int n, const QString& name, const QStringList& pre, bool forbidding = true) {
         return ChartWithPrechart(
             n, name,
             [&](repLSC& c) {
@@ -680,6 +680,8 @@ TEST_F(StepTest, TheForbiddenCheckFollowsTheCopiesThatComeAndGoBetweenChecks)
             },
             [&](repLSC& c) {
                 Label(c, m_oven2, m_lamp2, "z");
+                if (!forbidding)
+                    return;
                 c.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
                 auto condition = CondAt(c, {Section(repCondSection::kFreeText, "TRUE")}, {m_oven2}, Temperature::Hot);
                 condition->SetForbiddenScope(ForbiddenScope::MainChart);
@@ -725,6 +727,21 @@ TEST_F(StepTest, TheForbiddenCheckFollowsTheCopiesThatComeAndGoBetweenChecks)
              m_copies.RemoveCopy(*m_copies.Copy(1));
          },
          {"Third:1"}, {}},
+        {"a copy that finds none opens after them, then the middle copy reaches its main chart",
+         [&] {
+             Participate(chart(8, "Plain", {"j"}, false));
+             play("j");
+             play("bSecond");
+         },
+         {"First:1", "Third:1", "Plain:2"}, {violated("Second")}},
+        {"a copy that finds none opens and leaves, then the first reaches its main chart",
+         [&] {
+             Participate(chart(8, "Plain", {"j"}, false));
+             play("j");
+             m_copies.RemoveCopy(*m_copies.Copy(4));
+             play("bFirst");
+         },
+         {"Second:1", "Third:1"}, {violated("First")}},
         {"a copy opens straight into its main chart",
          [&] {
              Participate(chart(8, "Joiner", {"j"}));

@@ -658,11 +658,6 @@ inline const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunni
 const std::vector<int>& utlLSCExecHandler::readForbiddenPlaces(const clsRunningCopies& registry)
 {
     ForbiddenPlaces& memo = m_forbiddenPlaces;
-    // What was found for a copy goes with it to its new place (it is known
-    // by its cut's state: no two cut states share a version).
-    std::vector<SteadyFalse>& found = memo.previous;
-    found.swap(memo.steady);
-    memo.steady.clear();
     // A copy whose compiled chart has no forbidden condition finds none and
     // stays where it is (a copy's chart only loses forbidden elements): the
     // registry's index gives the places of the copies of the charts that
@@ -680,6 +675,33 @@ const std::vector<int>& utlLSCExecHandler::readForbiddenPlaces(const clsRunningC
         memo.chartsSuperStep = m_superSteps;
     }
     registry.ConcernedCopies(memo.charts, memo.places);
+    // Mostly a copy that cannot find a forbidden condition came or went:
+    // the same copies stand at the places read, in the same order, and each
+    // finding stays where it is. That is what carrying it would give: a
+    // finding is used only on the cut state it was found on (a cut's
+    // version is new with every state of every cut), and one whose copy's
+    // cut has moved on is asked afresh either way.
+    bool sameCopies = memo.copies.size() == memo.places.size() && memo.steady.size() == memo.places.size();
+    for (std::size_t k = 0; sameCopies && k < memo.places.size(); ++k)
+        sameCopies = registry.CopyAt(memo.places[k]) == memo.copies[k];
+    if (!sameCopies)
+        carryFindings(registry);
+    memo.registry = &registry;
+    memo.copiesChanges = clsRunningCopies::CopiesChanges();
+    memo.chartChanges = clsLSCCopy::ListedChartChanges();
+    memo.listsGeneration = registry.ListsGeneration();
+    return memo.places;
+}
+
+void utlLSCExecHandler::carryFindings(const clsRunningCopies& registry)
+{
+    ForbiddenPlaces& memo = m_forbiddenPlaces;
+    // What was found for a copy goes with it to its new place (it is known
+    // by its cut's state: no two cut states share a version).
+    std::vector<SteadyFalse>& found = memo.previous;
+    found.swap(memo.steady);
+    memo.steady.clear();
+    memo.copies.clear();
     // The copies keep their order when others come and go, so the finding
     // of a copy is looked for from just after the one taken before it,
     // round to where the search began. A finding is only used once
@@ -692,6 +714,7 @@ const std::vector<int>& utlLSCExecHandler::readForbiddenPlaces(const clsRunningC
     const std::size_t kept = found.size();
     for (const int place : memo.places) {
         const clsLSCCopy* copy = registry.CopyAt(place);
+        memo.copies.push_back(copy);
         const clsLSCCut* cut = copy ? copy->CutOf() : nullptr;
         std::size_t taken = kept;
         if (cut) {
@@ -711,11 +734,6 @@ const std::vector<int>& utlLSCExecHandler::readForbiddenPlaces(const clsRunningC
             memo.steady.push_back(SteadyFalse{});
         }
     }
-    memo.registry = &registry;
-    memo.copiesChanges = clsRunningCopies::CopiesChanges();
-    memo.chartChanges = clsLSCCopy::ListedChartChanges();
-    memo.listsGeneration = registry.ListsGeneration();
-    return memo.places;
 }
 
 bool utlLSCExecHandler::anyUncompiledCopy(const clsRunningCopies& registry)
