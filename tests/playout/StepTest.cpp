@@ -635,6 +635,124 @@ TEST_F(StepTest, ACopyTheWalksPassedOverIsLookedAtAgainOnceItsCutChanges)
     }
 }
 
+TEST_F(StepTest, TheForbiddenCheckFollowsTheCopiesThatComeAndGoBetweenChecks)
+{
+    // Each chart's prechart is "a" from the Oven and then its own message
+    // from the Lamp; its main chart waits for "z" and has a hot forbidden
+    // condition, TRUE, scoped to the main chart: a copy finds it only once
+    // its prechart is done. The first check finds nothing in the copies
+    // still in their precharts and keeps that; between it and the next
+    // check copies come and go, and some reach their main charts.
+    const auto chart = [&](int n, const QString& name, const QStringList& pre, bool forbidding = true) {
+        return ChartWithPrechart(
+            n, name,
+            [&](repLSC& c) {
+                for (const QString& label : pre) {
+                    const bool fromOven = label == QLatin1String("a") || label == QLatin1String("j");
+                    Label(c, fromOven ? m_oven2 : m_lamp2, fromOven ? m_lamp2 : m_oven2, label);
+                }
+            },
+            [&](repLSC& c) {
+                Label(c, m_oven2, m_lamp2, "z");
+                if (!forbidding)
+                    return;
+                c.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+                auto condition = CondAt(c, {Section(repCondSection::kFreeText, "TRUE")}, {m_oven2}, Temperature::Hot);
+                condition->SetForbiddenScope(ForbiddenScope::MainChart);
+                c.Cursor()->SetPositionKind(clsCursor::kMainEnd);
+            });
+    };
+    // Plays the outside event on the live copies, without a reaction: "a"
+    // and "j" from the Oven to the Lamp, any other from the Lamp to the Oven.
+    const auto play = [&](const QString& label) {
+        const bool fromOven = label == QLatin1String("a") || label == QLatin1String("j");
+        auto event = Msg(*m_events, fromOven ? m_evOven : m_evLamp, fromOven ? m_evLamp : m_evOven, label);
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+    };
+    const auto violated = [](const char* name) {
+        return Closed(QStringLiteral("Chart %1 was violated by a HOT forbidden condition!!!").arg(name));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        QStringList left;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}, {"First:1", "Second:1", "Third:1"}, {}},
+        {"the middle copy reaches its main chart", [&] { play("bSecond"); }, {"First:1", "Third:1"},
+         {violated("Second")}},
+        {"the copy before it leaves, then it reaches its main chart",
+         [&] {
+             m_copies.RemoveCopy(*m_copies.Copy(1));
+             play("bSecond");
+         },
+         {"Third:1"}, {violated("Second")}},
+        {"the last copy leaves, then the first reaches its main chart",
+         [&] {
+             m_copies.RemoveCopy(*m_copies.Copy(3));
+             play("bFirst");
+         },
+         {"Second:1"}, {violated("First")}},
+        {"copies leave and none reaches its main chart",
+         [&] {
+             m_copies.RemoveCopy(*m_copies.Copy(2));
+             m_copies.RemoveCopy(*m_copies.Copy(1));
+         },
+         {"Third:1"}, {}},
+        {"a copy that finds none opens after them, then the middle copy reaches its main chart",
+         [&] {
+             Participate(chart(8, "Plain", {"j"}, false));
+             play("j");
+             play("bSecond");
+         },
+         {"First:1", "Third:1", "Plain:2"}, {violated("Second")}},
+        {"a copy that finds none opens and leaves, then the first reaches its main chart",
+         [&] {
+             Participate(chart(8, "Plain", {"j"}, false));
+             play("j");
+             m_copies.RemoveCopy(*m_copies.Copy(4));
+             play("bFirst");
+         },
+         {"Second:1", "Third:1"}, {violated("First")}},
+        {"a copy opens straight into its main chart",
+         [&] {
+             Participate(chart(8, "Joiner", {"j"}));
+             play("j");
+         },
+         {"First:1", "Second:1", "Third:1"}, {violated("Joiner")}},
+        {"a copy opens straight into its main chart while the first leaves and the last reaches its own",
+         [&] {
+             Participate(chart(8, "Joiner", {"j"}));
+             m_copies.RemoveCopy(*m_copies.Copy(1));
+             play("j");
+             play("bThird");
+         },
+         {"Second:1"}, {violated("Third"), violated("Joiner")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_copies.ClearRunningCopies();
+        m_copies.ClearUnivLSCs();
+        m_copies.ClearOrigLSCs();
+        Participate(chart(5, "First", {"a", "bFirst"}));
+        Participate(chart(6, "Second", {"a", "bSecond"}));
+        Participate(chart(7, "Third", {"a", "bThird"}));
+        play("a");
+        ASSERT_EQ(Registry(), (QStringList{"First:1", "Second:1", "Third:1"}));
+        Shown();
+        EXPECT_FALSE(m_engine.CheckForbiddenConditions(false));
+        EXPECT_FALSE(m_engine.CheckForbiddenConditions(false));
+        c.between();
+        EXPECT_EQ(m_engine.CheckForbiddenConditions(false), !c.shown.isEmpty());
+        EXPECT_EQ(Registry(), c.left);
+        EXPECT_EQ(Texts(Shown()), Texts(c.shown));
+        EXPECT_FALSE(m_engine.CheckForbiddenConditions(false));
+        EXPECT_EQ(Registry(), c.left);
+    }
+}
+
 TEST_F(StepTest, AmongManyCopiesTheWalksLookAgainAtEachWhoseCutChangedInListOrder)
 {
     // Twelve copies wait for an event from the outside, each before a false

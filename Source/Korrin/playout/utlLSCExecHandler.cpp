@@ -640,23 +640,24 @@ bool utlLSCExecHandler::PropagateConditions(const bool& manual)
     return localSteps().PropagateConditions(manual);
 }
 
-bool utlLSCExecHandler::forbiddenPlacesHold(const clsRunningCopies& registry) const
+inline bool utlLSCExecHandler::forbiddenPlacesHold(const clsRunningCopies& registry) const
 {
     const ForbiddenPlaces& memo = m_forbiddenPlaces;
     return memo.registry == &registry && memo.copiesChanges == clsRunningCopies::CopiesChanges()
         && memo.chartChanges == clsLSCCopy::ListedChartChanges() && memo.listsGeneration == registry.ListsGeneration();
 }
 
-const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopies& registry)
+inline const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopies& registry)
+{
+    // Asked at every settling: the kept places are handed out in place.
+    if (forbiddenPlacesHold(registry))
+        return m_forbiddenPlaces.places;
+    return readForbiddenPlaces(registry);
+}
+
+const std::vector<int>& utlLSCExecHandler::readForbiddenPlaces(const clsRunningCopies& registry)
 {
     ForbiddenPlaces& memo = m_forbiddenPlaces;
-    if (forbiddenPlacesHold(registry))
-        return memo.places;
-    // What was found for a copy goes with it to its new place (it is known
-    // by its cut's state: no two cut states share a version).
-    std::vector<SteadyFalse>& found = memo.previous;
-    found.swap(memo.steady);
-    memo.steady.clear();
     // A copy whose compiled chart has no forbidden condition finds none and
     // stays where it is (a copy's chart only loses forbidden elements): the
     // registry's index gives the places of the copies of the charts that
@@ -674,14 +675,17 @@ const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopie
         memo.chartsSuperStep = m_superSteps;
     }
     registry.ConcernedCopies(memo.charts, memo.places);
-    for (const int place : memo.places) {
-        const clsLSCCopy* copy = registry.CopyAt(place);
-        const clsLSCCut* cut = copy ? copy->CutOf() : nullptr;
-        const auto same = std::find_if(found.begin(), found.end(), [cut](const SteadyFalse& kept) {
-            return cut && kept.cut == cut && kept.cutVersion == cut->Version();
-        });
-        memo.steady.push_back(same != found.end() ? *same : SteadyFalse{});
-    }
+    // Mostly a copy that cannot find a forbidden condition came or went:
+    // the same copies stand at the places read, in the same order, and each
+    // finding stays where it is. That is what carrying it would give: a
+    // finding is used only on the cut state it was found on (a cut's
+    // version is new with every state of every cut), and one whose copy's
+    // cut has moved on is asked afresh either way.
+    bool sameCopies = memo.copies.size() == memo.places.size() && memo.steady.size() == memo.places.size();
+    for (std::size_t k = 0; sameCopies && k < memo.places.size(); ++k)
+        sameCopies = registry.CopyAt(memo.places[k]) == memo.copies[k];
+    if (!sameCopies)
+        carryFindings(registry);
     memo.registry = &registry;
     memo.copiesChanges = clsRunningCopies::CopiesChanges();
     memo.chartChanges = clsLSCCopy::ListedChartChanges();
@@ -689,12 +693,55 @@ const std::vector<int>& utlLSCExecHandler::forbiddenPlaces(const clsRunningCopie
     return memo.places;
 }
 
+void utlLSCExecHandler::carryFindings(const clsRunningCopies& registry)
+{
+    ForbiddenPlaces& memo = m_forbiddenPlaces;
+    // What was found for a copy goes with it to its new place (it is known
+    // by its cut's state: no two cut states share a version).
+    std::vector<SteadyFalse>& found = memo.previous;
+    found.swap(memo.steady);
+    memo.steady.clear();
+    memo.copies.clear();
+    // The copies keep their order when others come and go, so the finding
+    // of a copy is looked for from just after the one taken before it,
+    // round to where the search began. A finding is only used once
+    // steadyFalseStands has held it against the copy's own cut, its
+    // version and its chart, and what FindForbiddenCond answers depends
+    // only on those and on what the finding's reads cover: whichever of two
+    // findings on one cut state is taken (two copies sharing a cut), the
+    // copy is passed over only when it would find nothing again.
+    std::size_t from = 0;
+    const std::size_t kept = found.size();
+    for (const int place : memo.places) {
+        const clsLSCCopy* copy = registry.CopyAt(place);
+        memo.copies.push_back(copy);
+        const clsLSCCut* cut = copy ? copy->CutOf() : nullptr;
+        std::size_t taken = kept;
+        if (cut) {
+            const unsigned long long version = cut->Version();
+            for (std::size_t n = 0; n < kept; ++n) {
+                const std::size_t k = from + n < kept ? from + n : from + n - kept;
+                if (found[k].cut == cut && found[k].cutVersion == version) {
+                    taken = k;
+                    break;
+                }
+            }
+        }
+        if (taken < kept) {
+            memo.steady.push_back(found[taken]);
+            from = taken + 1 < kept ? taken + 1 : 0;
+        } else {
+            memo.steady.push_back(SteadyFalse{});
+        }
+    }
+}
+
 bool utlLSCExecHandler::anyUncompiledCopy(const clsRunningCopies& registry)
 {
     return registry.AnyUncompiledCopy();
 }
 
-bool utlLSCExecHandler::steadyFalseStands(const SteadyFalse& kept, const clsLSCCopy& copy)
+inline bool utlLSCExecHandler::steadyFalseStands(const SteadyFalse& kept, const clsLSCCopy& copy)
 {
     const clsLSCCut* cut = copy.CutOf();
     const repLSC* chart = copy.ChartOf();

@@ -244,6 +244,11 @@ private:
     // only when the list, a listed copy's chart or the chart lists changed,
     // from the registry's index of the running copies by compiled chart.
     const std::vector<int>& forbiddenPlaces(const clsRunningCopies& registry);
+    // forbiddenPlaces when the kept places no longer hold: reads them again.
+    const std::vector<int>& readForbiddenPlaces(const clsRunningCopies& registry);
+    // Gives the copies at the places just read their findings, each from
+    // the place it had before, and notes the copies.
+    void carryFindings(const clsRunningCopies& registry);
     // Whether a running copy of the registry has no compiled chart (read
     // from the same index).
     static bool anyUncompiledCopy(const clsRunningCopies& registry);
@@ -320,6 +325,9 @@ private:
         // By position in `places`; carried to the copy's new position when
         // the places are read again.
         std::vector<SteadyFalse> steady;
+        // The copy at each of `places` when they were read (findings are
+        // carried only when these differ).
+        std::vector<const clsLSCCopy*> copies;
         // The findings of the places read before (kept for its room).
         std::vector<SteadyFalse> previous;
     };
