@@ -970,9 +970,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     bool settledFound = false;
     const clsChartKeys& keys = registry->ChartKeys();
     const clsChartKeys::Event event = keys.EventOf(msg);
-    // The keys are kept as the last tried once the event is found to
-    // violate no copy (a call made meanwhile keeps its own first).
-    KeyedEvent tried{&msg, evnt, registry, registry->ListsGeneration(), event, nullptr, {}};
+    m_tried = KeyedEvent{&msg, evnt, registry, registry->ListsGeneration(), event, nullptr, {}};
     // Only the copies the event may concern are asked, in list order: those
     // whose compiled chart says a search or a trial below may find
     // something, and those without a compiled chart. Every test below
@@ -1000,7 +998,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // nothing. The same reading tells each search apart for a copy that is
     // asked: one that cannot find anything is not made.
     const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, setsProperty);
-    tried.concerns = &concerns;
+    m_tried.concerns = &concerns;
     // The places and the messages found go into the engine's kept vectors.
     LentVector<int> lentPlaces(m_places, m_placesLent);
     LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
@@ -1045,7 +1043,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                                                      keys.LifelineOf(index, event.receiver)};
             if (chart == eventChart
                 && itselfAlone(*chart, msg, evnt, *copy->CutOf(), known.sender, known.receiver, nullptr,
-                               &tried.itself))
+                               &m_tried.itself))
                 continue;
             // What the search hands over in exchange for the context.
             clsVarBindings unified;
@@ -1096,7 +1094,6 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             && forbiddenConditionTrial(*copy, msg, settled))
             return true;
     }
-    m_tried = tried;
     return false;
 }
 
@@ -1108,19 +1105,22 @@ bool utlLSCExecHandler::itselfAlone(const repLSC& chart, const repMessage& msg, 
     // objects, the event's own (its ends, kind and shape, which a running
     // chart keeps) and whether its variable is bound, and the cut's
     // locations on the searched lifeline: while the chart's lifelines, the
-    // cut's state (no two share a version), the named lifelines and the
-    // variable's binding are those it was read from, it answers the same.
-    // (The event and its kind are the handed-over keys' own.)
-    const repVariable* variable = msg.VariableRef().get();
-    const bool bound = variable && variable->IsBound();
-    if (handedOver && handedOver->chart == &chart && handedOver->lifelines == chart.LifelineChanges()
-        && handedOver->cut == &cut && handedOver->cutVersion == cut.Version() && handedOver->sender == sender
-        && handedOver->receiver == receiver && handedOver->variable == variable && handedOver->bound == bound)
-        return handedOver->alone;
+    // cut's state (no two cuts share a version), the named lifelines and
+    // the variable's binding are those it was read from, it answers the
+    // same. (The event and its kind are the handed-over keys' own.)
+    if (handedOver && handedOver->chart == &chart && handedOver->cutVersion == cut.Version()
+        && handedOver->sender == sender && handedOver->receiver == receiver
+        && handedOver->lifelines == chart.LifelineChanges()) {
+        const repVariable* variable = msg.VariableRef().get();
+        if (handedOver->variable == variable && handedOver->bound == (variable && variable->IsBound()))
+            return handedOver->alone;
+    }
     const bool alone = m_execUtils->FindsItselfAlone(chart, msg, evnt, cut, utlExecUtils::KnownLifelines{sender, receiver});
-    if (keep)
-        *keep = KeyedEvent::Itself{&chart, chart.LifelineChanges(), &cut, cut.Version(), sender, receiver,
-                                   variable, bound, alone};
+    if (keep) {
+        const repVariable* variable = msg.VariableRef().get();
+        *keep = KeyedEvent::Itself{&chart,   chart.LifelineChanges(), cut.Version(), sender, receiver,
+                                   variable, variable && variable->IsBound(), alone};
+    }
     return alone;
 }
 

@@ -225,7 +225,6 @@ private:
         struct Itself {
             const repLSC* chart = nullptr;
             unsigned long long lifelines = 0;
-            const clsLSCCut* cut = nullptr;
             unsigned long long cutVersion = 0;
             int sender = 0;
             int receiver = 0;
