@@ -1059,5 +1059,47 @@ TEST_F(StepTest, ABreakpointTurnsStepModeOnForTheRestOfTheReaction)
               (QStringList{"A step is to be taken", "A step is to be taken", Closed("Chart Fan Finished.")}));
 }
 
+TEST_F(StepTest, TheChosenEventIsFoundAloneOnlyInItsOwnChart)
+{
+    // The reaction chooses b of Fan. Mirror, open before it, waits for d
+    // from the Lamp with a b after it: Fan's copy finds b at its cut alone,
+    // Mirror's copy is searched and b is not at its cut. A strict Mirror
+    // at a hot cut refuses b, so it is not chosen and Fan waits.
+    struct Row {
+        const char* name;
+        bool strict;
+        QStringList registry;
+        QStringList performedTail;
+    };
+    const std::vector<Row> rows = {
+        {"tolerant", false, {"Mirror:2"}, {"a/1", "a/2", "b/1", "b/2"}},
+        {"strict at a hot cut", true, {"Mirror:2", "Fan:2"}, {"x/2", "a/1", "a/2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+        auto mirror = ChartWithPrechart(
+            6, "Mirror", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "x"); },
+            [&](repLSC& c) {
+                Label(c, m_lamp2, m_oven2, "d");
+                Label(c, m_oven2, m_lamp2, "b");
+            });
+        mirror->SetIsStrict(row.strict);
+        Participate(mirror);
+        auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                     [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "b"); });
+        Participate(fan);
+        Send(m_evOven, m_evLamp, "x");
+        ASSERT_EQ(Registry(), QStringList{"Mirror:2"});
+        Send(m_evOven, m_evLamp, "a");
+        EXPECT_EQ(Registry(), row.registry);
+        const QStringList performed = Performed();
+        ASSERT_GE(performed.size(), row.performedTail.size());
+        EXPECT_EQ(performed.mid(performed.size() - row.performedTail.size()), row.performedTail);
+    }
+}
+
 } // namespace
 } // namespace korrin::test

@@ -35,6 +35,7 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
+#include "model/repVariable.h"
 #include "core/mgrOptionsMgr.h"
 
 #include <algorithm>
@@ -468,7 +469,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         if (mayMatch) {
             const utlExecUtils::KnownLifelines known{keys.LifelineOf(index, event.sender),
                                                      keys.LifelineOf(index, event.receiver)};
-            itself = &chart == heldIn && m_execUtils->FindsItselfAlone(chart, *msg, evnt, *source->CutOf(), known);
+            itself = &chart == heldIn
+                && itselfAlone(chart, *msg, evnt, *source->CutOf(), known.sender, known.receiver,
+                               handed ? &chosen->itself : nullptr, nullptr);
             if (itself)
                 found.push_back(msg);
             else
@@ -1014,7 +1017,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     bool settledFound = false;
     const clsChartKeys& keys = registry->ChartKeys();
     const clsChartKeys::Event event = keys.EventOf(msg);
-    m_tried = KeyedEvent{&msg, evnt, registry, registry->ListsGeneration(), event};
+    m_tried = KeyedEvent{&msg, evnt, registry, registry->ListsGeneration(), event, nullptr, {}};
     // Only the copies the event may concern are asked, in list order: those
     // whose compiled chart says a search or a trial below may find
     // something, and those without a compiled chart. Every test below
@@ -1085,7 +1088,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         if (mayMatch) {
             const utlExecUtils::KnownLifelines known{keys.LifelineOf(index, event.sender),
                                                      keys.LifelineOf(index, event.receiver)};
-            if (chart == eventChart && m_execUtils->FindsItselfAlone(*chart, msg, evnt, *copy->CutOf(), known))
+            if (chart == eventChart
+                && itselfAlone(*chart, msg, evnt, *copy->CutOf(), known.sender, known.receiver, nullptr,
+                               &m_tried.itself))
                 continue;
             // What the search hands over in exchange for the context.
             clsVarBindings unified;
@@ -1137,6 +1142,33 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             return true;
     }
     return false;
+}
+
+bool utlLSCExecHandler::itselfAlone(const repLSC& chart, const repMessage& msg, int evnt, const clsLSCCut& cut,
+                                    int sender, int receiver, const KeyedEvent::Itself* handedOver,
+                                    KeyedEvent::Itself* keep) const
+{
+    // FindsItselfAlone reads the chart's lifelines named for the event's
+    // objects, the event's own (its ends, kind and shape, which a running
+    // chart keeps) and whether its variable is bound, and the cut's
+    // locations on the searched lifeline: while the chart's lifelines, the
+    // cut's state (no two cuts share a version), the named lifelines and
+    // the variable's binding are those it was read from, it answers the
+    // same. (The event and its kind are the handed-over keys' own.)
+    if (handedOver && handedOver->chart == &chart && handedOver->cutVersion == cut.Version()
+        && handedOver->sender == sender && handedOver->receiver == receiver
+        && handedOver->lifelines == chart.LifelineChanges()) {
+        const repVariable* variable = msg.VariableRef().get();
+        if (handedOver->variable == variable && handedOver->bound == (variable && variable->IsBound()))
+            return handedOver->alone;
+    }
+    const bool alone = m_execUtils->FindsItselfAlone(chart, msg, evnt, cut, utlExecUtils::KnownLifelines{sender, receiver});
+    if (keep) {
+        const repVariable* variable = msg.VariableRef().get();
+        *keep = KeyedEvent::Itself{&chart,   chart.LifelineChanges(), cut.Version(), sender, receiver,
+                                   variable, variable && variable->IsBound(), alone};
+    }
+    return alone;
 }
 
 void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, int allowedViolation)

@@ -37,6 +37,7 @@ class IAppObject;
 class IModelCheckManager;
 class ILSCElement;
 class clsLSCCopy;
+class clsLSCCut;
 class clsRunningCopies;
 class clsVarBindings;
 class repCondition;
@@ -44,6 +45,7 @@ class repInstance;
 class repLSC;
 class repMessage;
 class repProperty;
+class repVariable;
 class utlExecUtils;
 struct ForbiddenCondReads;
 class utlLSCMonitorHandler;
@@ -215,7 +217,29 @@ private:
         // the chart keys until the keys are built again, which only a new
         // lists generation does); null when none were worked out.
         const clsChartKeys::Concerns* concerns = nullptr;
+        // What FindsItselfAlone answered for the copy whose chart holds the
+        // event, with what the answer was read from: the chart and its
+        // lifelines, the cut's state, the lifelines named for the event's
+        // objects and the binding of the message's variable. The step takes
+        // the answer while all of them stand; chart null: none kept.
+        struct Itself {
+            const repLSC* chart = nullptr;
+            unsigned long long lifelines = 0;
+            unsigned long long cutVersion = 0;
+            int sender = 0;
+            int receiver = 0;
+            const repVariable* variable = nullptr;
+            bool bound = false;
+            bool alone = false;
+        } itself;
     };
+    // Whether the copy at `cut` of the chart that holds `msg` finds the
+    // event alone (utlExecUtils::FindsItselfAlone, with the event's objects'
+    // lifelines `sender` and `receiver`): the answer `handedOver` keeps when
+    // it was read from what stands now, else worked out anew and, with
+    // `keep`, kept there with what it was read from.
+    bool itselfAlone(const repLSC& chart, const repMessage& msg, int evnt, const clsLSCCut& cut, int sender,
+                     int receiver, const KeyedEvent::Itself* handedOver, KeyedEvent::Itself* keep) const;
     // Step, given the keys ChooseStep worked out for the event it chose
     // (used when they are this event's and the copies' lists have not
     // changed since; null: worked out here).
