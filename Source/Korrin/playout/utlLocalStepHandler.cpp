@@ -161,32 +161,42 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
                                                                 clsRunningCopies& registry)
 {
     StartedCopy started;
-    if (!record || !record->LSC() || !record->Message())
+    if (!record)
         return started;
-    const QString id = registry.NewCopyLSCID();
-    if (id.isEmpty()) {
-        started.exhausted = true;
-        return started;
-    }
-    auto copy = std::make_shared<clsLSCCopy>();
+    std::shared_ptr<clsLSCCopy> copy;
     bool made = false;
-    repSymbolTable& table = ChartHooks::Get().SymbolTable();
-    if (record->OwnsAllVariables() && !table.HasLSCVariables(id)) {
-        // The search's clone is nobody else's and its variables are out of
-        // the table: the copy takes it over under its own ID instead of
-        // cloning it again, and its variables enter the table under that
-        // ID, in the order and with the values a second clone would give
-        // them (a clone makes its variables afresh when the table has none
-        // of its ID).
-        auto variables = record->TakeVariables();
-        made = copy->TakeOver(record->LSC(), id, record->Cut().get());
-        for (const auto& variable : variables)
-            variable->SetLSCID(id);
-        table.AddVariables(variables);
-    } else {
-        made = copy->InitSelf(*record->LSC(), id, record->Cut().get());
+    {
+        // The record's chart, message and cut, each taken once: the record
+        // holds them until it is let go below, these shares no longer.
+        const std::shared_ptr<repLSC> lsc = record->LSC();
+        const std::shared_ptr<ILSCElement> message = record->Message();
+        if (!lsc || !message)
+            return started;
+        const QString id = registry.NewCopyLSCID();
+        if (id.isEmpty()) {
+            started.exhausted = true;
+            return started;
+        }
+        copy = std::make_shared<clsLSCCopy>();
+        const std::shared_ptr<clsLSCCut> cut = record->Cut();
+        repSymbolTable& table = ChartHooks::Get().SymbolTable();
+        if (record->OwnsAllVariables() && !table.HasLSCVariables(id)) {
+            // The search's clone is nobody else's and its variables are out
+            // of the table: the copy takes it over under its own ID instead
+            // of cloning it again, and its variables enter the table under
+            // that ID, in the order and with the values a second clone would
+            // give them (a clone makes its variables afresh when the table
+            // has none of its ID).
+            auto variables = record->TakeVariables();
+            made = copy->TakeOver(lsc, id, cut.get());
+            for (const auto& variable : variables)
+                variable->SetLSCID(id);
+            table.AddVariables(variables);
+        } else {
+            made = copy->InitSelf(*lsc, id, cut.get());
+        }
+        started.messageID = message->ID();
     }
-    started.messageID = record->Message()->ID();
     record.reset();
     if (made && copy->LSC())
         started.copy = std::move(copy);
