@@ -199,12 +199,7 @@ TEST_F(StepTest, TheChoiceFollowsBindingsPhaseAndOutsideObjectsWhileTheCutStands
     const auto h1 = p->FromInst();
     const auto h2 = p->ToInst();
     const auto [copy, cut] = LiveInMainChart(chart);
-    struct Row {
-        const char* name;
-        std::function<void()> change;
-        const char* chosen;
-    };
-    const std::vector<Row> rows = {
+    ExpectChoices({
         {"at the main chart's start", [] {}, "p/1"},
         {"p's sender turns symbolic", [&] { h1->SetSymbolic(true); }, "q/1"},
         {"bound again", [&] { h1->SetSymbolic(false); }, "p/1"},
@@ -218,14 +213,7 @@ TEST_F(StepTest, TheChoiceFollowsBindingsPhaseAndOutsideObjectsWhileTheCutStands
         {"the Oven from inside again", [&] { m_oven->SetIsExternal(false); }, "q/1"},
         {"q is sent: the Lamp takes it", [&] { cut->Advance(*chart->Element(chart->Elements())); }, "q/2"},
         {"q is received", [&] { cut->Advance(*chart->Element(chart->Elements())); }, "none"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        row.change();
-        // Asked twice: the second answer comes from what the first kept.
-        EXPECT_EQ(ChosenStep(), QString::fromLatin1(row.chosen));
-        EXPECT_EQ(ChosenStep(), QString::fromLatin1(row.chosen));
-    }
+    });
 }
 
 TEST_F(StepTest, TheOffersAreAskedInTheOrderOfTheTrialsAndCompletedWhileTheCutStands)
@@ -260,12 +248,7 @@ TEST_F(StepTest, TheOffersAreAskedInTheOrderOfTheTrialsAndCompletedWhileTheCutSt
     ASSERT_TRUE(r && p && q);
     const auto h2 = r->FromInst();
     const auto [copy, cut] = LiveInMainChart(chart);
-    struct Row {
-        const char* name;
-        std::function<void()> change;
-        const char* chosen;
-    };
-    const std::vector<Row> rows = {
+    ExpectChoices({
         {"H1 stands before r first, but H2 sends it", [] {}, "r/1"},
         {"r's sender turns symbolic: q, after it, is offered", [&] { h2->SetSymbolic(true); }, "q/1"},
         {"the Oven is driven from outside: nothing is left", [&] { m_oven->SetIsExternal(true); }, "none"},
@@ -279,14 +262,7 @@ TEST_F(StepTest, TheOffersAreAskedInTheOrderOfTheTrialsAndCompletedWhileTheCutSt
         {"p is received", [&] { cut->Advance(*p); }, "q/1"},
         {"q is sent", [&] { cut->Advance(*q); }, "q/2"},
         {"q is received", [&] { cut->Advance(*q); }, "none"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        row.change();
-        // Asked twice: the second answer comes from what the first kept.
-        EXPECT_EQ(ChosenStep(), QString::fromLatin1(row.chosen));
-        EXPECT_EQ(ChosenStep(), QString::fromLatin1(row.chosen));
-    }
+    });
 }
 
 TEST_F(StepTest, ASymbolicInstanceIsBoundOnACloneUntilNoObjectIsLeft)

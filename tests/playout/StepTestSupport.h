@@ -152,6 +152,23 @@ protected:
         m_engine.ChooseStep(msg, evnt, 0);
         return msg ? QStringLiteral("%1/%2").arg(msg->Label()).arg(evnt) : QStringLiteral("none");
     }
+    // Each row's change made in turn, then the step the engine chooses
+    // ("label/kind" or "none"), asked twice: the second answer comes from
+    // what the first kept.
+    struct ChoiceRow {
+        const char* name;
+        std::function<void()> change;
+        const char* chosen;
+    };
+    void ExpectChoices(const std::vector<ChoiceRow>& rows)
+    {
+        for (const ChoiceRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            row.change();
+            EXPECT_EQ(ChosenStep(), QString::fromLatin1(row.chosen));
+            EXPECT_EQ(ChosenStep(), QString::fromLatin1(row.chosen));
+        }
+    }
     // "label/kind" of every step performed.
     QStringList Performed() const
     {
