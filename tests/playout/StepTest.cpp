@@ -268,15 +268,7 @@ TEST_F(StepTest, TheOffersAreAskedInTheOrderOfTheTrialsAndCompletedWhileTheCutSt
 TEST_F(StepTest, ASymbolicInstanceIsBoundOnACloneUntilNoObjectIsLeft)
 {
     std::shared_ptr<repInstance> heater;
-    auto warm = ChartWithPrechart(
-        6, "Warm", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
-        [&](repLSC& c) {
-            heater = Inst(c, "ID3001");
-            heater->SetSymbolic(true);
-            Label(c, m_lamp2, heater, "h");
-            Label(c, m_lamp2, m_oven2, "z");
-        });
-    warm->SetIsStrict(false);
+    auto warm = SymbolicWarmChart(6, heater);
     Participate(warm);
     Send(m_evOven, m_evLamp, "a");
     ASSERT_EQ(Registry(), QStringList{"Warm:2"});
@@ -808,18 +800,7 @@ TEST_F(StepTest, ACopyAStepMarkedAsHandledIsTakenAgainByTheNextStep)
                 Label(c, m_lamp2, m_oven2, "z");
             });
     };
-    const auto warm = [&] {
-        auto chart = ChartWithPrechart(
-            7, "Warm", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
-            [&](repLSC& c) {
-                heater = Inst(c, "ID3001");
-                heater->SetSymbolic(true);
-                Label(c, m_lamp2, heater, "h");
-                Label(c, m_lamp2, m_oven2, "z");
-            });
-        chart->SetIsStrict(false);
-        return chart;
-    };
+    const auto warm = [&] { return SymbolicWarmChart(7, heater); };
     // The outside events, each sent and received: "a" from the Oven to
     // the Lamp, "h" from the Lamp to H1, any other from the Lamp to the Oven.
     const auto eventOf = [&](const QString& label) {

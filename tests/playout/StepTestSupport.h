@@ -77,6 +77,22 @@ protected:
         main(*chart);
         return chart;
     }
+    // A tolerant chart "Warm": after the Oven's "a" to the Lamp, the Lamp
+    // sends "h" to a symbolic Heater lifeline (handed back in `heater`) and
+    // then "z" to the Oven.
+    std::shared_ptr<repLSC> SymbolicWarmChart(int n, std::shared_ptr<repInstance>& heater)
+    {
+        auto chart = ChartWithPrechart(
+            n, "Warm", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+            [&](repLSC& c) {
+                heater = Inst(c, "ID3001");
+                heater->SetSymbolic(true);
+                Label(c, m_lamp2, heater, "h");
+                Label(c, m_lamp2, m_oven2, "z");
+            });
+        chart->SetIsStrict(false);
+        return chart;
+    }
     std::shared_ptr<repMessage> Label(repLSC& chart, const std::shared_ptr<repInstance>& from,
                                       const std::shared_ptr<repInstance>& to, const QString& text,
                                       int temperature = Temperature::Hot)
