@@ -113,8 +113,9 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
         const auto readAt = [&](int n) {
             const repInstance* inst = chart->InstancePtr(n);
             const repInstLocation* loc = nullptr;
-            // NextLocationInSlot read in place: the slot of the instance's
-            // own column holds a location of its own line.
+            // Where the slot of the instance's own column holds a location
+            // of its own line, the next location is read from that slot
+            // alone; otherwise the cut is searched.
             const repInstLocation* at = cut->SlotLocation(n - 1);
             if (!inst) {
                 memo.bySlot = false;

@@ -253,7 +253,7 @@ private:
         std::vector<std::shared_ptr<ILSCElement>> elements;
         unsigned long long kinds = 0;
         // Every instance n was read from slot n - 1 of the cut alone (see
-        // clsLSCCut::NextLocationInSlot): after single moves only the moved
+        // clsLSCCut::SlotLocation): after single moves only the moved
         // slots' instances are read again.
         bool bySlot = false;
         // ReadyKinds, once worked out for these elements.

@@ -258,15 +258,6 @@ const std::shared_ptr<repInstLocation>& clsLSCCut::nextLocation(const repInstanc
     return slot < 0 ? repInstance::NoLocation() : nextOf(m_locations[static_cast<std::size_t>(slot)]);
 }
 
-bool clsLSCCut::NextLocationInSlot(const repInstance& inst, int slot, const repInstLocation*& next) const
-{
-    const auto* own = ownColumn(inst);
-    if (!own || own - m_locations.data() != slot)
-        return false;
-    next = inst.LocationRef((*own)->Order() + 1).get();
-    return true;
-}
-
 void clsLSCCut::GetInstanceLocations(const repInstance& inst, const repInstLocation*& current,
                                      const repInstLocation*& next) const
 {

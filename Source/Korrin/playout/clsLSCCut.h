@@ -87,14 +87,10 @@ public:
     // GetInstanceNextLocation read in place, without taking a share of it:
     // valid while the instance's lifeline is unchanged.
     const repInstLocation* NextLocationOf(const repInstance& inst) const { return nextLocation(inst).get(); }
-    // NextLocationOf when slot `slot` (0-based) is the instance's column and
-    // holds a location of its own lifeline, so that the answer comes from
-    // that slot alone (true); false otherwise, with `next` unset.
-    bool NextLocationInSlot(const repInstance& inst, int slot, const repInstLocation*& next) const;
     // The current location of slot `slot` (0-based) read in place, null
     // outside. Where it is a location of `inst`'s own line and the slot is
     // `inst`'s own column (Position - 1), the next location is the one after
-    // it on that line, as NextLocationInSlot answers.
+    // it on that line, as NextLocationOf answers.
     const repInstLocation* SlotLocation(int slot) const
     {
         return slot < 0 || slot >= Locations() ? nullptr : m_locations[static_cast<std::size_t>(slot)].get();
