@@ -2,6 +2,7 @@
 
 #include "IChartWindowService.h"
 #include "IPlayoutQuestions.h"
+#include "LentVector.h"
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
 #include "clsRunningCopies.h"
@@ -380,24 +381,8 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
     // The candidates go into the vector kept for them (a search made while
     // another has it makes its own), emptied when the search is done so it
     // holds no element between searches.
-    struct Candidates {
-        utlExecUtils& utils;
-        const bool lent;
-        std::vector<std::shared_ptr<ILSCElement>> own;
-        explicit Candidates(utlExecUtils& u) : utils(u), lent(!u.m_startCandidatesHeld)
-        {
-            if (lent)
-                utils.m_startCandidatesHeld = true;
-        }
-        ~Candidates()
-        {
-            list().clear();
-            if (lent)
-                utils.m_startCandidatesHeld = false;
-        }
-        std::vector<std::shared_ptr<ILSCElement>>& list() { return lent ? utils.m_startCandidates : own; }
-    } kept(*this);
-    std::vector<std::shared_ptr<ILSCElement>>& candidates = kept.list();
+    LentVector<std::shared_ptr<ILSCElement>> kept(m_startCandidates, m_startCandidatesHeld);
+    std::vector<std::shared_ptr<ILSCElement>>& candidates = *kept;
     FindUnifiableMsg(lsc, msg, evnt, context, cut, false, 1, candidates);
     repSymbolTable& table = execSymbolTable();
     for (const auto& candidate : candidates) {

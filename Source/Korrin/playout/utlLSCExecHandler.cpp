@@ -2,6 +2,7 @@
 
 #include "IChartWindowService.h"
 #include "InternalError.h"
+#include "LentVector.h"
 #include "PromptService.h"
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
@@ -44,35 +45,6 @@
 namespace korrin {
 
 namespace {
-
-// Lends a vector the engine keeps (to spare allocations on every step) to
-// one call at a time: a nested call (a prompt's event loop may play on)
-// gets an empty one of its own. It is emptied when the call ends, so that
-// it holds nothing alive between calls.
-template <class T>
-class LentVector {
-public:
-    LentVector(std::vector<T>& kept, bool& lent)
-        : m_lent(lent), m_mine(!lent), m_list(m_mine ? kept : m_own)
-    {
-        m_lent = true;
-    }
-    ~LentVector()
-    {
-        m_list.clear();
-        if (m_mine)
-            m_lent = false;
-    }
-    LentVector(const LentVector&) = delete;
-    LentVector& operator=(const LentVector&) = delete;
-    std::vector<T>& operator*() { return m_list; }
-
-private:
-    bool& m_lent;
-    const bool m_mine;
-    std::vector<T> m_own;
-    std::vector<T>& m_list;
-};
 
 utlLSCExecHandler::InstanceBinder& binderSlot()
 {
