@@ -72,6 +72,10 @@ protected:
     // are ready) equals what its cut answers now.
     static bool KeptNextElementsAgree(const clsLSCCopy& copy)
     {
+        // Asked first, before anything else brings the kept elements up to
+        // date: whether a message is among them.
+        const unsigned long long messageBit = clsLSCCopy::KindBit(LSCKind::Message);
+        const auto* withMessage = copy.NextElementsWith(messageBit);
         const auto& kept = copy.NextElements();
         const repLSC& chart = *copy.LSC();
         if (static_cast<int>(kept.size()) != chart.Instances())
@@ -98,8 +102,13 @@ protected:
             asked |= bit;
             if (copy.MayTake(bit) != ((kinds & bit) && (ready & bit)) || copy.TakeableKinds(bit) != (ready & bit))
                 return false;
+            // The next elements are handed out when one is of the kind.
+            if (copy.NextElementsWith(bit) != ((kinds & bit) ? &copy.NextElements() : nullptr))
+                return false;
         }
         if (copy.TakeableKinds(asked) != (ready & asked))
+            return false;
+        if (withMessage != ((kinds & messageBit) ? &kept : nullptr))
             return false;
         return copy.NextKinds() == kinds && copy.ReadyKinds() == ready;
     }

@@ -96,6 +96,15 @@ public:
             workOutNext();
         return m_next.kinds;
     }
+    // The next elements when one of them is of the kinds (bits as KindBit
+    // gives), else null: NextKinds() & kinds and NextElements() from one
+    // look at whether the kept elements are current.
+    const std::vector<std::shared_ptr<ILSCElement>>* NextElementsWith(unsigned long long kinds) const
+    {
+        if (!nextIsCurrent())
+            workOutNext();
+        return m_next.kinds & kinds ? &m_next.elements : nullptr;
+    }
     // NextKinds less the kinds of the elements other than messages that
     // some of their instances do not stand right before yet: such an
     // element is not enabled wherever the instances are bound and the

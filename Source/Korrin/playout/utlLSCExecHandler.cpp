@@ -1116,9 +1116,10 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     return false;
 }
 
-bool utlLSCExecHandler::itselfAlone(const repLSC& chart, const repMessage& msg, int evnt, const clsLSCCut& cut,
-                                    int sender, int receiver, const KeyedEvent::Itself* handedOver,
-                                    KeyedEvent::Itself* keep) const
+// Inline: asked for every event tried and every event stepped.
+inline bool utlLSCExecHandler::itselfAlone(const repLSC& chart, const repMessage& msg, int evnt, const clsLSCCut& cut,
+                                           int sender, int receiver, const KeyedEvent::Itself* handedOver,
+                                           KeyedEvent::Itself* keep) const
 {
     // FindsItselfAlone reads the chart's lifelines named for the event's
     // objects, the event's own (its ends, kind and shape, which a running
@@ -1147,7 +1148,11 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
 {
     msg = nullptr;
     evnt = 0;
-    m_chosen = KeyedEvent{};
+    // The keys of the last choice are dropped. The kept keys are only ever
+    // the empty ones or a tried event's, which names its message: without a
+    // message they are the empty ones already.
+    if (m_chosen.msg)
+        m_chosen = KeyedEvent{};
     // Smart play-out: the events come from the model checker's run, one per
     // call, until it is used up; the live copies are not consulted.
     // The model checker is asked first: without one the options are not
@@ -1176,8 +1181,6 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     // first listed on a tie). So each copy's enabled messages are tried on
     // the copies in that order, and the first that violates none is the
     // one: the rest need not be tried (a trial changes nothing).
-    LentVector<Candidate> lentCandidates(m_candidates, m_candidatesLent);
-    std::vector<Candidate>& enabled = *lentCandidates;
     const int count = registry->Copies();
     const unsigned long long messageAhead = clsLSCCopy::KindBit(LSCKind::Message);
     for (int i = 1; i <= count; ++i) {
@@ -1186,15 +1189,15 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         const clsLSCCopy* copy = registry->CopyAt(i);
         if (!copy)
             break;
-        if (!(copy->NextKinds() & messageAhead))
+        const std::vector<std::shared_ptr<ILSCElement>>* ahead = copy->NextElementsWith(messageAhead);
+        if (!ahead)
             continue;
         // Read in place while the candidates are gathered and tried: nothing
         // below changes the copy, its chart, cut or next elements (a trial
-        // changes nothing; the candidates hold their messages for their
-        // trials).
+        // changes nothing; the candidate holds its message for its trial).
         const repLSC* chart = copy->ChartOf();
         const clsLSCCut* cut = copy->CutOf();
-        const auto& next = copy->NextElements();
+        const auto& next = *ahead;
         std::vector<clsLSCCopy::Offer>* offers = copy->KeptOffers();
         if (!offers)
             offers = &keepOffers(*copy);
@@ -1207,16 +1210,19 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         // for the actors of the messages after it.
         std::size_t k = 0;
         while (true) {
-            enabled.clear();
-            for (; k < offers->size() && enabled.empty(); ++k) {
+            // The next enabled offer from k on, with a share of its message
+            // held while it is tried.
+            std::shared_ptr<repMessage> candidate;
+            int kind = 0;
+            for (; k < offers->size(); ++k) {
                 if (!(*offers)[k].asked)
                     askOffer(*chart, *cut, next, *offers, k);
                 const clsLSCCopy::Offer& offer = (*offers)[k];
                 if (!offer.acts)
                     continue;
-                const auto& ahead = next[static_cast<std::size_t>(offer.instance - 1)];
+                const auto& element = next[static_cast<std::size_t>(offer.instance - 1)];
                 // Only a message has the kind Message (see keepOffers).
-                const auto* m = static_cast<const repMessage*>(ahead.get());
+                const auto* m = static_cast<const repMessage*>(element.get());
                 // The cheaper questions first: each only reads, and an offer
                 // must pass them all.
                 if (offer.send
@@ -1224,15 +1230,17 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
                     continue;
                 if (!cut->MayAct(*m, offer.actor))
                     continue;
-                enabled.push_back({std::static_pointer_cast<repMessage>(ahead), offer.send ? kSend : kReceive});
-            }
-            if (enabled.empty())
+                candidate = std::static_pointer_cast<repMessage>(element);
+                kind = offer.send ? kSend : kReceive;
+                ++k;
                 break;
-            Candidate& c = enabled.front();
-            if (!IsViolatingEvent(allowedViolation, *c.msg, c.evnt)) {
+            }
+            if (!candidate)
+                break;
+            if (!IsViolatingEvent(allowedViolation, *candidate, kind)) {
                 m_chosen = m_tried;
-                msg = std::move(c.msg);
-                evnt = c.evnt;
+                msg = std::move(candidate);
+                evnt = kind;
                 return;
             }
             // Should a trial's prompt ever let the copies change (the copy

@@ -284,12 +284,6 @@ private:
     EventObserver m_observer;
     std::function<void()> m_betweenSteps;
     std::vector<StepRecord> m_steps;
-    // ChooseStep's candidates of one copy, kept to spare their allocation.
-    struct Candidate {
-        std::shared_ptr<repMessage> msg;
-        int evnt = 0;
-    };
-    std::vector<Candidate> m_candidates;
     KeyedEvent m_tried;
     KeyedEvent m_chosen;
     // IsViolatingEvent's places of the copies asked and the messages a
@@ -297,7 +291,6 @@ private:
     std::vector<int> m_places;
     std::vector<std::shared_ptr<ILSCElement>> m_found;
     // Whether a call has the kept vectors above (a nested one makes its own).
-    bool m_candidatesLent = false;
     bool m_placesLent = false;
     bool m_foundLent = false;
     bool m_keepSteps = true;
