@@ -1268,6 +1268,11 @@ TEST_F(ExecSearchTest, AChartsOwnMessageIsToldFoundAloneOnlyWhereTheSearchFindsI
     heaters->SetSymbolic(true);
     auto byHeaters = Msg(*symbolic, heaters, Inst(*symbolic, "ID1002"), "h");
     auto symbolicCut = MainCut(*symbolic);
+    // Two lifelines of one object: a message between them is a message to
+    // itself though its ends are not the same lifeline.
+    auto twin = PlainChart();
+    auto twinned = Msg(*twin, Inst(*twin, "ID1002"), Inst(*twin, "ID1002"), "s");
+    auto twinCut = MainCut(*twin);
     auto cut = MainCut(*chart);
     auto eventOfAnother = Msg(*m_events, m_evOven, m_evLamp, "a");
 
@@ -1304,6 +1309,7 @@ TEST_F(ExecSearchTest, AChartsOwnMessageIsToldFoundAloneOnlyWhereTheSearchFindsI
         {"a synchronous property", chart, cut, self, synchronous, 1, {2, 3}, false},
         {"another receiver next", chart, cut, synchronous, toH1, 2, {1, 3}, true},
         {"a symbolic lifeline", symbolic, symbolicCut, nullptr, byHeaters, 1, {1, 2}, false},
+        {"a message between two lifelines of one object", twin, twinCut, nullptr, twinned, 1, {1, 2}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

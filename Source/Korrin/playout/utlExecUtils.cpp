@@ -28,6 +28,7 @@
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
 #include "application/repInternalObject.h"
+#include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
 #include "model/repAssignment.h"
 #include "model/repCondition.h"
@@ -350,7 +351,10 @@ bool utlExecUtils::FindsItselfAlone(const repLSC& lsc, const repMessage& msg, in
     } else if (msg.MethodInfoPtr()) {
         return false;
     }
-    if (msg.IsSynchronous())
+    // A synchronous message: a self message (its two ends, at hand, name
+    // one lifeline) or one declared so, which here only its property can
+    // declare (a method call has been left to the search above).
+    if (from->SameIDText(*to) || (property && property->Synchronous()))
         return false;
     // The search walks the searched lifeline from the location after the
     // cut's to the next one: here that is one location, the message's.
