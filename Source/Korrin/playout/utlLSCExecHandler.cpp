@@ -1214,7 +1214,9 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
             // held while it is tried.
             std::shared_ptr<repMessage> candidate;
             int kind = 0;
-            for (; k < offers->size(); ++k) {
+            // Asking an offer completes offers in place and adds none.
+            const std::size_t offered = offers->size();
+            for (; k < offered; ++k) {
                 if (!(*offers)[k].asked)
                     askOffer(*chart, *cut, next, *offers, k);
                 const clsLSCCopy::Offer& offer = (*offers)[k];
