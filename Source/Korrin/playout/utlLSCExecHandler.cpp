@@ -928,13 +928,13 @@ bool utlLSCExecHandler::bindSymbolicCopies(clsRunningCopies* registry, const boo
 bool utlLSCExecHandler::forbiddenConditionTrial(const clsLSCCopy& copy, const repMessage& msg,
                                                 const std::shared_ptr<IAppObject>& object)
 {
-    if (!object || !msg.ToProperty())
+    if (!object || !msg.ToPropertyPtr())
         return false;
     // The conditions read every value where a step reads it (the panel, the
     // model, the clock, the internal objects), as it is at the start of the
     // step, except the tried one; nothing is written, so nothing is put
     // back.
-    const utlAppMgrUtils::TriedValue tried(*object, *msg.ToProperty(), msg.MessageValue());
+    const utlAppMgrUtils::TriedValue tried(*object, *msg.ToPropertyPtr(), msg.MessageValue());
     const auto held = utlForbiddenHandler::FindForbiddenCond(*copy.ChartOf(), *copy.CutOf());
     return held && held->Temperature() == Temperature::Hot && copy.Mode() != clsLSCCopy::kInPreChart;
 }
@@ -984,7 +984,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         return *shared;
     };
     // The object a sent property message sets, found once for all copies.
-    const bool setsProperty = evnt == kSend && msg.ToProperty();
+    const bool setsProperty = evnt == kSend && msg.ToPropertyPtr();
     std::shared_ptr<IAppObject> settled;
     bool settledFound = false;
     const clsChartKeys& keys = registry->ChartKeys();
@@ -1109,7 +1109,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             settled = settledObject(msg);
             settledFound = true;
         }
-        if (forbiddenTrialNeeded(*chart, index, settled, *msg.ToProperty())
+        if (forbiddenTrialNeeded(*chart, index, settled, *msg.ToPropertyPtr())
             && forbiddenConditionTrial(*copy, msg, settled))
             return true;
     }
