@@ -459,7 +459,8 @@ inline clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem, bool ke
     return keep ? keepStanding(elem, *chart, current) : nullptr;
 }
 
-clsLSCCut::Standing* clsLSCCut::keepStanding(const ILSCElement& elem, const repLSC& chart, bool current) const
+// Inline: every message the choice reaches at a new cut state makes room here.
+inline clsLSCCut::Standing* clsLSCCut::keepStanding(const ILSCElement& elem, const repLSC& chart, bool current) const
 {
     KeptAnswers& kept = m_kept;
     if (!current) {
@@ -525,7 +526,8 @@ clsLSCCut::Actor clsLSCCut::MessageActor(const repMessage& msg) const
     return messageActor(msg, true);
 }
 
-clsLSCCut::Actor clsLSCCut::messageActor(const repMessage& msg, bool keep) const
+// Inline: MessageActor is this, kept, and a move reads it once.
+inline clsLSCCut::Actor clsLSCCut::messageActor(const repMessage& msg, bool keep) const
 {
     Standing* kept = standing(msg, keep);
     if (kept && kept->actor >= 0)
