@@ -841,6 +841,69 @@ TEST_F(ExecSearchTest, TheIndexNamesAChartOnlyForMessagesItsStartMayReach)
     }
 }
 
+// The index numbers the names, labels and values of its charts' messages
+// each time it is built, and an event's texts are looked up by those
+// numbers: built again over other charts, the same event's texts get the
+// new numbers, and the charts it names are those of the new list.
+TEST_F(ExecSearchTest, TheIndexNumbersItsTextsAnewWhenBuiltAgain)
+{
+    auto bound = [this](const QString& value, repLSC* chart) {
+        auto variable = Var(value, QString(), chart);
+        variable->SetIsBound(true);
+        return variable;
+    };
+    struct Message {
+        const char* from;
+        const char* to;
+        const char* value;
+    };
+    // A chart with one state message per entry.
+    auto chartOf = [&](const std::vector<Message>& messages) {
+        auto chart = PlainChart();
+        for (const Message& m : messages)
+            PropMsg(*chart, Inst(*chart, m.from), Inst(*chart, m.to), 1,
+                    bound(QString::fromLatin1(m.value), chart.get()));
+        return chart;
+    };
+    struct Row {
+        const char* name;
+        std::vector<std::vector<Message>> first;
+        std::vector<std::vector<Message>> second;
+        std::vector<int> namedFirst;
+        std::vector<int> namedSecond;
+    };
+    const Row rows[] = {
+        {"another sender numbered first",
+         {{{"ID1001", "ID1002", "1"}}},
+         {{{"ID2001", "ID1002", "1"}}, {{"ID1001", "ID1002", "1"}}},
+         {1},
+         {2}},
+        {"another value numbered first",
+         {{{"ID1001", "ID1002", "1"}}},
+         {{{"ID1001", "ID1002", "2"}}, {{"ID1001", "ID1002", "1"}}},
+         {1},
+         {2}},
+        {"the sender no longer indexed", {{{"ID1001", "ID1002", "1"}}}, {{{"ID2001", "ID1002", "1"}}}, {1}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        auto event = PropMsg(*m_events, m_evOven, m_evLamp, 1, bound(QStringLiteral("1"), m_events.get()));
+        std::vector<std::shared_ptr<repLSC>> first;
+        for (const auto& messages : row.first)
+            first.push_back(chartOf(messages));
+        std::vector<std::shared_ptr<repLSC>> second;
+        for (const auto& messages : row.second)
+            second.push_back(chartOf(messages));
+        clsMinimalMsgIndex index;
+        index.Build(first);
+        EXPECT_EQ(index.Candidates(*event), row.namedFirst);
+        EXPECT_EQ(index.Candidates(*event), row.namedFirst);
+        index.Build(second);
+        EXPECT_EQ(index.Candidates(*event), row.namedSecond);
+    }
+}
+
 // The registry's index keeps the start cut of each universal chart, which
 // the search for a chart's minimal messages starts from: it is the cut the
 // chart's start gives, on that chart, and a new list of charts gets its own.
