@@ -1185,6 +1185,150 @@ TEST_F(ExecSearchTest, TheViolationIndexReadsTheConcernedChartsBits)
     expectPlaces("after the copies of a chart left");
 }
 
+// The registry keeps the places of each compiled chart's copies as the list
+// changes: asked for the same charts after copies came or left at any
+// place, the list was sorted again, a copy took another chart, the lists of
+// charts changed or the list outgrew what the places are kept for, it gives
+// the places as they now are, never those it read before.
+TEST_F(ExecSearchTest, TheConcernedPlacesFollowEveryChangeOfTheCopiesAndCharts)
+{
+    struct Setup {
+        std::unique_ptr<clsRunningCopies> registry = std::make_unique<clsRunningCopies>();
+        std::vector<std::shared_ptr<repLSC>> charts;
+        std::vector<std::shared_ptr<clsLSCCopy>> copies;
+        std::shared_ptr<clsLSCCopy> add(int k)
+        {
+            auto copy = std::make_shared<clsLSCCopy>();
+            EXPECT_TRUE(copy->InitSelf(*registry->UnivLSC(k), registry->NewCopyLSCID(), nullptr));
+            registry->AddCopy(copy);
+            return copy;
+        }
+    };
+    auto setUp = [&]() {
+        Setup made;
+        for (int k = 0; k < 4; ++k) {
+            auto chart = PlainChart();
+            chart->SetOrigID(QStringLiteral("ID%1").arg(821 + k));
+            Msg(*chart, Inst(*chart, "ID1001"), Inst(*chart, "ID1002"), "a");
+            made.charts.push_back(chart);
+            EXPECT_TRUE(made.registry->AddUnivLSC(*chart));
+            made.registry->AddOrigLSC(chart);
+        }
+        // Copies of the charts 1, 2, 1 and 4 (indexes 0, 1, 0 and 3), listed
+        // by the search order: 1, 1, 2, 4.
+        for (const int k : {1, 2, 1, 4})
+            made.copies.push_back(made.add(k));
+        return made;
+    };
+    struct Row {
+        const char* name;
+        std::function<void(Setup&)> change;
+    };
+    const Row rows[] = {
+        {"a copy came amid the list", [](Setup& s) { s.add(2); }},
+        {"a copy came before every asked one", [](Setup& s) { s.add(1); }},
+        {"a copy came last", [](Setup& s) { s.add(4); }},
+        {"the first copy left", [](Setup& s) { s.registry->RemoveCopy(*s.copies[0]); }},
+        {"a copy amid the list left", [](Setup& s) { s.registry->RemoveCopy(*s.copies[1]); }},
+        {"the last copy left", [](Setup& s) { s.registry->RemoveCopy(*s.copies[3]); }},
+        {"the copies were sorted again",
+         [](Setup& s) {
+             s.registry->ClearOrigLSCs();
+             for (int k = 4; k >= 1; --k)
+                 s.registry->AddOrigLSC(s.charts[static_cast<std::size_t>(k - 1)]);
+             s.registry->OrderCopies();
+         }},
+        {"a listed copy took a chart not asked",
+         [](Setup& s) { s.copies[1]->SetLSC(s.registry->UnivLSC(3)->Clone(s.registry->NewCopyLSCID())); }},
+        {"a chart left the lists", [](Setup& s) { s.registry->LeaveOut(QStringLiteral("ID821")); }},
+        {"every copy left", [](Setup& s) { s.registry->ClearRunningCopies(); }},
+        {"the list outgrew the kept places",
+         [](Setup& s) {
+             for (int n = 0; n < 64; ++n)
+                 s.add(2);
+         }},
+    };
+    // The copies of the charts with indexes 1 and 3, and others asked in
+    // between (as the settling asks its own).
+    const std::vector<int> asked = {1, 3};
+    const std::vector<int> between = {0};
+    auto expectedPlaces = [&](const clsRunningCopies& registry, const std::vector<int>& charts) {
+        std::vector<int> expected;
+        for (int i = 1; i <= registry.Copies(); ++i) {
+            const int index = registry.ChartKeysIndex(*registry.CopyAt(i));
+            if (index < 0 || std::find(charts.begin(), charts.end(), index) != charts.end())
+                expected.push_back(i);
+        }
+        return expected;
+    };
+    auto concernsOf = [](const std::vector<int>& charts, int count) {
+        clsChartKeys::Concerns concerns;
+        concerns.charts = charts;
+        concerns.bits.assign(1, 0);
+        for (const int index : charts)
+            concerns.bits[0] |= std::uint64_t{1} << index;
+        concerns.byChart.resize(static_cast<std::size_t>(count));
+        return concerns;
+    };
+    // What the registry answers for the charts, by places and as bits,
+    // against the list read copy by copy.
+    auto expectAnswers = [&](const clsRunningCopies& registry, const std::vector<int>& charts) {
+        const clsChartKeys::Concerns concerns = concernsOf(charts, registry.ChartKeys().Charts());
+        const std::vector<int> expected = expectedPlaces(registry, charts);
+        std::vector<int> places;
+        registry.ConcernedCopies(concerns, places);
+        EXPECT_EQ(places, expected);
+        std::vector<int> byList;
+        registry.ConcernedCopies(charts, byList);
+        EXPECT_EQ(byList, expected);
+        std::uint64_t mask = 0;
+        if (registry.ConcernedMask(concerns.bits, mask)) {
+            EXPECT_LE(registry.Copies(), 64);
+            std::vector<int> fromMask;
+            for (int place = 1; place <= 64; ++place) {
+                if ((mask >> (place - 1)) & 1u)
+                    fromMask.push_back(place);
+            }
+            EXPECT_EQ(fromMask, expected);
+        } else {
+            EXPECT_GT(registry.Copies(), 64);
+        }
+        return expected;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Setup s = setUp();
+        const std::vector<int> before = expectAnswers(*s.registry, asked);
+        ASSERT_EQ(before, (std::vector<int>{3, 4}));
+        expectAnswers(*s.registry, between);
+        row.change(s);
+        EXPECT_NE(expectAnswers(*s.registry, asked), before);
+        expectAnswers(*s.registry, between);
+    }
+
+    // Copies coming and leaving at every kind of place in turn, each change
+    // followed by a question, the answers always those of the list as it is.
+    Setup s = setUp();
+    std::vector<std::shared_ptr<clsLSCCopy>> listed = s.copies;
+    unsigned state = 7;
+    auto next = [&state](unsigned bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    for (int turn = 0; turn < 120; ++turn) {
+        SCOPED_TRACE(turn);
+        if (listed.empty() || (listed.size() < 70 && next(3) != 0)) {
+            listed.push_back(s.add(static_cast<int>(next(4)) + 1));
+        } else {
+            const std::size_t gone = next(static_cast<unsigned>(listed.size()));
+            s.registry->RemoveCopy(*listed[gone]);
+            listed.erase(listed.begin() + static_cast<std::ptrdiff_t>(gone));
+        }
+        expectAnswers(*s.registry, asked);
+        expectAnswers(*s.registry, between);
+    }
+}
+
 // A search asked to hand over its bindings gives the caller the clone it
 // unified the one message it found with: the bindings unifying the event
 // with that message in the context makes. It hands nothing over where that
