@@ -150,7 +150,12 @@ clsRunningCopies* utlLSCExecHandler::copies() const
 
 int utlLSCExecHandler::nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy) const
 {
-    return utlLocalStepHandler::NextLivePlace(*copies(), i, copy);
+    // Mostly the copy is still at its place, and the next place follows
+    // (NextLivePlace's first answer); otherwise it looks for the copy.
+    const clsRunningCopies& registry = *copies();
+    if (registry.CopyAt(i) == copy.get())
+        return i + 1;
+    return utlLocalStepHandler::NextLivePlace(registry, i, copy);
 }
 
 void utlLSCExecHandler::closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int state, const QString& text,
