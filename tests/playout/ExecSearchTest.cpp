@@ -841,6 +841,69 @@ TEST_F(ExecSearchTest, TheIndexNamesAChartOnlyForMessagesItsStartMayReach)
     }
 }
 
+// The index numbers the names, labels and values of its charts' messages
+// each time it is built, and an event's texts are looked up by those
+// numbers: built again over other charts, the same event's texts get the
+// new numbers, and the charts it names are those of the new list.
+TEST_F(ExecSearchTest, TheIndexNumbersItsTextsAnewWhenBuiltAgain)
+{
+    auto bound = [this](const QString& value, repLSC* chart) {
+        auto variable = Var(value, QString(), chart);
+        variable->SetIsBound(true);
+        return variable;
+    };
+    struct Message {
+        const char* from;
+        const char* to;
+        const char* value;
+    };
+    // A chart with one state message per entry.
+    auto chartOf = [&](const std::vector<Message>& messages) {
+        auto chart = PlainChart();
+        for (const Message& m : messages)
+            PropMsg(*chart, Inst(*chart, m.from), Inst(*chart, m.to), 1,
+                    bound(QString::fromLatin1(m.value), chart.get()));
+        return chart;
+    };
+    struct Row {
+        const char* name;
+        std::vector<std::vector<Message>> first;
+        std::vector<std::vector<Message>> second;
+        std::vector<int> namedFirst;
+        std::vector<int> namedSecond;
+    };
+    const Row rows[] = {
+        {"another sender numbered first",
+         {{{"ID1001", "ID1002", "1"}}},
+         {{{"ID2001", "ID1002", "1"}}, {{"ID1001", "ID1002", "1"}}},
+         {1},
+         {2}},
+        {"another value numbered first",
+         {{{"ID1001", "ID1002", "1"}}},
+         {{{"ID1001", "ID1002", "2"}}, {{"ID1001", "ID1002", "1"}}},
+         {1},
+         {2}},
+        {"the sender no longer indexed", {{{"ID1001", "ID1002", "1"}}}, {{{"ID2001", "ID1002", "1"}}}, {1}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        auto event = PropMsg(*m_events, m_evOven, m_evLamp, 1, bound(QStringLiteral("1"), m_events.get()));
+        std::vector<std::shared_ptr<repLSC>> first;
+        for (const auto& messages : row.first)
+            first.push_back(chartOf(messages));
+        std::vector<std::shared_ptr<repLSC>> second;
+        for (const auto& messages : row.second)
+            second.push_back(chartOf(messages));
+        clsMinimalMsgIndex index;
+        index.Build(first);
+        EXPECT_EQ(index.Candidates(*event), row.namedFirst);
+        EXPECT_EQ(index.Candidates(*event), row.namedFirst);
+        index.Build(second);
+        EXPECT_EQ(index.Candidates(*event), row.namedSecond);
+    }
+}
+
 // The registry's index keeps the start cut of each universal chart, which
 // the search for a chart's minimal messages starts from: it is the cut the
 // chart's start gives, on that chart, and a new list of charts gets its own.
@@ -1120,6 +1183,150 @@ TEST_F(ExecSearchTest, TheViolationIndexReadsTheConcernedChartsBits)
     registry.RemoveCopy(*registry.Copy(3));
     registry.RemoveCopy(*registry.Copy(1));
     expectPlaces("after the copies of a chart left");
+}
+
+// The registry keeps the places of each compiled chart's copies as the list
+// changes: asked for the same charts after copies came or left at any
+// place, the list was sorted again, a copy took another chart, the lists of
+// charts changed or the list outgrew what the places are kept for, it gives
+// the places as they now are, never those it read before.
+TEST_F(ExecSearchTest, TheConcernedPlacesFollowEveryChangeOfTheCopiesAndCharts)
+{
+    struct Setup {
+        std::unique_ptr<clsRunningCopies> registry = std::make_unique<clsRunningCopies>();
+        std::vector<std::shared_ptr<repLSC>> charts;
+        std::vector<std::shared_ptr<clsLSCCopy>> copies;
+        std::shared_ptr<clsLSCCopy> add(int k)
+        {
+            auto copy = std::make_shared<clsLSCCopy>();
+            EXPECT_TRUE(copy->InitSelf(*registry->UnivLSC(k), registry->NewCopyLSCID(), nullptr));
+            registry->AddCopy(copy);
+            return copy;
+        }
+    };
+    auto setUp = [&]() {
+        Setup made;
+        for (int k = 0; k < 4; ++k) {
+            auto chart = PlainChart();
+            chart->SetOrigID(QStringLiteral("ID%1").arg(821 + k));
+            Msg(*chart, Inst(*chart, "ID1001"), Inst(*chart, "ID1002"), "a");
+            made.charts.push_back(chart);
+            EXPECT_TRUE(made.registry->AddUnivLSC(*chart));
+            made.registry->AddOrigLSC(chart);
+        }
+        // Copies of the charts 1, 2, 1 and 4 (indexes 0, 1, 0 and 3), listed
+        // by the search order: 1, 1, 2, 4.
+        for (const int k : {1, 2, 1, 4})
+            made.copies.push_back(made.add(k));
+        return made;
+    };
+    struct Row {
+        const char* name;
+        std::function<void(Setup&)> change;
+    };
+    const Row rows[] = {
+        {"a copy came amid the list", [](Setup& s) { s.add(2); }},
+        {"a copy came before every asked one", [](Setup& s) { s.add(1); }},
+        {"a copy came last", [](Setup& s) { s.add(4); }},
+        {"the first copy left", [](Setup& s) { s.registry->RemoveCopy(*s.copies[0]); }},
+        {"a copy amid the list left", [](Setup& s) { s.registry->RemoveCopy(*s.copies[1]); }},
+        {"the last copy left", [](Setup& s) { s.registry->RemoveCopy(*s.copies[3]); }},
+        {"the copies were sorted again",
+         [](Setup& s) {
+             s.registry->ClearOrigLSCs();
+             for (int k = 4; k >= 1; --k)
+                 s.registry->AddOrigLSC(s.charts[static_cast<std::size_t>(k - 1)]);
+             s.registry->OrderCopies();
+         }},
+        {"a listed copy took a chart not asked",
+         [](Setup& s) { s.copies[1]->SetLSC(s.registry->UnivLSC(3)->Clone(s.registry->NewCopyLSCID())); }},
+        {"a chart left the lists", [](Setup& s) { s.registry->LeaveOut(QStringLiteral("ID821")); }},
+        {"every copy left", [](Setup& s) { s.registry->ClearRunningCopies(); }},
+        {"the list outgrew the kept places",
+         [](Setup& s) {
+             for (int n = 0; n < 64; ++n)
+                 s.add(2);
+         }},
+    };
+    // The copies of the charts with indexes 1 and 3, and others asked in
+    // between (as the settling asks its own).
+    const std::vector<int> asked = {1, 3};
+    const std::vector<int> between = {0};
+    auto expectedPlaces = [&](const clsRunningCopies& registry, const std::vector<int>& charts) {
+        std::vector<int> expected;
+        for (int i = 1; i <= registry.Copies(); ++i) {
+            const int index = registry.ChartKeysIndex(*registry.CopyAt(i));
+            if (index < 0 || std::find(charts.begin(), charts.end(), index) != charts.end())
+                expected.push_back(i);
+        }
+        return expected;
+    };
+    auto concernsOf = [](const std::vector<int>& charts, int count) {
+        clsChartKeys::Concerns concerns;
+        concerns.charts = charts;
+        concerns.bits.assign(1, 0);
+        for (const int index : charts)
+            concerns.bits[0] |= std::uint64_t{1} << index;
+        concerns.byChart.resize(static_cast<std::size_t>(count));
+        return concerns;
+    };
+    // What the registry answers for the charts, by places and as bits,
+    // against the list read copy by copy.
+    auto expectAnswers = [&](const clsRunningCopies& registry, const std::vector<int>& charts) {
+        const clsChartKeys::Concerns concerns = concernsOf(charts, registry.ChartKeys().Charts());
+        const std::vector<int> expected = expectedPlaces(registry, charts);
+        std::vector<int> places;
+        registry.ConcernedCopies(concerns, places);
+        EXPECT_EQ(places, expected);
+        std::vector<int> byList;
+        registry.ConcernedCopies(charts, byList);
+        EXPECT_EQ(byList, expected);
+        std::uint64_t mask = 0;
+        if (registry.ConcernedMask(concerns.bits, mask)) {
+            EXPECT_LE(registry.Copies(), 64);
+            std::vector<int> fromMask;
+            for (int place = 1; place <= 64; ++place) {
+                if ((mask >> (place - 1)) & 1u)
+                    fromMask.push_back(place);
+            }
+            EXPECT_EQ(fromMask, expected);
+        } else {
+            EXPECT_GT(registry.Copies(), 64);
+        }
+        return expected;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Setup s = setUp();
+        const std::vector<int> before = expectAnswers(*s.registry, asked);
+        ASSERT_EQ(before, (std::vector<int>{3, 4}));
+        expectAnswers(*s.registry, between);
+        row.change(s);
+        EXPECT_NE(expectAnswers(*s.registry, asked), before);
+        expectAnswers(*s.registry, between);
+    }
+
+    // Copies coming and leaving at every kind of place in turn, each change
+    // followed by a question, the answers always those of the list as it is.
+    Setup s = setUp();
+    std::vector<std::shared_ptr<clsLSCCopy>> listed = s.copies;
+    unsigned state = 7;
+    auto next = [&state](unsigned bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    for (int turn = 0; turn < 120; ++turn) {
+        SCOPED_TRACE(turn);
+        if (listed.empty() || (listed.size() < 70 && next(3) != 0)) {
+            listed.push_back(s.add(static_cast<int>(next(4)) + 1));
+        } else {
+            const std::size_t gone = next(static_cast<unsigned>(listed.size()));
+            s.registry->RemoveCopy(*listed[gone]);
+            listed.erase(listed.begin() + static_cast<std::ptrdiff_t>(gone));
+        }
+        expectAnswers(*s.registry, asked);
+        expectAnswers(*s.registry, between);
+    }
 }
 
 // A search asked to hand over its bindings gives the caller the clone it

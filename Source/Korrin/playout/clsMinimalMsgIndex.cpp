@@ -13,6 +13,8 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repMethodInfo.h"
+#include "model/repRepository.h"
+#include "model/repVariable.h"
 
 #include <algorithm>
 #include <array>
@@ -34,22 +36,6 @@ std::vector<QString> lifelineKeys(const repInstance& inst)
     return keys;
 }
 
-// The names an event's object is found by: itself and its class. Asked
-// for every send event: the names go into the caller's pair, and their
-// count is returned, rather than into a list of their own.
-int eventKeys(const repInstance& inst, std::array<QString, 2>& keys)
-{
-    keys[0] = inst.AppObjectIDText();
-    // Only the object's class is asked: the object is borrowed.
-    if (const IAppObject* object = inst.AppObjectPtr()) {
-        if (const auto cls = object->Class()) {
-            keys[1] = cls->ID();
-            return 2;
-        }
-    }
-    return 1;
-}
-
 } // namespace
 
 std::optional<clsMinimalMsgIndex::Member> clsMinimalMsgIndex::memberOf(const repMessage& msg)
@@ -66,16 +52,60 @@ std::optional<clsMinimalMsgIndex::Member> clsMinimalMsgIndex::memberOf(const rep
     return Member{QLatin1Char('L'), 0, msg.Label()};
 }
 
+// The kind of a member as a key part.
+static int kindOf(QChar kind)
+{
+    return kind.unicode();
+}
+
+int clsMinimalMsgIndex::numberOf(const QString& text, const QHash<QString, int>& numbers,
+                                 std::array<Asked, kAskedPlaces>& asked)
+{
+    if (text.isEmpty())
+        return numbers.value(text, 0);
+    const auto address = reinterpret_cast<std::uintptr_t>(text.constData());
+    Asked& last = asked[(address >> 4) % asked.size()];
+    if (last.text.constData() == text.constData() && last.text.size() == text.size())
+        return last.key;
+    last.text = text;
+    last.key = numbers.value(text, 0);
+    return last.key;
+}
+
+int clsMinimalMsgIndex::eventNames(const repInstance& inst, std::array<int, 2>& names) const
+{
+    names[0] = numberOf(inst.AppObjectIDText(), m_names, m_askedNames);
+    // Only the object's class is asked: the object is borrowed.
+    if (const IAppObject* object = inst.AppObjectPtr()) {
+        if (const auto cls = object->Class()) {
+            names[1] = numberOf(cls->ID(), m_names, m_askedNames);
+            return 2;
+        }
+    }
+    return 1;
+}
+
 void clsMinimalMsgIndex::Clear()
 {
     m_byKey.clear();
     m_starts.clear();
     m_charts = 0;
+    m_names.clear();
+    m_labels.clear();
+    m_values.clear();
+    m_askedNames.fill(Asked{});
+    m_askedValues.fill(Asked{});
 }
 
 void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& charts)
 {
     Clear();
+    auto number = [](QHash<QString, int>& numbers, const QString& text) {
+        auto found = numbers.constFind(text);
+        if (found == numbers.constEnd())
+            found = numbers.insert(text, static_cast<int>(numbers.size()) + 1);
+        return found.value();
+    };
     m_charts = static_cast<int>(charts.size());
     m_starts.assign(charts.size(), nullptr);
     for (int position = 1; position <= m_charts; ++position) {
@@ -100,17 +130,20 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
             const auto member = memberOf(*msg);
             if (!from || !to || !member)
                 continue;
+            const int memberKey = member->kind == QLatin1Char('L') ? number(m_labels, member->label) : member->id;
             QString value;
             const bool fixed = clsChartKeys::FixedValue(*msg, unfixed, value);
+            const int valueKey = fixed ? number(m_values, value) : 0;
             auto add = [position](std::vector<int>& positions) {
                 if (positions.empty() || positions.back() != position)
                     positions.push_back(position);
             };
             for (const QString& f : lifelineKeys(*from)) {
                 for (const QString& t : lifelineKeys(*to)) {
-                    Entry& entry = m_byKey[Key{f, t, *member}];
+                    const Key key{number(m_names, f), number(m_names, t), kindOf(member->kind), memberKey};
+                    Entry& entry = m_byKey[key];
                     add(entry.all);
-                    add(fixed ? entry.byValue[value] : entry.unvalued);
+                    add(fixed ? entry.byValue[valueKey] : entry.unvalued);
                 }
             }
         }
@@ -128,41 +161,84 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
     const repInstance* to = event.ToInstPtr();
     if (!from || !to)
         return {};
-    const auto member = memberOf(event);
-    if (!member) {
-        std::vector<int> all(static_cast<std::size_t>(m_charts));
-        for (int i = 0; i < m_charts; ++i)
-            all[static_cast<std::size_t>(i)] = i + 1;
-        return all;
+    // The member as memberOf makes it, read in place: nothing for a call
+    // without a method (it unifies with nothing: every chart is named).
+    int kind = 0;
+    int member = 0;
+    if (const repProperty* property = event.ToPropertyPtr()) {
+        kind = kindOf(QLatin1Char('P'));
+        member = property->ID();
+    } else if (const repMethodInfo* call = event.MethodInfoPtr()) {
+        const auto method = call->Method();
+        if (!method) {
+            std::vector<int> all(static_cast<std::size_t>(m_charts));
+            for (int i = 0; i < m_charts; ++i)
+                all[static_cast<std::size_t>(i)] = i + 1;
+            return all;
+        }
+        kind = kindOf(QLatin1Char('M'));
+        member = method->ID();
+    } else {
+        // A label no indexed message has names no chart.
+        kind = kindOf(QLatin1Char('L'));
+        member = m_labels.value(event.Label(), 0);
+        if (member == 0)
+            return {};
     }
     // A chart message whose value the chart fixes unifies (binding or
     // comparing) with an event whose value is known only when the values
-    // are equal.
-    QString value;
-    const bool known = clsChartKeys::KnownEventValue(event, value);
+    // are equal (KnownEventValue, read in place); a value no indexed
+    // message fixes meets only the charts that leave it free.
+    bool known = false;
+    int value = 0;
+    if (event.ToPropertyPtr() && !event.MethodInfoPtr()) {
+        const repVariable* variable = event.VariableRef().get();
+        if (variable && variable->IsBound() && from->FixedAppObject() != FixedObject::Clock) {
+            known = true;
+            value = numberOf(variable->ValueText(), m_values, m_askedValues);
+        }
+    }
+    std::array<int, 2> fromNames{};
+    std::array<int, 2> toNames{};
+    const int fromCount = eventNames(*from, fromNames);
+    const int toCount = eventNames(*to, toNames);
     std::vector<int> out;
-    std::array<QString, 2> fromKeys;
-    std::array<QString, 2> toKeys;
-    const int fromCount = eventKeys(*from, fromKeys);
-    const int toCount = eventKeys(*to, toKeys);
+    // Each list is ascending without repeats: one list alone is the answer
+    // as it stands.
+    int lists = 0;
+    auto append = [&](const std::vector<int>& positions) {
+        if (positions.empty())
+            return;
+        out.insert(out.end(), positions.begin(), positions.end());
+        ++lists;
+    };
     for (int f = 0; f < fromCount; ++f) {
+        const int sender = fromNames[static_cast<std::size_t>(f)];
+        if (sender == 0)
+            continue;
         for (int t = 0; t < toCount; ++t) {
-            const auto it = m_byKey.find(KeyView{fromKeys[static_cast<std::size_t>(f)],
-                                                 toKeys[static_cast<std::size_t>(t)], *member});
+            const int receiver = toNames[static_cast<std::size_t>(t)];
+            if (receiver == 0)
+                continue;
+            const auto it = m_byKey.find(Key{sender, receiver, kind, member});
             if (it == m_byKey.end())
                 continue;
             const Entry& entry = it->second;
             if (!known) {
-                out.insert(out.end(), entry.all.begin(), entry.all.end());
+                append(entry.all);
                 continue;
             }
-            out.insert(out.end(), entry.unvalued.begin(), entry.unvalued.end());
+            append(entry.unvalued);
+            if (value == 0)
+                continue;
             if (const auto byValue = entry.byValue.find(value); byValue != entry.byValue.end())
-                out.insert(out.end(), byValue->second.begin(), byValue->second.end());
+                append(byValue->second);
         }
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    if (lists > 1) {
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
     return out;
 }
 

@@ -19,9 +19,12 @@
 #include "model/TextKeys.h"
 
 #include <QChar>
+#include <QHash>
 #include <QString>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -31,6 +34,7 @@ namespace korrin {
 
 class clsLSCCut;
 class repLSC;
+class repInstance;
 class repMessage;
 
 class clsMinimalMsgIndex {
@@ -60,56 +64,61 @@ private:
         int id = 0;
         QString label;
     };
-    // A message's key: the names of its sender and receiver and its member,
-    // kept apart rather than joined in one text, so asking costs no new text.
+    static std::optional<Member> memberOf(const repMessage& msg);
+
+    // A message's key, every text of it numbered when the index is built:
+    // the numbers of its sender's and receiver's names (an object's or a
+    // class's ID), its member's kind and its member (the property's or the
+    // method's ID, or the number of its label). Two keys are equal exactly
+    // when their texts and IDs are, so asking costs no text hashing.
     struct Key {
-        QString from;
-        QString to;
-        Member member;
-    };
-    // A key asked for with the caller's names and member, read in place
-    // rather than copied into a Key.
-    struct KeyView {
-        const QString& from;
-        const QString& to;
-        const Member& member;
+        int from = 0;
+        int to = 0;
+        int kind = 0;
+        int member = 0;
+        bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        using is_transparent = void;
-        static std::size_t of(const QString& from, const QString& to, const Member& member) noexcept
+        std::size_t operator()(const Key& key) const noexcept
         {
-            const TextKeyHash text;
-            std::size_t hash = text(from);
-            hash = hash * 31u + text(to);
-            hash = hash * 31u + member.kind.unicode();
-            hash = hash * 31u + static_cast<std::size_t>(member.id);
-            return hash * 31u + text(member.label);
+            auto part = [](int value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)); };
+            const std::uint64_t h = part(key.from) * 0x9E3779B97F4A7C15ull + part(key.to) * 0xC2B2AE3D27D4EB4Full
+                + part(key.kind) * 0x165667B19E3779F9ull + part(key.member) * 0x85EBCA77C2B2AE63ull;
+            return static_cast<std::size_t>((h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull);
         }
-        std::size_t operator()(const Key& key) const noexcept { return of(key.from, key.to, key.member); }
-        std::size_t operator()(const KeyView& key) const noexcept { return of(key.from, key.to, key.member); }
     };
-    struct KeyEqual {
-        using is_transparent = void;
-        static bool same(const QString& from, const QString& to, const Member& member, const Key& key) noexcept
-        {
-            return member.kind == key.member.kind && member.id == key.member.id && SameText(from, key.from)
-                   && SameText(to, key.to) && SameText(member.label, key.member.label);
-        }
-        bool operator()(const Key& a, const Key& b) const noexcept { return same(a.from, a.to, a.member, b); }
-        bool operator()(const KeyView& a, const Key& b) const noexcept { return same(a.from, a.to, a.member, b); }
-        bool operator()(const Key& a, const KeyView& b) const noexcept { return same(b.from, b.to, b.member, a); }
-    };
-    static std::optional<Member> memberOf(const repMessage& msg);
 
     // The charts holding messages of one key: all of them, those with a
     // message whose value they do not fix, and those with a message of
-    // each fixed value.
+    // each fixed value (by the value's number).
     struct Entry {
         std::vector<int> all;
         std::vector<int> unvalued;
-        std::unordered_map<QString, std::vector<int>, TextKeyHash, TextKeyEqual> byValue;
+        std::unordered_map<int, std::vector<int>> byValue;
     };
-    std::unordered_map<Key, Entry, KeyHash, KeyEqual> m_byKey;
+    std::unordered_map<Key, Entry, KeyHash> m_byKey;
+
+    // The numbers of the texts the indexed messages have (from 1): names,
+    // labels and fixed values; 0 for a text none has.
+    QHash<QString, int> m_names;
+    QHash<QString, int> m_labels;
+    QHash<QString, int> m_values;
+    // The numbers of texts asked, by the address of the text: the entry
+    // holds the text, so the same address and length mean the same
+    // unchanged text. Emptied whenever the numbers are made again.
+    struct Asked {
+        QString text;
+        int key = 0;
+    };
+    static constexpr std::size_t kAskedPlaces = 64;
+    mutable std::array<Asked, kAskedPlaces> m_askedNames;
+    mutable std::array<Asked, kAskedPlaces> m_askedValues;
+    static int numberOf(const QString& text, const QHash<QString, int>& numbers,
+                        std::array<Asked, kAskedPlaces>& asked);
+    // The numbers an event's object is found by: its own ID's and its
+    // class's; how many were written.
+    int eventNames(const repInstance& inst, std::array<int, 2>& names) const;
+
     std::vector<std::shared_ptr<clsLSCCut>> m_starts;
     int m_charts = 0;
 };

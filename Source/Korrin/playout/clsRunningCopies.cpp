@@ -135,6 +135,7 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
     placesChanged();
     indexCopy(*copy);
     Singletons::Get<mgrStatisticsMgr>().AddCopy();
+    maskAdded(*copy, slot);
 }
 
 void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
@@ -155,6 +156,7 @@ void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
     placesChanged();
     deleteVariablesOf(chart);
     Singletons::Get<mgrStatisticsMgr>().RemoveCopy();
+    maskRemoved();
 }
 
 void clsRunningCopies::OrderCopies()
@@ -275,25 +277,10 @@ const clsChartKeys& clsRunningCopies::ChartKeys() const
     return m_chartKeys;
 }
 
-namespace {
-
-unsigned long long& copiesChanges()
-{
-    static unsigned long long changes = 0;
-    return changes;
-}
-
-} // namespace
-
-unsigned long long clsRunningCopies::CopiesChanges()
-{
-    return copiesChanges();
-}
-
 void clsRunningCopies::placesChanged() const
 {
     m_placesValid = false;
-    ++copiesChanges();
+    ++s_copiesChanges;
 }
 
 int clsRunningCopies::chartKeysIndexAfresh(const clsLSCCopy& copy) const
@@ -393,6 +380,17 @@ void clsRunningCopies::ConcernedCopies(const clsChartKeys::Concerns& concerns, s
 void clsRunningCopies::concernedCopies(const std::uint64_t* charts, std::size_t words, std::vector<int>& places) const
 {
     places.clear();
+    // A list of 64 copies at most is read from the places of each chart's
+    // copies, in list order by their bits: the places of the copies whose
+    // ChartKeysIndex is one of the charts or -1, which is what the index
+    // below gives while it holds (it is read from the same ChartKeysIndex).
+    // Where it would not hold it gives every place instead: the callers
+    // then pass over every other copy by its own concern anyway.
+    if (std::uint64_t mask = 0; concernedMask(charts, words, mask)) {
+        for (; mask; mask &= mask - 1)
+            places.push_back(std::countr_zero(mask) + 1);
+        return;
+    }
     indexCopies();
     // Only the charts both asked for and with copies.
     const std::size_t common = std::min(words, m_occupied.size());
@@ -442,6 +440,127 @@ void clsRunningCopies::concernedCopies(const std::uint64_t* charts, std::size_t 
     for (int place = 1; place <= Copies(); ++place)
         places.push_back(place);
     m_byChartValid = false;
+}
+
+void clsRunningCopies::addToMask(std::size_t place, int index) const
+{
+    PlaceMasks& masks = m_masks;
+    const std::uint64_t bit = std::uint64_t{1} << place;
+    if (index < 0 || static_cast<std::size_t>(index) >= masks.byChart.size()) {
+        masks.uncompiled |= bit;
+        return;
+    }
+    const auto chart = static_cast<std::size_t>(index);
+    if (masks.byChart[chart] == 0) {
+        masks.charts.push_back(index);
+        masks.occupied[chart / 64] |= std::uint64_t{1} << (chart % 64);
+    }
+    masks.byChart[chart] |= bit;
+}
+
+void clsRunningCopies::maskAdded(const clsLSCCopy& copy, std::size_t place) const
+{
+    PlaceMasks& masks = m_masks;
+    const std::size_t count = m_copies.size();
+    // The list is the one read with the copy inserted at its place: this
+    // is the one change since the masks were read.
+    if (!masksBeforeChange() || count > 64 || masks.copies.size() + 1 != count || place >= count
+        || m_copies[place].get() != &copy) {
+        masks.read = false;
+        return;
+    }
+    // Every place from the copy's on moves one up.
+    const std::uint64_t below = (std::uint64_t{1} << place) - 1;
+    auto moveUp = [below](std::uint64_t& mask) { mask = (mask & below) | ((mask & ~below) << 1); };
+    moveUp(masks.uncompiled);
+    for (const int chart : masks.charts)
+        moveUp(masks.byChart[static_cast<std::size_t>(chart)]);
+    addToMask(place, ChartKeysIndex(copy));
+    masks.copies.insert(masks.copies.begin() + static_cast<std::ptrdiff_t>(place), &copy);
+    masks.stamp = Stamp();
+}
+
+void clsRunningCopies::maskRemoved() const
+{
+    PlaceMasks& masks = m_masks;
+    const std::size_t count = m_copies.size();
+    if (!masksBeforeChange() || masks.copies.size() != count + 1) {
+        masks.read = false;
+        return;
+    }
+    // The list is the one read with one place taken out, the one change
+    // since the masks were read: the place left is the first where the two
+    // part (a copy listed twice side by side leaves the same masks from
+    // either place).
+    std::size_t place = 0;
+    while (place < count && m_copies[place].get() == masks.copies[place])
+        ++place;
+    // Every place past it moves one down.
+    const std::uint64_t bit = std::uint64_t{1} << place;
+    const std::uint64_t below = bit - 1;
+    auto moveDown = [below, bit](std::uint64_t& mask) {
+        mask &= ~bit;
+        mask = (mask & below) | ((mask >> 1) & ~below);
+    };
+    moveDown(masks.uncompiled);
+    std::size_t kept = 0;
+    for (const int chart : masks.charts) {
+        std::uint64_t& mask = masks.byChart[static_cast<std::size_t>(chart)];
+        moveDown(mask);
+        if (mask != 0) {
+            masks.charts[kept++] = chart;
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(chart);
+        masks.occupied[index / 64] &= ~(std::uint64_t{1} << (index % 64));
+    }
+    masks.charts.resize(kept);
+    masks.copies.erase(masks.copies.begin() + static_cast<std::ptrdiff_t>(place));
+    masks.stamp = Stamp();
+}
+
+const clsRunningCopies::PlaceMasks& clsRunningCopies::readPlaceMasks() const
+{
+    PlaceMasks& masks = m_masks;
+    for (const int chart : masks.charts)
+        masks.byChart[static_cast<std::size_t>(chart)] = 0;
+    masks.charts.clear();
+    masks.copies.clear();
+    masks.uncompiled = 0;
+    masks.fits = m_copies.size() <= 64;
+    if (masks.fits) {
+        const auto charts = static_cast<std::size_t>(ChartKeys().Charts());
+        if (masks.byChart.size() != charts)
+            masks.byChart.assign(charts, 0);
+        masks.occupied.assign((charts + 63) / 64, 0);
+        // Each copy's compiled chart as ChartKeysIndex gives it (a place
+        // without a copy is in no mask).
+        for (std::size_t k = 0; k < m_copies.size(); ++k) {
+            const clsLSCCopy* copy = m_copies[k].get();
+            masks.copies.push_back(copy);
+            if (copy)
+                addToMask(k, ChartKeysIndex(*copy));
+        }
+    }
+    masks.stamp = Stamp();
+    masks.read = true;
+    return masks;
+}
+
+bool clsRunningCopies::concernedMask(const std::uint64_t* charts, std::size_t words, std::uint64_t& mask) const
+{
+    const PlaceMasks& masks = placeMasks();
+    if (!masks.fits)
+        return false;
+    std::uint64_t places = masks.uncompiled;
+    // Only the charts both asked for and with copies.
+    const std::size_t common = std::min(words, masks.occupied.size());
+    for (std::size_t w = 0; w < common; ++w) {
+        for (std::uint64_t bits = charts[w] & masks.occupied[w]; bits; bits &= bits - 1)
+            places |= masks.byChart[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+    }
+    mask = places;
+    return true;
 }
 
 void clsRunningCopies::numberPlaces() const

@@ -67,6 +67,27 @@ public:
         }
         return static_cast<int>(k) + 1;
     }
+    // What the places of the running copies and their compiled charts were
+    // read from: the count of changes of every registry's list (a copy may
+    // be listed by two), the count of listed copies that took another
+    // chart, and the lists generation. While it stands, each place holds
+    // the copy it held, with the same compiled chart.
+    struct ListStamp {
+        unsigned long long copies = 0;
+        unsigned long long charts = 0;
+        int generation = 0;
+        bool operator==(const ListStamp&) const = default;
+    };
+    ListStamp Stamp() const { return ListStamp{s_copiesChanges, clsLSCCopy::ListedChartChanges(), m_generation}; }
+    // The places of the running copies whose compiled chart's bit is set in
+    // `charts` (chart index i is bit i % 64 of word i / 64) or that have no
+    // compiled chart, as bits of `mask` (bit k for place k + 1), when the
+    // list holds 64 copies at most: false otherwise. Read from the places
+    // of each compiled chart's copies, kept while the list's stamp stands.
+    bool ConcernedMask(const std::vector<std::uint64_t>& charts, std::uint64_t& mask) const
+    {
+        return concernedMask(charts.data(), charts.size(), mask);
+    }
     // Numbers the copy and inserts it after every copy whose chart does not
     // come after the copy's chart in the search order.
     void AddCopy(const std::shared_ptr<clsLSCCopy>& copy);
@@ -123,7 +144,7 @@ public:
     // added or removed, the list sorted or cleared): places read from an
     // older list may no longer hold their copies. One count for every
     // registry, so that a registry made where another was cannot repeat it.
-    static unsigned long long CopiesChanges();
+    static unsigned long long CopiesChanges() { return s_copiesChanges; }
     // The places (from 1, in list order) of the running copies whose
     // compiled chart is one of `charts` (chart indexes, each once) or that
     // have no compiled chart: the only copies an event with those concerns
@@ -187,6 +208,8 @@ public:
     int NextCopyID() const;
 
 private:
+    // CopiesChanges' count, shared by every registry.
+    static inline unsigned long long s_copiesChanges = 0;
     template <class T>
     static std::shared_ptr<T> at(const std::vector<std::shared_ptr<T>>& list, int i)
     {
@@ -278,6 +301,45 @@ private:
     int m_generation = 0;
     // Numbers the places of the running copies again if they moved.
     void numberPlaces() const;
+    // The places of the copies of each compiled chart (by chart index) and
+    // of the copies without one, as bits (bit k for place k + 1), for a
+    // list of 64 copies at most (`fits`), as of the stamp noted; the charts
+    // with a copy, as bits and as a list (whose masks alone are set).
+    struct PlaceMasks {
+        std::vector<std::uint64_t> byChart;
+        std::vector<std::uint64_t> occupied;
+        std::vector<int> charts;
+        // The copy at each place, as read.
+        std::vector<const clsLSCCopy*> copies;
+        std::uint64_t uncompiled = 0;
+        ListStamp stamp;
+        bool fits = false;
+        bool read = false;
+    };
+    mutable PlaceMasks m_masks;
+    const PlaceMasks& placeMasks() const
+    {
+        if (m_masks.read && m_masks.stamp == Stamp())
+            return m_masks;
+        return readPlaceMasks();
+    }
+    const PlaceMasks& readPlaceMasks() const;
+    // The masks follow a copy added at its place (from 0) or removed from
+    // one, when they were read from the list as it stood just before;
+    // otherwise they are read again when next asked.
+    void maskAdded(const clsLSCCopy& copy, std::size_t place) const;
+    void maskRemoved() const;
+    // Whether the masks were read from the list as it stood before the one
+    // change the list just had.
+    bool masksBeforeChange() const
+    {
+        return m_masks.read && m_masks.fits && m_masks.stamp.copies + 1 == s_copiesChanges
+            && m_masks.stamp.charts == clsLSCCopy::ListedChartChanges() && m_masks.stamp.generation == m_generation;
+    }
+    // Adds the place bit of a copy to its chart's mask (or to the copies
+    // without one).
+    void addToMask(std::size_t place, int index) const;
+    bool concernedMask(const std::uint64_t* charts, std::size_t words, std::uint64_t& mask) const;
     // A copy joins the list when listed and leaves it when no longer; one
     // another registry's list names lets that registry's list go
     // incomplete.

@@ -40,6 +40,8 @@
 #include "core/mgrOptionsMgr.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 namespace korrin {
@@ -148,7 +150,12 @@ clsRunningCopies* utlLSCExecHandler::copies() const
 
 int utlLSCExecHandler::nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy) const
 {
-    return utlLocalStepHandler::NextLivePlace(*copies(), i, copy);
+    // Mostly the copy is still at its place, and the next place follows
+    // (NextLivePlace's first answer); otherwise it looks for the copy.
+    const clsRunningCopies& registry = *copies();
+    if (registry.CopyAt(i) == copy.get())
+        return i + 1;
+    return utlLocalStepHandler::NextLivePlace(registry, i, copy);
 }
 
 void utlLSCExecHandler::closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int state, const QString& text,
@@ -396,8 +403,36 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
         return !concern.forbiddenHit && !concern.match;
     };
+    // The places of the copies the event may concern, read as bits from the
+    // registry's places of each compiled chart's copies. The concerns set a
+    // chart's bit wherever its concern has a match or a forbidden hit (or a
+    // strict hit, or forbidden conditions for an event that sets a
+    // property), so while the list's stamp stands (the same copies at the
+    // same places, with the same compiled charts) every copy at a place
+    // left out is one `unconcerned` passes over, and only the places given
+    // are asked. Once the list changed under the walk, the list is walked
+    // as it stands.
+    std::uint64_t concernedPlaces = 0;
+    const bool masked = registry->ConcernedMask(concerns.bits, concernedPlaces);
+    const clsRunningCopies::ListStamp stamp = registry->Stamp();
+    const auto firstConcerned = [&](int from) {
+        if (!masked || !(registry->Stamp() == stamp))
+            return registry->FirstNotPassedOver(from, unconcerned);
+        std::uint64_t rest = concernedPlaces;
+        if (from > 64)
+            rest = 0;
+        else if (from > 1)
+            rest &= ~std::uint64_t{0} << (from - 1);
+        for (; rest; rest &= rest - 1) {
+            const int place = std::countr_zero(rest) + 1;
+            const clsLSCCopy* copy = registry->CopyAt(place);
+            if (!copy || !unconcerned(*copy))
+                return place;
+        }
+        return registry->Copies() + 1;
+    };
     int i = 1;
-    while ((i = registry->FirstNotPassedOver(i, unconcerned)) <= registry->Copies()) {
+    while ((i = firstConcerned(i)) <= registry->Copies()) {
         // A copy whose compiled chart shows that the event cannot concern it
         // is passed over: the search for a unifiable message returns nothing
         // before touching the bindings when the chart lacks a lifeline for
