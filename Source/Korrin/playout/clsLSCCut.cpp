@@ -205,7 +205,9 @@ void clsLSCCut::CarryInPlace(repLSC& lsc)
     }
     // What a new cut starts with: its chart, a fresh version with no moves
     // logged, no kept answers, and not keeping any.
-    m_chart = &lsc;
+    // (A cut found on the chart itself already guards it.)
+    if (m_chart.data() != &lsc)
+        m_chart = &lsc;
     m_moveNext = 0;
     m_keepsAnswers = false;
     m_kept.standings.clear();
