@@ -1,7 +1,8 @@
 // The symbol table keeps an index by chart ID, the count of each variable ID
 // (by position for the usual IDs, in a map for negative and far-off ones,
 // which move over as the positions grow), the highest ID, the free IDs and
-// spare chart entries for the next chart ID. Whatever order variables come
+// the emptied entries of charts whose variables all left, for the next chart
+// under that ID. Whatever order variables come
 // and go in, its answers must be those of a plain list of the variables:
 // the variables of a chart in order, a lookup by ID, the table's order, and
 // the ID a new variable gets.
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -257,6 +259,63 @@ TEST_F(SymbolTableCountsTest, FarOffIDsLeaveNoCountBehindWhenTheyGo)
         EXPECT_EQ(table.GetNewVariable(chart)->ID(), 1) << "the lowest free ID once one is past the highest";
         table.ChangeVariableID(*made, c.ids.front() + 1);
         EXPECT_EQ(table.GetNewVariable(chart)->ID(), c.ids.front() + 2);
+    }
+}
+
+// A chart ID comes back for a later copy once the copy before left. Its
+// variables gone, however they went, the ID answers none; a chart entering
+// under it again answers its own variables alone, in their order.
+TEST_F(SymbolTableCountsTest, AChartIDWhoseVariablesAllLeftAnswersOnlyItsNextChartsOwn)
+{
+    const QString id = QStringLiteral("ID1701");
+    const QString other = QStringLiteral("ID1702");
+    struct Case {
+        const char* how;
+        int count; // variables of the chart that leaves
+        std::function<void(repSymbolTable&, const std::vector<std::shared_ptr<repVariable>>&)> leave;
+    };
+    const auto byChart = [&](repSymbolTable& table, const std::vector<std::shared_ptr<repVariable>>&) {
+        repLSC chart;
+        chart.SetID(id);
+        table.DeleteLSCVariables(chart);
+    };
+    const auto oneByOne = [](repSymbolTable& table, const std::vector<std::shared_ptr<repVariable>>& gone) {
+        for (const auto& v : gone)
+            table.DeleteVariable(*v);
+    };
+    const auto asObjects = [](repSymbolTable& table, const std::vector<std::shared_ptr<repVariable>>& gone) {
+        table.DeleteVariableObjects(gone);
+    };
+    const Case cases[] = {
+        {"with its chart", 3, byChart},
+        {"one by one", 3, oneByOne},
+        {"as objects", 3, asObjects},
+        {"with its chart, many", 300, byChart},
+        {"one by one, many", 300, oneByOne},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        m_table.CleanSymbolTable();
+        std::vector<std::shared_ptr<repVariable>> list{variable(5, other)};
+        m_table.AddVariable(list.front());
+        std::vector<std::shared_ptr<repVariable>> leaving;
+        for (int n = 1; n <= c.count; ++n)
+            leaving.push_back(variable(n, id));
+        m_table.AddVariables(leaving);
+        c.leave(m_table, leaving);
+        expectSameAsList(list, {id, other}, true);
+        EXPECT_FALSE(m_table.HasLSCVariables(id));
+        // The next chart under the ID: other IDs, in another order.
+        std::vector<std::shared_ptr<repVariable>> entering{variable(9, id), variable(2, id), variable(9, id)};
+        m_table.AddVariables(entering);
+        list.insert(list.end(), entering.begin(), entering.end());
+        expectSameAsList(list, {id, other}, true);
+        EXPECT_TRUE(m_table.HasLSCVariables(id));
+        repLSC chart;
+        chart.SetID(id);
+        EXPECT_EQ(m_table.GetVariableByID(chart, 1), nullptr);
+        EXPECT_EQ(m_table.GetVariableByID(chart, 9), entering[2]);
+        EXPECT_EQ(m_table.GetNewVariable(chart)->ID(), 10);
     }
 }
 

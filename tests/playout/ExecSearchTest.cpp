@@ -336,6 +336,13 @@ TEST_F(ExecSearchTest, CompiledChartOfACopyFollowsTheObjectsItsLifelinesHaveNow)
     EXPECT_EQ(keys.IndexOf(*m_chart->Clone(QStringLiteral("ID752"))), -1);
     m_lampInst->SetAppObjectID(ovenText);
     EXPECT_EQ(keys.IndexOf(*m_chart->Clone(QStringLiteral("ID753"))), index);
+    // Each given its own column's very text back again; then one of them
+    // another object, the others keeping theirs.
+    m_ovenInst->SetAppObjectID(ovenText);
+    m_lampInst->SetAppObjectID(lampText);
+    EXPECT_EQ(keys.IndexOf(*m_chart->Clone(QStringLiteral("ID754"))), index);
+    m_lampInst->SetAppObjectID(QStringLiteral("ID2002"));
+    EXPECT_EQ(keys.IndexOf(*m_chart->Clone(QStringLiteral("ID755"))), -1);
 }
 
 // A chart's copy enters all its variables in the table the symbol-table

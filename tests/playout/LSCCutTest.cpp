@@ -1103,5 +1103,169 @@ TEST_F(LSCCutTest, ACarriedCutStandsOnTheCloneWhereTheSourceStands)
     EXPECT_FALSE(carried.SetCarriedCut(*clone, swapped));
 }
 
+TEST_F(LSCCutTest, ACutCarriedInPlaceStandsAsANewCarriedCutWould)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto b = Msg(*m_chart, m_lampInst, m_h1Inst, "b");
+    auto clone = m_chart->Clone("ID6705");
+    ASSERT_TRUE(clone);
+    const auto cloneA = std::dynamic_pointer_cast<repMessage>(clone->GetElemByID(a->ID()));
+    const auto cloneB = std::dynamic_pointer_cast<repMessage>(clone->GetElemByID(b->ID()));
+    ASSERT_TRUE(cloneA && cloneB);
+    // Who may act on each of the clone's messages.
+    auto answers = [&](const clsLSCCut& cut) { return Who(cut, *cloneA) + " " + Who(cut, *cloneB); };
+    // Where every lifeline of a cut stands, by location object.
+    auto same = [](const clsLSCCut& x, const clsLSCCut& y) {
+        if (x.LSC() != y.LSC() || x.Locations() != y.Locations())
+            return false;
+        for (int i = 1; i <= x.Locations(); ++i) {
+            if (x.Location(i) != y.Location(i))
+                return false;
+        }
+        return true;
+    };
+    struct Case {
+        const char* name;
+        // The cut carried, which keeps answers and has moved.
+        std::function<std::shared_ptr<clsLSCCut>()> source;
+        // Its answers on the clone must change with the carry.
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a cut of the chart", [&] {
+             auto cut = MainCut(*m_chart);
+             cut->Advance(*a);
+             return cut;
+         }, false},
+        {"a cut of the clone itself", [&] {
+             auto cut = MainCut(*clone);
+             cut->SetKeepsAnswers(true);
+             answers(*cut);
+             cut->Advance(*cloneA);
+             answers(*cut);
+             cut->Advance(*cloneA);
+             answers(*cut);
+             return cut;
+         }, false},
+        {"a cut of the clone lacking a slot", [&] {
+             auto cut = std::make_shared<clsLSCCut>();
+             cut->SetLSC(clone.get());
+             cut->SetLocation(1, clone->Instance(1)->Location(3));
+             cut->SetLocation(2, clone->Instance(2)->Location(3));
+             cut->SetKeepsAnswers(true);
+             answers(*cut);
+             return cut;
+         }, true},
+        {"a cut of the clone with a slot too many", [&] {
+             auto cut = MainCut(*clone);
+             cut->SetLocation(clone->Instances() + 1, clone->Instance(1)->Location(1));
+             cut->SetKeepsAnswers(true);
+             answers(*cut);
+             return cut;
+         }, false},
+        {"a cut of the clone with another lifeline in a slot", [&] {
+             auto cut = MainCut(*clone);
+             cut->SetLocation(1, clone->Instance(2)->Location(3));
+             cut->SetKeepsAnswers(true);
+             answers(*cut);
+             return cut;
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cut = c.source();
+        clsLSCCut expected;
+        expected.SetCarriedCut(*clone, *cut);
+        const bool onClone = cut->LSC() == clone.get();
+        const QString before = onClone ? answers(*cut) : QString();
+        const unsigned long long version = cut->Version();
+        cut->CarryInPlace(*clone);
+        EXPECT_TRUE(same(*cut, expected));
+        // A new cut: a version of its own, no moves logged, nothing kept.
+        EXPECT_NE(cut->Version(), version);
+        EXPECT_EQ(cut->MovedSlotsSince(version), ~0ULL);
+        EXPECT_FALSE(cut->KeepsAnswers());
+        EXPECT_EQ(answers(*cut), answers(expected));
+        if (onClone)
+            EXPECT_EQ(answers(*cut) != before, c.changes);
+        // Keeping answers again, it answers and moves as the new cut does.
+        cut->SetKeepsAnswers(true);
+        EXPECT_EQ(answers(*cut), answers(expected));
+        EXPECT_EQ(answers(*cut), answers(expected));
+        for (const auto& msg : {cloneA, cloneA, cloneB}) {
+            const unsigned long long at = cut->Version();
+            const unsigned long long expectedAt = expected.Version();
+            cut->Advance(*msg);
+            expected.Advance(*msg);
+            EXPECT_TRUE(same(*cut, expected));
+            EXPECT_EQ(cut->MovedSlotsSince(at), expected.MovedSlotsSince(expectedAt));
+            EXPECT_EQ(answers(*cut), answers(expected));
+        }
+    }
+}
+
+TEST_F(LSCCutTest, ACopyTakesOverACutNobodyElseHoldsAndCarriesFromAnyOther)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    Msg(*m_chart, m_lampInst, m_h1Inst, "b");
+    // Where every lifeline of a cut stands, by order.
+    auto places = [](const clsLSCCut& cut) {
+        QStringList out;
+        for (int n = 1; n <= cut.Locations(); ++n)
+            out << QString::number(cut.Location(n)->Order());
+        return out.join(' ');
+    };
+    struct Case {
+        const char* name;
+        bool heldElsewhere;
+        bool watched;
+    };
+    const Case cases[] = {
+        {"held by nobody else", false, false},
+        {"held by another", true, false},
+        {"watched", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clone = m_chart->Clone("ID6706");
+        ASSERT_TRUE(clone);
+        const auto cloneA = std::dynamic_pointer_cast<repMessage>(clone->GetElemByID(a->ID()));
+        ASSERT_TRUE(cloneA);
+        auto found = MainCut(*clone);
+        found->Advance(*cloneA);
+        const clsLSCCut* raw = found.get();
+        const QString stood = places(*found);
+        const unsigned long long version = found->Version();
+        std::shared_ptr<clsLSCCut> other = c.heldElsewhere ? found : nullptr;
+        bool flag = true;
+        if (c.watched)
+            found->Watch(flag);
+        clsLSCCopy copy;
+        ASSERT_TRUE(copy.TakeOver(clone, QStringLiteral("ID6707"), std::move(found)));
+        ASSERT_TRUE(copy.Cut());
+        EXPECT_EQ(copy.LSC(), clone);
+        EXPECT_EQ(places(*copy.Cut()), stood);
+        EXPECT_TRUE(copy.Cut()->KeepsAnswers());
+        EXPECT_NE(copy.Cut()->Version(), version);
+        // Only a cut nobody else holds or watches becomes the copy's; any
+        // other stays as it stood, where its holder left it.
+        // (A watched cut let go of may leave its room to the new one, so
+        // its flag tells instead: carrying it would have cleared it.)
+        if (!c.watched)
+            EXPECT_EQ(copy.Cut().get() == raw, !c.heldElsewhere);
+        if (c.heldElsewhere) {
+            EXPECT_EQ(other->Version(), version);
+            EXPECT_FALSE(other->KeepsAnswers());
+        }
+        if (c.watched)
+            EXPECT_TRUE(flag);
+        // The copy's cut moves on its own.
+        copy.Cut()->Advance(*cloneA);
+        EXPECT_NE(places(*copy.Cut()), stood);
+        if (other)
+            EXPECT_EQ(places(*other), stood);
+    }
+}
+
 } // namespace
 } // namespace korrin::test

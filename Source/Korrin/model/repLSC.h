@@ -276,7 +276,11 @@ public:
     // SymbolTable): while Clone fills the chart, asked of the hook once and
     // kept until Clone ends, as every variable of one copy enters the same
     // table; asked afresh at any other time.
-    repSymbolTable& CopyingSymbolTable() const;
+    repSymbolTable& CopyingSymbolTable() const
+    {
+        // Asked for every variable a copy makes: once kept, read in place.
+        return m_copyingTable ? *m_copyingTable : copyingSymbolTable();
+    }
 
     // Deleting.
     //
@@ -338,6 +342,9 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    // CopyingSymbolTable before the table is kept: asks the hook, and keeps
+    // its answer while Clone fills the chart.
+    repSymbolTable& copyingSymbolTable() const;
     bool insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
                     bool mainOrder, bool redraw);
     // Clone's AddElement (or AddForbidden, without `mainOrder`) of an

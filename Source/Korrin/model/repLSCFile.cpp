@@ -278,7 +278,7 @@ QDomElement repLSC::SaveXML(QDomDocument& doc) const
     return lsc;
 }
 
-repSymbolTable& repLSC::CopyingSymbolTable() const
+repSymbolTable& repLSC::copyingSymbolTable() const
 {
     if (!m_partBlocks)
         return ChartHooks::Get().SymbolTable();

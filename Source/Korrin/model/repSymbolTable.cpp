@@ -28,8 +28,7 @@ const QString kTitle = QStringLiteral("Symbol Table");
 
 // IDs below this are always counted by position (all a saved table may use).
 constexpr std::size_t kDenseFloor = repSymbolTable::kMaxVariableID + 1;
-// Spare chart entries kept, and the largest list a spare may keep.
-constexpr std::size_t kSpareEntries = 64;
+// The largest list an emptied chart entry keeps its room for.
 constexpr std::size_t kSpareCapacity = 256;
 
 } // namespace
@@ -100,21 +99,20 @@ repSymbolTable::ChartEntries& repSymbolTable::entriesFor(const QString& chartID)
     const auto found = m_byChart.find(chartID);
     if (found != m_byChart.end())
         return found->second;
-    if (m_spareEntries.empty())
-        return m_byChart[chartID];
-    auto spare = std::move(m_spareEntries.back());
-    m_spareEntries.pop_back();
-    spare.key() = chartID;
-    return m_byChart.insert(std::move(spare)).position->second;
+    return m_byChart[chartID];
 }
 
-void repSymbolTable::dropEntries(ChartMap::const_iterator chart)
+void repSymbolTable::dropEntries(ChartMap::iterator chart)
 {
-    auto node = m_byChart.extract(chart);
-    if (m_spareEntries.size() < kSpareEntries && node.mapped().capacity() <= kSpareCapacity) {
-        node.mapped().clear();
-        m_spareEntries.push_back(std::move(node));
-    }
+    // The chart keeps its entry, empty, which every lookup takes for none:
+    // a copy's chart ID comes back for a later copy, whose variables then
+    // enter where the last one's left. Chart IDs are few (a thousand at
+    // most), and so are the entries kept.
+    ChartEntries& entries = chart->second;
+    if (entries.capacity() > kSpareCapacity)
+        ChartEntries().swap(entries);
+    else
+        entries.clear();
 }
 
 int* repSymbolTable::idCount(int id, bool make)

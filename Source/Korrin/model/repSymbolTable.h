@@ -128,8 +128,8 @@ private:
     void removeEntry(ChartEntries& entries, std::size_t index);
     // The chart's entries, made when it has none.
     ChartEntries& entriesFor(const QString& chartID);
-    // Removes the chart's entries (all gone), keeping them as spare.
-    void dropEntries(ChartMap::const_iterator chart);
+    // Empties the chart's entries (all gone).
+    void dropEntries(ChartMap::iterator chart);
     void countID(int id, int delta);
     // The count of the ID; with `make`, a place for it made when it has
     // none, else nullptr then.
@@ -156,10 +156,6 @@ private:
     std::vector<int> m_idDense;
     int m_denseTop = -1; // the highest ID counted by position, -1: none
     std::pmr::map<int, int> m_idCounts{RecordMemory::Resource()};
-    // Entries of charts whose variables all left, kept for the next chart
-    // ID to enter: a copy's variables enter under a new chart ID and leave
-    // with the copy, and its entry is made again for the next copy.
-    std::vector<ChartMap::node_type> m_spareEntries;
     // The IDs from 1 to min(m_topID, 32767) that no variable has: the
     // lowest free ID without a walk over the IDs in use.
     std::set<int> m_unusedIDs;

@@ -363,6 +363,8 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
     objects.clear();
     bool symbolic = false;
     int locations = 0;
+    // The lifelines whose text is the compiled one's own.
+    int alike = 0;
     // The chart holds its lifelines and their elements while it is read:
     // no share of any is taken.
     for (int i = 1; i <= chart.Instances(); ++i) {
@@ -381,13 +383,18 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
         const bool same = column < compiled.lifelineTexts.size() && !text.isEmpty()
             && compiled.lifelineTexts[column].first.constData() == text.constData()
             && compiled.lifelineTexts[column].first.size() == text.size();
+        alike += same ? 1 : 0;
         objects.push_back(same ? compiled.lifelineTexts[column].second : objectKey(text));
     }
     // Play-out adds no element to a copy's chart: the same locations mean
     // the same messages on them.
     if ((symbolic && !compiled.symbolic) || locations != compiled.locations)
         return -1;
-    if (!compiled.symbolic) {
+    // Every lifeline alike: each column was a concrete one of the chart
+    // compiled, with the key it has here, and the compiled objects are
+    // those keys sorted, once each, which is what the check below would
+    // make of them.
+    if (!compiled.symbolic && alike != chart.Instances()) {
         std::sort(objects.begin(), objects.end());
         objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
         if (objects != compiled.objects)

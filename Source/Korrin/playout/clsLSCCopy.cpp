@@ -223,27 +223,43 @@ bool clsLSCCopy::InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCC
     return true;
 }
 
-bool clsLSCCopy::TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lscID, const clsLSCCut* newCut)
+bool clsLSCCopy::TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut)
 {
     if (!lsc)
         return false;
     lsc->SetID(lscID);
-    startOn(lsc, newCut);
+    const clsLSCCut* carried = newCut.get();
+    // A cut held by this share alone is seen by nobody but the copy from
+    // now on; one that another holds or that is watched is carried from,
+    // held until the new cut stands.
+    if (newCut && newCut.use_count() == 1 && newCut->Unwatched())
+        startOn(lsc, carried, std::move(newCut));
+    else
+        startOn(lsc, carried);
     return true;
 }
 
-void clsLSCCopy::startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* newCut)
+void clsLSCCopy::startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* newCut,
+                         std::shared_ptr<clsLSCCut> spare)
 {
     unsettle();
     m_lsc = lsc;
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)
         ++listedChartChanges();
-    auto cut = std::make_shared<clsLSCCut>();
-    if (newCut)
-        cut->SetCarriedCut(*lsc, *newCut);
-    else
-        cut->SetInitialCut(*lsc);
+    std::shared_ptr<clsLSCCut> cut;
+    if (spare && spare.get() == newCut) {
+        // The cut carried from goes once carried, unseen: carried over
+        // itself, it stands as the new cut would (see CarryInPlace).
+        cut = std::move(spare);
+        cut->CarryInPlace(*lsc);
+    } else {
+        cut = std::make_shared<clsLSCCut>();
+        if (newCut)
+            cut->SetCarriedCut(*lsc, *newCut);
+        else
+            cut->SetInitialCut(*lsc);
+    }
     SetCut(cut);
     appendCopyID(*lsc);
 }

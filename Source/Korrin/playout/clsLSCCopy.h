@@ -71,8 +71,11 @@ public:
     // takes the ID `lscID` and the copy starts on it as InitSelf starts on a
     // clone, by the same rules for `newCut` and ShowLSCCopyID. Entering the
     // chart's variables in the symbol table under the new ID is the
-    // caller's. False without a chart.
-    bool TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lscID, const clsLSCCut* newCut);
+    // caller's. False without a chart. `newCut` is handed over: when
+    // nothing else holds it and nothing watches it, it becomes the copy's
+    // cut, carried onto the chart in place, rather than a new cut carried
+    // from it.
+    bool TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut);
 
     // A second copy that continues from the same point, on a clone of this
     // copy's chart under `lscID`; same mode, not visited, no number yet.
@@ -237,7 +240,9 @@ private:
     // Makes `lsc` the copy's chart and starts the copy on its initial cut,
     // carrying over the locations of `newCut` when given; with the option
     // ShowLSCCopyID the chart's name gets its ID.
-    void startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* newCut);
+    // `spare`, when given, is `newCut` itself, held by nobody else.
+    void startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* newCut,
+                 std::shared_ptr<clsLSCCut> spare = nullptr);
     // Whether the kept next elements were worked out at the cut as it
     // stands, on the chart as it is.
     bool nextIsCurrent() const

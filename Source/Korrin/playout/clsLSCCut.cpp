@@ -183,6 +183,40 @@ bool clsLSCCut::SetCarriedCut(repLSC& lsc, const clsLSCCut& source)
     return alike;
 }
 
+void clsLSCCut::CarryInPlace(repLSC& lsc)
+{
+    // SetCarriedCut reads the source's slot i for its own slot i alone, so
+    // each slot is carried over itself; the slots past the source's take
+    // their lifelines' starts, and those past the chart's instances go.
+    const std::size_t had = m_locations.size();
+    const auto count = static_cast<std::size_t>(std::max(lsc.Instances(), 0));
+    m_locations.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::shared_ptr<repInstLocation>& slot = m_locations[i];
+        const repInstance* inst = lsc.InstancePtr(static_cast<int>(i) + 1);
+        if (!inst) {
+            slot = repInstance::NoLocation();
+            continue;
+        }
+        const repInstLocation* from = i < had ? slot.get() : nullptr;
+        const std::shared_ptr<repInstLocation>& carried = inst->LocationRef(from ? from->Order() : 1);
+        if (carried != slot)
+            slot = carried;
+    }
+    // What a new cut starts with: its chart, a fresh version with no moves
+    // logged, no kept answers, and not keeping any.
+    // (A cut found on the chart itself already guards it.)
+    if (m_chart.data() != &lsc)
+        m_chart = &lsc;
+    m_moveNext = 0;
+    m_keepsAnswers = false;
+    m_kept.standings.clear();
+    m_kept.version = 0;
+    m_kept.chart = nullptr;
+    m_kept.instances = -1;
+    touch();
+}
+
 // Inline: the walks over every slot ask it of each.
 inline const std::shared_ptr<repInstLocation>& clsLSCCut::nextOf(const std::shared_ptr<repInstLocation>& loc)
 {

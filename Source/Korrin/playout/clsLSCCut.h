@@ -71,6 +71,14 @@ public:
     // True when every instance found its slot's location on a lifeline of
     // its own ID, so the two cuts stand alike.
     bool SetCarriedCut(repLSC& lsc, const clsLSCCut& source);
+    // Turns this cut, which nothing watches, into the cut that a new cut
+    // carried from it onto `lsc` would be (SetCarriedCut): the same
+    // locations, a version of its own, no logged moves, no kept answers and
+    // keeping none. For a cut that is let go of once carried, so that none
+    // is made only to replace it.
+    void CarryInPlace(repLSC& lsc);
+    // Nothing watches the cut (see Watch).
+    bool Unwatched() const { return m_watch == nullptr; }
     // 2 (hot) when the next location of any instance is hot, else 1.
     int Temperature() const;
     // The current location of slot i (1..Locations()); nullptr outside.

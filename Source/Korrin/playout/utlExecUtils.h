@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace korrin {
@@ -44,6 +45,8 @@ public:
 
     std::shared_ptr<clsLSCCut> Cut() const { return m_cut; }
     void SetCut(const std::shared_ptr<clsLSCCut>& cut) { m_cut = cut; }
+    // Hands the cut over: the record holds none from then on.
+    std::shared_ptr<clsLSCCut> TakeCut() { return std::exchange(m_cut, nullptr); }
     std::shared_ptr<repLSC> LSC() const { return m_lsc; }
     void SetLSC(const std::shared_ptr<repLSC>& lsc) { m_lsc = lsc; }
     std::shared_ptr<ILSCElement> Message() const { return m_message; }

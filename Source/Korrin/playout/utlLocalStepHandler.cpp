@@ -178,7 +178,6 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
             return started;
         }
         copy = std::make_shared<clsLSCCopy>();
-        const std::shared_ptr<clsLSCCut> cut = record->Cut();
         repSymbolTable& table = ChartHooks::Get().SymbolTable();
         if (record->OwnsAllVariables() && !table.HasLSCVariables(id)) {
             // The search's clone is nobody else's and its variables are out
@@ -187,13 +186,14 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
             // that ID, in the order and with the values a second clone would
             // give them (a clone makes its variables afresh when the table
             // has none of its ID).
+            // The record's cut goes with the record: the copy is given it.
             auto variables = record->TakeVariables();
-            made = copy->TakeOver(lsc, id, cut.get());
+            made = copy->TakeOver(lsc, id, record->TakeCut());
             for (const auto& variable : variables)
                 variable->SetLSCID(id);
             table.AddVariables(variables);
         } else {
-            made = copy->InitSelf(*lsc, id, cut.get());
+            made = copy->InitSelf(*lsc, id, record->Cut().get());
         }
         started.messageID = message->ID();
     }
