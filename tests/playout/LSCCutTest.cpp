@@ -652,6 +652,80 @@ TEST_F(LSCCutTest, ACopyReadsAgainWhatSingleMovesChangedAndAllAfterAnyOther)
     EXPECT_TRUE(agrees());
 }
 
+// Whether every instance of an element stands before it, answered from the
+// next elements a copy keeps, agrees with a cut that works it out anew:
+// for elements over one, two and three lifelines, a construct and its end,
+// and an element one of whose instances belongs to another chart (found in
+// the cut by its ID), wherever the cut stands.
+TEST_F(LSCCutTest, EveryInstanceBeforeReadFromACopysNextElementsAgreesWithTheCut)
+{
+    const auto other = m_chart->Clone("ID6702");
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto both = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst});
+    auto b = Msg(*m_chart, m_h1Inst, m_lampInst, "b");
+    auto three = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst, m_h1Inst});
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    Msg(*m_chart, m_ovenInst, m_lampInst, "c");
+    End(*m_chart);
+    // The oven of the other chart shares the chart's oven's ID.
+    auto foreign = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")},
+                          {other->GetInstanceByAppObjID(m_ovenInst->AppObjectID()), m_lampInst});
+    ASSERT_NE(foreign->Instance(1), m_ovenInst);
+
+    clsLSCCopy copy;
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    const unsigned long long conditionBit = clsLSCCopy::KindBit(LSCKind::Condition);
+    // Every element's answer from the kept next elements against a fresh
+    // cut's; and whether a condition is ready.
+    auto agrees = [&] {
+        const auto& next = copy.NextElements();
+        const clsLSCCut fresh(*copy.Cut());
+        for (int d = 1; d <= m_chart->Elements(); ++d) {
+            const auto elem = m_chart->Element(d);
+            if (elem && copy.Cut()->EveryInstanceBefore(*elem, *m_chart, next) != fresh.EveryInstanceBefore(*elem))
+                return false;
+        }
+        return KeptNextElementsAgree(copy);
+    };
+    struct Step {
+        CutMove move;
+        bool conditionReady;
+    };
+    const Step steps[] = {
+        {{"at the start", [](clsLSCCut&) {}}, false},
+        {{"the send passes: the oven alone before the condition", [&](clsLSCCut& cut) { cut.Advance(*a); }}, false},
+        {{"the receive passes: both before it", [&](clsLSCCut& cut) { cut.Advance(*a); }}, true},
+        {{"the condition passes: the lamp waits for the heater", [&](clsLSCCut& cut) { cut.Advance(*both); }}, false},
+        {{"the heater sends", [&](clsLSCCut& cut) { cut.Advance(*b); }}, false},
+        {{"the lamp receives: all three before the next", [&](clsLSCCut& cut) { cut.Advance(*b); }}, true},
+        {{"into the loop", [&](clsLSCCut& cut) {
+              cut.Advance(*three);
+              cut.Advance(*loop);
+          }},
+         false},
+        {{"back before it", [&](clsLSCCut& cut) { cut.GoBeforeElem(*loop); }}, false},
+        {{"past the loop's end, before the foreign oven's condition", [&](clsLSCCut& cut) {
+              cut.GoAfterElem(*loop->ChartEnd());
+          }},
+         false},
+        {{"a slot set by hand", [&](clsLSCCut& cut) { cut.SetLocation(1, m_ovenInst->Location(2)); }}, false},
+        {{"taken over from another cut", [&](clsLSCCut& cut) { cut = *MainCut(*m_chart); }}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.move.name);
+        step.move.move(*copy.Cut());
+        EXPECT_TRUE(agrees());
+        EXPECT_EQ((copy.ReadyKinds() & conditionBit) != 0, step.conditionReady);
+    }
+    // An answer the cut kept before is the one given.
+    copy.Cut()->Advance(*a);
+    copy.Cut()->Advance(*a);
+    ASSERT_TRUE(copy.Cut()->EveryInstanceBefore(*both));
+    EXPECT_TRUE(copy.Cut()->EveryInstanceBefore(*both, *m_chart, copy.NextElements()));
+    EXPECT_TRUE(agrees());
+}
+
 TEST_F(LSCCutTest, AWatchedCutClearsItsFlagAtItsNextChangeAndACopyItsMarkWithIt)
 {
     auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");

@@ -174,7 +174,12 @@ void clsLSCCopy::workOutReady() const
 {
     NextElementsMemo& memo = m_next;
     const clsLSCCut* cut = m_cut.get();
+    const repLSC* chart = m_lsc.get();
     memo.ready = 0;
+    // Where every instance was read from its own slot on the lifelines as
+    // they are, what the cut would find next for a chart instance is the
+    // element kept for it: the kept elements answer for those instances.
+    const bool bySlot = memo.bySlot && chart && memo.lifelines == chart->LifelineChanges();
     const ILSCElement* last = nullptr;
     for (const auto& elem : memo.elements) {
         // An element several instances stand before is asked once when
@@ -185,7 +190,8 @@ void clsLSCCopy::workOutReady() const
         const unsigned long long bit = KindBit(elem->Kind());
         if (memo.ready & bit)
             continue;
-        if (elem->Kind() == LSCKind::Message || (cut && cut->EveryInstanceBefore(*elem)))
+        if (elem->Kind() == LSCKind::Message
+            || (cut && (bySlot ? cut->EveryInstanceBefore(*elem, *chart, memo.elements) : cut->EveryInstanceBefore(*elem))))
             memo.ready |= bit;
     }
     memo.readyKnown = true;

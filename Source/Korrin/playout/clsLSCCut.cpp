@@ -610,11 +610,47 @@ bool clsLSCCut::EveryInstanceBefore(const ILSCElement& elem) const
     return kept->before == 1;
 }
 
-void clsLSCCut::keepBefore(Standing& kept) const
+bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem, const repLSC& chart,
+                                    const std::vector<std::shared_ptr<ILSCElement>>& next) const
+{
+    const int id = elem.ID();
+    const int count = static_cast<int>(next.size());
+    return everyInstance(elem, [&](const repInstance* inst) {
+        if (!inst)
+            return false;
+        // The chart's instance n stands in slot n - 1, its own column, on
+        // its own line: nextLocation finds it there, at the location after
+        // the one the caller read the element from, so that element is the
+        // one the cut would find.
+        const int n = inst->Position();
+        const ILSCElement* element = nullptr;
+        if (n >= 1 && n <= count && chart.InstancePtr(n) == inst) {
+            element = next[static_cast<std::size_t>(n - 1)].get();
+        } else {
+            const repInstLocation* loc = nextLocation(*inst).get();
+            element = loc ? loc->LSCElemPtr() : nullptr;
+        }
+        return element && element->ID() == id;
+    });
+}
+
+bool clsLSCCut::EveryInstanceBefore(const ILSCElement& elem, const repLSC& chart,
+                                    const std::vector<std::shared_ptr<ILSCElement>>& next) const
+{
+    Standing* kept = standing(elem);
+    if (kept && kept->before >= 0)
+        return kept->before == 1;
+    const bool before = everyInstanceBefore(elem, chart, next);
+    if (kept)
+        keepBefore(*kept, before ? 1 : 0);
+    return before;
+}
+
+void clsLSCCut::keepBefore(Standing& kept, int known) const
 {
     if (kept.before >= 0)
         return;
-    kept.before = everyInstanceBefore(*kept.elem) ? 1 : 0;
+    kept.before = known >= 0 ? static_cast<signed char>(known) : (everyInstanceBefore(*kept.elem) ? 1 : 0);
     if (kept.elem->Kind() == LSCKind::IfThen)
         kept.condition = m_chart->Element(kept.elem->DisplayOrder() + 1).get();
 }

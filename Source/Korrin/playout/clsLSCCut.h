@@ -160,6 +160,13 @@ public:
     // its enabling that depends on the locations alone (kept until the cut
     // moves when the cut keeps its answers).
     bool EveryInstanceBefore(const ILSCElement& elem) const;
+    // The same for a caller that holds the element each instance n of
+    // `chart` does next at the cut as it stands (`next`, index n - 1), read
+    // from slot n - 1 alone on the lifelines as they are: an instance of the
+    // element that is `chart`'s instance n is read there, any other from
+    // the cut. Kept as EveryInstanceBefore keeps it.
+    bool EveryInstanceBefore(const ILSCElement& elem, const repLSC& chart,
+                             const std::vector<std::shared_ptr<ILSCElement>>& next) const;
     // Every variable of the element (an assignment's target excepted) is
     // bound, or first used in the chart by this element.
     bool AreElemVariablesEnabled(const ILSCElement& elem) const;
@@ -272,8 +279,13 @@ private:
     Actor messageActor(const repMessage& msg, bool keep) const;
     // Every instance of the element stands right before it.
     bool everyInstanceBefore(const ILSCElement& elem) const;
-    // Works out and keeps `before` (and an if-then's condition) unless kept.
-    void keepBefore(Standing& kept) const;
+    // Works out and keeps `before` (and an if-then's condition) unless kept;
+    // `known` (0 or 1) is the answer when the caller has it already.
+    void keepBefore(Standing& kept, int known = -1) const;
+    // everyInstanceBefore read from the next elements a caller holds (see
+    // EveryInstanceBefore).
+    bool everyInstanceBefore(const ILSCElement& elem, const repLSC& chart,
+                             const std::vector<std::shared_ptr<ILSCElement>>& next) const;
     // The end of the message that can act on it now, by its lifelines'
     // locations alone (0 neither, 1 the sender, 2 the receiver), whether
     // that end's lifeline is the sender's, and the message's two ends.
