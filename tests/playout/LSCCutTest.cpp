@@ -1260,8 +1260,9 @@ TEST_F(LSCCutTest, ACutCarriedInPlaceStandsAsANewCarriedCutWould)
         EXPECT_EQ(cut->MovedSlotsSince(version), ~0ULL);
         EXPECT_FALSE(cut->KeepsAnswers());
         EXPECT_EQ(answers(*cut), answers(expected));
-        if (onClone)
+        if (onClone) {
             EXPECT_EQ(answers(*cut) != before, c.changes);
+        }
         // Keeping answers again, it answers and moves as the new cut does.
         cut->SetKeepsAnswers(true);
         EXPECT_EQ(answers(*cut), answers(expected));
@@ -1325,19 +1326,22 @@ TEST_F(LSCCutTest, ACopyTakesOverACutNobodyElseHoldsAndCarriesFromAnyOther)
         // other stays as it stood, where its holder left it.
         // (A watched cut let go of may leave its room to the new one, so
         // its flag tells instead: carrying it would have cleared it.)
-        if (!c.watched)
+        if (!c.watched) {
             EXPECT_EQ(copy.Cut().get() == raw, !c.heldElsewhere);
+        }
         if (c.heldElsewhere) {
             EXPECT_EQ(other->Version(), version);
             EXPECT_FALSE(other->KeepsAnswers());
         }
-        if (c.watched)
+        if (c.watched) {
             EXPECT_TRUE(flag);
+        }
         // The copy's cut moves on its own.
         copy.Cut()->Advance(*cloneA);
         EXPECT_NE(places(*copy.Cut()), stood);
-        if (other)
+        if (other) {
             EXPECT_EQ(places(*other), stood);
+        }
     }
 }
 

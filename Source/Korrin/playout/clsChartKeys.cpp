@@ -159,10 +159,10 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_objectKeys.clear();
     m_labelKeys.clear();
     m_valueKeys.clear();
-    m_asked.fill(Asked{});
-    m_askedLabels.fill(Asked{});
-    m_askedValues.fill(Asked{});
-    m_askedCharts.fill(Asked{});
+    m_asked.Clear();
+    m_askedLabels.Clear();
+    m_askedValues.Clear();
+    m_askedCharts.Clear();
     m_concerns.Clear();
     auto intern = [](QHash<QString, int>& keys, const QString& text) {
         auto key = keys.constFind(text);
@@ -349,7 +349,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
 
 int clsChartKeys::IndexOf(const repLSC& chart) const
 {
-    const int found = textKey(chart.OrigID(), m_chartIndex, m_askedCharts) - 1;
+    const int found = m_askedCharts.KeyOf(chart.OrigID(), m_chartIndex) - 1;
     if (found < 0)
         return -1;
     const Chart& compiled = At(found);
@@ -423,19 +423,6 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
     return found;
 }
 
-int clsChartKeys::textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, kAskedPlaces>& cache)
-{
-    if (text.isEmpty())
-        return keys.value(text, 0);
-    const auto address = reinterpret_cast<std::uintptr_t>(text.constData());
-    Asked& asked = cache[(address >> 4) % cache.size()];
-    if (asked.id.constData() == text.constData() && asked.id.size() == text.size())
-        return asked.key;
-    asked.id = text;
-    asked.key = keys.value(text, 0);
-    return asked.key;
-}
-
 clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
 {
     // Asked for every candidate of every step: the event's parts are read
@@ -458,7 +445,7 @@ clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
         const auto method = call->Method();
         event.member = method ? method->ID() : kAny;
     } else {
-        event.member = textKey(msg.Label(), m_labelKeys, m_askedLabels);
+        event.member = m_askedLabels.KeyOf(msg.Label(), m_labelKeys);
     }
     // The value as KnownEventValue reads it. Only a sender some compiled
     // chart has a lifeline for can meet a fixed value (a chart with
@@ -466,7 +453,7 @@ clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
     // tick without comparing its ID.
     if (event.shape == kPropertyShape && event.sender > 0 && event.sender != m_clockKey) {
         if (const repVariable* variable = msg.VariableRef().get(); variable && variable->IsBound())
-            event.value = textKey(variable->ValueText(), m_valueKeys, m_askedValues);
+            event.value = m_askedValues.KeyOf(variable->ValueText(), m_valueKeys);
     }
     return event;
 }

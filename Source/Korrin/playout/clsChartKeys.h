@@ -13,6 +13,8 @@
 // index the registry keeps with the copy.
 #pragma once
 
+#include "TextKeyCache.h"
+
 #include <QHash>
 #include <QString>
 
@@ -228,29 +230,11 @@ public:
     static int ShapeOf(const repMessage& msg);
 
 private:
-    int objectKey(const QString& id) const { return textKey(id, m_objectKeys, m_asked); }
-    // The key of a text in `keys` through the address cache `asked` (0 when
-    // `keys` lacks the text).
-    struct Asked {
-        QString id;
-        int key = 0;
-    };
-    // The places of each cache of asked texts, a place by the text's
-    // address: room enough that the few dozen objects, labels and values
-    // a step asks seldom push one another out.
-    static constexpr std::size_t kAskedPlaces = 256;
-    // Answered in place when the text at that address was asked last.
-    static int textKey(const QString& text, const QHash<QString, int>& keys, std::array<Asked, kAskedPlaces>& asked)
-    {
-        if (!text.isEmpty()) {
-            const auto address = reinterpret_cast<std::uintptr_t>(text.constData());
-            const Asked& last = asked[(address >> 4) % asked.size()];
-            if (last.id.constData() == text.constData() && last.id.size() == text.size())
-                return last.key;
-        }
-        return textKeyAfresh(text, keys, asked);
-    }
-    static int textKeyAfresh(const QString& text, const QHash<QString, int>& keys, std::array<Asked, kAskedPlaces>& asked);
+    int objectKey(const QString& id) const { return m_asked.KeyOf(id, m_objectKeys); }
+    // The caches of asked texts, a place by the text's address: room enough
+    // that the few dozen objects, labels and values a step asks seldom push
+    // one another out.
+    using AskedTexts = TextKeyCache<256>;
 
     std::vector<Chart> m_charts;
     // ConcernsOf's answers by the event's keys and kind.
@@ -341,12 +325,12 @@ private:
     std::vector<std::uint64_t> m_conditionBits;
     // Keys of texts already asked, by the address of the text: the entry
     // holds the text, so an equal address means the same unchanged text.
-    mutable std::array<Asked, kAskedPlaces> m_asked;
-    mutable std::array<Asked, kAskedPlaces> m_askedLabels;
-    mutable std::array<Asked, kAskedPlaces> m_askedValues;
+    mutable AskedTexts m_asked;
+    mutable AskedTexts m_askedLabels;
+    mutable AskedTexts m_askedValues;
     // The same for the OrigIDs IndexOf asks: every copy of a chart shares
     // its specification chart's OrigID text.
-    mutable std::array<Asked, kAskedPlaces> m_askedCharts;
+    mutable AskedTexts m_askedCharts;
     // IndexOf's object keys of the chart asked about.
     mutable std::vector<int> m_objectScratch;
 };

@@ -58,27 +58,13 @@ static int kindOf(QChar kind)
     return kind.unicode();
 }
 
-int clsMinimalMsgIndex::numberOf(const QString& text, const QHash<QString, int>& numbers,
-                                 std::array<Asked, kAskedPlaces>& asked)
-{
-    if (text.isEmpty())
-        return numbers.value(text, 0);
-    const auto address = reinterpret_cast<std::uintptr_t>(text.constData());
-    Asked& last = asked[(address >> 4) % asked.size()];
-    if (last.text.constData() == text.constData() && last.text.size() == text.size())
-        return last.key;
-    last.text = text;
-    last.key = numbers.value(text, 0);
-    return last.key;
-}
-
 int clsMinimalMsgIndex::eventNames(const repInstance& inst, std::array<int, 2>& names) const
 {
-    names[0] = numberOf(inst.AppObjectIDText(), m_names, m_askedNames);
+    names[0] = m_askedNames.KeyOf(inst.AppObjectIDText(), m_names);
     // Only the object's class is asked: the object is borrowed.
     if (const IAppObject* object = inst.AppObjectPtr()) {
         if (const auto cls = object->Class()) {
-            names[1] = numberOf(cls->ID(), m_names, m_askedNames);
+            names[1] = m_askedNames.KeyOf(cls->ID(), m_names);
             return 2;
         }
     }
@@ -93,8 +79,8 @@ void clsMinimalMsgIndex::Clear()
     m_names.clear();
     m_labels.clear();
     m_values.clear();
-    m_askedNames.fill(Asked{});
-    m_askedValues.fill(Asked{});
+    m_askedNames.Clear();
+    m_askedValues.Clear();
 }
 
 void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& charts)
@@ -195,7 +181,7 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
         const repVariable* variable = event.VariableRef().get();
         if (variable && variable->IsBound() && from->FixedAppObject() != FixedObject::Clock) {
             known = true;
-            value = numberOf(variable->ValueText(), m_values, m_askedValues);
+            value = m_askedValues.KeyOf(variable->ValueText(), m_values);
         }
     }
     std::array<int, 2> fromNames{};

@@ -16,6 +16,7 @@
 // whenever their list changes).
 #pragma once
 
+#include "TextKeyCache.h"
 #include "model/TextKeys.h"
 
 #include <QChar>
@@ -103,18 +104,10 @@ private:
     QHash<QString, int> m_names;
     QHash<QString, int> m_labels;
     QHash<QString, int> m_values;
-    // The numbers of texts asked, by the address of the text: the entry
-    // holds the text, so the same address and length mean the same
-    // unchanged text. Emptied whenever the numbers are made again.
-    struct Asked {
-        QString text;
-        int key = 0;
-    };
-    static constexpr std::size_t kAskedPlaces = 64;
-    mutable std::array<Asked, kAskedPlaces> m_askedNames;
-    mutable std::array<Asked, kAskedPlaces> m_askedValues;
-    static int numberOf(const QString& text, const QHash<QString, int>& numbers,
-                        std::array<Asked, kAskedPlaces>& asked);
+    // The numbers of texts asked, by the address of the text; emptied
+    // whenever the numbers are made again.
+    mutable TextKeyCache<64> m_askedNames;
+    mutable TextKeyCache<64> m_askedValues;
     // The numbers an event's object is found by: its own ID's and its
     // class's; how many were written.
     int eventNames(const repInstance& inst, std::array<int, 2>& names) const;

@@ -1,0 +1,49 @@
+// The numbers of texts looked up in a hash of texts, kept by the address of
+// the text asked. A step asks the same few dozen texts (object IDs, labels,
+// values) over and over, each held by the model at a fixed address: the
+// cache answers those without hashing the text.
+//
+// Each place keeps a share of the text it answered for, so that its buffer
+// cannot be freed and reused by another text while the place holds it: the
+// same address and length mean the same unchanged text (a text written
+// while it is shared is copied first). The owner empties the cache whenever
+// the numbers are made again.
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace korrin {
+
+template <std::size_t Places>
+class TextKeyCache {
+public:
+    // The number of `text` in `keys` (0 when `keys` lacks it); answered in
+    // place when the text at that address was asked last.
+    int KeyOf(const QString& text, const QHash<QString, int>& keys)
+    {
+        if (text.isEmpty())
+            return keys.value(text, 0);
+        Place& place = m_places[(reinterpret_cast<std::uintptr_t>(text.constData()) >> 4) % Places];
+        if (place.text.constData() == text.constData() && place.text.size() == text.size())
+            return place.key;
+        place.text = text;
+        place.key = keys.value(text, 0);
+        return place.key;
+    }
+
+    void Clear() { m_places.fill(Place{}); }
+
+private:
+    struct Place {
+        QString text;
+        int key = 0;
+    };
+    std::array<Place, Places> m_places;
+};
+
+} // namespace korrin
