@@ -324,6 +324,59 @@ TEST_F(LoopIterationsTest, EachKindOfLoopTimesGivesItsCount)
     }
 }
 
+TEST_F(LoopIterationsTest, ALoopsCountFollowsEveryChangeOfItsText)
+{
+    // One loop whose text changes between entries, and a second loop that
+    // shares the first one's text object and then gets its own: every
+    // entry reads the text as it stands then, never a reading of an
+    // earlier text of the same loop or of the other loop.
+    auto loop = Loop("5");
+    Msg(*m_chart, m_ovenInst, m_lampInst, "body");
+    End(*m_chart);
+    auto other = Loop("5");
+    Msg(*m_chart, m_ovenInst, m_lampInst, "other body");
+    End(*m_chart);
+    Var("4", "n");
+    struct Row {
+        bool first; // the loop asked: the first one, else the other one
+        const char* setText; // given to the asked loop before it is entered; nullptr keeps its text
+        bool shareFirst; // the other loop takes the first loop's text object itself
+        int max;
+        bool askAtEnd;
+    };
+    const Row rows[] = {
+        {true, nullptr, false, 5, false},
+        {true, nullptr, false, 5, false},
+        {true, "9", false, 9, false},
+        {true, " 12 ", false, 12, false},
+        {true, "*", false, 1000, false},
+        {true, "n", false, 4, false},
+        {true, "junk", false, 1, true},
+        {true, "3", false, 3, false},
+        {false, nullptr, true, 3, false},
+        {false, "8", false, 8, false},
+        {true, nullptr, false, 3, false},
+        {false, "", false, 1, true},
+        {true, "", false, 1, true},
+        {true, "2.6", false, 3, false},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(index++);
+        repSubLSC& asked = row.first ? *loop : *other;
+        if (row.setText)
+            asked.SetLoopTimes(QString::fromLatin1(row.setText));
+        if (row.shareFirst)
+            other->SetLoopTimes(loop->LoopTimes());
+        asked.SetIsActive(false);
+        int max = -1;
+        bool askAtEnd = false;
+        utlLoopExecHandler().GetLoopIterations(asked, max, askAtEnd, 2, false);
+        EXPECT_EQ(max, row.max);
+        EXPECT_EQ(askAtEnd, row.askAtEnd);
+    }
+}
+
 TEST_F(LoopIterationsTest, ADynamicLoopAsksWithItsPreset)
 {
     struct Row {

@@ -14,6 +14,7 @@
 #include "model/repVariable.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 
 namespace korrin {
@@ -30,6 +31,47 @@ std::optional<int> loopBoundOf(const QString& text)
     return static_cast<int>(std::clamp(*value, 0.0, static_cast<double>(utlLoopExecHandler::kMaxBound)));
 }
 
+// What a loop's count text says, read once while the text stands: its
+// trimmed form and the bound it gives as a number.
+struct LoopTextReading {
+    QString trimmed;
+    std::optional<int> bound;
+};
+
+// The last texts read. Each entry holds a share of the text it was read
+// from, so that text's characters stay where they are and cannot change
+// (a text shared with the entry is copied before it is written): a text at
+// the same characters with the same length is the same text, and reads the
+// same. The clones of a chart share their loops' texts, so one entry serves
+// every copy of a loop.
+struct LoopTextsRead {
+    static constexpr std::size_t kKept = 8;
+    QString text[kKept];
+    LoopTextReading reading[kKept];
+    std::size_t next = 0;
+
+    const LoopTextReading& Read(const QString& times)
+    {
+        for (std::size_t i = 0; i < kKept; ++i) {
+            if (text[i].constData() == times.constData() && text[i].size() == times.size()
+                && text[i].isNull() == times.isNull())
+                return reading[i];
+        }
+        const std::size_t at = next;
+        next = (next + 1) % kKept;
+        text[at] = times;
+        reading[at].trimmed = times.trimmed();
+        reading[at].bound = loopBoundOf(reading[at].trimmed);
+        return reading[at];
+    }
+};
+
+const LoopTextReading& readLoopText(const QString& times)
+{
+    thread_local LoopTextsRead read;
+    return read.Read(times);
+}
+
 } // namespace
 
 QString utlLoopExecHandler::LoopQuestion()
@@ -40,8 +82,13 @@ QString utlLoopExecHandler::LoopQuestion()
 void utlLoopExecHandler::GetLoopIterations(repSubLSC& loop, int& maxIterations, bool& askAtEnd, int iterations,
                                            bool traceMode)
 {
-    const QString times = loop.LoopTimes().trimmed();
-    if (const std::optional<int> bound = loopBoundOf(times)) {
+    // The count text is read (trimmed and as a number) once while it stands.
+    const QString text = loop.LoopTimes();
+    const LoopTextReading& reading = readLoopText(text);
+    // Taken out of the kept reading: a question asked below may read
+    // other texts in its place.
+    const QString times = reading.trimmed;
+    if (const std::optional<int> bound = reading.bound) {
         maxIterations = *bound;
         return;
     }
