@@ -181,6 +181,50 @@ TEST_F(LSCCutTest, BothEndsAheadAreToldInOneWalkAsEachAlone)
     }
 }
 
+// The ends ahead follow every move whichever lifeline moved last: one that
+// reaches its end while others still have elements ahead, one that stops
+// before an element while the others stand at their ends, and cuts set
+// without moving single lifelines.
+TEST_F(LSCCutTest, TheEndsAheadFollowTheLifelineMovedLastAndTheOthers)
+{
+    // Oven -> Lamp, then Lamp -> H1: the Oven is done first, the H1 last.
+    auto first = Msg(*m_chart, m_ovenInst, m_lampInst, "first");
+    auto second = Msg(*m_chart, m_lampInst, m_h1Inst, "second");
+    clsLSCCut cut;
+    cut.SetInitialCut(*m_chart);
+    const CutMove moves[] = {
+        {"into the main chart", [&](clsLSCCut& c) { c.AdvanceToMain(); }},
+        {"the Oven sends and is done", [&](clsLSCCut& c) { c.Advance(*first); }},
+        {"the Lamp receives", [&](clsLSCCut& c) { c.Advance(*first); }},
+        {"the Lamp sends and is done", [&](clsLSCCut& c) { c.Advance(*second); }},
+        {"the H1 receives: all done", [&](clsLSCCut& c) { c.Advance(*second); }},
+        {"the Oven and the Lamp set back before the first", [&](clsLSCCut& c) { c.GoBeforeElem(*first); }},
+        {"the Oven passes it again and is done", [&](clsLSCCut& c) { c.Advance(*first); }},
+        {"the Lamp receives again", [&](clsLSCCut& c) { c.Advance(*first); }},
+        {"the Lamp sends again: all done", [&](clsLSCCut& c) { c.Advance(*second); }},
+        {"the H1 set back in place", [&](clsLSCCut& c) {
+             c.SetLocation(3, m_h1Inst->Location(m_h1Inst->GetElementLocation(*second)->Order() - 1));
+         }},
+        {"the H1 set after its receive", [&](clsLSCCut& c) { c.SetLocation(3, m_h1Inst->GetElementLocation(*second)); }},
+    };
+    // The prechart end and the main chart end after each move in turn.
+    const std::pair<bool, bool> expected[] = {{false, false}, {false, false}, {false, false}, {false, false},
+                                              {false, true},  {false, false}, {false, false}, {false, false},
+                                              {false, true},  {false, false}, {false, true}};
+    ASSERT_EQ(std::size(moves), std::size(expected));
+    std::size_t k = 0;
+    for (const CutMove& m : moves) {
+        SCOPED_TRACE(m.name);
+        m.move(cut);
+        const clsLSCCut::Ends ends = cut.EndsAhead();
+        EXPECT_EQ(ends.prechart, expected[k].first);
+        EXPECT_EQ(ends.mainChart, expected[k].second);
+        EXPECT_EQ(ends.prechart, cut.AtEndOfPrechart());
+        EXPECT_EQ(ends.mainChart, cut.AtEndOfMainChart());
+        ++k;
+    }
+}
+
 TEST_F(LSCCutTest, AnAsynchronousMessageIsSentThenReceived)
 {
     auto msg = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
