@@ -501,6 +501,56 @@ TEST_F(CondExpressionTest, CopiesRenumberAndUseTheTargetChartsVariables)
     EXPECT_EQ(copy->Label(true), "=F(Speed);Speed=Speed");
 }
 
+TEST_F(CondExpressionTest, CopiesNumberTheirSectionsInOrderWhateverTheSourceHeld)
+{
+    // Each row: how many sections the source gets, then which of its
+    // sections (by number) are deleted before it is copied.
+    struct Row {
+        const char* name;
+        int sections;
+        std::vector<int> deleted;
+    };
+    const std::vector<Row> rows = {
+        {"empty", 0, {}},
+        {"one", 1, {}},
+        {"first deleted", 3, {1}},
+        {"middle deleted", 4, {2, 3}},
+        {"only the last left", 5, {1, 2, 3, 4}},
+        {"full", repCondExpression::kMaxSections, {}},
+        {"full less one", repCondExpression::kMaxSections, {7}},
+    };
+    auto target = std::make_shared<repLSC>();
+    target->SetID("ID6003");
+    for (const Row& row : rows) {
+        repCondExpression source;
+        for (int i = 1; i <= row.sections; ++i)
+            ASSERT_TRUE(source.AddSection(Section(S::kFreeText, QString::number(i)))) << row.name;
+        for (int number : row.deleted) {
+            auto doomed = Section(S::kFreeText, "x");
+            doomed->SetID(number);
+            source.DeleteSection(*doomed);
+        }
+        const QString label = source.Label(false);
+        auto copy = source.Clone(*target);
+        ASSERT_EQ(copy->Sections(), source.Sections()) << row.name;
+        for (int i = 1; i <= copy->Sections(); ++i) {
+            EXPECT_EQ(copy->Section(i)->ID(), i) << row.name;
+            EXPECT_NE(copy->Section(i), source.Section(i)) << row.name;
+        }
+        EXPECT_EQ(copy->Label(false), label) << row.name;
+        // The copy goes on numbering after its own sections, and refuses a
+        // section past the largest count as any expression does.
+        const bool room = copy->Sections() < repCondExpression::kMaxSections;
+        auto added = Section(S::kFreeText, "added");
+        EXPECT_EQ(copy->AddSection(added), room) << row.name;
+        if (room) {
+            EXPECT_EQ(added->ID(), source.Sections() + 1) << row.name;
+        }
+    }
+    // Only the full copy's refusal warned: copying warned of nothing.
+    EXPECT_EQ(m_prompts->Records().size(), 1u);
+}
+
 TEST_F(CondExpressionTest, TimeConstraintsFillTimeSections)
 {
     auto x2 = Var("100", "X2");

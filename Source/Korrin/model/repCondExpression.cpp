@@ -181,8 +181,21 @@ std::shared_ptr<repCondExpression> repCondExpression::Clone(const repLSC& target
 {
     auto copy = CopyMemory::Make<repCondExpression>(target.PartBlocks());
     copy->m_ID = m_ID;
-    for (const auto& section : m_sections)
-        copy->AddSection(section->Clone(target));
+    copy->m_sections.reserve(std::min(m_sections.size(), static_cast<std::size_t>(kMaxSections)));
+    for (const auto& section : m_sections) {
+        auto cloned = section->Clone(target);
+        if (!cloned)
+            continue;
+        // The copy holds sections numbered 1 .. Sections() only, so the
+        // number AddSection would give (one past the largest) is the next
+        // count; a full copy is left to AddSection for its warning.
+        if (copy->Sections() >= kMaxSections) {
+            copy->AddSection(cloned);
+            continue;
+        }
+        cloned->SetID(copy->Sections() + 1);
+        copy->m_sections.push_back(std::move(cloned));
+    }
     return copy;
 }
 

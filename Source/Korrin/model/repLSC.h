@@ -89,7 +89,7 @@ public:
     // The same without a copy of the text.
     const QString& IDText() const { return m_ID; }
     void SetID(const QString& v) { m_ID = v; }
-    QString OrigID() const { return m_OrigID; }
+    const QString& OrigID() const { return m_OrigID; }
     void SetOrigID(const QString& v) { m_OrigID = v; }
     int ExecState() const { return m_ExecState; }
     void SetExecState(int v) { m_ExecState = v; }
