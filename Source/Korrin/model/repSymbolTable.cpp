@@ -306,7 +306,7 @@ void repSymbolTable::DeleteVariable(const repVariable& variable)
 
 void repSymbolTable::DeleteLSCVariables(const repLSC& chart)
 {
-    ChartEntries* const entries = findEntries(chart.ID());
+    ChartEntries* const entries = findEntries(chart.IDText());
     if (!entries)
         return;
     for (const Entry& entry : *entries) {

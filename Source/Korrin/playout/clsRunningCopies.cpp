@@ -824,7 +824,7 @@ bool sameStorage(const QString& a, const QString& b)
 
 int clsRunningCopies::chartNumber(const repLSC& lsc, clsLSCCopy::HeldChartMemo* memo) const
 {
-    const QString id = lsc.ID();
+    const QString& id = lsc.IDText();
     if (memo && sameStorage(id, memo->id))
         return memo->number;
     // A copy's chart has the ID NewCopyLSCID gave it, made from the number
