@@ -14,6 +14,7 @@
 #include "XmlUtil.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 
 namespace korrin::test {
@@ -104,6 +105,110 @@ TEST_F(SymbolTableTest, DeletesKeepTheOrderOfTheRest)
     EXPECT_EQ(Keys(m_table), (QStringList{"ID6002/2", "ID6003/4"}));
     m_table.CleanSymbolTable();
     EXPECT_EQ(m_table.Variables(), 0);
+}
+
+TEST_F(SymbolTableTest, AChartsVariablesAreFoundByItsIDWhereverTheIDsTextIsHeld)
+{
+    // Each row works on a table of its own with one text of a chart's ID,
+    // held by the chart and its variables alike, and answers the keys left
+    // (for two tables, both, split by "|").
+    struct Row {
+        const char* what;
+        std::function<QStringList(repSymbolTable&, const QString&)> run;
+        QStringList expected;
+    };
+    const auto enter = [](repSymbolTable& table, const QString& id, std::initializer_list<int> ids) {
+        std::vector<std::shared_ptr<repVariable>> vars;
+        for (int n : ids)
+            vars.push_back(Var(n, id));
+        table.AddVariables(vars);
+    };
+    const Row rows[] = {
+        {"deleted by the text they were entered with",
+         [&](repSymbolTable& t, const QString& id) {
+             enter(t, id, {1, 2});
+             t.AddVariable(Var(3, "ID6002"));
+             enter(t, id, {4});
+             t.DeleteLSCVariables(*Chart(id));
+             return Keys(t);
+         },
+         {"ID6002/3"}},
+        {"entered again after they left, then deleted again",
+         [&](repSymbolTable& t, const QString& id) {
+             enter(t, id, {1});
+             t.AddVariable(Var(3, "ID6002"));
+             t.DeleteLSCVariables(*Chart(id));
+             enter(t, id, {5, 6});
+             QStringList keys = Keys(t);
+             t.DeleteLSCVariables(*Chart(id));
+             return keys << Keys(t);
+         },
+         {"ID6002/3", "ID6001/5", "ID6001/6", "ID6002/3"}},
+        {"the last ones leave and new ones come after the rest",
+         [&](repSymbolTable& t, const QString& id) {
+             t.AddVariable(Var(3, "ID6002"));
+             enter(t, id, {1, 2});
+             t.DeleteLSCVariables(*Chart(id));
+             t.AddVariable(Var(4, "ID6003"));
+             t.DeleteLSCVariables(*Chart("ID6002"));
+             enter(t, id, {7});
+             return Keys(t);
+         },
+         {"ID6003/4", "ID6001/7"}},
+        {"the table cleaned, the same text enters anew",
+         [&](repSymbolTable& t, const QString& id) {
+             enter(t, id, {1});
+             enter(t, id, {2});
+             t.CleanSymbolTable();
+             enter(t, id, {3});
+             enter(t, id, {4});
+             t.DeleteVariable(*Var(3, id));
+             QStringList keys = Keys(t);
+             t.DeleteLSCVariables(*Chart(id));
+             return keys << QStringLiteral("%1 left").arg(t.Variables());
+         },
+         {"ID6001/4", "0 left"}},
+        {"a copy of the table deletes from its own lists",
+         [&](repSymbolTable& t, const QString& id) {
+             enter(t, id, {1});
+             enter(t, id, {2});
+             t.DeleteVariable(*Var(1, id));
+             repSymbolTable copy = t;
+             copy.DeleteLSCVariables(*Chart(id));
+             enter(copy, id, {8});
+             return Keys(t) << "|" << Keys(copy);
+         },
+         {"ID6001/2", "|", "ID6001/8"}},
+        {"the chart's ID changed to another text and back",
+         [&](repSymbolTable& t, const QString& id) {
+             enter(t, id, {1, 2});
+             auto chart = Chart(id);
+             chart->SetID(QStringLiteral("ID6009"));
+             t.DeleteLSCVariables(*chart);
+             QStringList keys = Keys(t);
+             chart->SetID(QStringLiteral("ID600") + QString::number(1));
+             t.DeleteLSCVariables(*chart);
+             return keys << QStringLiteral("%1 left").arg(t.Variables());
+         },
+         {"ID6001/1", "ID6001/2", "0 left"}},
+        {"deleted one by one by objects and by number",
+         [&](repSymbolTable& t, const QString& id) {
+             auto kept = Var(2, id);
+             enter(t, id, {1});
+             t.AddVariable(kept);
+             enter(t, id, {3});
+             t.DeleteVariableObjects({kept});
+             t.DeleteVariable(*Var(3, QStringLiteral("ID600") + QString::number(1)));
+             return Keys(t);
+         },
+         {"ID6001/1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        repSymbolTable table;
+        const QString id = QStringLiteral("ID600") + QString::number(1);
+        EXPECT_EQ(row.run(table, id), row.expected);
+    }
 }
 
 TEST_F(SymbolTableTest, AddingSeveralAtOnceAnswersAsAddingThemOneByOne)

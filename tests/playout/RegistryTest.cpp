@@ -146,6 +146,50 @@ TEST_F(RegistryTest, CopyChartIDsFollowWhatIsStillHeldAfterCopiesAndClonesLeave)
          [](clsRunningCopies& r, auto& copies) { r.RemoveTracedCopy(*copies[47]); }, "ID6750"},
         {"a clone's number freed after the wrap", full,
          [](clsRunningCopies& r, auto&) { r.ClearUnivLSCs(); }, "ID6701"},
+        // A copy gives back the number its chart's ID has when it leaves,
+        // not the one it had when the copy came.
+        {"a copy renumbered to another held number leaves: that number goes", {703, 704},
+         [](clsRunningCopies& r, auto& copies) {
+             copies[0]->LSC()->SetID(QStringLiteral("ID6704"));
+             r.RemoveCopy(*copies[0]);
+         },
+         "ID6704"},
+        {"the highest copy renumbered to a free number leaves: its old number stays", {703, 704},
+         [](clsRunningCopies& r, auto& copies) {
+             copies[1]->LSC()->SetID(QStringLiteral("ID6710"));
+             r.RemoveTracedCopy(*copies[1]);
+         },
+         "ID6705"},
+        // Copies of charts given the IDs the registry offers, as play-out
+        // makes them.
+        {"copies of the offered IDs come", {703, 704},
+         [&a](clsRunningCopies& r, auto& copies) {
+             for (int i = 0; i < 3; ++i) {
+                 copies.push_back(std::make_shared<clsLSCCopy>());
+                 ASSERT_TRUE(copies.back()->InitSelf(*a, r.NewCopyLSCID(), nullptr));
+                 r.AddCopy(copies.back());
+             }
+         },
+         "ID6708"},
+        {"copies of the offered IDs come and the highest leaves", {703, 704},
+         [&a](clsRunningCopies& r, auto& copies) {
+             for (int i = 0; i < 3; ++i) {
+                 copies.push_back(std::make_shared<clsLSCCopy>());
+                 ASSERT_TRUE(copies.back()->InitSelf(*a, r.NewCopyLSCID(), nullptr));
+                 r.AddCopy(copies.back());
+             }
+             r.RemoveCopy(*copies.back());
+         },
+         "ID6707"},
+        {"an offered ID's copy renumbered lower leaves", {703, 704},
+         [&a](clsRunningCopies& r, auto& copies) {
+             copies.push_back(std::make_shared<clsLSCCopy>());
+             ASSERT_TRUE(copies.back()->InitSelf(*a, r.NewCopyLSCID(), nullptr)); // ID6705
+             r.AddCopy(copies.back());
+             copies.back()->LSC()->SetID(QStringLiteral("ID6703"));
+             r.RemoveCopy(*copies.back());
+         },
+         "ID6706"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

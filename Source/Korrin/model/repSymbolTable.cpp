@@ -86,6 +86,7 @@ void repSymbolTable::CleanSymbolTable()
 {
     m_slots.clear();
     m_byChart.clear();
+    m_foundEntries.Clear();
     m_idDense.clear();
     m_denseTop = -1;
     m_idCounts.clear();
@@ -96,19 +97,34 @@ void repSymbolTable::CleanSymbolTable()
 
 repSymbolTable::ChartEntries& repSymbolTable::entriesFor(const QString& chartID)
 {
-    const auto found = m_byChart.find(chartID);
-    if (found != m_byChart.end())
-        return found->second;
+    if (ChartEntries* found = findEntries(chartID))
+        return *found;
     return m_byChart[chartID];
 }
 
-void repSymbolTable::dropEntries(ChartMap::iterator chart)
+repSymbolTable::ChartEntries* repSymbolTable::findEntries(const QString& chartID) const
+{
+    FoundEntries& memo = m_foundEntries.SlotFor(chartID);
+    if (memo.entries && memo.chartID.isSharedWith(chartID) && memo.chartID.constData() == chartID.constData()
+        && memo.chartID.size() == chartID.size())
+        return memo.entries;
+    const auto it = m_byChart.find(chartID);
+    if (it == m_byChart.end())
+        return nullptr;
+    // The memo holds the text itself: its storage is not given to another
+    // text while kept, and a text held twice is copied before either one
+    // changes.
+    memo.chartID = chartID;
+    memo.entries = &it->second;
+    return memo.entries;
+}
+
+void repSymbolTable::dropEntries(ChartEntries& entries)
 {
     // The chart keeps its entry, empty, which every lookup takes for none:
     // a copy's chart ID comes back for a later copy, whose variables then
     // enter where the last one's left. Chart IDs are few (a thousand at
     // most), and so are the entries kept.
-    ChartEntries& entries = chart->second;
     if (entries.capacity() > kSpareCapacity)
         ChartEntries().swap(entries);
     else
@@ -207,8 +223,7 @@ void repSymbolTable::ChangeVariableID(repVariable& variable, int id)
 
 const repSymbolTable::ChartEntries* repSymbolTable::entriesOf(const QString& chartID) const
 {
-    const auto it = m_byChart.find(chartID);
-    return it == m_byChart.end() ? nullptr : &it->second;
+    return findEntries(chartID);
 }
 
 void repSymbolTable::removeEntry(ChartEntries& entries, std::size_t index)
@@ -261,10 +276,10 @@ std::vector<std::shared_ptr<repVariable>> repSymbolTable::live() const
 
 void repSymbolTable::DeleteVariable(const repVariable& variable)
 {
-    const auto it = m_byChart.find(variable.LSCID());
-    if (it == m_byChart.end())
+    ChartEntries* const found = findEntries(variable.LSCIDText());
+    if (!found)
         return;
-    ChartEntries& entries = it->second;
+    ChartEntries& entries = *found;
     // The first of the chart's variables with the ID. When no other
     // variable of the table has the ID, it is the only one: looked for from
     // the end, where the variable just added (a played tick's) stands.
@@ -285,21 +300,27 @@ void repSymbolTable::DeleteVariable(const repVariable& variable)
         }
     }
     if (entries.empty())
-        dropEntries(it);
+        dropEntries(entries);
     compactIfSparse();
 }
 
 void repSymbolTable::DeleteLSCVariables(const repLSC& chart)
 {
-    const auto it = m_byChart.find(chart.ID());
-    if (it == m_byChart.end())
+    ChartEntries* const entries = findEntries(chart.IDText());
+    if (!entries)
         return;
-    for (const Entry& entry : it->second) {
+    for (const Entry& entry : *entries) {
         m_slots[entry.slot].reset();
         countID(entry.variable->ID(), -1);
         --m_live;
     }
-    dropEntries(it);
+    dropEntries(*entries);
+    // Holes at the end of the table stand before no variable: dropped, the
+    // live variables keep their places and order, and the next one added
+    // still comes after them all (a copy's variables, the last entered,
+    // mostly leave with it).
+    while (!m_slots.empty() && !m_slots.back())
+        m_slots.pop_back();
     compactIfSparse();
 }
 
@@ -308,10 +329,10 @@ void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<rep
     for (const auto& variable : variables) {
         if (!variable)
             continue;
-        const auto it = m_byChart.find(variable->LSCID());
-        if (it == m_byChart.end())
+        ChartEntries* const found = findEntries(variable->LSCIDText());
+        if (!found)
             continue;
-        ChartEntries& entries = it->second;
+        ChartEntries& entries = *found;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].variable == variable) {
                 removeEntry(entries, i);
@@ -319,7 +340,7 @@ void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<rep
             }
         }
         if (entries.empty())
-            dropEntries(it);
+            dropEntries(entries);
     }
     compactIfSparse();
 }

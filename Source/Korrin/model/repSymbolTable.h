@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -124,12 +125,14 @@ private:
 
     // The chart's entries, or null.
     const ChartEntries* entriesOf(const QString& chartID) const;
+    // The same, to change them.
+    ChartEntries* findEntries(const QString& chartID) const;
     // Removes the entry at `index` of the chart's list: a hole in m_slots.
     void removeEntry(ChartEntries& entries, std::size_t index);
     // The chart's entries, made when it has none.
     ChartEntries& entriesFor(const QString& chartID);
     // Empties the chart's entries (all gone).
-    void dropEntries(ChartMap::iterator chart);
+    void dropEntries(ChartEntries& entries);
     void countID(int id, int delta);
     // The count of the ID; with `make`, a place for it made when it has
     // none, else nullptr then.
@@ -146,6 +149,33 @@ private:
 
     mutable std::vector<std::shared_ptr<repVariable>> m_slots; // null: a hole
     mutable ChartMap m_byChart;
+    // The entries found lately for chart IDs, by where the ID's text is
+    // stored (a copy's chart ID is one of a few hundred texts made once): a
+    // text still held in the same storage is the same ID, and a chart keeps
+    // its entry in m_byChart until the table is cleaned, so the entry kept
+    // is the one the map finds. A copy of the table starts with none.
+    struct FoundEntries {
+        QString chartID;
+        ChartEntries* entries = nullptr;
+    };
+    struct FoundEntriesMemo {
+        static constexpr std::size_t kSlots = 64;
+        std::array<FoundEntries, kSlots> found;
+        FoundEntriesMemo() = default;
+        FoundEntriesMemo(const FoundEntriesMemo&) {}
+        FoundEntriesMemo& operator=(const FoundEntriesMemo&)
+        {
+            Clear();
+            return *this;
+        }
+        void Clear() { found = {}; }
+        FoundEntries& SlotFor(const QString& chartID)
+        {
+            const auto at = reinterpret_cast<std::uintptr_t>(chartID.constData());
+            return found[((at >> 4) ^ (at >> 10)) % kSlots];
+        }
+    };
+    mutable FoundEntriesMemo m_foundEntries;
     // Variable ID -> variables with it. Every copy counts its chart's IDs
     // again, so the IDs from 0 up to a bound that doubles with the highest
     // one counted there are counted by position; any other ID (negative,

@@ -204,6 +204,14 @@ public:
         bool queued = false;
     };
     ListedMemo& Listed() const { return m_listed; }
+    // The number of the chart's ID as the registry read it when it held the
+    // copy, with the ID's text as it was read: an ID that still shares that
+    // text's storage has that number. The registry keeps it.
+    struct HeldChartMemo {
+        QString id;
+        int number = 0;
+    };
+    HeldChartMemo& HeldChart() const { return m_heldChart; }
     // What the step chooser works out from the cut alone: the messages the
     // copy may offer as the next step, each with the instance (from 1) whose
     // next element it is, in the order the chooser tries them; once the
@@ -293,6 +301,7 @@ private:
     mutable OffersMemo m_offers;
     mutable ChartKeysMemo m_keysMemo;
     mutable ListedMemo m_listed;
+    mutable HeldChartMemo m_heldChart;
     // SettledKinds: `current` is the flag the cut clears when it changes.
     struct SettledMark {
         bool current = false;

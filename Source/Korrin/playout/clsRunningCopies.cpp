@@ -717,6 +717,7 @@ QString clsRunningCopies::NewCopyLSCID() const
     if (n >= kFirstPlayedChart)
         n = m_heldCharts.LowestFreeFrom(kFirstCopyChart);
     m_newChartID = n < kFirstPlayedChart ? copyChartID(n) : QString();
+    m_newChartNumber = n;
     m_newChartIDKnown = true;
     return m_newChartID;
 }
@@ -810,11 +811,39 @@ bool clsRunningCopies::removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list
     return false;
 }
 
+namespace {
+
+// The same text in the same storage: a text held unchanged since it was read
+// (a shared text is copied before it is changed).
+bool sameStorage(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+}
+
+} // namespace
+
+int clsRunningCopies::chartNumber(const repLSC& lsc, clsLSCCopy::HeldChartMemo* memo) const
+{
+    const QString& id = lsc.IDText();
+    if (memo && sameStorage(id, memo->id))
+        return memo->number;
+    // A copy's chart has the ID NewCopyLSCID gave it, made from the number
+    // that ID reads as (copyChartID's texts read back as their numbers).
+    const int n = !m_newChartID.isEmpty() && sameStorage(id, m_newChartID)
+                      ? m_newChartNumber
+                      : repRepository::RevRepIndex(elem_type::kChart, id);
+    if (memo) {
+        memo->id = id;
+        memo->number = n;
+    }
+    return n;
+}
+
 void clsRunningCopies::hold(const repLSC* lsc)
 {
     if (!lsc)
         return;
-    m_heldCharts.Add(repRepository::RevRepIndex(elem_type::kChart, lsc->ID()));
+    m_heldCharts.Add(chartNumber(*lsc, nullptr));
     m_newChartIDKnown = false;
 }
 
@@ -822,13 +851,17 @@ void clsRunningCopies::release(const repLSC* lsc)
 {
     if (!lsc)
         return;
-    m_heldCharts.Drop(repRepository::RevRepIndex(elem_type::kChart, lsc->ID()));
+    m_heldCharts.Drop(chartNumber(*lsc, nullptr));
     m_newChartIDKnown = false;
 }
 
 void clsRunningCopies::hold(const std::shared_ptr<clsLSCCopy>& copy)
 {
-    hold(copy->ChartOf());
+    // The number read here is kept with the copy for its release.
+    if (const repLSC* lsc = copy->ChartOf()) {
+        m_heldCharts.Add(chartNumber(*lsc, &copy->HeldChart()));
+        m_newChartIDKnown = false;
+    }
     m_heldCopyIDs.Add(copy->ID());
 }
 
@@ -836,7 +869,10 @@ void clsRunningCopies::release(const std::shared_ptr<clsLSCCopy>& copy)
 {
     if (!copy)
         return;
-    release(copy->ChartOf());
+    if (const repLSC* lsc = copy->ChartOf()) {
+        m_heldCharts.Drop(chartNumber(*lsc, &copy->HeldChart()));
+        m_newChartIDKnown = false;
+    }
     m_heldCopyIDs.Drop(copy->ID());
 }
 

@@ -235,6 +235,10 @@ private:
     void release(const std::shared_ptr<clsLSCCopy>& copy);
     // Count a listed copy's chart and number in (hold) or out (release).
     void hold(const std::shared_ptr<clsLSCCopy>& copy);
+    // The number of the chart's ID (what RevRepIndex reads from it), read
+    // again only when the ID no longer shares the storage of the text it
+    // was read from (kept in `memo` when given).
+    int chartNumber(const repLSC& lsc, clsLSCCopy::HeldChartMemo* memo) const;
 
     std::vector<std::shared_ptr<clsLSCCopy>> m_copies;
     std::vector<std::shared_ptr<repLSC>> m_orig;
@@ -266,6 +270,8 @@ private:
     // NewCopyLSCID's answer, kept until the held chart numbers change: a
     // search's clones and the copy made from one ask it in turn.
     mutable QString m_newChartID;
+    // The number m_newChartID was made from (when it is not empty).
+    mutable int m_newChartNumber = 0;
     mutable bool m_newChartIDKnown = false;
     // A number of the search order, new whenever it changes and never given
     // to another registry's (a copy may be listed by two); a copy keeps its
