@@ -66,4 +66,15 @@ struct TextKeyEqual {
     bool operator()(const QString& a, const QString& b) const noexcept { return SameText(a, b); }
 };
 
+// Whether `asked` is the very text `held` was taken from, told by its
+// storage alone. The caches on the step path keep what they worked out of a
+// text beside a share of that text: while the share is held, the storage
+// cannot be freed and given to another text, and a text written while
+// shared is copied first, so the same characters at the same place with the
+// same length are the same, unchanged text.
+inline bool SameHeldText(const QString& held, const QString& asked) noexcept
+{
+    return held.constData() == asked.constData() && held.size() == asked.size();
+}
+
 } // namespace korrin

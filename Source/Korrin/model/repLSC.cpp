@@ -466,8 +466,7 @@ int repLSC::concreteSlot(const QString& appObjectID) const
     InstanceIndex& index = m_instanceIndex;
     int slot = -1;
     for (const auto& asked : index.asked) {
-        if (!asked.id.isNull() && asked.id.constData() == appObjectID.constData()
-            && asked.id.size() == appObjectID.size()) {
+        if (!asked.id.isNull() && SameHeldText(asked.id, appObjectID)) {
             slot = asked.slot;
             break;
         }

@@ -14,6 +14,7 @@
 
 #include "PromptService.h"
 #include "RecordMemory.h"
+#include "TextKeys.h"
 #include "XmlUtil.h"
 #include "application/repApplication.h"
 
@@ -105,8 +106,7 @@ repSymbolTable::ChartEntries& repSymbolTable::entriesFor(const QString& chartID)
 repSymbolTable::ChartEntries* repSymbolTable::findEntries(const QString& chartID) const
 {
     FoundEntries& memo = m_foundEntries.SlotFor(chartID);
-    if (memo.entries && memo.chartID.isSharedWith(chartID) && memo.chartID.constData() == chartID.constData()
-        && memo.chartID.size() == chartID.size())
+    if (memo.entries && memo.chartID.isSharedWith(chartID) && SameHeldText(memo.chartID, chartID))
         return memo.entries;
     const auto it = m_byChart.find(chartID);
     if (it == m_byChart.end())

@@ -10,6 +10,8 @@
 // the numbers are made again.
 #pragma once
 
+#include "model/TextKeys.h"
+
 #include <QHash>
 #include <QString>
 
@@ -29,7 +31,7 @@ public:
         if (text.isEmpty())
             return keys.value(text, 0);
         Place& place = m_places[(reinterpret_cast<std::uintptr_t>(text.constData()) >> 4) % Places];
-        if (place.text.constData() == text.constData() && place.text.size() == text.size())
+        if (SameHeldText(place.text, text))
             return place.key;
         place.text = text;
         place.key = keys.value(text, 0);

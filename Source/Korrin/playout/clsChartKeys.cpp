@@ -7,6 +7,7 @@
 #include "model/ElementKinds.h"
 #include "model/IContentOwner.h"
 #include "model/ILSCElement.h"
+#include "model/TextKeys.h"
 #include "model/repAssignment.h"
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
@@ -381,8 +382,7 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
         const QString& text = inst->AppObjectIDText();
         const auto column = static_cast<std::size_t>(i - 1);
         const bool same = column < compiled.lifelineTexts.size() && !text.isEmpty()
-            && compiled.lifelineTexts[column].first.constData() == text.constData()
-            && compiled.lifelineTexts[column].first.size() == text.size();
+            && SameHeldText(compiled.lifelineTexts[column].first, text);
         alike += same ? 1 : 0;
         objects.push_back(same ? compiled.lifelineTexts[column].second : objectKey(text));
     }

@@ -4,6 +4,7 @@
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
+#include "model/TextKeys.h"
 #include "model/repSymbolTable.h"
 #include "playout/mgrStatisticsMgr.h"
 #include "playout/utlLSCHandler.h"
@@ -817,7 +818,7 @@ namespace {
 // (a shared text is copied before it is changed).
 bool sameStorage(const QString& a, const QString& b)
 {
-    return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+    return a.isSharedWith(b) && SameHeldText(a, b);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "utlLoopExecHandler.h"
 
 #include "model/NumberTexts.h"
+#include "model/TextKeys.h"
 #include "clsUserCallQuestion.h"
 #include "utlExecUtils.h"
 #include "utlLSCHandler.h"
@@ -53,8 +54,7 @@ struct LoopTextsRead {
     const LoopTextReading& Read(const QString& times)
     {
         for (std::size_t i = 0; i < kKept; ++i) {
-            if (text[i].constData() == times.constData() && text[i].size() == times.size()
-                && text[i].isNull() == times.isNull())
+            if (SameHeldText(text[i], times) && text[i].isNull() == times.isNull())
                 return reading[i];
         }
         const std::size_t at = next;
