@@ -26,21 +26,39 @@ class TextKeyCache {
 public:
     // The number of `text` in `keys` (0 when `keys` lacks it); answered in
     // place when the text at that address was asked last.
+    // The text answered last at its place is found inline; any other is
+    // looked up out of line (keyAfresh), which keeps this part small enough
+    // to be inlined where it is asked.
     int KeyOf(const QString& text, const QHash<QString, int>& keys)
     {
-        if (text.isEmpty())
-            return keys.value(text, 0);
-        Place& place = m_places[(reinterpret_cast<std::uintptr_t>(text.constData()) >> 4) % Places];
-        if (SameHeldText(place.text, text))
-            return place.key;
-        place.text = text;
-        place.key = keys.value(text, 0);
-        return place.key;
+        if (!text.isEmpty()) {
+            const Place& place = m_places[placeOf(text)];
+            if (SameHeldText(place.text, text))
+                return place.key;
+        }
+        return keyAfresh(text, keys);
     }
 
     void Clear() { m_places.fill(Place{}); }
 
 private:
+    static std::size_t placeOf(const QString& text)
+    {
+        return (reinterpret_cast<std::uintptr_t>(text.constData()) >> 4) % Places;
+    }
+    // KeyOf for a text not answered at its place: an empty text is looked
+    // up alone (every empty text shares one address), any other is kept at
+    // its place with its number.
+    [[gnu::noinline]] int keyAfresh(const QString& text, const QHash<QString, int>& keys)
+    {
+        if (text.isEmpty())
+            return keys.value(text, 0);
+        Place& place = m_places[placeOf(text)];
+        place.text = text;
+        place.key = keys.value(text, 0);
+        return place.key;
+    }
+
     struct Place {
         QString text;
         int key = 0;

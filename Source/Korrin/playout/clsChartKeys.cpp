@@ -523,11 +523,9 @@ bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
                               std::make_pair(event.sender, event.receiver));
 }
 
-const clsChartKeys::Concerns& clsChartKeys::ConcernsOf(const Event& event, int evnt, bool setsProperty) const
+const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, int evnt, bool setsProperty) const
 {
     const ConcernKey key{event, evnt, setsProperty};
-    if (const Concerns* kept = m_concerns.Find(key))
-        return *kept;
     Concerns concerns;
     // Either search may find something only in a chart with symbolic
     // lifelines or with a concrete one for the event's sender (MayUnify),

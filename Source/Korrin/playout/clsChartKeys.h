@@ -205,7 +205,14 @@ public:
     // Worked out once per kind of event and kept until the next Build.
     // Only the bits and the list of charts depend on `setsProperty`: each
     // chart's Concern is the same either way.
-    const Concerns& ConcernsOf(const Event& event, int evnt, bool setsProperty) const;
+    // Asked for every event tried: a kept answer is found here, inline, and
+    // only a new kind of event is worked out (concernsAfresh).
+    const Concerns& ConcernsOf(const Event& event, int evnt, bool setsProperty) const
+    {
+        if (const Concerns* kept = m_concerns.Find(ConcernKey{event, evnt, setsProperty}))
+            return *kept;
+        return concernsAfresh(event, evnt, setsProperty);
+    }
 
     // The key of an object ID: 0 when no compiled chart has a concrete
     // lifeline for it.
@@ -231,6 +238,9 @@ public:
 
 private:
     int objectKey(const QString& id) const { return m_asked.KeyOf(id, m_objectKeys); }
+    // ConcernsOf for an event none is kept for: works the answer out and
+    // keeps it.
+    const Concerns& concernsAfresh(const Event& event, int evnt, bool setsProperty) const;
     // The caches of asked texts, a place by the text's address: room enough
     // that the few dozen objects, labels and values a step asks seldom push
     // one another out.
