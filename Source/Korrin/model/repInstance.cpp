@@ -642,11 +642,15 @@ void repInstance::SetIsSymbolic(bool symbolic)
     m_BindingCondition.reset();
     ClearForbiddenObjects();
     m_Symbolic = false;
+    if (m_LSC)
+        m_LSC->InstancesChanged();
 }
 
 void repInstance::SymbolizeFinished(bool symbolicSuccess)
 {
     m_Symbolic = symbolicSuccess;
+    if (m_LSC)
+        m_LSC->InstancesChanged();
 }
 
 } // namespace korrin
