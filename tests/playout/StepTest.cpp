@@ -265,6 +265,49 @@ TEST_F(StepTest, TheOffersAreAskedInTheOrderOfTheTrialsAndCompletedWhileTheCutSt
     });
 }
 
+TEST_F(StepTest, ACopyWhoseSendersAreDrivenFromOutsideOffersNothingUntilItsLifelinesChange)
+{
+    // A live copy whose main chart has User -> Oven "u", then Lamp -> Oven
+    // "v". The User and the environment send nothing the system chooses,
+    // whatever the copy's phase, and the Lamp is driven from outside: what
+    // the copy offers follows its lifelines' objects and the objects'
+    // flags, asked again after each change.
+    std::shared_ptr<repInstance> user;
+    auto chart = ChartWithPrechart(5, "Outside", [](repLSC&) {},
+                                   [&](repLSC& c) {
+                                       user = Inst(c, "ID0001");
+                                       Label(c, user, m_oven2, "u");
+                                       Label(c, m_lamp2, m_oven2, "v");
+                                   });
+    chart->SetIsStrict(false);
+    std::shared_ptr<repMessage> u;
+    for (int d = 1; d <= chart->Elements() && !u; ++d) {
+        auto m = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
+        if (m && m->Label() == "u")
+            u = m;
+    }
+    ASSERT_NE(u, nullptr);
+    const auto [copy, cut] = LiveInMainChart(chart);
+    ExpectChoices({
+        {"the User stands before u: nothing is offered", [] {}, "none"},
+        {"the User's lifeline takes H1's object: H1 sends u", [&] { user->SetAppObjectID("ID2001"); }, "u/1"},
+        {"the User's again", [&] { user->SetAppObjectID("ID0001"); }, "none"},
+        {"the environment's", [&] { user->SetAppObjectID("ID0002"); }, "none"},
+        {"the User's lifeline turns symbolic", [&] { user->SetSymbolic(true); }, "none"},
+        {"it takes H1's object, still symbolic", [&] { user->SetAppObjectID("ID2001"); }, "none"},
+        {"bound to H1", [&] { user->SetSymbolic(false); }, "u/1"},
+        {"the User's again, in the prechart", [&] {
+             user->SetAppObjectID("ID0001");
+             copy->SetMode(clsLSCCopy::kInPreChart);
+         }, "none"},
+        {"in the main chart again", [&] { copy->SetMode(clsLSCCopy::kInMainChart); }, "none"},
+        {"u is sent: the Oven receives it", [&] { cut->Advance(*u); }, "u/2"},
+        {"u is received: the Lamp, driven from outside, stands before v", [&] { cut->Advance(*u); }, "none"},
+        {"the Lamp from inside", [&] { m_lamp->SetIsExternal(false); }, "v/1"},
+        {"the Lamp from outside again", [&] { m_lamp->SetIsExternal(true); }, "none"},
+    });
+}
+
 TEST_F(StepTest, ASymbolicInstanceIsBoundOnACloneUntilNoObjectIsLeft)
 {
     std::shared_ptr<repInstance> heater;

@@ -167,6 +167,7 @@ std::vector<clsLSCCopy::Offer>& clsLSCCopy::RenewOffers() const
     m_offers.chart = chart;
     m_offers.instances = chart ? chart->Instances() : 0;
     m_offers.offers.clear();
+    m_offers.passedOver = false;
     return m_offers.offers;
 }
 

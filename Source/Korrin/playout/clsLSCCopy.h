@@ -240,6 +240,23 @@ public:
     }
     // The kept offers emptied, to be filled for the cut as it stands.
     std::vector<Offer>& RenewOffers() const;
+    // Whether the chooser found, on the kept offers, that none can be
+    // chosen in any phase of the copy (each offer, asked, has an end other
+    // than its instance acting, or is sent by a lifeline of a fixed
+    // external object), with the chart's lifelines as they are now: then
+    // none can be chosen again while the offers are kept.
+    bool OffersPassedOver() const
+    {
+        const repLSC* chart = m_lsc.get();
+        return m_offers.passedOver && chart && KeptOffers() && m_offers.lifelines == chart->LifelineChanges();
+    }
+    // Notes that finding on the kept offers, for the chart's lifelines as
+    // they are now (RenewOffers drops it).
+    void SetOffersPassedOver() const
+    {
+        m_offers.passedOver = true;
+        m_offers.lifelines = m_lsc->LifelineChanges();
+    }
     // Raised whenever a copy that a registry lists gets another chart, so
     // that the registry's index of copies by chart is made again.
     static unsigned long long ListedChartChanges();
@@ -297,6 +314,9 @@ private:
         const repLSC* chart = nullptr;
         int instances = -1;
         std::vector<Offer> offers;
+        // OffersPassedOver's finding and the chart's LifelineChanges then.
+        bool passedOver = false;
+        unsigned long long lifelines = 0;
     };
     mutable OffersMemo m_offers;
     mutable ChartKeysMemo m_keysMemo;

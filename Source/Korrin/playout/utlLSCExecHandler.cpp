@@ -1224,6 +1224,15 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         const clsLSCCopy* copy = registry->CopyAt(i);
         if (!copy)
             break;
+        // A copy whose kept offers were all found unable to be chosen, in
+        // any phase, offers nothing again while they are kept and the
+        // chart's lifelines stand (see passOver below): the walk over them
+        // would end without a candidate, having only read. (Kept offers
+        // were laid out on next elements worked out for the same cut state,
+        // which are still the kept ones: nothing is left unread that the
+        // walk would have worked out.)
+        if (copy->OffersPassedOver())
+            continue;
         const std::vector<std::shared_ptr<ILSCElement>>* ahead = copy->NextElementsWith(messageAhead);
         if (!ahead)
             continue;
@@ -1244,6 +1253,15 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         // first that violates no copy is the one, and the cut is not asked
         // for the actors of the messages after it.
         std::size_t k = 0;
+        // Whether every offer met so far is one that cannot be chosen in any
+        // phase of the copy while the cut and the chart's lifelines stand:
+        // one whose instance does not act on its message (the cut's answer,
+        // kept with the offer), or one sent by a lifeline of a fixed object
+        // (the User, the environment, the clock) that is not symbolic, which
+        // is external (repInstance::IsExternal) whatever the phase. Only
+        // setting a lifeline's object or symbolic flag, or another lifeline
+        // in its place, changes that, and each changes LifelineChanges.
+        bool passOver = true;
         while (true) {
             // The next enabled offer from k on, with a share of its message
             // held while it is tried.
@@ -1262,9 +1280,14 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
                 const auto* m = static_cast<const repMessage*>(element.get());
                 // The cheaper questions first: each only reads, and an offer
                 // must pass them all.
-                if (offer.send
-                    && (copy->Mode() == clsLSCCopy::kInPreChart || chart->InstancePtr(offer.instance)->IsExternal()))
-                    continue;
+                if (offer.send) {
+                    const repInstance* sender = chart->InstancePtr(offer.instance);
+                    if (copy->Mode() == clsLSCCopy::kInPreChart || sender->IsExternal()) {
+                        passOver = passOver && sender->FixedAppObject() != FixedObject::None && !sender->Symbolic();
+                        continue;
+                    }
+                }
+                passOver = false;
                 if (!cut->MayAct(*m, offer.actor))
                     continue;
                 candidate = std::static_pointer_cast<repMessage>(element);
@@ -1272,8 +1295,12 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
                 ++k;
                 break;
             }
-            if (!candidate)
+            if (!candidate) {
+                // Every offer was met (none is left from k on).
+                if (passOver)
+                    copy->SetOffersPassedOver();
                 break;
+            }
             if (!IsViolatingEvent(allowedViolation, *candidate, kind)) {
                 m_chosen = m_tried;
                 msg = std::move(candidate);
