@@ -775,16 +775,22 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
     const std::vector<int>* places = &forbiddenPlaces(*registry);
     std::size_t next = 0;
     while (next < places->size()) {
-        const int i = (*places)[next];
-        const clsLSCCopy* each = registry->CopyAt(i);
-        if (!each)
-            break;
         // A copy that found nothing on what stands as it was finds nothing
-        // again; passing it over changes nothing.
-        if (steadyFalseStands(m_forbiddenPlaces.steady[next], *each)) {
-            ++next;
-            continue;
+        // again; passing it over changes nothing. So the copies passed over
+        // are gone through in one run, over the places and findings as they
+        // are (neither changes while copies are only passed over).
+        const std::vector<int>& listed = *places;
+        const std::size_t count = listed.size();
+        const SteadyFalse* steady = m_forbiddenPlaces.steady.data();
+        const clsLSCCopy* each = nullptr;
+        for (; next < count; ++next) {
+            each = registry->CopyAt(listed[next]);
+            if (!each || !steadyFalseStands(steady[next], *each))
+                break;
         }
+        if (next == count || !each)
+            break;
+        const int i = listed[next];
         const auto copy = registry->Copy(i);
         const auto chart = copy->LSC();
         SteadyFalse found{copy->CutOf(),
