@@ -770,6 +770,69 @@ TEST_F(LSCCutTest, EveryInstanceBeforeReadFromACopysNextElementsAgreesWithTheCut
     EXPECT_TRUE(agrees());
 }
 
+// Whether every instance stands before an element, once read from a copy's
+// next elements, is what the cut answers afterwards at the same place, in
+// either of its forms and in the element's enabling, for an element not yet
+// reached by all its instances as for one reached by all; and it follows
+// each move, both from not ready to ready and back.
+TEST_F(LSCCutTest, AReadinessReadFromACopysNextElementsIsWhatTheCutAnswersAfterwards)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto both = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst});
+    auto b = Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    Msg(*m_chart, m_ovenInst, m_lampInst, "c");
+    End(*m_chart);
+
+    clsLSCCopy copy;
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    clsLSCCut& kept = *copy.Cut();
+    ASSERT_TRUE(kept.KeepsAnswers());
+    struct Step {
+        CutMove move;
+        const char* ready; // of the condition, the loop and its end
+    };
+    const Step steps[] = {
+        {{"at the start", [](clsLSCCut&) {}}, "off off off"},
+        {{"the send passes", [&](clsLSCCut& cut) { cut.Advance(*a); }}, "off off off"},
+        {{"the receive passes", [&](clsLSCCut& cut) { cut.Advance(*a); }}, "on off off"},
+        {{"the condition passes", [&](clsLSCCut& cut) { cut.Advance(*both); }}, "off off off"},
+        {{"b is sent", [&](clsLSCCut& cut) { cut.Advance(*b); }}, "off off off"},
+        {{"b is received", [&](clsLSCCut& cut) { cut.Advance(*b); }}, "off on off"},
+        {{"into the loop, before its end", [&](clsLSCCut& cut) {
+              cut.Advance(*loop);
+              cut.GoBeforeElem(*loop->ChartEnd());
+          }},
+         "off off on"},
+        {{"back before the condition", [&](clsLSCCut& cut) { cut.GoBeforeElem(*both); }}, "on off off"},
+    };
+    const std::shared_ptr<ILSCElement> asked[] = {both, loop, loop->ChartEnd()};
+    auto words = [](const std::vector<bool>& answers) {
+        QStringList out;
+        for (const bool on : answers)
+            out << (on ? "on" : "off");
+        return out.join(' ').toStdString();
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.move.name);
+        step.move.move(kept);
+        const clsLSCCut fresh(kept);
+        std::vector<bool> fromNext, fromCut, enabled, freshEnabled;
+        for (const auto& elem : asked) {
+            // The copy's reading first, then the cut's own answers.
+            fromNext.push_back(kept.EveryInstanceBefore(*elem, *m_chart, copy.NextElements()));
+            fromCut.push_back(kept.EveryInstanceBefore(*elem));
+            enabled.push_back(kept.IsMultiInstanceElementEnabled(elem.get()));
+            freshEnabled.push_back(fresh.IsMultiInstanceElementEnabled(elem.get()));
+        }
+        EXPECT_EQ(words(fromNext), step.ready);
+        EXPECT_EQ(words(fromCut), step.ready);
+        EXPECT_EQ(words(enabled), words(freshEnabled));
+        EXPECT_EQ(words(enabled), step.ready);
+    }
+}
+
 TEST_F(LSCCutTest, AWatchedCutClearsItsFlagAtItsNextChangeAndACopyItsMarkWithIt)
 {
     auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
