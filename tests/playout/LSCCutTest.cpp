@@ -9,6 +9,7 @@
 
 #include "model/repInstLocation.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -1037,6 +1038,73 @@ TEST_F(LSCCutTest, ARegistryListsTheCopiesNotMarkedSettledAsMarksComeAndGo)
     registry.AddCopy(copyAtStart());
     lookedAtEveryCopy();
     EXPECT_EQ(unsettled(), std::vector<int>{1});
+}
+
+// A few places read at once are the smallest listed from a place on, in
+// order and each once, however the copies joined the list: in any order,
+// some twice, with more of them than there is room for.
+TEST_F(LSCCutTest, AFewUnsettledPlacesAreTheSmallestFromAPlaceOnInOrderAndEachOnce)
+{
+    Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    const unsigned long long settling = clsLSCCopy::KindBit(LSCKind::SubChart)
+        | clsLSCCopy::KindBit(LSCKind::SubChartEnd) | clsLSCCopy::KindBit(LSCKind::Condition);
+    constexpr int kCopies = 7;
+    clsRunningCopies registry;
+    for (int n = 1; n <= kCopies; ++n) {
+        auto copy = std::make_shared<clsLSCCopy>();
+        auto chart = m_chart->Clone(QStringLiteral("ID%1").arg(6700 + n));
+        copy->SetLSC(chart);
+        copy->SetCut(MainCut(*chart));
+        registry.AddCopy(copy);
+    }
+    registry.LookedAtEveryCopy(repLSC::LifelineCountChanges());
+    std::array<int, kCopies + 1> room{};
+    // Every copy marked and the list read, so that it is empty; then the
+    // copies at `order` join it in turn (a place named again is marked and
+    // joins again, so that it is on the list twice).
+    auto rejoin = [&](const std::vector<int>& order) {
+        for (int place = 1; place <= kCopies; ++place)
+            registry.CopyAt(place)->MarkSettled(settling);
+        ASSERT_EQ(registry.UnsettledPlaces(1, room.data(), kCopies), 0);
+        for (const int place : order) {
+            const clsLSCCopy* copy = registry.CopyAt(place);
+            copy->MarkSettled(settling);
+            registry.Copy(place)->SetCut(MainCut(*copy->LSC()));
+        }
+    };
+    const std::vector<int> orders[] = {
+        {1, 2, 3, 4, 5, 6, 7}, {7, 6, 5, 4, 3, 2, 1}, {5, 2, 5, 6, 1, 2, 4}, {3, 3, 3}, {6, 1, 6, 1, 7, 2, 2},
+        {4, 7, 1, 4, 2, 7},    {2},
+    };
+    for (const auto& order : orders) {
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        for (int from = 1; from <= kCopies + 1; ++from) {
+            for (int wanted = 1; wanted <= 4; ++wanted) {
+                QStringList joined;
+                for (const int place : order)
+                    joined << QString::number(place);
+                SCOPED_TRACE(QStringLiteral("from %1, room for %2, after %3 joined")
+                                 .arg(from)
+                                 .arg(wanted)
+                                 .arg(joined.join(QLatin1Char(' ')))
+                                 .toStdString());
+                std::vector<int> expected;
+                for (const int place : sorted) {
+                    if (place >= from && static_cast<int>(expected.size()) < wanted)
+                        expected.push_back(place);
+                }
+                rejoin(order);
+                room.fill(-1);
+                const int count = registry.UnsettledPlaces(from, room.data(), wanted);
+                ASSERT_GE(count, 0);
+                EXPECT_EQ(std::vector<int>(room.begin(), room.begin() + count), expected);
+                // Nothing written past the count.
+                EXPECT_EQ(room[static_cast<std::size_t>(count)], -1);
+            }
+        }
+    }
 }
 
 TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)
