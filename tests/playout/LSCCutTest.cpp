@@ -1040,6 +1040,73 @@ TEST_F(LSCCutTest, ARegistryListsTheCopiesNotMarkedSettledAsMarksComeAndGo)
     EXPECT_EQ(unsettled(), std::vector<int>{1});
 }
 
+// The kinds a copy finds ready follow each move of its cut, whether they
+// were worked out at the cut before or not: an element whose last instance
+// arrives, one that another of the same kind still keeps ready when it is
+// passed, one passed with no other, a loop's end reached and passed back to
+// the start, and an element with an instance of another chart.
+TEST_F(LSCCutTest, TheReadyKindsFollowEachMoveWhetherAskedBeforeOrNot)
+{
+    const auto other = m_chart->Clone("ID6702");
+    auto both = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst});
+    auto alone = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_h1Inst});
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto b = Msg(*m_chart, m_h1Inst, m_lampInst, "b");
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    auto c = Msg(*m_chart, m_ovenInst, m_lampInst, "c");
+    End(*m_chart);
+    auto foreign = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")},
+                          {other->GetInstanceByAppObjID(m_ovenInst->AppObjectID()), m_lampInst});
+    const unsigned long long conditionBit = clsLSCCopy::KindBit(LSCKind::Condition);
+    const unsigned long long loopBit = clsLSCCopy::KindBit(LSCKind::SubChart);
+    const unsigned long long endBit = clsLSCCopy::KindBit(LSCKind::SubChartEnd);
+    struct Step {
+        CutMove move;
+        unsigned long long ready; // of the condition, loop and end kinds
+    };
+    const Step steps[] = {
+        {{"at the start", [](clsLSCCut&) {}}, conditionBit},
+        {{"the heater's condition passes, the other still ready", [&](clsLSCCut& cut) { cut.Advance(*alone); }},
+         conditionBit},
+        {{"the condition of two passes", [&](clsLSCCut& cut) { cut.Advance(*both); }}, 0},
+        {{"a is sent", [&](clsLSCCut& cut) { cut.Advance(*a); }}, 0},
+        {{"a is received", [&](clsLSCCut& cut) { cut.Advance(*a); }}, 0},
+        {{"b is sent", [&](clsLSCCut& cut) { cut.Advance(*b); }}, 0},
+        {{"b is received: the loop's last lifeline arrives", [&](clsLSCCut& cut) { cut.Advance(*b); }}, loopBit},
+        {{"into the loop", [&](clsLSCCut& cut) { cut.Advance(*loop); }}, 0},
+        {{"c is sent", [&](clsLSCCut& cut) { cut.Advance(*c); }}, 0},
+        {{"c is received: both before the end", [&](clsLSCCut& cut) { cut.Advance(*c); }}, endBit},
+        {{"back to the loop's start", [&](clsLSCCut& cut) { cut.GoAfterElem(*loop); }}, 0},
+        {{"c again", [&](clsLSCCut& cut) {
+              cut.Advance(*c);
+              cut.Advance(*c);
+          }},
+         endBit},
+        {{"past the end, before the foreign oven's condition", [&](clsLSCCut& cut) {
+              cut.GoAfterElem(*loop->ChartEnd());
+          }},
+         0},
+        {{"a slot set by hand", [&](clsLSCCut& cut) { cut.SetLocation(2, m_lampInst->Location(1)); }}, 0},
+    };
+    const unsigned long long asked = conditionBit | loopBit | endBit;
+    // Asked at every cut, and asked only at every other one.
+    for (const int every : {1, 2}) {
+        SCOPED_TRACE(every == 1 ? "asked at every cut" : "asked at every other cut");
+        clsLSCCopy copy;
+        copy.SetLSC(m_chart);
+        copy.SetCut(MainCut(*m_chart));
+        int n = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.move.name);
+            step.move.move(*copy.Cut());
+            if (++n % every != 0)
+                continue;
+            EXPECT_EQ(copy.ReadyKinds() & asked, step.ready);
+            EXPECT_TRUE(KeptNextElementsAgree(copy));
+        }
+    }
+}
+
 // A few places read at once are the smallest listed from a place on, in
 // order and each once, however the copies joined the list: in any order,
 // some twice, with more of them than there is room for.
