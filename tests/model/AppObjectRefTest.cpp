@@ -5,11 +5,13 @@
 // after it.
 #include "application/IAppObject.h"
 #include "application/repApplication.h"
+#include "application/repClock.h"
 #include "application/repGUIObject.h"
 #include "application/repInternalObject.h"
 #include "application/repUser.h"
 #include "core/Singletons.h"
 #include "model/AppObjectRef.h"
+#include "model/repInstance.h"
 #include "model/repRepository.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,31 @@ TEST_F(AppObjectRefTest, ACopyNamingAnotherObjectLeavesTheOthersTheirAnswer)
     const AppObjectRef userCopy = user;
     EXPECT_EQ(userCopy.Fixed(), FixedObject::User);
     expectObject(userCopy, Singletons::Get<repRepository>().User().get(), "copy of a fixed object");
+}
+
+// A lifeline names the fixed Clock exactly when its object ID is the
+// repository's clock's ID, through every change of the ID and in a copy of
+// its reference: the step asks the one for the other.
+TEST_F(AppObjectRefTest, ALifelineNamesTheClockExactlyWhenItsIDIsTheClocksID)
+{
+    const QString clockID = Singletons::Get<repRepository>().Clock()->ID();
+    repInstance lifeline;
+    const char* const ids[] = {"ID0003", "ID1001", "ID0003", "ID00030", "ID003", "", "ID0003", "ID0001", "id0003"};
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        lifeline.SetAppObjectID(QString::fromLatin1(id));
+        const bool named = lifeline.AppObjectID() == clockID;
+        EXPECT_EQ(lifeline.FixedAppObject() == FixedObject::Clock, named);
+        AppObjectRef copy;
+        copy = QStringLiteral("ID1001");
+        const AppObjectRef source = [&] {
+            AppObjectRef ref;
+            ref = QString::fromLatin1(id);
+            return ref;
+        }();
+        copy = source;
+        EXPECT_EQ(copy.Fixed() == FixedObject::Clock, named);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "model/repInstLocation.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -770,6 +771,69 @@ TEST_F(LSCCutTest, EveryInstanceBeforeReadFromACopysNextElementsAgreesWithTheCut
     EXPECT_TRUE(agrees());
 }
 
+// Whether every instance stands before an element, once read from a copy's
+// next elements, is what the cut answers afterwards at the same place, in
+// either of its forms and in the element's enabling, for an element not yet
+// reached by all its instances as for one reached by all; and it follows
+// each move, both from not ready to ready and back.
+TEST_F(LSCCutTest, AReadinessReadFromACopysNextElementsIsWhatTheCutAnswersAfterwards)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto both = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst});
+    auto b = Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    Msg(*m_chart, m_ovenInst, m_lampInst, "c");
+    End(*m_chart);
+
+    clsLSCCopy copy;
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    clsLSCCut& kept = *copy.Cut();
+    ASSERT_TRUE(kept.KeepsAnswers());
+    struct Step {
+        CutMove move;
+        const char* ready; // of the condition, the loop and its end
+    };
+    const Step steps[] = {
+        {{"at the start", [](clsLSCCut&) {}}, "off off off"},
+        {{"the send passes", [&](clsLSCCut& cut) { cut.Advance(*a); }}, "off off off"},
+        {{"the receive passes", [&](clsLSCCut& cut) { cut.Advance(*a); }}, "on off off"},
+        {{"the condition passes", [&](clsLSCCut& cut) { cut.Advance(*both); }}, "off off off"},
+        {{"b is sent", [&](clsLSCCut& cut) { cut.Advance(*b); }}, "off off off"},
+        {{"b is received", [&](clsLSCCut& cut) { cut.Advance(*b); }}, "off on off"},
+        {{"into the loop, before its end", [&](clsLSCCut& cut) {
+              cut.Advance(*loop);
+              cut.GoBeforeElem(*loop->ChartEnd());
+          }},
+         "off off on"},
+        {{"back before the condition", [&](clsLSCCut& cut) { cut.GoBeforeElem(*both); }}, "on off off"},
+    };
+    const std::shared_ptr<ILSCElement> asked[] = {both, loop, loop->ChartEnd()};
+    auto words = [](const std::vector<bool>& answers) {
+        QStringList out;
+        for (const bool on : answers)
+            out << (on ? "on" : "off");
+        return out.join(' ').toStdString();
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.move.name);
+        step.move.move(kept);
+        const clsLSCCut fresh(kept);
+        std::vector<bool> fromNext, fromCut, enabled, freshEnabled;
+        for (const auto& elem : asked) {
+            // The copy's reading first, then the cut's own answers.
+            fromNext.push_back(kept.EveryInstanceBefore(*elem, *m_chart, copy.NextElements()));
+            fromCut.push_back(kept.EveryInstanceBefore(*elem));
+            enabled.push_back(kept.IsMultiInstanceElementEnabled(elem.get()));
+            freshEnabled.push_back(fresh.IsMultiInstanceElementEnabled(elem.get()));
+        }
+        EXPECT_EQ(words(fromNext), step.ready);
+        EXPECT_EQ(words(fromCut), step.ready);
+        EXPECT_EQ(words(enabled), words(freshEnabled));
+        EXPECT_EQ(words(enabled), step.ready);
+    }
+}
+
 TEST_F(LSCCutTest, AWatchedCutClearsItsFlagAtItsNextChangeAndACopyItsMarkWithIt)
 {
     auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
@@ -974,6 +1038,140 @@ TEST_F(LSCCutTest, ARegistryListsTheCopiesNotMarkedSettledAsMarksComeAndGo)
     registry.AddCopy(copyAtStart());
     lookedAtEveryCopy();
     EXPECT_EQ(unsettled(), std::vector<int>{1});
+}
+
+// The kinds a copy finds ready follow each move of its cut, whether they
+// were worked out at the cut before or not: an element whose last instance
+// arrives, one that another of the same kind still keeps ready when it is
+// passed, one passed with no other, a loop's end reached and passed back to
+// the start, and an element with an instance of another chart.
+TEST_F(LSCCutTest, TheReadyKindsFollowEachMoveWhetherAskedBeforeOrNot)
+{
+    const auto other = m_chart->Clone("ID6702");
+    auto both = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst});
+    auto alone = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_h1Inst});
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto b = Msg(*m_chart, m_h1Inst, m_lampInst, "b");
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    auto c = Msg(*m_chart, m_ovenInst, m_lampInst, "c");
+    End(*m_chart);
+    auto foreign = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")},
+                          {other->GetInstanceByAppObjID(m_ovenInst->AppObjectID()), m_lampInst});
+    const unsigned long long conditionBit = clsLSCCopy::KindBit(LSCKind::Condition);
+    const unsigned long long loopBit = clsLSCCopy::KindBit(LSCKind::SubChart);
+    const unsigned long long endBit = clsLSCCopy::KindBit(LSCKind::SubChartEnd);
+    struct Step {
+        CutMove move;
+        unsigned long long ready; // of the condition, loop and end kinds
+    };
+    const Step steps[] = {
+        {{"at the start", [](clsLSCCut&) {}}, conditionBit},
+        {{"the heater's condition passes, the other still ready", [&](clsLSCCut& cut) { cut.Advance(*alone); }},
+         conditionBit},
+        {{"the condition of two passes", [&](clsLSCCut& cut) { cut.Advance(*both); }}, 0},
+        {{"a is sent", [&](clsLSCCut& cut) { cut.Advance(*a); }}, 0},
+        {{"a is received", [&](clsLSCCut& cut) { cut.Advance(*a); }}, 0},
+        {{"b is sent", [&](clsLSCCut& cut) { cut.Advance(*b); }}, 0},
+        {{"b is received: the loop's last lifeline arrives", [&](clsLSCCut& cut) { cut.Advance(*b); }}, loopBit},
+        {{"into the loop", [&](clsLSCCut& cut) { cut.Advance(*loop); }}, 0},
+        {{"c is sent", [&](clsLSCCut& cut) { cut.Advance(*c); }}, 0},
+        {{"c is received: both before the end", [&](clsLSCCut& cut) { cut.Advance(*c); }}, endBit},
+        {{"back to the loop's start", [&](clsLSCCut& cut) { cut.GoAfterElem(*loop); }}, 0},
+        {{"c again", [&](clsLSCCut& cut) {
+              cut.Advance(*c);
+              cut.Advance(*c);
+          }},
+         endBit},
+        {{"past the end, before the foreign oven's condition", [&](clsLSCCut& cut) {
+              cut.GoAfterElem(*loop->ChartEnd());
+          }},
+         0},
+        {{"a slot set by hand", [&](clsLSCCut& cut) { cut.SetLocation(2, m_lampInst->Location(1)); }}, 0},
+    };
+    const unsigned long long asked = conditionBit | loopBit | endBit;
+    // Asked at every cut, and asked only at every other one.
+    for (const int every : {1, 2}) {
+        SCOPED_TRACE(every == 1 ? "asked at every cut" : "asked at every other cut");
+        clsLSCCopy copy;
+        copy.SetLSC(m_chart);
+        copy.SetCut(MainCut(*m_chart));
+        int n = 0;
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.move.name);
+            step.move.move(*copy.Cut());
+            if (++n % every != 0)
+                continue;
+            EXPECT_EQ(copy.ReadyKinds() & asked, step.ready);
+            EXPECT_TRUE(KeptNextElementsAgree(copy));
+        }
+    }
+}
+
+// A few places read at once are the smallest listed from a place on, in
+// order and each once, however the copies joined the list: in any order,
+// some twice, with more of them than there is room for.
+TEST_F(LSCCutTest, AFewUnsettledPlacesAreTheSmallestFromAPlaceOnInOrderAndEachOnce)
+{
+    Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    const unsigned long long settling = clsLSCCopy::KindBit(LSCKind::SubChart)
+        | clsLSCCopy::KindBit(LSCKind::SubChartEnd) | clsLSCCopy::KindBit(LSCKind::Condition);
+    constexpr int kCopies = 7;
+    clsRunningCopies registry;
+    for (int n = 1; n <= kCopies; ++n) {
+        auto copy = std::make_shared<clsLSCCopy>();
+        auto chart = m_chart->Clone(QStringLiteral("ID%1").arg(6700 + n));
+        copy->SetLSC(chart);
+        copy->SetCut(MainCut(*chart));
+        registry.AddCopy(copy);
+    }
+    registry.LookedAtEveryCopy(repLSC::LifelineCountChanges());
+    std::array<int, kCopies + 1> room{};
+    // Every copy marked and the list read, so that it is empty; then the
+    // copies at `order` join it in turn (a place named again is marked and
+    // joins again, so that it is on the list twice).
+    auto rejoin = [&](const std::vector<int>& order) {
+        for (int place = 1; place <= kCopies; ++place)
+            registry.CopyAt(place)->MarkSettled(settling);
+        ASSERT_EQ(registry.UnsettledPlaces(1, room.data(), kCopies), 0);
+        for (const int place : order) {
+            const clsLSCCopy* copy = registry.CopyAt(place);
+            copy->MarkSettled(settling);
+            registry.Copy(place)->SetCut(MainCut(*copy->LSC()));
+        }
+    };
+    const std::vector<int> orders[] = {
+        {1, 2, 3, 4, 5, 6, 7}, {7, 6, 5, 4, 3, 2, 1}, {5, 2, 5, 6, 1, 2, 4}, {3, 3, 3}, {6, 1, 6, 1, 7, 2, 2},
+        {4, 7, 1, 4, 2, 7},    {2},
+    };
+    for (const auto& order : orders) {
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        for (int from = 1; from <= kCopies + 1; ++from) {
+            for (int wanted = 1; wanted <= 4; ++wanted) {
+                QStringList joined;
+                for (const int place : order)
+                    joined << QString::number(place);
+                SCOPED_TRACE(QStringLiteral("from %1, room for %2, after %3 joined")
+                                 .arg(from)
+                                 .arg(wanted)
+                                 .arg(joined.join(QLatin1Char(' ')))
+                                 .toStdString());
+                std::vector<int> expected;
+                for (const int place : sorted) {
+                    if (place >= from && static_cast<int>(expected.size()) < wanted)
+                        expected.push_back(place);
+                }
+                rejoin(order);
+                room.fill(-1);
+                const int count = registry.UnsettledPlaces(from, room.data(), wanted);
+                ASSERT_GE(count, 0);
+                EXPECT_EQ(std::vector<int>(room.begin(), room.begin() + count), expected);
+                // Nothing written past the count.
+                EXPECT_EQ(room[static_cast<std::size_t>(count)], -1);
+            }
+        }
+    }
 }
 
 TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)

@@ -188,10 +188,12 @@ void clsLSCCopy::workOutReady() const
         if (!elem || elem.get() == last)
             continue;
         last = elem.get();
-        const unsigned long long bit = KindBit(elem->Kind());
+        // The kind is read once: an element keeps its kind.
+        const int kind = elem->Kind();
+        const unsigned long long bit = KindBit(kind);
         if (memo.ready & bit)
             continue;
-        if (elem->Kind() == LSCKind::Message
+        if (kind == LSCKind::Message
             || (cut && (bySlot ? cut->EveryInstanceBefore(*elem, *chart, memo.elements) : cut->EveryInstanceBefore(*elem))))
             memo.ready |= bit;
     }

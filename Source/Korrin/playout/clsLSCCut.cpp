@@ -637,12 +637,22 @@ bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem, const repLSC& chart
 bool clsLSCCut::EveryInstanceBefore(const ILSCElement& elem, const repLSC& chart,
                                     const std::vector<std::shared_ptr<ILSCElement>>& next) const
 {
-    Standing* kept = standing(elem);
+    // An answer kept already is read; a new one is kept only when every
+    // instance stands before the element, the answer the walks go on to
+    // ask of it when they take it. An element some instance has not
+    // reached is passed over until the cut moves, so making room for that
+    // answer costs more than a later ask that works it out again (the
+    // answer depends on the locations alone: the same either way).
+    Standing* kept = standing(elem, false);
     if (kept && kept->before >= 0)
         return kept->before == 1;
     const bool before = everyInstanceBefore(elem, chart, next);
-    if (kept)
-        keepBefore(*kept, before ? 1 : 0);
+    if (before) {
+        if (!kept)
+            kept = standing(elem);
+        if (kept)
+            keepBefore(*kept, 1);
+    }
     return before;
 }
 

@@ -164,7 +164,7 @@ public:
     // `chart` does next at the cut as it stands (`next`, index n - 1), read
     // from slot n - 1 alone on the lifelines as they are: an instance of the
     // element that is `chart`'s instance n is read there, any other from
-    // the cut. Kept as EveryInstanceBefore keeps it.
+    // the cut. Kept as EveryInstanceBefore keeps it when it holds.
     bool EveryInstanceBefore(const ILSCElement& elem, const repLSC& chart,
                              const std::vector<std::shared_ptr<ILSCElement>>& next) const;
     // Every variable of the element (an assignment's target excepted) is

@@ -602,13 +602,19 @@ int clsRunningCopies::UnsettledPlaces(int from, int* places, int room) const
             continue;
         }
         const int place = memo.place;
-        if (place < from || (count == room && place >= places[count - 1])
-            || std::find(places, places + count, place) != places + count)
+        if (place < from || (count == room && place >= places[count - 1]))
             continue;
-        // A copy on the list twice is counted once (found above).
-        int at = count < room ? count++ : count - 1;
-        for (; at > 0 && places[at - 1] > place; --at)
-            places[at] = places[at - 1];
+        // The places found are kept in order, each once: the place goes
+        // after the last one below it, unless that one is the place itself
+        // (a copy on the list twice is counted once).
+        int at = count;
+        while (at > 0 && places[at - 1] > place)
+            --at;
+        if (at > 0 && places[at - 1] == place)
+            continue;
+        // When full, the largest place gives way.
+        for (int k = count < room ? count++ : count - 1; k > at; --k)
+            places[k] = places[k - 1];
         places[at] = place;
     }
     // A copy marked and cleared again before the list was read is on it

@@ -1421,7 +1421,11 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         const auto from = next->FromInst();
         const auto clockObject = repository.Clock();
         bool ticked = false;
-        if (next->ToProperty() && from && clockObject && from->AppObjectID() == clockObject->ID()) {
+        // The repository's clock (made by Clock alone, as a repClock) has
+        // the fixed Clock ID, and an instance's object ID is that text
+        // exactly when it names the fixed Clock: asked of the ID as the
+        // instance keeps it, without copies of the texts.
+        if (next->ToPropertyPtr() && from && clockObject && from->FixedAppObject() == FixedObject::Clock) {
             const auto first = clockObject->AppProperty(1);
             if (first && first->ID() == next->ToProperty()->ID()) {
                 clock.ClockTick(false);
