@@ -577,6 +577,27 @@ void clsRunningCopies::numberPlaces() const
     m_placesValid = true;
 }
 
+bool clsRunningCopies::ListsCopy(const clsLSCCopy& copy) const
+{
+    if (CopyAt(copy.Listed().place) == &copy)
+        return true;
+    // Numbering the places again notes in every listed copy its place here
+    // (the last, for a copy listed twice): a copy listed here is then found
+    // at the place it notes, and one found there is listed.
+    if (!m_placesValid) {
+        numberPlaces();
+        return CopyAt(copy.Listed().place) == &copy;
+    }
+    // The places stand, yet the copy is not at the place it notes: it is
+    // not listed here, or another registry that lists it too numbered it
+    // since. Every place is looked at.
+    for (const auto& listed : m_copies) {
+        if (listed.get() == &copy)
+            return true;
+    }
+    return false;
+}
+
 int clsRunningCopies::NextUnsettledPlace(int from) const
 {
     int place = 0;

@@ -172,6 +172,10 @@ public:
     // Whether a running copy has no compiled chart (ChartKeysIndex -1), read
     // from the index of the running copies by compiled chart.
     bool AnyUncompiledCopy() const;
+    // Whether the copy is among the running copies: looked for at the place
+    // its listing memo notes, with the places numbered again first when
+    // the list changed since they were numbered.
+    bool ListsCopy(const clsLSCCopy& copy) const;
 
     int TracedCopies() const { return static_cast<int>(m_traced.size()); }
     std::shared_ptr<clsLSCCopy> TracedCopy(int i) const { return at(m_traced, i); }
