@@ -49,11 +49,25 @@ TEST_F(RegistryTest, CopyChartIDsRiseFrom701AndWrapBeforeThePlayedCharts)
     };
     std::vector<int> all;
     std::vector<int> allButOne;
+    std::vector<int> allBut702;
+    std::vector<int> allBut995;
+    std::vector<int> twiceAndAbove;
     for (int n = 701; n <= 996; ++n) {
         all.push_back(n);
         if (n != 750)
             allButOne.push_back(n);
+        if (n != 702)
+            allBut702.push_back(n);
+        if (n != 995)
+            allBut995.push_back(n);
+        // Numbers held twice, and numbers past the played charts.
+        if (n <= 800) {
+            twiceAndAbove.push_back(n);
+            twiceAndAbove.push_back(n);
+        }
     }
+    twiceAndAbove.push_back(996);
+    twiceAndAbove.push_back(1200);
     const Case cases[] = {
         {"none held", {}, "ID6701"},
         {"one held", {701}, "ID6702"},
@@ -61,6 +75,9 @@ TEST_F(RegistryTest, CopyChartIDsRiseFrom701AndWrapBeforeThePlayedCharts)
         {"the last before the played charts", {995}, "ID6996"},
         {"past 996 the lowest free number", {996}, "ID6701"},
         {"past 996 the hole", allButOne, "ID6750"},
+        {"past 996 the hole right above the first number", allBut702, "ID6702"},
+        {"past 996 the hole right below the last", allBut995, "ID6995"},
+        {"past 996 numbers held twice run on to the first free", twiceAndAbove, "ID6801"},
         {"every number held", all, ""},
     };
     for (const Case& c : cases) {

@@ -504,18 +504,25 @@ void clsRunningCopies::maskRemoved() const
         mask = (mask & below) | ((mask >> 1) & ~below);
     };
     moveDown(masks.uncompiled);
-    std::size_t kept = 0;
-    for (const int chart : masks.charts) {
-        std::uint64_t& mask = masks.byChart[static_cast<std::size_t>(chart)];
-        moveDown(mask);
-        if (mask != 0) {
-            masks.charts[kept++] = chart;
+    // A mask with no place from the copy's on stays as it is. Only the
+    // mask that held the copy's place loses a bit, so only that chart may
+    // be left without copies (it is taken off the list, which keeps its
+    // order).
+    const std::uint64_t fromPlace = ~below;
+    std::size_t emptied = masks.charts.size();
+    for (std::size_t k = 0; k < masks.charts.size(); ++k) {
+        std::uint64_t& mask = masks.byChart[static_cast<std::size_t>(masks.charts[k])];
+        if (!(mask & fromPlace))
             continue;
-        }
-        const auto index = static_cast<std::size_t>(chart);
-        masks.occupied[index / 64] &= ~(std::uint64_t{1} << (index % 64));
+        moveDown(mask);
+        if (mask == 0)
+            emptied = k;
     }
-    masks.charts.resize(kept);
+    if (emptied < masks.charts.size()) {
+        const auto index = static_cast<std::size_t>(masks.charts[emptied]);
+        masks.occupied[index / 64] &= ~(std::uint64_t{1} << (index % 64));
+        masks.charts.erase(masks.charts.begin() + static_cast<std::ptrdiff_t>(emptied));
+    }
     masks.copies.erase(masks.copies.begin() + static_cast<std::ptrdiff_t>(place));
     masks.stamp = Stamp();
 }
@@ -919,11 +926,23 @@ void clsRunningCopies::Tally::Drop(int n)
 
 int clsRunningCopies::Tally::LowestFreeFrom(int from) const
 {
-    auto it = firstNotBelow(m_counts, from);
-    int n = from;
-    for (; it != m_counts.end() && it->first == n; ++it)
-        ++n;
-    return n;
+    // The held numbers rise strictly, so a number less its index never
+    // falls: from the first number not below `from` on, the entries that
+    // run on from `from` without a gap (number - index the first's) are a
+    // leading run, whose end is found by halving. The first number past it
+    // is the lowest free one.
+    const auto first = firstNotBelow(m_counts, from);
+    const std::ptrdiff_t base = first - m_counts.begin();
+    std::ptrdiff_t low = base;
+    std::ptrdiff_t high = static_cast<std::ptrdiff_t>(m_counts.size());
+    while (low < high) {
+        const std::ptrdiff_t mid = low + (high - low) / 2;
+        if (m_counts[static_cast<std::size_t>(mid)].first - mid == from - base)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return from + static_cast<int>(low - base);
 }
 
 } // namespace korrin
