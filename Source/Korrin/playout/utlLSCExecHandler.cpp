@@ -352,9 +352,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     clsVarBindings unified;
     LentVector<Advance> lentAdvances(m_advances, m_advancesLent);
     std::vector<Advance>& advances = *lentAdvances;
-    const QString eventChart = msg->RootLSC() ? msg->RootLSC()->ID() : QString();
     // The chart that holds the event (a copy's when the event is its message).
     const repLSC* heldIn = msg->RootLSC();
+    const QString eventChart = heldIn ? heldIn->ID() : QString();
     // A matched message is marked unless its chart has the event's chart's
     // ID. The event's chart while it lives (the message's link to it lapses
     // when it goes) has that ID: its ID is compared only for other charts.
@@ -415,7 +415,12 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     std::uint64_t concernedPlaces = 0;
     const bool masked = registry->ConcernedMask(concerns.bits, concernedPlaces);
     const clsRunningCopies::ListStamp stamp = registry->Stamp();
+    // The place found by the masks comes with its copy's compiled chart
+    // (`foundIndex`, ChartKeysIndex as `unconcerned` read it; -2 when not
+    // read there): nothing runs between the two reads.
+    int foundIndex = -2;
     const auto firstConcerned = [&](int from) {
+        foundIndex = -2;
         if (!masked || !(registry->Stamp() == stamp))
             return registry->FirstNotPassedOver(from, unconcerned);
         std::uint64_t rest = concernedPlaces;
@@ -426,8 +431,18 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         for (; rest; rest &= rest - 1) {
             const int place = std::countr_zero(rest) + 1;
             const clsLSCCopy* copy = registry->CopyAt(place);
-            if (!copy || !unconcerned(*copy))
+            if (!copy)
                 return place;
+            const int index = registry->ChartKeysIndex(*copy);
+            if (index < 0) {
+                foundIndex = index;
+                return place;
+            }
+            const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+            if (concern.forbiddenHit || concern.match) {
+                foundIndex = index;
+                return place;
+            }
         }
         return registry->Copies() + 1;
     };
@@ -448,14 +463,15 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         // match nor for a strict violation (both would find nothing).
         bool mayMatch = true;
         bool mayHitForbidden = true;
-        int index = -1;
-        if (const clsLSCCopy* each = registry->CopyAt(i)) {
-            index = registry->ChartKeysIndex(*each);
-            if (index >= 0) {
-                const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
-                mayMatch = concern.match;
-                mayHitForbidden = concern.forbiddenHit;
-            }
+        int index = foundIndex;
+        if (index == -2) {
+            const clsLSCCopy* each = registry->CopyAt(i);
+            index = each ? registry->ChartKeysIndex(*each) : -1;
+        }
+        if (index >= 0) {
+            const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+            mayMatch = concern.match;
+            mayHitForbidden = concern.forbiddenHit;
         }
         const auto source = registry->Copy(i);
         if (source->Visited()) {
@@ -485,7 +501,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                 handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1,
                                                            found, &unified, known);
         }
-        auto handled = source;
+        // The copy the messages found advance: the source, or the clone a
+        // message with a symbolic end was bound in (a share is taken only
+        // then; a clone that could not be made leaves the source).
+        std::shared_ptr<clsLSCCopy> rebound;
+        const auto handled = [&]() -> const std::shared_ptr<clsLSCCopy>& { return rebound ? rebound : source; };
         bool matched = false;
         for (const auto& elem : found) {
             // The search finds messages only, and only a message answers
@@ -493,8 +513,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             if (!elem || elem->Kind() != LSCKind::Message)
                 continue;
             auto m = std::static_pointer_cast<repMessage>(elem);
-            if (m->RootLSC() != handled->ChartOf())
-                m = std::dynamic_pointer_cast<repMessage>(handled->LSC()->GetElemByID(m->ID()));
+            if (m->RootLSC() != handled()->ChartOf())
+                m = std::dynamic_pointer_cast<repMessage>(handled()->LSC()->GetElemByID(m->ID()));
             if (!m || utlLocalStepHandler::ExcludesEventObjects(*m, *msg))
                 continue;
             const repInstance* from = m->FromInstPtr();
@@ -507,7 +527,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             if ((from && from->Symbolic()) || (to && to->Symbolic())) {
                 takeHandedOver = false;
                 unifiedAsIs = false;
-                if (!cloneAndBind(handled, m, *msg, manual))
+                if (!rebound)
+                    rebound = source;
+                if (!cloneAndBind(rebound, m, *msg, manual))
                     continue;
             }
             if (unifiedAsIs) {
@@ -519,10 +541,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                                     QStringLiteral("A message from the unifiable messages set failed to unify!"));
                 return;
             }
-            advances.push_back({handled, m, evnt});
-            markMatched(*m);
-            breakPointAt(*m);
-            handled->SetVisited(true);
+            // The advance takes the message over; it holds it to the step's
+            // end.
+            repMessage& matchedMsg = *m;
+            advances.push_back({handled(), std::move(m), evnt});
+            markMatched(matchedMsg);
+            breakPointAt(matchedMsg);
+            handled()->SetVisited(true);
             matched = true;
         }
         if (!matched) {
@@ -530,8 +555,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                     ? utlForbiddenHandler::FindForbiddenMsg(chart, *msg, context, *source->CutOf())
                     : nullptr)
                 forbiddenMessageHit(source, f, evnt, manual);
-            else if (mayMatch && chart.IsStrict())
-                strictViolation(source, handled, *msg, evnt, context, manual);
+            else if (mayMatch && chart.IsStrict()) {
+                if (!rebound)
+                    rebound = source;
+                strictViolation(source, rebound, *msg, evnt, context, manual);
+            }
         }
         found.clear();
         i = nextIndex(i, source);
