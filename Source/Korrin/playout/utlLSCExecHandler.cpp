@@ -348,8 +348,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     } marks(*this);
 
     clsVarBindings context;
-    // What a search hands over in exchange for the context (see below).
-    clsVarBindings unified;
+    // What a search hands over in exchange for the context (see below),
+    // made when a search is first given it.
+    std::optional<clsVarBindings> unified;
     LentVector<Advance> lentAdvances(m_advances, m_advancesLent);
     std::vector<Advance>& advances = *lentAdvances;
     // The chart that holds the event (a copy's when the event is its message).
@@ -495,11 +496,14 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             itself = &chart == heldIn
                 && itselfAlone(chart, *msg, evnt, *source->CutOf(), known.sender, known.receiver,
                                handed ? &chosen->itself : nullptr, nullptr);
-            if (itself)
+            if (itself) {
                 found.push_back(msg);
-            else
+            } else {
+                if (!unified)
+                    unified.emplace();
                 handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1,
-                                                           found, &unified, known);
+                                                           found, &*unified, known);
+            }
         }
         // The copy the messages found advance: the source, or the clone a
         // message with a symbolic end was bound in (a share is taken only
@@ -535,7 +539,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             if (unifiedAsIs) {
                 // The event unified with itself: the context stays.
             } else if (takeHandedOver) {
-                context.Swap(unified);
+                context.Swap(*unified);
             } else if (!context.UnifyMessages(msg.get(), m.get(), 1)) {
                 ReportInternalError(QStringLiteral("Step"), QStringLiteral("utlLSCExecHandler"),
                                     QStringLiteral("A message from the unifiable messages set failed to unify!"));
@@ -628,8 +632,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     if (methodCall)
         animator.ClearMetodCall(*msg, evnt);
 
-    // 9. The application takes the event.
-    m_execUtils->ReflectMsgInApp(*msg, evnt, false);
+    // 9. The application takes the event. Without highlighting only the
+    // send of a property's value reaches it (ReflectMsgInApp does nothing
+    // for any other event).
+    if (evnt == kSend && msg->ToPropertyPtr())
+        m_execUtils->ReflectMsgInApp(*msg, evnt, false);
 
     // 10. The matched and new copies advance.
     utlLocalStepHandler live = localSteps();
