@@ -149,6 +149,7 @@ void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
     if (found == m_copies.end())
         return;
     const std::shared_ptr<clsLSCCopy> removed = std::move(*found);
+    const auto place = static_cast<std::size_t>(found - m_copies.begin());
     release(removed);
     m_copies.erase(found);
     unindexCopy(*removed);
@@ -157,7 +158,7 @@ void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
     placesChanged();
     deleteVariablesOf(chart);
     Singletons::Get<mgrStatisticsMgr>().RemoveCopy();
-    maskRemoved();
+    maskRemoved(*removed, place);
 }
 
 void clsRunningCopies::OrderCopies()
@@ -481,21 +482,16 @@ void clsRunningCopies::maskAdded(const clsLSCCopy& copy, std::size_t place) cons
     masks.stamp = Stamp();
 }
 
-void clsRunningCopies::maskRemoved() const
+void clsRunningCopies::maskRemoved(const clsLSCCopy& copy, std::size_t place) const
 {
     PlaceMasks& masks = m_masks;
     const std::size_t count = m_copies.size();
-    if (!masksBeforeChange() || masks.copies.size() != count + 1) {
+    // The list is the one read with the copy's place taken out, the one
+    // change since the masks were read.
+    if (!masksBeforeChange() || masks.copies.size() != count + 1 || place > count || masks.copies[place] != &copy) {
         masks.read = false;
         return;
     }
-    // The list is the one read with one place taken out, the one change
-    // since the masks were read: the place left is the first where the two
-    // part (a copy listed twice side by side leaves the same masks from
-    // either place).
-    std::size_t place = 0;
-    while (place < count && m_copies[place].get() == masks.copies[place])
-        ++place;
     // Every place past it moves one down.
     const std::uint64_t bit = std::uint64_t{1} << place;
     const std::uint64_t below = bit - 1;
@@ -584,10 +580,8 @@ void clsRunningCopies::numberPlaces() const
     m_placesValid = true;
 }
 
-bool clsRunningCopies::ListsCopy(const clsLSCCopy& copy) const
+bool clsRunningCopies::listsCopyAfresh(const clsLSCCopy& copy) const
 {
-    if (CopyAt(copy.Listed().place) == &copy)
-        return true;
     // Numbering the places again notes in every listed copy its place here
     // (the last, for a copy listed twice): a copy listed here is then found
     // at the place it notes, and one found there is listed.

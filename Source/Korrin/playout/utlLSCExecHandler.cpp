@@ -639,9 +639,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         m_execUtils->ReflectMsgInApp(*msg, evnt, false);
 
     // 10. The matched and new copies advance.
-    utlLocalStepHandler live = localSteps();
-    for (const Advance& a : advances)
-        live.PassMatchedMessage(a.copy, *a.msg);
+    if (!advances.empty()) {
+        utlLocalStepHandler live = localSteps();
+        for (const Advance& a : advances)
+            live.PassMatchedMessage(a.copy, *a.msg);
+    }
 
     // 11. The traced charts follow, without touching the application again.
     if (m_monitor)
