@@ -447,6 +447,27 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         }
         return registry->Copies() + 1;
     };
+    // nextIndex's answer: its first (the copy is still at its place) is read
+    // here while the registry it asks is the step's own.
+    const auto nextPlace = [&](int at, const std::shared_ptr<clsLSCCopy>& copy) {
+        if (m_execUtils && m_execUtils->RunningCopies() == registry && registry->CopyAt(at) == copy.get())
+            return at + 1;
+        return nextIndex(at, copy);
+    };
+    // LifelineOf for the event's sender and receiver, with the compiled
+    // chart looked up once.
+    const auto lifelinesOf = [&](int index) {
+        utlExecUtils::KnownLifelines known{0, 0};
+        if (index < 0 || index >= keys.Charts())
+            return known;
+        const std::vector<int>& byKey = keys.At(index).lifelineByKey;
+        const auto lifeline = [&byKey](int key) {
+            return key > 0 && static_cast<std::size_t>(key) < byKey.size() ? byKey[static_cast<std::size_t>(key)] : 0;
+        };
+        known.sender = lifeline(event.sender);
+        known.receiver = lifeline(event.receiver);
+        return known;
+    };
     int i = 1;
     while ((i = firstConcerned(i)) <= registry->Copies()) {
         // A copy whose compiled chart shows that the event cannot concern it
@@ -476,7 +497,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         }
         const auto source = registry->Copy(i);
         if (source->Visited()) {
-            i = nextIndex(i, source);
+            i = nextPlace(i, source);
             continue;
         }
         // Held by the copy, which `source` holds while it is handled.
@@ -491,8 +512,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         bool handedOver = false;
         bool itself = false;
         if (mayMatch) {
-            const utlExecUtils::KnownLifelines known{keys.LifelineOf(index, event.sender),
-                                                     keys.LifelineOf(index, event.receiver)};
+            const utlExecUtils::KnownLifelines known = lifelinesOf(index);
             itself = &chart == heldIn
                 && itselfAlone(chart, *msg, evnt, *source->CutOf(), known.sender, known.receiver,
                                handed ? &chosen->itself : nullptr, nullptr);
@@ -566,7 +586,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             }
         }
         found.clear();
-        i = nextIndex(i, source);
+        i = nextPlace(i, source);
     }
 
     // 4. New copies of the charts whose minimal message a send event is.
