@@ -1336,6 +1336,70 @@ TEST_F(ExecSearchTest, TheConcernedPlacesFollowEveryChangeOfTheCopiesAndCharts)
     }
 }
 
+// The places kept as bits follow copies coming and leaving anywhere on the
+// list when some copies have no compiled chart (their chart is not among
+// the participating ones): those places are in every answer.
+TEST_F(ExecSearchTest, ThePlacesOfCopiesWithoutACompiledChartFollowCopiesComingAndLeaving)
+{
+    clsRunningCopies registry;
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (int k = 0; k < 3; ++k) {
+        auto chart = PlainChart();
+        chart->SetOrigID(QStringLiteral("ID%1").arg(831 + k));
+        Msg(*chart, Inst(*chart, "ID1001"), Inst(*chart, "ID1002"), "a");
+        charts.push_back(chart);
+        if (k < 2) {
+            EXPECT_TRUE(registry.AddUnivLSC(*chart));
+        }
+        registry.AddOrigLSC(chart);
+    }
+    auto add = [&](unsigned k) {
+        auto copy = std::make_shared<clsLSCCopy>();
+        const repLSC& from = k < 2 ? *registry.UnivLSC(static_cast<int>(k) + 1) : *charts[2];
+        EXPECT_TRUE(copy->InitSelf(from, registry.NewCopyLSCID(), nullptr));
+        registry.AddCopy(copy);
+        return copy;
+    };
+    // The charts asked: each compiled one alone, and none.
+    const std::vector<std::vector<int>> askedCharts = {{0}, {1}, {}};
+    auto expectAnswers = [&]() {
+        for (const std::vector<int>& asked : askedCharts) {
+            std::vector<std::uint64_t> bits(1, 0);
+            for (const int index : asked)
+                bits[0] |= std::uint64_t{1} << index;
+            std::uint64_t expected = 0;
+            for (int place = 1; place <= registry.Copies(); ++place) {
+                const int index = registry.ChartKeysIndex(*registry.CopyAt(place));
+                if (index < 0 || std::find(asked.begin(), asked.end(), index) != asked.end())
+                    expected |= std::uint64_t{1} << (place - 1);
+            }
+            std::uint64_t mask = 0;
+            ASSERT_TRUE(registry.ConcernedMask(bits, mask));
+            EXPECT_EQ(mask, expected);
+        }
+    };
+    std::vector<std::shared_ptr<clsLSCCopy>> listed;
+    unsigned state = 11;
+    auto next = [&state](unsigned bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    bool uncompiledLeft = false;
+    for (int turn = 0; turn < 150; ++turn) {
+        SCOPED_TRACE(turn);
+        if (listed.empty() || (listed.size() < 60 && next(3) != 0)) {
+            listed.push_back(add(next(3)));
+        } else {
+            const std::size_t gone = next(static_cast<unsigned>(listed.size()));
+            uncompiledLeft = uncompiledLeft || registry.ChartKeysIndex(*listed[gone]) < 0;
+            registry.RemoveCopy(*listed[gone]);
+            listed.erase(listed.begin() + static_cast<std::ptrdiff_t>(gone));
+        }
+        expectAnswers();
+    }
+    EXPECT_TRUE(uncompiledLeft);
+}
+
 // A search asked to hand over its bindings gives the caller the clone it
 // unified the one message it found with: the bindings unifying the event
 // with that message in the context makes. It hands nothing over where that

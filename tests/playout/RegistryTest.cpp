@@ -49,11 +49,25 @@ TEST_F(RegistryTest, CopyChartIDsRiseFrom701AndWrapBeforeThePlayedCharts)
     };
     std::vector<int> all;
     std::vector<int> allButOne;
+    std::vector<int> allBut702;
+    std::vector<int> allBut995;
+    std::vector<int> twiceAndAbove;
     for (int n = 701; n <= 996; ++n) {
         all.push_back(n);
         if (n != 750)
             allButOne.push_back(n);
+        if (n != 702)
+            allBut702.push_back(n);
+        if (n != 995)
+            allBut995.push_back(n);
+        // Numbers held twice, and numbers past the played charts.
+        if (n <= 800) {
+            twiceAndAbove.push_back(n);
+            twiceAndAbove.push_back(n);
+        }
     }
+    twiceAndAbove.push_back(996);
+    twiceAndAbove.push_back(1200);
     const Case cases[] = {
         {"none held", {}, "ID6701"},
         {"one held", {701}, "ID6702"},
@@ -61,6 +75,9 @@ TEST_F(RegistryTest, CopyChartIDsRiseFrom701AndWrapBeforeThePlayedCharts)
         {"the last before the played charts", {995}, "ID6996"},
         {"past 996 the lowest free number", {996}, "ID6701"},
         {"past 996 the hole", allButOne, "ID6750"},
+        {"past 996 the hole right above the first number", allBut702, "ID6702"},
+        {"past 996 the hole right below the last", allBut995, "ID6995"},
+        {"past 996 numbers held twice run on to the first free", twiceAndAbove, "ID6801"},
         {"every number held", all, ""},
     };
     for (const Case& c : cases) {
@@ -280,6 +297,76 @@ TEST_F(RegistryTest, TheFirstCopyNotPassedOverIsFoundFromAPlaceOnTheListAsItStan
             return row.passedOver.contains(copy.ChartOf()->ID());
         });
         EXPECT_EQ(found, row.found);
+    }
+}
+
+TEST_F(RegistryTest, WhetherACopyIsListedFollowsTheListWhateverPlaceTheCopyNotes)
+{
+    // Four copies on this registry's list and the last two also on
+    // another's: each change moves, drops or renumbers places, and every
+    // copy is then asked of both lists, one after the other (so that each
+    // list's numbering may stand stale for the other).
+    // (The other list takes its copies first: the copies keep the numbers
+    // this list gives them, by which each list removes them.)
+    std::vector<std::shared_ptr<clsLSCCopy>> copies;
+    for (int n = 701; n <= 704; ++n)
+        copies.push_back(CopyOf(n));
+    clsRunningCopies other;
+    other.AddCopy(copies[2]);
+    other.AddCopy(copies[3]);
+    for (const auto& copy : copies)
+        registry.AddCopy(copy);
+    const auto stranger = CopyOf(705);
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+        std::vector<bool> here;  // copies[0..3], then the stranger
+        std::vector<bool> there;
+    };
+    const std::vector<Row> rows = {
+        {"as added", [] {}, {true, true, true, true, false}, {false, false, true, true, false}},
+        {"asked again with the places numbered",
+         [] {},
+         {true, true, true, true, false},
+         {false, false, true, true, false}},
+        {"the first copy removed: the others move down a place",
+         [&] { registry.RemoveCopy(*copies[0]); },
+         {false, true, true, true, false},
+         {false, false, true, true, false}},
+        {"the other list's first copy removed there only",
+         [&] { other.RemoveCopy(*copies[2]); },
+         {false, true, true, true, false},
+         {false, false, false, true, false}},
+        {"the removed copy added again at the end here",
+         [&] { registry.AddCopy(copies[0]); },
+         {true, true, true, true, false},
+         {false, false, false, true, false}},
+        {"a copy taken off this list stays on the other",
+         [&] { registry.RemoveCopy(*copies[3]); },
+         {true, true, true, false, false},
+         {false, false, false, true, false}},
+        {"the stranger joins the other list first",
+         [&] { other.AddCopy(stranger); },
+         {true, true, true, false, false},
+         {false, false, false, true, true}},
+        {"both lists cleared", [&] {
+             registry.ClearRunningCopies();
+             other.ClearRunningCopies();
+         },
+         {false, false, false, false, false},
+         {false, false, false, false, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        for (std::size_t k = 0; k < 5; ++k) {
+            SCOPED_TRACE(k);
+            const clsLSCCopy& copy = k < 4 ? *copies[k] : *stranger;
+            EXPECT_EQ(registry.ListsCopy(copy), row.here[k]);
+            EXPECT_EQ(other.ListsCopy(copy), row.there[k]);
+            // Asked again once the other list numbered its places.
+            EXPECT_EQ(registry.ListsCopy(copy), row.here[k]);
+        }
     }
 }
 

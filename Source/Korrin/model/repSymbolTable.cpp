@@ -240,19 +240,26 @@ void repSymbolTable::compact() const
     if (m_slots.size() == static_cast<std::size_t>(m_live))
         return;
     // Each chart's entries stand in table order and keep it: only their
-    // places move down over the holes.
-    std::vector<std::size_t> moved(m_slots.size());
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+    // places move down over the holes. The live variables before the first
+    // hole stay where they are; only the places from it on are numbered
+    // again.
+    std::size_t first = 0;
+    while (first < m_slots.size() && m_slots[first])
+        ++first;
+    std::vector<std::size_t> moved(m_slots.size() - first);
+    std::size_t kept = first;
+    for (std::size_t i = first; i < m_slots.size(); ++i) {
         if (m_slots[i]) {
-            moved[i] = kept;
+            moved[i - first] = kept;
             m_slots[kept++] = std::move(m_slots[i]);
         }
     }
     m_slots.resize(kept);
     for (auto& [chartID, entries] : m_byChart) {
-        for (Entry& entry : entries)
-            entry.slot = moved[entry.slot];
+        for (Entry& entry : entries) {
+            if (entry.slot >= first)
+                entry.slot = moved[entry.slot - first];
+        }
     }
 }
 

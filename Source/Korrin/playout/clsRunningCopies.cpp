@@ -149,6 +149,7 @@ void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
     if (found == m_copies.end())
         return;
     const std::shared_ptr<clsLSCCopy> removed = std::move(*found);
+    const auto place = static_cast<std::size_t>(found - m_copies.begin());
     release(removed);
     m_copies.erase(found);
     unindexCopy(*removed);
@@ -157,7 +158,7 @@ void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
     placesChanged();
     deleteVariablesOf(chart);
     Singletons::Get<mgrStatisticsMgr>().RemoveCopy();
-    maskRemoved();
+    maskRemoved(*removed, place);
 }
 
 void clsRunningCopies::OrderCopies()
@@ -481,21 +482,16 @@ void clsRunningCopies::maskAdded(const clsLSCCopy& copy, std::size_t place) cons
     masks.stamp = Stamp();
 }
 
-void clsRunningCopies::maskRemoved() const
+void clsRunningCopies::maskRemoved(const clsLSCCopy& copy, std::size_t place) const
 {
     PlaceMasks& masks = m_masks;
     const std::size_t count = m_copies.size();
-    if (!masksBeforeChange() || masks.copies.size() != count + 1) {
+    // The list is the one read with the copy's place taken out, the one
+    // change since the masks were read.
+    if (!masksBeforeChange() || masks.copies.size() != count + 1 || place > count || masks.copies[place] != &copy) {
         masks.read = false;
         return;
     }
-    // The list is the one read with one place taken out, the one change
-    // since the masks were read: the place left is the first where the two
-    // part (a copy listed twice side by side leaves the same masks from
-    // either place).
-    std::size_t place = 0;
-    while (place < count && m_copies[place].get() == masks.copies[place])
-        ++place;
     // Every place past it moves one down.
     const std::uint64_t bit = std::uint64_t{1} << place;
     const std::uint64_t below = bit - 1;
@@ -504,18 +500,25 @@ void clsRunningCopies::maskRemoved() const
         mask = (mask & below) | ((mask >> 1) & ~below);
     };
     moveDown(masks.uncompiled);
-    std::size_t kept = 0;
-    for (const int chart : masks.charts) {
-        std::uint64_t& mask = masks.byChart[static_cast<std::size_t>(chart)];
-        moveDown(mask);
-        if (mask != 0) {
-            masks.charts[kept++] = chart;
+    // A mask with no place from the copy's on stays as it is. Only the
+    // mask that held the copy's place loses a bit, so only that chart may
+    // be left without copies (it is taken off the list, which keeps its
+    // order).
+    const std::uint64_t fromPlace = ~below;
+    std::size_t emptied = masks.charts.size();
+    for (std::size_t k = 0; k < masks.charts.size(); ++k) {
+        std::uint64_t& mask = masks.byChart[static_cast<std::size_t>(masks.charts[k])];
+        if (!(mask & fromPlace))
             continue;
-        }
-        const auto index = static_cast<std::size_t>(chart);
-        masks.occupied[index / 64] &= ~(std::uint64_t{1} << (index % 64));
+        moveDown(mask);
+        if (mask == 0)
+            emptied = k;
     }
-    masks.charts.resize(kept);
+    if (emptied < masks.charts.size()) {
+        const auto index = static_cast<std::size_t>(masks.charts[emptied]);
+        masks.occupied[index / 64] &= ~(std::uint64_t{1} << (index % 64));
+        masks.charts.erase(masks.charts.begin() + static_cast<std::ptrdiff_t>(emptied));
+    }
     masks.copies.erase(masks.copies.begin() + static_cast<std::ptrdiff_t>(place));
     masks.stamp = Stamp();
 }
@@ -575,6 +578,25 @@ void clsRunningCopies::numberPlaces() const
             copy->Listed().place = place;
     }
     m_placesValid = true;
+}
+
+bool clsRunningCopies::listsCopyAfresh(const clsLSCCopy& copy) const
+{
+    // Numbering the places again notes in every listed copy its place here
+    // (the last, for a copy listed twice): a copy listed here is then found
+    // at the place it notes, and one found there is listed.
+    if (!m_placesValid) {
+        numberPlaces();
+        return CopyAt(copy.Listed().place) == &copy;
+    }
+    // The places stand, yet the copy is not at the place it notes: it is
+    // not listed here, or another registry that lists it too numbered it
+    // since. Every place is looked at.
+    for (const auto& listed : m_copies) {
+        if (listed.get() == &copy)
+            return true;
+    }
+    return false;
 }
 
 int clsRunningCopies::NextUnsettledPlace(int from) const
@@ -904,11 +926,23 @@ void clsRunningCopies::Tally::Drop(int n)
 
 int clsRunningCopies::Tally::LowestFreeFrom(int from) const
 {
-    auto it = firstNotBelow(m_counts, from);
-    int n = from;
-    for (; it != m_counts.end() && it->first == n; ++it)
-        ++n;
-    return n;
+    // The held numbers rise strictly, so a number less its index never
+    // falls: from the first number not below `from` on, the entries that
+    // run on from `from` without a gap (number - index the first's) are a
+    // leading run, whose end is found by halving. The first number past it
+    // is the lowest free one.
+    const auto first = firstNotBelow(m_counts, from);
+    const std::ptrdiff_t base = first - m_counts.begin();
+    std::ptrdiff_t low = base;
+    std::ptrdiff_t high = static_cast<std::ptrdiff_t>(m_counts.size());
+    while (low < high) {
+        const std::ptrdiff_t mid = low + (high - low) / 2;
+        if (m_counts[static_cast<std::size_t>(mid)].first - mid == from - base)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return from + static_cast<int>(low - base);
 }
 
 } // namespace korrin

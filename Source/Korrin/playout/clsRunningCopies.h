@@ -172,6 +172,14 @@ public:
     // Whether a running copy has no compiled chart (ChartKeysIndex -1), read
     // from the index of the running copies by compiled chart.
     bool AnyUncompiledCopy() const;
+    // Whether the copy is among the running copies: looked for at the place
+    // its listing memo notes, with the places numbered again first when
+    // the list changed since they were numbered.
+    bool ListsCopy(const clsLSCCopy& copy) const
+    {
+        // Mostly the copy is at the place it notes: found here in place.
+        return CopyAt(copy.Listed().place) == &copy || listsCopyAfresh(copy);
+    }
 
     int TracedCopies() const { return static_cast<int>(m_traced.size()); }
     std::shared_ptr<clsLSCCopy> TracedCopy(int i) const { return at(m_traced, i); }
@@ -217,6 +225,8 @@ private:
             return nullptr;
         return list[static_cast<std::size_t>(i - 1)];
     }
+    // ListsCopy for a copy not at the place it notes.
+    bool listsCopyAfresh(const clsLSCCopy& copy) const;
     // ChartKeysIndex worked out again and kept with the copy.
     int chartKeysIndexAfresh(const clsLSCCopy& copy) const;
     bool addClone(std::vector<std::shared_ptr<repLSC>>& list, const repLSC& lsc);
@@ -334,7 +344,7 @@ private:
     // one, when they were read from the list as it stood just before;
     // otherwise they are read again when next asked.
     void maskAdded(const clsLSCCopy& copy, std::size_t place) const;
-    void maskRemoved() const;
+    void maskRemoved(const clsLSCCopy& copy, std::size_t place) const;
     // Whether the masks were read from the list as it stood before the one
     // change the list just had.
     bool masksBeforeChange() const

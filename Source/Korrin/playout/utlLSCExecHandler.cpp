@@ -348,13 +348,14 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     } marks(*this);
 
     clsVarBindings context;
-    // What a search hands over in exchange for the context (see below).
-    clsVarBindings unified;
+    // What a search hands over in exchange for the context (see below),
+    // made when a search is first given it.
+    std::optional<clsVarBindings> unified;
     LentVector<Advance> lentAdvances(m_advances, m_advancesLent);
     std::vector<Advance>& advances = *lentAdvances;
-    const QString eventChart = msg->RootLSC() ? msg->RootLSC()->ID() : QString();
     // The chart that holds the event (a copy's when the event is its message).
     const repLSC* heldIn = msg->RootLSC();
+    const QString eventChart = heldIn ? heldIn->ID() : QString();
     // A matched message is marked unless its chart has the event's chart's
     // ID. The event's chart while it lives (the message's link to it lapses
     // when it goes) has that ID: its ID is compared only for other charts.
@@ -415,7 +416,12 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     std::uint64_t concernedPlaces = 0;
     const bool masked = registry->ConcernedMask(concerns.bits, concernedPlaces);
     const clsRunningCopies::ListStamp stamp = registry->Stamp();
+    // The place found by the masks comes with its copy's compiled chart
+    // (`foundIndex`, ChartKeysIndex as `unconcerned` read it; -2 when not
+    // read there): nothing runs between the two reads.
+    int foundIndex = -2;
     const auto firstConcerned = [&](int from) {
+        foundIndex = -2;
         if (!masked || !(registry->Stamp() == stamp))
             return registry->FirstNotPassedOver(from, unconcerned);
         std::uint64_t rest = concernedPlaces;
@@ -426,10 +432,41 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         for (; rest; rest &= rest - 1) {
             const int place = std::countr_zero(rest) + 1;
             const clsLSCCopy* copy = registry->CopyAt(place);
-            if (!copy || !unconcerned(*copy))
+            if (!copy)
                 return place;
+            const int index = registry->ChartKeysIndex(*copy);
+            if (index < 0) {
+                foundIndex = index;
+                return place;
+            }
+            const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+            if (concern.forbiddenHit || concern.match) {
+                foundIndex = index;
+                return place;
+            }
         }
         return registry->Copies() + 1;
+    };
+    // nextIndex's answer: its first (the copy is still at its place) is read
+    // here while the registry it asks is the step's own.
+    const auto nextPlace = [&](int at, const std::shared_ptr<clsLSCCopy>& copy) {
+        if (m_execUtils && m_execUtils->RunningCopies() == registry && registry->CopyAt(at) == copy.get())
+            return at + 1;
+        return nextIndex(at, copy);
+    };
+    // LifelineOf for the event's sender and receiver, with the compiled
+    // chart looked up once.
+    const auto lifelinesOf = [&](int index) {
+        utlExecUtils::KnownLifelines known{0, 0};
+        if (index < 0 || index >= keys.Charts())
+            return known;
+        const std::vector<int>& byKey = keys.At(index).lifelineByKey;
+        const auto lifeline = [&byKey](int key) {
+            return key > 0 && static_cast<std::size_t>(key) < byKey.size() ? byKey[static_cast<std::size_t>(key)] : 0;
+        };
+        known.sender = lifeline(event.sender);
+        known.receiver = lifeline(event.receiver);
+        return known;
     };
     int i = 1;
     while ((i = firstConcerned(i)) <= registry->Copies()) {
@@ -448,18 +485,19 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         // match nor for a strict violation (both would find nothing).
         bool mayMatch = true;
         bool mayHitForbidden = true;
-        int index = -1;
-        if (const clsLSCCopy* each = registry->CopyAt(i)) {
-            index = registry->ChartKeysIndex(*each);
-            if (index >= 0) {
-                const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
-                mayMatch = concern.match;
-                mayHitForbidden = concern.forbiddenHit;
-            }
+        int index = foundIndex;
+        if (index == -2) {
+            const clsLSCCopy* each = registry->CopyAt(i);
+            index = each ? registry->ChartKeysIndex(*each) : -1;
+        }
+        if (index >= 0) {
+            const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+            mayMatch = concern.match;
+            mayHitForbidden = concern.forbiddenHit;
         }
         const auto source = registry->Copy(i);
         if (source->Visited()) {
-            i = nextIndex(i, source);
+            i = nextPlace(i, source);
             continue;
         }
         // Held by the copy, which `source` holds while it is handled.
@@ -474,18 +512,24 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         bool handedOver = false;
         bool itself = false;
         if (mayMatch) {
-            const utlExecUtils::KnownLifelines known{keys.LifelineOf(index, event.sender),
-                                                     keys.LifelineOf(index, event.receiver)};
+            const utlExecUtils::KnownLifelines known = lifelinesOf(index);
             itself = &chart == heldIn
                 && itselfAlone(chart, *msg, evnt, *source->CutOf(), known.sender, known.receiver,
                                handed ? &chosen->itself : nullptr, nullptr);
-            if (itself)
+            if (itself) {
                 found.push_back(msg);
-            else
+            } else {
+                if (!unified)
+                    unified.emplace();
                 handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1,
-                                                           found, &unified, known);
+                                                           found, &*unified, known);
+            }
         }
-        auto handled = source;
+        // The copy the messages found advance: the source, or the clone a
+        // message with a symbolic end was bound in (a share is taken only
+        // then; a clone that could not be made leaves the source).
+        std::shared_ptr<clsLSCCopy> rebound;
+        const auto handled = [&]() -> const std::shared_ptr<clsLSCCopy>& { return rebound ? rebound : source; };
         bool matched = false;
         for (const auto& elem : found) {
             // The search finds messages only, and only a message answers
@@ -493,8 +537,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             if (!elem || elem->Kind() != LSCKind::Message)
                 continue;
             auto m = std::static_pointer_cast<repMessage>(elem);
-            if (m->RootLSC() != handled->ChartOf())
-                m = std::dynamic_pointer_cast<repMessage>(handled->LSC()->GetElemByID(m->ID()));
+            if (m->RootLSC() != handled()->ChartOf())
+                m = std::dynamic_pointer_cast<repMessage>(handled()->LSC()->GetElemByID(m->ID()));
             if (!m || utlLocalStepHandler::ExcludesEventObjects(*m, *msg))
                 continue;
             const repInstance* from = m->FromInstPtr();
@@ -507,22 +551,27 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             if ((from && from->Symbolic()) || (to && to->Symbolic())) {
                 takeHandedOver = false;
                 unifiedAsIs = false;
-                if (!cloneAndBind(handled, m, *msg, manual))
+                if (!rebound)
+                    rebound = source;
+                if (!cloneAndBind(rebound, m, *msg, manual))
                     continue;
             }
             if (unifiedAsIs) {
                 // The event unified with itself: the context stays.
             } else if (takeHandedOver) {
-                context.Swap(unified);
+                context.Swap(*unified);
             } else if (!context.UnifyMessages(msg.get(), m.get(), 1)) {
                 ReportInternalError(QStringLiteral("Step"), QStringLiteral("utlLSCExecHandler"),
                                     QStringLiteral("A message from the unifiable messages set failed to unify!"));
                 return;
             }
-            advances.push_back({handled, m, evnt});
-            markMatched(*m);
-            breakPointAt(*m);
-            handled->SetVisited(true);
+            // The advance takes the message over; it holds it to the step's
+            // end.
+            repMessage& matchedMsg = *m;
+            advances.push_back({handled(), std::move(m), evnt});
+            markMatched(matchedMsg);
+            breakPointAt(matchedMsg);
+            handled()->SetVisited(true);
             matched = true;
         }
         if (!matched) {
@@ -530,11 +579,14 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                     ? utlForbiddenHandler::FindForbiddenMsg(chart, *msg, context, *source->CutOf())
                     : nullptr)
                 forbiddenMessageHit(source, f, evnt, manual);
-            else if (mayMatch && chart.IsStrict())
-                strictViolation(source, handled, *msg, evnt, context, manual);
+            else if (mayMatch && chart.IsStrict()) {
+                if (!rebound)
+                    rebound = source;
+                strictViolation(source, rebound, *msg, evnt, context, manual);
+            }
         }
         found.clear();
-        i = nextIndex(i, source);
+        i = nextPlace(i, source);
     }
 
     // 4. New copies of the charts whose minimal message a send event is.
@@ -600,13 +652,18 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     if (methodCall)
         animator.ClearMetodCall(*msg, evnt);
 
-    // 9. The application takes the event.
-    m_execUtils->ReflectMsgInApp(*msg, evnt, false);
+    // 9. The application takes the event. Without highlighting only the
+    // send of a property's value reaches it (ReflectMsgInApp does nothing
+    // for any other event).
+    if (evnt == kSend && msg->ToPropertyPtr())
+        m_execUtils->ReflectMsgInApp(*msg, evnt, false);
 
     // 10. The matched and new copies advance.
-    utlLocalStepHandler live = localSteps();
-    for (const Advance& a : advances)
-        live.PassMatchedMessage(a.copy, *a.msg);
+    if (!advances.empty()) {
+        utlLocalStepHandler live = localSteps();
+        for (const Advance& a : advances)
+            live.PassMatchedMessage(a.copy, *a.msg);
+    }
 
     // 11. The traced charts follow, without touching the application again.
     if (m_monitor)

@@ -258,12 +258,10 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
 {
     if (!m_execUtils || !m_registry)
         return;
-    if (reflect)
-        m_execUtils->ReflectMsgInApp(event, evnt, true);
-
     // Without traced charts and traced copies no copy is walked, opened,
     // drawn or settled: what remains of the event below is its own free
     // variables, asked and set, and the settling's counts started over.
+    // (Every step asks this, so the walk is a call of its own.)
     if (!reflect && m_registry->TracedCopies() == 0 && m_registry->RegistLSCs() == 0) {
         // A message with a bound variable of its own has nothing to ask
         // (the step mostly bound it): no bindings are made for it.
@@ -278,6 +276,13 @@ void utlLSCMonitorHandler::MonitorEvent(const repMessage& event, int evnt, const
         m_settlingStopped = false;
         return;
     }
+    followEvent(event, evnt, manual, reflect);
+}
+
+void utlLSCMonitorHandler::followEvent(const repMessage& event, int evnt, const bool& manual, bool reflect)
+{
+    if (reflect)
+        m_execUtils->ReflectMsgInApp(event, evnt, true);
 
     for (int c = 1; c <= m_registry->TracedCopies(); ++c)
         m_registry->TracedCopy(c)->SetVisited(false);

@@ -85,6 +85,9 @@ private:
     };
 
     clsRunningCopies* registry() const;
+    // MonitorEvent with traced charts or copies, or with `reflect`: the
+    // event is carried into the application and the traced copies follow.
+    void followEvent(const repMessage& event, int evnt, const bool& manual, bool reflect);
     // The place (1-based) of the copy among the traced copies, 0 when gone.
     int placeOf(const clsLSCCopy& copy) const;
     // Removes the copy; the walk index steps back when the copy stood at or

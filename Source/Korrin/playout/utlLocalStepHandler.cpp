@@ -145,11 +145,15 @@ void utlLocalStepHandler::removeCopy(const clsLSCCopy& copy)
 void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& copy, repMessage& msg)
 {
     msg.SetMark(ExecMark::Rest);
-    // The place the registry last noted for a running copy is looked at
-    // first; the list is searched only when the copy is not there.
-    bool listed = !traced() && m_registry->CopyAt(copy->Listed().place) == copy.get();
-    for (int place = 1; place <= copyCount() && !listed; ++place)
-        listed = (traced() ? m_registry->TracedCopyAt(place) : m_registry->CopyAt(place)) == copy.get();
+    // A running copy is looked for by the registry at the place it notes;
+    // a traced copy is searched for in the traced list.
+    bool listed = false;
+    if (traced()) {
+        for (int place = 1; place <= copyCount() && !listed; ++place)
+            listed = m_registry->TracedCopyAt(place) == copy.get();
+    } else {
+        listed = m_registry->ListsCopy(*copy);
+    }
     if (!listed)
         return;
     bool stepMode = false;
