@@ -61,6 +61,10 @@ static int kindOf(QChar kind)
 int clsMinimalMsgIndex::eventNames(const repInstance& inst, std::array<int, 2>& names) const
 {
     names[0] = m_askedNames.KeyOf(inst.AppObjectIDText(), m_names);
+    // A fixed object (the user, the environment, the clock) belongs to no
+    // class: its name alone is asked, without fetching the object.
+    if (inst.FixedAppObject() != FixedObject::None)
+        return 1;
     // Only the object's class is asked: the object is borrowed.
     if (const IAppObject* object = inst.AppObjectPtr()) {
         if (const auto cls = object->Class()) {
