@@ -849,9 +849,10 @@ TEST_F(ExecSearchTest, TheIndexNamesAChartOnlyForMessagesItsStartMayReach)
 }
 
 // The index numbers the names, labels and values of its charts' messages
-// each time it is built, and an event's texts are looked up by those
-// numbers: built again over other charts, the same event's texts get the
-// new numbers, and the charts it names are those of the new list.
+// when it is built, and an event's texts are looked up by those numbers:
+// built again over other charts, the same event's texts are looked up by
+// the numbers of the new build (a text first asked when no chart had it
+// included), and the charts it names are those of the new list.
 TEST_F(ExecSearchTest, TheIndexNumbersItsTextsAnewWhenBuiltAgain)
 {
     auto bound = [this](const QString& value, repLSC* chart) {
@@ -891,6 +892,16 @@ TEST_F(ExecSearchTest, TheIndexNumbersItsTextsAnewWhenBuiltAgain)
          {1},
          {2}},
         {"the sender no longer indexed", {{{"ID1001", "ID1002", "1"}}}, {{{"ID2001", "ID1002", "1"}}}, {1}, {}},
+        // Asked first as a text no chart has: the answer must not stay.
+        {"the sender indexed only later", {{{"ID2001", "ID1002", "1"}}}, {{{"ID1001", "ID1002", "1"}}}, {}, {1}},
+        {"the receiver indexed only later", {{{"ID1001", "ID2001", "1"}}}, {{{"ID1001", "ID1002", "1"}}}, {}, {1}},
+        {"the value fixed only later", {{{"ID1001", "ID1002", "2"}}}, {{{"ID1001", "ID1002", "1"}}}, {}, {1}},
+        // The same texts, the charts listed the other way round.
+        {"the same texts in another order",
+         {{{"ID1001", "ID1002", "1"}}, {{"ID2001", "ID1002", "1"}}},
+         {{{"ID2001", "ID1002", "1"}}, {{"ID1001", "ID1002", "1"}}},
+         {1},
+         {2}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -89,7 +89,23 @@ void clsMinimalMsgIndex::Clear()
 
 void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& charts)
 {
-    Clear();
+    // The numbers of texts stay from one build to the next (a text keeps its
+    // number, a new one gets the next): two texts are equal exactly when
+    // their numbers are, whichever build numbered them, and a number no
+    // message of these charts has finds no key. So the numbers asked before
+    // still hold, unless this build numbers a text that was asked as none
+    // (0): then the asked numbers are forgotten. A registry builds its index
+    // again whenever its list of charts changes, mostly over the same texts.
+    // Past a bound, every number is made afresh.
+    if (m_names.size() + m_labels.size() + m_values.size() > kKeptTexts) {
+        Clear();
+    } else {
+        m_byKey.clear();
+        m_starts.clear();
+        m_charts = 0;
+    }
+    const auto namesBefore = m_names.size();
+    const auto valuesBefore = m_values.size();
     auto number = [](QHash<QString, int>& numbers, const QString& text) {
         auto found = numbers.constFind(text);
         if (found == numbers.constEnd())
@@ -138,6 +154,10 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
             }
         }
     }
+    if (m_names.size() != namesBefore)
+        m_askedNames.Clear();
+    if (m_values.size() != valuesBefore)
+        m_askedValues.Clear();
 }
 
 std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const

@@ -104,8 +104,10 @@ private:
     QHash<QString, int> m_names;
     QHash<QString, int> m_labels;
     QHash<QString, int> m_values;
+    // How many numbered texts a build keeps before numbering afresh.
+    static constexpr qsizetype kKeptTexts = 4096;
     // The numbers of texts asked, by the address of the text; emptied
-    // whenever the numbers are made again.
+    // whenever a build numbers a new text or the numbers are made again.
     mutable TextKeyCache<64> m_askedNames;
     mutable TextKeyCache<64> m_askedValues;
     // The numbers an event's object is found by: its own ID's and its
