@@ -108,8 +108,10 @@ private:
     static constexpr qsizetype kKeptTexts = 4096;
     // The numbers of texts asked, by the address of the text; emptied
     // whenever a build numbers a new text or the numbers are made again.
-    mutable TextKeyCache<64> m_askedNames;
-    mutable TextKeyCache<64> m_askedValues;
+    // Room enough that the objects, classes and values of a step's events
+    // seldom push one another out of their places.
+    mutable TextKeyCache<256> m_askedNames;
+    mutable TextKeyCache<256> m_askedValues;
     // The numbers an event's object is found by: its own ID's and its
     // class's; how many were written.
     int eventNames(const repInstance& inst, std::array<int, 2>& names) const;
