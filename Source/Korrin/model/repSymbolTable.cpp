@@ -164,17 +164,8 @@ int repSymbolTable::largestID() const
     return largest;
 }
 
-void repSymbolTable::countID(int id, int delta)
+void repSymbolTable::countIDChange(int id, int delta)
 {
-    if (id >= 0 && static_cast<std::size_t>(id) < m_idDense.size()) {
-        // Most often an ID in use stays in use (a copy's variable takes
-        // its chart's IDs): neither the highest ID nor a free one changes.
-        int& counted = m_idDense[static_cast<std::size_t>(id)];
-        if (counted > 0 && counted + delta > 0) {
-            counted += delta;
-            return;
-        }
-    }
     int* count = idCount(id, delta > 0);
     const bool wasUnused = !count || *count <= 0;
     const int after = (count ? *count : 0) + delta;

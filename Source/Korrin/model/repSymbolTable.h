@@ -133,7 +133,24 @@ private:
     ChartEntries& entriesFor(const QString& chartID);
     // Empties the chart's entries (all gone).
     void dropEntries(ChartEntries& entries);
-    void countID(int id, int delta);
+    // Counts a variable with the ID in (delta 1) or out (-1). Most often an
+    // ID in use stays in use (a copy's variable takes its chart's IDs, and
+    // leaves with the copy while the chart's own stay): neither the highest
+    // ID nor a free one changes, and only the count by position moves.
+    void countID(int id, int delta)
+    {
+        if (id >= 0 && static_cast<std::size_t>(id) < m_idDense.size()) {
+            int& counted = m_idDense[static_cast<std::size_t>(id)];
+            if (counted > 0 && counted + delta > 0) {
+                counted += delta;
+                return;
+            }
+        }
+        countIDChange(id, delta);
+    }
+    // countID for an ID that comes into use, goes out of use, or is counted
+    // in the map.
+    void countIDChange(int id, int delta);
     // The count of the ID; with `make`, a place for it made when it has
     // none, else nullptr then.
     int* idCount(int id, bool make);

@@ -21,18 +21,7 @@ void appendCopyID(repLSC& lsc)
         lsc.SetName(lsc.Name() + QStringLiteral("(") + lsc.ID() + QStringLiteral(")"));
 }
 
-unsigned long long& listedChartChanges()
-{
-    static unsigned long long changes = 0;
-    return changes;
-}
-
 } // namespace
-
-unsigned long long clsLSCCopy::ListedChartChanges()
-{
-    return listedChartChanges();
-}
 
 clsLSCCopy::~clsLSCCopy()
 {
@@ -82,7 +71,7 @@ void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
     m_lsc = lsc;
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)
-        ++listedChartChanges();
+        ++s_listedChartChanges;
 }
 
 const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
@@ -255,7 +244,7 @@ void clsLSCCopy::startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* ne
     m_lsc = lsc;
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)
-        ++listedChartChanges();
+        ++s_listedChartChanges;
     std::shared_ptr<clsLSCCut> cut;
     if (spare && spare.get() == newCut) {
         // The cut carried from goes once carried, unseen: carried over

@@ -258,8 +258,9 @@ public:
         m_offers.lifelines = m_lsc->LifelineChanges();
     }
     // Raised whenever a copy that a registry lists gets another chart, so
-    // that the registry's index of copies by chart is made again.
-    static unsigned long long ListedChartChanges();
+    // that the registry's index of copies by chart is made again. Read on
+    // every look at a registry's kept indexes, so it is read in place.
+    static unsigned long long ListedChartChanges() { return s_listedChartChanges; }
 
 private:
     // Makes `lsc` the copy's chart and starts the copy on its initial cut,
@@ -334,6 +335,8 @@ private:
     void unsettle();
     // The cut's call when it clears the mark.
     static void markCleared(const void* copy);
+    // ListedChartChanges: one count for every copy.
+    inline static unsigned long long s_listedChartChanges = 0;
 };
 
 } // namespace korrin
