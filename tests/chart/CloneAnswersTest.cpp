@@ -299,6 +299,41 @@ TEST_F(CloneAnswersTest, ACopyAndACopyOfItAnswerAsTheChartDoes)
              Message(*chart, 6).SetID(early->ID());
              return chart;
          }},
+        // A copy marks the IDs below 256 as it reads them to find shared
+        // ones; the IDs at the edges of that range, and past it, are
+        // checked alike.
+        {"out of ID order, two sharing the largest ID a copy marks", false,
+         [&] {
+             auto chart = Messages(4);
+             auto early = Early(*chart, 3);
+             early->SetID(255);
+             Message(*chart, 6).SetID(255);
+             return chart;
+         }},
+        {"out of ID order, two sharing an ID past those a copy marks", false,
+         [&] {
+             auto chart = Messages(4);
+             auto early = Early(*chart, 3);
+             early->SetID(300);
+             Message(*chart, 6).SetID(300);
+             return chart;
+         }},
+        {"out of ID order, IDs 64 apart among those a copy marks", true,
+         [&] {
+             auto chart = Messages(4);
+             auto early = Early(*chart, 3);
+             early->SetID(130);
+             Message(*chart, 6).SetID(194);
+             return chart;
+         }},
+        {"out of ID order, IDs 256 apart, one past those a copy marks", true,
+         [&] {
+             auto chart = Messages(4);
+             auto early = Early(*chart, 3);
+             early->SetID(200);
+             Message(*chart, 6).SetID(456);
+             return chart;
+         }},
         {"a construct shares an earlier message's ID", false,
          [&] {
              auto chart = RichChart();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "ElementKinds.h"
 #include "ILSCElement.h"
@@ -18,6 +19,14 @@
 
 namespace korrin {
 
+namespace {
+
+// IDs below this are checked for sharing by a set of bits while a chart's
+// elements are read.
+constexpr int kSeenIDs = 256;
+
+} // namespace
+
 ElementsByID::ElementsByID(const repLSC& chart) : m_chart(chart)
 {
     const int count = chart.Elements();
@@ -25,6 +34,12 @@ ElementsByID::ElementsByID(const repLSC& chart) : m_chart(chart)
         // Each element's ID is read once. The chart is in place when every
         // slot up to the count is held, in ascending ID order.
         int previous = 0;
+        // The IDs below kSeenIDs seen so far, one bit each: an ID met twice
+        // finds its bit set. An ID outside that range leaves the check to
+        // the pairwise comparison below.
+        std::array<std::uint64_t, kSeenIDs / 64> seen{};
+        bool seenAll = true;
+        bool seenTwice = false;
         for (int d = 1; d <= count; ++d) {
             const std::shared_ptr<ILSCElement>& element = chart.ElementRef(d);
             Read& read = m_reads[static_cast<std::size_t>(d)];
@@ -37,10 +52,26 @@ ElementsByID::ElementsByID(const repLSC& chart) : m_chart(chart)
             if (d > 1 && read.id <= previous)
                 m_inPlace = false;
             previous = read.id;
+            if (read.id >= 0 && read.id < kSeenIDs) {
+                const auto bit = static_cast<unsigned>(read.id);
+                std::uint64_t& word = seen[bit / 64];
+                const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+                seenTwice = seenTwice || (word & mask) != 0;
+                word |= mask;
+            } else {
+                seenAll = false;
+            }
         }
         m_read = count;
         if (m_inPlace)
             return;
+        // Every held element's ID was marked: two elements share an ID
+        // exactly when one found its bit set, which is the pairwise
+        // comparison's answer.
+        if (seenAll) {
+            m_unique = !seenTwice;
+            return;
+        }
         // Out of ID order: the IDs are compared pairwise, so that a lookup
         // at a known display order can do without the table.
         for (int d = 2; d <= count && m_unique; ++d) {
