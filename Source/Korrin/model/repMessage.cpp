@@ -259,6 +259,13 @@ std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
     copy->SetForbiddenScope(m_ForbiddenScope);
     if (auto sub = ForbiddenSubchart())
         copy->m_ForbiddenSubchart = target.GetSubLSCByID(sub->ID());
+    // A plain message with a variable takes the variable's value, as
+    // ReComputeValue gives it first, whatever text it held: the stored text
+    // need not be copied only to be replaced.
+    if (!copy->m_Symbolic && copy->m_Variable) {
+        copy->m_Value = copy->m_Variable->Value();
+        return copy;
+    }
     // The stored text travels with the copy (a label message has nothing
     // else to recompute it from).
     copy->m_Value = m_Value;
