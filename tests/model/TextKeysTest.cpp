@@ -45,4 +45,28 @@ TEST(TextKeysTest, SameTextAndTheHashAgreeWithTheTextsEquality)
     EXPECT_EQ(map.count(QString::fromLatin1("ID100")), 0u);
 }
 
+// A table numbers texts from 1 in the order they first come, finds each by
+// any equal text, and keeps a text's first number.
+TEST(TextKeysTest, TableNumbersTextsInOrderAndKeepsTheirFirstNumber)
+{
+    TextKeyTable table;
+    EXPECT_EQ(table.NumberOrAdd(QStringLiteral("ID1001")), 1);
+    EXPECT_EQ(table.NumberOrAdd(QStringLiteral("x")), 2);
+    EXPECT_EQ(table.NumberOrAdd(QString::fromLatin1("ID1001")), 1);
+    EXPECT_EQ(table.NumberOrAdd(QString()), 3);
+    EXPECT_EQ(table.NumberOrAdd(QStringLiteral("")), 3); // null and empty are one text
+    table.insert(QStringLiteral("x"), 7);
+    table.insert(QStringLiteral("y"), 7);
+    EXPECT_EQ(table.value(QString::fromLatin1("x")), 2);
+    EXPECT_EQ(table.value(QString::fromLatin1("y")), 7);
+    EXPECT_EQ(table.value(QStringLiteral("X")), 0);
+    EXPECT_EQ(table.value(QStringLiteral("X"), -1), -1);
+    EXPECT_TRUE(table.contains(QString::fromLatin1("ID1001")));
+    EXPECT_FALSE(table.contains(QStringLiteral("ID100")));
+    EXPECT_EQ(table.size(), 4);
+    table.clear();
+    EXPECT_EQ(table.size(), 0);
+    EXPECT_EQ(table.NumberOrAdd(QStringLiteral("y")), 1);
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 
 namespace korrin {
 
@@ -64,6 +65,34 @@ struct TextKeyHash {
 
 struct TextKeyEqual {
     bool operator()(const QString& a, const QString& b) const noexcept { return SameText(a, b); }
+};
+
+// Numbers kept by text, looked up by TextKeyHash. Play-out asks these
+// tables for short IDs and labels many times a step; the general string
+// hash behind QHash costs far more for such texts on some processors (a
+// masked vector load per call), while this one is a few instructions a
+// character everywhere.
+class TextKeyTable {
+public:
+    // The number kept for `text`, or `fallback` when none is.
+    int value(const QString& text, int fallback = 0) const
+    {
+        const auto found = m_numbers.find(text);
+        return found == m_numbers.end() ? fallback : found->second;
+    }
+    bool contains(const QString& text) const { return m_numbers.find(text) != m_numbers.end(); }
+    // Keeps `number` for `text` unless the text has one already.
+    void insert(const QString& text, int number) { m_numbers.emplace(text, number); }
+    // The number of `text`, given the next number (from 1) when it is new.
+    int NumberOrAdd(const QString& text)
+    {
+        return m_numbers.emplace(text, static_cast<int>(m_numbers.size()) + 1).first->second;
+    }
+    qsizetype size() const { return static_cast<qsizetype>(m_numbers.size()); }
+    void clear() { m_numbers.clear(); }
+
+private:
+    std::unordered_map<QString, int, TextKeyHash, TextKeyEqual> m_numbers;
 };
 
 // Whether `asked` is the very text `held` was taken from, told by its

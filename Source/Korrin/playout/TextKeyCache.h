@@ -12,7 +12,6 @@
 
 #include "model/TextKeys.h"
 
-#include <QHash>
 #include <QString>
 
 #include <array>
@@ -29,7 +28,7 @@ public:
     // The text answered last at its place is found inline; any other is
     // looked up out of line (keyAfresh), which keeps this part small enough
     // to be inlined where it is asked.
-    int KeyOf(const QString& text, const QHash<QString, int>& keys)
+    int KeyOf(const QString& text, const TextKeyTable& keys)
     {
         if (!text.isEmpty()) {
             const Place& place = m_places[placeOf(text)];
@@ -49,7 +48,7 @@ private:
     // KeyOf for a text not answered at its place: an empty text is looked
     // up alone (every empty text shares one address), any other is kept at
     // its place with its number.
-    [[gnu::noinline]] int keyAfresh(const QString& text, const QHash<QString, int>& keys)
+    [[gnu::noinline]] int keyAfresh(const QString& text, const TextKeyTable& keys)
     {
         if (text.isEmpty())
             return keys.value(text, 0);

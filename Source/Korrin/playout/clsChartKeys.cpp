@@ -165,13 +165,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_askedValues.Clear();
     m_askedCharts.Clear();
     m_concerns.Clear();
-    auto intern = [](QHash<QString, int>& keys, const QString& text) {
-        auto key = keys.constFind(text);
-        if (key == keys.constEnd())
-            key = keys.insert(text, static_cast<int>(keys.size()) + 1);
-        return key.value();
-    };
-    auto compile = [this, &intern](const repLSC& lsc) {
+    auto compile = [this](const repLSC& lsc) {
         Chart compiled;
         compiled.instances = lsc.Instances();
         compiled.strict = lsc.IsStrict();
@@ -185,11 +179,9 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
                 continue;
             }
             const QString id = inst->AppObjectID();
-            auto key = m_objectKeys.constFind(id);
-            if (key == m_objectKeys.constEnd())
-                key = m_objectKeys.insert(id, static_cast<int>(m_objectKeys.size()) + 1);
-            compiled.objects.push_back(key.value());
-            compiled.lifelineTexts[static_cast<std::size_t>(i - 1)] = {inst->AppObjectIDText(), key.value()};
+            const int key = m_objectKeys.NumberOrAdd(id);
+            compiled.objects.push_back(key);
+            compiled.lifelineTexts[static_cast<std::size_t>(i - 1)] = {inst->AppObjectIDText(), key};
         }
         std::sort(compiled.objects.begin(), compiled.objects.end());
         compiled.objects.erase(std::unique(compiled.objects.begin(), compiled.objects.end()), compiled.objects.end());
@@ -235,11 +227,11 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
                            && !message->Variable() && !message->FuncInfo()) {
                     // A plain label that nothing recomputes: the unifier
                     // compares the label text.
-                    keyedMessage.member = intern(m_labelKeys, message->Label());
+                    keyedMessage.member = m_labelKeys.NumberOrAdd(message->Label());
                 }
                 QString value;
                 if (FixedValue(*message, unfixed, value)) {
-                    keyedMessage.value = intern(m_valueKeys, value);
+                    keyedMessage.value = m_valueKeys.NumberOrAdd(value);
                     compiled.valued.push_back({i, l, value});
                 }
                 bool keyed = false;
@@ -295,15 +287,15 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         if (!lsc)
             return;
         Chart compiled = compile(*lsc);
-        const auto known = m_chartIndex.constFind(lsc->OrigID());
-        if (known == m_chartIndex.constEnd()) {
+        const int known = m_chartIndex.value(lsc->OrigID(), 0);
+        if (known == 0) {
             m_chartIndex.insert(lsc->OrigID(), static_cast<int>(m_charts.size()) + 1);
             m_charts.push_back(std::move(compiled));
             return;
         }
         // Two clones of one specification chart (participating and traced):
         // what either has, the compiled chart has.
-        Chart& merged = m_charts[static_cast<std::size_t>(known.value() - 1)];
+        Chart& merged = m_charts[static_cast<std::size_t>(known - 1)];
         if (merged.instances != compiled.instances || merged.objects != compiled.objects
             || merged.messages != compiled.messages || merged.valued != compiled.valued
             || merged.locations != compiled.locations

@@ -317,10 +317,10 @@ private:
         const Concerns& Keep(const ConcernKey& key, Concerns&& concerns);
     };
     mutable KeptConcerns m_concerns;
-    QHash<QString, int> m_chartIndex;   // OrigID -> index + 1
-    QHash<QString, int> m_objectKeys;   // object ID -> key (from 1)
-    QHash<QString, int> m_labelKeys;    // plain label -> key (from 1)
-    QHash<QString, int> m_valueKeys;    // fixed value -> key (from 1)
+    TextKeyTable m_chartIndex;          // OrigID -> index + 1
+    TextKeyTable m_objectKeys;          // object ID -> key (from 1)
+    TextKeyTable m_labelKeys;           // plain label -> key (from 1)
+    TextKeyTable m_valueKeys;           // fixed value -> key (from 1)
     int m_clockKey = -1;                // the clock's object key, -1: none
     // The charts with a concrete lifeline for each object key (by key, in
     // index order), and those with symbolic lifelines or forbidden

@@ -106,12 +106,7 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
     }
     const auto namesBefore = m_names.size();
     const auto valuesBefore = m_values.size();
-    auto number = [](QHash<QString, int>& numbers, const QString& text) {
-        auto found = numbers.constFind(text);
-        if (found == numbers.constEnd())
-            found = numbers.insert(text, static_cast<int>(numbers.size()) + 1);
-        return found.value();
-    };
+    auto number = [](TextKeyTable& numbers, const QString& text) { return numbers.NumberOrAdd(text); };
     m_charts = static_cast<int>(charts.size());
     m_starts.assign(charts.size(), nullptr);
     for (int position = 1; position <= m_charts; ++position) {

@@ -101,9 +101,9 @@ private:
 
     // The numbers of the texts the indexed messages have (from 1): names,
     // labels and fixed values; 0 for a text none has.
-    QHash<QString, int> m_names;
-    QHash<QString, int> m_labels;
-    QHash<QString, int> m_values;
+    TextKeyTable m_names;
+    TextKeyTable m_labels;
+    TextKeyTable m_values;
     // How many numbered texts a build keeps before numbering afresh.
     static constexpr qsizetype kKeptTexts = 4096;
     // The numbers of texts asked, by the address of the text; emptied

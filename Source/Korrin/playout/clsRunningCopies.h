@@ -256,7 +256,7 @@ private:
     std::vector<std::shared_ptr<repLSC>> m_regist;
     std::vector<std::shared_ptr<clsLSCCopy>> m_traced;
     // OrigID of a chart of the search order -> its first position.
-    QHash<QString, int> m_ranks;
+    TextKeyTable m_ranks;
     // Numbers, each with how many holders have it, in one ordered vector:
     // the registry holds a few dozen at most, and a copy's birth and death
     // then take no allocation for its numbers.
