@@ -118,6 +118,47 @@ TEST_F(CopyMemoryTest, ACopysBlocksStayWhileAnyOfItsPartsIsHeld)
     EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before);
 }
 
+// The blocks go back when the last part taken is released, whether the
+// parts were released before the caller closed the blocks, after, or some
+// of each, and whether parts were taken after the close as well.
+TEST_F(CopyMemoryTest, BlocksGoBackWithTheLastPartWhenPartsAreReleasedBeforeOrAfterTheClose)
+{
+    struct Case {
+        const char* name;
+        int takenOpen;      // parts taken before the close
+        int releasedOpen;   // of those, released before the close
+        int takenClosed;    // parts taken after the close (while one is held)
+    };
+    for (const Case& c : {Case{"no part", 0, 0, 0}, Case{"every part released before the close", 3, 3, 0},
+                          Case{"some released before the close", 3, 2, 0},
+                          Case{"none released before the close", 3, 0, 0},
+                          Case{"a part taken after the close", 3, 2, 1},
+                          Case{"parts taken before and after the close", 40, 17, 5}}) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = CopyMemory::Blocks::LiveBlocks();
+        auto* blocks = CopyMemory::Blocks::Open();
+        EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
+        // A part past the first block takes a further block too.
+        for (int i = 0; i < c.takenOpen; ++i)
+            blocks->Take(i == 1 ? 9000 : 64, 8);
+        for (int i = 0; i < c.releasedOpen; ++i) {
+            blocks->Give();
+            EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
+        }
+        blocks->Close();
+        // Parts taken after the close (while a part still holds the
+        // blocks) hold them too.
+        int held = c.takenOpen - c.releasedOpen;
+        for (int i = 0; i < c.takenClosed; ++i, ++held)
+            blocks->Take(64, 8);
+        for (; held > 0; --held) {
+            EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before + 1);
+            blocks->Give();
+        }
+        EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before);
+    }
+}
+
 // Blocks are opened on the thread that copies and given back on whichever
 // thread releases the last part: threads that do both at once leave no
 // block counted and each part's room whole.

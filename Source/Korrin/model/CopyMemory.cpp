@@ -66,7 +66,9 @@ void Blocks::dropExtra()
 
 void Blocks::reset()
 {
-    m_holders.store(1, std::memory_order_relaxed);
+    m_holders.store(kOpenMark, std::memory_order_relaxed);
+    m_open = true;
+    m_takenOpen = 0;
     m_free = m_first;
     m_end = m_first + kFirstBlock;
 }
@@ -107,7 +109,7 @@ void* Blocks::takeFurther(std::size_t bytes, std::size_t alignment)
     m_end = start + size;
     std::byte* at = alignUp(start + sizeof(Extra), alignment);
     m_free = at + bytes;
-    m_holders.fetch_add(1, std::memory_order_relaxed);
+    countTaken();
     return at;
 }
 

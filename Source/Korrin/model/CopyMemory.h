@@ -28,8 +28,17 @@ public:
     // New blocks, held by the caller until it calls Close.
     static Blocks* Open();
     // The caller takes no more parts: the blocks go back once no part is
-    // left (at once when none was taken).
-    void Close() { Give(); }
+    // left (at once when none was taken, or all were given back already).
+    void Close()
+    {
+        // The parts taken while open enter the shared count now, with the
+        // open mark taken off: what is left is the parts taken and not
+        // released, exactly as if each had been counted when taken.
+        m_open = false;
+        const std::size_t drop = kOpenMark - m_takenOpen;
+        if (m_holders.fetch_sub(drop, std::memory_order_acq_rel) == drop)
+            recycle();
+    }
 
     // Room for a part of `bytes` aligned to `alignment` (a power of two).
     void* Take(std::size_t bytes, std::size_t alignment)
@@ -38,7 +47,7 @@ public:
         if (at > m_end || static_cast<std::size_t>(m_end - at) < bytes)
             return takeFurther(bytes, alignment);
         m_free = at + bytes;
-        m_holders.fetch_add(1, std::memory_order_relaxed);
+        countTaken();
         return at;
     }
     // A part taken is released (its room stays taken until every part is).
@@ -69,6 +78,19 @@ private:
         const auto aligned = (address + alignment - 1) & ~(static_cast<std::uintptr_t>(alignment) - 1);
         return at + (aligned - address);
     }
+    // A part is taken. While the caller holds the blocks open, parts are
+    // counted by the taking thread alone, without an atomic operation (a
+    // copy takes dozens of parts at once): the shared count holds the open
+    // mark, so releases meanwhile never bring it to zero, and Close adds
+    // them in. A part taken after Close (a part's list growing) is counted
+    // at once.
+    void countTaken()
+    {
+        if (m_open)
+            ++m_takenOpen;
+        else
+            m_holders.fetch_add(1, std::memory_order_relaxed);
+    }
     // Take's room in a further block.
     void* takeFurther(std::size_t bytes, std::size_t alignment);
     // Empty blocks held by the caller alone.
@@ -83,7 +105,18 @@ private:
     // copies take no further block.
     static constexpr std::size_t kFirstBlock = 8000;
 
-    std::atomic<std::size_t> m_holders{1}; // parts taken and not released, + 1 until Close
+    // Larger than any count of parts, so the shared count cannot reach
+    // zero while the blocks are open, whatever is released.
+    static constexpr std::size_t kOpenMark = std::size_t{1} << (sizeof(std::size_t) * 8 - 2);
+
+    // Until Close: kOpenMark - parts released; after: parts taken and not
+    // released.
+    std::atomic<std::size_t> m_holders{kOpenMark};
+    // Held open by the caller (Close not called yet); touched by the
+    // taking thread alone.
+    bool m_open = true;
+    // Parts taken while open, not yet in m_holders.
+    std::size_t m_takenOpen = 0;
     std::byte* m_free = nullptr;
     std::byte* m_end = nullptr;
     Extra* m_extra = nullptr;

@@ -17,6 +17,14 @@ public:
         m_address = v.get();
         return *this;
     }
+    // Links to `object` by the weak reference it keeps to itself (an
+    // object made by a shared pointer, with enable_shared_from_this): the
+    // same link as one made from that pointer, taking no share of it.
+    void LinkTo(T& object)
+    {
+        m_weak = object.weak_from_this();
+        m_address = &object;
+    }
     std::shared_ptr<T> lock() const { return m_weak.lock(); }
     // The object, nullptr once it is gone; no share is taken.
     T* get() const { return m_weak.expired() ? nullptr : m_address; }

@@ -273,8 +273,10 @@ std::shared_ptr<repCondition> repCondition::CloneCondition(repLSC& target) const
     if (m_Expression)
         copy->m_Expression = m_Expression->Clone(target);
     copy->m_BreakPoint = m_BreakPoint;
-    if (const auto owner = OwnerSubLSC())
-        copy->m_OwnerSubLSC = target.GetSubLSCByID(owner->ID());
+    // The constructs are read in place and linked in the target without
+    // taking shares.
+    if (const repSubLSC* owner = m_OwnerSubLSC.get())
+        target.LinkCopiedSubLSC(copy->m_OwnerSubLSC, owner->ID());
     for (const auto& link : m_instances) {
         if (const repInstance* inst = link.get())
             copy->AddInstance(target.CopiedLineRef(*inst));
@@ -282,8 +284,8 @@ std::shared_ptr<repCondition> repCondition::CloneCondition(repLSC& target) const
     copy->SetForbidden(m_Forbidden);
     copy->SetForbiddenLevel(m_ForbiddenLevel);
     copy->SetForbiddenScope(m_ForbiddenScope);
-    if (const auto sub = ForbiddenSubchart())
-        copy->m_ForbiddenSubchart = target.GetSubLSCByID(sub->ID());
+    if (const repSubLSC* sub = m_ForbiddenSubchart.get())
+        target.LinkCopiedSubLSC(copy->m_ForbiddenSubchart, sub->ID());
     return copy;
 }
 

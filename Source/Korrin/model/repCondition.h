@@ -167,14 +167,14 @@ private:
     int m_Position = 0;
     int m_Temperature = 0;
     int m_DisplayOrder = 0;
-    std::weak_ptr<repSubLSC> m_OwnerSubLSC;
+    WeakLink<repSubLSC> m_OwnerSubLSC;
     bool m_Symbolic = false;
     QPointer<repLSC> m_RootLSC;
     bool m_UseAssumption = false;
     bool m_Forbidden = false;
     int m_ForbiddenLevel = 0;
     int m_ForbiddenScope = 0;
-    std::weak_ptr<repSubLSC> m_ForbiddenSubchart;
+    WeakLink<repSubLSC> m_ForbiddenSubchart;
     int m_ExecMode = 0;
     bool m_BreakPoint = false;
 };

@@ -584,6 +584,28 @@ const std::vector<repCondition*>& repLSC::ForbiddenConditions() const
     return index.conditions;
 }
 
+repSubLSC* repLSC::SubLSCPtrByID(int id) const
+{
+    // The slots GetSubLSCByID reads, in the same order.
+    for (int d = 1; d <= m_elements.Capacity(); ++d) {
+        ILSCElement* e = m_elements.ItemPtr(d);
+        // Only a construct answers a construct's kind.
+        if (e && IsSubLSC(e->Kind()) && e->ID() == id)
+            return static_cast<repSubLSC*>(e);
+    }
+    return nullptr;
+}
+
+void repLSC::LinkCopiedSubLSC(WeakLink<repSubLSC>& link, int id) const
+{
+    // Every construct is made by a shared pointer (repSubLSC::New, its
+    // Clone), which the chart's list shares: its own weak reference has the
+    // list's pointer's owner and address, so the link is the one made from
+    // GetSubLSCByID's answer.
+    if (repSubLSC* construct = SubLSCPtrByID(id))
+        link.LinkTo(*construct);
+}
+
 std::shared_ptr<repSubLSC> repLSC::GetSubLSCByID(int id) const
 {
     // Every slot up to the capacity, whatever the count: a chart being read

@@ -24,6 +24,7 @@
 
 #include "LSCSlotList.h"
 #include "TextKeys.h"
+#include "WeakLink.h"
 
 #include <QObject>
 #include <QString>
@@ -221,6 +222,13 @@ public:
     // is stale once it moves.
     static unsigned long long LifelineCountChanges() { return s_lifelineCountChanges; }
     std::shared_ptr<repSubLSC> GetSubLSCByID(int id) const;
+    // The same construct, borrowed: a copy links its parts to the copy's
+    // constructs without taking a share of each.
+    repSubLSC* SubLSCPtrByID(int id) const;
+    // Links `link` to this chart's construct of the ID, as assigning
+    // GetSubLSCByID's answer would, but taking no share of it (a copy links
+    // its parts so); leaves the link as it is when there is none.
+    void LinkCopiedSubLSC(WeakLink<repSubLSC>& link, int id) const;
     std::shared_ptr<repSubLSC> GetElseSubLSC(const repSubLSC& ifThen) const;
 
     // Where a new element goes at the cursor.

@@ -235,8 +235,10 @@ std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
     copy->m_Temperature = m_Temperature;
     copy->m_BreakPoint = m_BreakPoint;
     copy->m_DisplayOrder = m_DisplayOrder;
-    if (auto owner = OwnerSubLSC())
-        copy->m_OwnerSubLSC = target.GetSubLSCByID(owner->ID());
+    // The constructs are read in place and linked in the target without
+    // taking shares.
+    if (const repSubLSC* owner = m_OwnerSubLSC.get())
+        target.LinkCopiedSubLSC(copy->m_OwnerSubLSC, owner->ID());
     copy->m_RootLSC = &target;
     if (m_Variable)
         copy->m_Variable = m_Variable->Clone(target);
@@ -257,8 +259,8 @@ std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
     copy->m_Forbidden = m_Forbidden;
     copy->m_ForbiddenLevel = m_ForbiddenLevel;
     copy->SetForbiddenScope(m_ForbiddenScope);
-    if (auto sub = ForbiddenSubchart())
-        copy->m_ForbiddenSubchart = target.GetSubLSCByID(sub->ID());
+    if (const repSubLSC* sub = m_ForbiddenSubchart.get())
+        target.LinkCopiedSubLSC(copy->m_ForbiddenSubchart, sub->ID());
     // A plain message with a variable takes the variable's value, as
     // ReComputeValue gives it first, whatever text it held: the stored text
     // need not be copied only to be replaced.

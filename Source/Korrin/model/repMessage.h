@@ -187,7 +187,7 @@ private:
     int m_Position = 0;
     int m_Temperature = 0;
     int m_DisplayOrder = 0;
-    std::weak_ptr<repSubLSC> m_OwnerSubLSC;
+    WeakLink<repSubLSC> m_OwnerSubLSC;
     QPointer<repLSC> m_RootLSC;
     std::shared_ptr<repVariable> m_Variable;
     std::shared_ptr<repMethodInfo> m_MethodInfo;
@@ -201,7 +201,7 @@ private:
     bool m_Forbidden = false;
     int m_ForbiddenLevel = 0;
     int m_ForbiddenScope = 0;
-    std::weak_ptr<repSubLSC> m_ForbiddenSubchart;
+    WeakLink<repSubLSC> m_ForbiddenSubchart;
     int m_ExecMode = 0;
     bool m_BreakPoint = false;
 };

@@ -87,9 +87,11 @@ std::shared_ptr<ILSCElement> repSubChartEnd::Clone(repLSC& target) const
     copy->m_ID = m_ID;
     copy->m_DisplayOrder = m_DisplayOrder;
     copy->m_Position = m_Position;
-    if (auto construct = OwnerSubLSC()) {
-        if (auto targetConstruct = target.GetSubLSCByID(construct->ID())) {
-            copy->m_OwnerSubLSC = targetConstruct;
+    // The constructs are read in place and found in the target without
+    // taking shares (see repLSC::LinkCopiedSubLSC).
+    if (const repSubLSC* construct = m_OwnerSubLSC.get()) {
+        if (repSubLSC* targetConstruct = target.SubLSCPtrByID(construct->ID())) {
+            copy->m_OwnerSubLSC.LinkTo(*targetConstruct);
             targetConstruct->SetChartEnd(copy);
         }
     }

@@ -125,8 +125,11 @@ void repSubLSC::AddInstance(const std::shared_ptr<repInstance>& instance)
 {
     if (!instance)
         return;
+    // The brother and the owner are reached without taking shares: a
+    // copy's constructs take their participants so, and adding one
+    // releases no construct.
     if (m_Kind == LSCKind::Else) {
-        if (auto ifThen = PrevBrotherLSC())
+        if (repSubLSC* ifThen = m_PrevBrotherLSC.get())
             ifThen->AddInstance(instance);
         return;
     }
@@ -138,7 +141,7 @@ void repSubLSC::AddInstance(const std::shared_ptr<repInstance>& instance)
         return;
     }
     m_participants.emplace_back() = instance;
-    if (auto owner = OwnerSubLSC())
+    if (repSubLSC* owner = m_OwnerSubLSC.get())
         owner->AddInstance(instance);
 }
 
@@ -389,10 +392,12 @@ std::shared_ptr<ILSCElement> repSubLSC::Clone(repLSC& target) const
     // No end marker yet: the chart's clone gives it one (see GiveEndIfNone).
     auto copy = CopyMemory::Make<repSubLSC>(target.PartBlocks(), WithoutEnd{}, target.PartBlocks());
     copy->m_RootLSC = &target;
-    if (auto owner = OwnerSubLSC())
-        copy->m_OwnerSubLSC = target.GetSubLSCByID(owner->ID());
-    if (auto brother = PrevBrotherLSC())
-        copy->m_PrevBrotherLSC = target.GetSubLSCByID(brother->ID());
+    // The constructs are read in place and linked in the target without
+    // taking shares.
+    if (const repSubLSC* owner = m_OwnerSubLSC.get())
+        target.LinkCopiedSubLSC(copy->m_OwnerSubLSC, owner->ID());
+    if (const repSubLSC* brother = m_PrevBrotherLSC.get())
+        target.LinkCopiedSubLSC(copy->m_PrevBrotherLSC, brother->ID());
     copy->m_ID = m_ID;
     copy->m_Name = m_Name;
     copy->m_Description = m_Description;

@@ -166,8 +166,8 @@ private:
 
     int m_Kind = 0;
     QPointer<repLSC> m_RootLSC;
-    std::weak_ptr<repSubLSC> m_OwnerSubLSC;
-    std::weak_ptr<repSubLSC> m_PrevBrotherLSC;
+    WeakLink<repSubLSC> m_OwnerSubLSC;
+    WeakLink<repSubLSC> m_PrevBrotherLSC;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_participants;
     int m_ID = 0;
     QString m_Name;
