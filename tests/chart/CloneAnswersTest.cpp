@@ -12,8 +12,10 @@
 // elements than a copy reads in advance.
 #include "PersistTestSupport.h"
 
+#include "model/IForbidden.h"
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
+#include "model/repSubLSC.h"
 
 #include <algorithm>
 #include <functional>
@@ -434,6 +436,82 @@ TEST_F(CloneAnswersTest, ACopysLocationsLastWhileAnyIsHeldAndKnowTheirLineOnlyWh
         EXPECT_EQ(location->LocationKind(), kind);
         EXPECT_EQ(location->Instance(), nullptr);
     }
+}
+
+// Every link of a copy's element to a construct names the copy's own
+// construct of that ID, never the chart's, which has the same ID and
+// answers every question alike: an element's owner, a forbidden element's
+// subchart, an else's if-then and an end marker's construct. The same
+// holds for a copy of the copy; the links are weak.
+TEST_F(CloneAnswersTest, ACopysLinksToConstructsNameTheCopysOwnConstructs)
+{
+    auto chart = RichChart();
+    auto copy = chart->Clone(QStringLiteral("ID6702"));
+    ASSERT_TRUE(copy);
+    auto copyOfCopy = copy->Clone(QStringLiteral("ID6703"));
+    ASSERT_TRUE(copyOfCopy);
+    struct Case {
+        const char* name;
+        const repLSC* from;
+        const repLSC* to;
+    };
+    for (const Case& c : {Case{"copy", chart.get(), copy.get()}, Case{"copy of the copy", copy.get(), copyOfCopy.get()}}) {
+        SCOPED_TRACE(c.name);
+        int links = 0;
+        const auto check = [&](const std::shared_ptr<repSubLSC>& source, const std::shared_ptr<repSubLSC>& copied,
+                               const std::string& what) {
+            SCOPED_TRACE(what);
+            if (!source) {
+                EXPECT_FALSE(copied);
+                return;
+            }
+            ++links;
+            ASSERT_TRUE(copied);
+            EXPECT_NE(copied, source);
+            EXPECT_EQ(copied, c.to->GetSubLSCByID(source->ID()));
+            EXPECT_EQ(copied->RootLSC(), c.to);
+        };
+        for (const bool forbidden : {false, true}) {
+            const int count = forbidden ? c.from->Forbiddens() : c.from->Elements();
+            for (int d = 1; d <= count; ++d) {
+                const auto source = forbidden ? c.from->Forbidden(d) : c.from->Element(d);
+                const auto copied = forbidden ? c.to->Forbidden(d) : c.to->Element(d);
+                ASSERT_EQ(!source, !copied) << d;
+                if (!source)
+                    continue;
+                const std::string at = (forbidden ? "forbidden " : "element ") + std::to_string(d);
+                check(source->OwnerSubLSC(), copied->OwnerSubLSC(), at + " owner");
+                const auto* sourceForbidden = dynamic_cast<const IForbidden*>(source.get());
+                const auto* copiedForbidden = dynamic_cast<const IForbidden*>(copied.get());
+                ASSERT_EQ(!sourceForbidden, !copiedForbidden) << at;
+                if (sourceForbidden)
+                    check(sourceForbidden->ForbiddenSubchart(), copiedForbidden->ForbiddenSubchart(), at + " subchart");
+                const auto sourceConstruct = std::dynamic_pointer_cast<repSubLSC>(source);
+                const auto copiedConstruct = std::dynamic_pointer_cast<repSubLSC>(copied);
+                ASSERT_EQ(!sourceConstruct, !copiedConstruct) << at;
+                if (sourceConstruct) {
+                    check(sourceConstruct->PrevBrotherLSC(), copiedConstruct->PrevBrotherLSC(), at + " brother");
+                    ASSERT_TRUE(copiedConstruct->ChartEnd());
+                    check(sourceConstruct, copiedConstruct->ChartEnd()->OwnerSubLSC(), at + " end");
+                }
+            }
+        }
+        // The loop's and the nested loop's contents, the if-then's, the
+        // else's and its nested loop, the forbidden message's subchart, the
+        // else's brother and the four ends.
+        EXPECT_GE(links, 12);
+    }
+    // A link of the copy of the copy is weak: it names its construct while
+    // the construct is held, and nothing once it is gone.
+    auto construct = copyOfCopy->GetSubLSCByID(m_loop->ID());
+    ASSERT_TRUE(construct);
+    const auto end = construct->ChartEnd();
+    ASSERT_TRUE(end);
+    copyOfCopy.reset();
+    copy.reset();
+    EXPECT_EQ(end->OwnerSubLSC(), construct);
+    construct.reset();
+    EXPECT_EQ(end->OwnerSubLSC(), nullptr);
 }
 
 } // namespace
