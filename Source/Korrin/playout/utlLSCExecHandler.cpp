@@ -40,6 +40,7 @@
 #include "core/mgrOptionsMgr.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -206,10 +207,17 @@ void utlLSCExecHandler::bindOne(repLSC& chart, repInstance& instance, const std:
 void utlLSCExecHandler::bindMessageInstances(repLSC& chart, repMessage& m, const repMessage& event,
                                              const bool& manual)
 {
-    if (const auto from = m.FromInst(); from && from->Symbolic())
-        bindOne(chart, *from, utlLocalStepHandler::ObjectOf(event.FromInst()), manual);
-    if (const auto to = m.ToInst(); to && to->Symbolic())
-        bindOne(chart, *to, utlLocalStepHandler::ObjectOf(event.ToInst()), manual);
+    // Mostly neither end is symbolic: that is read in place, and a share of
+    // an end is taken only to bind it (binding may ask the user, which lets
+    // other events run).
+    if (const repInstance* end = m.FromInstPtr(); end && end->Symbolic()) {
+        if (const auto from = m.FromInst())
+            bindOne(chart, *from, utlLocalStepHandler::ObjectOf(event.FromInst()), manual);
+    }
+    if (const repInstance* end = m.ToInstPtr(); end && end->Symbolic()) {
+        if (const auto to = m.ToInst())
+            bindOne(chart, *to, utlLocalStepHandler::ObjectOf(event.ToInst()), manual);
+    }
 }
 
 bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::shared_ptr<repMessage>& m,
@@ -378,13 +386,29 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     std::vector<Advance>& advances = *lentAdvances;
     // The chart that holds the event (a copy's when the event is its message).
     const repLSC* heldIn = msg->RootLSC();
-    const QString eventChart = heldIn ? heldIn->ID() : QString();
+    // Its ID as it is now, kept as characters of the step's own while it is
+    // as short as chart IDs are (a longer one as a text), so that no share of
+    // the text is taken: compared as characters, the texts compare as they
+    // would themselves.
+    std::array<QChar, 32> eventChartChars;
+    QString eventChartLonger;
+    QStringView eventChart;
+    if (heldIn) {
+        const QString& id = heldIn->IDText();
+        if (static_cast<std::size_t>(id.size()) <= eventChartChars.size()) {
+            std::copy_n(id.constData(), id.size(), eventChartChars.begin());
+            eventChart = QStringView(eventChartChars.data(), id.size());
+        } else {
+            eventChartLonger = id;
+            eventChart = eventChartLonger;
+        }
+    }
     // A matched message is marked unless its chart has the event's chart's
     // ID. The event's chart while it lives (the message's link to it lapses
     // when it goes) has that ID: its ID is compared only for other charts.
     auto markMatched = [&](repMessage& m) {
         const repLSC* root = m.RootLSC();
-        if (!root || (root != msg->RootLSC() && root->ID() != eventChart)) {
+        if (!root || (root != msg->RootLSC() && QStringView(root->IDText()) != eventChart)) {
             m.SetMark(evnt == kSend ? ExecMark::MatchedSend : ExecMark::MatchedReceive);
             if (m.RootLSC())
                 m.RootLSC()->NotifyLSCUpdated();
