@@ -6,7 +6,10 @@
 // event, the step bound and Stop, and the statistics the engine reports.
 #include "StepTestSupport.h"
 
+#include "playout/IPlayoutQuestions.h"
+
 #include <map>
+#include <optional>
 
 namespace korrin::test {
 namespace {
@@ -1098,6 +1101,61 @@ TEST_F(StepTest, TheChosenEventIsFoundAloneOnlyInItsOwnChart)
         const QStringList performed = Performed();
         ASSERT_GE(performed.size(), row.performedTail.size());
         EXPECT_EQ(performed.mid(performed.size() - row.performedTail.size()), row.performedTail);
+    }
+}
+
+TEST_F(StepTest, AMatchedMessageIsMarkedUnlessItsChartHasTheEventsChartID)
+{
+    // In step mode the step pauses before the copies advance, with the
+    // messages the event matched marked; a copy's message is marked unless
+    // its chart has the ID of the chart that holds the event, compared as
+    // texts whatever their length.
+    struct MarksAtPause : IPlayoutQuestions {
+        std::function<void()> atPause;
+        void ShowMessage(const QString& text) override
+        {
+            if (text == QStringLiteral("A step is to be taken") && atPause)
+                atPause();
+        }
+        LoopAnswer AskLoopIterations(const QString&, const LoopAnswer& preset) override { return preset; }
+    };
+    const QString longID = QStringLiteral("ID6500-with-a-name-far-longer-than-any-usual-ID");
+    struct Row {
+        const char* name;
+        QString eventChart;
+        QString copyChart;
+        ExecMark mark;
+    };
+    const std::vector<Row> rows = {
+        {"short, the same", QStringLiteral("ID6999"), QStringLiteral("ID6999"), ExecMark::Rest},
+        {"short, another", QStringLiteral("ID6999"), QStringLiteral("ID6998"), ExecMark::MatchedSend},
+        {"short, a longer one", QStringLiteral("ID6999"), QStringLiteral("ID69990"), ExecMark::MatchedSend},
+        {"long, the same", longID, longID, ExecMark::Rest},
+        {"long, another in its last character", longID, longID.left(longID.size() - 1) + QLatin1Char('E'),
+         ExecMark::MatchedSend},
+        {"long, a short one", longID, QStringLiteral("ID6999"), ExecMark::MatchedSend},
+        {"none, an empty one", QString(), QString(), ExecMark::Rest},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        std::shared_ptr<repMessage> matched;
+        auto chart = ChartWithPrechart(5, "Copy", [&](repLSC&) {},
+                                       [&](repLSC& c) { matched = Label(c, m_oven2, m_lamp2, "b"); });
+        chart->SetID(row.copyChart);
+        LiveInMainChart(chart);
+        m_events->SetID(row.eventChart);
+        auto event = Msg(*m_events, m_evOven, m_evLamp, "b");
+        std::optional<ExecMark> atPause;
+        auto questions = std::make_unique<MarksAtPause>();
+        questions->atPause = [&] { atPause = matched->Mark(); };
+        PlayoutQuestions::Install(std::move(questions));
+        const bool stepMode = true;
+        m_engine.Step(event, utlLSCExecHandler::kSend, stepMode);
+        PlayoutQuestions::Install(nullptr);
+        ASSERT_TRUE(atPause.has_value());
+        EXPECT_EQ(*atPause, row.mark);
     }
 }
 

@@ -35,6 +35,10 @@ public:
     // IAppObject
     void SetID(const QString& id) override;
     QString ID() const override { return m_id; }
+    // The ID and the class read in place, for questions asked of them at
+    // once (valid until the object's ID or class is set again).
+    const QString& IDText() const noexcept { return m_id; }
+    const repClass* ClassPtr() const noexcept { return m_class.get(); }
     void SetstrName(const QString& name) override { m_name = name; }
     QString strName() const override { return m_name; }
     int AppProperties() const override { return Properties(); }

@@ -16,7 +16,11 @@ namespace korrin {
 
 utlAppMgrUtils::Destination utlAppMgrUtils::destination(const IAppObject& obj)
 {
-    const QString id = obj.ID();
+    // A model object's ID is read in place; any other's is asked as the
+    // interface gives it (the same text).
+    QString asked;
+    const repAppObjectBase* model = obj.ModelObject();
+    const QString& id = model ? model->IDText() : (asked = obj.ID());
     if (repRepository::IsClock(id))
         return Destination::Clock;
     if (repRepository::ElemType(id) == elem_type::kGuiObject)

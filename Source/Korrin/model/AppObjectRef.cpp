@@ -32,6 +32,22 @@ std::shared_ptr<IAppObject> fixedObject(FixedObject fixed)
     return nullptr;
 }
 
+// The same object, borrowed: the repository holds it.
+const IAppObject* fixedObjectPtr(FixedObject fixed)
+{
+    switch (fixed) {
+    case FixedObject::User:
+        return repository().User().get();
+    case FixedObject::Env:
+        return repository().Env().get();
+    case FixedObject::Clock:
+        return repository().Clock().get();
+    case FixedObject::None:
+        break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 const AppObjectRef::Kept& AppObjectRef::refresh() const
@@ -44,7 +60,7 @@ const AppObjectRef::Kept& AppObjectRef::refresh() const
         return kept;
     // The application first: the repository makes it on first read, which
     // itself moves the generation on.
-    const auto application = repository().Application();
+    const std::shared_ptr<repApplication>& application = repository().Application();
     const auto object = application->GetAppObjectByID(m_id);
     kept.object = object;
     kept.ptr = object.get();
@@ -63,7 +79,7 @@ std::shared_ptr<IAppObject> AppObjectRef::Object() const
 const IAppObject* AppObjectRef::ObjectPtr() const
 {
     if (m_fixed != FixedObject::None)
-        return fixedObject(m_fixed).get();
+        return fixedObjectPtr(m_fixed);
     return refresh().ptr;
 }
 

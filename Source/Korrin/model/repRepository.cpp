@@ -14,14 +14,14 @@ namespace korrin {
 repRepository::repRepository() = default;
 repRepository::~repRepository() = default;
 
-std::shared_ptr<repApplication> repRepository::Application()
+const std::shared_ptr<repApplication>& repRepository::Application()
 {
     if (!m_application)
         m_application = std::make_shared<repApplication>();
     return m_application;
 }
 
-std::shared_ptr<repSpecification> repRepository::Specification()
+const std::shared_ptr<repSpecification>& repRepository::Specification()
 {
     if (!m_specification)
         m_specification = std::make_shared<repSpecification>();
@@ -33,21 +33,21 @@ void repRepository::SetSpecification(const std::shared_ptr<repSpecification>& sp
     m_specification = specification;
 }
 
-std::shared_ptr<repUser> repRepository::User()
+const std::shared_ptr<repUser>& repRepository::User()
 {
     if (!m_user)
         m_user = std::make_shared<repUser>();
     return m_user;
 }
 
-std::shared_ptr<repExtEnv> repRepository::Env()
+const std::shared_ptr<repExtEnv>& repRepository::Env()
 {
     if (!m_env)
         m_env = std::make_shared<repExtEnv>();
     return m_env;
 }
 
-std::shared_ptr<repClock> repRepository::Clock()
+const std::shared_ptr<repClock>& repRepository::Clock()
 {
     if (!m_clock)
         m_clock = std::make_shared<repClock>();

@@ -51,14 +51,17 @@ public:
     repRepository(const repRepository&) = delete;
     repRepository& operator=(const repRepository&) = delete;
 
-    std::shared_ptr<repApplication> Application();
-    std::shared_ptr<repSpecification> Specification();
+    // The held objects are handed out by reference (made when first read):
+    // play-out reads them on every step, and a caller that keeps one takes
+    // its own share. A reference stays valid until the object is replaced.
+    const std::shared_ptr<repApplication>& Application();
+    const std::shared_ptr<repSpecification>& Specification();
     // Replaces the held specification; nullptr makes the next read create a
     // fresh empty one.
     void SetSpecification(const std::shared_ptr<repSpecification>& specification);
-    std::shared_ptr<repUser> User();
-    std::shared_ptr<repExtEnv> Env();
-    std::shared_ptr<repClock> Clock();
+    const std::shared_ptr<repUser>& User();
+    const std::shared_ptr<repExtEnv>& Env();
+    const std::shared_ptr<repClock>& Clock();
 
     // Which fixed object the ID names: an exact, case-sensitive comparison
     // of the whole ID with the fixed objects' IDs "ID0001" (User), "ID0002"

@@ -432,9 +432,9 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
             utlLSCHandler::BindConstants(*clone);
             table.DeleteVariableObjects(owned);
         }
-        const auto cloneElement = clone->GetElemByID(candidate->ID());
-        const auto cloneMessage = cloneElement && cloneElement->Kind() == LSCKind::Message
-            ? std::static_pointer_cast<repMessage>(cloneElement)
+        auto cloneElement = clone->GetElemByID(candidate->ID());
+        auto cloneMessage = cloneElement && cloneElement->Kind() == LSCKind::Message
+            ? std::static_pointer_cast<repMessage>(std::move(cloneElement))
             : nullptr;
         std::shared_ptr<clsLSCCut> found;
         bool success = false;
@@ -449,10 +449,11 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
         }
         if (!success || !found)
             continue;
+        // The record takes the shares over.
         auto record = std::make_unique<clsMinMessageData>();
-        record->SetCut(found);
-        record->SetLSC(clone);
-        record->SetMessage(cloneMessage);
+        record->SetCut(std::move(found));
+        record->SetLSC(std::move(clone));
+        record->SetMessage(std::move(cloneMessage));
         record->SetOwnedVariables(std::move(owned));
         // A clone that found variables of its ID already in the table
         // shares them: a live copy then clones it again to get its own.

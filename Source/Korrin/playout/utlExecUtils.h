@@ -44,13 +44,13 @@ public:
     clsMinMessageData& operator=(const clsMinMessageData&) = delete;
 
     std::shared_ptr<clsLSCCut> Cut() const { return m_cut; }
-    void SetCut(const std::shared_ptr<clsLSCCut>& cut) { m_cut = cut; }
+    void SetCut(std::shared_ptr<clsLSCCut> cut) { m_cut = std::move(cut); }
     // Hands the cut over: the record holds none from then on.
     std::shared_ptr<clsLSCCut> TakeCut() { return std::exchange(m_cut, nullptr); }
     std::shared_ptr<repLSC> LSC() const { return m_lsc; }
-    void SetLSC(const std::shared_ptr<repLSC>& lsc) { m_lsc = lsc; }
+    void SetLSC(std::shared_ptr<repLSC> lsc) { m_lsc = std::move(lsc); }
     std::shared_ptr<ILSCElement> Message() const { return m_message; }
-    void SetMessage(const std::shared_ptr<ILSCElement>& message) { m_message = message; }
+    void SetMessage(std::shared_ptr<ILSCElement> message) { m_message = std::move(message); }
 
     // The temporary chart's variable objects, deleted with the record.
     void SetOwnedVariables(std::vector<std::shared_ptr<repVariable>> variables) { m_variables = std::move(variables); }

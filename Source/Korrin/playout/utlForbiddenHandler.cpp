@@ -27,6 +27,7 @@
 #include "model/TextKeys.h"
 
 #include "application/IAppObject.h"
+#include "application/repAppObjectBase.h"
 #include "application/repClass.h"
 #include "application/repFunctionInfo.h"
 #include "application/repImpFunc.h"
@@ -344,6 +345,14 @@ bool ForbiddenCondReads::MayChangeWith(const IAppObject& object, const repProper
         const auto found = properties.constFind(id);
         return found != properties.cend() && found->contains(propertyID);
     };
+    // A model object's ID and class are read in place; any other object's
+    // are asked as the interface gives them (the same texts).
+    if (const repAppObjectBase* model = object.ModelObject()) {
+        if (reads(model->IDText()))
+            return true;
+        const repClass* cls = model->ClassPtr();
+        return cls && reads(cls->ID());
+    }
     if (reads(object.ID()))
         return true;
     const auto cls = object.Class();

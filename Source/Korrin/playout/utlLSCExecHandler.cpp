@@ -40,6 +40,7 @@
 #include "core/mgrOptionsMgr.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -75,6 +76,18 @@ std::shared_ptr<IAppObject> settledObject(const repMessage& msg)
     if (repRepository::IsUserOrEnv(from->FixedAppObject()))
         return to->AppObject();
     return from->AppObject();
+}
+
+// The same object, borrowed (see repInstance::AppObjectPtr).
+const IAppObject* settledObjectPtr(const repMessage& msg)
+{
+    const repInstance* from = msg.FromInstPtr();
+    const repInstance* to = msg.ToInstPtr();
+    if (!from || !to)
+        return nullptr;
+    if (repRepository::IsUserOrEnv(from->FixedAppObject()))
+        return to->AppObjectPtr();
+    return from->AppObjectPtr();
 }
 
 // Asks the cut for the actor of the message of offer `k` of a copy (its
@@ -150,12 +163,23 @@ clsRunningCopies* utlLSCExecHandler::copies() const
 
 int utlLSCExecHandler::nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy) const
 {
-    // Mostly the copy is still at its place, and the next place follows
-    // (NextLivePlace's first answer); otherwise it looks for the copy.
+    return nextIndex(i, copy.get());
+}
+
+int utlLSCExecHandler::nextIndex(int i, const clsLSCCopy* copy) const
+{
+    // Mostly the copy is still at its place, and the next place follows;
+    // otherwise the copy is looked for by its address, as NextLivePlace
+    // does: removed, the copy that took its place comes next; moved further
+    // on, the walk goes on after it.
     const clsRunningCopies& registry = *copies();
-    if (registry.CopyAt(i) == copy.get())
+    if (registry.CopyAt(i) == copy)
         return i + 1;
-    return utlLocalStepHandler::NextLivePlace(registry, i, copy);
+    for (int j = i + 1; j <= registry.Copies(); ++j) {
+        if (registry.CopyAt(j) == copy)
+            return j + 1;
+    }
+    return i;
 }
 
 void utlLSCExecHandler::closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int state, const QString& text,
@@ -183,10 +207,17 @@ void utlLSCExecHandler::bindOne(repLSC& chart, repInstance& instance, const std:
 void utlLSCExecHandler::bindMessageInstances(repLSC& chart, repMessage& m, const repMessage& event,
                                              const bool& manual)
 {
-    if (const auto from = m.FromInst(); from && from->Symbolic())
-        bindOne(chart, *from, utlLocalStepHandler::ObjectOf(event.FromInst()), manual);
-    if (const auto to = m.ToInst(); to && to->Symbolic())
-        bindOne(chart, *to, utlLocalStepHandler::ObjectOf(event.ToInst()), manual);
+    // Mostly neither end is symbolic: that is read in place, and a share of
+    // an end is taken only to bind it (binding may ask the user, which lets
+    // other events run).
+    if (const repInstance* end = m.FromInstPtr(); end && end->Symbolic()) {
+        if (const auto from = m.FromInst())
+            bindOne(chart, *from, utlLocalStepHandler::ObjectOf(event.FromInst()), manual);
+    }
+    if (const repInstance* end = m.ToInstPtr(); end && end->Symbolic()) {
+        if (const auto to = m.ToInst())
+            bindOne(chart, *to, utlLocalStepHandler::ObjectOf(event.ToInst()), manual);
+    }
 }
 
 bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::shared_ptr<repMessage>& m,
@@ -355,13 +386,29 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     std::vector<Advance>& advances = *lentAdvances;
     // The chart that holds the event (a copy's when the event is its message).
     const repLSC* heldIn = msg->RootLSC();
-    const QString eventChart = heldIn ? heldIn->ID() : QString();
+    // Its ID as it is now, kept as characters of the step's own while it is
+    // as short as chart IDs are (a longer one as a text), so that no share of
+    // the text is taken: compared as characters, the texts compare as they
+    // would themselves.
+    std::array<QChar, 32> eventChartChars;
+    QString eventChartLonger;
+    QStringView eventChart;
+    if (heldIn) {
+        const QString& id = heldIn->IDText();
+        if (static_cast<std::size_t>(id.size()) <= eventChartChars.size()) {
+            std::copy_n(id.constData(), id.size(), eventChartChars.begin());
+            eventChart = QStringView(eventChartChars.data(), id.size());
+        } else {
+            eventChartLonger = id;
+            eventChart = eventChartLonger;
+        }
+    }
     // A matched message is marked unless its chart has the event's chart's
     // ID. The event's chart while it lives (the message's link to it lapses
     // when it goes) has that ID: its ID is compared only for other charts.
     auto markMatched = [&](repMessage& m) {
         const repLSC* root = m.RootLSC();
-        if (!root || (root != msg->RootLSC() && root->ID() != eventChart)) {
+        if (!root || (root != msg->RootLSC() && QStringView(root->IDText()) != eventChart)) {
             m.SetMark(evnt == kSend ? ExecMark::MatchedSend : ExecMark::MatchedReceive);
             if (m.RootLSC())
                 m.RootLSC()->NotifyLSCUpdated();
@@ -449,8 +496,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     };
     // nextIndex's answer: its first (the copy is still at its place) is read
     // here while the registry it asks is the step's own.
-    const auto nextPlace = [&](int at, const std::shared_ptr<clsLSCCopy>& copy) {
-        if (m_execUtils && m_execUtils->RunningCopies() == registry && registry->CopyAt(at) == copy.get())
+    const auto nextPlace = [&](int at, const clsLSCCopy* copy) {
+        if (m_execUtils && m_execUtils->RunningCopies() == registry && registry->CopyAt(at) == copy)
             return at + 1;
         return nextIndex(at, copy);
     };
@@ -495,13 +542,14 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             mayMatch = concern.match;
             mayHitForbidden = concern.forbiddenHit;
         }
-        const auto source = registry->Copy(i);
-        if (source->Visited()) {
-            i = nextPlace(i, source);
+        const clsLSCCopy& each = *registry->CopyAt(i);
+        if (each.Visited()) {
+            i = nextPlace(i, &each);
             continue;
         }
-        // Held by the copy, which `source` holds while it is handled.
-        const repLSC& chart = *source->ChartOf();
+        // Held by the copy, which the registry, `source` or an advance holds
+        // while it is handled.
+        const repLSC& chart = *each.ChartOf();
         // The search may hand over the bindings it unified the one message
         // it found with (what unifying it again in the context makes); the
         // compiled chart names the lifelines of the event's objects where
@@ -511,34 +559,51 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         // leaves the context as it is: it is taken found without searching.
         bool handedOver = false;
         bool itself = false;
+        const utlExecUtils::KnownLifelines known = mayMatch ? lifelinesOf(index) : utlExecUtils::KnownLifelines{0, 0};
         if (mayMatch) {
-            const utlExecUtils::KnownLifelines known = lifelinesOf(index);
             itself = &chart == heldIn
-                && itselfAlone(chart, *msg, evnt, *source->CutOf(), known.sender, known.receiver,
+                && itselfAlone(chart, *msg, evnt, *each.CutOf(), known.sender, known.receiver,
                                handed ? &chosen->itself : nullptr, nullptr);
-            if (itself) {
-                found.push_back(msg);
-            } else {
-                if (!unified)
-                    unified.emplace();
-                handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *source->CutOf(), true, 1,
-                                                           found, &*unified, known);
-            }
+        }
+        // A share of the copy, held while it is handled. Finding the event
+        // itself only reads, so that copy is taken a share of only as it
+        // advances; any other is held from before its searches on, as
+        // whatever they run cannot take the copy from under them.
+        std::shared_ptr<clsLSCCopy> source;
+        if (!itself)
+            source = registry->Copy(i);
+        if (mayMatch && !itself) {
+            if (!unified)
+                unified.emplace();
+            handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *each.CutOf(), true, 1, found,
+                                                       &*unified, known);
         }
         // The copy the messages found advance: the source, or the clone a
         // message with a symbolic end was bound in (a share is taken only
         // then; a clone that could not be made leaves the source).
         std::shared_ptr<clsLSCCopy> rebound;
-        const auto handled = [&]() -> const std::shared_ptr<clsLSCCopy>& { return rebound ? rebound : source; };
+        const auto handled = [&]() -> const clsLSCCopy& { return rebound ? *rebound : each; };
         bool matched = false;
-        for (const auto& elem : found) {
+        // The messages found: the event itself alone, or the search's.
+        const std::size_t foundCount = itself ? 1 : found.size();
+        for (std::size_t k = 0; k < foundCount; ++k) {
+            ILSCElement* elem = itself ? msg.get() : found[k].get();
             // The search finds messages only, and only a message answers
             // the kind Message.
             if (!elem || elem->Kind() != LSCKind::Message)
                 continue;
-            auto m = std::static_pointer_cast<repMessage>(elem);
-            if (m->RootLSC() != handled()->ChartOf())
-                m = std::dynamic_pointer_cast<repMessage>(handled()->LSC()->GetElemByID(m->ID()));
+            // The message the copy advances by, and the share that holds it
+            // to the step's end: the search's own, taken from the list (which
+            // is emptied after the copy's turn), and none for the event
+            // itself, which the step's caller holds throughout the step.
+            auto* m = static_cast<repMessage*>(elem);
+            std::shared_ptr<repMessage> held;
+            if (!itself)
+                held = std::static_pointer_cast<repMessage>(std::move(found[k]));
+            if (m->RootLSC() != handled().ChartOf()) {
+                held = std::dynamic_pointer_cast<repMessage>(handled().ChartOf()->GetElemByID(m->ID()));
+                m = held.get();
+            }
             if (!m || utlLocalStepHandler::ExcludesEventObjects(*m, *msg))
                 continue;
             const repInstance* from = m->FromInstPtr();
@@ -546,37 +611,54 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             // The bindings handed over are taken for the message found
             // itself (the only one), unified in the context as it stood at
             // the search; a message of a clone bound here is unified anew.
-            bool takeHandedOver = handedOver && m.get() == elem.get();
-            bool unifiedAsIs = itself && m.get() == elem.get();
+            bool takeHandedOver = handedOver && m == elem;
+            bool unifiedAsIs = itself && m == elem;
             if ((from && from->Symbolic()) || (to && to->Symbolic())) {
                 takeHandedOver = false;
                 unifiedAsIs = false;
+                if (!held)
+                    held = msg;
+                // Only reads ran since the copy was read at its place.
+                if (!source)
+                    source = registry->Copy(i);
                 if (!rebound)
                     rebound = source;
-                if (!cloneAndBind(rebound, m, *msg, manual))
+                if (!cloneAndBind(rebound, held, *msg, manual))
                     continue;
+                m = held.get();
             }
             if (unifiedAsIs) {
                 // The event unified with itself: the context stays.
             } else if (takeHandedOver) {
                 context.Swap(*unified);
-            } else if (!context.UnifyMessages(msg.get(), m.get(), 1)) {
+            } else if (!context.UnifyMessages(msg.get(), m, 1)) {
                 ReportInternalError(QStringLiteral("Step"), QStringLiteral("utlLSCExecHandler"),
                                     QStringLiteral("A message from the unifiable messages set failed to unify!"));
                 return;
             }
-            // The advance takes the message over; it holds it to the step's
-            // end.
-            repMessage& matchedMsg = *m;
-            advances.push_back({handled(), std::move(m), evnt});
-            markMatched(matchedMsg);
-            breakPointAt(matchedMsg);
-            handled()->SetVisited(true);
+            // The advance's share of the copy: the clone's, else the
+            // source's, handed over with the last message found (nothing
+            // after it reads `source`), else, for the event itself, taken
+            // now: only reads ran since the copy was read at its place.
+            std::shared_ptr<clsLSCCopy> advancing;
+            if (rebound)
+                advancing = rebound;
+            else if (source)
+                advancing = k + 1 == foundCount ? std::move(source) : source;
+            else
+                advancing = registry->Copy(i);
+            clsLSCCopy& advanced = *advancing;
+            advances.push_back({std::move(advancing), m, std::move(held), evnt});
+            markMatched(*m);
+            breakPointAt(*m);
+            advanced.SetVisited(true);
             matched = true;
         }
         if (!matched) {
+            if (!source)
+                source = registry->Copy(i);
             if (auto f = mayHitForbidden
-                    ? utlForbiddenHandler::FindForbiddenMsg(chart, *msg, context, *source->CutOf())
+                    ? utlForbiddenHandler::FindForbiddenMsg(chart, *msg, context, *each.CutOf())
                     : nullptr)
                 forbiddenMessageHit(source, f, evnt, manual);
             else if (mayMatch && chart.IsStrict()) {
@@ -586,7 +668,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             }
         }
         found.clear();
-        i = nextPlace(i, source);
+        i = nextPlace(i, &each);
     }
 
     // 4. New copies of the charts whose minimal message a send event is.
@@ -601,19 +683,25 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             auto records = m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context,
                                                           start && start->LSC() == univ.get() ? start : nullptr);
             for (auto& record : records) {
-                const auto started = utlLocalStepHandler::StartCopy(record, *registry);
+                auto started = utlLocalStepHandler::StartCopy(record, *registry);
                 if (started.exhausted)
                     break;
-                const auto copy = started.copy;
+                // The new copy's share goes to its advance, if it advances.
+                std::shared_ptr<clsLSCCopy> copy = std::move(started.copy);
                 if (!copy)
                     continue;
                 copy->SetMode(clsLSCCopy::kInPreChart);
                 registry->AddCopy(copy);
-                m_execUtils->OpenChart(copy->LSC());
-                auto m = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(started.messageID));
+                // OpenChart does nothing while charts are not shown: the
+                // share of the chart it takes is taken only when they are.
+                if (m_execUtils->ShowCharts())
+                    m_execUtils->OpenChart(copy->LSC());
+                // The copy holds its chart while it is read here.
+                repLSC& opened = *copy->ChartPtr();
+                auto m = std::dynamic_pointer_cast<repMessage>(opened.GetElemByID(started.messageID));
                 if (!m)
                     continue;
-                bindMessageInstances(*copy->LSC(), *m, *msg, manual);
+                bindMessageInstances(opened, *m, *msg, manual);
                 m->SetMark(ExecMark::MatchedSend);
                 context.UnifyMessages(msg.get(), m.get(), 1);
                 bool violated = false;
@@ -624,9 +712,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                               m.get(), ExecMark::NextStep, kSend);
                     continue;
                 }
-                advances.push_back({copy, m, evnt});
-                breakPointAt(*m);
-                copy->SetVisited(true);
+                repMessage& matchedMsg = *m;
+                clsLSCCopy& advanced = *copy;
+                advances.push_back({std::move(copy), &matchedMsg, std::move(m), evnt});
+                breakPointAt(matchedMsg);
+                advanced.SetVisited(true);
             }
         }
     }
@@ -1037,8 +1127,8 @@ bool utlLSCExecHandler::forbiddenConditionTrial(const clsLSCCopy& copy, const re
     return held && held->Temperature() == Temperature::Hot && copy.Mode() != clsLSCCopy::kInPreChart;
 }
 
-bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, int chartIndex,
-                                             const std::shared_ptr<IAppObject>& object, const repProperty& property)
+bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, int chartIndex, const IAppObject* object,
+                                             const repProperty& property)
 {
     if (!m_forbiddenCache)
         return utlForbiddenHandler::HasForbiddenConds(chart);
@@ -1083,7 +1173,11 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     };
     // The object a sent property message sets, found once for all copies.
     const bool setsProperty = evnt == kSend && msg.ToPropertyPtr();
-    std::shared_ptr<IAppObject> settled;
+    // It is read in place while only forbiddenTrialNeeded asks of it (that
+    // only reads), and held by a share from the first trial on (a trial's
+    // question to the user runs an event loop).
+    const IAppObject* settled = nullptr;
+    std::shared_ptr<IAppObject> settledHeld;
     bool settledFound = false;
     const clsChartKeys& keys = registry->ChartKeys();
     const clsChartKeys::Event event = keys.EventOf(msg);
@@ -1204,11 +1298,18 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         if (!setsProperty || !mayHoldForbidden)
             continue;
         if (!settledFound) {
-            settled = settledObject(msg);
+            settled = settledObjectPtr(msg);
             settledFound = true;
         }
-        if (forbiddenTrialNeeded(*chart, index, settled, *msg.ToPropertyPtr())
-            && forbiddenConditionTrial(*copy, msg, settled))
+        if (!forbiddenTrialNeeded(*chart, index, settled, *msg.ToPropertyPtr()))
+            continue;
+        // Only reads ran since the object was found: the share is of the
+        // same object.
+        if (settled && !settledHeld) {
+            settledHeld = settledObject(msg);
+            settled = settledHeld.get();
+        }
+        if (forbiddenConditionTrial(*copy, msg, settledHeld))
             return true;
     }
     return false;
@@ -1475,16 +1576,19 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         }
         // A chosen tick of the clock advances the model time first.
         repRepository& repository = Singletons::Get<repRepository>();
-        const auto from = next->FromInst();
-        const auto clockObject = repository.Clock();
+        // Read in place: the chosen message holds its chart, which holds the
+        // sender, and the repository holds its clock.
+        const repInstance* from = next->FromInstPtr();
+        const std::shared_ptr<repClock>& clockObject = repository.Clock();
         bool ticked = false;
         // The repository's clock (made by Clock alone, as a repClock) has
         // the fixed Clock ID, and an instance's object ID is that text
         // exactly when it names the fixed Clock: asked of the ID as the
         // instance keeps it, without copies of the texts.
-        if (next->ToPropertyPtr() && from && clockObject && from->FixedAppObject() == FixedObject::Clock) {
+        if (const repProperty* property = next->ToPropertyPtr();
+            property && from && clockObject && from->FixedAppObject() == FixedObject::Clock) {
             const auto first = clockObject->AppProperty(1);
-            if (first && first->ID() == next->ToProperty()->ID()) {
+            if (first && first->ID() == property->ID()) {
                 clock.ClockTick(false);
                 ticked = true;
             }

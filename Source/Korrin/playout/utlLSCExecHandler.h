@@ -165,7 +165,11 @@ public:
 private:
     struct Advance {
         std::shared_ptr<clsLSCCopy> copy;
-        std::shared_ptr<repMessage> msg;
+        // The message the copy advances by, and the share that holds it to
+        // the step's end; none when it is the step's event, which the
+        // step's caller holds throughout the step.
+        repMessage* msg = nullptr;
+        std::shared_ptr<repMessage> held;
         int evnt = 0;
     };
 
@@ -175,6 +179,9 @@ private:
     // Goes on with the copy at index i after handling `copy`: the next
     // index unless the copy was removed (its place taken by the next one).
     int nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy) const;
+    // The same for a copy known by its address, which a share held
+    // elsewhere keeps (or the registry, when nothing changed it).
+    int nextIndex(int i, const clsLSCCopy* copy) const;
     // Removes the copy and, while charts are shown, marks the element,
     // centres on it, sets the chart's state and closes it with the text.
     void closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int state, const QString& text,
@@ -257,7 +264,7 @@ private:
     // Whether setting the object's property must be tried on the chart's
     // forbidden conditions; `chartIndex` is the chart's index among the
     // registry's compiled charts (-1 when it has none).
-    bool forbiddenTrialNeeded(const repLSC& chart, int chartIndex, const std::shared_ptr<IAppObject>& object,
+    bool forbiddenTrialNeeded(const repLSC& chart, int chartIndex, const IAppObject* object,
                               const repProperty& property);
     // How the live copies move by themselves (local steps and conditions).
     utlLocalStepHandler localSteps();
