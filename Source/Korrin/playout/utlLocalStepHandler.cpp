@@ -31,7 +31,7 @@ namespace korrin {
 namespace {
 
 // A loop whose count the user is asked for ("?").
-bool isAskedLoopConstruct(const std::shared_ptr<repSubLSC>& construct)
+bool isAskedLoopConstruct(const repSubLSC* construct)
 {
     return construct && construct->Kind() == LSCKind::SubChart && construct->LoopTimes() == QLatin1String("?");
 }
@@ -95,7 +95,7 @@ int utlLocalStepHandler::NextLivePlace(const clsRunningCopies& registry, int pla
 
 std::shared_ptr<ILSCElement> utlLocalStepHandler::NextElement(const clsLSCCut& cut, const repInstance& inst)
 {
-    const auto loc = cut.GetInstanceNextLocation(inst);
+    const repInstLocation* loc = cut.NextLocationOf(inst);
     return loc ? loc->LSCElem() : nullptr;
 }
 
@@ -176,7 +176,9 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
         const std::shared_ptr<ILSCElement> message = record->Message();
         if (!lsc || !message)
             return started;
-        const QString id = registry.NewCopyLSCID();
+        // Read in place: nothing below asks the registry again, so its
+        // kept text stands until the copy is made.
+        const QString& id = registry.NewCopyLSCID();
         if (id.isEmpty()) {
             started.exhausted = true;
             return started;
@@ -479,16 +481,16 @@ bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan
                                                    const std::shared_ptr<ILSCElement>& elem) {
         switch (elem->Kind()) {
         case LSCKind::Assignment: {
-            auto assignment = std::static_pointer_cast<repAssignment>(elem);
-            assignment->ReComputeValue();
-            if (const auto variable = assignment->Variable()) {
-                variable->SetValue(assignment->Value());
+            auto& assignment = static_cast<repAssignment&>(*elem);
+            assignment.ReComputeValue();
+            if (const auto variable = assignment.Variable()) {
+                variable->SetValue(assignment.Value());
                 variable->SetIsBound(true);
             }
             return pass(*copy, *elem, manual);
         }
         case LSCKind::SubChart:
-            return startLoop(*copy, std::static_pointer_cast<repSubLSC>(elem), manual);
+            return startLoop(*copy, static_cast<repSubLSC&>(*elem), manual);
         case LSCKind::SubChartEnd:
             return endConstruct(*copy, chart, elem, manual);
         default:
@@ -497,28 +499,27 @@ bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan
     }, prescan);
 }
 
-utlLocalStepHandler::Taken utlLocalStepHandler::startLoop(clsLSCCopy& copy, const std::shared_ptr<repSubLSC>& loop,
-                                                          const bool& manual)
+utlLocalStepHandler::Taken utlLocalStepHandler::startLoop(clsLSCCopy& copy, repSubLSC& loop, const bool& manual)
 {
     // An asked loop of a traced copy is entered only by an event inside it.
-    if (traced() && isAskedLoopConstruct(loop))
+    if (traced() && isAskedLoopConstruct(&loop))
         return Taken::Nothing;
-    int maxIterations = loop->MaxIterations();
-    bool askAtEnd = loop->AskAtEnd();
-    utlLoopExecHandler(m_utils).GetLoopIterations(*loop, maxIterations, askAtEnd, loop->MaxIterations(), traced());
-    loop->SetMaxIterations(maxIterations);
-    loop->SetAskAtEnd(askAtEnd);
+    int maxIterations = loop.MaxIterations();
+    bool askAtEnd = loop.AskAtEnd();
+    utlLoopExecHandler(m_utils).GetLoopIterations(loop, maxIterations, askAtEnd, loop.MaxIterations(), traced());
+    loop.SetMaxIterations(maxIterations);
+    loop.SetAskAtEnd(askAtEnd);
     if (maxIterations > 0 || traced()) {
-        loop->SetIsActive(true);
-        loop->SetCurIteration(1);
-        utlLSCHandler::FreeLoopVariables(*loop);
-        return pass(copy, *loop, manual);
+        loop.SetIsActive(true);
+        loop.SetCurIteration(1);
+        utlLSCHandler::FreeLoopVariables(loop);
+        return pass(copy, loop, manual);
     }
     // A live loop of no iteration: skipped to its end marker, which the
     // walk passes next, so the move alone is no change.
-    if (loop->ChartEnd()) {
-        loop->SetIsActive(false);
-        copy.CutPtr()->GoBeforeElem(*loop->ChartEnd());
+    if (loop.ChartEnd()) {
+        loop.SetIsActive(false);
+        copy.CutPtr()->GoBeforeElem(*loop.ChartEnd());
     }
     return Taken::Nothing;
 }
@@ -528,17 +529,19 @@ utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, r
                                                              const bool& manual)
 {
     auto construct = elem->OwnerSubLSC();
-    std::shared_ptr<ILSCElement> end = elem;
+    // The end passed is read in place: the walk holds `elem`, and an else
+    // part's end marker is held by its construct, which `construct` holds.
+    const ILSCElement* end = elem.get();
     if (construct && construct->Kind() == LSCKind::IfThen) {
         if (const auto elsePart = chart.GetElseSubLSC(*construct); elsePart && elsePart->ChartEnd()) {
             // The then-part ran: the else part is passed over.
             copy.CutPtr()->GoBeforeElem(*elsePart->ChartEnd());
             construct = elsePart;
-            end = elsePart->ChartEnd();
+            end = elsePart->ChartEnd().get();
         }
     }
     if (construct && construct->Kind() == LSCKind::SubChart) {
-        const bool asked = traced() && isAskedLoopConstruct(construct);
+        const bool asked = traced() && isAskedLoopConstruct(construct.get());
         const bool active = construct->IsActive();
         if (!asked || active)
             construct->SetActualIterations(construct->ActualIterations() + 1);
@@ -565,7 +568,7 @@ utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, r
             return Taken::Nothing;
     }
     // A finished loop, or any other construct: its end is passed.
-    if (!copy.CutPtr()->IsMultiInstanceElementEnabled(end.get()))
+    if (!copy.CutPtr()->IsMultiInstanceElementEnabled(end))
         return Taken::Nothing;
     return pass(copy, *end, manual);
 }
@@ -578,27 +581,26 @@ bool utlLocalStepHandler::propagateConditions(const bool& manual, Prescan* presc
     return walkEnabledElements(takesCondition, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
                                                    const std::shared_ptr<ILSCElement>& elem) {
         if (elem->Kind() == LSCKind::Condition)
-            return judgeCondition(copy, chart, std::static_pointer_cast<repCondition>(elem), manual);
+            return judgeCondition(copy, chart, static_cast<repCondition&>(*elem), manual);
         if (elem->Kind() == LSCKind::IfThen && !traced())
-            return enterTimedIfThen(*copy, chart, std::static_pointer_cast<repSubLSC>(elem), manual);
+            return enterTimedIfThen(*copy, chart, static_cast<const repSubLSC&>(*elem), manual);
         return Taken::Nothing;
     }, prescan);
 }
 
 utlLocalStepHandler::Taken utlLocalStepHandler::judgeCondition(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                                               const std::shared_ptr<repCondition>& condition,
-                                                               const bool& manual)
+                                                               repCondition& condition, const bool& manual)
 {
-    if (!traced() && !utlConditionHandler::IsTimeBound(*condition))
+    if (!traced() && !utlConditionHandler::IsTimeBound(condition))
         return Taken::Nothing;
-    if (utlConditionHandler::ConditionValue(*condition))
-        return pass(*copy, *condition, manual);
-    if (condition->Temperature() != Temperature::Hot)
-        return falseColdCondition(copy, chart, *condition, manual);
+    if (utlConditionHandler::ConditionValue(condition))
+        return pass(*copy, condition, manual);
+    if (condition.Temperature() != Temperature::Hot)
+        return falseColdCondition(copy, chart, condition, manual);
     QString text;
-    if (utlConditionHandler::EqualsFalse(*condition))
+    if (utlConditionHandler::EqualsFalse(condition))
         text = QStringLiteral("False Hot Condition Encountered. Chart ");
-    else if (!traced() && utlConditionHandler::IsViolatingTimeConstraint(*condition))
+    else if (!traced() && utlConditionHandler::IsViolatingTimeConstraint(condition))
         text = QStringLiteral("Hot Timing Constraint Violated. Chart ");
     if (text.isEmpty())
         return Taken::Nothing; // waits for the condition to hold
@@ -647,18 +649,17 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
 }
 
 utlLocalStepHandler::Taken utlLocalStepHandler::enterTimedIfThen(clsLSCCopy& copy, repLSC& chart,
-                                                                 const std::shared_ptr<repSubLSC>& construct,
-                                                                 const bool& manual)
+                                                                 const repSubLSC& construct, const bool& manual)
 {
-    auto condition = std::dynamic_pointer_cast<repCondition>(chart.Element(construct->DisplayOrder() + 1));
+    auto condition = std::dynamic_pointer_cast<repCondition>(chart.Element(construct.DisplayOrder() + 1));
     if (!condition || !utlConditionHandler::IsTimeBound(*condition))
         return Taken::Nothing;
     if (utlConditionHandler::ConditionValue(*condition))
-        return pass(copy, *construct, manual);
-    if (!construct->ChartEnd())
+        return pass(copy, construct, manual);
+    if (!construct.ChartEnd())
         return Taken::Stepped;
-    copy.CutPtr()->GoBeforeElem(*construct->ChartEnd());
-    return pass(copy, *construct->ChartEnd(), manual);
+    copy.CutPtr()->GoBeforeElem(*construct.ChartEnd());
+    return pass(copy, *construct.ChartEnd(), manual);
 }
 
 } // namespace korrin
