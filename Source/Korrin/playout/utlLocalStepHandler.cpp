@@ -373,8 +373,11 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
             if (i > copyCount())
                 break;
         }
+        // The copy is held while its elements are taken (taking one may
+        // drop it from the registry); its chart, which nothing taken here
+        // replaces, and the chart's elements are read through it.
         const auto copy = copyAt(i);
-        const auto chart = copy->LSC();
+        repLSC* chart = copy->ChartPtr();
         bool ended = false; // finished or closed
         bool again = true;
         while (again && !ended) {
@@ -408,9 +411,9 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
                 }
                 refused = nullptr;
                 tookAny = true;
-                // Held while it is taken: taking it works the copy's next
-                // elements out again.
-                const auto elem = ahead;
+                // Read before it is taken: taking it works the copy's next
+                // elements out again. The chart holds it meanwhile.
+                ILSCElement& elem = *ahead;
                 const Taken outcome = take(copy, *chart, elem);
                 if (outcome == Taken::Nothing || outcome == Taken::Stepped) {
                     next = &copy->NextElements();
@@ -478,19 +481,19 @@ bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan
         return false;
     // Each of these kinds settles the element's type (model/ElementCasts.h).
     return walkEnabledElements(takesLocalStep, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                                   const std::shared_ptr<ILSCElement>& elem) {
-        switch (elem->Kind()) {
+                                                   ILSCElement& elem) {
+        switch (elem.Kind()) {
         case LSCKind::Assignment: {
-            auto& assignment = static_cast<repAssignment&>(*elem);
+            auto& assignment = static_cast<repAssignment&>(elem);
             assignment.ReComputeValue();
             if (const auto variable = assignment.Variable()) {
                 variable->SetValue(assignment.Value());
                 variable->SetIsBound(true);
             }
-            return pass(*copy, *elem, manual);
+            return pass(*copy, elem, manual);
         }
         case LSCKind::SubChart:
-            return startLoop(*copy, static_cast<repSubLSC&>(*elem), manual);
+            return startLoop(*copy, static_cast<repSubLSC&>(elem), manual);
         case LSCKind::SubChartEnd:
             return endConstruct(*copy, chart, elem, manual);
         default:
@@ -525,13 +528,12 @@ utlLocalStepHandler::Taken utlLocalStepHandler::startLoop(clsLSCCopy& copy, repS
 }
 
 utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, repLSC& chart,
-                                                             const std::shared_ptr<ILSCElement>& elem,
-                                                             const bool& manual)
+                                                             const ILSCElement& elem, const bool& manual)
 {
-    auto construct = elem->OwnerSubLSC();
-    // The end passed is read in place: the walk holds `elem`, and an else
+    auto construct = elem.OwnerSubLSC();
+    // The end passed is read in place: the chart holds `elem`, and an else
     // part's end marker is held by its construct, which `construct` holds.
-    const ILSCElement* end = elem.get();
+    const ILSCElement* end = &elem;
     if (construct && construct->Kind() == LSCKind::IfThen) {
         if (const auto elsePart = chart.GetElseSubLSC(*construct); elsePart && elsePart->ChartEnd()) {
             // The then-part ran: the else part is passed over.
@@ -579,11 +581,11 @@ bool utlLocalStepHandler::propagateConditions(const bool& manual, Prescan* presc
         return false;
     // Each of these kinds settles the element's type (model/ElementCasts.h).
     return walkEnabledElements(takesCondition, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                                   const std::shared_ptr<ILSCElement>& elem) {
-        if (elem->Kind() == LSCKind::Condition)
-            return judgeCondition(copy, chart, static_cast<repCondition&>(*elem), manual);
-        if (elem->Kind() == LSCKind::IfThen && !traced())
-            return enterTimedIfThen(*copy, chart, static_cast<const repSubLSC&>(*elem), manual);
+                                                   ILSCElement& elem) {
+        if (elem.Kind() == LSCKind::Condition)
+            return judgeCondition(copy, chart, static_cast<repCondition&>(elem), manual);
+        if (elem.Kind() == LSCKind::IfThen && !traced())
+            return enterTimedIfThen(*copy, chart, static_cast<const repSubLSC&>(elem), manual);
         return Taken::Nothing;
     }, prescan);
 }

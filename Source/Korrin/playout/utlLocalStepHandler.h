@@ -175,13 +175,12 @@ private:
     bool propagateConditions(const bool& manual, Prescan* prescan);
     // Passes the element: a step, or the end of the copy.
     Taken pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
-    // The walk holds the element taken while it is taken: the handlers
-    // below read it in place.
+    // The copy's chart holds the element taken while it is taken: the
+    // handlers below read it in place.
     Taken startLoop(clsLSCCopy& copy, repSubLSC& loop, const bool& manual);
     // The end marker of a construct: a loop repeats or ends, the else part
     // of an if-then that ran is passed over, the end is passed.
-    Taken endConstruct(clsLSCCopy& copy, repLSC& chart, const std::shared_ptr<ILSCElement>& elem,
-                       const bool& manual);
+    Taken endConstruct(clsLSCCopy& copy, repLSC& chart, const ILSCElement& elem, const bool& manual);
     Taken judgeCondition(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart, repCondition& condition,
                          const bool& manual);
     // A false cold condition: in step mode the user sees it first; then the
