@@ -412,7 +412,10 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
                 refused = nullptr;
                 tookAny = true;
                 // Read before it is taken: taking it works the copy's next
-                // elements out again. The chart holds it meanwhile.
+                // elements out again. The chart holds it meanwhile; while
+                // charts are shown, a prompt on the way lets the user reach
+                // the chart's window, so a share of it is held then too.
+                const std::shared_ptr<ILSCElement> held = m_utils->ShowCharts() ? ahead : nullptr;
                 ILSCElement& elem = *ahead;
                 const Taken outcome = take(copy, *chart, elem);
                 if (outcome == Taken::Nothing || outcome == Taken::Stepped) {
