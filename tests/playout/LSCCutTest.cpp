@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace korrin::test {
 namespace {
@@ -600,6 +602,69 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
     ASSERT_TRUE(agrees());
     EXPECT_EQ(copy.NextElements()[0], clone->Element(a->DisplayOrder()));
     EXPECT_NE(copy.NextElements()[0], a);
+}
+
+// Each thread takes a run of versions from one count and hands them out in
+// turn: cuts changed on several threads at once, each going past the end of
+// its first run, never share a version, and none is 0.
+TEST(LSCCutVersionsTest, CutsChangedOnSeveralThreadsAtOnceNeverShareAVersion)
+{
+    constexpr int kThreads = 3;
+    constexpr int kChanges = 70000; // more than one run of versions
+    std::vector<std::vector<unsigned long long>> seen(kThreads + 1);
+    const auto change = [](std::vector<unsigned long long>& versions) {
+        clsLSCCut cut;
+        versions.reserve(kChanges + 1);
+        versions.push_back(cut.Version());
+        for (int i = 0; i < kChanges; ++i) {
+            cut.SetLSC(nullptr);
+            versions.push_back(cut.Version());
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&change, &seen, t] { change(seen[static_cast<std::size_t>(t)]); });
+    change(seen[kThreads]);
+    for (auto& thread : threads)
+        thread.join();
+    std::vector<unsigned long long> all;
+    for (const auto& versions : seen) {
+        // On one thread each change is newer than the one before.
+        EXPECT_TRUE(std::adjacent_find(versions.begin(), versions.end(), std::greater_equal<>()) == versions.end());
+        all.insert(all.end(), versions.begin(), versions.end());
+    }
+    std::sort(all.begin(), all.end());
+    EXPECT_NE(all.front(), 0u);
+    EXPECT_TRUE(std::adjacent_find(all.begin(), all.end()) == all.end());
+}
+
+// The locations a cut answers are read where it holds them: a copy taken
+// before the cut moves stays where it was, while asking again follows the
+// move.
+TEST_F(LSCCutTest, ALocationKeptFromACutStaysWhileTheCutMovesOn)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto cut = MainCut(*m_chart);
+    struct Ask {
+        const char* name;
+        std::function<std::shared_ptr<repInstLocation>(const clsLSCCut&)> ask;
+    };
+    const Ask asks[] = {
+        {"current location", [&](const clsLSCCut& c) { return c.GetInstanceLocation(*m_ovenInst); }},
+        {"next location", [&](const clsLSCCut& c) { return c.GetInstanceNextLocation(*m_ovenInst); }},
+    };
+    std::vector<std::shared_ptr<repInstLocation>> kept;
+    for (const Ask& ask : asks)
+        kept.push_back(ask.ask(*cut));
+    const auto held = *cut;
+    cut->Advance(*a); // the oven sends
+    for (std::size_t k = 0; k < std::size(asks); ++k) {
+        SCOPED_TRACE(asks[k].name);
+        ASSERT_TRUE(kept[k]);
+        EXPECT_EQ(kept[k], asks[k].ask(held));
+        EXPECT_NE(kept[k], asks[k].ask(*cut));
+        EXPECT_EQ(asks[k].ask(*cut)->Order(), kept[k]->Order() + 1);
+    }
 }
 
 TEST_F(LSCCutTest, ACutTellsWhichSlotsMovedSinceEachOfItsLastVersions)

@@ -202,14 +202,19 @@ const clsLSCCut& clsLSCCopy::InitialCut() const
 
 void clsLSCCopy::SetCut(const std::shared_ptr<clsLSCCut>& cut)
 {
+    SetCut(std::shared_ptr<clsLSCCut>(cut));
+}
+
+void clsLSCCopy::SetCut(std::shared_ptr<clsLSCCut>&& cut)
+{
     unsettle();
-    m_cut = cut;
+    m_cut = std::move(cut);
     // The copy's chart is its own and keeps its lifelines while it runs:
     // its cut keeps what it answers from its locations until it moves.
-    if (cut)
-        cut->SetKeepsAnswers(true);
+    if (m_cut)
+        m_cut->SetKeepsAnswers(true);
     if (m_lsc)
-        m_lsc->SetCut(cut);
+        m_lsc->SetCut(m_cut);
 }
 
 bool clsLSCCopy::InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCCut* newCut)
@@ -258,7 +263,7 @@ void clsLSCCopy::startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* ne
         else
             cut->SetInitialCut(*lsc);
     }
-    SetCut(cut);
+    SetCut(std::move(cut));
     appendCopyID(*lsc);
 }
 
@@ -274,7 +279,7 @@ std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
         cut->SetCarriedCut(*copy->m_lsc, *m_cut);
     else
         cut->SetInitialCut(*copy->m_lsc);
-    copy->SetCut(cut);
+    copy->SetCut(std::move(cut));
     appendCopyID(*copy->m_lsc);
     copy->m_visited = false;
     return copy;

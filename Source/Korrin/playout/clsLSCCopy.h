@@ -54,6 +54,8 @@ public:
     // Also makes the cut the chart's cut, and has the cut keep its answers
     // (see clsLSCCut::KeepsAnswers).
     void SetCut(const std::shared_ptr<clsLSCCut>& cut);
+    // The same, for a cut handed over to the copy.
+    void SetCut(std::shared_ptr<clsLSCCut>&& cut);
     int Mode() const { return m_mode; }
     void SetMode(int mode) { m_mode = mode; }
     bool Visited() const { return m_visited; }

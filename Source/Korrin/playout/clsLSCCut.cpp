@@ -75,13 +75,30 @@ void forEachInstance(const ILSCElement& elem, Each&& each)
 
 // Versions come from one count for every cut, so that no two states of any
 // cuts share one: a cut made where another was freed starts apart from it.
+// Each thread takes a run of versions from the count at once and hands them
+// out in turn, so that a move costs no locked add: runs never overlap, so
+// versions stay distinct across threads, never 0, and on one thread they
+// are 1, 2, 3, ... as a single count would give them.
 std::atomic<unsigned long long> g_cutVersions{0};
+constexpr unsigned long long kVersionRun = 1ULL << 16;
+thread_local unsigned long long t_nextVersion = 0;
+thread_local unsigned long long t_versionsEnd = 0;
+
+inline unsigned long long newVersion()
+{
+    if (t_nextVersion == t_versionsEnd) {
+        const unsigned long long taken = g_cutVersions.fetch_add(kVersionRun, std::memory_order_relaxed);
+        t_nextVersion = taken + 1;
+        t_versionsEnd = taken + 1 + kVersionRun;
+    }
+    return t_nextVersion++;
+}
 
 } // namespace
 
 void clsLSCCut::touch()
 {
-    m_version = g_cutVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+    m_version = newVersion();
     m_movesLogged = 0;
     if (m_watch)
         clearWatch();
@@ -91,7 +108,7 @@ void clsLSCCut::touch()
 inline void clsLSCCut::touchSlot(std::size_t slot)
 {
     const unsigned long long before = m_version;
-    m_version = g_cutVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+    m_version = newVersion();
     if (m_watch)
         clearWatch();
     if (slot >= 64) {
@@ -271,13 +288,13 @@ int clsLSCCut::slotByID(const repInstance& inst) const
     return -1;
 }
 
-std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceLocation(const repInstance& inst) const
+const std::shared_ptr<repInstLocation>& clsLSCCut::GetInstanceLocation(const repInstance& inst) const
 {
     const int slot = slotOf(inst);
-    return slot < 0 ? nullptr : m_locations[static_cast<std::size_t>(slot)];
+    return slot < 0 ? repInstance::NoLocation() : m_locations[static_cast<std::size_t>(slot)];
 }
 
-std::shared_ptr<repInstLocation> clsLSCCut::GetInstanceNextLocation(const repInstance& inst) const
+const std::shared_ptr<repInstLocation>& clsLSCCut::GetInstanceNextLocation(const repInstance& inst) const
 {
     return nextLocation(inst);
 }

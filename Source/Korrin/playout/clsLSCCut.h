@@ -84,9 +84,12 @@ public:
     // The current location of slot i (1..Locations()); nullptr outside.
     std::shared_ptr<repInstLocation> Location(int i) const;
     int Locations() const { return static_cast<int>(m_locations.size()); }
-    // nullptr when the instance is not in the cut.
-    std::shared_ptr<repInstLocation> GetInstanceLocation(const repInstance& inst) const;
-    std::shared_ptr<repInstLocation> GetInstanceNextLocation(const repInstance& inst) const;
+    // An empty pointer when the instance is not in the cut. Read in place
+    // (the cut's slot, and the lifeline's own pointer for the next
+    // location): a caller that keeps one past a move of the cut or a change
+    // of the lifeline copies it.
+    const std::shared_ptr<repInstLocation>& GetInstanceLocation(const repInstance& inst) const;
+    const std::shared_ptr<repInstLocation>& GetInstanceNextLocation(const repInstance& inst) const;
     // Both at once, from one lookup of the instance's slot (both nullptr
     // when the instance is not in the cut), read in place without taking
     // shares: valid while the cut stands and the lifelines are unchanged.

@@ -42,10 +42,15 @@ repSymbolTable& runningSymbolTable()
     return Singletons::Get<repRepository>().Specification()->SymbolTable();
 }
 
-void deleteVariablesOf(const std::shared_ptr<repLSC>& lsc)
+void deleteVariablesOf(const repLSC* lsc)
 {
     if (lsc)
         runningSymbolTable().DeleteLSCVariables(*lsc);
+}
+
+void deleteVariablesOf(const std::shared_ptr<repLSC>& lsc)
+{
+    deleteVariablesOf(lsc.get());
 }
 
 std::shared_ptr<repLSC> findChart(const std::vector<std::shared_ptr<repLSC>>& list, const QString& id)
@@ -141,7 +146,9 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
 
 void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
 {
-    const auto chart = copy.LSC();
+    // The copy keeps its chart while it is removed (the caller holds it, or
+    // `removed` below does): the chart is read without taking a share.
+    const repLSC* chart = copy.ChartOf();
     // One walk finds the listed copy with the number; it is held until its
     // index entry and listing memo are cleared.
     const auto found = std::find_if(m_copies.begin(), m_copies.end(),
@@ -733,7 +740,7 @@ void clsRunningCopies::ClearTracedCopies()
 // ---------------------------------------------------------------------------
 // Numbers and lookups
 
-QString clsRunningCopies::NewCopyLSCID() const
+const QString& clsRunningCopies::NewCopyLSCID() const
 {
     if (m_newChartIDKnown)
         return m_newChartID;

@@ -196,8 +196,10 @@ public:
     // lowest number from 701 that no held chart has, so the played charts'
     // 997 to 999 and numbers beyond 999 are never given. Empty when every
     // number from 701 to 996 is held. Answered from a tally of the held
-    // numbers kept as the lists change, not by walking the lists.
-    QString NewCopyLSCID() const;
+    // numbers kept as the lists change, not by walking the lists. The
+    // registry's own kept text: it stands until the next call after the
+    // held numbers change (a caller that keeps it past that copies it).
+    const QString& NewCopyLSCID() const;
 
     // The chart with exactly that ID, first match in list order, or null.
     std::shared_ptr<repLSC> GetUnivLSCByID(const QString& id) const;

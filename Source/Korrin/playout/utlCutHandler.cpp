@@ -17,6 +17,8 @@
 
 #include "InternalError.h"
 
+#include <utility>
+
 namespace korrin {
 
 namespace {
@@ -53,8 +55,9 @@ void utlCutHandler::GetNextCut(clsVarBindings* /*context*/, const std::shared_pt
         return;
     }
     m_loopsGoneBack.clear();
-    const Found found = Search(cut, msg, evnt);
-    newCut = found.cut;
+    // The found cut passes to the caller: moved, not shared once more.
+    Found found = Search(cut, msg, evnt);
+    newCut = std::move(found.cut);
     success = found.success;
 }
 
@@ -142,7 +145,9 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
         Found found = Search(cutAdvancedOver(*cut, *e), msg, evnt);
         if (!found.success && !wasBound)
             variable->SetIsBound(false); // the assigned value stays
-        return found.success ? found : notFound;
+        if (!found.success)
+            return notFound;
+        return found;
     }
     case LSCKind::Condition: {
         if (!cut->IsMultiInstanceElementEnabled(e.get()))

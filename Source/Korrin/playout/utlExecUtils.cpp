@@ -515,15 +515,18 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
     const bool traced = copy.Mode() == clsLSCCopy::kTraced;
     const int mode = copy.Mode();
     // The registry drops the copy (and its chart's variables); the chart
-    // object stays alive here for its window.
-    const auto closing = copy.LSC();
+    // object stays alive here for its window. Without a window to close
+    // nothing reads the chart once the copy is dropped, so no share of it
+    // is taken then.
+    const bool closes = m_showCharts && chart;
+    const auto closing = closes ? copy.LSC() : nullptr;
     if (m_runningCopies) {
         if (traced)
             m_runningCopies->RemoveTracedCopy(copy);
         else
             m_runningCopies->RemoveCopy(copy);
     }
-    if (m_showCharts && chart) {
+    if (closes) {
         chart->SetExecState(mode == clsLSCCopy::kInMainChart ? 2 : 4);
         chart->NotifyLSCUpdated();
         if (traced)

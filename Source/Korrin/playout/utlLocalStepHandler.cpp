@@ -31,7 +31,7 @@ namespace korrin {
 namespace {
 
 // A loop whose count the user is asked for ("?").
-bool isAskedLoopConstruct(const std::shared_ptr<repSubLSC>& construct)
+bool isAskedLoopConstruct(const repSubLSC* construct)
 {
     return construct && construct->Kind() == LSCKind::SubChart && construct->LoopTimes() == QLatin1String("?");
 }
@@ -95,7 +95,7 @@ int utlLocalStepHandler::NextLivePlace(const clsRunningCopies& registry, int pla
 
 std::shared_ptr<ILSCElement> utlLocalStepHandler::NextElement(const clsLSCCut& cut, const repInstance& inst)
 {
-    const auto loc = cut.GetInstanceNextLocation(inst);
+    const repInstLocation* loc = cut.NextLocationOf(inst);
     return loc ? loc->LSCElem() : nullptr;
 }
 
@@ -176,7 +176,9 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
         const std::shared_ptr<ILSCElement> message = record->Message();
         if (!lsc || !message)
             return started;
-        const QString id = registry.NewCopyLSCID();
+        // Read in place: nothing below asks the registry again, so its
+        // kept text stands until the copy is made.
+        const QString& id = registry.NewCopyLSCID();
         if (id.isEmpty()) {
             started.exhausted = true;
             return started;
@@ -371,8 +373,11 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
             if (i > copyCount())
                 break;
         }
+        // The copy is held while its elements are taken (taking one may
+        // drop it from the registry); its chart, which nothing taken here
+        // replaces, and the chart's elements are read through it.
         const auto copy = copyAt(i);
-        const auto chart = copy->LSC();
+        repLSC* chart = copy->ChartPtr();
         bool ended = false; // finished or closed
         bool again = true;
         while (again && !ended) {
@@ -406,9 +411,12 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
                 }
                 refused = nullptr;
                 tookAny = true;
-                // Held while it is taken: taking it works the copy's next
-                // elements out again.
-                const auto elem = ahead;
+                // Read before it is taken: taking it works the copy's next
+                // elements out again. The chart holds it meanwhile; while
+                // charts are shown, a prompt on the way lets the user reach
+                // the chart's window, so a share of it is held then too.
+                const std::shared_ptr<ILSCElement> held = m_utils->ShowCharts() ? ahead : nullptr;
+                ILSCElement& elem = *ahead;
                 const Taken outcome = take(copy, *chart, elem);
                 if (outcome == Taken::Nothing || outcome == Taken::Stepped) {
                     next = &copy->NextElements();
@@ -476,19 +484,19 @@ bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan
         return false;
     // Each of these kinds settles the element's type (model/ElementCasts.h).
     return walkEnabledElements(takesLocalStep, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                                   const std::shared_ptr<ILSCElement>& elem) {
-        switch (elem->Kind()) {
+                                                   ILSCElement& elem) {
+        switch (elem.Kind()) {
         case LSCKind::Assignment: {
-            auto assignment = std::static_pointer_cast<repAssignment>(elem);
-            assignment->ReComputeValue();
-            if (const auto variable = assignment->Variable()) {
-                variable->SetValue(assignment->Value());
+            auto& assignment = static_cast<repAssignment&>(elem);
+            assignment.ReComputeValue();
+            if (const auto variable = assignment.Variable()) {
+                variable->SetValue(assignment.Value());
                 variable->SetIsBound(true);
             }
-            return pass(*copy, *elem, manual);
+            return pass(*copy, elem, manual);
         }
         case LSCKind::SubChart:
-            return startLoop(*copy, std::static_pointer_cast<repSubLSC>(elem), manual);
+            return startLoop(*copy, static_cast<repSubLSC&>(elem), manual);
         case LSCKind::SubChartEnd:
             return endConstruct(*copy, chart, elem, manual);
         default:
@@ -497,48 +505,48 @@ bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan
     }, prescan);
 }
 
-utlLocalStepHandler::Taken utlLocalStepHandler::startLoop(clsLSCCopy& copy, const std::shared_ptr<repSubLSC>& loop,
-                                                          const bool& manual)
+utlLocalStepHandler::Taken utlLocalStepHandler::startLoop(clsLSCCopy& copy, repSubLSC& loop, const bool& manual)
 {
     // An asked loop of a traced copy is entered only by an event inside it.
-    if (traced() && isAskedLoopConstruct(loop))
+    if (traced() && isAskedLoopConstruct(&loop))
         return Taken::Nothing;
-    int maxIterations = loop->MaxIterations();
-    bool askAtEnd = loop->AskAtEnd();
-    utlLoopExecHandler(m_utils).GetLoopIterations(*loop, maxIterations, askAtEnd, loop->MaxIterations(), traced());
-    loop->SetMaxIterations(maxIterations);
-    loop->SetAskAtEnd(askAtEnd);
+    int maxIterations = loop.MaxIterations();
+    bool askAtEnd = loop.AskAtEnd();
+    utlLoopExecHandler(m_utils).GetLoopIterations(loop, maxIterations, askAtEnd, loop.MaxIterations(), traced());
+    loop.SetMaxIterations(maxIterations);
+    loop.SetAskAtEnd(askAtEnd);
     if (maxIterations > 0 || traced()) {
-        loop->SetIsActive(true);
-        loop->SetCurIteration(1);
-        utlLSCHandler::FreeLoopVariables(*loop);
-        return pass(copy, *loop, manual);
+        loop.SetIsActive(true);
+        loop.SetCurIteration(1);
+        utlLSCHandler::FreeLoopVariables(loop);
+        return pass(copy, loop, manual);
     }
     // A live loop of no iteration: skipped to its end marker, which the
     // walk passes next, so the move alone is no change.
-    if (loop->ChartEnd()) {
-        loop->SetIsActive(false);
-        copy.CutPtr()->GoBeforeElem(*loop->ChartEnd());
+    if (loop.ChartEnd()) {
+        loop.SetIsActive(false);
+        copy.CutPtr()->GoBeforeElem(*loop.ChartEnd());
     }
     return Taken::Nothing;
 }
 
 utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, repLSC& chart,
-                                                             const std::shared_ptr<ILSCElement>& elem,
-                                                             const bool& manual)
+                                                             const ILSCElement& elem, const bool& manual)
 {
-    auto construct = elem->OwnerSubLSC();
-    std::shared_ptr<ILSCElement> end = elem;
+    auto construct = elem.OwnerSubLSC();
+    // The end passed is read in place: the chart holds `elem`, and an else
+    // part's end marker is held by its construct, which `construct` holds.
+    const ILSCElement* end = &elem;
     if (construct && construct->Kind() == LSCKind::IfThen) {
         if (const auto elsePart = chart.GetElseSubLSC(*construct); elsePart && elsePart->ChartEnd()) {
             // The then-part ran: the else part is passed over.
             copy.CutPtr()->GoBeforeElem(*elsePart->ChartEnd());
             construct = elsePart;
-            end = elsePart->ChartEnd();
+            end = elsePart->ChartEnd().get();
         }
     }
     if (construct && construct->Kind() == LSCKind::SubChart) {
-        const bool asked = traced() && isAskedLoopConstruct(construct);
+        const bool asked = traced() && isAskedLoopConstruct(construct.get());
         const bool active = construct->IsActive();
         if (!asked || active)
             construct->SetActualIterations(construct->ActualIterations() + 1);
@@ -565,7 +573,7 @@ utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, r
             return Taken::Nothing;
     }
     // A finished loop, or any other construct: its end is passed.
-    if (!copy.CutPtr()->IsMultiInstanceElementEnabled(end.get()))
+    if (!copy.CutPtr()->IsMultiInstanceElementEnabled(end))
         return Taken::Nothing;
     return pass(copy, *end, manual);
 }
@@ -576,29 +584,28 @@ bool utlLocalStepHandler::propagateConditions(const bool& manual, Prescan* presc
         return false;
     // Each of these kinds settles the element's type (model/ElementCasts.h).
     return walkEnabledElements(takesCondition, [&](const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                                   const std::shared_ptr<ILSCElement>& elem) {
-        if (elem->Kind() == LSCKind::Condition)
-            return judgeCondition(copy, chart, std::static_pointer_cast<repCondition>(elem), manual);
-        if (elem->Kind() == LSCKind::IfThen && !traced())
-            return enterTimedIfThen(*copy, chart, std::static_pointer_cast<repSubLSC>(elem), manual);
+                                                   ILSCElement& elem) {
+        if (elem.Kind() == LSCKind::Condition)
+            return judgeCondition(copy, chart, static_cast<repCondition&>(elem), manual);
+        if (elem.Kind() == LSCKind::IfThen && !traced())
+            return enterTimedIfThen(*copy, chart, static_cast<const repSubLSC&>(elem), manual);
         return Taken::Nothing;
     }, prescan);
 }
 
 utlLocalStepHandler::Taken utlLocalStepHandler::judgeCondition(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                                                               const std::shared_ptr<repCondition>& condition,
-                                                               const bool& manual)
+                                                               repCondition& condition, const bool& manual)
 {
-    if (!traced() && !utlConditionHandler::IsTimeBound(*condition))
+    if (!traced() && !utlConditionHandler::IsTimeBound(condition))
         return Taken::Nothing;
-    if (utlConditionHandler::ConditionValue(*condition))
-        return pass(*copy, *condition, manual);
-    if (condition->Temperature() != Temperature::Hot)
-        return falseColdCondition(copy, chart, *condition, manual);
+    if (utlConditionHandler::ConditionValue(condition))
+        return pass(*copy, condition, manual);
+    if (condition.Temperature() != Temperature::Hot)
+        return falseColdCondition(copy, chart, condition, manual);
     QString text;
-    if (utlConditionHandler::EqualsFalse(*condition))
+    if (utlConditionHandler::EqualsFalse(condition))
         text = QStringLiteral("False Hot Condition Encountered. Chart ");
-    else if (!traced() && utlConditionHandler::IsViolatingTimeConstraint(*condition))
+    else if (!traced() && utlConditionHandler::IsViolatingTimeConstraint(condition))
         text = QStringLiteral("Hot Timing Constraint Violated. Chart ");
     if (text.isEmpty())
         return Taken::Nothing; // waits for the condition to hold
@@ -647,18 +654,17 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
 }
 
 utlLocalStepHandler::Taken utlLocalStepHandler::enterTimedIfThen(clsLSCCopy& copy, repLSC& chart,
-                                                                 const std::shared_ptr<repSubLSC>& construct,
-                                                                 const bool& manual)
+                                                                 const repSubLSC& construct, const bool& manual)
 {
-    auto condition = std::dynamic_pointer_cast<repCondition>(chart.Element(construct->DisplayOrder() + 1));
+    auto condition = std::dynamic_pointer_cast<repCondition>(chart.Element(construct.DisplayOrder() + 1));
     if (!condition || !utlConditionHandler::IsTimeBound(*condition))
         return Taken::Nothing;
     if (utlConditionHandler::ConditionValue(*condition))
-        return pass(copy, *construct, manual);
-    if (!construct->ChartEnd())
+        return pass(copy, construct, manual);
+    if (!construct.ChartEnd())
         return Taken::Stepped;
-    copy.CutPtr()->GoBeforeElem(*construct->ChartEnd());
-    return pass(copy, *construct->ChartEnd(), manual);
+    copy.CutPtr()->GoBeforeElem(*construct.ChartEnd());
+    return pass(copy, *construct.ChartEnd(), manual);
 }
 
 } // namespace korrin

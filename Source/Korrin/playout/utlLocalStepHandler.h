@@ -175,13 +175,14 @@ private:
     bool propagateConditions(const bool& manual, Prescan* prescan);
     // Passes the element: a step, or the end of the copy.
     Taken pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
-    Taken startLoop(clsLSCCopy& copy, const std::shared_ptr<repSubLSC>& loop, const bool& manual);
+    // The copy's chart holds the element taken while it is taken: the
+    // handlers below read it in place.
+    Taken startLoop(clsLSCCopy& copy, repSubLSC& loop, const bool& manual);
     // The end marker of a construct: a loop repeats or ends, the else part
     // of an if-then that ran is passed over, the end is passed.
-    Taken endConstruct(clsLSCCopy& copy, repLSC& chart, const std::shared_ptr<ILSCElement>& elem,
-                       const bool& manual);
-    Taken judgeCondition(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart,
-                         const std::shared_ptr<repCondition>& condition, const bool& manual);
+    Taken endConstruct(clsLSCCopy& copy, repLSC& chart, const ILSCElement& elem, const bool& manual);
+    Taken judgeCondition(const std::shared_ptr<clsLSCCopy>& copy, repLSC& chart, repCondition& condition,
+                         const bool& manual);
     // A false cold condition: in step mode the user sees it first; then the
     // copy leaves the condition's construct, closes (a live copy at the top
     // level or in its prechart) or waits (a traced copy at the top level).
@@ -189,8 +190,7 @@ private:
                              const bool& manual);
     // A live copy before an if-then whose timed condition is bound enters
     // the then part when it holds, else passes over it.
-    Taken enterTimedIfThen(clsLSCCopy& copy, repLSC& chart, const std::shared_ptr<repSubLSC>& construct,
-                           const bool& manual);
+    Taken enterTimedIfThen(clsLSCCopy& copy, repLSC& chart, const repSubLSC& construct, const bool& manual);
 
     utlExecUtils* m_utils;        // not owned
     clsRunningCopies* m_registry; // not owned
