@@ -187,7 +187,8 @@ utlExecUtils::~utlExecUtils() = default;
 QString utlExecUtils::TemporaryChartID() const
 {
     if (m_runningCopies) {
-        const QString id = m_runningCopies->NewCopyLSCID();
+        // Handed out as it is, without a copy of the text.
+        QString id = m_runningCopies->NewCopyLSCID();
         if (!id.isEmpty())
             return id;
     }

@@ -156,7 +156,8 @@ QString utlLSCExecHandler::LocalIterationsWarning()
         .arg(kMaxLocalIterations);
 }
 
-clsRunningCopies* utlLSCExecHandler::copies() const
+// Inline: asked by every walk of the engine.
+inline clsRunningCopies* utlLSCExecHandler::copies() const
 {
     return m_execUtils ? m_execUtils->RunningCopies() : nullptr;
 }
