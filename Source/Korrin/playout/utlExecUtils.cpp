@@ -187,7 +187,8 @@ utlExecUtils::~utlExecUtils() = default;
 QString utlExecUtils::TemporaryChartID() const
 {
     if (m_runningCopies) {
-        const QString id = m_runningCopies->NewCopyLSCID();
+        // Handed out as it is, without a copy of the text.
+        QString id = m_runningCopies->NewCopyLSCID();
         if (!id.isEmpty())
             return id;
     }
@@ -204,10 +205,41 @@ std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const r
     return result;
 }
 
+namespace {
+
+// A message found, kept as the list keeps them: a share, or its address.
+void keepFound(std::vector<std::shared_ptr<ILSCElement>>& result, const repInstLocation& loc, const ILSCElement*)
+{
+    result.push_back(loc.LSCElem());
+}
+
+void keepFound(std::vector<const ILSCElement*>& result, const repInstLocation&, const ILSCElement* elem)
+{
+    result.push_back(elem);
+}
+
+} // namespace
+
 bool utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt,
                                     const clsVarBindings* context, const clsLSCCut& cut, bool cutOnly,
                                     int unificationPolicy, std::vector<std::shared_ptr<ILSCElement>>& result,
                                     clsVarBindings* unified, const KnownLifelines& known)
+{
+    return findUnifiable(lsc, msg, evnt, context, cut, cutOnly, unificationPolicy, result, unified, known);
+}
+
+bool utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt,
+                                    const clsVarBindings* context, const clsLSCCut& cut, bool cutOnly,
+                                    int unificationPolicy, std::vector<const ILSCElement*>& result,
+                                    clsVarBindings* unified, const KnownLifelines& known)
+{
+    return findUnifiable(lsc, msg, evnt, context, cut, cutOnly, unificationPolicy, result, unified, known);
+}
+
+template <class Found>
+bool utlExecUtils::findUnifiable(const repLSC& lsc, const repMessage& msg, int evnt, const clsVarBindings* context,
+                                 const clsLSCCut& cut, bool cutOnly, int unificationPolicy, Found& result,
+                                 clsVarBindings* unified, const KnownLifelines& known)
 {
     result.clear();
     EventLifelines senders;
@@ -307,7 +339,8 @@ bool utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, in
                         continue;
                 }
             }
-            result.push_back(loc->LSCElem());
+            // The element read above: the location still links it.
+            keepFound(result, *loc, elem);
             keptAt = mayHandOver && tries == 1 && !chartMsg->FuncInfoPtr() && !chartMsg->MethodInfoPtr() ? tries : 0;
         }
         // The lifeline's bindings were made for the one message found when
@@ -384,17 +417,18 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
     const clsLSCCut& cut = keptStart ? *keptStart : *made;
     // The candidates go into the vector kept for them (a search made while
     // another has it makes its own), emptied when the search is done so it
-    // holds no element between searches.
-    LentVector<std::shared_ptr<ILSCElement>> kept(m_startCandidates, m_startCandidatesHeld);
-    std::vector<std::shared_ptr<ILSCElement>>& candidates = *kept;
+    // holds no element between searches. The chart holds them while the
+    // clones are made (cloning only reads it): they are read in place.
+    LentVector<const ILSCElement*> kept(m_startCandidates, m_startCandidatesHeld);
+    std::vector<const ILSCElement*>& candidates = *kept;
     FindUnifiableMsg(lsc, msg, evnt, context, cut, false, 1, candidates);
     repSymbolTable& table = execSymbolTable();
-    for (const auto& candidate : candidates) {
+    for (const ILSCElement* candidate : candidates) {
         // Only a message the start cut may reach is worth a clone: most
         // candidates lie deeper in the chart. The search finds messages
         // only, and only a message answers the kind Message.
         const auto* original = candidate && candidate->Kind() == LSCKind::Message
-            ? static_cast<const repMessage*>(candidate.get())
+            ? static_cast<const repMessage*>(candidate)
             : nullptr;
         if (original && original->RootLSC() && original->RootLSC()->OrigID() == chart.OrigID()
             && !utlCutHandler::MayReach(cut, *original, evnt))

@@ -169,6 +169,12 @@ public:
                           const clsLSCCut& cut, bool cutOnly, int unificationPolicy,
                           std::vector<std::shared_ptr<ILSCElement>>& found, clsVarBindings* unified = nullptr,
                           const KnownLifelines& known = KnownLifelines{});
+    // The same, with the messages found read in place (their chart holds
+    // them), for a caller that only reads them while the chart stands.
+    bool FindUnifiableMsg(const repLSC& lsc, const repMessage& msg, int evnt, const clsVarBindings* context,
+                          const clsLSCCut& cut, bool cutOnly, int unificationPolicy,
+                          std::vector<const ILSCElement*>& found, clsVarBindings* unified = nullptr,
+                          const KnownLifelines& known = KnownLifelines{});
     // Whether that search at the cut alone with binding, in the chart that
     // holds the event itself, would find the event alone, and unifying the
     // event with itself would leave any bindings as they are: both its
@@ -217,6 +223,12 @@ private:
 
     bool m_showCharts = true;
     int m_windowBatches = 0;
+    // FindUnifiableMsg into either kind of list.
+    template <class Found>
+    bool findUnifiable(const repLSC& lsc, const repMessage& msg, int evnt, const clsVarBindings* context,
+                       const clsLSCCut& cut, bool cutOnly, int unificationPolicy, Found& result,
+                       clsVarBindings* unified, const KnownLifelines& known);
+
     bool m_tilingOwed = false;
     clsRunningCopies* m_runningCopies = nullptr;
     std::unique_ptr<utlCutHandler> m_cutHandler;
@@ -228,7 +240,7 @@ private:
     bool m_searchBindingsHeld = false;
     // The candidates of MinimalMsgInChart's search, kept to spare their
     // allocation, and whether a search has them.
-    std::vector<std::shared_ptr<ILSCElement>> m_startCandidates;
+    std::vector<const ILSCElement*> m_startCandidates;
     bool m_startCandidatesHeld = false;
     std::function<void()> m_stepModeSwitch;
 };

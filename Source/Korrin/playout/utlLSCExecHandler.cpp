@@ -156,7 +156,8 @@ QString utlLSCExecHandler::LocalIterationsWarning()
         .arg(kMaxLocalIterations);
 }
 
-clsRunningCopies* utlLSCExecHandler::copies() const
+// Inline: asked by every walk of the engine.
+inline clsRunningCopies* utlLSCExecHandler::copies() const
 {
     return m_execUtils ? m_execUtils->RunningCopies() : nullptr;
 }
@@ -437,9 +438,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     const clsChartKeys::Concerns& concerns = handed && chosen->concerns
         ? *chosen->concerns
         : keys.ConcernsOf(event, evnt, evnt == kSend && msg->ToPropertyPtr());
-    // The messages found in one copy (in the vector IsViolatingEvent
-    // keeps), emptied after each copy so that they are held no longer than
-    // the copy's turn.
+    // The messages found in one copy (in the vector the engine keeps),
+    // emptied after each copy so that they are held no longer than the
+    // copy's turn.
     LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
     std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
     // The copies of the compiled charts the event can neither match nor hit
@@ -1211,10 +1212,12 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, setsProperty);
     m_tried.concerns = &concerns;
     // The places and the messages found go into the engine's kept vectors.
+    // The messages found are read in place: the registry holds their
+    // copies' charts, which hold them, while the trials read them.
     LentVector<int> lentPlaces(m_places, m_placesLent);
-    LentVector<std::shared_ptr<ILSCElement>> lentFound(m_found, m_foundLent);
+    LentVector<const ILSCElement*> lentFound(m_triedFound, m_triedFoundLent);
     std::vector<int>& places = *lentPlaces;
-    std::vector<std::shared_ptr<ILSCElement>>& found = *lentFound;
+    std::vector<const ILSCElement*>& found = *lentFound;
     registry->ConcernedCopies(concerns, places);
     // The chart that holds the event, when a copy's does.
     const repLSC* eventChart = msg.RootLSC();
@@ -1265,10 +1268,10 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             }
         }
         if (!found.empty()) {
-            for (const auto& elem : found) {
+            for (const ILSCElement* elem : found) {
                 // The search finds messages alone, and only a message has
                 // the kind Message.
-                const auto* m = elem && elem->Kind() == LSCKind::Message ? static_cast<const repMessage*>(elem.get())
+                const auto* m = elem && elem->Kind() == LSCKind::Message ? static_cast<const repMessage*>(elem)
                                                                          : nullptr;
                 if (m && !context().UnifyMessages(&msg, m, 1))
                     ReportInternalError(QStringLiteral("IsViolatingEvent"), QStringLiteral("utlLSCExecHandler"),

@@ -293,13 +293,16 @@ private:
     std::vector<StepRecord> m_steps;
     KeyedEvent m_tried;
     KeyedEvent m_chosen;
-    // IsViolatingEvent's places of the copies asked and the messages a
-    // search found, kept to spare their allocation.
+    // IsViolatingEvent's places of the copies asked and the messages its
+    // searches found (read in place), and the messages the step's searches
+    // found, kept to spare their allocation.
     std::vector<int> m_places;
+    std::vector<const ILSCElement*> m_triedFound;
     std::vector<std::shared_ptr<ILSCElement>> m_found;
     // Whether a call has the kept vectors above (a nested one makes its own).
     bool m_placesLent = false;
     bool m_foundLent = false;
+    bool m_triedFoundLent = false;
     bool m_keepSteps = true;
     bool m_stopRequested = false;
     bool m_inSuperStep = false;
