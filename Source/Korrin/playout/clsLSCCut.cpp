@@ -679,7 +679,7 @@ void clsLSCCut::keepBefore(Standing& kept, int known) const
         return;
     kept.before = known >= 0 ? static_cast<signed char>(known) : (everyInstanceBefore(*kept.elem) ? 1 : 0);
     if (kept.elem->Kind() == LSCKind::IfThen)
-        kept.condition = m_chart->Element(kept.elem->DisplayOrder() + 1).get();
+        kept.condition = m_chart->ElementRef(kept.elem->DisplayOrder() + 1).get();
 }
 
 bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const
@@ -693,15 +693,9 @@ bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const
     if (kept && kept->before == 0)
         return false;
     if (elem->Kind() == LSCKind::IfThen && m_chart) {
-        // The element after an if-then's start is its condition.
-        std::shared_ptr<ILSCElement> held;
-        const ILSCElement* cond = nullptr;
-        if (kept) {
-            cond = kept->condition;
-        } else {
-            held = m_chart->Element(elem->DisplayOrder() + 1);
-            cond = held.get();
-        }
+        // The element after an if-then's start is its condition, read
+        // where the chart holds it.
+        const ILSCElement* cond = kept ? kept->condition : m_chart->ElementRef(elem->DisplayOrder() + 1).get();
         if (cond && !AreInstancesConcrete(*cond))
             return false;
     }

@@ -656,7 +656,9 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
 utlLocalStepHandler::Taken utlLocalStepHandler::enterTimedIfThen(clsLSCCopy& copy, repLSC& chart,
                                                                  const repSubLSC& construct, const bool& manual)
 {
-    auto condition = std::dynamic_pointer_cast<repCondition>(chart.Element(construct.DisplayOrder() + 1));
+    // The condition after the if-then's start is read where the chart
+    // holds it.
+    const auto* condition = dynamic_cast<const repCondition*>(chart.ElementRef(construct.DisplayOrder() + 1).get());
     if (!condition || !utlConditionHandler::IsTimeBound(*condition))
         return Taken::Nothing;
     if (utlConditionHandler::ConditionValue(*condition))
