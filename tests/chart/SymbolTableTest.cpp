@@ -510,6 +510,53 @@ TEST_F(SymbolTableTest, TheChartIndexAnswersAsAFullScanThroughAddsDeletesAndClon
     EXPECT_EQ(m_table.GetNewVariable(*charts[0])->ID(), a->ID() + 1);
 }
 
+// A chart's variables held by the table alone answer by ID and by name and
+// list in order through deletions: with no hole before them, with holes
+// the table keeps, and once the table closes its holes (more than 1024)
+// and their places move.
+TEST_F(SymbolTableTest, VariablesHeldByTheTableAloneAnswerThroughDeletesAndClosedHoles)
+{
+    struct Case {
+        const char* name;
+        int before; // another chart's variables entered before the chart's, then deleted
+    };
+    for (const Case& c : {Case{"no holes", 0}, Case{"holes kept", 10}, Case{"holes closed", 1500}}) {
+        SCOPED_TRACE(c.name);
+        m_table.CleanSymbolTable();
+        const auto chart = Chart("ID6001");
+        const auto other = Chart("ID6002");
+        for (int i = 0; i < c.before; ++i)
+            m_table.AddVariable(Var(100 + i, "ID6002"));
+        for (int id = 1; id <= 3; ++id)
+            m_table.AddVariable(Var(id, "ID6001", QStringLiteral("v%1").arg(id)));
+        m_table.AddVariable(Var(9, "ID6002"));
+        m_table.DeleteLSCVariables(*other);
+        const auto names = [&] {
+            QStringList out;
+            for (const auto& v : m_table.LSCVariables("ID6001"))
+                out << v->Name();
+            return out;
+        };
+        ASSERT_EQ(m_table.Variables(), 3);
+        EXPECT_EQ(Keys(m_table), QStringList({"ID6001/1", "ID6001/2", "ID6001/3"}));
+        EXPECT_EQ(names(), QStringList({"v1", "v2", "v3"}));
+        for (int id = 1; id <= 3; ++id) {
+            const auto byID = m_table.GetVariableByID(*chart, id);
+            ASSERT_TRUE(byID) << id;
+            EXPECT_EQ(byID->Name(), QStringLiteral("v%1").arg(id));
+            EXPECT_EQ(m_table.GetVariableByName(*chart, QStringLiteral("v%1").arg(id)), byID);
+        }
+        m_table.DeleteVariable(*m_table.GetVariableByID(*chart, 2));
+        EXPECT_EQ(names(), QStringList({"v1", "v3"}));
+        EXPECT_EQ(m_table.GetVariableByID(*chart, 2), nullptr);
+        ASSERT_TRUE(m_table.GetVariableByID(*chart, 3));
+        EXPECT_EQ(m_table.GetVariableByID(*chart, 3)->Name(), "v3");
+        m_table.DeleteLSCVariables(*chart);
+        EXPECT_EQ(m_table.Variables(), 0);
+        EXPECT_TRUE(m_table.LSCVariables("ID6001").empty());
+    }
+}
+
 TEST_F(SymbolTableTest, TheChartOfAVariableComesFromTheFirstSourceThatHasIt)
 {
     auto spec = Chart("ID6001");
