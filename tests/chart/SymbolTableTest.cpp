@@ -303,6 +303,59 @@ TEST_F(SymbolTableTest, CloneFindsOrMakesTheTargetsCounterpart)
     EXPECT_EQ(m_table.Variables(), 3);
 }
 
+// A variable's copy for another chart has every field of its source but the
+// chart ID, whatever the source holds: a numbered name, a type ID read that
+// names no type, flags set or not.
+TEST_F(SymbolTableTest, ACloneHasEveryFieldOfItsSourceButTheChartID)
+{
+    struct Case {
+        const char* name;
+        std::function<void(repVariable&)> make;
+    };
+    const auto read = [](const QString& text, repVariable& into) {
+        auto loaded = xml::LoadText(text);
+        ASSERT_TRUE(loaded.ok());
+        ASSERT_EQ(into.LoadXML(loaded.document.documentElement(), *Singletons::Get<repRepository>().Application()),
+                  "");
+    };
+    const std::vector<Case> cases{
+        {"named, constant and bound",
+         [](repVariable& v) {
+             v.SetName("speed");
+             v.SetValue("12");
+             v.SetIsConstant(true);
+             v.SetIsBound(true);
+         }},
+        {"numbered name", [](repVariable& v) { v.SetNumberedName(7); }},
+        {"a type read that names no type",
+         [&read](repVariable& v) {
+             read("<Variable><ID>4</ID><LSCID>ID6001</LSCID><strName>n</strName><strValue>v</strValue>"
+                  "<TypeID>ID10099</TypeID></Variable>",
+                  v);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_table.CleanSymbolTable();
+        auto source = Chart("ID6001");
+        auto target = Chart("ID6002");
+        auto original = Var(4, "ID6001");
+        c.make(*original);
+        original->SetLSCID("ID6001");
+        m_table.AddVariable(original);
+        auto copy = original->Clone(*target, m_table);
+        ASSERT_TRUE(copy);
+        ASSERT_NE(copy, original);
+        EXPECT_EQ(copy->LSCID(), "ID6002");
+        EXPECT_EQ(copy->Name(), original->Name());
+        EXPECT_TRUE(copy->IsNamed(original->Name()));
+        EXPECT_EQ(copy->AppType(), original->AppType());
+        QDomDocument doc;
+        EXPECT_EQ(xml::ElementText(copy->SaveXML(doc)),
+                  xml::ElementText(original->SaveXML(doc)).replace("<LSCID>ID6001</LSCID>", "<LSCID>ID6002</LSCID>"));
+    }
+}
+
 TEST_F(SymbolTableTest, PurgeKeepsWhatAnyChartElementUses)
 {
     auto& table = ChartHooks::Get().SymbolTable();
