@@ -303,6 +303,59 @@ TEST_F(SymbolTableTest, CloneFindsOrMakesTheTargetsCounterpart)
     EXPECT_EQ(m_table.Variables(), 3);
 }
 
+// A variable's copy for another chart has every field of its source but the
+// chart ID, whatever the source holds: a numbered name, a type ID read that
+// names no type, flags set or not.
+TEST_F(SymbolTableTest, ACloneHasEveryFieldOfItsSourceButTheChartID)
+{
+    struct Case {
+        const char* name;
+        std::function<void(repVariable&)> make;
+    };
+    const auto read = [](const QString& text, repVariable& into) {
+        auto loaded = xml::LoadText(text);
+        ASSERT_TRUE(loaded.ok());
+        ASSERT_EQ(into.LoadXML(loaded.document.documentElement(), *Singletons::Get<repRepository>().Application()),
+                  "");
+    };
+    const std::vector<Case> cases{
+        {"named, constant and bound",
+         [](repVariable& v) {
+             v.SetName("speed");
+             v.SetValue("12");
+             v.SetIsConstant(true);
+             v.SetIsBound(true);
+         }},
+        {"numbered name", [](repVariable& v) { v.SetNumberedName(7); }},
+        {"a type read that names no type",
+         [&read](repVariable& v) {
+             read("<Variable><ID>4</ID><LSCID>ID6001</LSCID><strName>n</strName><strValue>v</strValue>"
+                  "<TypeID>ID10099</TypeID></Variable>",
+                  v);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_table.CleanSymbolTable();
+        auto source = Chart("ID6001");
+        auto target = Chart("ID6002");
+        auto original = Var(4, "ID6001");
+        c.make(*original);
+        original->SetLSCID("ID6001");
+        m_table.AddVariable(original);
+        auto copy = original->Clone(*target, m_table);
+        ASSERT_TRUE(copy);
+        ASSERT_NE(copy, original);
+        EXPECT_EQ(copy->LSCID(), "ID6002");
+        EXPECT_EQ(copy->Name(), original->Name());
+        EXPECT_TRUE(copy->IsNamed(original->Name()));
+        EXPECT_EQ(copy->AppType(), original->AppType());
+        QDomDocument doc;
+        EXPECT_EQ(xml::ElementText(copy->SaveXML(doc)),
+                  xml::ElementText(original->SaveXML(doc)).replace("<LSCID>ID6001</LSCID>", "<LSCID>ID6002</LSCID>"));
+    }
+}
+
 TEST_F(SymbolTableTest, PurgeKeepsWhatAnyChartElementUses)
 {
     auto& table = ChartHooks::Get().SymbolTable();
@@ -508,6 +561,53 @@ TEST_F(SymbolTableTest, TheChartIndexAnswersAsAFullScanThroughAddsDeletesAndClon
     auto b = m_table.GetNewVariable(*charts[1]);
     m_table.DeleteVariable(*b);
     EXPECT_EQ(m_table.GetNewVariable(*charts[0])->ID(), a->ID() + 1);
+}
+
+// A chart's variables held by the table alone answer by ID and by name and
+// list in order through deletions: with no hole before them, with holes
+// the table keeps, and once the table closes its holes (more than 1024)
+// and their places move.
+TEST_F(SymbolTableTest, VariablesHeldByTheTableAloneAnswerThroughDeletesAndClosedHoles)
+{
+    struct Case {
+        const char* name;
+        int before; // another chart's variables entered before the chart's, then deleted
+    };
+    for (const Case& c : {Case{"no holes", 0}, Case{"holes kept", 10}, Case{"holes closed", 1500}}) {
+        SCOPED_TRACE(c.name);
+        m_table.CleanSymbolTable();
+        const auto chart = Chart("ID6001");
+        const auto other = Chart("ID6002");
+        for (int i = 0; i < c.before; ++i)
+            m_table.AddVariable(Var(100 + i, "ID6002"));
+        for (int id = 1; id <= 3; ++id)
+            m_table.AddVariable(Var(id, "ID6001", QStringLiteral("v%1").arg(id)));
+        m_table.AddVariable(Var(9, "ID6002"));
+        m_table.DeleteLSCVariables(*other);
+        const auto names = [&] {
+            QStringList out;
+            for (const auto& v : m_table.LSCVariables("ID6001"))
+                out << v->Name();
+            return out;
+        };
+        ASSERT_EQ(m_table.Variables(), 3);
+        EXPECT_EQ(Keys(m_table), QStringList({"ID6001/1", "ID6001/2", "ID6001/3"}));
+        EXPECT_EQ(names(), QStringList({"v1", "v2", "v3"}));
+        for (int id = 1; id <= 3; ++id) {
+            const auto byID = m_table.GetVariableByID(*chart, id);
+            ASSERT_TRUE(byID) << id;
+            EXPECT_EQ(byID->Name(), QStringLiteral("v%1").arg(id));
+            EXPECT_EQ(m_table.GetVariableByName(*chart, QStringLiteral("v%1").arg(id)), byID);
+        }
+        m_table.DeleteVariable(*m_table.GetVariableByID(*chart, 2));
+        EXPECT_EQ(names(), QStringList({"v1", "v3"}));
+        EXPECT_EQ(m_table.GetVariableByID(*chart, 2), nullptr);
+        ASSERT_TRUE(m_table.GetVariableByID(*chart, 3));
+        EXPECT_EQ(m_table.GetVariableByID(*chart, 3)->Name(), "v3");
+        m_table.DeleteLSCVariables(*chart);
+        EXPECT_EQ(m_table.Variables(), 0);
+        EXPECT_TRUE(m_table.LSCVariables("ID6001").empty());
+    }
 }
 
 TEST_F(SymbolTableTest, TheChartOfAVariableComesFromTheFirstSourceThatHasIt)

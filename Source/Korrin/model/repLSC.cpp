@@ -102,7 +102,7 @@ bool repLSC::hasConcreteInstance(const QString& appObjectID) const
     return false;
 }
 
-bool repLSC::AddInstance(const std::shared_ptr<repInstance>& inst, int column)
+bool repLSC::AddInstance(std::shared_ptr<repInstance> inst, int column)
 {
     if (!inst)
         return false;
@@ -122,7 +122,7 @@ bool repLSC::AddInstance(const std::shared_ptr<repInstance>& inst, int column)
     if (!inst->LSC())
         inst->SetLSC(this);
     if (m_IsLoading) {
-        m_instances.Set(count + 1, inst);
+        m_instances.Set(count + 1, std::move(inst));
         m_instances.SetCount(count + 1);
         ++s_lifelineCountChanges;
         return true;
@@ -153,7 +153,7 @@ bool repLSC::AddInstance(const std::shared_ptr<repInstance>& inst, int column)
         m_instances.Set(i + 1, moved);
     }
     inst->SetPosition(position);
-    m_instances.Set(position, inst);
+    m_instances.Set(position, std::move(inst));
     m_instances.SetCount(count + 1);
     ++s_lifelineCountChanges;
     emit LSCUpdated();

@@ -151,8 +151,9 @@ public:
 
     // Instances. AddInstance returns false when it refuses (a second exact
     // instance of an object, a full chart); column 0 means the last column
-    // before the Env instance.
-    bool AddInstance(const std::shared_ptr<repInstance>& inst, int column);
+    // before the Env instance. The chart takes the pointer given (a new
+    // line handed over is moved in, not shared).
+    bool AddInstance(std::shared_ptr<repInstance> inst, int column);
     std::shared_ptr<repInstance> AddNewInstance(const QString& appObjectID, int column);
     void RepositionInstance(const std::shared_ptr<repInstance>& inst, int column);
     // Makes sure the object has an instance; false when the user declines or

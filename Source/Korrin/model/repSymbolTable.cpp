@@ -42,7 +42,7 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
         m_aside.push_back(variable);
         return true;
     }
-    entriesFor(variable->LSCIDText()).push_back({variable, m_slots.size()});
+    entriesFor(variable->LSCIDText()).push_back({variable.get(), m_slots.size()});
     m_slots.push_back(variable);
     countID(variable->ID(), 1);
     ++m_live;
@@ -76,7 +76,7 @@ void repSymbolTable::AddVariables(const std::vector<std::shared_ptr<repVariable>
             makeRoom(*entries, variables.size());
             entriesChart = chartID;
         }
-        entries->push_back({variable, m_slots.size()});
+        entries->push_back({variable.get(), m_slots.size()});
         m_slots.push_back(variable);
         countID(variable->ID(), 1);
         ++m_live;
@@ -221,8 +221,9 @@ void repSymbolTable::removeEntry(ChartEntries& entries, std::size_t index)
 {
     const Entry entry = entries[index];
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
-    m_slots[entry.slot].reset();
+    // The ID is read while the slot still holds the variable.
     countID(entry.variable->ID(), -1);
+    m_slots[entry.slot].reset();
     --m_live;
 }
 
@@ -308,8 +309,9 @@ void repSymbolTable::DeleteLSCVariables(const repLSC& chart)
     if (!entries)
         return;
     for (const Entry& entry : *entries) {
-        m_slots[entry.slot].reset();
+        // The ID is read while the slot still holds the variable.
         countID(entry.variable->ID(), -1);
+        m_slots[entry.slot].reset();
         --m_live;
     }
     dropEntries(*entries);
@@ -332,7 +334,7 @@ void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<rep
             continue;
         ChartEntries& entries = *found;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].variable == variable) {
+            if (entries[i].variable == variable.get()) {
                 removeEntry(entries, i);
                 break;
             }
@@ -349,7 +351,7 @@ std::vector<std::shared_ptr<repVariable>> repSymbolTable::LSCVariables(const QSt
     if (const ChartEntries* entries = entriesOf(chartID)) {
         out.reserve(entries->size());
         for (const Entry& entry : *entries)
-            out.push_back(entry.variable);
+            out.push_back(m_slots[entry.slot]);
     }
     return out;
 }
@@ -395,7 +397,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart
         return nullptr;
     for (auto it = entries->rbegin(); it != entries->rend(); ++it) {
         if (it->variable->ID() == id)
-            return it->variable;
+            return m_slots[it->slot];
     }
     return nullptr;
 }
@@ -405,7 +407,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const repLSC& cha
     if (const ChartEntries* entries = entriesOf(chart.ID())) {
         for (const Entry& entry : *entries) {
             if (entry.variable->IsNamed(name))
-                return entry.variable;
+                return m_slots[entry.slot];
         }
     }
     return nullptr;

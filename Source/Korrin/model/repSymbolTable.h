@@ -116,8 +116,12 @@ public:
     void DeleteVariablesNoLongerUsed(const repLSC& chart, const std::vector<std::shared_ptr<repVariable>>& usedBefore);
 
 private:
+    // A chart's variable, borrowed from its place in m_slots, which holds
+    // it for as long as the entry stands: a slot is emptied or moved only
+    // together with its entry (removeEntry, DeleteLSCVariables, compact),
+    // so the table holds one share of each variable, not two.
     struct Entry {
-        std::shared_ptr<repVariable> variable;
+        repVariable* variable = nullptr;
         std::size_t slot = 0; // its place in m_slots
     };
     using ChartEntries = std::vector<Entry>;

@@ -87,8 +87,7 @@ std::shared_ptr<repVariable> repVariable::Clone(const repLSC& target, repSymbolT
         return existing;
     // The copy keeps this variable's ID: it needs no new one, so a table
     // whose IDs are all taken still takes it.
-    auto copy = CopyMemory::Make<repVariable>(target.PartBlocks(), *this);
-    copy->m_LSCID = target.ID();
+    auto copy = CopyMemory::Make<repVariable>(target.PartBlocks(), *this, target.IDText());
     table.AddVariable(copy);
     return copy;
 }

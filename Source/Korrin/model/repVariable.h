@@ -22,6 +22,15 @@ public:
     // AppType starts unset; the symbol table gives new variables the
     // application's EngineVariant type.
     repVariable() = default;
+    // A copy of `source` for the chart of ID `lscID` (Clone's copy): every
+    // field of the source but its chart ID, which the copy takes in its
+    // stead, not copied first only to be replaced.
+    repVariable(const repVariable& source, const QString& lscID)
+        : m_ID(source.m_ID), m_LSCID(lscID), m_Name(source.m_Name), m_Value(source.m_Value),
+          m_AppType(source.m_AppType), m_IsConstant(source.m_IsConstant), m_IsBound(source.m_IsBound),
+          m_numberedName(source.m_numberedName), m_nameNumber(source.m_nameNumber), m_rawTypeID(source.m_rawTypeID)
+    {
+    }
 
     int ID() const { return m_ID; }
     void SetID(int v) { m_ID = v; }
