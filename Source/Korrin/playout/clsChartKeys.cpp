@@ -125,31 +125,37 @@ bool clsChartKeys::MayMatch(const Message& message, const Event& event)
     return event.value == kAny || message.value == kAny || message.value == event.value;
 }
 
-clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const ConcernKey& key)
+clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const ConcernKey& key, std::uint64_t mixed)
 {
     const std::size_t mask = table.size() - 1;
-    std::size_t at = static_cast<std::size_t>(key.Mixed() >> shift);
-    while (table[at].concerns && !(table[at].key == key))
+    std::size_t at = static_cast<std::size_t>(mixed >> shift);
+    while (table[at].answer && !(table[at].mixed == mixed && table[at].answer->key == key))
         at = (at + 1) & mask;
     return table[at];
 }
 
 const clsChartKeys::Concerns& clsChartKeys::KeptConcerns::Keep(const ConcernKey& key, Concerns&& concerns)
 {
-    answers.push_back(std::move(concerns));
-    const Concerns* kept = &answers.back();
+    Answer& kept = answers.emplace_back();
+    kept.key = key;
+    // The bits and the concerns, which every choice reads, are taken one
+    // right after the other, so that they mostly lie side by side.
+    kept.concerns.bits = concerns.bits;
+    kept.concerns.byChart = concerns.byChart;
+    kept.concerns.charts = std::move(concerns.charts);
     if (answers.size() * 2 > table.size()) {
         // Twice the places, every kept answer placed again.
         const std::size_t size = std::max<std::size_t>(256, table.size() * 2);
         std::vector<Slot> old = std::exchange(table, std::vector<Slot>(size));
         shift = 64 - std::countr_zero(table.size());
         for (const Slot& slot : old) {
-            if (slot.concerns)
-                SlotOf(slot.key) = slot;
+            if (slot.answer)
+                SlotOf(slot.answer->key, slot.mixed) = slot;
         }
     }
-    SlotOf(key) = Slot{key, kept};
-    return *kept;
+    const std::uint64_t mixed = key.Mixed();
+    SlotOf(key, mixed) = Slot{mixed, &kept};
+    return kept.concerns;
 }
 
 void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,

@@ -131,24 +131,28 @@ public:
 
     // What a candidate event may do to the live copies of one compiled
     // chart; a copy whose chart may do none of it is not asked at all.
+    // One byte a chart: a choice reads the concerns of the few charts its
+    // candidate may concern, scattered over the list, so the fewer lines
+    // the list spans the fewer a choice touches.
     struct Concern {
         // The search for a unifiable message may find one (MayUnify and
         // MayHaveMessage with the event's kind).
-        bool match = false;
+        bool match : 1 = false;
         // The strict chart's search from its start (a send) may find one.
-        bool strictHit = false;
+        bool strictHit : 1 = false;
         // A forbidden message of the chart may meet the event.
-        bool forbiddenHit = false;
+        bool forbiddenHit : 1 = false;
         // The chart has forbidden conditions.
-        bool forbiddenHold = false;
+        bool forbiddenHold : 1 = false;
     };
     // The concerns of every compiled chart with one event, and the charts
     // with any concern, in index order and as bits (chart index i is bit
-    // i % 64 of word i / 64).
+    // i % 64 of word i / 64). The bits and the concerns, which every
+    // choice reads, come first.
     struct Concerns {
+        std::vector<std::uint64_t> bits;
         std::vector<Concern> byChart;
         std::vector<int> charts;
-        std::vector<std::uint64_t> bits;
     };
 
     void Build(const std::vector<std::shared_ptr<repLSC>>& univ, const std::vector<std::shared_ptr<repLSC>>& regist);
@@ -278,13 +282,21 @@ private:
     // asks are answered by the first place looked at. A copy of the keys
     // starts without them: the table points into the answers it was made
     // for.
+    // A place holds the key's mix and its answer; the key itself is kept
+    // with the answer, on the line that starts with what a choice reads of
+    // it (the places are small, so the table spans few lines). Two keys
+    // with different mixes differ, so only an equal mix is compared by key.
     struct KeptConcerns {
-        struct Slot {
+        struct alignas(64) Answer {
             ConcernKey key;
-            const Concerns* concerns = nullptr; // null: free
+            Concerns concerns;
+        };
+        struct Slot {
+            std::uint64_t mixed = 0;
+            const Answer* answer = nullptr; // null: free
         };
         std::vector<Slot> table;
-        std::deque<Concerns> answers;
+        std::deque<Answer> answers;
         int shift = 64;
         KeptConcerns() = default;
         KeptConcerns(const KeptConcerns&) {}
@@ -304,15 +316,19 @@ private:
         {
             if (table.empty())
                 return nullptr;
+            const std::uint64_t mixed = key.Mixed();
             const std::size_t mask = table.size() - 1;
-            for (std::size_t at = static_cast<std::size_t>(key.Mixed() >> shift);; at = (at + 1) & mask) {
+            for (std::size_t at = static_cast<std::size_t>(mixed >> shift);; at = (at + 1) & mask) {
                 const Slot& slot = table[at];
-                if (!slot.concerns || slot.key == key)
-                    return slot.concerns;
+                if (!slot.answer)
+                    return nullptr;
+                if (slot.mixed == mixed && slot.answer->key == key)
+                    return &slot.answer->concerns;
             }
         }
-        // The place of the key, or the free place where it goes.
-        Slot& SlotOf(const ConcernKey& key);
+        // The place of the key (whose mix is `mixed`), or the free place
+        // where it goes.
+        Slot& SlotOf(const ConcernKey& key, std::uint64_t mixed);
         // Keeps the answer for the key, which has none yet.
         const Concerns& Keep(const ConcernKey& key, Concerns&& concerns);
     };
