@@ -228,26 +228,39 @@ TEST_F(SymbolTableTest, AddingSeveralAtOnceAnswersAsAddingThemOneByOne)
         SCOPED_TRACE(n);
         repSymbolTable oneByOne;
         repSymbolTable atOnce;
-        for (repSymbolTable* table : {&oneByOne, &atOnce}) {
+        // The same list handed over, its shares taken rather than shared.
+        repSymbolTable handedOver;
+        for (repSymbolTable* table : {&oneByOne, &atOnce, &handedOver}) {
             table->AddVariable(held);
             table->SetAside("ID6009");
         }
         for (const auto& v : batches[n])
             oneByOne.AddVariable(v);
         atOnce.AddVariables(batches[n]);
+        auto given = batches[n];
+        handedOver.AddVariables(std::move(given));
         const auto asideOneByOne = oneByOne.TakeSetAside();
         const auto asideAtOnce = atOnce.TakeSetAside();
         EXPECT_EQ(asideAtOnce, asideOneByOne);
+        EXPECT_EQ(handedOver.TakeSetAside(), asideOneByOne);
         EXPECT_EQ(Keys(atOnce), Keys(oneByOne));
-        for (const char* chart : {"ID6001", "ID6002", "ID6009"})
+        EXPECT_EQ(Keys(handedOver), Keys(oneByOne));
+        for (const char* chart : {"ID6001", "ID6002", "ID6009"}) {
             EXPECT_EQ(atOnce.LSCVariables(chart), oneByOne.LSCVariables(chart)) << chart;
+            EXPECT_EQ(handedOver.LSCVariables(chart), oneByOne.LSCVariables(chart)) << chart;
+        }
         for (int id = 1; id <= 9; ++id) {
             EXPECT_EQ(atOnce.GetVariableByID(*a, id), oneByOne.GetVariableByID(*a, id)) << id;
             EXPECT_EQ(atOnce.GetVariableByID(*b, id), oneByOne.GetVariableByID(*b, id)) << id;
+            EXPECT_EQ(handedOver.GetVariableByID(*a, id), oneByOne.GetVariableByID(*a, id)) << id;
+            EXPECT_EQ(handedOver.GetVariableByID(*b, id), oneByOne.GetVariableByID(*b, id)) << id;
         }
         EXPECT_EQ(atOnce.GetVariableByID(*aside, 7), nullptr);
+        EXPECT_EQ(handedOver.GetVariableByID(*aside, 7), nullptr);
         // The IDs in use are counted alike: the next new one agrees.
-        EXPECT_EQ(atOnce.GetNewVariable(*a)->ID(), oneByOne.GetNewVariable(*a)->ID());
+        const int next = oneByOne.GetNewVariable(*a)->ID();
+        EXPECT_EQ(atOnce.GetNewVariable(*a)->ID(), next);
+        EXPECT_EQ(handedOver.GetNewVariable(*a)->ID(), next);
     }
 }
 

@@ -966,6 +966,13 @@ TEST_F(LSCCutTest, AWatchedCutClearsItsFlagAtItsNextChangeAndACopyItsMarkWithIt)
         {"it takes another cut", [&](clsLSCCut&) { copy.SetCut(MainCut(*m_chart)); }},
         {"it takes a clone of its chart", [&](clsLSCCut&) { copy.SetLSC(m_chart->Clone("ID6701")); }},
         {"its chart gains an instance", [&](clsLSCCut&) { Inst(*copy.LSC(), "ID2002"); }},
+        {"its chart loses an instance",
+         [&](clsLSCCut&) {
+             const auto added = Inst(*copy.LSC(), "ID2004");
+             copy.MarkSettled(settling);
+             ASSERT_EQ(copy.SettledKinds(), settling);
+             copy.LSC()->DeleteInstance(*added);
+         }},
     };
     for (const CutMove& m : unmarks) {
         SCOPED_TRACE(m.name);
@@ -974,6 +981,23 @@ TEST_F(LSCCutTest, AWatchedCutClearsItsFlagAtItsNextChangeAndACopyItsMarkWithIt)
         ASSERT_TRUE(marked());
         m.move(*copy.Cut());
         EXPECT_EQ(copy.SettledKinds(), 0u);
+    }
+    // Lifelines that come and go elsewhere, or on its chart and back to as
+    // many as it had, leave the mark: only its chart's number of lifelines
+    // counts.
+    const auto elsewhere = m_chart->Clone("ID6702");
+    const CutMove keeps[] = {
+        {"another chart gains an instance", [&](clsLSCCut&) { Inst(*elsewhere, "ID2005"); }},
+        {"its chart gains an instance and loses it",
+         [&](clsLSCCut&) { copy.LSC()->DeleteInstance(*Inst(*copy.LSC(), "ID2006")); }},
+    };
+    for (const CutMove& m : keeps) {
+        SCOPED_TRACE(m.name);
+        copy.SetLSC(m_chart->Clone("ID6703"));
+        copy.SetCut(MainCut(*copy.LSC()));
+        ASSERT_TRUE(marked());
+        m.move(*copy.Cut());
+        EXPECT_EQ(copy.SettledKinds(), settling);
     }
     // Standing before the loop (ready) it is not marked; past the loop's
     // message, before the loop's end on one lifeline only, it is.

@@ -408,6 +408,42 @@ TEST_F(RegistryTest, CopyNumbersFollowTheHighestHeldAndUnknownCopiesAreNotRemove
     EXPECT_EQ(registry.NextCopyID(), 3);
 }
 
+TEST_F(RegistryTest, RanksAskedBeforeTheSearchOrderChangesFollowTheChange)
+{
+    // The same ID texts are asked after each change of the search order:
+    // what was answered for them before must not stand.
+    auto a = Chart(1, "A");
+    auto b = Chart(2, "B");
+    auto x = Chart(4, "X");
+    clsRunningCopies ranked;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool aBeforeB, bBeforeA, aBeforeX, xBeforeA;
+    } steps[] = {
+        {"no order yet", [] {}, false, false, false, false},
+        {"A listed", [&] { ranked.AddOrigLSC(a); }, true, false, true, false},
+        {"B listed after A", [&] { ranked.AddOrigLSC(b); }, true, false, true, false},
+        {"emptied, then B, X and A listed",
+         [&] {
+             ranked.ClearOrigLSCs();
+             ranked.AddOrigLSC(b);
+             ranked.AddOrigLSC(x);
+             ranked.AddOrigLSC(a);
+         },
+         false, true, false, true},
+        {"emptied", [&] { ranked.ClearOrigLSCs(); }, false, false, false, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        EXPECT_EQ(ranked.IsBefore(*a, *b), step.aBeforeB);
+        EXPECT_EQ(ranked.IsBefore(*b, *a), step.bBeforeA);
+        EXPECT_EQ(ranked.IsBefore(*a, *x), step.aBeforeX);
+        EXPECT_EQ(ranked.IsBefore(*x, *a), step.xBeforeA);
+    }
+}
+
 TEST_F(RegistryTest, RunningCopiesKeepTheSearchOrder)
 {
     auto a = Chart(1, "A");

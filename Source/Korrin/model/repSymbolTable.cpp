@@ -19,6 +19,7 @@
 #include "application/repApplication.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace korrin {
@@ -51,6 +52,26 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
 
 void repSymbolTable::AddVariables(const std::vector<std::shared_ptr<repVariable>>& variables)
 {
+    addVariables(variables);
+}
+
+void repSymbolTable::AddVariables(std::vector<std::shared_ptr<repVariable>>&& variables)
+{
+    addVariables(std::move(variables));
+}
+
+template <class List>
+void repSymbolTable::addVariables(List&& variables)
+{
+    // A list handed over gives up each share as the table takes it; the
+    // variable object itself, and so the text read from it below, stays.
+    constexpr bool handedOver = !std::is_const_v<std::remove_reference_t<List>> && std::is_rvalue_reference_v<List&&>;
+    const auto take = [](auto& variable) -> decltype(auto) {
+        if constexpr (handedOver)
+            return std::move(variable);
+        else
+            return static_cast<const std::shared_ptr<repVariable>&>(variable);
+    };
     // Room made ahead grows the lists as appending one by one would, never
     // to the exact size: the table takes variables all play-out long.
     const auto makeRoom = [](auto& list, std::size_t more) {
@@ -62,25 +83,31 @@ void repSymbolTable::AddVariables(const std::vector<std::shared_ptr<repVariable>
     // The entries of the chart the last variable entered, found again only
     // when a variable names another chart.
     ChartEntries* entries = nullptr;
-    QString entriesChart;
-    for (const auto& variable : variables) {
+    // Read where the variable that found them holds it: the table (or, for
+    // a shared list, the caller) keeps that variable alive.
+    const QString* entriesChart = nullptr;
+    for (auto& variable : variables) {
         if (!variable)
             continue;
         const QString& chartID = variable->LSCIDText();
         if (!m_asideChart.isEmpty() && chartID == m_asideChart) {
-            m_aside.push_back(variable);
+            m_aside.push_back(take(variable));
             continue;
         }
-        if (!entries || !SameText(chartID, entriesChart)) {
+        if (!entries || !SameText(chartID, *entriesChart)) {
             entries = &entriesFor(chartID);
             makeRoom(*entries, variables.size());
-            entriesChart = chartID;
+            entriesChart = &chartID;
         }
         entries->push_back({variable.get(), m_slots.size()});
-        m_slots.push_back(variable);
-        countID(variable->ID(), 1);
+        // The ID is read before the share may be handed over.
+        const int id = variable->ID();
+        m_slots.push_back(take(variable));
+        countID(id, 1);
         ++m_live;
     }
+    if constexpr (handedOver)
+        variables.clear();
 }
 
 void repSymbolTable::CleanSymbolTable()

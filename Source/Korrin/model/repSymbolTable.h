@@ -43,6 +43,8 @@ public:
     // Appends each in order, as AddVariable would one by one (null ones
     // skipped): a new copy enters all of its chart's variables at once.
     void AddVariables(const std::vector<std::shared_ptr<repVariable>>& variables);
+    // The same, taking the list's shares over instead of sharing them.
+    void AddVariables(std::vector<std::shared_ptr<repVariable>>&& variables);
     // Removes the first variable with the same LSCID and ID.
     void DeleteVariable(const repVariable& variable);
     void DeleteLSCVariables(const repLSC& chart);
@@ -116,6 +118,9 @@ public:
     void DeleteVariablesNoLongerUsed(const repLSC& chart, const std::vector<std::shared_ptr<repVariable>>& usedBefore);
 
 private:
+    // AddVariables for a list shared (a const list) or handed over.
+    template <class List>
+    void addVariables(List&& variables);
     // A chart's variable, borrowed from its place in m_slots, which holds
     // it for as long as the entry stands: a slot is emptied or moved only
     // together with its entry (removeEntry, DeleteLSCVariables, compact),

@@ -60,6 +60,7 @@ void clsLSCCopy::MarkSettled(unsigned long long kinds) const
         return;
     m_settled.kinds = kinds;
     m_settled.instances = m_lsc->Instances();
+    m_settled.lifelineCounts = repLSC::LifelineCountChanges();
     m_settled.current = true;
     m_cut->Watch(m_settled.current, &clsLSCCopy::markCleared, this);
     m_listed.queued = false;

@@ -150,7 +150,16 @@ public:
     // without asking anything else of it.
     unsigned long long SettledKinds() const
     {
-        return m_settled.current && m_settled.instances == m_lsc->Instances() ? m_settled.kinds : 0;
+        if (!m_settled.current)
+            return 0;
+        // Every change of a chart's number of lifelines raises the count of
+        // all charts: while it stands, the chart (which only SetLSC, which
+        // drops the mark, replaces) still has the lifelines it had when the
+        // copy was marked, so its own count is not read (a line of memory
+        // the walks would otherwise touch for every copy they pass over).
+        if (m_settled.lifelineCounts == repLSC::LifelineCountChanges())
+            return m_settled.kinds;
+        return m_settled.instances == m_lsc->Instances() ? m_settled.kinds : 0;
     }
     // Marks the copy for `kinds` when none of them is next and ready
     // (TakeableKinds(kinds) is 0), until its cut changes.
@@ -330,6 +339,8 @@ private:
         bool current = false;
         int instances = 0;
         unsigned long long kinds = 0;
+        // repLSC::LifelineCountChanges when the copy was marked.
+        unsigned long long lifelineCounts = 0;
     };
     mutable SettledMark m_settled;
     // Drops the mark and stops the cut's watch over it; a copy whose mark

@@ -212,6 +212,7 @@ void clsRunningCopies::AddOrigLSC(const std::shared_ptr<repLSC>& lsc)
     // A chart listed twice keeps its first position.
     if (!m_ranks.contains(lsc->OrigID())) {
         m_ranks.insert(lsc->OrigID(), static_cast<int>(m_orig.size()));
+        m_rankCache.Clear();
         m_rankOrder = newRankOrder();
     }
 }
@@ -220,6 +221,7 @@ void clsRunningCopies::ClearOrigLSCs()
 {
     m_orig.clear();
     m_ranks.clear();
+    m_rankCache.Clear();
     m_rankOrder = newRankOrder();
 }
 
@@ -794,7 +796,9 @@ int clsRunningCopies::NextCopyID() const
 
 int clsRunningCopies::rank(const repLSC& lsc) const
 {
-    return m_ranks.value(lsc.OrigID(), std::numeric_limits<int>::max());
+    // Positions count from 1, so the cache's 0 is a chart not in the order.
+    const int position = m_rankCache.KeyOf(lsc.OrigID(), m_ranks);
+    return position > 0 ? position : std::numeric_limits<int>::max();
 }
 
 unsigned long long clsRunningCopies::newRankOrder()

@@ -13,6 +13,7 @@
 
 #include "clsChartKeys.h"
 #include "clsLSCCopy.h"
+#include "TextKeyCache.h"
 #include "clsMinimalMsgIndex.h"
 #include "model/repLSC.h"
 
@@ -257,8 +258,12 @@ private:
     std::vector<std::shared_ptr<repLSC>> m_univ;
     std::vector<std::shared_ptr<repLSC>> m_regist;
     std::vector<std::shared_ptr<clsLSCCopy>> m_traced;
-    // OrigID of a chart of the search order -> its first position.
+    // OrigID of a chart of the search order -> its first position (from 1).
     TextKeyTable m_ranks;
+    // m_ranks' answers by the address of the ID asked: a copy's chart shares
+    // its specification chart's ID text, so a copy of a chart ranked before
+    // is ranked without hashing the ID. Emptied whenever m_ranks changes.
+    mutable TextKeyCache<64> m_rankCache;
     // Numbers, each with how many holders have it, in one ordered vector:
     // the registry holds a few dozen at most, and a copy's birth and death
     // then take no allocation for its numbers.

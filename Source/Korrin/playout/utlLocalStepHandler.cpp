@@ -197,7 +197,9 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
             made = copy->TakeOver(lsc, id, record->TakeCut());
             for (const auto& variable : variables)
                 variable->SetLSCID(id);
-            table.AddVariables(variables);
+            // The table takes the shares over: nothing here reads the list
+            // again.
+            table.AddVariables(std::move(variables));
         } else {
             made = copy->InitSelf(*lsc, id, record->Cut().get());
         }
