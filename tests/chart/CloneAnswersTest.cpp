@@ -15,6 +15,7 @@
 #include "model/IForbidden.h"
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
+#include "model/repMessage.h"
 #include "model/repSubLSC.h"
 
 #include <algorithm>
@@ -435,6 +436,66 @@ TEST_F(CloneAnswersTest, ACopysLocationsLastWhileAnyIsHeldAndKnowTheirLineOnlyWh
         EXPECT_EQ(location->Order(), order);
         EXPECT_EQ(location->LocationKind(), kind);
         EXPECT_EQ(location->Instance(), nullptr);
+    }
+}
+
+// Every part of a copy (its lines, messages, conditions and constructs)
+// names the copy as its chart, never the chart it was copied from (nor that
+// chart's source, for a copy of a copy), and names no chart once the copy
+// is gone while the part is held.
+TEST_F(CloneAnswersTest, ACopysPartsNameTheCopyAsTheirChartOnlyWhileItLives)
+{
+    struct Case {
+        const char* name;
+        bool copyOfCopy;
+    };
+    const auto chartOf = [](const ILSCElement& element) -> const repLSC* {
+        if (const auto* message = dynamic_cast<const repMessage*>(&element))
+            return message->RootLSC();
+        if (const auto* condition = dynamic_cast<const repCondition*>(&element))
+            return condition->RootLSC();
+        return static_cast<const repSubLSC&>(element).RootLSC();
+    };
+    for (const Case& c : {Case{"a copy", false}, Case{"a copy of a copy", true}}) {
+        SCOPED_TRACE(c.name);
+        auto chart = RichChart();
+        auto first = chart->Clone(QStringLiteral("ID6702"));
+        ASSERT_TRUE(first);
+        auto copy = c.copyOfCopy ? first->Clone(QStringLiteral("ID6703")) : first;
+        ASSERT_TRUE(copy);
+        std::vector<std::shared_ptr<repInstance>> lines;
+        for (int i = 1; i <= copy->Instances(); ++i) {
+            lines.push_back(copy->Instance(i));
+            EXPECT_EQ(lines.back()->LSC(), copy.get()) << i;
+        }
+        std::vector<std::shared_ptr<ILSCElement>> parts;
+        int messages = 0, conditions = 0, constructs = 0;
+        for (int d = 1; d <= copy->Elements(); ++d) {
+            auto element = copy->Element(d);
+            if (!element)
+                continue;
+            if (dynamic_cast<const repMessage*>(element.get()))
+                ++messages;
+            else if (dynamic_cast<const repCondition*>(element.get()))
+                ++conditions;
+            else if (dynamic_cast<const repSubLSC*>(element.get()))
+                ++constructs;
+            else
+                continue;
+            EXPECT_EQ(chartOf(*element), copy.get()) << d;
+            parts.push_back(std::move(element));
+        }
+        ASSERT_FALSE(lines.empty());
+        ASSERT_GT(messages, 0);
+        ASSERT_GT(conditions, 0);
+        ASSERT_GT(constructs, 0);
+        copy.reset();
+        if (!c.copyOfCopy)
+            first.reset();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i]->LSC(), nullptr) << i;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ(chartOf(*parts[i]), nullptr) << i;
     }
 }
 

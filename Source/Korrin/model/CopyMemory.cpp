@@ -85,6 +85,15 @@ Blocks* Blocks::Open()
     if (!blocks)
         blocks = new Blocks();
     blocks->reset();
+    // A kept block was last written by an earlier copy, long enough ago to
+    // have left the nearest caches. The copy about to be made fills it
+    // front to back at once, and each of its reference counts' updates
+    // waits for the stores before it: fetched here for writing together,
+    // its lines do not arrive one by one behind those updates. A hint
+    // only: nothing is read or written.
+    constexpr std::size_t kLine = 64;
+    for (std::size_t at = 0; at < kFirstBlock; at += kLine)
+        __builtin_prefetch(blocks->m_first + at, 1, 3);
     kept.live.fetch_add(1, std::memory_order_relaxed);
     return blocks;
 }

@@ -27,6 +27,7 @@
 #include "WeakLink.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -281,6 +282,16 @@ public:
     // (see CopyMemory.h). Null at any other time, when parts come from the
     // general heap.
     CopyMemory::Blocks* PartBlocks() const { return m_partBlocks; }
+    // A guarded pointer to this chart, for the parts a copy of a chart
+    // makes into it: each part takes a copy of this one rather than guarding
+    // the chart anew (which looks the chart's guard up through the object
+    // for every part). Made on first use; null-free while the chart lives.
+    const QPointer<repLSC>& GuardForParts()
+    {
+        if (!m_guardForParts)
+            m_guardForParts = this;
+        return m_guardForParts;
+    }
     // The symbol table this chart's copied variables enter (ChartHooks'
     // SymbolTable): while Clone fills the chart, asked of the hook once and
     // kept until Clone ends, as every variable of one copy enters the same
@@ -417,6 +428,8 @@ private:
     bool m_IsLoading = false;
     bool m_growing = false;
     CopyMemory::Blocks* m_partBlocks = nullptr;
+    // GuardForParts' guard.
+    QPointer<repLSC> m_guardForParts;
     // CopyingSymbolTable's table while Clone fills the chart.
     mutable repSymbolTable* m_copyingTable = nullptr;
     // While Clone fills the chart: its lines are all in and no two have
