@@ -61,33 +61,32 @@ utlLSCExecHandler::RunEventBuilder& runEventBuilderSlot()
     return builder;
 }
 
-// The object whose property a played property message sets (as the
+// The lifeline whose object a played property message sets (as the
 // application takes it): the other side of the User or the Env, else the
-// sender of a send.
-std::shared_ptr<IAppObject> settledObject(const repMessage& msg)
+// sender of a send. The lifelines are read through the message's links,
+// without taking shares (its chart holds them), and the User and the Env
+// are told by the fixed object their ID names.
+const repInstance* settledLine(const repMessage& msg)
 {
-    // The lifelines are read through the message's links, without taking
-    // shares (its chart holds them), and the User and the Env are told by
-    // the fixed object their ID names.
     const repInstance* from = msg.FromInstPtr();
     const repInstance* to = msg.ToInstPtr();
     if (!from || !to)
         return nullptr;
-    if (repRepository::IsUserOrEnv(from->FixedAppObject()))
-        return to->AppObject();
-    return from->AppObject();
+    return repRepository::IsUserOrEnv(from->FixedAppObject()) ? to : from;
+}
+
+// The object that message sets.
+std::shared_ptr<IAppObject> settledObject(const repMessage& msg)
+{
+    const repInstance* line = settledLine(msg);
+    return line ? line->AppObject() : nullptr;
 }
 
 // The same object, borrowed (see repInstance::AppObjectPtr).
 const IAppObject* settledObjectPtr(const repMessage& msg)
 {
-    const repInstance* from = msg.FromInstPtr();
-    const repInstance* to = msg.ToInstPtr();
-    if (!from || !to)
-        return nullptr;
-    if (repRepository::IsUserOrEnv(from->FixedAppObject()))
-        return to->AppObjectPtr();
-    return from->AppObjectPtr();
+    const repInstance* line = settledLine(msg);
+    return line ? line->AppObjectPtr() : nullptr;
 }
 
 // Asks the cut for the actor of the message of offer `k` of a copy (its
