@@ -118,6 +118,48 @@ TEST_F(CopyMemoryTest, ACopysBlocksStayWhileAnyOfItsPartsIsHeld)
     EXPECT_EQ(CopyMemory::Blocks::LiveBlocks(), before);
 }
 
+// A copy is the same whatever was copied before it: a chart grown past its
+// first block between two copies, a copy of a copy, copies of charts of
+// different sizes in turn (nothing a copy is made with is kept stale from
+// the last).
+TEST_F(CopyMemoryTest, ACopyIsTheSameWhateverWasCopiedBeforeIt)
+{
+    struct Case {
+        const char* name;
+        int firstExtra; // messages added before the first copy
+        int laterExtra; // messages added after it, before the next
+        int otherExtra; // another chart copied in between
+    };
+    for (const Case& c : {Case{"small, then grown past the first block", 0, 80, 0},
+                          Case{"past the first block, then grown further", 80, 80, 0},
+                          Case{"small, another past the first block between", 0, 0, 80},
+                          Case{"past the first block, a small one between", 80, 1, 1},
+                          Case{"far past the first block", 200, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto chart = ChartWith(c.firstExtra);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            if (round == 1) {
+                for (int i = 0; i < c.laterExtra; ++i)
+                    Msg(*chart, m_rich[2], m_rich[1], QStringLiteral("later %1").arg(i));
+                if (c.otherExtra) {
+                    auto other = ChartWith(c.otherExtra);
+                    EXPECT_TRUE(SameText(SavedAsOriginal(*other->Clone("ID6010")), Saved(*other)));
+                }
+            }
+            const QString expected = Saved(*chart);
+            auto copy = chart->Clone("ID6010");
+            EXPECT_TRUE(SameText(SavedAsOriginal(*copy), expected));
+            EXPECT_EQ(Order(*copy), Order(*chart));
+            EXPECT_EQ(Locations(*copy), Locations(*chart));
+            auto copyOfCopy = copy->Clone("ID6010");
+            copy.reset();
+            EXPECT_TRUE(SameText(SavedAsOriginal(*copyOfCopy), expected));
+            EXPECT_EQ(Locations(*copyOfCopy), Locations(*chart));
+        }
+    }
+}
+
 // The blocks go back when the last part taken is released, whether the
 // parts were released before the caller closed the blocks, after, or some
 // of each, and whether parts were taken after the close as well.
