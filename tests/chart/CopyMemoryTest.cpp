@@ -160,6 +160,84 @@ TEST_F(CopyMemoryTest, ACopyIsTheSameWhateverWasCopiedBeforeIt)
     }
 }
 
+// Each part of a copy answers the copy as its chart while the copy lives,
+// and none once it is gone, held or not; a copy of a copy's parts answer
+// their own chart whichever copy goes first; a part given another chart
+// answers that one from then on.
+TEST_F(CopyMemoryTest, ACopysPartsAnswerTheirChartWhileItLivesAndNoneAfter)
+{
+    auto chart = RichChart();
+    // The chart each kind of part answers.
+    struct Kept {
+        std::shared_ptr<repInstance> line;
+        std::shared_ptr<repMessage> message;
+        std::shared_ptr<repCondition> condition;
+        std::shared_ptr<repSubLSC> construct;
+        std::vector<const repLSC*> Charts() const
+        {
+            return {line->LSC(), message->RootLSC(), condition->RootLSC(), construct->RootLSC()};
+        }
+        void SetChart(repLSC* chart) const
+        {
+            line->SetLSC(chart);
+            message->SetRootLSC(chart);
+            condition->SetRootLSC(chart);
+            construct->SetRootLSC(chart);
+        }
+    };
+    const auto partsOf = [](const repLSC& copy) {
+        Kept kept;
+        kept.line = copy.Instance(2);
+        for (int d = 1; d <= copy.Elements(); ++d) {
+            auto element = copy.Element(d);
+            if (!kept.message)
+                kept.message = std::dynamic_pointer_cast<repMessage>(element);
+            if (!kept.condition)
+                kept.condition = std::dynamic_pointer_cast<repCondition>(element);
+            if (!kept.construct)
+                kept.construct = std::dynamic_pointer_cast<repSubLSC>(element);
+        }
+        return kept;
+    };
+    const auto all = [](const repLSC* chart) { return std::vector<const repLSC*>(4, chart); };
+    struct Case {
+        const char* name;
+        bool copyOfCopy;     // the parts are a copy of the copy's
+        bool firstGoesFirst; // the copy copied goes before the copy of it
+        bool relinked;       // the parts are given the original chart
+    };
+    for (const Case& c : {Case{"a copy's parts", false, false, false},
+                          Case{"a copy of a copy, the first going first", true, true, false},
+                          Case{"a copy of a copy, going first", true, false, false},
+                          Case{"parts given another chart", false, false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto first = chart->Clone("ID6010");
+        auto second = c.copyOfCopy ? first->Clone("ID6011") : nullptr;
+        const repLSC* owner = c.copyOfCopy ? second.get() : first.get();
+        const Kept kept = partsOf(*owner);
+        ASSERT_TRUE(kept.line && kept.message && kept.condition && kept.construct);
+        EXPECT_EQ(kept.Charts(), all(owner));
+        if (c.relinked) {
+            kept.SetChart(chart.get());
+            EXPECT_EQ(kept.Charts(), all(chart.get()));
+        }
+        const repLSC* expected = c.relinked ? chart.get() : owner;
+        if (c.copyOfCopy) {
+            // The other copy goes; the parts' own chart stays.
+            (c.firstGoesFirst ? first : second).reset();
+            if (!c.firstGoesFirst) {
+                EXPECT_EQ(kept.Charts(), all(nullptr));
+                continue;
+            }
+            EXPECT_EQ(kept.Charts(), all(expected));
+            second.reset();
+        } else {
+            first.reset();
+        }
+        EXPECT_EQ(kept.Charts(), all(c.relinked ? chart.get() : nullptr));
+    }
+}
+
 // The blocks go back when the last part taken is released, whether the
 // parts were released before the caller closed the blocks, after, or some
 // of each, and whether parts were taken after the close as well.

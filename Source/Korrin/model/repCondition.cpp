@@ -269,7 +269,7 @@ std::shared_ptr<repCondition> repCondition::CloneCondition(repLSC& target) const
     copy->m_DisplayOrder = m_DisplayOrder;
     copy->m_Symbolic = m_Symbolic;
     copy->m_UseAssumption = m_UseAssumption;
-    copy->m_RootLSC = target.GuardForParts();
+    target.LinkPart(copy->m_RootLSC);
     if (m_Expression)
         copy->m_Expression = m_Expression->Clone(target);
     copy->m_BreakPoint = m_BreakPoint;

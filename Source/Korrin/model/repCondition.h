@@ -10,6 +10,7 @@
 // condition.
 #pragma once
 
+#include "ChartLink.h"
 #include "CopyMemory.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
@@ -169,7 +170,7 @@ private:
     int m_DisplayOrder = 0;
     WeakLink<repSubLSC> m_OwnerSubLSC;
     bool m_Symbolic = false;
-    QPointer<repLSC> m_RootLSC;
+    ChartLink m_RootLSC;
     bool m_UseAssumption = false;
     bool m_Forbidden = false;
     int m_ForbiddenLevel = 0;

@@ -474,7 +474,7 @@ std::shared_ptr<repInstance> repInstance::CloneLine(repLSC& target) const
     copy->m_AppObjectID = m_AppObjectID;
     copy->m_Position = m_Position;
     copy->m_Symbolic = m_Symbolic;
-    copy->m_LSC = target.GuardForParts();
+    target.LinkPart(copy->m_LSC);
     copy->m_Quantification = m_Quantification;
     if (m_BindingCondition) {
         copy->m_BindingCondition = m_BindingCondition->CloneCondition(target);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "AppObjectRef.h"
+#include "ChartLink.h"
 #include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "ISymbolic.h"
@@ -231,7 +232,7 @@ private:
     int m_number = 0;
     AppObjectRef m_AppObjectID;
     int m_Position = 0;
-    QPointer<repLSC> m_LSC;
+    ChartLink m_LSC;
     using LocationList =
         std::vector<std::shared_ptr<repInstLocation>, CopyMemory::Allocator<std::shared_ptr<repInstLocation>>>;
     LocationList m_locations; // slot i at index i - 1

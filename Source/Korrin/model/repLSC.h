@@ -22,6 +22,7 @@
 // goes. Charts are held by std::shared_ptr.
 #pragma once
 
+#include "ChartLink.h"
 #include "LSCSlotList.h"
 #include "TextKeys.h"
 #include "WeakLink.h"
@@ -292,6 +293,17 @@ public:
             m_guardForParts = this;
         return m_guardForParts;
     }
+    // Links a part to this chart. A part taken from the blocks this chart
+    // is being filled from (PartBlocks, as Clone's parts are) is linked
+    // through the copy's parts guard, which those blocks hold for as long
+    // as the part holds them; any other part by address.
+    void LinkPart(ChartLink& link)
+    {
+        if (m_partBlocks && m_partsGuard.guard)
+            link.LinkTo(*m_partsGuard.guard);
+        else
+            link = this;
+    }
     // The symbol table this chart's copied variables enter (ChartHooks'
     // SymbolTable): while Clone fills the chart, asked of the hook once and
     // kept until Clone ends, as every variable of one copy enters the same
@@ -413,6 +425,21 @@ private:
         std::vector<repCondition*> conditions;
     };
 
+    // A copy's parts guard (see ChartLink), in the copy's blocks, and the
+    // blocks. Declared first, so it goes last: the parts the chart lets go
+    // of as it goes still read the chart, and no others do after, as with a
+    // guarded pointer (which the chart's QObject clears as it goes, after
+    // the chart's members).
+    struct CopyPartsGuard {
+        PartsGuard* guard = nullptr;
+        CopyMemory::Blocks* blocks = nullptr;
+        CopyPartsGuard() = default;
+        CopyPartsGuard(const CopyPartsGuard&) = delete;
+        CopyPartsGuard& operator=(const CopyPartsGuard&) = delete;
+        // Clears the guard and gives its room back.
+        ~CopyPartsGuard();
+    };
+    CopyPartsGuard m_partsGuard;
     QString m_ID;
     QString m_OrigID;
     QString m_Name;

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <utility>
 
 namespace korrin {
@@ -287,6 +288,14 @@ repSymbolTable& repLSC::copyingSymbolTable() const
     return *m_copyingTable;
 }
 
+repLSC::CopyPartsGuard::~CopyPartsGuard()
+{
+    if (!guard)
+        return;
+    guard->chart = nullptr;
+    blocks->Give();
+}
+
 std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
 {
     // The copy and its parts are taken from blocks of their own, given back
@@ -306,6 +315,10 @@ std::shared_ptr<repLSC> repLSC::Clone(const QString& newID) const
         }
     } taking{*t};
     t->m_partBlocks = parts.blocks;
+    // The copy's parts guard, taken from its blocks as its parts are (see
+    // ChartLink); given back when the copy goes.
+    t->m_partsGuard.guard = new (parts.blocks->Take(sizeof(PartsGuard), alignof(PartsGuard))) PartsGuard{t.get()};
+    t->m_partsGuard.blocks = parts.blocks;
     LoadingScope loading(*t);
     // A copy of a large chart is large too, so none of its elements is lost.
     if (m_elements.Capacity() > kMaxElements)

@@ -239,7 +239,7 @@ std::shared_ptr<ILSCElement> repMessage::Clone(repLSC& target) const
     // taking shares.
     if (const repSubLSC* owner = m_OwnerSubLSC.get())
         target.LinkCopiedSubLSC(copy->m_OwnerSubLSC, owner->ID());
-    copy->m_RootLSC = target.GuardForParts();
+    target.LinkPart(copy->m_RootLSC);
     if (m_Variable)
         copy->m_Variable = m_Variable->Clone(target);
     if (m_FuncInfo)

@@ -9,6 +9,7 @@
 // the variable is shared with the symbol table.
 #pragma once
 
+#include "ChartLink.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
 #include "IForbidden.h"
@@ -188,7 +189,7 @@ private:
     int m_Temperature = 0;
     int m_DisplayOrder = 0;
     WeakLink<repSubLSC> m_OwnerSubLSC;
-    QPointer<repLSC> m_RootLSC;
+    ChartLink m_RootLSC;
     std::shared_ptr<repVariable> m_Variable;
     std::shared_ptr<repMethodInfo> m_MethodInfo;
     std::shared_ptr<repFunctionInfo> m_FuncInfo;

@@ -391,7 +391,7 @@ std::shared_ptr<ILSCElement> repSubLSC::Clone(repLSC& target) const
 {
     // No end marker yet: the chart's clone gives it one (see GiveEndIfNone).
     auto copy = CopyMemory::Make<repSubLSC>(target.PartBlocks(), WithoutEnd{}, target.PartBlocks());
-    copy->m_RootLSC = target.GuardForParts();
+    target.LinkPart(copy->m_RootLSC);
     // The constructs are read in place and linked in the target without
     // taking shares.
     if (const repSubLSC* owner = m_OwnerSubLSC.get())

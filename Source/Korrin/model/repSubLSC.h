@@ -14,6 +14,7 @@
 // which ties the end marker to its construct.
 #pragma once
 
+#include "ChartLink.h"
 #include "CopyMemory.h"
 #include "ILSCElement.h"
 #include "IgrpElem.h"
@@ -165,7 +166,7 @@ private:
     void removeLocationsOf(repInstance& instance, bool withElse) const;
 
     int m_Kind = 0;
-    QPointer<repLSC> m_RootLSC;
+    ChartLink m_RootLSC;
     WeakLink<repSubLSC> m_OwnerSubLSC;
     WeakLink<repSubLSC> m_PrevBrotherLSC;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_participants;
