@@ -675,13 +675,27 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     if (evnt == kSend) {
         // The index that names the startable charts keeps their start cuts.
         const clsMinimalMsgIndex* index = m_minimalFilter ? &registry->UnivIndex() : nullptr;
-        for (const int u : startableCharts(*registry, *msg)) {
+        // The index was just built from the participating list as it is,
+        // if not before: while the lists generation stands, the list is the
+        // one indexed, and each chart on it is the one its start cut was
+        // worked out on, which the list holds. A start cut keeps its chart
+        // while that lives, so the chart the index names for a start cut is
+        // its cut's chart, without touching the cut.
+        const int indexedGeneration = registry->ListsGeneration();
+        // Read into the engine's kept vector (a nested step makes its own);
+        // the positions are read before any copy starts, as they were.
+        LentVector<int> lentStartable(m_startable, m_startableLent);
+        std::vector<int>& startable = *lentStartable;
+        startableCharts(*registry, *msg, startable);
+        for (const int u : startable) {
             const auto univ = registry->UnivLSC(u);
             if (!univ)
                 continue;
             const clsLSCCut* start = index ? index->StartCut(u) : nullptr;
-            auto records = m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context,
-                                                          start && start->LSC() == univ.get() ? start : nullptr);
+            const bool fromStart = start
+                && (registry->ListsGeneration() == indexedGeneration ? index->StartChart(u) == univ.get()
+                                                                      : start->LSC() == univ.get());
+            auto records = m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context, fromStart ? start : nullptr);
             for (auto& record : records) {
                 auto started = utlLocalStepHandler::StartCopy(record, *registry);
                 if (started.exhausted)
@@ -771,14 +785,16 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     marks.cleared = true;
 }
 
-std::vector<int> utlLSCExecHandler::startableCharts(const clsRunningCopies& registry, const repMessage& event) const
+void utlLSCExecHandler::startableCharts(const clsRunningCopies& registry, const repMessage& event,
+                                        std::vector<int>& out) const
 {
-    if (m_minimalFilter)
-        return registry.UnivIndex().Candidates(event);
-    std::vector<int> all;
+    if (m_minimalFilter) {
+        registry.UnivIndex().Candidates(event, out);
+        return;
+    }
+    out.clear();
     for (int u = 1; u <= registry.UnivLSCs(); ++u)
-        all.push_back(u);
-    return all;
+        out.push_back(u);
 }
 
 utlLocalStepHandler utlLSCExecHandler::localSteps()

@@ -174,8 +174,9 @@ private:
     };
 
     clsRunningCopies* copies() const;
-    // The positions of the participating charts the event may start.
-    std::vector<int> startableCharts(const clsRunningCopies& registry, const repMessage& event) const;
+    // The positions of the participating charts the event may start,
+    // written to `out` (emptied first).
+    void startableCharts(const clsRunningCopies& registry, const repMessage& event, std::vector<int>& out) const;
     // Goes on with the copy at index i after handling `copy`: the next
     // index unless the copy was removed (its place taken by the next one).
     int nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy) const;
@@ -299,7 +300,10 @@ private:
     std::vector<int> m_places;
     std::vector<const ILSCElement*> m_triedFound;
     std::vector<std::shared_ptr<ILSCElement>> m_found;
+    // The step's startable charts, kept likewise.
+    std::vector<int> m_startable;
     // Whether a call has the kept vectors above (a nested one makes its own).
+    bool m_startableLent = false;
     bool m_placesLent = false;
     bool m_foundLent = false;
     bool m_triedFoundLent = false;
