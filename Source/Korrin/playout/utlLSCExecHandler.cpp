@@ -460,9 +460,20 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     // left out is one `unconcerned` passes over, and only the places given
     // are asked. Once the list changed under the walk, the list is walked
     // as it stands.
-    std::uint64_t concernedPlaces = 0;
-    const bool masked = registry->ConcernedMask(concerns.bits, concernedPlaces);
+    // A trial read the places for the same concerns when the choice handed
+    // them over: ConcernedMask answers from the list as its stamp has it,
+    // so while the stamp stands the places it gave then are those it would
+    // give now.
     const clsRunningCopies::ListStamp stamp = registry->Stamp();
+    std::uint64_t concernedPlaces = 0;
+    bool masked = false;
+    if (handed && chosen->concerns && m_triedPlaces.registry == registry && m_triedPlaces.concerns == chosen->concerns
+        && m_triedPlaces.stamp == stamp) {
+        concernedPlaces = m_triedPlaces.mask;
+        masked = true;
+    } else {
+        masked = registry->ConcernedMask(concerns.bits, concernedPlaces);
+    }
     // The place found by the masks comes with its copy's compiled chart
     // (`foundIndex`, ChartKeysIndex as `unconcerned` read it; -2 when not
     // read there): nothing runs between the two reads.
@@ -1233,7 +1244,17 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     LentVector<const ILSCElement*> lentFound(m_triedFound, m_triedFoundLent);
     std::vector<int>& places = *lentPlaces;
     std::vector<const ILSCElement*>& found = *lentFound;
-    registry->ConcernedCopies(concerns, places);
+    // The places as ConcernedCopies gives them: from the places of each
+    // compiled chart's copies when the list holds 64 copies at most (kept
+    // for the step that may follow, see m_triedPlaces), else from its index.
+    if (std::uint64_t mask = 0; registry->ConcernedMask(concerns.bits, mask)) {
+        m_triedPlaces = ConcernedPlaces{registry, &concerns, registry->Stamp(), mask};
+        places.clear();
+        for (; mask; mask &= mask - 1)
+            places.push_back(std::countr_zero(mask) + 1);
+    } else {
+        registry->ConcernedCopies(concerns, places);
+    }
     // The chart that holds the event, when a copy's does.
     const repLSC* eventChart = msg.RootLSC();
     for (const int i : places) {

@@ -21,11 +21,13 @@
 
 #include "clsChartKeys.h"
 #include "clsLSCCopy.h"
+#include "clsRunningCopies.h"
 #include "model/ElementKinds.h"
 #include "model/utlConditionHandler.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -294,6 +296,19 @@ private:
     std::vector<StepRecord> m_steps;
     KeyedEvent m_tried;
     KeyedEvent m_chosen;
+    // The places of the copies an event's concerns name, as the registry's
+    // ConcernedMask gave them to the last trial that read them that way
+    // (bit k for place k + 1), with the registry, the concerns and the
+    // stamp of the list they were read from (registry null: none). While
+    // the stamp stands the registry gives the same places for the same
+    // concerns, so the step of a chosen event takes them from here.
+    struct ConcernedPlaces {
+        const clsRunningCopies* registry = nullptr;
+        const clsChartKeys::Concerns* concerns = nullptr;
+        clsRunningCopies::ListStamp stamp;
+        std::uint64_t mask = 0;
+    };
+    ConcernedPlaces m_triedPlaces;
     // IsViolatingEvent's places of the copies asked and the messages its
     // searches found (read in place), and the messages the step's searches
     // found, kept to spare their allocation.
