@@ -173,6 +173,61 @@ TEST_F(InstanceTest, LookupsWithTheSameTextsFollowEveryChange)
     }
 }
 
+// A small chart asked again and again for the same objects answers from
+// what it found before; a lifeline it shares with another chart tells only
+// its own chart of a change, so each answer must still be the one a search
+// of the lifelines as they stand gives, whichever chart a line names.
+TEST_F(InstanceTest, RepeatedLookupsFollowChangesOfLinesOwnedElsewhere)
+{
+    const QString first = QStringLiteral("ID2001");
+    const QString second = QString::fromLatin1("ID2002");
+    const QString third = QString::fromLatin1("ID1002");
+    auto owner = PlainChart();
+    auto chart = PlainChart();
+    auto shared = Inst(*owner, "ID2001");
+    auto own = Inst(*chart, "ID1002");
+    ASSERT_TRUE(chart->AddInstance(shared, 0));
+    ASSERT_EQ(shared->LSC(), owner.get());
+    // What a search of the chart's lifelines as they stand finds: the last
+    // concrete one for the object.
+    auto searched = [&](const QString& id) -> const repInstance* {
+        const repInstance* found = nullptr;
+        for (int i = 1; i <= chart->Instances(); ++i) {
+            const repInstance* each = chart->InstancePtr(i);
+            if (each && !each->Symbolic() && each->AppObjectIDText() == id)
+                found = each;
+        }
+        return found;
+    };
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"as made", [] {}},
+        {"the shared line's object changed", [&] { shared->SetAppObjectID(second); }},
+        {"the shared line made symbolic", [&] { shared->SetSymbolic(true); }},
+        {"the shared line concrete again", [&] { shared->SetSymbolic(false); }},
+        {"the own line's object changed", [&] { own->SetAppObjectID(first); }},
+        {"the shared line back to its first object", [&] { shared->SetAppObjectID(first); }},
+        {"the own line made symbolic", [&] { own->SetSymbolic(true); }},
+        {"the shared line deleted", [&] { chart->DeleteInstance(*shared); }},
+        {"the own line concrete again", [&] { own->SetSymbolic(false); }},
+        {"the own line's object back", [&] { own->SetAppObjectID(third); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        // Three times each, so the later answers come from what was kept.
+        for (const QString& id : {first, second, third}) {
+            for (int again = 0; again < 3; ++again) {
+                EXPECT_EQ(chart->ConcreteInstanceOf(id), searched(id)) << id.toStdString();
+                EXPECT_EQ(chart->GetInstanceByAppObjID(id).get(), searched(id)) << id.toStdString();
+            }
+        }
+    }
+}
+
 // Small charts are searched directly, larger ones through the index: both
 // answer alike, and follow each change.
 TEST_F(InstanceTest, LookupsByObjectAgreeForChartsOfEverySize)

@@ -922,6 +922,124 @@ TEST_F(ExecSearchTest, TheIndexNumbersItsTextsAnewWhenBuiltAgain)
     }
 }
 
+// A value played anew is written in a text of its own with the same
+// characters: the index and the compiled charts find its number by those
+// characters among the texts asked before, and that answer must follow the
+// numbers when the index or the keys are built again.
+TEST_F(ExecSearchTest, AValueWrittenAnewKeepsTheNumberOfItsCharacters)
+{
+    // A chart per value, each sending it as the oven's fixed state.
+    int made = 0;
+    auto chartOf = [&](const char* value) {
+        auto chart = PlainChart();
+        chart->SetOrigID(QStringLiteral("ID%1").arg(7001 + made++));
+        auto variable = Var(QString::fromLatin1(value), QString(), chart.get());
+        variable->SetIsBound(true);
+        PropMsg(*chart, Inst(*chart, "ID1001"), Inst(*chart, "ID1002"), 1, variable);
+        return chart;
+    };
+    struct Row {
+        const char* name;
+        std::vector<const char*> first;
+        std::vector<const char*> second;
+        // The positions (from 1) of the charts whose value is the event's.
+        std::vector<int> namedFirst;
+        std::vector<int> namedSecond;
+    };
+    const Row rows[] = {
+        // Asked first as a value no chart fixes: the answer must not stay.
+        {"the value fixed only later", {"2"}, {"2", "1"}, {}, {2}},
+        {"the value no longer fixed", {"1"}, {"2"}, {1}, {}},
+        {"another value numbered first", {"1"}, {"2", "1"}, {1}, {2}},
+        {"values of one length told apart", {"1", "2", "3"}, {"3", "4", "1"}, {1}, {3}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        auto value = Var(QStringLiteral("1"), QString(), m_events.get());
+        value->SetIsBound(true);
+        auto event = PropMsg(*m_events, m_evOven, m_evLamp, 1, value);
+        // The event's value, written anew before each question.
+        auto ask = [&](const clsMinimalMsgIndex& index, const clsChartKeys& keys,
+                       const std::vector<std::shared_ptr<repLSC>>& charts, const std::vector<int>& named) {
+            for (int again = 0; again < 3; ++again) {
+                value->SetValue(QString::fromLatin1("1"));
+                EXPECT_EQ(index.Candidates(*event), named);
+                std::vector<int> concerned;
+                for (const int position : named)
+                    concerned.push_back(keys.IndexOf(*charts[static_cast<std::size_t>(position - 1)]));
+                EXPECT_EQ(keys.ConcernsOf(keys.EventOf(*event), 1, false).charts, concerned);
+            }
+        };
+        std::vector<std::shared_ptr<repLSC>> first;
+        for (const char* text : row.first)
+            first.push_back(chartOf(text));
+        std::vector<std::shared_ptr<repLSC>> second;
+        for (const char* text : row.second)
+            second.push_back(chartOf(text));
+        clsMinimalMsgIndex index;
+        clsChartKeys keys;
+        index.Build(first);
+        keys.Build(first, {});
+        ask(index, keys, first, row.namedFirst);
+        index.Build(second);
+        keys.Build(second, {});
+        ask(index, keys, second, row.namedSecond);
+    }
+}
+
+// A label event is asked by its own text, whose number the index keeps by
+// the text's address: a build that numbers labels anew, or numbers a label
+// that was asked as none, must not leave the event with the number it had.
+TEST_F(ExecSearchTest, TheIndexNumbersLabelsAnewWhenBuiltAgain)
+{
+    // A chart with one label message from the oven to the lamp per label.
+    auto chartOf = [&](const std::vector<const char*>& labels) {
+        auto chart = PlainChart();
+        for (const char* label : labels)
+            Msg(*chart, Inst(*chart, "ID1001"), Inst(*chart, "ID1002"), QString::fromLatin1(label));
+        return chart;
+    };
+    struct Row {
+        const char* name;
+        std::vector<std::vector<const char*>> first;
+        std::vector<std::vector<const char*>> second;
+        std::vector<int> namedFirst;
+        std::vector<int> namedSecond;
+    };
+    const Row rows[] = {
+        // Asked first as a label no chart has: the answer must not stay.
+        {"the label indexed only later", {{"b"}}, {{"b"}, {"a"}}, {}, {2}},
+        {"the label no longer indexed", {{"a"}}, {{"b"}}, {1}, {}},
+        {"another label numbered first", {{"a"}}, {{"b"}, {"a"}}, {1}, {2}},
+        {"the same label in other charts", {{"a"}, {"b"}}, {{"b"}, {"c"}, {"a", "b"}}, {1}, {3}},
+        {"no chart at first", {}, {{"a"}}, {}, {1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        // One event throughout, so its label keeps its text's address.
+        auto event = Msg(*m_events, m_evOven, m_evLamp, QStringLiteral("a"));
+        std::vector<std::shared_ptr<repLSC>> first;
+        for (const auto& labels : row.first)
+            first.push_back(chartOf(labels));
+        std::vector<std::shared_ptr<repLSC>> second;
+        for (const auto& labels : row.second)
+            second.push_back(chartOf(labels));
+        clsMinimalMsgIndex index;
+        index.Build(first);
+        EXPECT_EQ(index.Candidates(*event), row.namedFirst);
+        EXPECT_EQ(index.Candidates(*event), row.namedFirst);
+        index.Build(second);
+        EXPECT_EQ(index.Candidates(*event), row.namedSecond);
+        EXPECT_EQ(index.Candidates(*event), row.namedSecond);
+        // Made again from nothing, the index answers as the first build did.
+        index.Clear();
+        index.Build(first);
+        EXPECT_EQ(index.Candidates(*event), row.namedFirst);
+    }
+}
+
 // The registry's index keeps the start cut of each universal chart, which
 // the search for a chart's minimal messages starts from: it is the cut the
 // chart's start gives, on that chart, and a new list of charts gets its own.
@@ -975,6 +1093,8 @@ TEST_F(ExecSearchTest, TheIndexKeepsEachChartsStartCutUntilTheChartsChange)
             const clsLSCCut* kept = index.StartCut(u);
             ASSERT_TRUE(kept);
             EXPECT_EQ(kept->LSC(), univ.get());
+            // The chart the index names for the start is the cut's own.
+            EXPECT_EQ(index.StartChart(u), univ.get());
             EXPECT_EQ(places(*kept), places(*utlCutHandler::StartCut(*univ)));
             const QString found = records(*univ, *event, kept);
             EXPECT_FALSE(found.isEmpty());
@@ -982,6 +1102,8 @@ TEST_F(ExecSearchTest, TheIndexKeepsEachChartsStartCutUntilTheChartsChange)
         }
         EXPECT_EQ(index.StartCut(0), nullptr);
         EXPECT_EQ(index.StartCut(3), nullptr);
+        EXPECT_EQ(index.StartChart(0), nullptr);
+        EXPECT_EQ(index.StartChart(3), nullptr);
         if (swapped)
             EXPECT_NE(places(*index.StartCut(1)), firstBefore);
         else

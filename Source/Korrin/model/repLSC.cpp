@@ -455,12 +455,39 @@ int repLSC::concreteSlot(const QString& appObjectID) const
     // would build first.
     const int count = m_instances.Count();
     if (count <= kDirectSearchInstances) {
+        // A chart searched again at the same count of lifeline changes (a
+        // participating chart is asked for the objects of every event that
+        // may start it) answers from what it found for the same characters.
+        const qsizetype size = appObjectID.size();
+        const bool keepable = size > 0 && size <= kSlotAnswerChars;
+        const unsigned long long lifelines = LifelineChanges();
+        const QChar* asked = appObjectID.constData();
+        if (keepable && m_searchedLifelines == lifelines) {
+            for (const SlotAnswer& answer : m_slotAnswers) {
+                if (answer.lifelines == lifelines && answer.size == size
+                    && std::equal(asked, asked + size, answer.chars.begin()))
+                    return answer.slot;
+            }
+        }
+        int found = 0;
         for (int i = count; i >= 1; --i) {
             const repInstance* each = m_instances.ItemPtr(i);
-            if (each && !each->Symbolic() && SameText(each->AppObjectIDText(), appObjectID))
-                return i;
+            if (each && !each->Symbolic() && SameText(each->AppObjectIDText(), appObjectID)) {
+                found = i;
+                break;
+            }
         }
-        return 0;
+        if (keepable) {
+            if (m_searchedLifelines == lifelines && ownsEveryLifeline(lifelines)) {
+                SlotAnswer& answer = m_slotAnswers[m_nextSlotAnswer++ % m_slotAnswers.size()];
+                answer.lifelines = lifelines;
+                answer.size = static_cast<int>(size);
+                answer.slot = found;
+                std::copy_n(asked, size, answer.chars.begin());
+            }
+            m_searchedLifelines = lifelines;
+        }
+        return found;
     }
     instanceIndex();
     InstanceIndex& index = m_instanceIndex;
@@ -493,6 +520,19 @@ int repLSC::concreteSlot(const QString& appObjectID) const
             found = i;
     }
     return found;
+}
+
+bool repLSC::ownsEveryLifeline(unsigned long long lifelines) const
+{
+    if (m_ownLifelines == lifelines)
+        return true;
+    for (int i = 1; i <= m_instances.Count(); ++i) {
+        const repInstance* each = m_instances.ItemPtr(i);
+        if (each && each->LSC() != this)
+            return false;
+    }
+    m_ownLifelines = lifelines;
+    return true;
 }
 
 std::shared_ptr<repInstance> repLSC::GetInstanceByAppObjID(const QString& appObjectID) const

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -418,6 +419,30 @@ private:
     static constexpr int kDirectSearchInstances = 8;
     // The slot of GetInstanceByAppObjID's instance, 0 when none.
     int concreteSlot(const QString& appObjectID) const;
+    // The direct search's last answers in a chart of a few lifelines, each
+    // with the characters of the object ID asked (up to kSlotAnswerChars)
+    // and the chart's LifelineChanges when it was found. The search reads
+    // only the lifelines' objects and symbolic flags, so while that count
+    // stands it finds the same slot for the same characters, provided every
+    // lifeline names this chart as its own (a lifeline tells only its own
+    // chart of a change): answers are kept only for a chart whose lifelines
+    // all do (m_ownLifelines, the count at which that was read) and only
+    // from its second search at one count on, so that a copy searched once
+    // is not read twice.
+    static constexpr int kSlotAnswerChars = 12;
+    struct SlotAnswer {
+        unsigned long long lifelines = ~0ULL;
+        int size = 0;
+        int slot = 0;
+        std::array<QChar, kSlotAnswerChars> chars{};
+    };
+    mutable std::array<SlotAnswer, 4> m_slotAnswers{};
+    mutable unsigned m_nextSlotAnswer = 0;
+    mutable unsigned long long m_searchedLifelines = ~0ULL;
+    mutable unsigned long long m_ownLifelines = ~0ULL;
+    // Whether every lifeline of the chart names it as its own, while its
+    // LifelineChanges is `lifelines`.
+    bool ownsEveryLifeline(unsigned long long lifelines) const;
     bool placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error);
     // ForbiddenConditions as of the forbidden list's version.
     struct ForbiddenCondIndex {

@@ -85,6 +85,7 @@ void clsMinimalMsgIndex::Clear()
     m_values.clear();
     m_askedNames.Clear();
     m_askedValues.Clear();
+    m_askedLabels.Clear();
 }
 
 void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& charts)
@@ -106,15 +107,16 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
     }
     const auto namesBefore = m_names.size();
     const auto valuesBefore = m_values.size();
+    const auto labelsBefore = m_labels.size();
     auto number = [](TextKeyTable& numbers, const QString& text) { return numbers.NumberOrAdd(text); };
     m_charts = static_cast<int>(charts.size());
-    m_starts.assign(charts.size(), nullptr);
+    m_starts.assign(charts.size(), Start{});
     for (int position = 1; position <= m_charts; ++position) {
         const auto& chart = charts[static_cast<std::size_t>(position - 1)];
         if (!chart)
             continue;
         const auto start = utlCutHandler::StartCut(*chart);
-        m_starts[static_cast<std::size_t>(position - 1)] = start;
+        m_starts[static_cast<std::size_t>(position - 1)] = Start{start, chart.get()};
         const std::vector<int> unfixed = clsChartKeys::UnfixedVariables(*chart);
         for (int d = 1; d <= chart->Elements(); ++d) {
             const auto msg = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
@@ -153,19 +155,29 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
         m_askedNames.Clear();
     if (m_values.size() != valuesBefore)
         m_askedValues.Clear();
+    if (m_labels.size() != labelsBefore)
+        m_askedLabels.Clear();
 }
 
 std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
 {
+    std::vector<int> out;
+    Candidates(event, out);
+    return out;
+}
+
+void clsMinimalMsgIndex::Candidates(const repMessage& event, std::vector<int>& out) const
+{
+    out.clear();
     // No chart indexed (nothing traced, say): no candidate, and no key
     // worth making.
     if (m_charts == 0)
-        return {};
+        return;
     // The event holds its lifelines while they are read: no shares taken.
     const repInstance* from = event.FromInstPtr();
     const repInstance* to = event.ToInstPtr();
     if (!from || !to)
-        return {};
+        return;
     // The member as memberOf makes it, read in place: nothing for a call
     // without a method (it unifies with nothing: every chart is named).
     int kind = 0;
@@ -176,19 +188,23 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
     } else if (const repMethodInfo* call = event.MethodInfoPtr()) {
         const auto method = call->Method();
         if (!method) {
-            std::vector<int> all(static_cast<std::size_t>(m_charts));
+            out.resize(static_cast<std::size_t>(m_charts));
             for (int i = 0; i < m_charts; ++i)
-                all[static_cast<std::size_t>(i)] = i + 1;
-            return all;
+                out[static_cast<std::size_t>(i)] = i + 1;
+            return;
         }
         kind = kindOf(QLatin1Char('M'));
         member = method->ID();
     } else {
-        // A label no indexed message has names no chart.
+        // A label no indexed message has names no chart. The number is
+        // asked by the text's address: an answer kept there is the table's
+        // own for that unchanged text, and the kept answers go whenever a
+        // build numbers a new label (a label asked as none may have one
+        // now) or the numbers are made again.
         kind = kindOf(QLatin1Char('L'));
-        member = m_labels.value(event.Label(), 0);
+        member = m_askedLabels.KeyOf(event.Label(), m_labels);
         if (member == 0)
-            return {};
+            return;
     }
     // A chart message whose value the chart fixes unifies (binding or
     // comparing) with an event whose value is known only when the values
@@ -207,7 +223,6 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
     std::array<int, 2> toNames{};
     const int fromCount = eventNames(*from, fromNames);
     const int toCount = eventNames(*to, toNames);
-    std::vector<int> out;
     // Each list is ascending without repeats: one list alone is the answer
     // as it stands.
     int lists = 0;
@@ -244,7 +259,6 @@ std::vector<int> clsMinimalMsgIndex::Candidates(const repMessage& event) const
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
-    return out;
 }
 
 } // namespace korrin

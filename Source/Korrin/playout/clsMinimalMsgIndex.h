@@ -46,6 +46,9 @@ public:
     // The positions (ascending) of the charts that may have the event as a
     // message; every chart when the event's key cannot be told.
     std::vector<int> Candidates(const repMessage& event) const;
+    // The same, written to `out` (emptied first), so that a caller that
+    // keeps a vector for them spares its allocation.
+    void Candidates(const repMessage& event, std::vector<int>& out) const;
     int Charts() const { return m_charts; }
     // The start cut (utlCutHandler::StartCut) of the chart at the position,
     // as worked out when the index was built; nullptr outside the list or
@@ -54,7 +57,17 @@ public:
     {
         if (position < 1 || position > static_cast<int>(m_starts.size()))
             return nullptr;
-        return m_starts[static_cast<std::size_t>(position - 1)].get();
+        return m_starts[static_cast<std::size_t>(position - 1)].cut.get();
+    }
+    // The chart that start cut was worked out on (its cut's chart as the
+    // build made it; a start cut is never moved to another chart), read
+    // without touching the cut; nullptr where StartCut is.
+    const repLSC* StartChart(int position) const
+    {
+        if (position < 1 || position > static_cast<int>(m_starts.size()))
+            return nullptr;
+        const Start& start = m_starts[static_cast<std::size_t>(position - 1)];
+        return start.cut ? start.chart : nullptr;
     }
 
 private:
@@ -112,11 +125,19 @@ private:
     // seldom push one another out of their places.
     mutable TextKeyCache<256> m_askedNames;
     mutable TextKeyCache<256> m_askedValues;
+    // The same for the plain labels of events: a label event's text is its
+    // message's own (no text is made for it), so it is found by its address
+    // as every copy of the message shares it.
+    mutable TextKeyCache<64> m_askedLabels;
     // The numbers an event's object is found by: its own ID's and its
     // class's; how many were written.
     int eventNames(const repInstance& inst, std::array<int, 2>& names) const;
 
-    std::vector<std::shared_ptr<clsLSCCut>> m_starts;
+    struct Start {
+        std::shared_ptr<clsLSCCut> cut;
+        const repLSC* chart = nullptr;
+    };
+    std::vector<Start> m_starts;
     int m_charts = 0;
 };
 

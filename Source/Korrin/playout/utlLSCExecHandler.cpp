@@ -460,9 +460,20 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     // left out is one `unconcerned` passes over, and only the places given
     // are asked. Once the list changed under the walk, the list is walked
     // as it stands.
-    std::uint64_t concernedPlaces = 0;
-    const bool masked = registry->ConcernedMask(concerns.bits, concernedPlaces);
+    // A trial read the places for the same concerns when the choice handed
+    // them over: ConcernedMask answers from the list as its stamp has it,
+    // so while the stamp stands the places it gave then are those it would
+    // give now.
     const clsRunningCopies::ListStamp stamp = registry->Stamp();
+    std::uint64_t concernedPlaces = 0;
+    bool masked = false;
+    if (handed && chosen->concerns && m_triedPlaces.registry == registry && m_triedPlaces.concerns == chosen->concerns
+        && m_triedPlaces.stamp == stamp) {
+        concernedPlaces = m_triedPlaces.mask;
+        masked = true;
+    } else {
+        masked = registry->ConcernedMask(concerns.bits, concernedPlaces);
+    }
     // The place found by the masks comes with its copy's compiled chart
     // (`foundIndex`, ChartKeysIndex as `unconcerned` read it; -2 when not
     // read there): nothing runs between the two reads.
@@ -675,13 +686,27 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     if (evnt == kSend) {
         // The index that names the startable charts keeps their start cuts.
         const clsMinimalMsgIndex* index = m_minimalFilter ? &registry->UnivIndex() : nullptr;
-        for (const int u : startableCharts(*registry, *msg)) {
+        // The index was just built from the participating list as it is,
+        // if not before: while the lists generation stands, the list is the
+        // one indexed, and each chart on it is the one its start cut was
+        // worked out on, which the list holds. A start cut keeps its chart
+        // while that lives, so the chart the index names for a start cut is
+        // its cut's chart, without touching the cut.
+        const int indexedGeneration = registry->ListsGeneration();
+        // Read into the engine's kept vector (a nested step makes its own);
+        // the positions are read before any copy starts, as they were.
+        LentVector<int> lentStartable(m_startable, m_startableLent);
+        std::vector<int>& startable = *lentStartable;
+        startableCharts(*registry, *msg, startable);
+        for (const int u : startable) {
             const auto univ = registry->UnivLSC(u);
             if (!univ)
                 continue;
             const clsLSCCut* start = index ? index->StartCut(u) : nullptr;
-            auto records = m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context,
-                                                          start && start->LSC() == univ.get() ? start : nullptr);
+            const bool fromStart = start
+                && (registry->ListsGeneration() == indexedGeneration ? index->StartChart(u) == univ.get()
+                                                                      : start->LSC() == univ.get());
+            auto records = m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context, fromStart ? start : nullptr);
             for (auto& record : records) {
                 auto started = utlLocalStepHandler::StartCopy(record, *registry);
                 if (started.exhausted)
@@ -771,14 +796,16 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     marks.cleared = true;
 }
 
-std::vector<int> utlLSCExecHandler::startableCharts(const clsRunningCopies& registry, const repMessage& event) const
+void utlLSCExecHandler::startableCharts(const clsRunningCopies& registry, const repMessage& event,
+                                        std::vector<int>& out) const
 {
-    if (m_minimalFilter)
-        return registry.UnivIndex().Candidates(event);
-    std::vector<int> all;
+    if (m_minimalFilter) {
+        registry.UnivIndex().Candidates(event, out);
+        return;
+    }
+    out.clear();
     for (int u = 1; u <= registry.UnivLSCs(); ++u)
-        all.push_back(u);
-    return all;
+        out.push_back(u);
 }
 
 utlLocalStepHandler utlLSCExecHandler::localSteps()
@@ -1217,7 +1244,17 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     LentVector<const ILSCElement*> lentFound(m_triedFound, m_triedFoundLent);
     std::vector<int>& places = *lentPlaces;
     std::vector<const ILSCElement*>& found = *lentFound;
-    registry->ConcernedCopies(concerns, places);
+    // The places as ConcernedCopies gives them: from the places of each
+    // compiled chart's copies when the list holds 64 copies at most (kept
+    // for the step that may follow, see m_triedPlaces), else from its index.
+    if (std::uint64_t mask = 0; registry->ConcernedMask(concerns.bits, mask)) {
+        m_triedPlaces = ConcernedPlaces{registry, &concerns, registry->Stamp(), mask};
+        places.clear();
+        for (; mask; mask &= mask - 1)
+            places.push_back(std::countr_zero(mask) + 1);
+    } else {
+        registry->ConcernedCopies(concerns, places);
+    }
     // The chart that holds the event, when a copy's does.
     const repLSC* eventChart = msg.RootLSC();
     for (const int i : places) {

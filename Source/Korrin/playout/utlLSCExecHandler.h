@@ -21,11 +21,13 @@
 
 #include "clsChartKeys.h"
 #include "clsLSCCopy.h"
+#include "clsRunningCopies.h"
 #include "model/ElementKinds.h"
 #include "model/utlConditionHandler.h"
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -174,8 +176,9 @@ private:
     };
 
     clsRunningCopies* copies() const;
-    // The positions of the participating charts the event may start.
-    std::vector<int> startableCharts(const clsRunningCopies& registry, const repMessage& event) const;
+    // The positions of the participating charts the event may start,
+    // written to `out` (emptied first).
+    void startableCharts(const clsRunningCopies& registry, const repMessage& event, std::vector<int>& out) const;
     // Goes on with the copy at index i after handling `copy`: the next
     // index unless the copy was removed (its place taken by the next one).
     int nextIndex(int i, const std::shared_ptr<clsLSCCopy>& copy) const;
@@ -293,13 +296,29 @@ private:
     std::vector<StepRecord> m_steps;
     KeyedEvent m_tried;
     KeyedEvent m_chosen;
+    // The places of the copies an event's concerns name, as the registry's
+    // ConcernedMask gave them to the last trial that read them that way
+    // (bit k for place k + 1), with the registry, the concerns and the
+    // stamp of the list they were read from (registry null: none). While
+    // the stamp stands the registry gives the same places for the same
+    // concerns, so the step of a chosen event takes them from here.
+    struct ConcernedPlaces {
+        const clsRunningCopies* registry = nullptr;
+        const clsChartKeys::Concerns* concerns = nullptr;
+        clsRunningCopies::ListStamp stamp;
+        std::uint64_t mask = 0;
+    };
+    ConcernedPlaces m_triedPlaces;
     // IsViolatingEvent's places of the copies asked and the messages its
     // searches found (read in place), and the messages the step's searches
     // found, kept to spare their allocation.
     std::vector<int> m_places;
     std::vector<const ILSCElement*> m_triedFound;
     std::vector<std::shared_ptr<ILSCElement>> m_found;
+    // The step's startable charts, kept likewise.
+    std::vector<int> m_startable;
     // Whether a call has the kept vectors above (a nested one makes its own).
+    bool m_startableLent = false;
     bool m_placesLent = false;
     bool m_foundLent = false;
     bool m_triedFoundLent = false;
