@@ -153,8 +153,12 @@ public:
 
     // The record of the steps performed, oldest first: the latest ones, at
     // least kKeptSteps of them once that many were taken and never more
-    // than twice that, so a long play-out's record stays bounded.
-    static constexpr std::size_t kKeptSteps = 1000;
+    // than twice that, so a long play-out's record stays bounded. It is
+    // kept short because a kept message holds the memory of its copy's
+    // whole chart (its parts share blocks given back only with the last of
+    // them): a longer record keeps megabytes of closed copies in use, and
+    // each new copy is made in memory that has left the caches.
+    static constexpr std::size_t kKeptSteps = 100;
     const std::vector<StepRecord>& Steps() const { return m_steps; }
     // Keeps no record of the steps.
     void SetKeepSteps(bool keep) { m_keepSteps = keep; }
