@@ -319,5 +319,55 @@ TEST_F(SymbolTableCountsTest, AChartIDWhoseVariablesAllLeftAnswersOnlyItsNextCha
     }
 }
 
+// More chart IDs than the table keeps found entries for, asked in turns
+// and in different orders, so that IDs share the places they are kept in
+// and push each other out: every answer is still the plain list's, for IDs
+// with variables, without, emptied, and entering again.
+TEST_F(SymbolTableCountsTest, ManyChartIDsAskedInTurnAnswerAsAPlainList)
+{
+    constexpr int kIDs = 3000;
+    // Texts of their own storage, as copy chart IDs are.
+    std::vector<QString> ids;
+    for (int n = 0; n < kIDs; ++n)
+        ids.push_back(QStringLiteral("ID%1").arg(1000 + n));
+    std::vector<std::vector<std::shared_ptr<repVariable>>> byChart(kIDs);
+    const auto enter = [&](int n, int id) {
+        auto v = variable(id, ids[static_cast<std::size_t>(n)]);
+        m_table.AddVariable(v);
+        byChart[static_cast<std::size_t>(n)].push_back(v);
+    };
+    const auto expectAll = [&](const char* pass, int step) {
+        SCOPED_TRACE(pass);
+        // Every ID once, in an order of the step (co-prime to the count).
+        for (int k = 0, n = 0; k < kIDs; ++k, n = (n + step) % kIDs) {
+            const auto& mine = byChart[static_cast<std::size_t>(n)];
+            const QString& id = ids[static_cast<std::size_t>(n)];
+            ASSERT_EQ(m_table.HasLSCVariables(id), !mine.empty()) << n;
+            repLSC chart;
+            chart.SetID(id);
+            ASSERT_EQ(m_table.GetVariableByID(chart, 3), mine.empty() ? nullptr : mine.back()) << n;
+            ASSERT_EQ(m_table.LSCVariables(id), mine) << n;
+        }
+    };
+    for (int n = 0; n < kIDs; n += 2)
+        enter(n, 3);
+    expectAll("every other ID with a variable", 1);
+    expectAll("asked in another order", 7);
+    // Some leave, others enter for the first time, under IDs asked before.
+    for (int n = 0; n < kIDs; n += 4) {
+        repLSC chart;
+        chart.SetID(ids[static_cast<std::size_t>(n)]);
+        m_table.DeleteLSCVariables(chart);
+        byChart[static_cast<std::size_t>(n)].clear();
+    }
+    for (int n = 1; n < kIDs; n += 6)
+        enter(n, 3);
+    expectAll("after some left and others entered", 11);
+    // The IDs emptied take variables again.
+    for (int n = 0; n < kIDs; n += 8)
+        enter(n, 3);
+    expectAll("after emptied IDs took variables again", 13);
+}
+
 } // namespace
 } // namespace korrin

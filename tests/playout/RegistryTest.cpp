@@ -444,6 +444,52 @@ TEST_F(RegistryTest, RanksAskedBeforeTheSearchOrderChangesFollowTheChange)
     }
 }
 
+// More charts in the search order than the registry keeps ranks for, so
+// that charts share the places their ranks are kept in: every comparison
+// still follows the order, asked in turns that push kept ranks out, and
+// after the order is made again in another sequence.
+TEST_F(RegistryTest, RanksOfMoreChartsThanAreKeptFollowTheSearchOrder)
+{
+    constexpr int kCharts = 1500;
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (int n = 1; n <= kCharts; ++n) {
+        auto lsc = std::make_shared<repLSC>();
+        lsc->InitSelf(1 + n % 900);
+        // The search order goes by the specification chart's ID: each chart
+        // names one of its own, a text of its own storage.
+        lsc->SetOrigID(QStringLiteral("SPEC%1").arg(n));
+        charts.push_back(lsc);
+    }
+    clsRunningCopies ranked;
+    std::vector<int> place(kCharts);
+    // The charts listed in a sequence of the step (co-prime to the count).
+    const auto listInTurn = [&](int step) {
+        ranked.ClearOrigLSCs();
+        for (int k = 0, i = 0; k < kCharts; ++k, i = (i + step) % kCharts) {
+            ranked.AddOrigLSC(charts[static_cast<std::size_t>(i)]);
+            place[static_cast<std::size_t>(i)] = k;
+        }
+    };
+    const auto expectOrder = [&](const char* pass, int step) {
+        SCOPED_TRACE(pass);
+        for (int k = 0, i = 0; k < kCharts; ++k, i = (i + step) % kCharts) {
+            // Neighbours by number, far apart in the order.
+            const int j = (i + 1) % kCharts;
+            const repLSC& p = *charts[static_cast<std::size_t>(i)];
+            const repLSC& q = *charts[static_cast<std::size_t>(j)];
+            const bool pFirst = place[static_cast<std::size_t>(i)] < place[static_cast<std::size_t>(j)];
+            ASSERT_EQ(ranked.IsBefore(p, q), pFirst) << i;
+            ASSERT_EQ(ranked.IsBefore(q, p), !pFirst) << i;
+        }
+    };
+    listInTurn(7);
+    expectOrder("asked by number", 1);
+    expectOrder("asked in another turn", 11);
+    listInTurn(13);
+    expectOrder("after the order was made again", 1);
+    expectOrder("asked in yet another turn", 17);
+}
+
 TEST_F(RegistryTest, RunningCopiesKeepTheSearchOrder)
 {
     auto a = Chart(1, "A");

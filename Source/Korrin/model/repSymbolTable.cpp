@@ -419,7 +419,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart
         }
         return nullptr;
     }
-    const ChartEntries* entries = entriesOf(chart.ID());
+    const ChartEntries* entries = entriesOf(chart.IDText());
     if (!entries)
         return nullptr;
     for (auto it = entries->rbegin(); it != entries->rend(); ++it) {
@@ -431,7 +431,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart
 
 std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const repLSC& chart, const QString& name) const
 {
-    if (const ChartEntries* entries = entriesOf(chart.ID())) {
+    if (const ChartEntries* entries = entriesOf(chart.IDText())) {
         for (const Entry& entry : *entries) {
             if (entry.variable->IsNamed(name))
                 return m_slots[entry.slot];

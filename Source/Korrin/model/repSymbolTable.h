@@ -17,7 +17,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -185,8 +187,14 @@ private:
         ChartEntries* entries = nullptr;
     };
     struct FoundEntriesMemo {
-        static constexpr std::size_t kSlots = 64;
-        std::array<FoundEntries, kSlots> found;
+        // Room for every chart ID a play-out asks at once (the registry's
+        // compiled charts each hold an ID of their own besides the running
+        // copies'): the texts, made one after another, are spread over the
+        // places by a multiplicative hash of their address, so that few of
+        // them share a place and push each other out.
+        static constexpr unsigned kSlotBits = 10;
+        static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+        std::vector<FoundEntries> found = std::vector<FoundEntries>(kSlots);
         FoundEntriesMemo() = default;
         FoundEntriesMemo(const FoundEntriesMemo&) {}
         FoundEntriesMemo& operator=(const FoundEntriesMemo&)
@@ -194,11 +202,11 @@ private:
             Clear();
             return *this;
         }
-        void Clear() { found = {}; }
+        void Clear() { std::fill(found.begin(), found.end(), FoundEntries{}); }
         FoundEntries& SlotFor(const QString& chartID)
         {
-            const auto at = reinterpret_cast<std::uintptr_t>(chartID.constData());
-            return found[((at >> 4) ^ (at >> 10)) % kSlots];
+            const auto at = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(chartID.constData()));
+            return found[static_cast<std::size_t>(((at >> 4) * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits))];
         }
     };
     mutable FoundEntriesMemo m_foundEntries;

@@ -496,10 +496,15 @@ inline clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem, bool ke
 {
     if (!m_keepsAnswers)
         return nullptr;
+    const KeptAnswers& kept = m_kept;
+    // Answers kept at another version are stale whatever the chart: a look
+    // that keeps nothing finds none there without reading the chart (whose
+    // guard is a line of memory of its own).
+    if (!keep && kept.version != m_version)
+        return nullptr;
     const repLSC* chart = m_chart.data();
     if (!chart)
         return nullptr;
-    const KeptAnswers& kept = m_kept;
     const bool current = kept.version == m_version && kept.chart == chart && kept.instances == chart->Instances();
     if (current) {
         for (const Standing& each : kept.standings) {

@@ -263,7 +263,9 @@ private:
     // m_ranks' answers by the address of the ID asked: a copy's chart shares
     // its specification chart's ID text, so a copy of a chart ranked before
     // is ranked without hashing the ID. Emptied whenever m_ranks changes.
-    mutable TextKeyCache<64> m_rankCache;
+    // Places for every chart a play-out opens copies of: with fewer, the
+    // charts' texts push each other out and most copies are ranked afresh.
+    mutable TextKeyCache<1024> m_rankCache;
     // Numbers, each with how many holders have it, in one ordered vector:
     // the registry holds a few dozen at most, and a copy's birth and death
     // then take no allocation for its numbers.

@@ -206,7 +206,7 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
         started.messageID = message->ID();
     }
     record.reset();
-    if (made && copy->LSC())
+    if (made && copy->ChartOf())
         started.copy = std::move(copy);
     return started;
 }
