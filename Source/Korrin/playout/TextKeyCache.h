@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,9 +42,15 @@ public:
     void Clear() { m_places.fill(Place{}); }
 
 private:
+    static_assert(Places >= 2 && (Places & (Places - 1)) == 0, "a power of two");
+    // The place of a text: its address spread by a multiplicative hash, so
+    // that texts allocated at the same offset of different pages (which
+    // share the address's low bits) do not take one place in turn.
     static std::size_t placeOf(const QString& text)
     {
-        return (reinterpret_cast<std::uintptr_t>(text.constData()) >> 4) % Places;
+        constexpr unsigned kShift = 64 - std::countr_zero(Places);
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(text.constData()));
+        return static_cast<std::size_t>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> kShift);
     }
     // KeyOf for a text not answered at its place: an empty text is looked
     // up alone (every empty text shares one address), any other is kept at

@@ -248,7 +248,7 @@ private:
     // The caches of asked texts, a place by the text's address: room enough
     // that the few dozen objects, labels and values a step asks seldom push
     // one another out.
-    using AskedTexts = TextKeyCache<256>;
+    using AskedTexts = TextKeyCache<1024>;
 
     std::vector<Chart> m_charts;
     // ConcernsOf's answers by the event's keys and kind.

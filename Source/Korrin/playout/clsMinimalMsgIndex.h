@@ -123,8 +123,8 @@ private:
     // whenever a build numbers a new text or the numbers are made again.
     // Room enough that the objects, classes and values of a step's events
     // seldom push one another out of their places.
-    mutable TextKeyCache<256> m_askedNames;
-    mutable TextKeyCache<256> m_askedValues;
+    mutable TextKeyCache<1024> m_askedNames;
+    mutable TextKeyCache<1024> m_askedValues;
     // The same for the plain labels of events: a label event's text is its
     // message's own (no text is made for it), so it is found by its address
     // as every copy of the message shares it.
