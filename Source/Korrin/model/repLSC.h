@@ -451,10 +451,10 @@ private:
     };
 
     // A copy's parts guard (see ChartLink), in the copy's blocks, and the
-    // blocks. Declared first, so it goes last: the parts the chart lets go
-    // of as it goes still read the chart, and no others do after, as with a
-    // guarded pointer (which the chart's QObject clears as it goes, after
-    // the chart's members).
+    // blocks. Declared before every member that holds a part, so it goes
+    // after them: the parts the chart lets go of as it goes still read the
+    // chart, and no others do after, as with a guarded pointer (which the
+    // chart's QObject clears as it goes, after the chart's members).
     struct CopyPartsGuard {
         PartsGuard* guard = nullptr;
         CopyMemory::Blocks* blocks = nullptr;
