@@ -43,3 +43,8 @@ target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/repScenarioRec.h ${CMAKE_CURRENT_LIST_DIR}/repScenarioRec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repSpecificationFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utlAddSpecHandler.h ${CMAKE_CURRENT_LIST_DIR}/utlAddSpecHandler.cpp)
+# The spare copies of charts: compiled on its own, so the unity batches of
+# the sources above stay as they are.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ChartSpares.h ${CMAKE_CURRENT_LIST_DIR}/ChartSpares.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ChartSpares.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -18,6 +18,8 @@ class QDomElement;
 
 namespace korrin {
 
+class ChartSpares;
+
 class IAppObject;
 class repApplication;
 class repCondSection;
@@ -79,6 +81,8 @@ public:
     std::shared_ptr<repCondExpression> Clone(const repLSC& target) const;
 
 private:
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
     int m_ID = 0;
     std::vector<std::shared_ptr<repCondSection>> m_sections;
 };

@@ -25,6 +25,8 @@ class QDomElement;
 
 namespace korrin {
 
+class ChartSpares;
+
 class IAppObject;
 class repAppObjectBase;
 class repApplication;
@@ -155,6 +157,8 @@ public:
     KeptRead& Kept() const { return m_kept; }
 
 private:
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
     // Whole-section copies serve reading only (they share the function
     // term); copies for a chart are made with Clone.
     repCondSection(const repCondSection&);

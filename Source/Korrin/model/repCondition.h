@@ -32,6 +32,8 @@ class QDomElement;
 
 namespace korrin {
 
+class ChartSpares;
+
 class repAbsInstance;
 class repApplication;
 class repCondExpression;
@@ -162,6 +164,8 @@ public:
     bool BreakSet() const override { return m_BreakPoint; }
 
 private:
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
     int m_ID = 0;
     std::shared_ptr<repCondExpression> m_Expression;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_instances;

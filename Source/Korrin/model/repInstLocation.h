@@ -18,6 +18,8 @@ class QDomElement;
 
 namespace korrin {
 
+class ChartSpares;
+
 class ILSCElement;
 class repInstance;
 class repLSC;
@@ -147,6 +149,8 @@ public:
     bool SupportMenuOption(int option) const override;
 
 private:
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
     friend class repInstance;
     // The copy for `line` of a location whose element has the ID `elemID`
     // (the source's ElemID, read once by the caller).

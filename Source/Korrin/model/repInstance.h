@@ -26,6 +26,8 @@ class QDomElement;
 
 namespace korrin {
 
+class ChartSpares;
+
 class IAppObject;
 class ElementsByID;
 class ILSCElement;
@@ -197,6 +199,8 @@ public:
     void SymbolizeFinished(bool symbolicSuccess);
 
 private:
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
     // A location this line lets go of while it lives: one that knew the
     // line by address alone gets a weak link to it (see repInstLocation).
     void letGoOf(repInstLocation& location);

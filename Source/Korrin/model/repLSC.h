@@ -41,6 +41,8 @@ class QDomElement;
 
 namespace korrin {
 
+class ChartSpares;
+
 class IAppObject;
 class ILSCElement;
 class IgrpElem;
@@ -375,6 +377,8 @@ protected:
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
     // CopyingSymbolTable before the table is kept: asks the hook, and keeps
     // its answer while Clone fills the chart.
     repSymbolTable& copyingSymbolTable() const;

@@ -29,6 +29,8 @@ class QDomElement;
 
 namespace korrin {
 
+class ChartSpares;
+
 class repApplication;
 class repFunctionInfo;
 class repMethodInfo;
@@ -178,6 +180,8 @@ public:
     QString PlainLabel() const;
 
 private:
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
 
     int m_ID = 0;
     WeakLink<repInstance> m_FromInst;

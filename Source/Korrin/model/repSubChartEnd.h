@@ -15,6 +15,8 @@ class QDomElement;
 
 namespace korrin {
 
+class ChartSpares;
+
 class repSubChartEnd : public ILSCElement, public IgrpElem, public std::enable_shared_from_this<repSubChartEnd> {
 public:
     int Kind() const override;
@@ -53,6 +55,8 @@ public:
     bool SupportMenuOption(int option) const override;
 
 private:
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
     int m_ID = 0;
     int m_DisplayOrder = 0;
     int m_Position = 0;

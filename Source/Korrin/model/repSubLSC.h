@@ -31,6 +31,8 @@ class QDomElement;
 
 namespace korrin {
 
+class ChartSpares;
+
 class repSubChartEnd;
 
 class repSubLSC : public ILSCElement, public IgrpElem, public std::enable_shared_from_this<repSubLSC> {
@@ -158,6 +160,8 @@ public:
     bool SupportMenuOption(int option) const override;
 
 private:
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
     // Participants and ParticipantAt of an else: its if-then's, its own
     // (none) without one.
     int elseParticipants() const;

@@ -16,6 +16,7 @@
 #include "diagram/mgrHighlightMgr.h"
 #include "diagram/mgrMultiSelectMgr.h"
 #include "model/ChartHooks.h"
+#include "model/ChartSpares.h"
 #include "model/ElementKinds.h"
 #include "model/IBreakPoint.h"
 #include "model/ILSCElement.h"
@@ -182,7 +183,11 @@ utlExecUtils::utlExecUtils()
 {
 }
 
-utlExecUtils::~utlExecUtils() = default;
+utlExecUtils::~utlExecUtils()
+{
+    // The spare copies of the charts played go with play-out.
+    ChartSpares::DropAll();
+}
 
 QString utlExecUtils::TemporaryChartID() const
 {
@@ -443,17 +448,23 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
         std::shared_ptr<repLSC> clone;
         std::vector<std::shared_ptr<repVariable>> owned;
         if (fresh) {
-            // The table holds none of its ID: the clone's variables are kept
-            // aside as it makes them and never enter it.
-            struct Aside {
-                repSymbolTable& table;
-                ~Aside() { table.TakeSetAside(); }
-            } aside{table};
-            table.SetAside(id);
-            clone = lsc.Clone(id);
-            owned = table.TakeSetAside();
-            if (!clone)
-                continue;
+            // A spare copy of the chart, set back to what a clone would be,
+            // serves as the clone when there is one.
+            clone = ChartSpares::Reuse(lsc, id, owned);
+            if (!clone) {
+                // The table holds none of its ID: the clone's variables are
+                // kept aside as it makes them and never enter it.
+                struct Aside {
+                    repSymbolTable& table;
+                    ~Aside() { table.TakeSetAside(); }
+                } aside{table};
+                table.SetAside(id);
+                clone = lsc.Clone(id);
+                owned = table.TakeSetAside();
+                if (!clone)
+                    continue;
+                clone = ChartSpares::Keep(std::move(clone), lsc, owned);
+            }
             utlLSCHandler::BindConstants(*clone, owned);
         } else {
             const std::size_t before = table.LSCVariables(id).size();

@@ -1,0 +1,728 @@
+#include "ChartSpares.h"
+
+#include "ElementKinds.h"
+#include "ILSCElement.h"
+#include "repCondExpression.h"
+#include "repCondSection.h"
+#include "repCondition.h"
+#include "repInstLocation.h"
+#include "repInstance.h"
+#include "repLSC.h"
+#include "repMessage.h"
+#include "repSubChartEnd.h"
+#include "repSubLSC.h"
+#include "repVariable.h"
+
+#include <QMetaMethod>
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <utility>
+
+namespace korrin {
+
+struct ChartSpares::Entry {
+    // The copy, held here alone once every holder it was handed to let go.
+    std::shared_ptr<repLSC> chart;
+    // The chart it is a copy of, and whether that chart is still there.
+    const repLSC* original = nullptr;
+    QPointer<repLSC> originalAlive;
+    // The lists of the original as they stood when the copy was made.
+    unsigned long long originalElements = 0;
+    unsigned long long originalForbiddens = 0;
+    unsigned long long originalLifelines = 0;
+    int originalCapacity = 0;
+    // The copy's own lists as Clone made them.
+    unsigned long long elements = 0;
+    unsigned long long forbiddens = 0;
+    unsigned long long lifelines = 0;
+    int capacity = 0;
+    // The copy's variables in the order Clone made them.
+    std::vector<std::shared_ptr<repVariable>> variables;
+    // How many held each element of the copy as Clone left it, and each
+    // other part (countHolders).
+    std::vector<long> elementCounts;
+    std::vector<long> counts;
+    // Whether letGo took links of the copy's parts away: reset makes them
+    // again; otherwise they are as Clone made them and only checked.
+    bool linksGone = false;
+};
+
+// The share handed out: when it goes, the copy is offered as a spare.
+struct ChartSpares::Recycler {
+    std::unique_ptr<Entry> entry;
+    void operator()(repLSC*)
+    {
+        ChartSpares::offer(std::move(entry));
+    }
+};
+
+namespace {
+
+// Two spares for each chart: a search for a chart's start seldom starts
+// more than one copy of it at once.
+constexpr std::size_t kSparesPerChart = 2;
+
+// Set once the pool goes at exit: a copy let go afterwards just goes.
+bool g_closed = false;
+
+struct Pool {
+    std::unordered_map<const repLSC*, std::vector<std::unique_ptr<ChartSpares::Entry>>> shelves;
+    std::size_t spares = 0;
+    // countHolders' answers, kept for their room.
+    std::vector<long> elementsCounted;
+    std::vector<long> counted;
+    std::vector<const void*> held;
+    ~Pool()
+    {
+        g_closed = true;
+        shelves.clear();
+    }
+};
+
+Pool& pool()
+{
+    static Pool spares;
+    return spares;
+}
+
+// The copy's variables as Clone makes them, for the parts of a copy walked
+// in the order Clone copies them: the first part naming a variable ID gets
+// a copy of the original's variable, made afresh; every later part naming
+// the same ID shares that copy.
+struct VariableWalk {
+    std::vector<std::shared_ptr<repVariable>>& variables;
+    const QString& chartID;
+    std::size_t next = 0;
+
+    bool take(const std::shared_ptr<repVariable>& spare, const std::shared_ptr<repVariable>& original)
+    {
+        if (!original || !spare)
+            return !original && !spare;
+        for (std::size_t k = 0; k < next; ++k) {
+            if (variables[k]->ID() == original->ID())
+                return variables[k] == spare;
+        }
+        if (next >= variables.size() || variables[next] != spare)
+            return false;
+        *spare = *original;
+        spare->SetLSCID(chartID);
+        ++next;
+        return true;
+    }
+};
+
+// The constructs of the copy's main order met so far, the first of each
+// ID with its place: Clone finds an element's construct among the
+// elements it placed before it, by ID.
+struct ConstructsMet {
+    struct Met {
+        int id;
+        int place;
+        const repSubLSC* construct;
+    };
+    std::array<Met, 64> met{};
+    std::size_t count = 0;
+    bool full = false;
+    const Met* find(int id) const
+    {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (met[k].id == id)
+                return &met[k];
+        }
+        return nullptr;
+    }
+    void add(int id, int place, const repSubLSC* construct)
+    {
+        if (find(id))
+            return;
+        if (count == met.size()) {
+            full = true;
+            return;
+        }
+        met[count++] = Met{id, place, construct};
+    }
+};
+
+// Links to lines and constructs as Clone makes them in the copy: made
+// again where letGo took them, else checked (false when one differs).
+struct Links {
+    const repLSC& copy;
+    const LSCSlotList<repInstance>& copyLines;
+    const repLSC& original;
+    const ConstructsMet& constructs;
+    bool make;
+    const std::shared_ptr<repInstance> none;
+
+    // The copy's line Clone links for the original's `line`: the line of
+    // the same column for one of the original's own lines (the lines'
+    // IDs are their own), else the one with its ID.
+    const std::shared_ptr<repInstance>& lineFor(const repInstance* line) const
+    {
+        if (!line)
+            return none;
+        const int column = line->Position();
+        if (column >= 1 && column <= original.Instances() && original.InstancePtr(column) == line)
+            return copyLines.ItemRef(column);
+        return copy.CopiedLineRef(*line);
+    }
+    template <class Link>
+    bool line(Link& link, const repInstance* originalLine) const
+    {
+        const std::shared_ptr<repInstance>& to = lineFor(originalLine);
+        if (make)
+            link = to;
+        return link.get() == to.get();
+    }
+    template <class Link>
+    bool construct(Link& link, const std::shared_ptr<repSubLSC>& originalConstruct) const
+    {
+        const ConstructsMet::Met* met = originalConstruct ? constructs.find(originalConstruct->ID()) : nullptr;
+        if (make) {
+            if (met)
+                link = std::static_pointer_cast<repSubLSC>(copy.ElementRef(met->place));
+            else
+                link = std::shared_ptr<repSubLSC>();
+            return true;
+        }
+        return link.lock().get() == (met ? met->construct : nullptr);
+    }
+    // The lines Clone gives a copied condition or construct for the
+    // original's `lines`, each once, in `to` (sized alike); false when they
+    // differ in number (the copy was made from other lines) or reach the
+    // most allowed.
+    template <class List>
+    bool lines(List& to, const List& from, std::size_t most) const
+    {
+        std::array<const std::shared_ptr<repInstance>*, 32> made{};
+        std::size_t count = 0;
+        for (const auto& link : from) {
+            const std::shared_ptr<repInstance>& each = lineFor(link.get());
+            bool again = !each;
+            for (std::size_t k = 0; k < count && !again; ++k)
+                again = made[k]->get() == each.get();
+            if (again)
+                continue;
+            if (count >= most || count >= made.size())
+                return false;
+            made[count++] = &each;
+        }
+        if (count != to.size())
+            return false;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (make)
+                to[k] = *made[k];
+            else if (to[k].get() != made[k]->get())
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<repLSC> ChartSpares::handOut(std::unique_ptr<Entry> entry)
+{
+    repLSC* chart = entry->chart.get();
+    return std::shared_ptr<repLSC>(chart, Recycler{std::move(entry)});
+}
+
+bool ChartSpares::countHolders(const Entry& entry, std::vector<long>& elementCounts, std::vector<long>& counts)
+{
+    elementCounts.clear();
+    counts.clear();
+    const repLSC& chart = *entry.chart;
+    // Kept: a copy of messages, conditions and constructs on lines of
+    // their own, with nothing else in it.
+    if (chart.m_growing || chart.m_IsLoading || chart.m_notes.Count() || chart.m_absInstances.Count()
+        || chart.m_DefaultAssumption || chart.m_FrameRectangle || chart.m_Cursor || chart.m_ForbiddenHeader
+        || chart.m_instances.Count() == 0)
+        return false;
+    for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
+        for (int d = 1; d <= list->Count(); ++d) {
+            const std::shared_ptr<ILSCElement>& element = list->ItemRef(d);
+            elementCounts.push_back(element.use_count());
+            if (!element)
+                continue;
+            const int kind = element->Kind();
+            if (kind == LSCKind::Message) {
+                const auto& message = static_cast<const repMessage&>(*element);
+                if (message.m_FuncInfo || message.m_MethodInfo)
+                    return false;
+            } else if (kind == LSCKind::Condition) {
+                const auto& condition = static_cast<const repCondition&>(*element);
+                const auto& expression = condition.m_Expression;
+                counts.push_back(expression.use_count());
+                if (!expression)
+                    continue;
+                for (const auto& section : expression->m_sections) {
+                    if (!section || section->m_FunctionInfo)
+                        return false;
+                    counts.push_back(section.use_count());
+                }
+            } else if (!repLSC::IsSubLSC(kind) && kind != LSCKind::SubChartEnd) {
+                return false;
+            }
+        }
+    }
+    for (int c = 1; c <= chart.m_instances.Count(); ++c) {
+        const std::shared_ptr<repInstance>& line = chart.m_instances.ItemRef(c);
+        if (!line || line->m_BindingCondition)
+            return false;
+        elementCounts.push_back(line.use_count());
+        // A line's locations share one count (they are made together).
+        counts.push_back(line->m_locations.empty() ? 0 : line->m_locations.front().use_count());
+    }
+    for (const auto& variable : entry.variables)
+        counts.push_back(variable.use_count());
+    return true;
+}
+
+std::shared_ptr<repLSC> ChartSpares::Keep(std::shared_ptr<repLSC> clone, const repLSC& original,
+                                          const std::vector<std::shared_ptr<repVariable>>& variables)
+{
+    if (!clone || g_closed)
+        return clone;
+    auto entry = std::make_unique<Entry>();
+    entry->chart = std::move(clone);
+    // The holders are counted as they stand while the caller holds the
+    // variables' list: the entry's own list stands for it from then on.
+    entry->variables = variables;
+    if (!countHolders(*entry, entry->elementCounts, entry->counts))
+        return std::move(entry->chart);
+    for (std::size_t k = 0; k < variables.size(); ++k)
+        --entry->counts[entry->counts.size() - variables.size() + k];
+    const repLSC& chart = *entry->chart;
+    entry->original = &original;
+    entry->originalAlive = const_cast<repLSC*>(&original);
+    entry->originalElements = original.m_elements.Version();
+    entry->originalForbiddens = original.m_forbiddens.Version();
+    entry->originalLifelines = original.LifelineChanges();
+    entry->originalCapacity = original.m_elements.Capacity();
+    entry->elements = chart.m_elements.Version();
+    entry->forbiddens = chart.m_forbiddens.Version();
+    entry->lifelines = chart.LifelineChanges();
+    entry->capacity = chart.m_elements.Capacity();
+    return handOut(std::move(entry));
+}
+
+void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
+{
+    repLSC& chart = *entry.chart;
+    // The elements and lines held elsewhere, which live on as the chart
+    // goes.
+    std::size_t at = 0;
+    std::vector<const void*>& held = pool().held;
+    held.clear();
+    for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
+        for (int d = 1; d <= list->Count(); ++d, ++at) {
+            if (elementCounts[at] > entry.elementCounts[at])
+                held.push_back(list->ItemPtr(d));
+        }
+    }
+    for (int c = 1; c <= chart.m_instances.Count(); ++c, ++at) {
+        if (elementCounts[at] > entry.elementCounts[at])
+            held.push_back(chart.m_instances.ItemPtr(c));
+    }
+    if (held.empty())
+        return;
+    entry.linksGone = true;
+    const auto lives = [&held](const void* part) {
+        return part && std::find(held.begin(), held.end(), part) != held.end();
+    };
+    // A link to a part that lives on stays; every other link goes, with the
+    // chart.
+    const auto construct = [&](auto& link) {
+        if (!lives(link.lock().get()))
+            link = std::shared_ptr<repSubLSC>();
+    };
+    const auto line = [&](auto& link) {
+        if (!lives(link.get()))
+            link = std::shared_ptr<repInstance>();
+    };
+    for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
+        for (int d = 1; d <= list->Count(); ++d) {
+            ILSCElement* element = list->ItemPtr(d);
+            if (!element)
+                continue;
+            const int kind = element->Kind();
+            if (kind == LSCKind::Message) {
+                auto& message = static_cast<repMessage&>(*element);
+                message.m_RootLSC = nullptr;
+                line(message.m_FromInst);
+                line(message.m_ToInst);
+                construct(message.m_OwnerSubLSC);
+                construct(message.m_ForbiddenSubchart);
+            } else if (kind == LSCKind::Condition) {
+                auto& condition = static_cast<repCondition&>(*element);
+                condition.m_RootLSC = nullptr;
+                for (auto& each : condition.m_instances)
+                    line(each);
+                construct(condition.m_OwnerSubLSC);
+                construct(condition.m_ForbiddenSubchart);
+            } else if (repLSC::IsSubLSC(kind)) {
+                auto& sub = static_cast<repSubLSC&>(*element);
+                sub.m_RootLSC = nullptr;
+                for (auto& each : sub.m_participants)
+                    line(each);
+                construct(sub.m_OwnerSubLSC);
+                construct(sub.m_PrevBrotherLSC);
+            } else if (kind == LSCKind::SubChartEnd) {
+                construct(static_cast<repSubChartEnd&>(*element).m_OwnerSubLSC);
+            }
+        }
+    }
+    // A line that lives on keeps its locations, whose elements are gone but
+    // for those held elsewhere.
+    for (int c = 1; c <= chart.m_instances.Count(); ++c) {
+        repInstance* each = chart.m_instances.ItemPtr(c);
+        if (!lives(each))
+            continue;
+        each->m_LSC = nullptr;
+        for (const auto& location : each->m_locations) {
+            if (!lives(location->LSCElemPtr()))
+                location->m_LSCElem = std::shared_ptr<ILSCElement>();
+        }
+    }
+}
+
+void ChartSpares::offer(std::unique_ptr<Entry> entry)
+{
+    // Whatever is not kept goes here, when its last holder let it go, as
+    // it would have gone without the spares.
+    if (g_closed || !entry || !entry->chart)
+        return;
+    repLSC& chart = *entry->chart;
+    Pool& spares = pool();
+    if (entry->chart.use_count() != 1 || !entry->originalAlive || entry->originalAlive.data() != entry->original)
+        return;
+    // Nothing may be told of the chart while it waits or be told that it
+    // went: no one listens to its signals.
+    static const QMetaMethod centred = QMetaMethod::fromSignal(&repLSC::LSCCentered);
+    static const QMetaMethod destroyed = QMetaMethod::fromSignal(&QObject::destroyed);
+    if (chart.m_updatesWatched || chart.isSignalConnected(centred) || chart.isSignalConnected(destroyed))
+        return;
+    // The copy's cut goes now, as it would have gone with the chart; one
+    // that another holds would see the chart live on.
+    if (chart.m_Cut) {
+        if (chart.m_Cut.use_count() != 1)
+            return;
+        chart.m_Cut.reset();
+    }
+    auto& shelf = spares.shelves[entry->original];
+    if (shelf.size() >= kSparesPerChart)
+        return;
+    // No line, location, expression, section or variable is held elsewhere;
+    // an element may be, for a while: it is left as the chart's going
+    // leaves it (letGo), and the copy is taken only once nobody holds it.
+    if (!countHolders(*entry, spares.elementsCounted, spares.counted) || spares.counted != entry->counts
+        || spares.elementsCounted.size() != entry->elementCounts.size())
+        return;
+    for (std::size_t k = 0; k < spares.elementsCounted.size(); ++k) {
+        if (spares.elementsCounted[k] < entry->elementCounts[k])
+            return;
+    }
+    letGo(*entry, spares.elementsCounted);
+    shelf.push_back(std::move(entry));
+    ++spares.spares;
+}
+
+std::shared_ptr<repLSC> ChartSpares::Reuse(const repLSC& original, const QString& id,
+                                           std::vector<std::shared_ptr<repVariable>>& variables)
+{
+    variables.clear();
+    if (g_closed)
+        return nullptr;
+    Pool& spares = pool();
+    if (spares.spares == 0)
+        return nullptr;
+    const auto found = spares.shelves.find(&original);
+    if (found == spares.shelves.end() || found->second.empty())
+        return nullptr;
+    auto& shelf = found->second;
+    // The original's lists as they were when each spare was copied: else
+    // the shelf is stale and goes (the copies go as they would have).
+    for (const auto& each : shelf) {
+        if (each->originalAlive.data() != &original || original.m_elements.Version() != each->originalElements
+            || original.m_forbiddens.Version() != each->originalForbiddens
+            || original.LifelineChanges() != each->originalLifelines
+            || original.m_elements.Capacity() != each->originalCapacity) {
+            spares.spares -= shelf.size();
+            spares.shelves.erase(found);
+            return nullptr;
+        }
+    }
+    // The newest spare that nobody holds any part of.
+    for (std::size_t k = shelf.size(); k-- > 0;) {
+        Entry& each = *shelf[k];
+        if (!countHolders(each, spares.elementsCounted, spares.counted) || spares.counted != each.counts
+            || spares.elementsCounted != each.elementCounts)
+            continue;
+        std::unique_ptr<Entry> entry = std::move(shelf[k]);
+        shelf.erase(shelf.begin() + static_cast<std::ptrdiff_t>(k));
+        --spares.spares;
+        const repLSC& chart = *entry->chart;
+        if (chart.m_elements.Version() != entry->elements || chart.m_forbiddens.Version() != entry->forbiddens
+            || chart.LifelineChanges() != entry->lifelines || chart.m_elements.Capacity() != entry->capacity)
+            return nullptr;
+        if (!reset(*entry, original, id))
+            return nullptr;
+        variables = entry->variables;
+        return handOut(std::move(entry));
+    }
+    return nullptr;
+}
+
+bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
+{
+    repLSC& t = *entry.chart;
+    const repLSC& o = original;
+    if (t.m_instances.Count() != o.m_instances.Count() || t.m_elements.Count() != o.m_elements.Count()
+        || t.m_forbiddens.Count() != o.m_forbiddens.Count() || o.m_notes.Count() || o.m_absInstances.Count()
+        || o.m_DefaultAssumption || t.m_IsLoading || t.m_growing || t.m_Cut || t.m_FrameRectangle || t.m_Cursor
+        || t.m_ForbiddenHeader)
+        return false;
+
+    // The chart's own fields, as Clone sets them on a new chart.
+    t.m_Mode = o.m_Mode;
+    t.m_ParticipateInExecution = o.m_Mode != repLSC::kExistential;
+    t.m_ShowInExecution = o.m_ShowInExecution;
+    t.m_ID = id;
+    t.m_OrigID = o.m_OrigID;
+    t.m_Name = o.m_Name;
+    t.m_Description = o.m_Description;
+    t.m_TraceKind = o.m_TraceKind;
+    t.m_ShowForbidden = o.m_ShowForbidden;
+    t.m_IsStrict = o.m_IsStrict;
+    t.m_IsTraced = false;
+    t.m_ExecState = 0;
+
+    // The lines, column by column (Clone appends the original's lines in
+    // order, none missing); their IDs are their own, as CopiedLineRef then
+    // finds them in their columns.
+    const int lines = o.m_instances.Count();
+    for (int c = 1; c <= lines; ++c) {
+        repInstance* tl = t.m_instances.ItemPtr(c);
+        const repInstance* ol = o.m_instances.ItemPtr(c);
+        if (!tl || !ol || ol->m_BindingCondition || tl->m_BindingCondition
+            || tl->m_ID != ol->m_ID || tl->m_number != ol->m_number || tl->m_Position != ol->m_Position
+            || tl->m_Symbolic != ol->m_Symbolic || tl->m_AppObjectID.Text() != ol->m_AppObjectID.Text()
+            || tl->m_forbiddenObjects != ol->m_forbiddenObjects || tl->m_locations.size() != ol->m_locations.size())
+            return false;
+        for (int e = 1; e < c; ++e) {
+            if (t.m_instances.ItemPtr(e)->ID() == tl->ID())
+                return false;
+        }
+        if (tl->m_LSC.data() != &t)
+            tl->m_LSC = &t;
+        tl->m_AppObjectID = ol->m_AppObjectID;
+        tl->m_Quantification = ol->m_Quantification;
+        tl->m_ExecMode = 0;
+        // The locations: their fields as the copy's locations take them,
+        // each on the element at the same place.
+        for (std::size_t i = 0; i < ol->m_locations.size(); ++i) {
+            repInstLocation& tloc = *tl->m_locations[i];
+            const repInstLocation& oloc = *ol->m_locations[i];
+            const ILSCElement* oe = oloc.LSCElemPtr();
+            const int elemID = oe ? oe->ID() : oloc.m_LSCElemID;
+            if (tloc.InstancePtr() != tl || tloc.m_LocationKind != oloc.m_LocationKind || tloc.m_Order != oloc.m_Order
+                || tloc.m_LSCElemID != elemID)
+                return false;
+            // Clone links an element's location to the copy's element with
+            // the ID, looked for first at the original element's place.
+            if (oloc.m_LocationKind == repInstLocation::kElement) {
+                if (!oe || oe->DisplayOrder() < 1 || oe->DisplayOrder() > t.m_elements.Count())
+                    return false;
+                const std::shared_ptr<ILSCElement>& te = t.m_elements.ItemRef(oe->DisplayOrder());
+                if (!te || te->ID() != elemID || te->Kind() != oe->Kind())
+                    return false;
+                if (entry.linksGone)
+                    tloc.m_LSCElem = te;
+                else if (tloc.LSCElemPtr() != te.get())
+                    return false;
+            } else if (tloc.LSCElemPtr()) {
+                return false;
+            }
+            tloc.m_Temperature = oloc.m_Temperature;
+        }
+    }
+
+    VariableWalk variables{entry.variables, id};
+    ConstructsMet constructs;
+    const Links links{t, t.m_instances, o, constructs, entry.linksGone, nullptr};
+    bool mainOrder = true;
+    for (const auto* list : {&o.m_elements, &o.m_forbiddens}) {
+        const auto& spareList = mainOrder ? t.m_elements : t.m_forbiddens;
+        for (int d = 1; d <= list->Count(); ++d) {
+            const ILSCElement* oe = list->ItemPtr(d);
+            ILSCElement* te = spareList.ItemPtr(d);
+            if (!oe || !te) {
+                if (oe || te)
+                    return false;
+                continue;
+            }
+            const int kind = oe->Kind();
+            if (te->Kind() != kind || te->ID() != oe->ID() || oe->DisplayOrder() != d || te->DisplayOrder() != d)
+                return false;
+            if (kind == LSCKind::Message) {
+                auto& tm = static_cast<repMessage&>(*te);
+                const auto& om = static_cast<const repMessage&>(*oe);
+                if (om.m_FuncInfo || om.m_MethodInfo || tm.m_FuncInfo || tm.m_MethodInfo)
+                    return false;
+                if (!links.line(tm.m_FromInst, om.FromInstPtr()) || !links.line(tm.m_ToInst, om.ToInstPtr())
+                    || !links.construct(tm.m_OwnerSubLSC, om.OwnerSubLSC())
+                    || !links.construct(tm.m_ForbiddenSubchart, om.ForbiddenSubchart()))
+                    return false;
+                if (tm.m_RootLSC.data() != &t)
+                    tm.m_RootLSC = &t;
+                tm.m_ToProperty = om.m_ToProperty;
+                tm.m_MessageKind = om.m_MessageKind;
+                tm.m_Position = om.m_Position;
+                tm.m_Temperature = om.m_Temperature;
+                tm.m_BreakPoint = om.m_BreakPoint;
+                if (!variables.take(tm.m_Variable, om.m_Variable))
+                    return false;
+                tm.m_rawFromInst = om.m_rawFromInst;
+                tm.m_rawToInst = om.m_rawToInst;
+                tm.m_rawToProperty = om.m_rawToProperty;
+                tm.m_rawVarID = om.m_rawVarID;
+                tm.m_Symbolic = om.m_Symbolic;
+                tm.m_Forbidden = om.m_Forbidden;
+                tm.m_ForbiddenLevel = om.m_ForbiddenLevel;
+                tm.SetForbiddenScope(om.m_ForbiddenScope);
+                tm.m_Value = om.m_Value;
+                if (!tm.m_Symbolic)
+                    tm.ReComputeValue();
+                tm.m_ExecMode = 0;
+            } else if (kind == LSCKind::Condition) {
+                auto& tc = static_cast<repCondition&>(*te);
+                const auto& oc = static_cast<const repCondition&>(*oe);
+                if (!tc.m_Expression != !oc.m_Expression
+                    || !links.lines(tc.m_instances, oc.m_instances, repCondition::kMaxInstances)
+                    || !links.construct(tc.m_OwnerSubLSC, oc.OwnerSubLSC())
+                    || !links.construct(tc.m_ForbiddenSubchart, oc.ForbiddenSubchart()))
+                    return false;
+                if (tc.m_RootLSC.data() != &t)
+                    tc.m_RootLSC = &t;
+                tc.m_Temperature = oc.m_Temperature;
+                tc.m_Position = oc.m_Position;
+                tc.m_Symbolic = oc.m_Symbolic;
+                tc.m_UseAssumption = oc.m_UseAssumption;
+                if (oc.m_Expression) {
+                    repCondExpression& tx = *tc.m_Expression;
+                    const repCondExpression& ox = *oc.m_Expression;
+                    if (tx.m_sections.size() != ox.m_sections.size()
+                        || ox.m_sections.size() > static_cast<std::size_t>(repCondExpression::kMaxSections))
+                        return false;
+                    tx.m_ID = ox.m_ID;
+                    for (std::size_t k = 0; k < ox.m_sections.size(); ++k) {
+                        repCondSection* ts = tx.m_sections[k].get();
+                        const repCondSection* os = ox.m_sections[k].get();
+                        if (!ts || !os || ts->m_FunctionInfo || os->m_FunctionInfo)
+                            return false;
+                        ts->m_ID = static_cast<int>(k) + 1;
+                        ts->m_AppObject = os->m_AppObject;
+                        ts->m_SectionKind = os->m_SectionKind;
+                        ts->m_Operator = os->m_Operator;
+                        ts->m_SelectProbability = os->m_SelectProbability;
+                        ts->m_RHSKind = os->m_RHSKind;
+                        ts->SetValue(os->m_Value);
+                        ts->m_AppProperty = os->m_AppProperty;
+                        ts->m_ShowObjectName = os->m_ShowObjectName;
+                        ts->m_ShowClassName = false;
+                        ts->m_kept = repCondSection::KeptRead{};
+                        if (!variables.take(ts->m_LHSVariable, os->m_LHSVariable)
+                            || !variables.take(ts->m_RHSVariable, os->m_RHSVariable))
+                            return false;
+                        ts->m_rawLHSVarID = os->m_LHSVariable ? QString() : os->m_rawLHSVarID;
+                        ts->m_rawRHSVarID = os->m_RHSVariable ? QString() : os->m_rawRHSVarID;
+                        ts->m_rawObjID = os->m_rawObjID;
+                        ts->m_rawPropID = os->m_rawPropID;
+                        ts->m_rawFunctionInfo = os->m_rawFunctionInfo;
+                    }
+                }
+                tc.m_BreakPoint = oc.m_BreakPoint;
+                tc.SetForbidden(oc.m_Forbidden);
+                tc.SetForbiddenLevel(oc.m_ForbiddenLevel);
+                tc.SetForbiddenScope(oc.m_ForbiddenScope);
+                tc.m_ExecMode = 0;
+            } else if (repLSC::IsSubLSC(kind)) {
+                auto& ts = static_cast<repSubLSC&>(*te);
+                const auto& os = static_cast<const repSubLSC&>(*oe);
+                // An else's lines are its if-then's: Clone gives them to the
+                // if-then's copy, which is left to a fresh copy.
+                if (!mainOrder || (kind == LSCKind::Else && !os.m_participants.empty())
+                    || !links.lines(ts.m_participants, os.m_participants, repSubLSC::kMaxParticipants)
+                    || !links.construct(ts.m_OwnerSubLSC, os.OwnerSubLSC())
+                    || !links.construct(ts.m_PrevBrotherLSC, os.PrevBrotherLSC()))
+                    return false;
+                // Its end marker is the element of the order that Clone
+                // copies it from (that element is set back where it stands).
+                const repSubChartEnd* oend = os.m_ChartEnd.get();
+                if (!oend || oend->DisplayOrder() < 1 || list->ItemPtr(oend->DisplayOrder()) != oend
+                    || !ts.m_ChartEnd || spareList.ItemPtr(oend->DisplayOrder()) != ts.m_ChartEnd.get()
+                    || oend->OwnerPtr() != &os)
+                    return false;
+                if (ts.m_RootLSC.data() != &t)
+                    ts.m_RootLSC = &t;
+                ts.m_Name = os.m_Name;
+                ts.m_Description = os.m_Description;
+                ts.m_Position = os.m_Position;
+                ts.m_LoopTimes = os.m_LoopTimes;
+                ts.m_IsSubchart = kind == LSCKind::SubChart && os.m_IsSubchart;
+                ts.m_MaxIterations = 0;
+                ts.m_CurIteration = 0;
+                ts.m_ActualIterations = 0;
+                ts.m_AskAtEnd = false;
+                ts.m_IsActive = false;
+                ts.m_Highlighted = 0;
+                ts.m_ExecMode = 0;
+                constructs.add(ts.m_ID, d, &ts);
+                if (constructs.full)
+                    return false;
+            } else if (kind == LSCKind::SubChartEnd) {
+                auto& tend = static_cast<repSubChartEnd&>(*te);
+                const auto& oend = static_cast<const repSubChartEnd&>(*oe);
+                // Clone links the end to the construct of its owner's ID
+                // placed before it; the construct was checked to hold it.
+                const repSubLSC* owner = oend.OwnerPtr();
+                const ConstructsMet::Met* met = owner ? constructs.find(owner->ID()) : nullptr;
+                if (!mainOrder || (met && met->construct->m_ChartEnd.get() != &tend))
+                    return false;
+                if (entry.linksGone) {
+                    if (met)
+                        tend.m_OwnerSubLSC = std::static_pointer_cast<repSubLSC>(t.ElementRef(met->place));
+                    else
+                        tend.m_OwnerSubLSC = std::shared_ptr<repSubLSC>();
+                } else if (tend.OwnerPtr() != (met ? met->construct : nullptr)) {
+                    return false;
+                }
+                tend.m_Position = oend.m_Position;
+                tend.m_ExecMode = 0;
+            } else {
+                return false;
+            }
+        }
+        mainOrder = false;
+    }
+    entry.linksGone = false;
+    return variables.next == entry.variables.size();
+}
+
+void ChartSpares::DropAll()
+{
+    if (g_closed)
+        return;
+    Pool& spares = pool();
+    spares.shelves.clear();
+    spares.spares = 0;
+}
+
+std::size_t ChartSpares::Spares()
+{
+    return g_closed ? 0 : pool().spares;
+}
+
+} // namespace korrin

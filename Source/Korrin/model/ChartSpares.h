@@ -1,0 +1,75 @@
+// Spare copies of charts for play-out.
+//
+// Play-out copies a chart for every copy it opens and drops the copy when it
+// closes, a few steps later. A copy of a chart made of messages, conditions
+// and constructs, whose life left its shape as it was, is set back here to
+// exactly what a fresh copy of the chart would be and handed to the next
+// copy of the same chart instead of copying the chart again.
+//
+// A copy taken for play-out (Keep) is handed out behind a share of its own.
+// When the last holder lets go of it, nothing listens to the chart and
+// nothing else holds its cut, locations, conditions' expressions and
+// sections or variables, the copy is kept as a spare of its chart (two at
+// most); otherwise it goes as it would have. Elements and lines may still
+// be held elsewhere (a record of the steps played keeps the messages): what
+// is held is left as the chart's going leaves it, with no chart, no lines
+// and no constructs but those held too, and the spare waits until nobody
+// holds any of its parts. Reuse sets such a spare back, part by part from
+// the chart, and checks that the chart and the spare have the shape they had
+// when the spare was copied; a spare that fails a check goes.
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class repLSC;
+class repVariable;
+
+class ChartSpares {
+public:
+    // `clone`, a copy of `original` just made by repLSC::Clone whose
+    // variables are `variables` (those it made, in the order it made them,
+    // held by nothing but its parts and that list), behind a share that
+    // keeps it as a spare of `original` when it goes. The clone itself when
+    // it is not of a kind that is kept.
+    static std::shared_ptr<repLSC> Keep(std::shared_ptr<repLSC> clone, const repLSC& original,
+                                        const std::vector<std::shared_ptr<repVariable>>& variables);
+    // A spare of `original` set back to what original.Clone(id) would give,
+    // with its variables in `variables` (emptied first) as Clone would have
+    // made them, kept again when it goes; null when there is none to take.
+    static std::shared_ptr<repLSC> Reuse(const repLSC& original, const QString& id,
+                                         std::vector<std::shared_ptr<repVariable>>& variables);
+    // Drops every spare.
+    static void DropAll();
+    // The spares kept (for tests).
+    static std::size_t Spares();
+
+    struct Entry;
+
+private:
+    // The deleter of a share handed out: offers the copy when it goes.
+    struct Recycler;
+    // Keeps the chart of `entry` as a spare when its last holder let it go
+    // and it may be kept; drops it otherwise.
+    static void offer(std::unique_ptr<Entry> entry);
+    // The chart of `entry` behind a share that offers it when it goes.
+    static std::shared_ptr<repLSC> handOut(std::unique_ptr<Entry> entry);
+    // Counts the holders of the chart's elements into `elementCounts` and
+    // of its other parts into `counts` (both emptied first); false when the
+    // chart has a part of a kind not kept.
+    static bool countHolders(const Entry& entry, std::vector<long>& elementCounts, std::vector<long>& counts);
+    // Leaves the elements held elsewhere (their holders above
+    // `elementCounts`, as Clone left them) as the chart's going would: no
+    // chart, no lines, no constructs but those held elsewhere too.
+    static void letGo(Entry& entry, const std::vector<long>& elementCounts);
+    // Sets the spare back to a fresh copy of `original` under `id`; false
+    // when a part does not have the shape of its counterpart.
+    static bool reset(Entry& entry, const repLSC& original, const QString& id);
+};
+
+} // namespace korrin
