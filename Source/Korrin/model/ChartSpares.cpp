@@ -411,7 +411,21 @@ void ChartSpares::offer(std::unique_ptr<Entry> entry)
             return;
         chart.m_Cut.reset();
     }
-    auto& shelf = spares.shelves[entry->original];
+    auto found = spares.shelves.find(entry->original);
+    if (found == spares.shelves.end()) {
+        // A chart's first spare: the shelves of charts that went (those of
+        // an earlier play-out) go first.
+        for (auto it = spares.shelves.begin(); it != spares.shelves.end();) {
+            if (!it->second.empty() && it->second.front()->originalAlive)
+                ++it;
+            else {
+                spares.spares -= it->second.size();
+                it = spares.shelves.erase(it);
+            }
+        }
+        found = spares.shelves.emplace(entry->original, std::vector<std::unique_ptr<Entry>>{}).first;
+    }
+    auto& shelf = found->second;
     if (shelf.size() >= kSparesPerChart)
         return;
     // No line, location, expression, section or variable is held elsewhere;
