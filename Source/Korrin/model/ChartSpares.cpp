@@ -114,6 +114,14 @@ struct VariableWalk {
     }
 };
 
+// `to` takes the text of `from`; one that already shares its storage
+// (the same text) is left as it is.
+void assignText(QString& to, const QString& from)
+{
+    if (!to.isSharedWith(from) || to.constData() != from.constData() || to.size() != from.size())
+        to = from;
+}
+
 // The constructs of the copy's main order met so far, the first of each
 // ID with its place: Clone finds an element's construct among the
 // elements it placed before it, by ID.
@@ -290,6 +298,12 @@ std::shared_ptr<repLSC> ChartSpares::Keep(std::shared_ptr<repLSC> clone, const r
     // The holders are counted as they stand while the caller holds the
     // variables' list: the entry's own list stands for it from then on.
     entry->variables = variables;
+    // The counts' lists are given their room at once.
+    const repLSC& made = *entry->chart;
+    entry->elementCounts.reserve(
+        static_cast<std::size_t>(made.m_elements.Count() + made.m_forbiddens.Count() + made.m_instances.Count()));
+    entry->counts.reserve(static_cast<std::size_t>(4 * made.m_elements.Count() + made.m_instances.Count())
+                          + variables.size());
     if (!countHolders(*entry, entry->elementCounts, entry->counts))
         return std::move(entry->chart);
     for (std::size_t k = 0; k < variables.size(); ++k)
@@ -504,9 +518,9 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     t.m_ParticipateInExecution = o.m_Mode != repLSC::kExistential;
     t.m_ShowInExecution = o.m_ShowInExecution;
     t.m_ID = id;
-    t.m_OrigID = o.m_OrigID;
-    t.m_Name = o.m_Name;
-    t.m_Description = o.m_Description;
+    assignText(t.m_OrigID, o.m_OrigID);
+    assignText(t.m_Name, o.m_Name);
+    assignText(t.m_Description, o.m_Description);
     t.m_TraceKind = o.m_TraceKind;
     t.m_ShowForbidden = o.m_ShowForbidden;
     t.m_IsStrict = o.m_IsStrict;
@@ -598,15 +612,15 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 tm.m_BreakPoint = om.m_BreakPoint;
                 if (!variables.take(tm.m_Variable, om.m_Variable))
                     return false;
-                tm.m_rawFromInst = om.m_rawFromInst;
-                tm.m_rawToInst = om.m_rawToInst;
-                tm.m_rawToProperty = om.m_rawToProperty;
-                tm.m_rawVarID = om.m_rawVarID;
+                assignText(tm.m_rawFromInst, om.m_rawFromInst);
+                assignText(tm.m_rawToInst, om.m_rawToInst);
+                assignText(tm.m_rawToProperty, om.m_rawToProperty);
+                assignText(tm.m_rawVarID, om.m_rawVarID);
                 tm.m_Symbolic = om.m_Symbolic;
                 tm.m_Forbidden = om.m_Forbidden;
                 tm.m_ForbiddenLevel = om.m_ForbiddenLevel;
                 tm.SetForbiddenScope(om.m_ForbiddenScope);
-                tm.m_Value = om.m_Value;
+                assignText(tm.m_Value, om.m_Value);
                 if (!tm.m_Symbolic)
                     tm.ReComputeValue();
                 tm.m_ExecMode = 0;
@@ -652,8 +666,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                             return false;
                         ts->m_rawLHSVarID = os->m_LHSVariable ? QString() : os->m_rawLHSVarID;
                         ts->m_rawRHSVarID = os->m_RHSVariable ? QString() : os->m_rawRHSVarID;
-                        ts->m_rawObjID = os->m_rawObjID;
-                        ts->m_rawPropID = os->m_rawPropID;
+                        assignText(ts->m_rawObjID, os->m_rawObjID);
+                        assignText(ts->m_rawPropID, os->m_rawPropID);
                         ts->m_rawFunctionInfo = os->m_rawFunctionInfo;
                     }
                 }
@@ -681,10 +695,10 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     return false;
                 if (ts.m_RootLSC.data() != &t)
                     ts.m_RootLSC = &t;
-                ts.m_Name = os.m_Name;
-                ts.m_Description = os.m_Description;
+                assignText(ts.m_Name, os.m_Name);
+                assignText(ts.m_Description, os.m_Description);
                 ts.m_Position = os.m_Position;
-                ts.m_LoopTimes = os.m_LoopTimes;
+                assignText(ts.m_LoopTimes, os.m_LoopTimes);
                 ts.m_IsSubchart = kind == LSCKind::SubChart && os.m_IsSubchart;
                 ts.m_MaxIterations = 0;
                 ts.m_CurIteration = 0;
