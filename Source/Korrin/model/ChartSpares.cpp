@@ -430,7 +430,7 @@ void ChartSpares::offer(std::unique_ptr<Entry> entry)
         // A chart's first spare: the shelves of charts that went (those of
         // an earlier play-out) go first.
         for (auto it = spares.shelves.begin(); it != spares.shelves.end();) {
-            if (!it->second.empty() && it->second.front()->originalAlive)
+            if (it->second.empty() || it->second.front()->originalAlive)
                 ++it;
             else {
                 spares.spares -= it->second.size();
