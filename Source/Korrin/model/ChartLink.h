@@ -49,6 +49,9 @@ public:
         m_guard = &guard;
     }
 
+    // Whether the part reads its chart through a copy's parts guard.
+    bool ThroughGuard() const { return m_guard != nullptr; }
+
     repLSC* get() const
     {
         if (m_guard)

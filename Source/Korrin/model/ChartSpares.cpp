@@ -75,6 +75,7 @@ struct Pool {
     std::vector<long> elementsCounted;
     std::vector<long> counted;
     std::vector<const void*> held;
+    std::vector<ILSCElement*> heldElements;
     ~Pool()
     {
         g_closed = true;
@@ -329,11 +330,15 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
     // goes.
     std::size_t at = 0;
     std::vector<const void*>& held = pool().held;
+    std::vector<ILSCElement*>& heldElements = pool().heldElements;
     held.clear();
+    heldElements.clear();
     for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
         for (int d = 1; d <= list->Count(); ++d, ++at) {
-            if (elementCounts[at] > entry.elementCounts[at])
+            if (elementCounts[at] > entry.elementCounts[at]) {
                 held.push_back(list->ItemPtr(d));
+                heldElements.push_back(list->ItemPtr(d));
+            }
         }
     }
     for (int c = 1; c <= chart.m_instances.Count(); ++c, ++at) {
@@ -356,29 +361,39 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
         if (!lives(link.get()))
             link = std::shared_ptr<repInstance>();
     };
-    for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
-        for (int d = 1; d <= list->Count(); ++d) {
-            ILSCElement* element = list->ItemPtr(d);
-            if (!element)
-                continue;
+    // A part linked through the copy's parts guard reads null from the
+    // guard, cleared as the copy was shelved; one linked by address is
+    // unlinked here.
+    const auto chartLink = [](ChartLink& link) {
+        if (!link.ThroughGuard())
+            link = static_cast<repLSC*>(nullptr);
+    };
+    // Only what is held elsewhere can be reached once the copy is shelved:
+    // those elements' links are taken as the chart's going would take
+    // them. Reuse makes every link again, so the others are left as they
+    // are.
+    for (ILSCElement* element : heldElements) {
+        if (!element)
+            continue;
+        {
             const int kind = element->Kind();
             if (kind == LSCKind::Message) {
                 auto& message = static_cast<repMessage&>(*element);
-                message.m_RootLSC = nullptr;
+                chartLink(message.m_RootLSC);
                 line(message.m_FromInst);
                 line(message.m_ToInst);
                 construct(message.m_OwnerSubLSC);
                 construct(message.m_ForbiddenSubchart);
             } else if (kind == LSCKind::Condition) {
                 auto& condition = static_cast<repCondition&>(*element);
-                condition.m_RootLSC = nullptr;
+                chartLink(condition.m_RootLSC);
                 for (auto& each : condition.m_instances)
                     line(each);
                 construct(condition.m_OwnerSubLSC);
                 construct(condition.m_ForbiddenSubchart);
             } else if (repLSC::IsSubLSC(kind)) {
                 auto& sub = static_cast<repSubLSC&>(*element);
-                sub.m_RootLSC = nullptr;
+                chartLink(sub.m_RootLSC);
                 for (auto& each : sub.m_participants)
                     line(each);
                 construct(sub.m_OwnerSubLSC);
@@ -388,13 +403,14 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
             }
         }
     }
+
     // A line that lives on keeps its locations, whose elements are gone but
     // for those held elsewhere.
     for (int c = 1; c <= chart.m_instances.Count(); ++c) {
         repInstance* each = chart.m_instances.ItemPtr(c);
         if (!lives(each))
             continue;
-        each->m_LSC = nullptr;
+        chartLink(each->m_LSC);
         for (const auto& location : each->m_locations) {
             if (!lives(location->LSCElemPtr()))
                 location->m_LSCElem = std::shared_ptr<ILSCElement>();
@@ -452,6 +468,10 @@ void ChartSpares::offer(std::unique_ptr<Entry> entry)
         if (spares.elementsCounted[k] < entry->elementCounts[k])
             return;
     }
+    // Parts linked through the copy's parts guard read null from now on,
+    // as they would once the chart went.
+    if (chart.m_partsGuard.guard)
+        chart.m_partsGuard.guard->chart = nullptr;
     letGo(*entry, spares.elementsCounted);
     shelf.push_back(std::move(entry));
     ++spares.spares;
@@ -513,6 +533,10 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         || t.m_ForbiddenHeader)
         return false;
 
+    // Parts linked through the copy's parts guard read the chart again.
+    if (t.m_partsGuard.guard)
+        t.m_partsGuard.guard->chart = &t;
+
     // The chart's own fields, as Clone sets them on a new chart.
     t.m_Mode = o.m_Mode;
     t.m_ParticipateInExecution = o.m_Mode != repLSC::kExistential;
@@ -543,7 +567,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             if (t.m_instances.ItemPtr(e)->ID() == tl->ID())
                 return false;
         }
-        if (tl->m_LSC.data() != &t)
+        if (tl->m_LSC.get() != &t)
             tl->m_LSC = &t;
         tl->m_AppObjectID = ol->m_AppObjectID;
         tl->m_Quantification = ol->m_Quantification;
@@ -603,7 +627,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     || !links.construct(tm.m_OwnerSubLSC, om.OwnerSubLSC())
                     || !links.construct(tm.m_ForbiddenSubchart, om.ForbiddenSubchart()))
                     return false;
-                if (tm.m_RootLSC.data() != &t)
+                if (tm.m_RootLSC.get() != &t)
                     tm.m_RootLSC = &t;
                 tm.m_ToProperty = om.m_ToProperty;
                 tm.m_MessageKind = om.m_MessageKind;
@@ -632,7 +656,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     || !links.construct(tc.m_OwnerSubLSC, oc.OwnerSubLSC())
                     || !links.construct(tc.m_ForbiddenSubchart, oc.ForbiddenSubchart()))
                     return false;
-                if (tc.m_RootLSC.data() != &t)
+                if (tc.m_RootLSC.get() != &t)
                     tc.m_RootLSC = &t;
                 tc.m_Temperature = oc.m_Temperature;
                 tc.m_Position = oc.m_Position;
@@ -693,7 +717,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     || !ts.m_ChartEnd || spareList.ItemPtr(oend->DisplayOrder()) != ts.m_ChartEnd.get()
                     || oend->OwnerPtr() != &os)
                     return false;
-                if (ts.m_RootLSC.data() != &t)
+                if (ts.m_RootLSC.get() != &t)
                     ts.m_RootLSC = &t;
                 assignText(ts.m_Name, os.m_Name);
                 assignText(ts.m_Description, os.m_Description);
