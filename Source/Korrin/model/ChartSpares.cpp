@@ -505,8 +505,12 @@ std::shared_ptr<repLSC> ChartSpares::Reuse(const repLSC& original, const QString
     // The newest spare that nobody holds any part of.
     for (std::size_t k = shelf.size(); k-- > 0;) {
         Entry& each = *shelf[k];
-        if (!countHolders(each, spares.elementsCounted, spares.counted) || spares.counted != each.counts
-            || spares.elementsCounted != each.elementCounts)
+        // A copy shelved with none of its parts held elsewhere stays so:
+        // nothing outside it can reach a part, as its chart would have gone.
+        // One whose elements were held is counted again.
+        if (each.linksGone
+            && (!countHolders(each, spares.elementsCounted, spares.counted) || spares.counted != each.counts
+                || spares.elementsCounted != each.elementCounts))
             continue;
         std::unique_ptr<Entry> entry = std::move(shelf[k]);
         shelf.erase(shelf.begin() + static_cast<std::ptrdiff_t>(k));
