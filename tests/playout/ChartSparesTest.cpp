@@ -587,5 +587,17 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+TEST_F(ChartSparesTest, EndingPlayOutDropsEverySpare)
+{
+    bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+    bench::AddToSpecification(bench::InteractingCharts(10));
+    startPlayOut();
+    for (int e = 0; e < 20; ++e)
+        press(bench::InteractingPress(e), QStringLiteral("p"));
+    ASSERT_GT(ChartSpares::Spares(), 0u);
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+    EXPECT_EQ(ChartSpares::Spares(), 0u);
+}
+
 } // namespace
 } // namespace korrin::test

@@ -16,6 +16,7 @@
 #include "application/repInternalObject.h"
 #include "application/repProperty.h"
 #include "model/ChartHooks.h"
+#include "model/ChartSpares.h"
 #include "model/IPlayoutView.h"
 #include "model/RecordMemory.h"
 #include "model/repInstance.h"
@@ -215,6 +216,9 @@ void mgrExecutionMgr::EndExecution()
     m_runningCopies.ClearTracedCopies();
     m_runningCopies.ClearUnivLSCs();
     dropPlayedLSC();
+    // The spare charts of closed copies serve only this play-out: they go
+    // with it rather than wait for the program's end.
+    ChartSpares::DropAll();
     m_execUtils.ClearApplication();
     Singletons::Get<mgrClockMgr>().StopTimer();
 }
