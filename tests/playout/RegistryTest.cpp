@@ -115,6 +115,38 @@ TEST_F(RegistryTest, CopyChartIDsRiseFrom701AndWrapBeforeThePlayedCharts)
     EXPECT_EQ(prompts->Last().title, "Program Internal Error");
 }
 
+TEST_F(RegistryTest, CopyChartIDsFollowNumbersHeldInAnyOrder)
+{
+    // Copies come with numbers below, equal to and above those held, so
+    // the held numbers stay in order whichever way each one comes.
+    struct Case {
+        const char* what;
+        std::vector<int> held; // chart numbers of the copies held, in the order they come
+        int leaving;           // index in `held` of a copy that leaves again (-1: none)
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a lower number after a higher one", {703, 701}, -1, "ID6704"},
+        {"the highest held twice", {701, 703, 703}, -1, "ID6704"},
+        {"the highest held twice, one of them leaves", {701, 703, 703}, 1, "ID6704"},
+        {"the highest after a lower one leaves", {705, 701, 703}, 0, "ID6704"},
+        {"past 996 the lowest free one among numbers come out of order", {996, 702, 701, 704}, -1, "ID6703"},
+        {"past 996 a lower one that leaves is free again", {996, 702, 701, 703}, 2, "ID6701"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsRunningCopies r;
+        std::vector<std::shared_ptr<clsLSCCopy>> copies;
+        for (int n : c.held) {
+            copies.push_back(CopyOf(n));
+            r.AddCopy(copies.back());
+        }
+        if (c.leaving >= 0)
+            r.RemoveCopy(*copies[static_cast<std::size_t>(c.leaving)]);
+        EXPECT_EQ(r.NewCopyLSCID(), QLatin1String(c.expected));
+    }
+}
+
 TEST_F(RegistryTest, CopyChartIDsFollowWhatIsStillHeldAfterCopiesAndClonesLeave)
 {
     // Each row holds copies of the numbers given (running and traced in
