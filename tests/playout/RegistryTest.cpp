@@ -147,6 +147,43 @@ TEST_F(RegistryTest, CopyChartIDsFollowNumbersHeldInAnyOrder)
     }
 }
 
+TEST_F(RegistryTest, HeldNumbersLeaveFromAnyPlaceAmongAnyCountHeld)
+{
+    // Every count of copies up to a few dozen, each leaving in turn from
+    // the middle up and then from the first up: after each one leaves, the
+    // next chart ID and copy number follow the highest of those still held,
+    // so a number that failed to leave would show once those above it left.
+    for (int count = 1; count <= 33; ++count) {
+        SCOPED_TRACE(count);
+        clsRunningCopies r;
+        std::vector<std::shared_ptr<clsLSCCopy>> copies;
+        for (int i = 0; i < count; ++i) {
+            copies.push_back(CopyOf(701 + 2 * i)); // every other number
+            r.AddCopy(copies.back());
+        }
+        std::vector<int> order;
+        for (int i = count / 2; i < count; ++i)
+            order.push_back(i);
+        for (int i = 0; i < count / 2; ++i)
+            order.push_back(i);
+        std::vector<bool> held(static_cast<std::size_t>(count), true);
+        for (const int leaving : order) {
+            r.RemoveCopy(*copies[static_cast<std::size_t>(leaving)]);
+            held[static_cast<std::size_t>(leaving)] = false;
+            int highest = -1;
+            for (int i = 0; i < count; ++i) {
+                if (held[static_cast<std::size_t>(i)])
+                    highest = i;
+            }
+            EXPECT_EQ(r.NewCopyLSCID(), highest < 0 ? QStringLiteral("ID6701")
+                                                     : QStringLiteral("ID6%1").arg(701 + 2 * highest + 1))
+                << "after the copy at " << leaving << " left";
+            // The copies were numbered 1, 2, ... as they came.
+            EXPECT_EQ(r.NextCopyID(), highest + 2) << "after the copy at " << leaving << " left";
+        }
+    }
+}
+
 TEST_F(RegistryTest, CopyChartIDsFollowWhatIsStillHeldAfterCopiesAndClonesLeave)
 {
     // Each row holds copies of the numbers given (running and traced in
