@@ -71,29 +71,12 @@ std::shared_ptr<repLSC> findCopyChart(const std::vector<std::shared_ptr<clsLSCCo
     return nullptr;
 }
 
-// The first entry of an ordered tally whose number is n or above, as
-// std::lower_bound finds it. Halving without a branch on the comparison:
-// the numbers asked for fall anywhere among those held, so a branch on each
-// comparison would be mispredicted half the time. The entries before
-// `first` have numbers below n, and those from first + length on (if any) n
-// or above; the end is never read.
+// The first entry of an ordered tally whose number is n or above.
 template <class Counts>
 auto firstNotBelow(Counts& counts, int n)
 {
-    std::size_t length = counts.size();
-    if (length == 0)
-        return counts.begin();
-    auto* first = counts.data();
-    while (length > 1) {
-        const std::size_t half = length / 2;
-        // Moved on by `half` when the entry before is below n, by a mask
-        // rather than a choice, which compilers tend to branch on.
-        const std::size_t below = first[half - 1].first < n ? 1 : 0;
-        first += half & (std::size_t{0} - below);
-        length -= half;
-    }
-    const std::size_t at = static_cast<std::size_t>(first - counts.data()) + (first->first < n ? 1 : 0);
-    return counts.begin() + static_cast<std::ptrdiff_t>(at);
+    return std::lower_bound(counts.begin(), counts.end(), n,
+                            [](const std::pair<int, int>& entry, int number) { return entry.first < number; });
 }
 
 } // namespace
