@@ -115,6 +115,75 @@ TEST_F(RegistryTest, CopyChartIDsRiseFrom701AndWrapBeforeThePlayedCharts)
     EXPECT_EQ(prompts->Last().title, "Program Internal Error");
 }
 
+TEST_F(RegistryTest, CopyChartIDsFollowNumbersHeldInAnyOrder)
+{
+    // Copies come with numbers below, equal to and above those held, so
+    // the held numbers stay in order whichever way each one comes.
+    struct Case {
+        const char* what;
+        std::vector<int> held; // chart numbers of the copies held, in the order they come
+        int leaving;           // index in `held` of a copy that leaves again (-1: none)
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a lower number after a higher one", {703, 701}, -1, "ID6704"},
+        {"the highest held twice", {701, 703, 703}, -1, "ID6704"},
+        {"the highest held twice, one of them leaves", {701, 703, 703}, 1, "ID6704"},
+        {"the highest after a lower one leaves", {705, 701, 703}, 0, "ID6704"},
+        {"past 996 the lowest free one among numbers come out of order", {996, 702, 701, 704}, -1, "ID6703"},
+        {"past 996 a lower one that leaves is free again", {996, 702, 701, 703}, 2, "ID6701"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsRunningCopies r;
+        std::vector<std::shared_ptr<clsLSCCopy>> copies;
+        for (int n : c.held) {
+            copies.push_back(CopyOf(n));
+            r.AddCopy(copies.back());
+        }
+        if (c.leaving >= 0)
+            r.RemoveCopy(*copies[static_cast<std::size_t>(c.leaving)]);
+        EXPECT_EQ(r.NewCopyLSCID(), QLatin1String(c.expected));
+    }
+}
+
+TEST_F(RegistryTest, HeldNumbersLeaveFromAnyPlaceAmongAnyCountHeld)
+{
+    // Every count of copies up to a few dozen, each leaving in turn from
+    // the middle up and then from the first up: after each one leaves, the
+    // next chart ID and copy number follow the highest of those still held,
+    // so a number that failed to leave would show once those above it left.
+    for (int count = 1; count <= 33; ++count) {
+        SCOPED_TRACE(count);
+        clsRunningCopies r;
+        std::vector<std::shared_ptr<clsLSCCopy>> copies;
+        for (int i = 0; i < count; ++i) {
+            copies.push_back(CopyOf(701 + 2 * i)); // every other number
+            r.AddCopy(copies.back());
+        }
+        std::vector<int> order;
+        for (int i = count / 2; i < count; ++i)
+            order.push_back(i);
+        for (int i = 0; i < count / 2; ++i)
+            order.push_back(i);
+        std::vector<bool> held(static_cast<std::size_t>(count), true);
+        for (const int leaving : order) {
+            r.RemoveCopy(*copies[static_cast<std::size_t>(leaving)]);
+            held[static_cast<std::size_t>(leaving)] = false;
+            int highest = -1;
+            for (int i = 0; i < count; ++i) {
+                if (held[static_cast<std::size_t>(i)])
+                    highest = i;
+            }
+            EXPECT_EQ(r.NewCopyLSCID(), highest < 0 ? QStringLiteral("ID6701")
+                                                     : QStringLiteral("ID6%1").arg(701 + 2 * highest + 1))
+                << "after the copy at " << leaving << " left";
+            // The copies were numbered 1, 2, ... as they came.
+            EXPECT_EQ(r.NextCopyID(), highest + 2) << "after the copy at " << leaving << " left";
+        }
+    }
+}
+
 TEST_F(RegistryTest, CopyChartIDsFollowWhatIsStillHeldAfterCopiesAndClonesLeave)
 {
     // Each row holds copies of the numbers given (running and traced in

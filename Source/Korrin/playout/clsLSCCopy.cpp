@@ -6,6 +6,7 @@
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
+#include "model/TextKeys.h"
 #include "core/mgrOptionsMgr.h"
 
 #include <bit>
@@ -223,31 +224,34 @@ bool clsLSCCopy::InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCC
     auto clone = lsc.Clone(lscID);
     if (!clone)
         return false;
-    startOn(clone, newCut);
+    startOn(std::move(clone), newCut);
     return true;
 }
 
-bool clsLSCCopy::TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut)
+bool clsLSCCopy::TakeOver(std::shared_ptr<repLSC> lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut)
 {
     if (!lsc)
         return false;
-    lsc->SetID(lscID);
+    // Mostly the chart was made under this very ID text: the same storage
+    // is the same text, and assigning it again would change nothing.
+    if (!(lsc->IDText().isSharedWith(lscID) && SameHeldText(lsc->IDText(), lscID)))
+        lsc->SetID(lscID);
     const clsLSCCut* carried = newCut.get();
     // A cut held by this share alone is seen by nobody but the copy from
     // now on; one that another holds or that is watched is carried from,
     // held until the new cut stands.
     if (newCut && newCut.use_count() == 1 && newCut->Unwatched())
-        startOn(lsc, carried, std::move(newCut));
+        startOn(std::move(lsc), carried, std::move(newCut));
     else
-        startOn(lsc, carried);
+        startOn(std::move(lsc), carried);
     return true;
 }
 
-void clsLSCCopy::startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* newCut,
-                         std::shared_ptr<clsLSCCut> spare)
+void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, std::shared_ptr<clsLSCCut> spare)
 {
     unsettle();
-    m_lsc = lsc;
+    m_lsc = std::move(lsc);
+    repLSC& chart = *m_lsc;
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)
         ++s_listedChartChanges;
@@ -256,16 +260,16 @@ void clsLSCCopy::startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* ne
         // The cut carried from goes once carried, unseen: carried over
         // itself, it stands as the new cut would (see CarryInPlace).
         cut = std::move(spare);
-        cut->CarryInPlace(*lsc);
+        cut->CarryInPlace(chart);
     } else {
         cut = std::make_shared<clsLSCCut>();
         if (newCut)
-            cut->SetCarriedCut(*lsc, *newCut);
+            cut->SetCarriedCut(chart, *newCut);
         else
-            cut->SetInitialCut(*lsc);
+            cut->SetInitialCut(chart);
     }
     SetCut(std::move(cut));
-    appendCopyID(*lsc);
+    appendCopyID(chart);
 }
 
 std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const

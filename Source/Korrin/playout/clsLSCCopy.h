@@ -76,8 +76,8 @@ public:
     // caller's. False without a chart. `newCut` is handed over: when
     // nothing else holds it and nothing watches it, it becomes the copy's
     // cut, carried onto the chart in place, rather than a new cut carried
-    // from it.
-    bool TakeOver(const std::shared_ptr<repLSC>& lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut);
+    // from it. The share of `lsc` is handed over to the copy.
+    bool TakeOver(std::shared_ptr<repLSC> lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut);
 
     // A second copy that continues from the same point, on a clone of this
     // copy's chart under `lscID`; same mode, not visited, no number yet.
@@ -278,7 +278,7 @@ private:
     // carrying over the locations of `newCut` when given; with the option
     // ShowLSCCopyID the chart's name gets its ID.
     // `spare`, when given, is `newCut` itself, held by nobody else.
-    void startOn(const std::shared_ptr<repLSC>& lsc, const clsLSCCut* newCut,
+    void startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut,
                  std::shared_ptr<clsLSCCut> spare = nullptr);
     // Whether the kept next elements were worked out at the cut as it
     // stands, on the chart as it is.

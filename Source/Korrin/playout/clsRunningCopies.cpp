@@ -921,6 +921,12 @@ void clsRunningCopies::release(const std::shared_ptr<clsLSCCopy>& copy)
 
 void clsRunningCopies::Tally::Add(int n)
 {
+    // A new copy mostly takes a number above every held one: it goes last,
+    // where the search below would put it.
+    if (m_counts.empty() || m_counts.back().first < n) {
+        m_counts.push_back({n, 1});
+        return;
+    }
     const auto it = firstNotBelow(m_counts, n);
     if (it != m_counts.end() && it->first == n)
         ++it->second;

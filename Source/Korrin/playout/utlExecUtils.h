@@ -47,9 +47,17 @@ public:
     void SetCut(std::shared_ptr<clsLSCCut> cut) { m_cut = std::move(cut); }
     // Hands the cut over: the record holds none from then on.
     std::shared_ptr<clsLSCCut> TakeCut() { return std::exchange(m_cut, nullptr); }
+    // The cut read in place: the record holds it.
+    clsLSCCut* CutPtr() const { return m_cut.get(); }
     std::shared_ptr<repLSC> LSC() const { return m_lsc; }
     void SetLSC(std::shared_ptr<repLSC> lsc) { m_lsc = std::move(lsc); }
+    // The chart read in place: the record holds it.
+    repLSC* LSCPtr() const { return m_lsc.get(); }
+    // Hands the chart over: the record holds none from then on.
+    std::shared_ptr<repLSC> TakeLSC() { return std::exchange(m_lsc, nullptr); }
     std::shared_ptr<ILSCElement> Message() const { return m_message; }
+    // The message read in place: the record holds it.
+    const ILSCElement* MessagePtr() const { return m_message.get(); }
     void SetMessage(std::shared_ptr<ILSCElement> message) { m_message = std::move(message); }
 
     // The temporary chart's variable objects, deleted with the record.

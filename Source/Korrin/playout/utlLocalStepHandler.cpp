@@ -22,6 +22,7 @@
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
+#include "model/TextKeys.h"
 #include "model/repVariable.h"
 
 #include <array>
@@ -170,10 +171,11 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
     std::shared_ptr<clsLSCCopy> copy;
     bool made = false;
     {
-        // The record's chart, message and cut, each taken once: the record
-        // holds them until it is let go below, these shares no longer.
-        const std::shared_ptr<repLSC> lsc = record->LSC();
-        const std::shared_ptr<ILSCElement> message = record->Message();
+        // The record's chart, message and cut are read where the record
+        // holds them, until it is let go below; a copy that takes the chart
+        // over is handed the record's share of it.
+        repLSC* const lsc = record->LSCPtr();
+        const ILSCElement* const message = record->MessagePtr();
         if (!lsc || !message)
             return started;
         // Read in place: nothing below asks the registry again, so its
@@ -183,6 +185,7 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
             started.exhausted = true;
             return started;
         }
+        started.messageID = message->ID();
         copy = std::make_shared<clsLSCCopy>();
         repSymbolTable& table = ChartHooks::Get().SymbolTable();
         if (record->OwnsAllVariables() && !table.HasLSCVariables(id)) {
@@ -192,18 +195,24 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
             // that ID, in the order and with the values a second clone would
             // give them (a clone makes its variables afresh when the table
             // has none of its ID).
-            // The record's cut goes with the record: the copy is given it.
+            // The record's chart and cut go with the record: the copy is
+            // given them.
             auto variables = record->TakeVariables();
-            made = copy->TakeOver(lsc, id, record->TakeCut());
-            for (const auto& variable : variables)
-                variable->SetLSCID(id);
+            made = copy->TakeOver(record->TakeLSC(), id, record->TakeCut());
+            // Mostly each variable was made, or set back, under this very
+            // ID text: the same storage is the same text, and assigning it
+            // again would change nothing.
+            for (const auto& variable : variables) {
+                const QString& held = variable->LSCIDText();
+                if (!(held.isSharedWith(id) && SameHeldText(held, id)))
+                    variable->SetLSCID(id);
+            }
             // The table takes the shares over: nothing here reads the list
             // again.
             table.AddVariables(std::move(variables));
         } else {
-            made = copy->InitSelf(*lsc, id, record->Cut().get());
+            made = copy->InitSelf(*lsc, id, record->CutPtr());
         }
-        started.messageID = message->ID();
     }
     record.reset();
     if (made && copy->ChartOf())
