@@ -587,5 +587,112 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+// A copy shelved while some of its elements or lines were held elsewhere
+// (as the record of steps holds the messages played) had those parts' links
+// taken as the chart's going would take them, and the others left: once
+// the parts are let go, the spare set back reads as a fresh copy, whichever
+// parts were held.
+TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
+{
+    bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+    const auto charts = bench::InteractingCharts(5);
+    bench::AddToSpecification(charts);
+    startPlayOut();
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    const QString id = QStringLiteral("LSC902");
+    using Held = std::vector<std::shared_ptr<void>>;
+    // The parts of a copy held for case `k`; empty when the copy has no
+    // such part.
+    struct Case {
+        const char* name;
+        std::function<Held(repLSC&, int)> hold;
+    };
+    const auto element = [](repLSC& copy, int k) -> std::shared_ptr<ILSCElement> {
+        return k <= copy.Elements() ? copy.Element(k) : nullptr;
+    };
+    const Case cases[] = {
+        {"an element",
+         [&element](repLSC& copy, int k) {
+             const auto held = element(copy, k);
+             return held ? Held{held} : Held{};
+         }},
+        {"a forbidden element",
+         [](repLSC& copy, int k) {
+             const auto held = k <= copy.Forbiddens() ? copy.Forbidden(k) : nullptr;
+             return held ? Held{held} : Held{};
+         }},
+        {"a line",
+         [](repLSC& copy, int k) { return k <= copy.Instances() ? Held{copy.Instance(k)} : Held{}; }},
+        {"an element and the lines it is on",
+         [&element](repLSC& copy, int k) {
+             const auto held = element(copy, k);
+             if (!held)
+                 return Held{};
+             Held parts{held};
+             for (int l = 1; l <= held->Instances(); ++l) {
+                 if (auto line = held->Instance(l))
+                     parts.push_back(line);
+             }
+             return parts;
+         }},
+        {"an element and the construct it is in",
+         [&element](repLSC& copy, int k) {
+             const auto held = element(copy, k);
+             if (!held)
+                 return Held{};
+             Held parts{held};
+             if (auto owner = held->OwnerSubLSC())
+                 parts.push_back(owner);
+             return parts;
+         }},
+        {"every other element and line",
+         [](repLSC& copy, int k) {
+             if (k > 2)
+                 return Held{};
+             Held parts;
+             for (int d = k; d <= copy.Elements(); d += 2)
+                 parts.push_back(copy.Element(d));
+             for (int c = k; c <= copy.Instances(); c += 2)
+                 parts.push_back(copy.Instance(c));
+             return parts;
+         }},
+    };
+    for (const auto& chart : charts) {
+        for (const Case& c : cases) {
+            for (int k = 1;; ++k) {
+                SCOPED_TRACE(chart->Name().toStdString() + ": " + c.name + " " + std::to_string(k));
+                ChartSpares::DropAll();
+                Held held;
+                {
+                    std::shared_ptr<repLSC> copy;
+                    {
+                        table.SetAside(id);
+                        auto clone = chart->Clone(id);
+                        const auto made = table.TakeSetAside();
+                        copy = ChartSpares::Keep(std::move(clone), *chart, made);
+                    }
+                    held = c.hold(*copy, k);
+                    for (int d = 1; d <= copy->Elements(); ++d) {
+                        if (ILSCElement* each = copy->ElementPtr(d))
+                            each->SetExecMode(Code(ExecMark::NextStep));
+                    }
+                }
+                if (held.empty())
+                    break;
+                ASSERT_EQ(ChartSpares::Spares(), 1u);
+                std::vector<std::shared_ptr<repVariable>> made;
+                EXPECT_EQ(ChartSpares::Reuse(*chart, id, made), nullptr);
+                held.clear();
+                const auto reused = spareCopy(*chart, id, made);
+                ASSERT_NE(reused, nullptr);
+                std::vector<std::shared_ptr<repVariable>> freshMade;
+                const auto fresh = freshCopy(*chart, id, freshMade);
+                EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
+            }
+        }
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 } // namespace
 } // namespace korrin::test

@@ -45,9 +45,12 @@ struct ChartSpares::Entry {
     // other part (countHolders).
     std::vector<long> elementCounts;
     std::vector<long> counts;
-    // Whether letGo took links of the copy's parts away: reset makes them
-    // again; otherwise they are as Clone made them and only checked.
+    // Whether letGo took links of the copy's parts away, and from which
+    // elements and lines (`held`, placed as in elementCounts: those held
+    // elsewhere when the copy was shelved): reset makes those links again;
+    // every other link is as Clone made it and only checked.
     bool linksGone = false;
+    std::vector<unsigned char> held;
 };
 
 // The share handed out: when it goes, the copy is offered as a spare.
@@ -156,7 +159,8 @@ struct ConstructsMet {
 };
 
 // Links to lines and constructs as Clone makes them in the copy: made
-// again where letGo took them, else checked (false when one differs).
+// again where letGo took them (`make`, set for each element), else checked
+// (false when one differs).
 struct Links {
     const repLSC& copy;
     const LSCSlotList<repInstance>& copyLines;
@@ -196,7 +200,7 @@ struct Links {
                 link = std::shared_ptr<repSubLSC>();
             return true;
         }
-        return link.lock().get() == (met ? met->construct : nullptr);
+        return link.get() == (met ? met->construct : nullptr);
     }
     // The lines Clone gives a copied condition or construct for the
     // original's `lines`, each once, in `to` (sized alike); false when they
@@ -333,17 +337,21 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
     std::vector<ILSCElement*>& heldElements = pool().heldElements;
     held.clear();
     heldElements.clear();
+    entry.held.assign(entry.elementCounts.size(), 0);
     for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
         for (int d = 1; d <= list->Count(); ++d, ++at) {
             if (elementCounts[at] > entry.elementCounts[at]) {
                 held.push_back(list->ItemPtr(d));
                 heldElements.push_back(list->ItemPtr(d));
+                entry.held[at] = 1;
             }
         }
     }
     for (int c = 1; c <= chart.m_instances.Count(); ++c, ++at) {
-        if (elementCounts[at] > entry.elementCounts[at])
+        if (elementCounts[at] > entry.elementCounts[at]) {
             held.push_back(chart.m_instances.ItemPtr(c));
+            entry.held[at] = 1;
+        }
     }
     if (held.empty())
         return;
@@ -354,7 +362,7 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
     // A link to a part that lives on stays; every other link goes, with the
     // chart.
     const auto construct = [&](auto& link) {
-        if (!lives(link.lock().get()))
+        if (!lives(link.get()))
             link = std::shared_ptr<repSubLSC>();
     };
     const auto line = [&](auto& link) {
@@ -370,8 +378,8 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
     };
     // Only what is held elsewhere can be reached once the copy is shelved:
     // those elements' links are taken as the chart's going would take
-    // them. Reuse makes every link again, so the others are left as they
-    // are.
+    // them. Reuse makes those links again and checks the others, left as
+    // Clone made them.
     for (ILSCElement* element : heldElements) {
         if (!element)
             continue;
@@ -558,6 +566,12 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     // The lines, column by column (Clone appends the original's lines in
     // order, none missing); their IDs are their own, as CopiedLineRef then
     // finds them in their columns.
+    // Whether letGo took the links of the element or line at `at` (placed
+    // as in the entry's counts): only a part held elsewhere as the copy was
+    // shelved had its links taken; every other part's links are as Clone
+    // made them (letGo left them), and are checked.
+    const auto linksTaken = [&entry](std::size_t at) { return entry.linksGone && entry.held[at]; };
+    const std::size_t firstLine = static_cast<std::size_t>(o.m_elements.Count() + o.m_forbiddens.Count());
     const int lines = o.m_instances.Count();
     for (int c = 1; c <= lines; ++c) {
         repInstance* tl = t.m_instances.ItemPtr(c);
@@ -578,6 +592,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         tl->m_ExecMode = 0;
         // The locations: their fields as the copy's locations take them,
         // each on the element at the same place.
+        const bool makeLocations = linksTaken(firstLine + static_cast<std::size_t>(c - 1));
         for (std::size_t i = 0; i < ol->m_locations.size(); ++i) {
             repInstLocation& tloc = *tl->m_locations[i];
             const repInstLocation& oloc = *ol->m_locations[i];
@@ -594,7 +609,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 const std::shared_ptr<ILSCElement>& te = t.m_elements.ItemRef(oe->DisplayOrder());
                 if (!te || te->ID() != elemID || te->Kind() != oe->Kind())
                     return false;
-                if (entry.linksGone)
+                if (makeLocations)
                     tloc.m_LSCElem = te;
                 else if (tloc.LSCElemPtr() != te.get())
                     return false;
@@ -607,11 +622,12 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
 
     VariableWalk variables{entry.variables, id};
     ConstructsMet constructs;
-    const Links links{t, t.m_instances, o, constructs, entry.linksGone, nullptr};
+    Links links{t, t.m_instances, o, constructs, false, nullptr};
     bool mainOrder = true;
+    std::size_t at = 0;
     for (const auto* list : {&o.m_elements, &o.m_forbiddens}) {
         const auto& spareList = mainOrder ? t.m_elements : t.m_forbiddens;
-        for (int d = 1; d <= list->Count(); ++d) {
+        for (int d = 1; d <= list->Count(); ++d, ++at) {
             const ILSCElement* oe = list->ItemPtr(d);
             ILSCElement* te = spareList.ItemPtr(d);
             if (!oe || !te) {
@@ -622,6 +638,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             const int kind = oe->Kind();
             if (te->Kind() != kind || te->ID() != oe->ID() || oe->DisplayOrder() != d || te->DisplayOrder() != d)
                 return false;
+            links.make = linksTaken(at);
             if (kind == LSCKind::Message) {
                 auto& tm = static_cast<repMessage&>(*te);
                 const auto& om = static_cast<const repMessage&>(*oe);
@@ -747,7 +764,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 const ConstructsMet::Met* met = owner ? constructs.find(owner->ID()) : nullptr;
                 if (!mainOrder || (met && met->construct->m_ChartEnd.get() != &tend))
                     return false;
-                if (entry.linksGone) {
+                if (links.make) {
                     if (met)
                         tend.m_OwnerSubLSC = std::static_pointer_cast<repSubLSC>(t.ElementRef(met->place));
                     else
