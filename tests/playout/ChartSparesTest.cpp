@@ -546,6 +546,19 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
                  }
              });
          }},
+        {"the variables' names, types and constancy",
+         [&each](repLSC& copy) {
+             each(copy, [](ILSCElement& element) {
+                 if (auto* message = dynamic_cast<repMessage*>(&element)) {
+                     if (const auto& variable = message->VariableRef()) {
+                         variable->SetNumberedName(9);
+                         variable->SetAppType(nullptr);
+                         variable->SetIsConstant(!variable->IsConstant());
+                         variable->SetLSCID(QStringLiteral("LSC77"));
+                     }
+                 }
+             });
+         }},
         {"the conditions' sections",
          [&each](repLSC& copy) {
              each(copy, [](ILSCElement& element) {

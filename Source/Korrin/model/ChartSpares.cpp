@@ -92,11 +92,21 @@ Pool& pool()
     return spares;
 }
 
+// `to` takes the text of `from`; one that already shares its storage
+// (the same text) is left as it is.
+void assignText(QString& to, const QString& from)
+{
+    if (!to.isSharedWith(from) || to.constData() != from.constData() || to.size() != from.size())
+        to = from;
+}
+
+} // namespace
+
 // The copy's variables as Clone makes them, for the parts of a copy walked
 // in the order Clone copies them: the first part naming a variable ID gets
 // a copy of the original's variable, made afresh; every later part naming
 // the same ID shares that copy.
-struct VariableWalk {
+struct ChartSpares::VariableWalk {
     std::vector<std::shared_ptr<repVariable>>& variables;
     const QString& chartID;
     std::size_t next = 0;
@@ -111,20 +121,30 @@ struct VariableWalk {
         }
         if (next >= variables.size() || variables[next] != spare)
             return false;
-        *spare = *original;
-        spare->SetLSCID(chartID);
+        setBack(*spare, *original);
         ++next;
         return true;
     }
+
+    // `to` takes every field of `from` but its chart ID, which is the
+    // copy's, as a copy made afresh has them; a text that already shares
+    // its storage with the one it takes is left as it is (the same text).
+    void setBack(repVariable& to, const repVariable& from) const
+    {
+        to.m_ID = from.m_ID;
+        assignText(to.m_LSCID, chartID);
+        assignText(to.m_Name, from.m_Name);
+        assignText(to.m_Value, from.m_Value);
+        to.m_AppType = from.m_AppType;
+        to.m_IsConstant = from.m_IsConstant;
+        to.m_IsBound = from.m_IsBound;
+        to.m_numberedName = from.m_numberedName;
+        to.m_nameNumber = from.m_nameNumber;
+        assignText(to.m_rawTypeID, from.m_rawTypeID);
+    }
 };
 
-// `to` takes the text of `from`; one that already shares its storage
-// (the same text) is left as it is.
-void assignText(QString& to, const QString& from)
-{
-    if (!to.isSharedWith(from) || to.constData() != from.constData() || to.size() != from.size())
-        to = from;
-}
+namespace {
 
 // The constructs of the copy's main order met so far, the first of each
 // ID with its place: Clone finds an element's construct among the

@@ -70,6 +70,9 @@ private:
     // Sets the spare back to a fresh copy of `original` under `id`; false
     // when a part does not have the shape of its counterpart.
     static bool reset(Entry& entry, const repLSC& original, const QString& id);
+    // The copy's variables, set back as Clone makes them while reset walks
+    // the copy's parts.
+    struct VariableWalk;
 };
 
 } // namespace korrin
