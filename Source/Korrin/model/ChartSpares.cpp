@@ -92,13 +92,22 @@ Pool& pool()
     return spares;
 }
 
+// Whether `a` shares its storage with `b`: then it is the same text,
+// read without touching either's storage.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+}
+
 // `to` takes the text of `from`; one that already shares its storage
 // (the same text) is left as it is.
 void assignText(QString& to, const QString& from)
 {
-    if (!to.isSharedWith(from) || to.constData() != from.constData() || to.size() != from.size())
+    if (!sameText(to, from))
         to = from;
 }
+
+const QString kNoText;
 
 } // namespace
 
@@ -598,7 +607,9 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         const repInstance* ol = o.m_instances.ItemPtr(c);
         if (!tl || !ol || ol->m_BindingCondition || tl->m_BindingCondition
             || tl->m_ID != ol->m_ID || tl->m_number != ol->m_number || tl->m_Position != ol->m_Position
-            || tl->m_Symbolic != ol->m_Symbolic || tl->m_AppObjectID.Text() != ol->m_AppObjectID.Text()
+            || tl->m_Symbolic != ol->m_Symbolic
+            || (!sameText(tl->m_AppObjectID.m_id, ol->m_AppObjectID.m_id)
+                && tl->m_AppObjectID.m_id != ol->m_AppObjectID.m_id)
             || tl->m_forbiddenObjects != ol->m_forbiddenObjects || tl->m_locations.size() != ol->m_locations.size())
             return false;
         for (int e = 1; e < c; ++e) {
@@ -607,7 +618,15 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         }
         if (tl->m_LSC.get() != &t)
             tl->m_LSC = &t;
-        tl->m_AppObjectID = ol->m_AppObjectID;
+        // The line's object as Clone copies it: its text, fixed object and
+        // the answer kept with the original's copies; one that already has
+        // all three is that copy and is left as it is.
+        {
+            AppObjectRef& to = tl->m_AppObjectID;
+            const AppObjectRef& from = ol->m_AppObjectID;
+            if (!sameText(to.m_id, from.m_id) || to.m_fixed != from.m_fixed || to.m_kept != from.shared())
+                to = from;
+        }
         tl->m_Quantification = ol->m_Quantification;
         tl->m_ExecMode = 0;
         // The locations: their fields as the copy's locations take them,
@@ -721,7 +740,10 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                         ts->m_Operator = os->m_Operator;
                         ts->m_SelectProbability = os->m_SelectProbability;
                         ts->m_RHSKind = os->m_RHSKind;
-                        ts->SetValue(os->m_Value);
+                        // The number read of a value is that of its text:
+                        // a value sharing the original's text is left.
+                        if (!sameText(ts->m_Value, os->m_Value))
+                            ts->SetValue(os->m_Value);
                         ts->m_AppProperty = os->m_AppProperty;
                         ts->m_ShowObjectName = os->m_ShowObjectName;
                         ts->m_ShowClassName = false;
@@ -729,8 +751,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                         if (!variables.take(ts->m_LHSVariable, os->m_LHSVariable)
                             || !variables.take(ts->m_RHSVariable, os->m_RHSVariable))
                             return false;
-                        ts->m_rawLHSVarID = os->m_LHSVariable ? QString() : os->m_rawLHSVarID;
-                        ts->m_rawRHSVarID = os->m_RHSVariable ? QString() : os->m_rawRHSVarID;
+                        assignText(ts->m_rawLHSVarID, os->m_LHSVariable ? kNoText : os->m_rawLHSVarID);
+                        assignText(ts->m_rawRHSVarID, os->m_RHSVariable ? kNoText : os->m_rawRHSVarID);
                         assignText(ts->m_rawObjID, os->m_rawObjID);
                         assignText(ts->m_rawPropID, os->m_rawPropID);
                         ts->m_rawFunctionInfo = os->m_rawFunctionInfo;
