@@ -707,5 +707,107 @@ TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+// What a part held past the copy's shelving leads to (a held message's
+// variable, a held line's locations, a held condition's sections, a held
+// construct's end marker) may be taken by its holder while the copy waits:
+// the spare is not set back while any of that is still held, and reads as
+// a fresh copy once it is let go.
+TEST_F(ChartSparesTest, WhatAHeldPartLeadsToKeepsTheSpareWaiting)
+{
+    bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+    const auto charts = bench::InteractingCharts(5);
+    bench::AddToSpecification(charts);
+    startPlayOut();
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    const QString id = QStringLiteral("LSC903");
+    struct Held {
+        std::shared_ptr<ILSCElement> element;
+        std::shared_ptr<repInstance> line;
+    };
+    struct Case {
+        const char* name;
+        // The part of the copy held as it is shelved (none when the copy
+        // has no such part), and what its holder takes through it then.
+        std::function<Held(repLSC&)> pick;
+        std::function<std::shared_ptr<void>(const Held&)> reach;
+    };
+    const auto firstElement = [](repLSC& copy, const std::function<bool(const std::shared_ptr<ILSCElement>&)>& fits) {
+        for (int d = 1; d <= copy.Elements(); ++d) {
+            if (auto element = copy.Element(d); element && fits(element))
+                return Held{element, nullptr};
+        }
+        return Held{};
+    };
+    const auto sectionOf = [](const Held& held) -> std::shared_ptr<repCondSection> {
+        const auto condition = std::dynamic_pointer_cast<repCondition>(held.element);
+        if (!condition || !condition->Expression() || condition->Expression()->SectionList().empty())
+            return nullptr;
+        return condition->Expression()->SectionList().front();
+    };
+    const auto variableOf = [](const Held& held) -> std::shared_ptr<repVariable> {
+        const auto message = std::dynamic_pointer_cast<repMessage>(held.element);
+        return message ? message->Variable() : nullptr;
+    };
+    const auto endOf = [](const Held& held) -> std::shared_ptr<repSubChartEnd> {
+        const auto construct = std::dynamic_pointer_cast<repSubLSC>(held.element);
+        return construct ? construct->ChartEnd() : nullptr;
+    };
+    const Case cases[] = {
+        {"a message's variable",
+         [&](repLSC& copy) { return firstElement(copy, [&](const auto& e) { return variableOf(Held{e, nullptr}) != nullptr; }); },
+         [&](const Held& held) -> std::shared_ptr<void> { return variableOf(held); }},
+        {"a line's location",
+         [](repLSC& copy) {
+             for (int c = 1; c <= copy.Instances(); ++c) {
+                 if (copy.Instance(c)->Locations() > 1)
+                     return Held{nullptr, copy.Instance(c)};
+             }
+             return Held{};
+         },
+         [](const Held& held) -> std::shared_ptr<void> { return held.line->LocationRef(2); }},
+        {"a condition's section",
+         [&](repLSC& copy) { return firstElement(copy, [&](const auto& e) { return sectionOf(Held{e, nullptr}) != nullptr; }); },
+         [&](const Held& held) -> std::shared_ptr<void> { return sectionOf(held); }},
+        {"a construct's end",
+         [&](repLSC& copy) { return firstElement(copy, [&](const auto& e) { return endOf(Held{e, nullptr}) != nullptr; }); },
+         [&](const Held& held) -> std::shared_ptr<void> { return endOf(held); }},
+    };
+    for (const Case& c : cases) {
+        int found = 0;
+        for (const auto& chart : charts) {
+            SCOPED_TRACE(chart->Name().toStdString() + ": " + c.name);
+            ChartSpares::DropAll();
+            Held held;
+            {
+                std::shared_ptr<repLSC> copy;
+                {
+                    table.SetAside(id);
+                    auto clone = chart->Clone(id);
+                    const auto made = table.TakeSetAside();
+                    copy = ChartSpares::Keep(std::move(clone), *chart, made);
+                }
+                held = c.pick(*copy);
+            }
+            if (!held.element && !held.line)
+                continue;
+            ++found;
+            ASSERT_EQ(ChartSpares::Spares(), 1u);
+            auto taken = c.reach(held);
+            ASSERT_NE(taken, nullptr);
+            held = Held{};
+            std::vector<std::shared_ptr<repVariable>> made;
+            EXPECT_EQ(ChartSpares::Reuse(*chart, id, made), nullptr);
+            taken.reset();
+            const auto reused = spareCopy(*chart, id, made);
+            ASSERT_NE(reused, nullptr);
+            std::vector<std::shared_ptr<repVariable>> freshMade;
+            const auto fresh = freshCopy(*chart, id, freshMade);
+            EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
+        }
+        EXPECT_GT(found, 0) << c.name;
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 } // namespace
 } // namespace korrin::test

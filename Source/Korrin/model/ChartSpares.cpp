@@ -51,6 +51,8 @@ struct ChartSpares::Entry {
     // every other link is as Clone made it and only checked.
     bool linksGone = false;
     std::vector<unsigned char> held;
+    // Whether the elements held were all messages (heldUnchanged).
+    bool heldOnlyMessages = false;
 };
 
 // The share handed out: when it goes, the copy is offered as a spare.
@@ -385,6 +387,7 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
     if (held.empty())
         return;
     entry.linksGone = true;
+    entry.heldOnlyMessages = true;
     const auto lives = [&held](const void* part) {
         return part && std::find(held.begin(), held.end(), part) != held.end();
     };
@@ -414,6 +417,8 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
             continue;
         {
             const int kind = element->Kind();
+            if (kind != LSCKind::Message)
+                entry.heldOnlyMessages = false;
             if (kind == LSCKind::Message) {
                 auto& message = static_cast<repMessage&>(*element);
                 chartLink(message.m_RootLSC);
@@ -546,8 +551,10 @@ std::shared_ptr<repLSC> ChartSpares::Reuse(const repLSC& original, const QString
         // nothing outside it can reach a part, as its chart would have gone.
         // One whose elements were held is counted again.
         if (each.linksGone
-            && (!countHolders(each, spares.elementsCounted, spares.counted) || spares.counted != each.counts
-                || spares.elementsCounted != each.elementCounts))
+            && (each.heldOnlyMessages ? !heldUnchanged(each)
+                                      : !countHolders(each, spares.elementsCounted, spares.counted)
+                                            || spares.counted != each.counts
+                                            || spares.elementsCounted != each.elementCounts))
             continue;
         std::unique_ptr<Entry> entry = std::move(shelf[k]);
         shelf.erase(shelf.begin() + static_cast<std::ptrdiff_t>(k));
@@ -562,6 +569,56 @@ std::shared_ptr<repLSC> ChartSpares::Reuse(const repLSC& original, const QString
         return handOut(std::move(entry));
     }
     return nullptr;
+}
+
+bool ChartSpares::heldUnchanged(const Entry& entry)
+{
+    // Only the parts held elsewhere when the copy was shelved, and what they
+    // lead to, can be reached while it waits: the chart is held by the
+    // entry alone and its parts guard reads null, and letGo took every
+    // link of a held part to a part not held (its chart, lines and
+    // constructs; a held line's locations keep only held elements). A held
+    // message leads to its variable, a held line to its locations, and
+    // neither leads further into the copy. Every other part was counted as
+    // Clone left it when the copy was shelved, and what cannot be reached
+    // keeps its holders: countHolders would count those parts as they were
+    // and find them as Clone left them. So the held messages, the held
+    // lines with their locations, and the variables are counted here, as
+    // countHolders counts them; a held element of another kind (a construct
+    // leads to its end marker, a condition to its expression) has the whole
+    // copy counted instead.
+    const repLSC& chart = *entry.chart;
+    std::size_t at = 0;
+    for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
+        for (int d = 1; d <= list->Count(); ++d, ++at) {
+            if (!entry.held[at])
+                continue;
+            const std::shared_ptr<ILSCElement>& element = list->ItemRef(d);
+            if (element.use_count() != entry.elementCounts[at] || !element || element->Kind() != LSCKind::Message)
+                return false;
+            const auto& message = static_cast<const repMessage&>(*element);
+            if (message.m_FuncInfo || message.m_MethodInfo)
+                return false;
+        }
+    }
+    const std::size_t lines = static_cast<std::size_t>(chart.m_instances.Count());
+    if (entry.counts.size() < lines + entry.variables.size())
+        return false;
+    const std::size_t lineCounts = entry.counts.size() - entry.variables.size() - lines;
+    for (std::size_t c = 0; c < lines; ++c, ++at) {
+        if (!entry.held[at])
+            continue;
+        const std::shared_ptr<repInstance>& line = chart.m_instances.ItemRef(static_cast<int>(c) + 1);
+        if (line.use_count() != entry.elementCounts[at] || !line || line->m_BindingCondition
+            || (line->m_locations.empty() ? 0 : line->m_locations.front().use_count()) != entry.counts[lineCounts + c])
+            return false;
+    }
+    const std::size_t variableCounts = lineCounts + lines;
+    for (std::size_t k = 0; k < entry.variables.size(); ++k) {
+        if (entry.variables[k].use_count() != entry.counts[variableCounts + k])
+            return false;
+    }
+    return true;
 }
 
 bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
