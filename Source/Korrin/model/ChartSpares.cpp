@@ -659,6 +659,21 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     const auto linksTaken = [&entry](std::size_t at) { return entry.linksGone && entry.held[at]; };
     const std::size_t firstLine = static_cast<std::size_t>(o.m_elements.Count() + o.m_forbiddens.Count());
     const int lines = o.m_instances.Count();
+    // The spare's locations and elements, and the original's locations, are
+    // read one after another below, most from memory not touched since the
+    // spare was shelved: asked for all at once, their reads overlap.
+    for (int c = 1; c <= lines; ++c) {
+        const repInstance* tl = t.m_instances.ItemPtr(c);
+        const repInstance* ol = o.m_instances.ItemPtr(c);
+        if (!tl || !ol)
+            break;
+        for (const auto& location : tl->m_locations)
+            __builtin_prefetch(location.get());
+        for (const auto& location : ol->m_locations)
+            __builtin_prefetch(location.get());
+    }
+    for (int d = 1; d <= t.m_elements.Count(); ++d)
+        __builtin_prefetch(t.m_elements.ItemPtr(d));
     for (int c = 1; c <= lines; ++c) {
         repInstance* tl = t.m_instances.ItemPtr(c);
         const repInstance* ol = o.m_instances.ItemPtr(c);
