@@ -166,7 +166,8 @@ struct ConstructsMet {
         int place;
         const repSubLSC* construct;
     };
-    std::array<Met, 64> met{};
+    // Only the first `count` are read: the rest are left unset.
+    std::array<Met, 64> met;
     std::size_t count = 0;
     bool full = false;
     const Met* find(int id) const
@@ -240,7 +241,8 @@ struct Links {
     template <class List>
     bool lines(List& to, const List& from, std::size_t most) const
     {
-        std::array<const std::shared_ptr<repInstance>*, 32> made{};
+        // Only the first `count` are read: the rest are left unset.
+        std::array<const std::shared_ptr<repInstance>*, 32> made;
         std::size_t count = 0;
         for (const auto& link : from) {
             const std::shared_ptr<repInstance>& each = lineFor(link.get());
