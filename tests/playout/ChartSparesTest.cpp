@@ -546,6 +546,19 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
                  }
              });
          }},
+        {"the variables' names, types and constancy",
+         [&each](repLSC& copy) {
+             each(copy, [](ILSCElement& element) {
+                 if (auto* message = dynamic_cast<repMessage*>(&element)) {
+                     if (const auto& variable = message->VariableRef()) {
+                         variable->SetNumberedName(9);
+                         variable->SetAppType(nullptr);
+                         variable->SetIsConstant(!variable->IsConstant());
+                         variable->SetLSCID(QStringLiteral("LSC77"));
+                     }
+                 }
+             });
+         }},
         {"the conditions' sections",
          [&each](repLSC& copy) {
              each(copy, [](ILSCElement& element) {
@@ -583,6 +596,215 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
             const auto fresh = freshCopy(*chart, id, freshMade);
             EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
         }
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
+// A copy shelved while some of its elements or lines were held elsewhere
+// (as the record of steps holds the messages played) had those parts' links
+// taken as the chart's going would take them, and the others left: once
+// the parts are let go, the spare set back reads as a fresh copy, whichever
+// parts were held.
+TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
+{
+    bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+    const auto charts = bench::InteractingCharts(5);
+    bench::AddToSpecification(charts);
+    startPlayOut();
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    const QString id = QStringLiteral("LSC902");
+    using Held = std::vector<std::shared_ptr<void>>;
+    // The parts of a copy held for case `k`; empty when the copy has no
+    // such part.
+    struct Case {
+        const char* name;
+        std::function<Held(repLSC&, int)> hold;
+    };
+    const auto element = [](repLSC& copy, int k) -> std::shared_ptr<ILSCElement> {
+        return k <= copy.Elements() ? copy.Element(k) : nullptr;
+    };
+    const Case cases[] = {
+        {"an element",
+         [&element](repLSC& copy, int k) {
+             const auto held = element(copy, k);
+             return held ? Held{held} : Held{};
+         }},
+        {"a forbidden element",
+         [](repLSC& copy, int k) {
+             const auto held = k <= copy.Forbiddens() ? copy.Forbidden(k) : nullptr;
+             return held ? Held{held} : Held{};
+         }},
+        {"a line",
+         [](repLSC& copy, int k) { return k <= copy.Instances() ? Held{copy.Instance(k)} : Held{}; }},
+        {"an element and the lines it is on",
+         [&element](repLSC& copy, int k) {
+             const auto held = element(copy, k);
+             if (!held)
+                 return Held{};
+             Held parts{held};
+             for (int l = 1; l <= held->Instances(); ++l) {
+                 if (auto line = held->Instance(l))
+                     parts.push_back(line);
+             }
+             return parts;
+         }},
+        {"an element and the construct it is in",
+         [&element](repLSC& copy, int k) {
+             const auto held = element(copy, k);
+             if (!held)
+                 return Held{};
+             Held parts{held};
+             if (auto owner = held->OwnerSubLSC())
+                 parts.push_back(owner);
+             return parts;
+         }},
+        {"every other element and line",
+         [](repLSC& copy, int k) {
+             if (k > 2)
+                 return Held{};
+             Held parts;
+             for (int d = k; d <= copy.Elements(); d += 2)
+                 parts.push_back(copy.Element(d));
+             for (int c = k; c <= copy.Instances(); c += 2)
+                 parts.push_back(copy.Instance(c));
+             return parts;
+         }},
+    };
+    for (const auto& chart : charts) {
+        for (const Case& c : cases) {
+            for (int k = 1;; ++k) {
+                SCOPED_TRACE(chart->Name().toStdString() + ": " + c.name + " " + std::to_string(k));
+                ChartSpares::DropAll();
+                Held held;
+                {
+                    std::shared_ptr<repLSC> copy;
+                    {
+                        table.SetAside(id);
+                        auto clone = chart->Clone(id);
+                        const auto made = table.TakeSetAside();
+                        copy = ChartSpares::Keep(std::move(clone), *chart, made);
+                    }
+                    held = c.hold(*copy, k);
+                    for (int d = 1; d <= copy->Elements(); ++d) {
+                        if (ILSCElement* each = copy->ElementPtr(d))
+                            each->SetExecMode(Code(ExecMark::NextStep));
+                    }
+                }
+                if (held.empty())
+                    break;
+                ASSERT_EQ(ChartSpares::Spares(), 1u);
+                std::vector<std::shared_ptr<repVariable>> made;
+                EXPECT_EQ(ChartSpares::Reuse(*chart, id, made), nullptr);
+                held.clear();
+                const auto reused = spareCopy(*chart, id, made);
+                ASSERT_NE(reused, nullptr);
+                std::vector<std::shared_ptr<repVariable>> freshMade;
+                const auto fresh = freshCopy(*chart, id, freshMade);
+                EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
+            }
+        }
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
+// What a part held past the copy's shelving leads to (a held message's
+// variable, a held line's locations, a held condition's sections, a held
+// construct's end marker) may be taken by its holder while the copy waits:
+// the spare is not set back while any of that is still held, and reads as
+// a fresh copy once it is let go.
+TEST_F(ChartSparesTest, WhatAHeldPartLeadsToKeepsTheSpareWaiting)
+{
+    bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+    const auto charts = bench::InteractingCharts(5);
+    bench::AddToSpecification(charts);
+    startPlayOut();
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    const QString id = QStringLiteral("LSC903");
+    struct Held {
+        std::shared_ptr<ILSCElement> element;
+        std::shared_ptr<repInstance> line;
+    };
+    struct Case {
+        const char* name;
+        // The part of the copy held as it is shelved (none when the copy
+        // has no such part), and what its holder takes through it then.
+        std::function<Held(repLSC&)> pick;
+        std::function<std::shared_ptr<void>(const Held&)> reach;
+    };
+    const auto firstElement = [](repLSC& copy, const std::function<bool(const std::shared_ptr<ILSCElement>&)>& fits) {
+        for (int d = 1; d <= copy.Elements(); ++d) {
+            if (auto element = copy.Element(d); element && fits(element))
+                return Held{element, nullptr};
+        }
+        return Held{};
+    };
+    const auto sectionOf = [](const Held& held) -> std::shared_ptr<repCondSection> {
+        const auto condition = std::dynamic_pointer_cast<repCondition>(held.element);
+        if (!condition || !condition->Expression() || condition->Expression()->SectionList().empty())
+            return nullptr;
+        return condition->Expression()->SectionList().front();
+    };
+    const auto variableOf = [](const Held& held) -> std::shared_ptr<repVariable> {
+        const auto message = std::dynamic_pointer_cast<repMessage>(held.element);
+        return message ? message->Variable() : nullptr;
+    };
+    const auto endOf = [](const Held& held) -> std::shared_ptr<repSubChartEnd> {
+        const auto construct = std::dynamic_pointer_cast<repSubLSC>(held.element);
+        return construct ? construct->ChartEnd() : nullptr;
+    };
+    const Case cases[] = {
+        {"a message's variable",
+         [&](repLSC& copy) { return firstElement(copy, [&](const auto& e) { return variableOf(Held{e, nullptr}) != nullptr; }); },
+         [&](const Held& held) -> std::shared_ptr<void> { return variableOf(held); }},
+        {"a line's location",
+         [](repLSC& copy) {
+             for (int c = 1; c <= copy.Instances(); ++c) {
+                 if (copy.Instance(c)->Locations() > 1)
+                     return Held{nullptr, copy.Instance(c)};
+             }
+             return Held{};
+         },
+         [](const Held& held) -> std::shared_ptr<void> { return held.line->LocationRef(2); }},
+        {"a condition's section",
+         [&](repLSC& copy) { return firstElement(copy, [&](const auto& e) { return sectionOf(Held{e, nullptr}) != nullptr; }); },
+         [&](const Held& held) -> std::shared_ptr<void> { return sectionOf(held); }},
+        {"a construct's end",
+         [&](repLSC& copy) { return firstElement(copy, [&](const auto& e) { return endOf(Held{e, nullptr}) != nullptr; }); },
+         [&](const Held& held) -> std::shared_ptr<void> { return endOf(held); }},
+    };
+    for (const Case& c : cases) {
+        int found = 0;
+        for (const auto& chart : charts) {
+            SCOPED_TRACE(chart->Name().toStdString() + ": " + c.name);
+            ChartSpares::DropAll();
+            Held held;
+            {
+                std::shared_ptr<repLSC> copy;
+                {
+                    table.SetAside(id);
+                    auto clone = chart->Clone(id);
+                    const auto made = table.TakeSetAside();
+                    copy = ChartSpares::Keep(std::move(clone), *chart, made);
+                }
+                held = c.pick(*copy);
+            }
+            if (!held.element && !held.line)
+                continue;
+            ++found;
+            ASSERT_EQ(ChartSpares::Spares(), 1u);
+            auto taken = c.reach(held);
+            ASSERT_NE(taken, nullptr);
+            held = Held{};
+            std::vector<std::shared_ptr<repVariable>> made;
+            EXPECT_EQ(ChartSpares::Reuse(*chart, id, made), nullptr);
+            taken.reset();
+            const auto reused = spareCopy(*chart, id, made);
+            ASSERT_NE(reused, nullptr);
+            std::vector<std::shared_ptr<repVariable>> freshMade;
+            const auto fresh = freshCopy(*chart, id, freshMade);
+            EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
+        }
+        EXPECT_GT(found, 0) << c.name;
     }
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }

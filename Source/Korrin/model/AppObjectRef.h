@@ -20,6 +20,7 @@
 
 namespace korrin {
 
+class ChartSpares;
 class IAppObject;
 
 class AppObjectRef {
@@ -78,6 +79,9 @@ private:
     }
     // Looks the object up again unless the kept answer still holds.
     const Kept& refresh() const;
+
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
 
     QString m_id;
     FixedObject m_fixed = FixedObject::None;

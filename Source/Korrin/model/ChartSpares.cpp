@@ -45,9 +45,14 @@ struct ChartSpares::Entry {
     // other part (countHolders).
     std::vector<long> elementCounts;
     std::vector<long> counts;
-    // Whether letGo took links of the copy's parts away: reset makes them
-    // again; otherwise they are as Clone made them and only checked.
+    // Whether letGo took links of the copy's parts away, and from which
+    // elements and lines (`held`, placed as in elementCounts: those held
+    // elsewhere when the copy was shelved): reset makes those links again;
+    // every other link is as Clone made it and only checked.
     bool linksGone = false;
+    std::vector<unsigned char> held;
+    // Whether the elements held were all messages (heldUnchanged).
+    bool heldOnlyMessages = false;
 };
 
 // The share handed out: when it goes, the copy is offered as a spare.
@@ -89,11 +94,30 @@ Pool& pool()
     return spares;
 }
 
+// Whether `a` shares its storage with `b`: then it is the same text,
+// read without touching either's storage.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+}
+
+// `to` takes the text of `from`; one that already shares its storage
+// (the same text) is left as it is.
+void assignText(QString& to, const QString& from)
+{
+    if (!sameText(to, from))
+        to = from;
+}
+
+const QString kNoText;
+
+} // namespace
+
 // The copy's variables as Clone makes them, for the parts of a copy walked
 // in the order Clone copies them: the first part naming a variable ID gets
 // a copy of the original's variable, made afresh; every later part naming
 // the same ID shares that copy.
-struct VariableWalk {
+struct ChartSpares::VariableWalk {
     std::vector<std::shared_ptr<repVariable>>& variables;
     const QString& chartID;
     std::size_t next = 0;
@@ -108,20 +132,30 @@ struct VariableWalk {
         }
         if (next >= variables.size() || variables[next] != spare)
             return false;
-        *spare = *original;
-        spare->SetLSCID(chartID);
+        setBack(*spare, *original);
         ++next;
         return true;
     }
+
+    // `to` takes every field of `from` but its chart ID, which is the
+    // copy's, as a copy made afresh has them; a text that already shares
+    // its storage with the one it takes is left as it is (the same text).
+    void setBack(repVariable& to, const repVariable& from) const
+    {
+        to.m_ID = from.m_ID;
+        assignText(to.m_LSCID, chartID);
+        assignText(to.m_Name, from.m_Name);
+        assignText(to.m_Value, from.m_Value);
+        to.m_AppType = from.m_AppType;
+        to.m_IsConstant = from.m_IsConstant;
+        to.m_IsBound = from.m_IsBound;
+        to.m_numberedName = from.m_numberedName;
+        to.m_nameNumber = from.m_nameNumber;
+        assignText(to.m_rawTypeID, from.m_rawTypeID);
+    }
 };
 
-// `to` takes the text of `from`; one that already shares its storage
-// (the same text) is left as it is.
-void assignText(QString& to, const QString& from)
-{
-    if (!to.isSharedWith(from) || to.constData() != from.constData() || to.size() != from.size())
-        to = from;
-}
+namespace {
 
 // The constructs of the copy's main order met so far, the first of each
 // ID with its place: Clone finds an element's construct among the
@@ -132,7 +166,8 @@ struct ConstructsMet {
         int place;
         const repSubLSC* construct;
     };
-    std::array<Met, 64> met{};
+    // Only the first `count` are read: the rest are left unset.
+    std::array<Met, 64> met;
     std::size_t count = 0;
     bool full = false;
     const Met* find(int id) const
@@ -156,7 +191,8 @@ struct ConstructsMet {
 };
 
 // Links to lines and constructs as Clone makes them in the copy: made
-// again where letGo took them, else checked (false when one differs).
+// again where letGo took them (`make`, set for each element), else checked
+// (false when one differs).
 struct Links {
     const repLSC& copy;
     const LSCSlotList<repInstance>& copyLines;
@@ -196,7 +232,7 @@ struct Links {
                 link = std::shared_ptr<repSubLSC>();
             return true;
         }
-        return link.lock().get() == (met ? met->construct : nullptr);
+        return link.get() == (met ? met->construct : nullptr);
     }
     // The lines Clone gives a copied condition or construct for the
     // original's `lines`, each once, in `to` (sized alike); false when they
@@ -205,7 +241,8 @@ struct Links {
     template <class List>
     bool lines(List& to, const List& from, std::size_t most) const
     {
-        std::array<const std::shared_ptr<repInstance>*, 32> made{};
+        // Only the first `count` are read: the rest are left unset.
+        std::array<const std::shared_ptr<repInstance>*, 32> made;
         std::size_t count = 0;
         for (const auto& link : from) {
             const std::shared_ptr<repInstance>& each = lineFor(link.get());
@@ -333,28 +370,33 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
     std::vector<ILSCElement*>& heldElements = pool().heldElements;
     held.clear();
     heldElements.clear();
+    entry.held.assign(entry.elementCounts.size(), 0);
     for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
         for (int d = 1; d <= list->Count(); ++d, ++at) {
             if (elementCounts[at] > entry.elementCounts[at]) {
                 held.push_back(list->ItemPtr(d));
                 heldElements.push_back(list->ItemPtr(d));
+                entry.held[at] = 1;
             }
         }
     }
     for (int c = 1; c <= chart.m_instances.Count(); ++c, ++at) {
-        if (elementCounts[at] > entry.elementCounts[at])
+        if (elementCounts[at] > entry.elementCounts[at]) {
             held.push_back(chart.m_instances.ItemPtr(c));
+            entry.held[at] = 1;
+        }
     }
     if (held.empty())
         return;
     entry.linksGone = true;
+    entry.heldOnlyMessages = true;
     const auto lives = [&held](const void* part) {
         return part && std::find(held.begin(), held.end(), part) != held.end();
     };
     // A link to a part that lives on stays; every other link goes, with the
     // chart.
     const auto construct = [&](auto& link) {
-        if (!lives(link.lock().get()))
+        if (!lives(link.get()))
             link = std::shared_ptr<repSubLSC>();
     };
     const auto line = [&](auto& link) {
@@ -370,13 +412,15 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
     };
     // Only what is held elsewhere can be reached once the copy is shelved:
     // those elements' links are taken as the chart's going would take
-    // them. Reuse makes every link again, so the others are left as they
-    // are.
+    // them. Reuse makes those links again and checks the others, left as
+    // Clone made them.
     for (ILSCElement* element : heldElements) {
         if (!element)
             continue;
         {
             const int kind = element->Kind();
+            if (kind != LSCKind::Message)
+                entry.heldOnlyMessages = false;
             if (kind == LSCKind::Message) {
                 auto& message = static_cast<repMessage&>(*element);
                 chartLink(message.m_RootLSC);
@@ -509,8 +553,10 @@ std::shared_ptr<repLSC> ChartSpares::Reuse(const repLSC& original, const QString
         // nothing outside it can reach a part, as its chart would have gone.
         // One whose elements were held is counted again.
         if (each.linksGone
-            && (!countHolders(each, spares.elementsCounted, spares.counted) || spares.counted != each.counts
-                || spares.elementsCounted != each.elementCounts))
+            && (each.heldOnlyMessages ? !heldUnchanged(each)
+                                      : !countHolders(each, spares.elementsCounted, spares.counted)
+                                            || spares.counted != each.counts
+                                            || spares.elementsCounted != each.elementCounts))
             continue;
         std::unique_ptr<Entry> entry = std::move(shelf[k]);
         shelf.erase(shelf.begin() + static_cast<std::ptrdiff_t>(k));
@@ -525,6 +571,56 @@ std::shared_ptr<repLSC> ChartSpares::Reuse(const repLSC& original, const QString
         return handOut(std::move(entry));
     }
     return nullptr;
+}
+
+bool ChartSpares::heldUnchanged(const Entry& entry)
+{
+    // Only the parts held elsewhere when the copy was shelved, and what they
+    // lead to, can be reached while it waits: the chart is held by the
+    // entry alone and its parts guard reads null, and letGo took every
+    // link of a held part to a part not held (its chart, lines and
+    // constructs; a held line's locations keep only held elements). A held
+    // message leads to its variable, a held line to its locations, and
+    // neither leads further into the copy. Every other part was counted as
+    // Clone left it when the copy was shelved, and what cannot be reached
+    // keeps its holders: countHolders would count those parts as they were
+    // and find them as Clone left them. So the held messages, the held
+    // lines with their locations, and the variables are counted here, as
+    // countHolders counts them; a held element of another kind (a construct
+    // leads to its end marker, a condition to its expression) has the whole
+    // copy counted instead.
+    const repLSC& chart = *entry.chart;
+    std::size_t at = 0;
+    for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
+        for (int d = 1; d <= list->Count(); ++d, ++at) {
+            if (!entry.held[at])
+                continue;
+            const std::shared_ptr<ILSCElement>& element = list->ItemRef(d);
+            if (element.use_count() != entry.elementCounts[at] || !element || element->Kind() != LSCKind::Message)
+                return false;
+            const auto& message = static_cast<const repMessage&>(*element);
+            if (message.m_FuncInfo || message.m_MethodInfo)
+                return false;
+        }
+    }
+    const std::size_t lines = static_cast<std::size_t>(chart.m_instances.Count());
+    if (entry.counts.size() < lines + entry.variables.size())
+        return false;
+    const std::size_t lineCounts = entry.counts.size() - entry.variables.size() - lines;
+    for (std::size_t c = 0; c < lines; ++c, ++at) {
+        if (!entry.held[at])
+            continue;
+        const std::shared_ptr<repInstance>& line = chart.m_instances.ItemRef(static_cast<int>(c) + 1);
+        if (line.use_count() != entry.elementCounts[at] || !line || line->m_BindingCondition
+            || (line->m_locations.empty() ? 0 : line->m_locations.front().use_count()) != entry.counts[lineCounts + c])
+            return false;
+    }
+    const std::size_t variableCounts = lineCounts + lines;
+    for (std::size_t k = 0; k < entry.variables.size(); ++k) {
+        if (entry.variables[k].use_count() != entry.counts[variableCounts + k])
+            return false;
+    }
+    return true;
 }
 
 bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
@@ -558,13 +654,36 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     // The lines, column by column (Clone appends the original's lines in
     // order, none missing); their IDs are their own, as CopiedLineRef then
     // finds them in their columns.
+    // Whether letGo took the links of the element or line at `at` (placed
+    // as in the entry's counts): only a part held elsewhere as the copy was
+    // shelved had its links taken; every other part's links are as Clone
+    // made them (letGo left them), and are checked.
+    const auto linksTaken = [&entry](std::size_t at) { return entry.linksGone && entry.held[at]; };
+    const std::size_t firstLine = static_cast<std::size_t>(o.m_elements.Count() + o.m_forbiddens.Count());
     const int lines = o.m_instances.Count();
+    // The spare's locations and elements, and the original's locations, are
+    // read one after another below, most from memory not touched since the
+    // spare was shelved: asked for all at once, their reads overlap.
+    for (int c = 1; c <= lines; ++c) {
+        const repInstance* tl = t.m_instances.ItemPtr(c);
+        const repInstance* ol = o.m_instances.ItemPtr(c);
+        if (!tl || !ol)
+            break;
+        for (const auto& location : tl->m_locations)
+            __builtin_prefetch(location.get());
+        for (const auto& location : ol->m_locations)
+            __builtin_prefetch(location.get());
+    }
+    for (int d = 1; d <= t.m_elements.Count(); ++d)
+        __builtin_prefetch(t.m_elements.ItemPtr(d));
     for (int c = 1; c <= lines; ++c) {
         repInstance* tl = t.m_instances.ItemPtr(c);
         const repInstance* ol = o.m_instances.ItemPtr(c);
         if (!tl || !ol || ol->m_BindingCondition || tl->m_BindingCondition
             || tl->m_ID != ol->m_ID || tl->m_number != ol->m_number || tl->m_Position != ol->m_Position
-            || tl->m_Symbolic != ol->m_Symbolic || tl->m_AppObjectID.Text() != ol->m_AppObjectID.Text()
+            || tl->m_Symbolic != ol->m_Symbolic
+            || (!sameText(tl->m_AppObjectID.m_id, ol->m_AppObjectID.m_id)
+                && tl->m_AppObjectID.m_id != ol->m_AppObjectID.m_id)
             || tl->m_forbiddenObjects != ol->m_forbiddenObjects || tl->m_locations.size() != ol->m_locations.size())
             return false;
         for (int e = 1; e < c; ++e) {
@@ -573,11 +692,20 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         }
         if (tl->m_LSC.get() != &t)
             tl->m_LSC = &t;
-        tl->m_AppObjectID = ol->m_AppObjectID;
+        // The line's object as Clone copies it: its text, fixed object and
+        // the answer kept with the original's copies; one that already has
+        // all three is that copy and is left as it is.
+        {
+            AppObjectRef& to = tl->m_AppObjectID;
+            const AppObjectRef& from = ol->m_AppObjectID;
+            if (!sameText(to.m_id, from.m_id) || to.m_fixed != from.m_fixed || to.m_kept != from.shared())
+                to = from;
+        }
         tl->m_Quantification = ol->m_Quantification;
         tl->m_ExecMode = 0;
         // The locations: their fields as the copy's locations take them,
         // each on the element at the same place.
+        const bool makeLocations = linksTaken(firstLine + static_cast<std::size_t>(c - 1));
         for (std::size_t i = 0; i < ol->m_locations.size(); ++i) {
             repInstLocation& tloc = *tl->m_locations[i];
             const repInstLocation& oloc = *ol->m_locations[i];
@@ -594,7 +722,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 const std::shared_ptr<ILSCElement>& te = t.m_elements.ItemRef(oe->DisplayOrder());
                 if (!te || te->ID() != elemID || te->Kind() != oe->Kind())
                     return false;
-                if (entry.linksGone)
+                if (makeLocations)
                     tloc.m_LSCElem = te;
                 else if (tloc.LSCElemPtr() != te.get())
                     return false;
@@ -607,11 +735,12 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
 
     VariableWalk variables{entry.variables, id};
     ConstructsMet constructs;
-    const Links links{t, t.m_instances, o, constructs, entry.linksGone, nullptr};
+    Links links{t, t.m_instances, o, constructs, false, nullptr};
     bool mainOrder = true;
+    std::size_t at = 0;
     for (const auto* list : {&o.m_elements, &o.m_forbiddens}) {
         const auto& spareList = mainOrder ? t.m_elements : t.m_forbiddens;
-        for (int d = 1; d <= list->Count(); ++d) {
+        for (int d = 1; d <= list->Count(); ++d, ++at) {
             const ILSCElement* oe = list->ItemPtr(d);
             ILSCElement* te = spareList.ItemPtr(d);
             if (!oe || !te) {
@@ -622,6 +751,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             const int kind = oe->Kind();
             if (te->Kind() != kind || te->ID() != oe->ID() || oe->DisplayOrder() != d || te->DisplayOrder() != d)
                 return false;
+            links.make = linksTaken(at);
             if (kind == LSCKind::Message) {
                 auto& tm = static_cast<repMessage&>(*te);
                 const auto& om = static_cast<const repMessage&>(*oe);
@@ -684,7 +814,10 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                         ts->m_Operator = os->m_Operator;
                         ts->m_SelectProbability = os->m_SelectProbability;
                         ts->m_RHSKind = os->m_RHSKind;
-                        ts->SetValue(os->m_Value);
+                        // The number read of a value is that of its text:
+                        // a value sharing the original's text is left.
+                        if (!sameText(ts->m_Value, os->m_Value))
+                            ts->SetValue(os->m_Value);
                         ts->m_AppProperty = os->m_AppProperty;
                         ts->m_ShowObjectName = os->m_ShowObjectName;
                         ts->m_ShowClassName = false;
@@ -692,8 +825,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                         if (!variables.take(ts->m_LHSVariable, os->m_LHSVariable)
                             || !variables.take(ts->m_RHSVariable, os->m_RHSVariable))
                             return false;
-                        ts->m_rawLHSVarID = os->m_LHSVariable ? QString() : os->m_rawLHSVarID;
-                        ts->m_rawRHSVarID = os->m_RHSVariable ? QString() : os->m_rawRHSVarID;
+                        assignText(ts->m_rawLHSVarID, os->m_LHSVariable ? kNoText : os->m_rawLHSVarID);
+                        assignText(ts->m_rawRHSVarID, os->m_RHSVariable ? kNoText : os->m_rawRHSVarID);
                         assignText(ts->m_rawObjID, os->m_rawObjID);
                         assignText(ts->m_rawPropID, os->m_rawPropID);
                         ts->m_rawFunctionInfo = os->m_rawFunctionInfo;
@@ -747,7 +880,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 const ConstructsMet::Met* met = owner ? constructs.find(owner->ID()) : nullptr;
                 if (!mainOrder || (met && met->construct->m_ChartEnd.get() != &tend))
                     return false;
-                if (entry.linksGone) {
+                if (links.make) {
                     if (met)
                         tend.m_OwnerSubLSC = std::static_pointer_cast<repSubLSC>(t.ElementRef(met->place));
                     else

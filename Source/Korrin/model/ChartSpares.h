@@ -67,9 +67,16 @@ private:
     // `elementCounts`, as Clone left them) as the chart's going would: no
     // chart, no lines, no constructs but those held elsewhere too.
     static void letGo(Entry& entry, const std::vector<long>& elementCounts);
+    // For a spare whose held elements were all messages: whether the parts
+    // that could be reached while it waited are held as Clone left them,
+    // which is countHolders' answer for the whole copy.
+    static bool heldUnchanged(const Entry& entry);
     // Sets the spare back to a fresh copy of `original` under `id`; false
     // when a part does not have the shape of its counterpart.
     static bool reset(Entry& entry, const repLSC& original, const QString& id);
+    // The copy's variables, set back as Clone makes them while reset walks
+    // the copy's parts.
+    struct VariableWalk;
 };
 
 } // namespace korrin

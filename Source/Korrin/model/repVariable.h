@@ -12,6 +12,7 @@ class QDomElement;
 
 namespace korrin {
 
+class ChartSpares;
 class repApplication;
 class repLSC;
 class repSymbolTable;
@@ -92,6 +93,9 @@ public:
     std::shared_ptr<repVariable> Clone(const repLSC& target) const;
 
 private:
+    // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
+    friend class ChartSpares;
+
     int m_ID = 0;
     QString m_LSCID;
     QString m_Name;
