@@ -836,6 +836,59 @@ TEST_F(LSCCutTest, EveryInstanceBeforeReadFromACopysNextElementsAgreesWithTheCut
     EXPECT_TRUE(agrees());
 }
 
+// Whether every instance stands before an element is told by the element's
+// ID: the element itself, another chart's element of the same ID (asked of
+// a cut on this chart) and an element of another ID each get the answer
+// of their ID, from the cut alone and from a copy's next elements, before
+// and after the instances reach the element.
+TEST_F(LSCCutTest, EveryInstanceBeforeAnElementIsToldByItsID)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto both = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst});
+    auto after = CondAt(*m_chart, {Section(repCondSection::kFreeText, "TRUE")}, {m_ovenInst, m_lampInst});
+    const auto other = m_chart->Clone("ID6703");
+    const auto twin = other->Element(both->DisplayOrder());
+    ASSERT_TRUE(twin);
+    ASSERT_NE(twin.get(), both.get());
+    ASSERT_EQ(twin->ID(), both->ID());
+    clsLSCCopy copy;
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    struct Asked {
+        const char* name;
+        const ILSCElement* elem;
+        bool beforeReached; // before the instances stand at the condition
+        bool reached;       // once they do
+    };
+    const Asked asked[] = {
+        {"the condition itself", both.get(), false, true},
+        {"the other chart's condition of the same ID", twin.get(), false, true},
+        {"a condition of another ID", after.get(), false, false},
+        {"the message they leave", a.get(), true, false},
+    };
+    auto check = [&](bool reached) {
+        for (const Asked& each : asked) {
+            SCOPED_TRACE(each.name);
+            const bool expected = reached ? each.reached : each.beforeReached;
+            // A copy of the cut keeps no answers: it works each one out anew.
+            const clsLSCCut fresh(*copy.Cut());
+            EXPECT_EQ(fresh.EveryInstanceBefore(*each.elem), expected);
+            EXPECT_EQ(copy.Cut()->EveryInstanceBefore(*each.elem, *m_chart, copy.NextElements()), expected);
+            EXPECT_EQ(copy.Cut()->EveryInstanceBefore(*each.elem), expected);
+        }
+    };
+    {
+        SCOPED_TRACE("at the start");
+        check(false);
+    }
+    copy.Cut()->Advance(*a);
+    copy.Cut()->Advance(*a);
+    {
+        SCOPED_TRACE("both at the condition");
+        check(true);
+    }
+}
+
 // Whether every instance stands before an element, once read from a copy's
 // next elements, is what the cut answers afterwards at the same place, in
 // either of its forms and in the element's enabling, for an element not yet
