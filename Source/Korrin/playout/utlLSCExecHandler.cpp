@@ -1542,10 +1542,12 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
         const auto& ahead = next[static_cast<std::size_t>(n - 1)];
         if (!ahead || ahead->Kind() != LSCKind::Message || !chart->InstancePtr(n))
             continue;
-        clsLSCCopy::Offer offer;
+        // Made in its place in the list: an offer built on the stack and
+        // copied in is read back while its parts are still being written.
+        const int order = ahead->DisplayOrder();
+        clsLSCCopy::Offer& offer = offers.emplace_back();
         offer.instance = n;
-        offer.order = ahead->DisplayOrder();
-        offers.push_back(offer);
+        offer.order = order;
     }
     // Tried lowest display order first, the first listed on a tie: an
     // insertion sort, stable, and without the buffer a stable sort takes
