@@ -1840,6 +1840,80 @@ TEST_F(ExecSearchTest, CompiledChartsNameTheOnlyLifelineOfEachObject)
     (void)toLamp;
 }
 
+// The concern of a chart whose search may match an event keeps the
+// lifelines of the event's sender and receiver there (what LifelineOf
+// answers), and keeps them only as long as the keys: built again from a
+// chart whose lifelines stand in another order, the same event's concern
+// names the new ones.
+TEST_F(ExecSearchTest, ConcernsKeepTheLifelinesOfTheEventsObjects)
+{
+    auto distinct = PlainChart();
+    distinct->SetOrigID(QStringLiteral("ID701"));
+    {
+        auto oven = Inst(*distinct, "ID1001");
+        auto lamp = Inst(*distinct, "ID1002");
+        auto h1 = Inst(*distinct, "ID2001");
+        Msg(*distinct, oven, lamp, "a");
+        Msg(*distinct, lamp, h1, "b");
+    }
+    auto reordered = PlainChart();
+    reordered->SetOrigID(QStringLiteral("ID701"));
+    {
+        auto lamp = Inst(*reordered, "ID1002");
+        auto oven = Inst(*reordered, "ID1001");
+        auto h1 = Inst(*reordered, "ID2001");
+        Msg(*reordered, oven, lamp, "a");
+        Msg(*reordered, lamp, h1, "b");
+    }
+    auto symbolic = HeatersToLamp(QStringLiteral("ID703"));
+    auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
+    auto other = Msg(*m_events, m_evLamp, m_evH1, "b");
+
+    struct Row {
+        const char* name;
+        std::shared_ptr<repLSC> chart;
+        std::shared_ptr<repMessage> event;
+        int evnt;
+        int sender;
+        int receiver;
+    };
+    // One set of keys throughout: each row builds them again.
+    const Row rows[] = {
+        {"sent", distinct, event, 1, 1, 2},
+        {"received", distinct, event, 2, 1, 2},
+        {"another message", distinct, other, 1, 2, 3},
+        {"built again, lifelines in another order", reordered, event, 1, 2, 1},
+        {"another message, built again", reordered, other, 1, 1, 3},
+        {"built as first again", distinct, event, 1, 1, 2},
+    };
+    clsChartKeys keys;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        keys.Build({row.chart, symbolic}, {});
+        const int index = keys.IndexOf(*row.chart);
+        ASSERT_GE(index, 0);
+        const clsChartKeys::Event keyed = keys.EventOf(*row.event);
+        const clsChartKeys::Concerns& concerns = keys.ConcernsOf(keyed, row.evnt, false);
+        const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+        EXPECT_TRUE(concern.match);
+        EXPECT_TRUE(concern.lifelinesKept);
+        EXPECT_EQ(concern.sender, row.sender);
+        EXPECT_EQ(concern.receiver, row.receiver);
+        // Every chart's kept lifelines are LifelineOf's, and only a chart a
+        // search may match keeps them.
+        for (int each = 0; each < keys.Charts(); ++each) {
+            const clsChartKeys::Concern& one = concerns.byChart[static_cast<std::size_t>(each)];
+            if (!one.match) {
+                EXPECT_FALSE(one.lifelinesKept);
+                continue;
+            }
+            EXPECT_TRUE(one.lifelinesKept);
+            EXPECT_EQ(one.sender, keys.LifelineOf(each, keyed.sender));
+            EXPECT_EQ(one.receiver, keys.LifelineOf(each, keyed.receiver));
+        }
+    }
+}
+
 // The compiled keys also tell messages apart by shape, label, property or
 // method and, where the chart fixes it, by value; the index of charts an
 // event may start does the same. A chart may be left out only where the

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace korrin {
@@ -550,6 +551,19 @@ const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, i
         concern.match = mayUnify && MayHaveMessage(index, event, evnt);
         concern.strictHit = evnt == 1 ? concern.match : mayUnify && MayHaveMessage(index, event, 1);
         concern.forbiddenHit = compiled.forbiddenMsgs && MayHitForbidden(index, event);
+        // The lifelines are read from what the keys were built of and the
+        // event's keys, which are this answer's own: they stand as long as
+        // the answer is kept (until the next Build).
+        if (concern.match) {
+            const int from = LifelineOf(index, event.sender);
+            const int to = LifelineOf(index, event.receiver);
+            constexpr int kMost = std::numeric_limits<std::uint8_t>::max();
+            if (from <= kMost && to <= kMost) {
+                concern.lifelinesKept = true;
+                concern.sender = static_cast<std::uint8_t>(from);
+                concern.receiver = static_cast<std::uint8_t>(to);
+            }
+        }
         if (concern.match || concern.strictHit || concern.forbiddenHit)
             concerns.bits[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
     };

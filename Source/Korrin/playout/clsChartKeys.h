@@ -131,9 +131,9 @@ public:
 
     // What a candidate event may do to the live copies of one compiled
     // chart; a copy whose chart may do none of it is not asked at all.
-    // One byte a chart: a choice reads the concerns of the few charts its
-    // candidate may concern, scattered over the list, so the fewer lines
-    // the list spans the fewer a choice touches.
+    // Three bytes a chart: a choice reads the concerns of the few charts
+    // its candidate may concern, scattered over the list, so the fewer
+    // lines the list spans the fewer a choice touches.
     struct Concern {
         // The search for a unifiable message may find one (MayUnify and
         // MayHaveMessage with the event's kind).
@@ -144,6 +144,13 @@ public:
         bool forbiddenHit : 1 = false;
         // The chart has forbidden conditions.
         bool forbiddenHold : 1 = false;
+        // Whether `sender` and `receiver` hold LifelineOf for the chart and
+        // the event's sender and receiver keys: kept where a search may
+        // find a match (the searches ask for them) and both numbers fit, so
+        // that the search does not read the compiled chart for them.
+        bool lifelinesKept : 1 = false;
+        std::uint8_t sender = 0;
+        std::uint8_t receiver = 0;
     };
     // The concerns of every compiled chart with one event, and the charts
     // with any concern, in index order and as bits (chart index i is bit

@@ -548,8 +548,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             const clsLSCCopy* each = registry->CopyAt(i);
             index = each ? registry->ChartKeysIndex(*each) : -1;
         }
+        const clsChartKeys::Concern* concernOf = nullptr;
         if (index >= 0) {
             const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+            concernOf = &concern;
             mayMatch = concern.match;
             mayHitForbidden = concern.forbiddenHit;
         }
@@ -570,7 +572,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         // leaves the context as it is: it is taken found without searching.
         bool handedOver = false;
         bool itself = false;
-        const utlExecUtils::KnownLifelines known = mayMatch ? lifelinesOf(index) : utlExecUtils::KnownLifelines{0, 0};
+        // The concern keeps the lifelines for the event's keys where it can
+        // (see Concern::lifelinesKept): they are the step's event's, whose
+        // concerns these are.
+        const utlExecUtils::KnownLifelines known = !mayMatch ? utlExecUtils::KnownLifelines{0, 0}
+            : concernOf && concernOf->lifelinesKept
+            ? utlExecUtils::KnownLifelines{concernOf->sender, concernOf->receiver}
+            : lifelinesOf(index);
         if (mayMatch) {
             itself = &chart == heldIn
                 && itselfAlone(chart, *msg, evnt, *each.CutOf(), known.sender, known.receiver,
@@ -1268,8 +1276,10 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         if (!copy)
             continue;
         const int index = registry->ChartKeysIndex(*copy);
+        const clsChartKeys::Concern* concernOf = nullptr;
         if (index >= 0) {
             const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+            concernOf = &concern;
             mayMatch = concern.match;
             mayBeStrictHit = concern.strictHit;
             mayHitForbidden = concern.forbiddenHit;
@@ -1289,8 +1299,12 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         // event the search mostly finds the event itself, which leaves the
         // bindings as they are: the copy is matched without searching.
         if (mayMatch) {
-            const utlExecUtils::KnownLifelines known{keys.LifelineOf(index, event.sender),
-                                                     keys.LifelineOf(index, event.receiver)};
+            // The concern keeps the lifelines for the event's keys where it
+            // can (see Concern::lifelinesKept).
+            const utlExecUtils::KnownLifelines known = concernOf && concernOf->lifelinesKept
+                ? utlExecUtils::KnownLifelines{concernOf->sender, concernOf->receiver}
+                : utlExecUtils::KnownLifelines{keys.LifelineOf(index, event.sender),
+                                               keys.LifelineOf(index, event.receiver)};
             if (chart == eventChart
                 && itselfAlone(*chart, msg, evnt, *copy->CutOf(), known.sender, known.receiver, nullptr,
                                &m_tried.itself))
