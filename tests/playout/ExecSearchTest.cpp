@@ -1840,6 +1840,75 @@ TEST_F(ExecSearchTest, CompiledChartsNameTheOnlyLifelineOfEachObject)
     (void)toLamp;
 }
 
+// What the table of kept concerns hands a choice is the kept answer and
+// where its bits and concerns lie, for every key asked, while the table
+// grows and after the keys are built again (when the same key gets the new
+// build's answer).
+TEST_F(ExecSearchTest, KeptConcernsAreHandedWithTheirBitsAndConcerns)
+{
+    auto distinct = PlainChart();
+    distinct->SetOrigID(QStringLiteral("ID701"));
+    {
+        auto oven = Inst(*distinct, "ID1001");
+        auto lamp = Inst(*distinct, "ID1002");
+        Msg(*distinct, oven, lamp, "a");
+    }
+    auto symbolic = HeatersToLamp(QStringLiteral("ID703"));
+    auto another = PlainChart();
+    another->SetOrigID(QStringLiteral("ID704"));
+    {
+        auto h1 = Inst(*another, "ID2001");
+        auto oven = Inst(*another, "ID1001");
+        Msg(*another, h1, oven, "b");
+    }
+    struct Row {
+        const char* name;
+        std::vector<std::shared_ptr<repLSC>> charts;
+        // How many keys are asked: enough for the table to grow, or not.
+        int keys;
+    };
+    // One set of keys throughout: each row builds them again.
+    const Row rows[] = {
+        {"three charts, a few keys", {distinct, symbolic, another}, 5},
+        {"three charts, the table grows", {distinct, symbolic, another}, 700},
+        {"built again from one chart", {symbolic}, 700},
+        {"built again from two", {another, distinct}, 40},
+    };
+    clsChartKeys keys;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        keys.Build(row.charts, {});
+        const int oven = keys.ObjectKey(QStringLiteral("ID1001"));
+        auto keyed = [&](int n) {
+            clsChartKeys::Event event;
+            event.sender = n % 3 == 0 ? oven : n % 3 - 1;
+            event.receiver = keys.ObjectKey(QStringLiteral("ID1002"));
+            event.shape = n % 2 == 0 ? clsChartKeys::kLabelShape : clsChartKeys::kPropertyShape;
+            event.member = n / 6;
+            return event;
+        };
+        auto expectHanded = [&](int n) {
+            const clsChartKeys::Event event = keyed(n);
+            const int evnt = 1 + n % 2;
+            const bool setsProperty = n % 5 == 0;
+            const clsChartKeys::ConcernsRef handed = keys.ConcernsRefOf(event, evnt, setsProperty);
+            const clsChartKeys::Concerns& kept = keys.ConcernsOf(event, evnt, setsProperty);
+            ASSERT_EQ(handed.all, &kept);
+            EXPECT_EQ(handed.bits, kept.bits.data());
+            EXPECT_EQ(handed.words, kept.bits.size());
+            EXPECT_EQ(handed.byChart, kept.byChart.data());
+            EXPECT_EQ(kept.byChart.size(), static_cast<std::size_t>(keys.Charts()));
+            EXPECT_EQ(kept.bits.size(), static_cast<std::size_t>(keys.Charts() + 63) / 64);
+        };
+        // Each key asked first through the handed answer, then all again
+        // once the table holds every one.
+        for (int n = 0; n < row.keys; ++n)
+            expectHanded(n);
+        for (int n = 0; n < row.keys; ++n)
+            expectHanded(n);
+    }
+}
+
 // The concern of a chart whose search may match an event keeps the
 // lifelines of the event's sender and receiver there (what LifelineOf
 // answers), and keeps them only as long as the keys: built again from a

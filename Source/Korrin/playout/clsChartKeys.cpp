@@ -126,11 +126,11 @@ bool clsChartKeys::MayMatch(const Message& message, const Event& event)
     return event.value == kAny || message.value == kAny || message.value == event.value;
 }
 
-clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const ConcernKey& key, std::uint64_t mixed)
+clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const ConcernKey& key)
 {
     const std::size_t mask = table.size() - 1;
-    std::size_t at = static_cast<std::size_t>(mixed >> shift);
-    while (table[at].answer && !(table[at].mixed == mixed && table[at].answer->key == key))
+    std::size_t at = static_cast<std::size_t>(key.Mixed() >> shift);
+    while (table[at].ref.all && !(table[at].key == key))
         at = (at + 1) & mask;
     return table[at];
 }
@@ -150,12 +150,11 @@ const clsChartKeys::Concerns& clsChartKeys::KeptConcerns::Keep(const ConcernKey&
         std::vector<Slot> old = std::exchange(table, std::vector<Slot>(size));
         shift = 64 - std::countr_zero(table.size());
         for (const Slot& slot : old) {
-            if (slot.answer)
-                SlotOf(slot.answer->key, slot.mixed) = slot;
+            if (slot.ref.all)
+                SlotOf(slot.key) = slot;
         }
     }
-    const std::uint64_t mixed = key.Mixed();
-    SlotOf(key, mixed) = Slot{mixed, &kept};
+    SlotOf(key) = Slot{key, RefTo(kept.concerns)};
     return kept.concerns;
 }
 

@@ -129,12 +129,12 @@ inline void prefetchObject(const T* object)
         __builtin_prefetch(at + offset);
 }
 
-// The same for the first `most` lines of a list's items.
+// The same for the first `most` lines of `count` items.
 template <class T>
-inline void prefetchItems(const std::vector<T>& items, std::size_t most)
+inline void prefetchItems(const T* items, std::size_t count, std::size_t most)
 {
-    const char* at = reinterpret_cast<const char*>(items.data());
-    const std::size_t bytes = std::min(items.size() * sizeof(T), most * 64);
+    const char* at = reinterpret_cast<const char*>(items);
+    const std::size_t bytes = std::min(count * sizeof(T), most * 64);
     for (std::size_t offset = 0; offset < bytes; offset += 64)
         __builtin_prefetch(at + offset);
 }
@@ -1264,8 +1264,10 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // No internal error can be reported for a copy whose searches found
     // nothing. The same reading tells each search apart for a copy that is
     // asked: one that cannot find anything is not made.
-    const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, setsProperty);
-    m_tried.concerns = &concerns;
+    // Read through the place that found them: the bits and the concerns by
+    // chart are all the walk below reads of them.
+    const clsChartKeys::ConcernsRef concerns = keys.ConcernsRefOf(event, evnt, setsProperty);
+    m_tried.concerns = concerns.all;
     // The places and the messages found go into the engine's kept vectors.
     // The messages found are read in place: the registry holds their
     // copies' charts, which hold them, while the trials read them.
@@ -1276,18 +1278,18 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // The places as ConcernedCopies gives them: from the places of each
     // compiled chart's copies when the list holds 64 copies at most (kept
     // for the step that may follow, see m_triedPlaces), else from its index.
-    if (std::uint64_t mask = 0; registry->ConcernedMask(concerns.bits, mask)) {
-        m_triedPlaces = ConcernedPlaces{registry, &concerns, registry->Stamp(), mask};
+    if (std::uint64_t mask = 0; registry->ConcernedMask(concerns.bits, concerns.words, mask)) {
+        m_triedPlaces = ConcernedPlaces{registry, concerns.all, registry->Stamp(), mask};
         places.clear();
         for (; mask; mask &= mask - 1)
             places.push_back(std::countr_zero(mask) + 1);
     } else {
-        registry->ConcernedCopies(concerns, places);
+        registry->ConcernedCopies(*concerns.all, places);
     }
     // Each copy asked below is read, then its compiled chart's concern:
     // their lines are asked for at once first (a hint, which reads
     // nothing).
-    prefetchItems(concerns.byChart, 8);
+    prefetchItems(concerns.byChart, static_cast<std::size_t>(keys.Charts()), 8);
     for (std::size_t k = 0; k < places.size() && k < 16; ++k) {
         if (const clsLSCCopy* copy = registry->CopyAt(places[k]))
             prefetchObject(copy);
