@@ -118,27 +118,6 @@ void askOffer(const repLSC& chart, const clsLSCCut& cut, const std::vector<std::
     }
 }
 
-// Asks for every line of an object about to be read, so that the misses on
-// its lines overlap with one another and with the work before the read
-// rather than come one after another. Only a hint: nothing is read.
-template <class T>
-inline void prefetchObject(const T* object)
-{
-    const char* at = reinterpret_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < sizeof(T); offset += 64)
-        __builtin_prefetch(at + offset);
-}
-
-// The same for the first `most` lines of `count` items.
-template <class T>
-inline void prefetchItems(const T* items, std::size_t count, std::size_t most)
-{
-    const char* at = reinterpret_cast<const char*>(items);
-    const std::size_t bytes = std::min(count * sizeof(T), most * 64);
-    for (std::size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(at + offset);
-}
-
 } // namespace
 
 void utlLSCExecHandler::SetRunEventBuilder(RunEventBuilder builder)
@@ -1285,14 +1264,6 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             places.push_back(std::countr_zero(mask) + 1);
     } else {
         registry->ConcernedCopies(*concerns.all, places);
-    }
-    // Each copy asked below is read, then its compiled chart's concern:
-    // their lines are asked for at once first (a hint, which reads
-    // nothing).
-    prefetchItems(concerns.byChart, static_cast<std::size_t>(keys.Charts()), 8);
-    for (std::size_t k = 0; k < places.size() && k < 16; ++k) {
-        if (const clsLSCCopy* copy = registry->CopyAt(places[k]))
-            prefetchObject(copy);
     }
     // The chart that holds the event, when a copy's does.
     const repLSC* eventChart = msg.RootLSC();
