@@ -434,9 +434,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     // whether the event sets a property: the concerns the choice kept for
     // this event serve as they are, and otherwise the kind of event is
     // asked as the choice asks it, so that its kept answer is found.
-    const clsChartKeys::Concerns& concerns = handed && chosen->concerns
-        ? *chosen->concerns
-        : keys.ConcernsOf(event, evnt, evnt == kSend && msg->ToPropertyPtr());
+    const clsChartKeys::ConcernsRef concerns = handed && chosen->concerns.all
+        ? chosen->concerns
+        : keys.ConcernsRefOf(event, evnt, evnt == kSend && msg->ToPropertyPtr());
     // The messages found in one copy (in the vector the engine keeps),
     // emptied after each copy so that they are held no longer than the
     // copy's turn.
@@ -467,12 +467,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     const clsRunningCopies::ListStamp stamp = registry->Stamp();
     std::uint64_t concernedPlaces = 0;
     bool masked = false;
-    if (handed && chosen->concerns && m_triedPlaces.registry == registry && m_triedPlaces.concerns == chosen->concerns
+    if (handed && chosen->concerns.all && m_triedPlaces.registry == registry
+        && m_triedPlaces.concerns == chosen->concerns.all
         && m_triedPlaces.stamp == stamp) {
         concernedPlaces = m_triedPlaces.mask;
         masked = true;
     } else {
-        masked = registry->ConcernedMask(concerns.bits, concernedPlaces);
+        masked = registry->ConcernedMask(concerns.bits, concerns.words, concernedPlaces);
     }
     // The place found by the masks comes with its copy's compiled chart
     // (`foundIndex`, ChartKeysIndex as `unconcerned` read it; -2 when not
@@ -1216,7 +1217,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     bool settledFound = false;
     const clsChartKeys& keys = registry->ChartKeys();
     const clsChartKeys::Event event = keys.EventOf(msg);
-    m_tried = KeyedEvent{&msg, evnt, registry, registry->ListsGeneration(), event, nullptr, {}};
+    m_tried = KeyedEvent{&msg, evnt, registry, registry->ListsGeneration(), event, {}, {}};
     // Only the copies the event may concern are asked, in list order: those
     // whose compiled chart says a search or a trial below may find
     // something, and those without a compiled chart. Every test below
@@ -1246,7 +1247,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // Read through the place that found them: the bits and the concerns by
     // chart are all the walk below reads of them.
     const clsChartKeys::ConcernsRef concerns = keys.ConcernsRefOf(event, evnt, setsProperty);
-    m_tried.concerns = concerns.all;
+    m_tried.concerns = concerns;
     // The places and the messages found go into the engine's kept vectors.
     // The messages found are read in place: the registry holds their
     // copies' charts, which hold them, while the trials read them.
