@@ -138,7 +138,6 @@ clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const Conce
 const clsChartKeys::Concerns& clsChartKeys::KeptConcerns::Keep(const ConcernKey& key, Concerns&& concerns)
 {
     Answer& kept = answers.emplace_back();
-    kept.key = key;
     // The bits and the concerns, which every choice reads, are taken one
     // right after the other, so that they mostly lie side by side.
     kept.concerns.bits = concerns.bits;

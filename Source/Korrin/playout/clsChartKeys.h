@@ -313,8 +313,8 @@ private:
     // line of its own: a choice that finds its key at the first place looked
     // at reads one line of the table and none of the answer.
     struct KeptConcerns {
+        // The key is kept with its place in the table alone.
         struct Answer {
-            ConcernKey key;
             Concerns concerns;
         };
         struct alignas(64) Slot {
