@@ -1560,7 +1560,7 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
         if (!ahead || ahead->Kind() != LSCKind::Message || !chart->InstancePtr(n))
             continue;
         // Made in its place in the list: an offer built on the stack and
-        // copied in is read back while its parts are still being written.
+        // copied in is read back while it is still being written.
         const int order = ahead->DisplayOrder();
         clsLSCCopy::Offer& offer = offers.emplace_back();
         offer.instance = n;
