@@ -1840,6 +1840,149 @@ TEST_F(ExecSearchTest, CompiledChartsNameTheOnlyLifelineOfEachObject)
     (void)toLamp;
 }
 
+// What the table of kept concerns hands a choice is the kept answer and
+// where its bits and concerns lie, for every key asked, while the table
+// grows and after the keys are built again (when the same key gets the new
+// build's answer).
+TEST_F(ExecSearchTest, KeptConcernsAreHandedWithTheirBitsAndConcerns)
+{
+    auto distinct = PlainChart();
+    distinct->SetOrigID(QStringLiteral("ID701"));
+    {
+        auto oven = Inst(*distinct, "ID1001");
+        auto lamp = Inst(*distinct, "ID1002");
+        Msg(*distinct, oven, lamp, "a");
+    }
+    auto symbolic = HeatersToLamp(QStringLiteral("ID703"));
+    auto another = PlainChart();
+    another->SetOrigID(QStringLiteral("ID704"));
+    {
+        auto h1 = Inst(*another, "ID2001");
+        auto oven = Inst(*another, "ID1001");
+        Msg(*another, h1, oven, "b");
+    }
+    struct Row {
+        const char* name;
+        std::vector<std::shared_ptr<repLSC>> charts;
+        // How many keys are asked: enough for the table to grow, or not.
+        int keys;
+    };
+    // One set of keys throughout: each row builds them again.
+    const Row rows[] = {
+        {"three charts, a few keys", {distinct, symbolic, another}, 5},
+        {"three charts, the table grows", {distinct, symbolic, another}, 700},
+        {"built again from one chart", {symbolic}, 700},
+        {"built again from two", {another, distinct}, 40},
+    };
+    clsChartKeys keys;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        keys.Build(row.charts, {});
+        const int oven = keys.ObjectKey(QStringLiteral("ID1001"));
+        auto keyed = [&](int n) {
+            clsChartKeys::Event event;
+            event.sender = n % 3 == 0 ? oven : n % 3 - 1;
+            event.receiver = keys.ObjectKey(QStringLiteral("ID1002"));
+            event.shape = n % 2 == 0 ? clsChartKeys::kLabelShape : clsChartKeys::kPropertyShape;
+            event.member = n / 6;
+            return event;
+        };
+        auto expectHanded = [&](int n) {
+            const clsChartKeys::Event event = keyed(n);
+            const int evnt = 1 + n % 2;
+            const bool setsProperty = n % 5 == 0;
+            const clsChartKeys::ConcernsRef handed = keys.ConcernsRefOf(event, evnt, setsProperty);
+            const clsChartKeys::Concerns& kept = keys.ConcernsOf(event, evnt, setsProperty);
+            ASSERT_EQ(handed.all, &kept);
+            EXPECT_EQ(handed.bits, kept.bits.data());
+            EXPECT_EQ(handed.words, kept.bits.size());
+            EXPECT_EQ(handed.byChart, kept.byChart.data());
+            EXPECT_EQ(kept.byChart.size(), static_cast<std::size_t>(keys.Charts()));
+            EXPECT_EQ(kept.bits.size(), static_cast<std::size_t>(keys.Charts() + 63) / 64);
+        };
+        // Each key asked first through the handed answer, then all again
+        // once the table holds every one.
+        for (int n = 0; n < row.keys; ++n)
+            expectHanded(n);
+        for (int n = 0; n < row.keys; ++n)
+            expectHanded(n);
+    }
+}
+
+// The concern of a chart whose search may match an event keeps the
+// lifelines of the event's sender and receiver there (what LifelineOf
+// answers), and keeps them only as long as the keys: built again from a
+// chart whose lifelines stand in another order, the same event's concern
+// names the new ones.
+TEST_F(ExecSearchTest, ConcernsKeepTheLifelinesOfTheEventsObjects)
+{
+    auto distinct = PlainChart();
+    distinct->SetOrigID(QStringLiteral("ID701"));
+    {
+        auto oven = Inst(*distinct, "ID1001");
+        auto lamp = Inst(*distinct, "ID1002");
+        auto h1 = Inst(*distinct, "ID2001");
+        Msg(*distinct, oven, lamp, "a");
+        Msg(*distinct, lamp, h1, "b");
+    }
+    auto reordered = PlainChart();
+    reordered->SetOrigID(QStringLiteral("ID701"));
+    {
+        auto lamp = Inst(*reordered, "ID1002");
+        auto oven = Inst(*reordered, "ID1001");
+        auto h1 = Inst(*reordered, "ID2001");
+        Msg(*reordered, oven, lamp, "a");
+        Msg(*reordered, lamp, h1, "b");
+    }
+    auto symbolic = HeatersToLamp(QStringLiteral("ID703"));
+    auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
+    auto other = Msg(*m_events, m_evLamp, m_evH1, "b");
+
+    struct Row {
+        const char* name;
+        std::shared_ptr<repLSC> chart;
+        std::shared_ptr<repMessage> event;
+        int evnt;
+        int sender;
+        int receiver;
+    };
+    // One set of keys throughout: each row builds them again.
+    const Row rows[] = {
+        {"sent", distinct, event, 1, 1, 2},
+        {"received", distinct, event, 2, 1, 2},
+        {"another message", distinct, other, 1, 2, 3},
+        {"built again, lifelines in another order", reordered, event, 1, 2, 1},
+        {"another message, built again", reordered, other, 1, 1, 3},
+        {"built as first again", distinct, event, 1, 1, 2},
+    };
+    clsChartKeys keys;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        keys.Build({row.chart, symbolic}, {});
+        const int index = keys.IndexOf(*row.chart);
+        ASSERT_GE(index, 0);
+        const clsChartKeys::Event keyed = keys.EventOf(*row.event);
+        const clsChartKeys::Concerns& concerns = keys.ConcernsOf(keyed, row.evnt, false);
+        const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+        EXPECT_TRUE(concern.match);
+        EXPECT_TRUE(concern.lifelinesKept);
+        EXPECT_EQ(concern.sender, row.sender);
+        EXPECT_EQ(concern.receiver, row.receiver);
+        // Every chart's kept lifelines are LifelineOf's, and only a chart a
+        // search may match keeps them.
+        for (int each = 0; each < keys.Charts(); ++each) {
+            const clsChartKeys::Concern& one = concerns.byChart[static_cast<std::size_t>(each)];
+            if (!one.match) {
+                EXPECT_FALSE(one.lifelinesKept);
+                continue;
+            }
+            EXPECT_TRUE(one.lifelinesKept);
+            EXPECT_EQ(one.sender, keys.LifelineOf(each, keyed.sender));
+            EXPECT_EQ(one.receiver, keys.LifelineOf(each, keyed.receiver));
+        }
+    }
+}
+
 // The compiled keys also tell messages apart by shape, label, property or
 // method and, where the chart fixes it, by value; the index of charts an
 // event may start does the same. A chart may be left out only where the

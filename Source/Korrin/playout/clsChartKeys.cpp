@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace korrin {
@@ -125,11 +126,11 @@ bool clsChartKeys::MayMatch(const Message& message, const Event& event)
     return event.value == kAny || message.value == kAny || message.value == event.value;
 }
 
-clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const ConcernKey& key, std::uint64_t mixed)
+clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const ConcernKey& key)
 {
     const std::size_t mask = table.size() - 1;
-    std::size_t at = static_cast<std::size_t>(mixed >> shift);
-    while (table[at].answer && !(table[at].mixed == mixed && table[at].answer->key == key))
+    std::size_t at = static_cast<std::size_t>(key.Mixed() >> shift);
+    while (table[at].ref.all && !(table[at].key == key))
         at = (at + 1) & mask;
     return table[at];
 }
@@ -137,7 +138,6 @@ clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const Conce
 const clsChartKeys::Concerns& clsChartKeys::KeptConcerns::Keep(const ConcernKey& key, Concerns&& concerns)
 {
     Answer& kept = answers.emplace_back();
-    kept.key = key;
     // The bits and the concerns, which every choice reads, are taken one
     // right after the other, so that they mostly lie side by side.
     kept.concerns.bits = concerns.bits;
@@ -149,12 +149,11 @@ const clsChartKeys::Concerns& clsChartKeys::KeptConcerns::Keep(const ConcernKey&
         std::vector<Slot> old = std::exchange(table, std::vector<Slot>(size));
         shift = 64 - std::countr_zero(table.size());
         for (const Slot& slot : old) {
-            if (slot.answer)
-                SlotOf(slot.answer->key, slot.mixed) = slot;
+            if (slot.ref.all)
+                SlotOf(slot.key) = slot;
         }
     }
-    const std::uint64_t mixed = key.Mixed();
-    SlotOf(key, mixed) = Slot{mixed, &kept};
+    SlotOf(key) = Slot{key, RefTo(kept.concerns)};
     return kept.concerns;
 }
 
@@ -550,6 +549,19 @@ const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, i
         concern.match = mayUnify && MayHaveMessage(index, event, evnt);
         concern.strictHit = evnt == 1 ? concern.match : mayUnify && MayHaveMessage(index, event, 1);
         concern.forbiddenHit = compiled.forbiddenMsgs && MayHitForbidden(index, event);
+        // The lifelines are read from what the keys were built of and the
+        // event's keys, which are this answer's own: they stand as long as
+        // the answer is kept (until the next Build).
+        if (concern.match) {
+            const int from = LifelineOf(index, event.sender);
+            const int to = LifelineOf(index, event.receiver);
+            constexpr int kMost = std::numeric_limits<std::uint8_t>::max();
+            if (from <= kMost && to <= kMost) {
+                concern.lifelinesKept = true;
+                concern.sender = static_cast<std::uint8_t>(from);
+                concern.receiver = static_cast<std::uint8_t>(to);
+            }
+        }
         if (concern.match || concern.strictHit || concern.forbiddenHit)
             concerns.bits[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
     };

@@ -131,9 +131,9 @@ public:
 
     // What a candidate event may do to the live copies of one compiled
     // chart; a copy whose chart may do none of it is not asked at all.
-    // One byte a chart: a choice reads the concerns of the few charts its
-    // candidate may concern, scattered over the list, so the fewer lines
-    // the list spans the fewer a choice touches.
+    // Three bytes a chart: a choice reads the concerns of the few charts
+    // its candidate may concern, scattered over the list, so the fewer
+    // lines the list spans the fewer a choice touches.
     struct Concern {
         // The search for a unifiable message may find one (MayUnify and
         // MayHaveMessage with the event's kind).
@@ -144,6 +144,13 @@ public:
         bool forbiddenHit : 1 = false;
         // The chart has forbidden conditions.
         bool forbiddenHold : 1 = false;
+        // Whether `sender` and `receiver` hold LifelineOf for the chart and
+        // the event's sender and receiver keys: kept where a search may
+        // find a match (the searches ask for them) and both numbers fit, so
+        // that the search does not read the compiled chart for them.
+        bool lifelinesKept : 1 = false;
+        std::uint8_t sender = 0;
+        std::uint8_t receiver = 0;
     };
     // The concerns of every compiled chart with one event, and the charts
     // with any concern, in index order and as bits (chart index i is bit
@@ -213,9 +220,29 @@ public:
     // only a new kind of event is worked out (concernsAfresh).
     const Concerns& ConcernsOf(const Event& event, int evnt, bool setsProperty) const
     {
-        if (const Concerns* kept = m_concerns.Find(ConcernKey{event, evnt, setsProperty}))
-            return *kept;
+        if (const ConcernsRef* kept = m_concerns.Find(ConcernKey{event, evnt, setsProperty}))
+            return *kept->all;
         return concernsAfresh(event, evnt, setsProperty);
+    }
+    // ConcernsOf's answer, with where its bits (`words` of them) and its
+    // concerns by chart lie: read from the place in the table that found
+    // it, so that a choice that reads only those does not read the answer
+    // itself as well.
+    struct ConcernsRef {
+        const Concerns* all = nullptr;
+        const std::uint64_t* bits = nullptr;
+        std::size_t words = 0;
+        const Concern* byChart = nullptr;
+    };
+    ConcernsRef ConcernsRefOf(const Event& event, int evnt, bool setsProperty) const
+    {
+        if (const ConcernsRef* kept = m_concerns.Find(ConcernKey{event, evnt, setsProperty}))
+            return *kept;
+        return RefTo(concernsAfresh(event, evnt, setsProperty));
+    }
+    static ConcernsRef RefTo(const Concerns& concerns)
+    {
+        return ConcernsRef{&concerns, concerns.bits.data(), concerns.bits.size(), concerns.byChart.data()};
     }
 
     // The key of an object ID: 0 when no compiled chart has a concrete
@@ -277,23 +304,22 @@ private:
         }
     };
     // The answers kept until the next Build, where they stay (a deque
-    // does not move its elements), found through a table open by address:
-    // a power of two of places, at most half of them taken, so that most
-    // asks are answered by the first place looked at. A copy of the keys
-    // starts without them: the table points into the answers it was made
-    // for.
-    // A place holds the key's mix and its answer; the key itself is kept
-    // with the answer, on the line that starts with what a choice reads of
-    // it (the places are small, so the table spans few lines). Two keys
-    // with different mixes differ, so only an equal mix is compared by key.
+    // does not move its elements, nor an answer its vectors), found through
+    // a table open by address: a power of two of places, at most half of
+    // them taken, so that most asks are answered by the first place looked
+    // at. A copy of the keys starts without them: the table points into the
+    // answers it was made for.
+    // A place holds the key and what a choice reads of its answer, on one
+    // line of its own: a choice that finds its key at the first place looked
+    // at reads one line of the table and none of the answer.
     struct KeptConcerns {
-        struct alignas(64) Answer {
-            ConcernKey key;
+        // The key is kept with its place in the table alone.
+        struct Answer {
             Concerns concerns;
         };
-        struct Slot {
-            std::uint64_t mixed = 0;
-            const Answer* answer = nullptr; // null: free
+        struct alignas(64) Slot {
+            ConcernKey key;
+            ConcernsRef ref; // ref.all null: free
         };
         std::vector<Slot> table;
         std::deque<Answer> answers;
@@ -311,24 +337,22 @@ private:
             answers.clear();
             shift = 64;
         }
-        // The answer kept for the key, or null.
-        const Concerns* Find(const ConcernKey& key) const
+        // What is kept for the key, or null.
+        const ConcernsRef* Find(const ConcernKey& key) const
         {
             if (table.empty())
                 return nullptr;
-            const std::uint64_t mixed = key.Mixed();
             const std::size_t mask = table.size() - 1;
-            for (std::size_t at = static_cast<std::size_t>(mixed >> shift);; at = (at + 1) & mask) {
+            for (std::size_t at = static_cast<std::size_t>(key.Mixed() >> shift);; at = (at + 1) & mask) {
                 const Slot& slot = table[at];
-                if (!slot.answer)
+                if (!slot.ref.all)
                     return nullptr;
-                if (slot.mixed == mixed && slot.answer->key == key)
-                    return &slot.answer->concerns;
+                if (slot.key == key)
+                    return &slot.ref;
             }
         }
-        // The place of the key (whose mix is `mixed`), or the free place
-        // where it goes.
-        Slot& SlotOf(const ConcernKey& key, std::uint64_t mixed);
+        // The place of the key, or the free place where it goes.
+        Slot& SlotOf(const ConcernKey& key);
         // Keeps the answer for the key, which has none yet.
         const Concerns& Keep(const ConcernKey& key, Concerns&& concerns);
     };

@@ -89,6 +89,11 @@ public:
     {
         return concernedMask(charts.data(), charts.size(), mask);
     }
+    // The same for `words` words of bits.
+    bool ConcernedMask(const std::uint64_t* charts, std::size_t words, std::uint64_t& mask) const
+    {
+        return concernedMask(charts, words, mask);
+    }
     // Numbers the copy and inserts it after every copy whose chart does not
     // come after the copy's chart in the search order.
     void AddCopy(const std::shared_ptr<clsLSCCopy>& copy);

@@ -434,9 +434,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     // whether the event sets a property: the concerns the choice kept for
     // this event serve as they are, and otherwise the kind of event is
     // asked as the choice asks it, so that its kept answer is found.
-    const clsChartKeys::Concerns& concerns = handed && chosen->concerns
-        ? *chosen->concerns
-        : keys.ConcernsOf(event, evnt, evnt == kSend && msg->ToPropertyPtr());
+    const clsChartKeys::ConcernsRef concerns = handed && chosen->concerns.all
+        ? chosen->concerns
+        : keys.ConcernsRefOf(event, evnt, evnt == kSend && msg->ToPropertyPtr());
     // The messages found in one copy (in the vector the engine keeps),
     // emptied after each copy so that they are held no longer than the
     // copy's turn.
@@ -467,12 +467,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     const clsRunningCopies::ListStamp stamp = registry->Stamp();
     std::uint64_t concernedPlaces = 0;
     bool masked = false;
-    if (handed && chosen->concerns && m_triedPlaces.registry == registry && m_triedPlaces.concerns == chosen->concerns
+    if (handed && chosen->concerns.all && m_triedPlaces.registry == registry
+        && m_triedPlaces.concerns == chosen->concerns.all
         && m_triedPlaces.stamp == stamp) {
         concernedPlaces = m_triedPlaces.mask;
         masked = true;
     } else {
-        masked = registry->ConcernedMask(concerns.bits, concernedPlaces);
+        masked = registry->ConcernedMask(concerns.bits, concerns.words, concernedPlaces);
     }
     // The place found by the masks comes with its copy's compiled chart
     // (`foundIndex`, ChartKeysIndex as `unconcerned` read it; -2 when not
@@ -548,8 +549,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             const clsLSCCopy* each = registry->CopyAt(i);
             index = each ? registry->ChartKeysIndex(*each) : -1;
         }
+        const clsChartKeys::Concern* concernOf = nullptr;
         if (index >= 0) {
             const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+            concernOf = &concern;
             mayMatch = concern.match;
             mayHitForbidden = concern.forbiddenHit;
         }
@@ -570,7 +573,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         // leaves the context as it is: it is taken found without searching.
         bool handedOver = false;
         bool itself = false;
-        const utlExecUtils::KnownLifelines known = mayMatch ? lifelinesOf(index) : utlExecUtils::KnownLifelines{0, 0};
+        // The concern keeps the lifelines for the event's keys where it can
+        // (see Concern::lifelinesKept): they are the step's event's, whose
+        // concerns these are.
+        const utlExecUtils::KnownLifelines known = !mayMatch ? utlExecUtils::KnownLifelines{0, 0}
+            : concernOf && concernOf->lifelinesKept
+            ? utlExecUtils::KnownLifelines{concernOf->sender, concernOf->receiver}
+            : lifelinesOf(index);
         if (mayMatch) {
             itself = &chart == heldIn
                 && itselfAlone(chart, *msg, evnt, *each.CutOf(), known.sender, known.receiver,
@@ -1208,7 +1217,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     bool settledFound = false;
     const clsChartKeys& keys = registry->ChartKeys();
     const clsChartKeys::Event event = keys.EventOf(msg);
-    m_tried = KeyedEvent{&msg, evnt, registry, registry->ListsGeneration(), event, nullptr, {}};
+    m_tried = KeyedEvent{&msg, evnt, registry, registry->ListsGeneration(), event, {}, {}};
     // Only the copies the event may concern are asked, in list order: those
     // whose compiled chart says a search or a trial below may find
     // something, and those without a compiled chart. Every test below
@@ -1235,8 +1244,10 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // No internal error can be reported for a copy whose searches found
     // nothing. The same reading tells each search apart for a copy that is
     // asked: one that cannot find anything is not made.
-    const clsChartKeys::Concerns& concerns = keys.ConcernsOf(event, evnt, setsProperty);
-    m_tried.concerns = &concerns;
+    // Read through the place that found them: the bits and the concerns by
+    // chart are all the walk below reads of them.
+    const clsChartKeys::ConcernsRef concerns = keys.ConcernsRefOf(event, evnt, setsProperty);
+    m_tried.concerns = concerns;
     // The places and the messages found go into the engine's kept vectors.
     // The messages found are read in place: the registry holds their
     // copies' charts, which hold them, while the trials read them.
@@ -1247,13 +1258,13 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // The places as ConcernedCopies gives them: from the places of each
     // compiled chart's copies when the list holds 64 copies at most (kept
     // for the step that may follow, see m_triedPlaces), else from its index.
-    if (std::uint64_t mask = 0; registry->ConcernedMask(concerns.bits, mask)) {
-        m_triedPlaces = ConcernedPlaces{registry, &concerns, registry->Stamp(), mask};
+    if (std::uint64_t mask = 0; registry->ConcernedMask(concerns.bits, concerns.words, mask)) {
+        m_triedPlaces = ConcernedPlaces{registry, concerns.all, registry->Stamp(), mask};
         places.clear();
         for (; mask; mask &= mask - 1)
             places.push_back(std::countr_zero(mask) + 1);
     } else {
-        registry->ConcernedCopies(concerns, places);
+        registry->ConcernedCopies(*concerns.all, places);
     }
     // The chart that holds the event, when a copy's does.
     const repLSC* eventChart = msg.RootLSC();
@@ -1268,8 +1279,10 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         if (!copy)
             continue;
         const int index = registry->ChartKeysIndex(*copy);
+        const clsChartKeys::Concern* concernOf = nullptr;
         if (index >= 0) {
             const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+            concernOf = &concern;
             mayMatch = concern.match;
             mayBeStrictHit = concern.strictHit;
             mayHitForbidden = concern.forbiddenHit;
@@ -1289,8 +1302,12 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         // event the search mostly finds the event itself, which leaves the
         // bindings as they are: the copy is matched without searching.
         if (mayMatch) {
-            const utlExecUtils::KnownLifelines known{keys.LifelineOf(index, event.sender),
-                                                     keys.LifelineOf(index, event.receiver)};
+            // The concern keeps the lifelines for the event's keys where it
+            // can (see Concern::lifelinesKept).
+            const utlExecUtils::KnownLifelines known = concernOf && concernOf->lifelinesKept
+                ? utlExecUtils::KnownLifelines{concernOf->sender, concernOf->receiver}
+                : utlExecUtils::KnownLifelines{keys.LifelineOf(index, event.sender),
+                                               keys.LifelineOf(index, event.receiver)};
             if (chart == eventChart
                 && itselfAlone(*chart, msg, evnt, *copy->CutOf(), known.sender, known.receiver, nullptr,
                                &m_tried.itself))
@@ -1542,10 +1559,12 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
         const auto& ahead = next[static_cast<std::size_t>(n - 1)];
         if (!ahead || ahead->Kind() != LSCKind::Message || !chart->InstancePtr(n))
             continue;
-        clsLSCCopy::Offer offer;
+        // Made in its place in the list: an offer built on the stack and
+        // copied in is read back while it is still being written.
+        const int order = ahead->DisplayOrder();
+        clsLSCCopy::Offer& offer = offers.emplace_back();
         offer.instance = n;
-        offer.order = ahead->DisplayOrder();
-        offers.push_back(offer);
+        offer.order = order;
     }
     // Tried lowest display order first, the first listed on a tie: an
     // insertion sort, stable, and without the buffer a stable sort takes

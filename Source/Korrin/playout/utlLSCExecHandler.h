@@ -229,8 +229,10 @@ private:
         clsChartKeys::Event event;
         // The concerns IsViolatingEvent kept for the event (they stay in
         // the chart keys until the keys are built again, which only a new
-        // lists generation does); null when none were worked out.
-        const clsChartKeys::Concerns* concerns = nullptr;
+        // lists generation does), as the table handed them over, so that
+        // the step reads no more of them than the choice did; `all` null
+        // when none were worked out.
+        clsChartKeys::ConcernsRef concerns;
         // What FindsItselfAlone answered for the copy whose chart holds the
         // event, with what the answer was read from: the chart and its
         // lifelines, the cut's state, the lifelines named for the event's
