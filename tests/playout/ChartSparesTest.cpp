@@ -194,6 +194,18 @@ std::shared_ptr<repLSC> spareCopy(const repLSC& chart, const QString& id, std::v
     return copy;
 }
 
+// The spare of `chart` kept now, set back under `id`, reads as a fresh copy
+// of `chart` under that ID.
+void expectSpareReadsAsFresh(const repLSC& chart, const QString& id)
+{
+    std::vector<std::shared_ptr<repVariable>> made;
+    const auto reused = spareCopy(chart, id, made);
+    ASSERT_NE(reused, nullptr);
+    std::vector<std::shared_ptr<repVariable>> freshMade;
+    const auto fresh = freshCopy(chart, id, freshMade);
+    EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
+}
+
 class ChartSparesTest : public PlayoutFixture {
 protected:
     void SetUp() override
@@ -217,6 +229,16 @@ protected:
         // copy's chart stays out of reach: without it, most copies that
         // close become spares.
         Singletons::Get<mgrExecutionMgr>().ExecHandler().SetKeepSteps(false);
+    }
+
+    // Starts play-out on `count` interacting charts with their panel.
+    std::vector<std::shared_ptr<repLSC>> startInteracting(int count)
+    {
+        bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+        auto charts = bench::InteractingCharts(count);
+        bench::AddToSpecification(charts);
+        startPlayOut();
+        return charts;
     }
 
     void press(const QString& objectID, const QString& value)
@@ -304,10 +326,7 @@ TEST_F(ChartSparesTest, ASpareSetBackReadsAsAFreshCopy)
 
 TEST_F(ChartSparesTest, ACopyHeldOrWatchedOrOfAChangedChartIsNotReused)
 {
-    bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
-    const auto charts = bench::InteractingCharts(5);
-    bench::AddToSpecification(charts);
-    startPlayOut();
+    const auto charts = startInteracting(5);
     repSymbolTable& table = ChartHooks::Get().SymbolTable();
     const repLSC& chart = *charts[1];
     // A copy of the chart as play-out's search keeps it.
@@ -481,10 +500,7 @@ TEST_F(ChartSparesTest, ACopyHeldOrWatchedOrOfAChangedChartIsNotReused)
 // a copy that then goes: the spare set back reads as a fresh copy.
 TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
 {
-    bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
-    const auto charts = bench::InteractingCharts(5);
-    bench::AddToSpecification(charts);
-    startPlayOut();
+    const auto charts = startInteracting(5);
     repSymbolTable& table = ChartHooks::Get().SymbolTable();
     const QString id = QStringLiteral("LSC901");
     const auto each = [](repLSC& copy, const std::function<void(ILSCElement&)>& change) {
@@ -589,12 +605,7 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
                 c.change(*copy);
             }
             ASSERT_EQ(ChartSpares::Spares(), 1u);
-            std::vector<std::shared_ptr<repVariable>> made;
-            const auto reused = spareCopy(*chart, id, made);
-            ASSERT_NE(reused, nullptr);
-            std::vector<std::shared_ptr<repVariable>> freshMade;
-            const auto fresh = freshCopy(*chart, id, freshMade);
-            EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
+            expectSpareReadsAsFresh(*chart, id);
         }
     }
     Singletons::Get<mgrExecutionMgr>().EndExecution();
@@ -607,10 +618,7 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
 // parts were held.
 TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
 {
-    bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
-    const auto charts = bench::InteractingCharts(5);
-    bench::AddToSpecification(charts);
-    startPlayOut();
+    const auto charts = startInteracting(5);
     repSymbolTable& table = ChartHooks::Get().SymbolTable();
     const QString id = QStringLiteral("LSC902");
     using Held = std::vector<std::shared_ptr<void>>;
@@ -696,11 +704,7 @@ TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
                 std::vector<std::shared_ptr<repVariable>> made;
                 EXPECT_EQ(ChartSpares::Reuse(*chart, id, made), nullptr);
                 held.clear();
-                const auto reused = spareCopy(*chart, id, made);
-                ASSERT_NE(reused, nullptr);
-                std::vector<std::shared_ptr<repVariable>> freshMade;
-                const auto fresh = freshCopy(*chart, id, freshMade);
-                EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
+                expectSpareReadsAsFresh(*chart, id);
             }
         }
     }
@@ -714,10 +718,7 @@ TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
 // a fresh copy once it is let go.
 TEST_F(ChartSparesTest, WhatAHeldPartLeadsToKeepsTheSpareWaiting)
 {
-    bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
-    const auto charts = bench::InteractingCharts(5);
-    bench::AddToSpecification(charts);
-    startPlayOut();
+    const auto charts = startInteracting(5);
     repSymbolTable& table = ChartHooks::Get().SymbolTable();
     const QString id = QStringLiteral("LSC903");
     struct Held {
@@ -798,11 +799,7 @@ TEST_F(ChartSparesTest, WhatAHeldPartLeadsToKeepsTheSpareWaiting)
             std::vector<std::shared_ptr<repVariable>> made;
             EXPECT_EQ(ChartSpares::Reuse(*chart, id, made), nullptr);
             taken.reset();
-            const auto reused = spareCopy(*chart, id, made);
-            ASSERT_NE(reused, nullptr);
-            std::vector<std::shared_ptr<repVariable>> freshMade;
-            const auto fresh = freshCopy(*chart, id, freshMade);
-            EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
+            expectSpareReadsAsFresh(*chart, id);
         }
         EXPECT_GT(found, 0) << c.name;
     }
@@ -811,9 +808,7 @@ TEST_F(ChartSparesTest, WhatAHeldPartLeadsToKeepsTheSpareWaiting)
 
 TEST_F(ChartSparesTest, EndingPlayOutDropsEverySpare)
 {
-    bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
-    bench::AddToSpecification(bench::InteractingCharts(10));
-    startPlayOut();
+    startInteracting(10);
     for (int e = 0; e < 20; ++e)
         press(bench::InteractingPress(e), QStringLiteral("p"));
     ASSERT_GT(ChartSpares::Spares(), 0u);
