@@ -417,34 +417,31 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
     for (ILSCElement* element : heldElements) {
         if (!element)
             continue;
-        {
-            const int kind = element->Kind();
-            if (kind != LSCKind::Message)
-                entry.heldOnlyMessages = false;
-            if (kind == LSCKind::Message) {
-                auto& message = static_cast<repMessage&>(*element);
-                chartLink(message.m_RootLSC);
-                line(message.m_FromInst);
-                line(message.m_ToInst);
-                construct(message.m_OwnerSubLSC);
-                construct(message.m_ForbiddenSubchart);
-            } else if (kind == LSCKind::Condition) {
-                auto& condition = static_cast<repCondition&>(*element);
-                chartLink(condition.m_RootLSC);
-                for (auto& each : condition.m_instances)
-                    line(each);
-                construct(condition.m_OwnerSubLSC);
-                construct(condition.m_ForbiddenSubchart);
-            } else if (repLSC::IsSubLSC(kind)) {
-                auto& sub = static_cast<repSubLSC&>(*element);
-                chartLink(sub.m_RootLSC);
-                for (auto& each : sub.m_participants)
-                    line(each);
-                construct(sub.m_OwnerSubLSC);
-                construct(sub.m_PrevBrotherLSC);
-            } else if (kind == LSCKind::SubChartEnd) {
-                construct(static_cast<repSubChartEnd&>(*element).m_OwnerSubLSC);
-            }
+        const int kind = element->Kind();
+        entry.heldOnlyMessages = entry.heldOnlyMessages && kind == LSCKind::Message;
+        if (kind == LSCKind::Message) {
+            auto& message = static_cast<repMessage&>(*element);
+            chartLink(message.m_RootLSC);
+            line(message.m_FromInst);
+            line(message.m_ToInst);
+            construct(message.m_OwnerSubLSC);
+            construct(message.m_ForbiddenSubchart);
+        } else if (kind == LSCKind::Condition) {
+            auto& condition = static_cast<repCondition&>(*element);
+            chartLink(condition.m_RootLSC);
+            for (auto& each : condition.m_instances)
+                line(each);
+            construct(condition.m_OwnerSubLSC);
+            construct(condition.m_ForbiddenSubchart);
+        } else if (repLSC::IsSubLSC(kind)) {
+            auto& sub = static_cast<repSubLSC&>(*element);
+            chartLink(sub.m_RootLSC);
+            for (auto& each : sub.m_participants)
+                line(each);
+            construct(sub.m_OwnerSubLSC);
+            construct(sub.m_PrevBrotherLSC);
+        } else if (kind == LSCKind::SubChartEnd) {
+            construct(static_cast<repSubChartEnd&>(*element).m_OwnerSubLSC);
         }
     }
 
