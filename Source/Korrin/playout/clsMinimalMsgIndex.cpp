@@ -5,6 +5,7 @@
 #include "utlCutHandler.h"
 
 #include "application/IAppObject.h"
+#include "application/repAppObjectBase.h"
 #include "application/repClass.h"
 #include "application/repMethod.h"
 #include "application/repProperty.h"
@@ -65,8 +66,17 @@ int clsMinimalMsgIndex::eventNames(const repInstance& inst, std::array<int, 2>& 
     // class: its name alone is asked, without fetching the object.
     if (inst.FixedAppObject() != FixedObject::None)
         return 1;
-    // Only the object's class is asked: the object is borrowed.
+    // Only the object's class is asked: the object is borrowed, and so is
+    // a model object's class, which the object holds (Class() hands out a
+    // share of that very class).
     if (const IAppObject* object = inst.AppObjectPtr()) {
+        if (const repAppObjectBase* model = object->ModelObject()) {
+            if (const repClass* cls = model->ClassPtr()) {
+                names[1] = m_askedNames.KeyOf(cls->ID(), m_names);
+                return 2;
+            }
+            return 1;
+        }
         if (const auto cls = object->Class()) {
             names[1] = m_askedNames.KeyOf(cls->ID(), m_names);
             return 2;
