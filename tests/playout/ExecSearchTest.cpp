@@ -753,6 +753,13 @@ TEST_F(ExecSearchTest, ALiveCopyTakesOverTheSearchCloneUnderItsOwnID)
         const auto chart = started.copy->LSC();
         ASSERT_TRUE(chart);
         EXPECT_EQ(chart == searched, row.takenOver);
+        // The message the copy starts with comes with it only when it took
+        // the search's chart over, and is then the copy's own element of its
+        // ID; a copy cloned again looks it up in its new chart.
+        if (row.takenOver)
+            EXPECT_EQ(started.message, chart->GetElemByID(first->ID()));
+        else
+            EXPECT_FALSE(started.message);
         EXPECT_EQ(chart->ID(), id);
         EXPECT_EQ(chart->OrigID(), m_chart->OrigID());
         EXPECT_EQ(chart->Name(), m_chart->Name() + "(" + id + ")");
@@ -986,6 +993,47 @@ TEST_F(ExecSearchTest, AValueWrittenAnewKeepsTheNumberOfItsCharacters)
         keys.Build(second, {});
         ask(index, keys, second, row.namedSecond);
     }
+}
+
+// An event's object is also asked by its class, for the charts whose
+// symbolic lifelines stand for that class: the class is read as the object
+// has it at each question, so one set between two questions to the same
+// index changes the charts named.
+TEST_F(ExecSearchTest, TheIndexAsksTheClassTheEventsObjectHasNow)
+{
+    auto cooler = std::make_shared<repClass>();
+    cooler->SetID("ID3002");
+    cooler->SetName("Cooler");
+    Singletons::Get<repRepository>().Application()->AddClass(cooler);
+    auto heaters = HeatersToLamp(QStringLiteral("ID702"));
+    auto coolers = PlainChart();
+    coolers->SetOrigID(QStringLiteral("ID703"));
+    auto anyCooler = Inst(*coolers, "ID3002");
+    anyCooler->SetSymbolic(true);
+    Msg(*coolers, anyCooler, Inst(*coolers, "ID1002"), "a");
+    clsMinimalMsgIndex index;
+    index.Build({heaters, coolers});
+    // H1 has no lifeline of its own in either chart: only its class names one.
+    auto event = Msg(*m_events, m_evH1, m_evLamp, "a");
+    struct Row {
+        const char* name;
+        std::shared_ptr<repClass> cls;
+        std::vector<int> named;
+    };
+    const Row rows[] = {
+        {"a Heater", m_heater, {1}},
+        {"made a Cooler", cooler, {2}},
+        {"of no class", nullptr, {}},
+        {"a Heater again", m_heater, {1}},
+        {"a Cooler again", cooler, {2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_h1->SetClass(row.cls);
+        EXPECT_EQ(index.Candidates(*event), row.named);
+        EXPECT_EQ(index.Candidates(*event), row.named);
+    }
+    m_h1->SetClass(m_heater);
 }
 
 // A label event is asked by its own text, whose number the index keeps by

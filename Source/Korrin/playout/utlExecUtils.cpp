@@ -415,6 +415,15 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
                                                                                 const clsLSCCut* keptStart)
 {
     std::vector<std::unique_ptr<clsMinMessageData>> result;
+    MinimalMsgInChart(lsc, msg, evnt, context, keptStart, result);
+    return result;
+}
+
+void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, int evnt, clsVarBindings* context,
+                                     const clsLSCCut* keptStart,
+                                     std::vector<std::unique_ptr<clsMinMessageData>>& result)
+{
+    result.clear();
     auto& chart = const_cast<repLSC&>(lsc);
     std::shared_ptr<clsLSCCut> made;
     if (!keptStart)
@@ -505,7 +514,6 @@ std::vector<std::unique_ptr<clsMinMessageData>> utlExecUtils::MinimalMsgInChart(
         record->SetOwnsAllVariables(fresh);
         result.push_back(std::move(record));
     }
-    return result;
 }
 
 void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bool& manual, bool& finished)

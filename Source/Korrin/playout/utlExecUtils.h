@@ -59,6 +59,8 @@ public:
     // The message read in place: the record holds it.
     const ILSCElement* MessagePtr() const { return m_message.get(); }
     void SetMessage(std::shared_ptr<ILSCElement> message) { m_message = std::move(message); }
+    // Hands the message over: the record holds none from then on.
+    std::shared_ptr<ILSCElement> TakeMessage() { return std::exchange(m_message, nullptr); }
 
     // The temporary chart's variable objects, deleted with the record.
     void SetOwnedVariables(std::vector<std::shared_ptr<repVariable>> variables) { m_variables = std::move(variables); }
@@ -203,6 +205,10 @@ public:
     std::vector<std::unique_ptr<clsMinMessageData>> MinimalMsgInChart(const repLSC& lsc, const repMessage& msg,
                                                                       int evnt, clsVarBindings* context,
                                                                       const clsLSCCut* keptStart = nullptr);
+    // The same, written to `records` (emptied first), so that a caller that
+    // keeps a vector for them spares its allocation.
+    void MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, int evnt, clsVarBindings* context,
+                           const clsLSCCut* keptStart, std::vector<std::unique_ptr<clsMinMessageData>>& records);
     // Passes `elem` in the live copy: pauses first in step mode (a
     // condition or assignment with a breakpoint switches step mode on),
     // moves to the main chart at the prechart's end, and at the main

@@ -707,6 +707,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
         LentVector<int> lentStartable(m_startable, m_startableLent);
         std::vector<int>& startable = *lentStartable;
         startableCharts(*registry, *msg, startable);
+        // Each chart's records go into the engine's kept vector (a nested
+        // step makes its own), emptied once the chart's records are done,
+        // where a vector of their own would have gone.
+        LentVector<std::unique_ptr<clsMinMessageData>> lentRecords(m_records, m_recordsLent);
+        std::vector<std::unique_ptr<clsMinMessageData>>& records = *lentRecords;
         for (const int u : startable) {
             const auto univ = registry->UnivLSC(u);
             if (!univ)
@@ -715,7 +720,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
             const bool fromStart = start
                 && (registry->ListsGeneration() == indexedGeneration ? index->StartChart(u) == univ.get()
                                                                       : start->LSC() == univ.get());
-            auto records = m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context, fromStart ? start : nullptr);
+            m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context, fromStart ? start : nullptr, records);
             for (auto& record : records) {
                 auto started = utlLocalStepHandler::StartCopy(record, *registry);
                 if (started.exhausted)
@@ -730,9 +735,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                 // share of the chart it takes is taken only when they are.
                 if (m_execUtils->ShowCharts())
                     m_execUtils->OpenChart(copy->LSC());
-                // The copy holds its chart while it is read here.
+                // The copy holds its chart while it is read here. The message
+                // it starts with comes with it when it took the search's chart
+                // over (the element looking it up by its ID would find).
                 repLSC& opened = *copy->ChartPtr();
-                auto m = std::dynamic_pointer_cast<repMessage>(opened.GetElemByID(started.messageID));
+                std::shared_ptr<repMessage> m = started.message
+                    ? std::move(started.message)
+                    : std::dynamic_pointer_cast<repMessage>(opened.GetElemByID(started.messageID));
                 if (!m)
                     continue;
                 bindMessageInstances(opened, *m, *msg, manual);
@@ -752,6 +761,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                 breakPointAt(matchedMsg);
                 advanced.SetVisited(true);
             }
+            records.clear();
         }
     }
 

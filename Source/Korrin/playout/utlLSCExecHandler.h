@@ -22,6 +22,7 @@
 #include "clsChartKeys.h"
 #include "clsLSCCopy.h"
 #include "clsRunningCopies.h"
+#include "utlExecUtils.h"
 #include "model/ElementKinds.h"
 #include "model/utlConditionHandler.h"
 
@@ -323,6 +324,9 @@ private:
     std::vector<std::shared_ptr<ILSCElement>> m_found;
     // The step's startable charts, kept likewise.
     std::vector<int> m_startable;
+    // The step's records of a chart's minimal messages, kept likewise.
+    std::vector<std::unique_ptr<clsMinMessageData>> m_records;
+    bool m_recordsLent = false;
     // Whether a call has the kept vectors above (a nested one makes its own).
     bool m_startableLent = false;
     bool m_placesLent = false;

@@ -199,6 +199,12 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
             // given them.
             auto variables = record->TakeVariables();
             made = copy->TakeOver(record->TakeLSC(), id, record->TakeCut());
+            // The record's message is its chart's first element of its ID
+            // (the search took it by that ID, and nothing since added,
+            // removed or renumbered an element of the chart): now the copy's,
+            // it goes with the copy rather than being looked up again.
+            if (made && message->Kind() == LSCKind::Message)
+                started.message = std::static_pointer_cast<repMessage>(record->TakeMessage());
             // Mostly each variable was made, or set back, under this very
             // ID text: the same storage is the same text, and assigning it
             // again would change nothing.
