@@ -47,6 +47,70 @@ TEST_F(StepTest, APrechartOpensACopyAndTheSystemsReactionCompletesIt)
     EXPECT_EQ(stats.Data().LongestSuperStep, 3);
 }
 
+// A step of the system hands its event's share over to the step record.
+// Steps played within it (here by the observer, as a prompt's event loop
+// may play on) drop older records, that step's own among them, and the
+// record still holds every event in the order played, within the bounds
+// it keeps, while the step that was running ends as it would have.
+TEST_F(StepTest, StepsPlayedWithinAStepKeepTheRecordInOrder)
+{
+    auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                 [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "b"); });
+    Participate(fan);
+    struct Row {
+        const char* name;
+        int within; // user events played within the system's send of b
+    };
+    const Row rows[] = {
+        {"none", 0},
+        {"fewer than the record drops", 50},
+        {"enough to drop the running step's record", 2 * static_cast<int>(utlLSCExecHandler::kKeptSteps) + 50},
+        {"enough to drop records twice", 4 * static_cast<int>(utlLSCExecHandler::kKeptSteps)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_engine = utlLSCExecHandler();
+        m_engine.SetExecUtils(&m_utils);
+        bool within = false;
+        m_engine.SetEventObserver([&](const repMessage& msg, int evnt, const bool&) {
+            if (within || evnt != utlLSCExecHandler::kSend || msg.Label() != QStringLiteral("b"))
+                return;
+            within = true;
+            // A chart holds a hundred messages at most: the events are
+            // written in one chart after another.
+            std::shared_ptr<repLSC> events;
+            std::shared_ptr<repInstance> lamp;
+            std::shared_ptr<repInstance> oven;
+            for (int k = 0; k < row.within; ++k) {
+                if (k % 50 == 0) {
+                    events = PlainChart();
+                    lamp = Inst(*events, "ID1002");
+                    oven = Inst(*events, "ID1001");
+                }
+                auto event = Msg(*events, lamp, oven, QStringLiteral("x%1").arg(k));
+                m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+            }
+            within = false;
+        });
+        Send(m_evOven, m_evLamp, "a");
+        EXPECT_TRUE(Registry().isEmpty());
+        EXPECT_EQ(Shown(), QStringList{Closed("Chart Fan Finished.")});
+        // The record as it keeps the events played: the oldest half goes
+        // whenever it holds twice what it keeps.
+        QStringList played{"a/1", "a/2", "b/1"};
+        for (int k = 0; k < row.within; ++k)
+            played << QStringLiteral("x%1/1").arg(k);
+        played << "b/2";
+        QStringList kept;
+        for (const QString& step : played) {
+            if (kept.size() >= 2 * static_cast<qsizetype>(utlLSCExecHandler::kKeptSteps))
+                kept.erase(kept.begin(), kept.begin() + static_cast<qsizetype>(utlLSCExecHandler::kKeptSteps));
+            kept << step;
+        }
+        EXPECT_EQ(Performed(), kept);
+    }
+}
+
 TEST_F(StepTest, EventsOutOfTurnViolateStrictChartsByTheCutsTemperature)
 {
     struct Row {

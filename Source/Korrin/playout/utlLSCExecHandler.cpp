@@ -326,18 +326,48 @@ void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const b
     step(msg, evnt, manual, nullptr);
 }
 
-void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual,
-                             const KeyedEvent* chosen)
+void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const bool& manual,
+                             const KeyedEvent* chosen, bool handOver)
 {
     m_localIterations = 0;
-    if (!msg)
+    if (!share)
         return;
+    // The event, read in place throughout the step. The caller's share
+    // holds it, or, when the caller hands that share over, the step's
+    // record, which keeps it to the step's end: a record dropped while a
+    // step runs within another keeps its share until the outermost ends.
+    struct InPlace {
+        repMessage* event;
+        repMessage* get() const { return event; }
+        repMessage& operator*() const { return *event; }
+        repMessage* operator->() const { return event; }
+    };
+    const InPlace msg{share.get()};
+    struct Running {
+        utlLSCExecHandler& handler;
+        explicit Running(utlLSCExecHandler& h) : handler(h) { ++handler.m_stepsRunning; }
+        ~Running()
+        {
+            if (--handler.m_stepsRunning == 0)
+                handler.m_parkedSteps.clear();
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(*this);
     // The windows the step opens and closes are tiled once, at its end.
     utlExecUtils::WindowBatch windows(m_execUtils);
     if (m_keepSteps) {
-        if (m_steps.size() >= 2 * kKeptSteps)
+        if (m_steps.size() >= 2 * kKeptSteps) {
+            if (m_stepsRunning > 1) {
+                for (std::size_t k = 0; k < kKeptSteps; ++k)
+                    m_parkedSteps.push_back(std::move(m_steps[k].msg));
+            }
             m_steps.erase(m_steps.begin(), m_steps.begin() + static_cast<std::ptrdiff_t>(kKeptSteps));
-        m_steps.push_back({msg, evnt});
+        }
+        if (handOver)
+            m_steps.push_back({std::move(share), evnt});
+        else
+            m_steps.push_back({share, evnt});
     }
     clsRunningCopies* registry = copies();
     if (!registry) {
@@ -637,7 +667,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
                 takeHandedOver = false;
                 unifiedAsIs = false;
                 if (!held)
-                    held = msg;
+                    held = share ? share : keptShareOf(*msg);
                 // Only reads ran since the copy was read at its place.
                 if (!source)
                     source = registry->Copy(i);
@@ -813,6 +843,19 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& msg, int evnt, const b
     for (const Advance& a : advances)
         a.copy->SetVisited(false);
     marks.cleared = true;
+}
+
+std::shared_ptr<repMessage> utlLSCExecHandler::keptShareOf(const repMessage& msg) const
+{
+    for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
+        if (it->msg.get() == &msg)
+            return it->msg;
+    }
+    for (const auto& parked : m_parkedSteps) {
+        if (parked.get() == &msg)
+            return parked;
+    }
+    return nullptr;
 }
 
 void utlLSCExecHandler::startableCharts(const clsRunningCopies& registry, const repMessage& event,
@@ -1661,7 +1704,9 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
                 ticked = true;
             }
         }
-        step(next, evnt, manual, ticked ? nullptr : &chosen);
+        // The chosen message is not read here after its step: its share
+        // goes to the step's record.
+        step(next, evnt, manual, ticked ? nullptr : &chosen, true);
         ++steps;
     }
     m_stopRequested = false;

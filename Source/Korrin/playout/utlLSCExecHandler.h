@@ -259,8 +259,14 @@ private:
                      int receiver, const KeyedEvent::Itself* handedOver, KeyedEvent::Itself* keep) const;
     // Step, given the keys ChooseStep worked out for the event it chose
     // (used when they are this event's and the copies' lists have not
-    // changed since; null: worked out here).
-    void step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual, const KeyedEvent* chosen);
+    // changed since; null: worked out here). With `handOver` the caller's
+    // share of the message goes to the step's record (the caller's is left
+    // empty), for a caller that does not read the message after the step.
+    void step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual, const KeyedEvent* chosen,
+              bool handOver = false);
+    // The share of the message that the step records hold (those dropped
+    // while steps run included); null when none does.
+    std::shared_ptr<repMessage> keptShareOf(const repMessage& msg) const;
     // Keeps with the copy the messages that stand next at its cut
     // (clsLSCCopy::Offer), in the order ChooseStep tries them, none asked
     // yet.
@@ -301,6 +307,11 @@ private:
     EventObserver m_observer;
     std::function<void()> m_betweenSteps;
     std::vector<StepRecord> m_steps;
+    // The shares of the records dropped while a step ran within another,
+    // kept until the outermost step ends (a step whose record took its
+    // caller's share reads the message in place), and how many steps run.
+    std::vector<std::shared_ptr<repMessage>> m_parkedSteps;
+    int m_stepsRunning = 0;
     KeyedEvent m_tried;
     KeyedEvent m_chosen;
     // The places of the copies an event's concerns name, as the registry's
