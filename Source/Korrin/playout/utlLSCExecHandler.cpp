@@ -41,11 +41,43 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 namespace korrin {
+
+namespace {
+
+// Copies `count` characters (at most 32) with moves of fixed size: the first
+// and the last bytes of the run, overlapping in the middle, as a short block
+// copy does, without the set-up of a copy of any length. Reads and writes
+// only the `count` characters.
+void copyShortChars(const QChar* from, std::size_t count, QChar* to)
+{
+    const auto* source = reinterpret_cast<const unsigned char*>(from);
+    auto* target = reinterpret_cast<unsigned char*>(to);
+    const std::size_t bytes = count * sizeof(QChar);
+    const auto ends = [&](auto width) {
+        constexpr std::size_t n = decltype(width)::value;
+        std::memcpy(target, source, n);
+        std::memcpy(target + bytes - n, source + bytes - n, n);
+    };
+    if (bytes >= 32)
+        ends(std::integral_constant<std::size_t, 32>{});
+    else if (bytes >= 16)
+        ends(std::integral_constant<std::size_t, 16>{});
+    else if (bytes >= 8)
+        ends(std::integral_constant<std::size_t, 8>{});
+    else if (bytes >= 4)
+        ends(std::integral_constant<std::size_t, 4>{});
+    else if (bytes >= 2)
+        std::memcpy(target, source, 2);
+}
+
+} // namespace
 
 namespace {
 
@@ -426,7 +458,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     if (heldIn) {
         const QString& id = heldIn->IDText();
         if (static_cast<std::size_t>(id.size()) <= eventChartChars.size()) {
-            std::copy_n(id.constData(), id.size(), eventChartChars.begin());
+            copyShortChars(id.constData(), static_cast<std::size_t>(id.size()), eventChartChars.data());
             eventChart = QStringView(eventChartChars.data(), id.size());
         } else {
             eventChartLonger = id;
