@@ -753,13 +753,8 @@ TEST_F(ExecSearchTest, ALiveCopyTakesOverTheSearchCloneUnderItsOwnID)
         const auto chart = started.copy->LSC();
         ASSERT_TRUE(chart);
         EXPECT_EQ(chart == searched, row.takenOver);
-        // The message the copy starts with comes with it only when it took
-        // the search's chart over, and is then the copy's own element of its
-        // ID; a copy cloned again looks it up in its new chart.
-        if (row.takenOver)
-            EXPECT_EQ(started.message, chart->GetElemByID(first->ID()));
-        else
-            EXPECT_FALSE(started.message);
+        // Not asked for, the message the copy starts with is not handed over.
+        EXPECT_FALSE(started.message);
         EXPECT_EQ(chart->ID(), id);
         EXPECT_EQ(chart->OrigID(), m_chart->OrigID());
         EXPECT_EQ(chart->Name(), m_chart->Name() + "(" + id + ")");
@@ -803,6 +798,58 @@ TEST_F(ExecSearchTest, ALiveCopyTakesOverTheSearchCloneUnderItsOwnID)
         EXPECT_EQ(Table().Variables(), tableBefore);
     }
     Singletons::Get<mgrOptionsMgr>().Options().SetShowLSCCopyID(false);
+}
+
+// Asked for, the message a copy starts with comes with it exactly when the
+// copy took the search's chart over, and is then the copy's own element of
+// the message's ID; a copy cloned again (the table held variables of its
+// ID) looks the message up in its new chart.
+TEST_F(ExecSearchTest, ACopyStartsWithTheSearchsMessageOnlyOnTheChartItTookOver)
+{
+    auto first = StateMsg(*m_chart, m_ovenInst, m_lampInst, "1");
+    StateMsg(*m_chart, m_lampInst, m_ovenInst, "2");
+    auto event = StateMsg(*m_events, m_evOven, m_evLamp, "1");
+    const auto originals = Table().LSCVariables(m_chart->ID());
+    ASSERT_EQ(originals.size(), 2u);
+    struct Row {
+        const char* name;
+        bool tableHoldsID; // the table already holds a variable of the copy's ID
+        bool takenOver;    // the copy's chart is the search's clone
+    };
+    const Row rows[] = {
+        {"the search's chart ID is free", false, true},
+        {"the table holds a variable of the copy's ID", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clsRunningCopies copies;
+        m_utils.SetRunningCopies(&copies);
+        const int tableBefore = Table().Variables();
+        auto records = m_utils.MinimalMsgInChart(*m_chart, *event, 1, nullptr);
+        ASSERT_EQ(records.size(), 1u);
+        const auto searched = records[0]->LSC();
+        const QString id = copies.NewCopyLSCID();
+        std::shared_ptr<repVariable> held;
+        if (row.tableHoldsID) {
+            held = std::make_shared<repVariable>(*originals[0]);
+            held->SetLSCID(id);
+            Table().AddVariable(held);
+        }
+        const auto started = utlLocalStepHandler::StartCopy(records[0], copies, true);
+        ASSERT_TRUE(started.copy);
+        const auto chart = started.copy->LSC();
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(chart == searched, row.takenOver);
+        if (row.takenOver) {
+            ASSERT_TRUE(started.message);
+            EXPECT_EQ(started.message, chart->GetElemByID(first->ID()));
+            EXPECT_EQ(started.message->RootLSC(), chart.get());
+        } else {
+            EXPECT_FALSE(started.message);
+        }
+        Table().DeleteLSCVariables(*chart);
+        EXPECT_EQ(Table().Variables(), tableBefore);
+    }
 }
 
 TEST_F(ExecSearchTest, TheIndexNamesAChartOnlyForMessagesItsStartMayReach)

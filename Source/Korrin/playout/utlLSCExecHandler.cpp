@@ -784,7 +784,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                                                                       : start->LSC() == univ.get());
             m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context, fromStart ? start : nullptr, records);
             for (auto& record : records) {
-                auto started = utlLocalStepHandler::StartCopy(record, *registry);
+                auto started = utlLocalStepHandler::StartCopy(record, *registry, true);
                 if (started.exhausted)
                     break;
                 // The new copy's share goes to its advance, if it advances.

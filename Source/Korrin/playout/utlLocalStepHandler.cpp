@@ -163,7 +163,7 @@ void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& 
 }
 
 utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<clsMinMessageData>& record,
-                                                                clsRunningCopies& registry)
+                                                                clsRunningCopies& registry, bool handMessage)
 {
     StartedCopy started;
     if (!record)
@@ -203,7 +203,7 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
             // (the search took it by that ID, and nothing since added,
             // removed or renumbered an element of the chart): now the copy's,
             // it goes with the copy rather than being looked up again.
-            if (made && message->Kind() == LSCKind::Message)
+            if (handMessage && made && message->Kind() == LSCKind::Message)
                 started.message = std::static_pointer_cast<repMessage>(record->TakeMessage());
             // Mostly each variable was made, or set back, under this very
             // ID text: the same storage is the same text, and assigning it

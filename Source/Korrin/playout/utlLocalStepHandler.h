@@ -105,17 +105,19 @@ public:
     // chart ID, and the ID of the message it starts with; the record's
     // temporary chart is dropped. No copy when the record holds none or the
     // copy could not be made; `exhausted` when no copy chart ID is left.
-    // When the copy took the record's chart over, `message` is the record's
-    // message, the copy's chart's first element of that ID (what looking it
-    // up by the ID there would give), when it is a message; else null, and
-    // the message is looked up by its ID in the copy's chart.
+    // With `handMessage`, when the copy took the record's chart over,
+    // `message` is the record's message, the copy's chart's first element
+    // of that ID (what looking it up by the ID there would give), when it is
+    // a message; else null, and the message is looked up by its ID in the
+    // copy's chart.
     struct StartedCopy {
         std::shared_ptr<clsLSCCopy> copy;
         int messageID = 0;
         std::shared_ptr<repMessage> message;
         bool exhausted = false;
     };
-    static StartedCopy StartCopy(std::unique_ptr<clsMinMessageData>& record, clsRunningCopies& registry);
+    static StartedCopy StartCopy(std::unique_ptr<clsMinMessageData>& record, clsRunningCopies& registry,
+                                 bool handMessage = false);
 
     // The place of the live copy to go on with after handling `copy` at
     // `place`: the next one, unless the copy was removed (its place is taken
