@@ -41,9 +41,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -76,10 +76,6 @@ void copyShortChars(const QChar* from, std::size_t count, QChar* to)
     else if (bytes >= 2)
         std::memcpy(target, source, 2);
 }
-
-} // namespace
-
-namespace {
 
 utlLSCExecHandler::InstanceBinder& binderSlot()
 {
