@@ -23,6 +23,7 @@
 #include "core/mgrEnvironmentMgr.h"
 #include "model/ChartHooks.h"
 #include "model/ChartSpares.h"
+#include "model/clsAssumptionList.h"
 #include "model/repCondExpression.h"
 #include "model/repCondSection.h"
 #include "model/repCondition.h"
@@ -36,9 +37,11 @@
 #include "playout/utlLSCExecHandler.h"
 #include "playout/utlLSCHandler.h"
 
+#include <QDomDocument>
 #include <QTextStream>
 
 #include <functional>
+#include <new>
 #include <string>
 
 namespace korrin::test {
@@ -802,6 +805,75 @@ TEST_F(ChartSparesTest, WhatAHeldPartLeadsToKeepsTheSpareWaiting)
             expectSpareReadsAsFresh(*chart, id);
         }
         EXPECT_GT(found, 0) << c.name;
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
+// A chart's spares are found from the chart itself: a chart made where one
+// went (at the same address) finds none of the spares of the one that went,
+// a copy let go after its chart went is not kept, and a chart whose spares
+// were dropped keeps new ones and finds them.
+TEST_F(ChartSparesTest, AChartFindsOnlyItsOwnSpares)
+{
+    const auto charts = startInteracting(5);
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    const QString id = QStringLiteral("LSC900");
+    QDomDocument doc;
+    const QDomElement saved = charts[0]->SaveXML(doc);
+    const clsAssumptionList assumptions;
+    // The charts are read into one room in turn, so that each is made where
+    // the one before went.
+    alignas(repLSC) unsigned char room[sizeof(repLSC)];
+    const auto make = [&] {
+        auto* chart = new (room) repLSC();
+        EXPECT_EQ(chart->LoadXML(saved, *Singletons::Get<repRepository>().Application(), assumptions), QString());
+        return chart;
+    };
+    const auto copyOf = [&](const repLSC& chart) {
+        table.SetAside(id);
+        auto copy = chart.Clone(id);
+        const auto made = table.TakeSetAside();
+        return ChartSpares::Keep(std::move(copy), chart, made);
+    };
+    enum class Then { Goes, CopyOutGoes, SparesDropped };
+    struct Case {
+        const char* name;
+        Then then;
+        std::size_t sparesBefore; // kept once the second chart's copy went
+    };
+    const Case cases[] = {
+        {"the chart goes while its spare waits", Then::Goes, 1},
+        {"the chart goes while its copy is out", Then::CopyOutGoes, 0},
+        {"the chart's spares are dropped", Then::SparesDropped, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSpares::DropAll();
+        repLSC* chart = make();
+        std::shared_ptr<repLSC> out = copyOf(*chart);
+        std::vector<std::shared_ptr<repVariable>> made;
+        if (c.then != Then::CopyOutGoes)
+            out.reset();
+        if (c.then == Then::SparesDropped) {
+            ASSERT_EQ(ChartSpares::Spares(), 1u);
+            ChartSpares::DropAll();
+        } else {
+            chart->~repLSC();
+            chart = make();
+            ASSERT_EQ(static_cast<void*>(chart), static_cast<void*>(room));
+        }
+        // The copy of the chart that went is let go now: it goes.
+        out.reset();
+        EXPECT_EQ(ChartSpares::Spares(), c.sparesBefore);
+        EXPECT_EQ(ChartSpares::Reuse(*chart, id, made), nullptr);
+        // The chart there now keeps a spare of its own, and finds it; the
+        // spare of a chart that went is dropped as the first is kept.
+        copyOf(*chart).reset();
+        EXPECT_EQ(ChartSpares::Spares(), 1u);
+        expectSpareReadsAsFresh(*chart, id);
+        EXPECT_EQ(ChartSpares::Spares(), 0u);
+        ChartSpares::DropAll();
+        chart->~repLSC();
     }
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }

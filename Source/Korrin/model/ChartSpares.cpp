@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <utility>
 
 namespace korrin {
@@ -73,16 +72,67 @@ constexpr std::size_t kSparesPerChart = 2;
 // Set once the pool goes at exit: a copy let go afterwards just goes.
 bool g_closed = false;
 
+} // namespace
+
+// The spares of one chart, newest last. The chart names its shelf
+// (repLSC::m_spareShelf) for as long as the shelf is kept, so a chart finds
+// its spares without a search; a chart made later at the same address
+// starts with no shelf, and the shelf of a chart that went is dropped once
+// another chart's first spare is kept.
+struct ChartSparesShelf {
+    const repLSC* original = nullptr;
+    QPointer<repLSC> originalAlive;
+    std::array<std::unique_ptr<ChartSpares::Entry>, kSparesPerChart> spares;
+    std::size_t count = 0;
+
+    // The chart, when it is still there, names this shelf no longer.
+    void forget()
+    {
+        if (originalAlive && originalAlive.data() == original)
+            original->m_spareShelf = nullptr;
+    }
+    void push(std::unique_ptr<ChartSpares::Entry> entry) { spares[count++] = std::move(entry); }
+    std::unique_ptr<ChartSpares::Entry> take(std::size_t k)
+    {
+        std::unique_ptr<ChartSpares::Entry> taken = std::move(spares[k]);
+        for (std::size_t j = k + 1; j < count; ++j)
+            spares[j - 1] = std::move(spares[j]);
+        --count;
+        return taken;
+    }
+};
+
+namespace {
+
 struct Pool {
-    std::unordered_map<const repLSC*, std::vector<std::unique_ptr<ChartSpares::Entry>>> shelves;
+    std::vector<std::unique_ptr<ChartSparesShelf>> shelves;
     std::size_t spares = 0;
     // countHolders' answers, kept for their room.
     std::vector<long> elementsCounted;
     std::vector<long> counted;
     std::vector<const void*> held;
     std::vector<ILSCElement*> heldElements;
+    // Drops the shelf at `at` with its spares; a chart still there no
+    // longer names it.
+    std::vector<std::unique_ptr<ChartSparesShelf>>::iterator drop(
+        std::vector<std::unique_ptr<ChartSparesShelf>>::iterator at)
+    {
+        (*at)->forget();
+        spares -= (*at)->count;
+        return shelves.erase(at);
+    }
+    void drop(const ChartSparesShelf* shelf)
+    {
+        for (auto it = shelves.begin(); it != shelves.end(); ++it) {
+            if (it->get() == shelf) {
+                drop(it);
+                return;
+            }
+        }
+    }
     ~Pool()
     {
+        // Nothing reads a chart's shelf once the pool is closed.
         g_closed = true;
         shelves.clear();
     }
@@ -482,22 +532,24 @@ void ChartSpares::offer(std::unique_ptr<Entry> entry)
             return;
         chart.m_Cut.reset();
     }
-    auto found = spares.shelves.find(entry->original);
-    if (found == spares.shelves.end()) {
+    ChartSparesShelf* shelf = entry->original->m_spareShelf;
+    if (!shelf) {
         // A chart's first spare: the shelves of charts that went (those of
         // an earlier play-out) go first.
         for (auto it = spares.shelves.begin(); it != spares.shelves.end();) {
-            if (it->second.empty() || it->second.front()->originalAlive)
+            if ((*it)->originalAlive)
                 ++it;
-            else {
-                spares.spares -= it->second.size();
-                it = spares.shelves.erase(it);
-            }
+            else
+                it = spares.drop(it);
         }
-        found = spares.shelves.emplace(entry->original, std::vector<std::unique_ptr<Entry>>{}).first;
+        auto made = std::make_unique<ChartSparesShelf>();
+        made->original = entry->original;
+        made->originalAlive = entry->originalAlive;
+        shelf = made.get();
+        spares.shelves.push_back(std::move(made));
+        entry->original->m_spareShelf = shelf;
     }
-    auto& shelf = found->second;
-    if (shelf.size() >= kSparesPerChart)
+    if (shelf->count >= kSparesPerChart)
         return;
     // No line, location, expression, section or variable is held elsewhere;
     // an element may be, for a while: it is left as the chart's going
@@ -514,7 +566,7 @@ void ChartSpares::offer(std::unique_ptr<Entry> entry)
     if (chart.m_partsGuard.guard)
         chart.m_partsGuard.guard->chart = nullptr;
     letGo(*entry, spares.elementsCounted);
-    shelf.push_back(std::move(entry));
+    shelf->push(std::move(entry));
     ++spares.spares;
 }
 
@@ -527,25 +579,27 @@ std::shared_ptr<repLSC> ChartSpares::Reuse(const repLSC& original, const QString
     Pool& spares = pool();
     if (spares.spares == 0)
         return nullptr;
-    const auto found = spares.shelves.find(&original);
-    if (found == spares.shelves.end() || found->second.empty())
+    // The shelf the chart names is the one made for it while it was there,
+    // as it is now (a chart made at the same address names none): its
+    // spares are all copies of this very chart.
+    ChartSparesShelf* shelf = original.m_spareShelf;
+    if (!shelf || shelf->count == 0)
         return nullptr;
-    auto& shelf = found->second;
     // The original's lists as they were when each spare was copied: else
     // the shelf is stale and goes (the copies go as they would have).
-    for (const auto& each : shelf) {
-        if (each->originalAlive.data() != &original || original.m_elements.Version() != each->originalElements
-            || original.m_forbiddens.Version() != each->originalForbiddens
-            || original.LifelineChanges() != each->originalLifelines
-            || original.m_elements.Capacity() != each->originalCapacity) {
-            spares.spares -= shelf.size();
-            spares.shelves.erase(found);
+    for (std::size_t k = 0; k < shelf->count; ++k) {
+        const Entry& each = *shelf->spares[k];
+        if (original.m_elements.Version() != each.originalElements
+            || original.m_forbiddens.Version() != each.originalForbiddens
+            || original.LifelineChanges() != each.originalLifelines
+            || original.m_elements.Capacity() != each.originalCapacity) {
+            spares.drop(shelf);
             return nullptr;
         }
     }
     // The newest spare that nobody holds any part of.
-    for (std::size_t k = shelf.size(); k-- > 0;) {
-        Entry& each = *shelf[k];
+    for (std::size_t k = shelf->count; k-- > 0;) {
+        Entry& each = *shelf->spares[k];
         // A copy shelved with none of its parts held elsewhere stays so:
         // nothing outside it can reach a part, as its chart would have gone.
         // One whose elements were held is counted again.
@@ -555,8 +609,7 @@ std::shared_ptr<repLSC> ChartSpares::Reuse(const repLSC& original, const QString
                                             || spares.counted != each.counts
                                             || spares.elementsCounted != each.elementCounts))
             continue;
-        std::unique_ptr<Entry> entry = std::move(shelf[k]);
-        shelf.erase(shelf.begin() + static_cast<std::ptrdiff_t>(k));
+        std::unique_ptr<Entry> entry = shelf->take(k);
         --spares.spares;
         const repLSC& chart = *entry->chart;
         if (chart.m_elements.Version() != entry->elements || chart.m_forbiddens.Version() != entry->forbiddens
@@ -902,8 +955,8 @@ void ChartSpares::DropAll()
     if (g_closed)
         return;
     Pool& spares = pool();
-    spares.shelves.clear();
-    spares.spares = 0;
+    while (!spares.shelves.empty())
+        spares.drop(spares.shelves.end() - 1);
 }
 
 std::size_t ChartSpares::Spares()

@@ -60,6 +60,8 @@ class repNote;
 class repSubLSC;
 class repSymbolTable;
 
+struct ChartSparesShelf;
+
 class repLSC : public QObject {
     Q_OBJECT
 public:
@@ -379,6 +381,7 @@ protected:
 private:
     // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
     friend class ChartSpares;
+    friend struct ChartSparesShelf;
     // CopyingSymbolTable before the table is kept: asks the hook, and keeps
     // its answer while Clone fills the chart.
     repSymbolTable& copyingSymbolTable() const;
@@ -504,6 +507,9 @@ private:
 
     LSCSlotList<repInstance> m_instances{kMaxInstances};
     unsigned long long m_instanceChanges = 0;
+    // The shelf of the spare copies kept of this chart (ChartSpares), none
+    // until one is kept; a chart's copies never take it.
+    mutable ChartSparesShelf* m_spareShelf = nullptr;
     inline static unsigned long long s_lifelineCountChanges = 0;
     mutable InstanceIndex m_instanceIndex;
     LSCSlotList<ILSCElement> m_elements{kMaxElements};
