@@ -578,6 +578,23 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
                  }
              });
          }},
+        // A text over fixed characters has no storage, as a null text has
+        // none: one of other characters, or none where the chart's has
+        // some, is set back all the same.
+        {"texts over fixed characters, and null texts",
+         [&each](repLSC& copy) {
+             copy.SetDescription(QStringLiteral("played"));
+             copy.SetOrigID(QString());
+             each(copy, [](ILSCElement& element) {
+                 if (auto* message = dynamic_cast<repMessage*>(&element))
+                     message->SetLabel(message->StoredValue().isNull() ? QStringLiteral("played") : QString());
+                 if (auto* construct = dynamic_cast<repSubLSC*>(&element)) {
+                     construct->SetLoopTimes(construct->LoopTimes().isNull() ? QStringLiteral("9") : QString());
+                     construct->SetName(QStringLiteral("played"));
+                     construct->SetDescription(QStringLiteral("played"));
+                 }
+             });
+         }},
         {"the conditions' sections",
          [&each](repLSC& copy) {
              each(copy, [](ILSCElement& element) {

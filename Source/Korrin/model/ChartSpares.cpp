@@ -144,11 +144,15 @@ Pool& pool()
     return spares;
 }
 
-// Whether `a` shares its storage with `b`: then it is the same text,
-// read without touching either's storage.
+// Whether `a` is held exactly as `b` is: the same storage (or none, as for
+// a null text or one over fixed characters), at the same characters, of the
+// same size. Then it is the same text, read without touching either's
+// storage, and assigning one to the other would change nothing.
 bool sameText(const QString& a, const QString& b)
 {
-    return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+    const QString::DataPointer& x = a.data_ptr();
+    const QString::DataPointer& y = b.data_ptr();
+    return x.d == y.d && x.data() == y.data() && x.size == y.size;
 }
 
 // `to` takes the text of `from`; one that already shares its storage
