@@ -631,6 +631,68 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+// A message's value set back is the one a fresh copy's message takes: a
+// plain message with a variable takes the variable's value, whatever text
+// it held; a symbolic message, or one without a variable, the text of the
+// chart's message.
+TEST_F(ChartSparesTest, AMessageValueIsSetBackAsAFreshCopyTakesIt)
+{
+    const auto charts = startInteracting(5);
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    const QString id = QStringLiteral("LSC902");
+    repLSC& chart = *charts[0];
+    std::vector<repMessage*> messages;
+    int withVariable = 0;
+    for (int d = 1; d <= chart.Elements(); ++d) {
+        if (auto* message = dynamic_cast<repMessage*>(chart.ElementPtr(d))) {
+            messages.push_back(message);
+            withVariable += message->VariableRef() ? 1 : 0;
+        }
+    }
+    ASSERT_GT(withVariable, 0);
+    ASSERT_LT(withVariable, static_cast<int>(messages.size()));
+    struct Case {
+        const char* name;
+        bool symbolic;        // the chart's messages
+        const char* variable; // the value of the chart's variables
+    };
+    const Case cases[] = {
+        {"plain messages, their stored texts apart from their variables' values", false, "chart"},
+        {"symbolic messages, their stored texts apart from their variables' values", true, "chart"},
+        {"plain messages, variables of the copy's played value", false, "played"},
+        {"symbolic messages, variables of the copy's played value", true, "played"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSpares::DropAll();
+        for (repMessage* message : messages) {
+            message->SetSymbolic(c.symbolic);
+            message->SetLabel(QStringLiteral("stored"));
+            if (const auto& variable = message->VariableRef())
+                variable->SetValue(QString::fromLatin1(c.variable));
+        }
+        {
+            std::shared_ptr<repLSC> copy;
+            {
+                table.SetAside(id);
+                auto clone = chart.Clone(id);
+                const auto made = table.TakeSetAside();
+                copy = ChartSpares::Keep(std::move(clone), chart, made);
+            }
+            for (int d = 1; d <= copy->Elements(); ++d) {
+                if (auto* message = dynamic_cast<repMessage*>(copy->ElementPtr(d))) {
+                    message->SetLabel(QStringLiteral("played"));
+                    if (const auto& variable = message->VariableRef())
+                        variable->SetValue(QStringLiteral("played"));
+                }
+            }
+        }
+        ASSERT_EQ(ChartSpares::Spares(), 1u);
+        expectSpareReadsAsFresh(chart, id);
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 // A copy shelved while some of its elements or lines were held elsewhere
 // (as the record of steps holds the messages played) had those parts' links
 // taken as the chart's going would take them, and the others left: once

@@ -832,9 +832,14 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 tm.m_Forbidden = om.m_Forbidden;
                 tm.m_ForbiddenLevel = om.m_ForbiddenLevel;
                 tm.SetForbiddenScope(om.m_ForbiddenScope);
-                assignText(tm.m_Value, om.m_Value);
-                if (!tm.m_Symbolic)
-                    tm.ReComputeValue();
+                // A plain message takes its value as ReComputeValue gives it
+                // (it has neither function nor method): its variable's value,
+                // which takes the place of any text it held, else the text of
+                // the chart's message, which ReComputeValue leaves.
+                if (!tm.m_Symbolic && tm.m_Variable)
+                    assignText(tm.m_Value, tm.m_Variable->m_Value);
+                else
+                    assignText(tm.m_Value, om.m_Value);
                 tm.m_ExecMode = 0;
             } else if (kind == LSCKind::Condition) {
                 auto& tc = static_cast<repCondition&>(*te);
