@@ -771,14 +771,17 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             // Clone links an element's location to the copy's element with
             // the ID, looked for first at the original element's place.
             if (oloc.m_LocationKind == repInstLocation::kElement) {
-                if (!oe || oe->DisplayOrder() < 1 || oe->DisplayOrder() > t.m_elements.Count())
+                const int order = oe ? oe->DisplayOrder() : 0;
+                if (order < 1 || order > t.m_elements.Count())
                     return false;
-                const std::shared_ptr<ILSCElement>& te = t.m_elements.ItemRef(oe->DisplayOrder());
+                // Read in place: the list's own pointer is taken only when
+                // the location is linked again.
+                const ILSCElement* te = t.m_elements.ItemPtr(order);
                 if (!te || te->ID() != elemID || te->Kind() != oe->Kind())
                     return false;
                 if (makeLocations)
-                    tloc.m_LSCElem = te;
-                else if (tloc.LSCElemPtr() != te.get())
+                    tloc.m_LSCElem = t.m_elements.ItemRef(order);
+                else if (tloc.LSCElemPtr() != te)
                     return false;
             } else if (tloc.LSCElemPtr()) {
                 return false;
