@@ -117,6 +117,10 @@ const IAppObject* settledObjectPtr(const repMessage& msg)
     return line ? line->AppObjectPtr() : nullptr;
 }
 
+// The most lines of concerns by chart a trial asks for ahead (see
+// IsViolatingEvent).
+constexpr std::size_t kPrefetchedConcernLines = 8;
+
 // Asks the cut for the actor of the message of offer `k` of a copy (its
 // chart, cut and next elements) and completes that offer and those of the
 // same message next to it.
@@ -1328,6 +1332,18 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // Read through the place that found them: the bits and the concerns by
     // chart are all the walk below reads of them.
     const clsChartKeys::ConcernsRef concerns = keys.ConcernsRefOf(event, evnt, setsProperty);
+    // The bits are read next, and the concerns of the charts of the copies
+    // asked once their places are known: their lines are asked for now, so
+    // that they come in while the places are worked out rather than one
+    // after the other (a hint only: nothing is read). A list longer than a
+    // few lines is left to be read where it is needed.
+    __builtin_prefetch(concerns.bits);
+    if (const std::size_t bytes = static_cast<std::size_t>(keys.Charts()) * sizeof(clsChartKeys::Concern);
+        concerns.byChart && bytes <= kPrefetchedConcernLines * 64) {
+        const char* line = reinterpret_cast<const char*>(concerns.byChart);
+        for (std::size_t at = 0; at < bytes; at += 64)
+            __builtin_prefetch(line + at);
+    }
     m_tried.concerns = concerns;
     // The places and the messages found go into the engine's kept vectors.
     // The messages found are read in place: the registry holds their
