@@ -2004,6 +2004,80 @@ TEST_F(ExecSearchTest, KeptConcernsAreHandedWithTheirBitsAndConcerns)
     }
 }
 
+// The table of kept concerns notes which answer was asked after which, to
+// ask ahead for the likely next one: that note changes no answer. Every key
+// is handed the answer it was first given, whatever order the keys are
+// asked in (the order of the last round, another, or one that breaks every
+// noted sequence), while the table grows in between and after the keys are
+// built again, and never the answer of another key.
+TEST_F(ExecSearchTest, KeptConcernsStayTheirKeysWhateverTheOrderAsked)
+{
+    auto distinct = PlainChart();
+    distinct->SetOrigID(QStringLiteral("ID701"));
+    {
+        auto oven = Inst(*distinct, "ID1001");
+        auto lamp = Inst(*distinct, "ID1002");
+        Msg(*distinct, oven, lamp, "a");
+    }
+    auto symbolic = HeatersToLamp(QStringLiteral("ID703"));
+    struct Row {
+        const char* name;
+        // How many keys the first round asks, and how many more a later
+        // round adds (the table grows while the notes of the first stand).
+        int keys;
+        int added;
+    };
+    const Row rows[] = {
+        {"a few keys", 6, 0},
+        {"the table grows in the first round", 300, 0},
+        {"the table grows between the rounds", 100, 300},
+    };
+    clsChartKeys keys;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        keys.Build({distinct, symbolic}, {});
+        const int oven = keys.ObjectKey(QStringLiteral("ID1001"));
+        const int lamp = keys.ObjectKey(QStringLiteral("ID1002"));
+        auto ask = [&](int n) {
+            clsChartKeys::Event event;
+            event.sender = n % 2 == 0 ? oven : lamp;
+            event.receiver = n % 2 == 0 ? lamp : oven;
+            event.shape = n % 3 == 0 ? clsChartKeys::kLabelShape : clsChartKeys::kPropertyShape;
+            // A member of its own: no two numbers ask the same key.
+            event.member = n;
+            return keys.ConcernsRefOf(event, 1 + n % 2, n % 5 == 0);
+        };
+        std::vector<const clsChartKeys::Concerns*> first;
+        for (int n = 0; n < row.keys; ++n) {
+            first.push_back(ask(n).all);
+            ASSERT_NE(first.back(), nullptr);
+            // No two keys share an answer.
+            EXPECT_EQ(std::count(first.begin(), first.end(), first.back()), 1);
+        }
+        for (int n = row.keys; n < row.keys + row.added; ++n)
+            ask(n);
+        // The same order again, the reverse, and every third key with the
+        // others after it.
+        std::vector<int> orders[3];
+        for (int n = 0; n < row.keys; ++n) {
+            orders[0].push_back(n);
+            orders[1].push_back(row.keys - 1 - n);
+        }
+        for (int from = 0; from < 3; ++from) {
+            for (int n = from; n < row.keys; n += 3)
+                orders[2].push_back(n);
+        }
+        for (const std::vector<int>& order : orders) {
+            for (const int n : order) {
+                const clsChartKeys::ConcernsRef handed = ask(n);
+                EXPECT_EQ(handed.all, first[static_cast<std::size_t>(n)]) << "key " << n;
+                EXPECT_EQ(handed.bits, handed.all->bits.data());
+                EXPECT_EQ(handed.byChart, handed.all->byChart.data());
+            }
+        }
+    }
+}
+
 // The concern of a chart whose search may match an event keeps the
 // lifelines of the event's sender and receiver there (what LifelineOf
 // answers), and keeps them only as long as the keys: built again from a

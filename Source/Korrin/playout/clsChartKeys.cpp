@@ -152,8 +152,15 @@ const clsChartKeys::Concerns& clsChartKeys::KeptConcerns::Keep(const ConcernKey&
             if (slot.ref.all)
                 SlotOf(slot.key) = slot;
         }
+        // The places moved: what followed what is learnt again.
+        for (Slot& moved : table)
+            moved.next = kNoPlace;
+        lastAsked = kNoPlace;
+        expected = kNoPlace;
     }
-    SlotOf(key) = Slot{key, RefTo(kept.concerns)};
+    Slot& slot = SlotOf(key);
+    slot = Slot{key, kNoPlace, RefTo(kept.concerns)};
+    Asked(slot);
     return kept.concerns;
 }
 

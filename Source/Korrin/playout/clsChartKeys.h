@@ -236,10 +236,18 @@ public:
     };
     ConcernsRef ConcernsRefOf(const Event& event, int evnt, bool setsProperty) const
     {
-        if (const ConcernsRef* kept = m_concerns.Find(ConcernKey{event, evnt, setsProperty}))
-            return *kept;
+        if (const KeptConcerns::Slot* kept = m_concerns.FindSlot(ConcernKey{event, evnt, setsProperty})) {
+            m_concerns.Asked(*kept);
+            return kept->ref;
+        }
         return RefTo(concernsAfresh(event, evnt, setsProperty));
     }
+    // Asks ahead for the place in the table of the answer that was asked
+    // for (ConcernsRefOf) right after the one asked last, the last time
+    // that one was asked: a play-out mostly tries its events in the same
+    // order again, and the place, seldom read in between, has mostly left
+    // the caches by then. A hint only: nothing is read.
+    void ExpectNext() const { m_concerns.ExpectNext(); }
     static ConcernsRef RefTo(const Concerns& concerns)
     {
         return ConcernsRef{&concerns, concerns.bits.data(), concerns.bits.size(), concerns.byChart.data()};
@@ -278,16 +286,28 @@ private:
     using AskedTexts = TextKeyCache<1024>;
 
     std::vector<Chart> m_charts;
-    // ConcernsOf's answers by the event's keys and kind.
+    // ConcernsOf's answers by the event's keys and kind. The event's parts
+    // are kept one by one, the two flags last, so that the key leaves room
+    // in its place in the table for the place asked after it.
     struct ConcernKey {
-        Event event;
+        int sender = -1;
+        int receiver = -1;
+        int shape = kAny;
+        int member = kAny;
+        int value = kAny;
         int evnt = 0;
+        bool symbolic = false;
         bool setsProperty = false;
+        ConcernKey() = default;
+        ConcernKey(const Event& event, int kind, bool sets)
+            : sender(event.sender), receiver(event.receiver), shape(event.shape), member(event.member),
+              value(event.value), evnt(kind), symbolic(event.symbolic), setsProperty(sets)
+        {
+        }
         bool operator==(const ConcernKey& other) const
         {
-            return event.sender == other.event.sender && event.receiver == other.event.receiver
-                && event.symbolic == other.event.symbolic && event.shape == other.event.shape
-                && event.member == other.event.member && event.value == other.event.value && evnt == other.evnt
+            return sender == other.sender && receiver == other.receiver && symbolic == other.symbolic
+                && shape == other.shape && member == other.member && value == other.value && evnt == other.evnt
                 && setsProperty == other.setsProperty;
         }
         // Mixes every part with a few multiplications; the high bits are
@@ -295,10 +315,9 @@ private:
         std::uint64_t Mixed() const
         {
             auto part = [](int value) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)); };
-            const std::uint64_t h = part(event.sender) * 0x9E3779B97F4A7C15ull
-                + part(event.receiver) * 0xC2B2AE3D27D4EB4Full + part(event.member) * 0x165667B19E3779F9ull
-                + part(event.value) * 0x85EBCA77C2B2AE63ull
-                + part(evnt | (setsProperty ? 1 << 8 : 0) | (event.symbolic ? 1 << 9 : 0) | (event.shape << 10))
+            const std::uint64_t h = part(sender) * 0x9E3779B97F4A7C15ull + part(receiver) * 0xC2B2AE3D27D4EB4Full
+                + part(member) * 0x165667B19E3779F9ull + part(value) * 0x85EBCA77C2B2AE63ull
+                + part(evnt | (setsProperty ? 1 << 8 : 0) | (symbolic ? 1 << 9 : 0) | (shape << 10))
                     * 0x27D4EB2F165667C5ull;
             return (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
         }
@@ -317,13 +336,23 @@ private:
         struct Answer {
             Concerns concerns;
         };
+        static constexpr std::uint32_t kNoPlace = ~std::uint32_t{0};
         struct alignas(64) Slot {
             ConcernKey key;
+            // The place of the answer asked right after this one the last
+            // time it was asked (kNoPlace: none yet).
+            std::uint32_t next = kNoPlace;
             ConcernsRef ref; // ref.all null: free
         };
+        static_assert(sizeof(Slot) == 64, "a place takes one line");
         std::vector<Slot> table;
         std::deque<Answer> answers;
         int shift = 64;
+        // The place asked last, and the place that followed it the time
+        // before (Slot::next, read while its line is at hand): where
+        // ExpectNext looks ahead. Forgotten when the places change.
+        std::uint32_t lastAsked = kNoPlace;
+        std::uint32_t expected = kNoPlace;
         KeptConcerns() = default;
         KeptConcerns(const KeptConcerns&) {}
         KeptConcerns& operator=(const KeptConcerns&)
@@ -336,9 +365,32 @@ private:
             table.clear();
             answers.clear();
             shift = 64;
+            lastAsked = kNoPlace;
+            expected = kNoPlace;
+        }
+        // Notes that the answer at the place was asked for, after the one
+        // asked last.
+        void Asked(const Slot& slot)
+        {
+            const auto place = static_cast<std::uint32_t>(&slot - table.data());
+            if (lastAsked != kNoPlace)
+                table[lastAsked].next = place;
+            lastAsked = place;
+            expected = slot.next;
+        }
+        void ExpectNext() const
+        {
+            if (expected != kNoPlace)
+                __builtin_prefetch(&table[expected]);
         }
         // What is kept for the key, or null.
         const ConcernsRef* Find(const ConcernKey& key) const
+        {
+            const Slot* slot = FindSlot(key);
+            return slot ? &slot->ref : nullptr;
+        }
+        // The place of the key, or null when nothing is kept for it.
+        const Slot* FindSlot(const ConcernKey& key) const
         {
             if (table.empty())
                 return nullptr;
@@ -348,7 +400,7 @@ private:
                 if (!slot.ref.all)
                     return nullptr;
                 if (slot.key == key)
-                    return &slot.ref;
+                    return &slot;
             }
         }
         // The place of the key, or the free place where it goes.

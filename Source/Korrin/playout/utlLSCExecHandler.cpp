@@ -1528,6 +1528,11 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     clsRunningCopies* registry = copies();
     if (!registry)
         return;
+    // The answer the trial below most likely reads is asked for ahead, to
+    // come in while the copies are walked (a hint only), when the chart
+    // keys it lies in are those of the last trial.
+    if (m_tried.registry == registry && m_tried.generation == registry->ListsGeneration())
+        registry->ChartKeys().ExpectNext();
     // The event chosen is the enabled message of the first copy that offers
     // one violating no copy, the lowest in display order among those (the
     // first listed on a tie). So each copy's enabled messages are tried on
