@@ -84,9 +84,8 @@ public:
     // outside 1..Capacity()), for a caller that passes it on to be kept.
     const std::shared_ptr<T>& ItemRef(int slot) const
     {
-        static const std::shared_ptr<T> none;
         if (slot < 1 || slot >= static_cast<int>(m_slots.size()))
-            return none;
+            return s_none;
         return m_slots[static_cast<std::size_t>(slot)];
     }
     bool Occupied(int slot) const { return ItemPtr(slot) != nullptr; }
@@ -181,6 +180,10 @@ private:
                 ids.erase(id);
         }
     };
+
+    // ItemRef's answer outside the occupied slots: made before any code
+    // runs (constant), so reading it needs no check that it was made.
+    static constinit inline const std::shared_ptr<T> s_none{};
 
     int m_capacity;
     int m_count = 0;
