@@ -62,5 +62,55 @@ TEST(SlotListTest, LargestIdFollowsTheItemsOnceTracked)
     EXPECT_EQ(list.LargestID(), 4);
 }
 
+// A slot's own pointer is the list's for an occupied slot and an empty one
+// for every other index (an empty slot, slot 0, one below, past the slots
+// filled and past the capacity), in any list and of any item type, before
+// and after the list changes.
+TEST(SlotListTest, ItemRefIsTheListsPointerOrAnEmptyOne)
+{
+    LSCSlotList<Item> list(6);
+    ASSERT_TRUE(list.Set(2, item(7)));
+    ASSERT_TRUE(list.Set(3, item(8)));
+    LSCSlotList<const Item> other(2);
+
+    struct Case {
+        const char* what;
+        int slot;
+        int id; // 0: empty
+    };
+    const Case cases[] = {
+        {"below the slots", -1, 0}, {"slot 0", 0, 0},        {"an empty slot before the items", 1, 0},
+        {"an occupied slot", 2, 7}, {"the last slot filled", 3, 8}, {"past the slots filled", 5, 0},
+        {"past the capacity", 7, 0},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& each : cases) {
+            SCOPED_TRACE(each.what);
+            const std::shared_ptr<Item>& ref = list.ItemRef(each.slot);
+            EXPECT_EQ(ref.get(), list.ItemPtr(each.slot));
+            EXPECT_EQ(ref.get(), list.Item(each.slot).get());
+            if (each.id) {
+                ASSERT_TRUE(ref);
+                EXPECT_EQ(ref->ID(), each.id);
+                EXPECT_GE(ref.use_count(), 1);
+            } else {
+                EXPECT_FALSE(ref);
+                EXPECT_EQ(ref.use_count(), 0);
+            }
+            EXPECT_FALSE(other.ItemRef(each.slot));
+        }
+        // The answers hold once the list changed: a slot emptied and put
+        // again, the list tracking its IDs.
+        ASSERT_TRUE(list.Set(3, nullptr));
+        ASSERT_TRUE(list.Set(3, item(8)));
+        list.TrackIDs();
+    }
+    ASSERT_TRUE(list.Set(5, item(9)));
+    EXPECT_EQ(list.ItemRef(5).get(), list.ItemPtr(5));
+    ASSERT_TRUE(list.ItemRef(5));
+    EXPECT_EQ(list.ItemRef(5)->ID(), 9);
+    EXPECT_FALSE(list.ItemRef(4)) << "an empty slot between items";
+}
+
 } // namespace
 } // namespace korrin
