@@ -831,6 +831,85 @@ TEST_F(StepTest, TheForbiddenCheckFollowsTheCopiesThatComeAndGoBetweenChecks)
     }
 }
 
+TEST_F(StepTest, TheForbiddenCheckOverManyCopiesFindsEachThatReachedItsMainChartInListOrder)
+{
+    // Twenty-four copies wait in their precharts before a hot forbidden
+    // condition, TRUE, scoped to the main chart. Two checks find nothing
+    // and keep that; then some copies reach their main charts, at the
+    // start, the middle or the end of the list and in runs, and the next
+    // check closes exactly those, in list order, leaving the rest; a check
+    // after it finds nothing.
+    constexpr int kCharts = 24;
+    const auto chart = [&](int n) {
+        return ChartWithPrechart(
+            4 + n, QStringLiteral("Many%1").arg(n),
+            [&](repLSC& c) {
+                Label(c, m_oven2, m_lamp2, "a");
+                Label(c, m_lamp2, m_oven2, QStringLiteral("b%1").arg(n));
+            },
+            [&](repLSC& c) {
+                Label(c, m_oven2, m_lamp2, "z");
+                c.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+                auto condition = CondAt(c, {Section(repCondSection::kFreeText, "TRUE")}, {m_oven2}, Temperature::Hot);
+                condition->SetForbiddenScope(ForbiddenScope::MainChart);
+                c.Cursor()->SetPositionKind(clsCursor::kMainEnd);
+            });
+    };
+    const auto play = [&](const QString& label) {
+        const bool fromOven = label == QLatin1String("a");
+        auto event = Msg(*m_events, fromOven ? m_evOven : m_evLamp, fromOven ? m_evLamp : m_evOven, label);
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> reaching;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"the first", {1}},
+        {"the last", {24}},
+        {"one past the first few", {17}},
+        {"one in the middle", {9}},
+        {"a run across the middle", {8, 9, 10, 16, 17, 18}},
+        {"scattered, the last among them", {2, 11, 19, 23, 24}},
+        {"every one", [] {
+             std::vector<int> all;
+             for (int n = 1; n <= kCharts; ++n)
+                 all.push_back(n);
+             return all;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_copies.ClearRunningCopies();
+        m_copies.ClearUnivLSCs();
+        m_copies.ClearOrigLSCs();
+        QStringList all;
+        for (int n = 1; n <= kCharts; ++n) {
+            Participate(chart(n));
+            all << QStringLiteral("Many%1:1").arg(n);
+        }
+        play("a");
+        ASSERT_EQ(Registry(), all);
+        Shown();
+        EXPECT_FALSE(m_engine.CheckForbiddenConditions(false));
+        EXPECT_FALSE(m_engine.CheckForbiddenConditions(false));
+        QStringList left = all;
+        QStringList shown;
+        for (const int n : c.reaching) {
+            play(QStringLiteral("b%1").arg(n));
+            left.removeAll(QStringLiteral("Many%1:1").arg(n));
+            shown << Closed(QStringLiteral("Chart Many%1 was violated by a HOT forbidden condition!!!").arg(n));
+        }
+        EXPECT_EQ(m_engine.CheckForbiddenConditions(false), !c.reaching.empty());
+        EXPECT_EQ(Registry(), left);
+        EXPECT_EQ(Texts(Shown()), Texts(shown));
+        EXPECT_FALSE(m_engine.CheckForbiddenConditions(false));
+        EXPECT_EQ(Registry(), left);
+    }
+}
+
 TEST_F(StepTest, AmongManyCopiesTheWalksLookAgainAtEachWhoseCutChangedInListOrder)
 {
     // Twelve copies wait for an event from the outside, each before a false
