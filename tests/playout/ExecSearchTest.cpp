@@ -97,6 +97,16 @@ protected:
         PropMsg(*made.chart, ovenSends ? made.oven : made.lamp, ovenSends ? made.lamp : made.oven, 1, value);
         return made;
     }
+    // Chart ID701, in which the Oven sends a to the Lamp.
+    std::shared_ptr<repLSC> OvenToLamp()
+    {
+        auto chart = PlainChart();
+        chart->SetOrigID(QStringLiteral("ID701"));
+        auto oven = Inst(*chart, "ID1001");
+        auto lamp = Inst(*chart, "ID1002");
+        Msg(*chart, oven, lamp, "a");
+        return chart;
+    }
     // A chart whose symbolic Heaters send a to the Lamp.
     std::shared_ptr<repLSC> HeatersToLamp(const QString& origID)
     {
@@ -1941,13 +1951,7 @@ TEST_F(ExecSearchTest, CompiledChartsNameTheOnlyLifelineOfEachObject)
 // build's answer).
 TEST_F(ExecSearchTest, KeptConcernsAreHandedWithTheirBitsAndConcerns)
 {
-    auto distinct = PlainChart();
-    distinct->SetOrigID(QStringLiteral("ID701"));
-    {
-        auto oven = Inst(*distinct, "ID1001");
-        auto lamp = Inst(*distinct, "ID1002");
-        Msg(*distinct, oven, lamp, "a");
-    }
+    auto distinct = OvenToLamp();
     auto symbolic = HeatersToLamp(QStringLiteral("ID703"));
     auto another = PlainChart();
     another->SetOrigID(QStringLiteral("ID704"));
@@ -2012,13 +2016,7 @@ TEST_F(ExecSearchTest, KeptConcernsAreHandedWithTheirBitsAndConcerns)
 // built again, and never the answer of another key.
 TEST_F(ExecSearchTest, KeptConcernsStayTheirKeysWhateverTheOrderAsked)
 {
-    auto distinct = PlainChart();
-    distinct->SetOrigID(QStringLiteral("ID701"));
-    {
-        auto oven = Inst(*distinct, "ID1001");
-        auto lamp = Inst(*distinct, "ID1002");
-        Msg(*distinct, oven, lamp, "a");
-    }
+    auto distinct = OvenToLamp();
     auto symbolic = HeatersToLamp(QStringLiteral("ID703"));
     struct Row {
         const char* name;

@@ -613,9 +613,7 @@ TEST_F(StepTest, OneSettlingJudgesEveryConditionTheLocalStepsAndTheClosingsLeave
             Participate(ChartWithPrechart(n++, name, [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
                                           main));
         // The event and its receive: every copy stands at its main chart.
-        auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
-        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
-        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+        PlayBothEnds(m_evOven, m_evLamp, "a");
         ASSERT_EQ(m_copies.Copies(), static_cast<int>(c.charts.size()));
         Shown();
         // One settling, as one pass of the reaction does it.
@@ -651,9 +649,7 @@ TEST_F(StepTest, ACopyTheWalksPassedOverIsLookedAtAgainOnceItsCutChanges)
     // from the Oven to the Lamp, any other from the Lamp to the Oven.
     const auto play = [&](const QString& label) {
         const bool fromOven = label == QLatin1String("a");
-        auto event = Msg(*m_events, fromOven ? m_evOven : m_evLamp, fromOven ? m_evLamp : m_evOven, label);
-        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
-        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+        PlayBothEnds(fromOven ? m_evOven : m_evLamp, fromOven ? m_evLamp : m_evOven, label);
     };
     struct Case {
         const char* name;
@@ -744,9 +740,7 @@ TEST_F(StepTest, TheForbiddenCheckFollowsTheCopiesThatComeAndGoBetweenChecks)
     // and "j" from the Oven to the Lamp, any other from the Lamp to the Oven.
     const auto play = [&](const QString& label) {
         const bool fromOven = label == QLatin1String("a") || label == QLatin1String("j");
-        auto event = Msg(*m_events, fromOven ? m_evOven : m_evLamp, fromOven ? m_evLamp : m_evOven, label);
-        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
-        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+        PlayBothEnds(fromOven ? m_evOven : m_evLamp, fromOven ? m_evLamp : m_evOven, label);
     };
     const auto violated = [](const char* name) {
         return Closed(QStringLiteral("Chart %1 was violated by a HOT forbidden condition!!!").arg(name));
@@ -857,9 +851,7 @@ TEST_F(StepTest, TheForbiddenCheckOverManyCopiesFindsEachThatReachedItsMainChart
     };
     const auto play = [&](const QString& label) {
         const bool fromOven = label == QLatin1String("a");
-        auto event = Msg(*m_events, fromOven ? m_evOven : m_evLamp, fromOven ? m_evLamp : m_evOven, label);
-        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
-        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+        PlayBothEnds(fromOven ? m_evOven : m_evLamp, fromOven ? m_evLamp : m_evOven, label);
     };
     struct Case {
         const char* name;
@@ -924,9 +916,7 @@ TEST_F(StepTest, AmongManyCopiesTheWalksLookAgainAtEachWhoseCutChangedInListOrde
         };
     };
     const auto play = [&](const QString& label) {
-        auto event = Msg(*m_events, m_evOven, m_evLamp, label);
-        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
-        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+        PlayBothEnds(m_evOven, m_evLamp, label);
     };
     QStringList all;
     for (int n = 1; n <= 12; ++n) {
@@ -1000,9 +990,7 @@ TEST_F(StepTest, ACopyAStepMarkedAsHandledIsTakenAgainByTheNextStep)
         return Msg(*m_events, m_evLamp, m_evOven, label);
     };
     const auto play = [&](const QString& label) {
-        auto event = eventOf(label);
-        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
-        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+        PlayBothEnds(eventOf(label));
     };
     struct Case {
         const char* name;
@@ -1121,9 +1109,7 @@ TEST_F(StepTest, OneWalkTakesEachElementThatTheStepBeforeItMakesReady)
         m_copies.ClearOrigLSCs();
         Participate(ChartWithPrechart(n++, "Steps", [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
                                       c.main));
-        auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
-        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
-        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+        PlayBothEnds(m_evOven, m_evLamp, "a");
         ASSERT_EQ(Registry(), QStringList{"Steps:2"});
         int iterations = 0;
         bool stopped = false;

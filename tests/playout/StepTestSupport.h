@@ -120,6 +120,18 @@ protected:
         m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
         m_engine.SuperStep(m_manual);
     }
+    // An outside event played on the live copies as its send step and its
+    // receive step, without the system's reaction.
+    void PlayBothEnds(std::shared_ptr<repMessage> event)
+    {
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        m_engine.Step(event, utlLSCExecHandler::kReceive, m_userStepMode);
+    }
+    void PlayBothEnds(const std::shared_ptr<repInstance>& from, const std::shared_ptr<repInstance>& to,
+                      const QString& label)
+    {
+        PlayBothEnds(Msg(*m_events, from, to, label));
+    }
     // The play-out messages and warnings shown since the last call.
     QStringList Shown()
     {
