@@ -51,12 +51,17 @@ namespace korrin {
 
 namespace {
 
-// Copies `count` characters (at most 32) with moves of fixed size: the first
-// and the last bytes of the run, overlapping in the middle, as a short block
-// copy does, without the set-up of a copy of any length. Reads and writes
-// only the `count` characters.
+// The most characters copyShortChars copies: its widest move covers up to
+// twice its width.
+constexpr std::size_t kShortChars = 32;
+
+// Copies `count` characters (at most kShortChars) with moves of fixed size:
+// the first and the last bytes of the run, overlapping in the middle, as a
+// short block copy does, without the set-up of a copy of any length. Reads
+// and writes only the `count` characters.
 void copyShortChars(const QChar* from, std::size_t count, QChar* to)
 {
+    static_assert(kShortChars * sizeof(QChar) <= 2 * 32, "the widest move covers the longest run");
     const auto* source = reinterpret_cast<const unsigned char*>(from);
     auto* target = reinterpret_cast<unsigned char*>(to);
     const std::size_t bytes = count * sizeof(QChar);
@@ -452,7 +457,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     // as short as chart IDs are (a longer one as a text), so that no share of
     // the text is taken: compared as characters, the texts compare as they
     // would themselves.
-    std::array<QChar, 32> eventChartChars;
+    std::array<QChar, kShortChars> eventChartChars;
     QString eventChartLonger;
     QStringView eventChart;
     if (heldIn) {
