@@ -18,8 +18,7 @@
 //
 // `on` is 1 with the minimal-message pre-filter and the forbidden-condition
 // cache, 0 without them. The symbol table's chart index is always on.
-#include "BenchCharts.h"
-#include "ScriptedPrompts.h"
+#include "MixedCharts.h"
 
 #include "application/mgrGuiMgr.h"
 #include "application/mgrClockMgr.h"
@@ -42,74 +41,6 @@ using namespace korrin;
 using namespace korrin::bench;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTriggers = 5;
-constexpr int kDisplays = 100;
-
-QString triggerID(int t)
-{
-    return QStringLiteral("ID%1").arg(1001 + t);
-}
-QString displayID(int d)
-{
-    return QStringLiteral("ID%1").arg(1101 + d);
-}
-const QString kLampID = QStringLiteral("ID1201");
-
-// A fresh program state: the panel, an empty specification, play-out mode.
-void freshProgram()
-{
-    Singletons::Release();
-    ChartHooks::Reset();
-    Prompts::Install(std::make_unique<ScriptedPrompts>());
-    auto& repository = Singletons::Get<repRepository>();
-    repository.SetSpecification(std::make_shared<repSpecification>());
-    repSpecification::InstallChartHooks();
-    auto app = repository.Application();
-    for (int t = 0; t < kTriggers; ++t)
-        AddPanelObject(*app, triggerID(t), QStringLiteral("Trigger%1").arg(t), false);
-    for (int d = 0; d < kDisplays; ++d)
-        AddPanelObject(*app, displayID(d), QStringLiteral("Display%1").arg(d), false);
-    AddPanelObject(*app, kLampID, QStringLiteral("Lamp"), true);
-    clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
-    options.SetPauseAtChartEnd(false);
-    options.SetAutoTimeAdvance(false);
-}
-
-// The mixed universal charts of the events benchmarks, numbered from
-// `firstNumber`, started by the triggers from `firstTrigger` on.
-std::vector<std::shared_ptr<repLSC>> mixedCharts(int count, int firstNumber = 1, int firstTrigger = 0)
-{
-    std::vector<std::shared_ptr<repLSC>> charts;
-    for (int i = 0; i < count; ++i) {
-        ChartWriter w(firstNumber + i, QStringLiteral("Chart %1").arg(firstNumber + i));
-        const QString trigger = triggerID(firstTrigger + i % (kTriggers - firstTrigger));
-        w.toPrechart();
-        w.set(kUserID, trigger, QStringLiteral("p"));
-        w.toMain();
-        const int messages = 5 + i % 16;
-        const QString first = displayID((firstNumber - 1 + i) % kDisplays);
-        for (int j = 0; j < messages; ++j) {
-            const QString display = first;
-            const QString value = QStringLiteral("v%1").arg(j % 3);
-            if (j == 1)
-                w.loop(QStringLiteral("2"), [&] { w.set(display, kUserID, value); });
-            else
-                w.set(j == 0 ? first : display, kUserID, j == 0 ? QStringLiteral("v0") : value);
-            if (j == 0)
-                w.condition(first, QStringLiteral("v0"), Temperature::Cold);
-        }
-        if (i % 4 == 0) {
-            w.toForbidden();
-            w.label(kLampID, first, QStringLiteral("f"));
-            w.condition(first, QStringLiteral("never"), Temperature::Hot);
-            w.toMain();
-        }
-        w.chart().SetIsStrict(i % 3 == 0);
-        charts.push_back(w.take());
-    }
-    return charts;
-}
-
 mgrExecutionMgr& startPlayOut(bool on)
 {
     Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mgrEnvironmentMgr::kPlayOut);
@@ -120,14 +51,6 @@ mgrExecutionMgr& startPlayOut(bool on)
     execution.ExecHandler().SetForbiddenCondCache(on);
     execution.InitExecution();
     return execution;
-}
-
-// The user presses trigger t: the played message, its step and the
-// system's reaction.
-void press(mgrExecutionMgr& execution, int t)
-{
-    const auto trigger = PanelObject(triggerID(t));
-    execution.mGUIMgr_ObjectChanged(trigger, trigger->GetPropertyByID(1), QStringLiteral("p"));
 }
 
 double percentile(std::vector<double> samples, double p)
