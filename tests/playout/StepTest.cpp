@@ -332,6 +332,74 @@ TEST_F(StepTest, TheOffersAreAskedInTheOrderOfTheTrialsAndCompletedWhileTheCutSt
     });
 }
 
+TEST_F(StepTest, ACopyOffersItsEnabledMessagesInDisplayOrderWhateverTheOrderOfItsLifelines)
+{
+    // A live copy whose main chart opens with three messages on lifelines
+    // of their own, all enabled at once: Oven -> Lamp "x", H1 -> H2 "y" and
+    // H3 -> H4 "z". The rows list the lifelines and make the messages in
+    // orders of their own (a message made later is later in display
+    // order). The choice takes the lowest in display order first, sent then
+    // received, whichever lifeline stands before it: the offers are in
+    // display order however far down the lifelines a message's ends are.
+    for (const char* id : {"ID2003", "ID2004"}) {
+        auto object = std::make_shared<repInternalObject>();
+        object->SetID(QString::fromLatin1(id));
+        object->SetName(QString::fromLatin1(id));
+        object->SetClass(m_heater);
+        Singletons::Get<repRepository>().Application()->AddIntObject(object);
+    }
+    struct Row {
+        const char* name;
+        QStringList lifelines; // after the Oven's and the Lamp's
+        QStringList messages;  // in display order
+        QStringList chosen;
+    };
+    const std::vector<Row> rows = {
+        {"lifeline order", {"ID2001", "ID2002", "ID2003", "ID2004"}, {"x", "y", "z"},
+         {"x/1", "x/2", "y/1", "y/2", "z/1", "z/2"}},
+        {"the last lifelines' message first", {"ID2001", "ID2002", "ID2003", "ID2004"}, {"z", "x", "y"},
+         {"z/1", "z/2", "x/1", "x/2", "y/1", "y/2"}},
+        {"reversed", {"ID2001", "ID2002", "ID2003", "ID2004"}, {"z", "y", "x"},
+         {"z/1", "z/2", "y/1", "y/2", "x/1", "x/2"}},
+        {"the first lifelines' message last", {"ID2001", "ID2002", "ID2003", "ID2004"}, {"y", "z", "x"},
+         {"y/1", "y/2", "z/1", "z/2", "x/1", "x/2"}},
+        {"receivers listed before senders", {"ID2004", "ID2002", "ID2003", "ID2001"}, {"y", "x", "z"},
+         {"y/1", "y/2", "x/1", "x/2", "z/1", "z/2"}},
+        {"the ends of each message apart", {"ID2003", "ID2001", "ID2004", "ID2002"}, {"x", "z", "y"},
+         {"x/1", "x/2", "z/1", "z/2", "y/1", "y/2"}},
+    };
+    int number = 5;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::map<QString, std::shared_ptr<repMessage>> made;
+        auto chart = ChartWithPrechart(
+            number++, "Orders", [](repLSC&) {},
+            [&](repLSC& c) {
+                std::map<QString, std::shared_ptr<repInstance>> lines{{"ID1001", m_oven2}, {"ID1002", m_lamp2}};
+                for (const QString& id : row.lifelines)
+                    lines[id] = Inst(c, id);
+                const std::map<QString, std::pair<QString, QString>> ends{
+                    {"x", {"ID1001", "ID1002"}}, {"y", {"ID2001", "ID2002"}}, {"z", {"ID2003", "ID2004"}}};
+                for (const QString& label : row.messages) {
+                    const auto& [from, to] = ends.at(label);
+                    made[label] = Label(c, lines.at(from), lines.at(to), label);
+                }
+            });
+        chart->SetIsStrict(false);
+        const auto [copy, cut] = LiveInMainChart(chart);
+        QStringList chosen;
+        for (int k = 0; k < 8; ++k) {
+            const QString step = ChosenStep();
+            if (step == QLatin1String("none"))
+                break;
+            chosen << step;
+            cut->Advance(*made.at(step.section(QLatin1Char('/'), 0, 0)));
+        }
+        EXPECT_EQ(chosen, row.chosen);
+        m_copies.ClearRunningCopies();
+    }
+}
+
 TEST_F(StepTest, ACopyWhoseSendersAreDrivenFromOutsideOffersNothingUntilItsLifelinesChange)
 {
     // A live copy whose main chart has User -> Oven "u", then Lamp -> Oven

@@ -1662,29 +1662,28 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
     // Every instance whose next element is a message may offer it; whether
     // it does (it is the end that can act on it at the cut) is asked when
     // the chooser reaches it (askOffer).
+    // Tried lowest display order first, the first listed on a tie: each
+    // offer is inserted at its place as it is laid out, after every offer
+    // of the same order or lower (a stable insertion sort, without the
+    // buffer a stable sort takes: a copy offers a few messages at most).
+    // Leaving out the instances that do not act on their messages
+    // afterwards leaves the others in this order. Only the two numbers
+    // are moved along: every other member of a new offer is at its
+    // default, as emplace_back made it, so moving whole offers would
+    // only read back what was just written.
     for (int n = 1; n <= instances; ++n) {
         const auto& ahead = next[static_cast<std::size_t>(n - 1)];
         if (!ahead || ahead->Kind() != LSCKind::Message || !chart->InstancePtr(n))
             continue;
-        // Made in its place in the list: an offer built on the stack and
-        // copied in is read back while it is still being written.
         const int order = ahead->DisplayOrder();
-        clsLSCCopy::Offer& offer = offers.emplace_back();
-        offer.instance = n;
-        offer.order = order;
-    }
-    // Tried lowest display order first, the first listed on a tie: an
-    // insertion sort, stable, and without the buffer a stable sort takes
-    // (a copy offers a few messages at most). Leaving out the instances
-    // that do not act on their messages afterwards leaves the others in
-    // this order.
-    for (std::size_t k = 1; k < offers.size(); ++k) {
-        const clsLSCCopy::Offer moved = offers[k];
-        const int key = moved.order;
-        std::size_t at = k;
-        for (; at > 0 && offers[at - 1].order > key; --at)
-            offers[at] = offers[at - 1];
-        offers[at] = moved;
+        offers.emplace_back();
+        std::size_t at = offers.size() - 1;
+        for (; at > 0 && offers[at - 1].order > order; --at) {
+            offers[at].instance = offers[at - 1].instance;
+            offers[at].order = offers[at - 1].order;
+        }
+        offers[at].instance = n;
+        offers[at].order = order;
     }
     return offers;
 }
