@@ -151,7 +151,9 @@ void askOffer(const repLSC& chart, const clsLSCCut& cut, const std::vector<std::
         offer.asked = true;
         offer.actor = actor;
         offer.acts = who && who->SameIDText(*inst);
-        offer.send = offer.acts && from && from->SameIDText(*inst);
+        // When the sender is the end that acts, whether it is the
+        // instance's is the answer just found.
+        offer.send = offer.acts && from && (from == who || from->SameIDText(*inst));
     }
 }
 
@@ -1307,7 +1309,15 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     bool settledFound = false;
     const clsChartKeys& keys = registry->ChartKeys();
     const clsChartKeys::Event event = keys.EventOf(msg);
-    m_tried = KeyedEvent{&msg, evnt, registry, registry->ListsGeneration(), event, {}, {}};
+    // Written member by member in place: a whole new record built aside and
+    // copied in would be read back while it is still being written. The
+    // concerns are set once worked out below (nothing reads them before).
+    m_tried.msg = &msg;
+    m_tried.evnt = evnt;
+    m_tried.registry = registry;
+    m_tried.generation = registry->ListsGeneration();
+    m_tried.event = event;
+    m_tried.itself = KeyedEvent::Itself{};
     // Only the copies the event may concern are asked, in list order: those
     // whose compiled chart says a search or a trial below may find
     // something, and those without a compiled chart. Every test below
