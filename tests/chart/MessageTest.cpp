@@ -270,6 +270,40 @@ TEST_F(MessageTest, LifelinesReadWithoutAShareFollowTheirInstances)
     EXPECT_TRUE(message->IsSelfMessage());
 }
 
+// A message is a self message when its two ends are one lifeline or two
+// with the same ID text, whatever the IDs read as numbers.
+TEST_F(MessageTest, ASelfMessageHasEndsOfOneIDTextWhateverTheirNumbers)
+{
+    struct Row {
+        const char* name;
+        const char* from;
+        const char* to;
+        bool self;
+    };
+    const std::vector<Row> rows = {
+        {"one ID on two lifelines", "12", "12", true},
+        {"two numbers", "7", "8", false},
+        {"one number, two texts", "7", "07", false},
+        {"texts that are not numbers", "A", "B", false},
+        {"one text that is not a number", "Lamp", "Lamp", true},
+        {"no text and zero", "", "0", false},
+    };
+    auto message = Make(repMessage::kLabel, nullptr, "m");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto from = std::make_shared<repInstance>();
+        auto to = std::make_shared<repInstance>();
+        from->SetID(QString::fromLatin1(row.from));
+        to->SetID(QString::fromLatin1(row.to));
+        message->SetFromInst(from);
+        message->SetToInst(to);
+        EXPECT_EQ(message->IsSelfMessage(), row.self);
+        EXPECT_EQ(message->IsSynchronous(), row.self);
+        message->SetToInst(from);
+        EXPECT_TRUE(message->IsSelfMessage());
+    }
+}
+
 TEST_F(MessageTest, VariableUseCodes)
 {
     auto x = Table().GetNewVariable(*m_chart);
