@@ -81,6 +81,44 @@ TEST_F(InstanceTest, AnInstanceFindsItsObjectAndClass)
     EXPECT_EQ(pump->ID(), pump->IDText().toInt());
 }
 
+// Two instances have the same ID when their ID texts agree, whatever the
+// texts read as numbers: the numbers tell apart only texts that differ.
+TEST_F(InstanceTest, TwoInstancesHaveTheSameIDOnlyWhenTheirTextsAgree)
+{
+    struct Row {
+        const char* name;
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const std::vector<Row> rows = {
+        {"equal numbers", "12", "12", true},
+        {"different numbers", "7", "8", false},
+        {"one number, two texts", "7", "07", false},
+        {"a sign makes another text", "+7", "7", false},
+        {"texts that are not numbers", "A", "B", false},
+        {"equal texts that are not numbers", "Lamp", "Lamp", true},
+        {"no text and zero", "", "0", false},
+        {"no texts", "", "", true},
+        {"a number and a text of the same reading", "0", "x", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto a = std::make_shared<repInstance>();
+        const auto b = std::make_shared<repInstance>();
+        a->SetID(QString::fromLatin1(row.a));
+        b->SetID(QString::fromLatin1(row.b));
+        EXPECT_EQ(a->SameIDText(*b), row.same);
+        EXPECT_EQ(b->SameIDText(*a), row.same);
+        EXPECT_TRUE(a->SameIDText(*a));
+        // A text set again takes its number with it.
+        b->SetID(QString::fromLatin1(row.a));
+        EXPECT_TRUE(a->SameIDText(*b));
+        a->SetID(QStringLiteral("99"));
+        EXPECT_EQ(a->SameIDText(*b), QString::fromLatin1(row.a) == QStringLiteral("99"));
+    }
+}
+
 // The chart finds its instances by object, and the application its objects
 // by ID, through indexes: each lookup must follow every change made since
 // the last one (an instance's object or kind, an object's ID, instances and

@@ -7,7 +7,6 @@
 #include "StepTestSupport.h"
 
 #include "playout/IPlayoutQuestions.h"
-#include "playout/LifelineIDs.h"
 
 #include <map>
 #include <optional>
@@ -398,43 +397,6 @@ TEST_F(StepTest, ACopyOffersItsEnabledMessagesInDisplayOrderWhateverTheOrderOfIt
         }
         EXPECT_EQ(chosen, row.chosen);
         m_copies.ClearRunningCopies();
-    }
-}
-
-TEST(LifelineIDs, TwoLifelinesHaveTheSameIDOnlyWhenTheirTextsAgreeWhateverTheirNumbers)
-{
-    // The chooser tells the ends of a message apart by their IDs' numbers
-    // before their texts; the answer is the texts' own in every row, those
-    // whose numbers agree but texts differ included.
-    struct Row {
-        const char* name;
-        const char* a;
-        const char* b;
-        bool same;
-    };
-    const std::vector<Row> rows = {
-        {"equal numbers", "12", "12", true},
-        {"different numbers", "7", "8", false},
-        {"one number, two texts", "7", "07", false},
-        {"a sign makes another text", "+7", "7", false},
-        {"texts that are not numbers", "A", "B", false},
-        {"equal texts that are not numbers", "Lamp", "Lamp", true},
-        {"no text and zero", "", "0", false},
-        {"no texts", "", "", true},
-        {"a number and a text of the same reading", "0", "x", false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        const auto first = std::make_shared<repInstance>();
-        const auto second = std::make_shared<repInstance>();
-        first->SetID(QString::fromLatin1(row.a));
-        second->SetID(QString::fromLatin1(row.b));
-        const repInstance& a = *first;
-        const repInstance& b = *second;
-        EXPECT_EQ(SameLifelineID(a, b), row.same);
-        EXPECT_EQ(SameLifelineID(b, a), row.same);
-        EXPECT_EQ(SameLifelineID(a, b), a.SameIDText(b));
-        EXPECT_TRUE(SameLifelineID(a, a));
     }
 }
 

@@ -57,7 +57,15 @@ public:
     void SetAppObjectID(const QString& v);
     QString IDText() const { return m_ID; }
     // Whether the two instances have the same ID text (no copy of either).
-    bool SameIDText(const repInstance& other) const { return this == &other || SameText(m_ID, other.m_ID); }
+    // The ID's number is its text read as a number, set with it
+    // (setIDText): instances whose numbers differ have different texts and
+    // are told apart without reading the texts, which are stored apart from
+    // the instances. Only those whose numbers agree ("7" and "07", or two
+    // texts that are not numbers) have their texts compared.
+    bool SameIDText(const repInstance& other) const
+    {
+        return this == &other || (m_number == other.m_number && SameText(m_ID, other.m_ID));
+    }
     void SetID(const QString& v) { setIDText(v); }
     // Final, so that a reader holding an instance reads the column in place
     // (the cuts ask it for every lifeline they look up).

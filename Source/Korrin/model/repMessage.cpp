@@ -84,10 +84,7 @@ bool repMessage::IsSelfMessage() const
 {
     const repInstance* from = FromInstPtr();
     const repInstance* to = ToInstPtr();
-    // Asked of the events the steps advance by. An instance's ID number is
-    // its text read as a number, set with it: ends whose numbers differ
-    // have different texts, told apart without reading the texts.
-    return from && to && (from == to || (from->ID() == to->ID() && from->SameIDText(*to)));
+    return from && to && (from == to || from->SameIDText(*to));
 }
 
 bool repMessage::IsSynchronous() const

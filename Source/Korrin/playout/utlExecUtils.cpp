@@ -3,7 +3,6 @@
 #include "IChartWindowService.h"
 #include "IPlayoutQuestions.h"
 #include "LentVector.h"
-#include "LifelineIDs.h"
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
 #include "clsRunningCopies.h"
@@ -393,7 +392,7 @@ bool utlExecUtils::FindsItselfAlone(const repLSC& lsc, const repMessage& msg, in
     // A synchronous message: a self message (its two ends, at hand, name
     // one lifeline) or one declared so, which here only its property can
     // declare (a method call has been left to the search above).
-    if (SameLifelineID(*from, *to) || (property && property->Synchronous()))
+    if (from->SameIDText(*to) || (property && property->Synchronous()))
         return false;
     // The search walks the searched lifeline from the location after the
     // cut's to the next one: here that is one location, the message's.

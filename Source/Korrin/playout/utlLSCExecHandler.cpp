@@ -3,7 +3,6 @@
 #include "IChartWindowService.h"
 #include "InternalError.h"
 #include "LentVector.h"
-#include "LifelineIDs.h"
 #include "PromptService.h"
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
@@ -151,10 +150,10 @@ void askOffer(const repLSC& chart, const clsLSCCut& cut, const std::vector<std::
         // the cut.
         offer.asked = true;
         offer.actor = actor;
-        offer.acts = who && SameLifelineID(*who, *inst);
+        offer.acts = who && who->SameIDText(*inst);
         // When the sender is the end that acts, whether it is the
         // instance's is the answer just found.
-        offer.send = offer.acts && from && (from == who || SameLifelineID(*from, *inst));
+        offer.send = offer.acts && from && (from == who || from->SameIDText(*inst));
     }
 }
 
