@@ -228,6 +228,106 @@ TEST_F(LSCCutTest, TheEndsAheadFollowTheLifelineMovedLastAndTheOthers)
     }
 }
 
+// A cut that keeps its answers tells the ends ahead as a cut that keeps
+// none, asked after every move, every other, every third, or only after
+// more single moves than the cut logs: the lifeline that stood before
+// neither end moves on while the others stay, lifelines reach the
+// prechart's end one after the other (one stood before no prechart end,
+// another before no line end), and cuts set back by hand or moved
+// wholesale.
+TEST_F(LSCCutTest, ACutThatKeepsAnswersTellsTheEndsAheadAsOneThatKeepsNone)
+{
+    const auto [preChart, preOven, preLamp, pre, main] = PreAndMainChart();
+    ASSERT_TRUE(preChart->PreChart());
+    auto first = Msg(*m_chart, m_ovenInst, m_lampInst, "first");
+    auto second = Msg(*m_chart, m_lampInst, m_h1Inst, "second");
+    struct Run {
+        const char* name;
+        repLSC* chart;
+        std::vector<CutMove> moves;
+    };
+    const Run runs[] = {
+        {"prechart then main chart", preChart.get(),
+         {
+             {"into the prechart", [&](clsLSCCut& c) { c.Advance(*preChart->PreChart()); }},
+             {"the send passes", [&](clsLSCCut& c) { c.Advance(*pre); }},
+             {"the receive passes", [&](clsLSCCut& c) { c.Advance(*pre); }},
+             {"into the main chart", [&](clsLSCCut& c) { c.AdvanceToMain(); }},
+             {"the main send passes", [&](clsLSCCut& c) { c.Advance(*main); }},
+             {"the main receive passes", [&](clsLSCCut& c) { c.Advance(*main); }},
+         }},
+        {"three lifelines, again and again", m_chart.get(),
+         {
+             {"into the main chart", [&](clsLSCCut& c) { c.AdvanceToMain(); }},
+             {"the Oven sends and is done", [&](clsLSCCut& c) { c.Advance(*first); }},
+             {"the Lamp receives", [&](clsLSCCut& c) { c.Advance(*first); }},
+             {"the Lamp sends and is done", [&](clsLSCCut& c) { c.Advance(*second); }},
+             {"a message out of turn moves nothing", [&](clsLSCCut& c) { c.Advance(*first); }},
+             {"the H1 receives: all done", [&](clsLSCCut& c) { c.Advance(*second); }},
+             {"the Oven and the Lamp set back before the first", [&](clsLSCCut& c) { c.GoBeforeElem(*first); }},
+             {"the Oven passes it again and is done", [&](clsLSCCut& c) { c.Advance(*first); }},
+             {"the Lamp receives again", [&](clsLSCCut& c) { c.Advance(*first); }},
+             {"the Lamp sends again: all done", [&](clsLSCCut& c) { c.Advance(*second); }},
+             {"all three set back before the second", [&](clsLSCCut& c) {
+                  c.GoBeforeElem(*first);
+                  c.Advance(*first);
+                  c.Advance(*first);
+                  c.GoBeforeElem(*second);
+              }},
+             {"the Lamp sends once more", [&](clsLSCCut& c) { c.Advance(*second); }},
+             {"the keeping turned off and on", [&](clsLSCCut& c) {
+                  c.SetKeepsAnswers(false);
+                  c.SetKeepsAnswers(true);
+              }},
+             {"the H1 receives once more: all done", [&](clsLSCCut& c) { c.Advance(*second); }},
+             {"the H1 set back in place", [&](clsLSCCut& c) {
+                  c.SetLocation(3, m_h1Inst->Location(m_h1Inst->GetElementLocation(*second)->Order() - 1));
+              }},
+             {"the H1 set after its receive", [&](clsLSCCut& c) {
+                  c.SetLocation(3, m_h1Inst->GetElementLocation(*second));
+              }},
+             {"the Oven and the Lamp set back once more", [&](clsLSCCut& c) { c.GoBeforeElem(*first); }},
+             {"the H1 set back by its own move", [&](clsLSCCut& c) { c.GoBeforeElem(*second); }},
+             {"the first passes both ends", [&](clsLSCCut& c) {
+                  c.Advance(*first);
+                  c.Advance(*first);
+              }},
+             {"the second passes both ends: all done", [&](clsLSCCut& c) {
+                  c.Advance(*second);
+                  c.Advance(*second);
+              }},
+         }},
+    };
+    for (const Run& run : runs) {
+        for (const int askEvery : {1, 2, 3, 12}) {
+            SCOPED_TRACE(std::string(run.name) + ", asked every " + std::to_string(askEvery));
+            clsLSCCut kept;
+            kept.SetInitialCut(*run.chart);
+            kept.SetKeepsAnswers(true);
+            clsLSCCut plain;
+            plain.SetInitialCut(*run.chart);
+            ASSERT_FALSE(plain.KeepsAnswers());
+            int step = 0;
+            for (const CutMove& m : run.moves) {
+                SCOPED_TRACE(m.name);
+                m.move(kept);
+                m.move(plain);
+                ++step;
+                if (step % askEvery != 0 && step != static_cast<int>(run.moves.size()))
+                    continue;
+                // Asked twice: the second answer is read from what the
+                // first kept.
+                for (int again = 0; again < 2; ++again) {
+                    const clsLSCCut::Ends ends = kept.EndsAhead();
+                    EXPECT_EQ(ends.prechart, plain.AtEndOfPrechart());
+                    EXPECT_EQ(ends.mainChart, plain.AtEndOfMainChart());
+                }
+            }
+            EXPECT_TRUE(kept.EndsAhead().mainChart);
+        }
+    }
+}
+
 TEST_F(LSCCutTest, AnAsynchronousMessageIsSentThenReceived)
 {
     auto msg = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
