@@ -704,6 +704,62 @@ TEST_F(LSCCutTest, ACopysNextElementsFollowEveryMoveOfItsCut)
     EXPECT_NE(copy.NextElements()[0], a);
 }
 
+// What a copy keeps for its cut (its next elements and its offers) is read
+// again once its chart gains or loses a lifeline, though the cut has not
+// moved, and stays while lifelines come and go on other charts only; a
+// copy that takes another chart reads that chart's.
+TEST_F(LSCCutTest, ACopyReadsAgainWhatItKeptOnceItsChartsLifelinesComeOrGo)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto other = NumberedChart(7);
+    Inst(*other, "ID1001");
+    const auto clone = m_chart->Clone("ID6703");
+    ASSERT_TRUE(clone);
+    clsLSCCopy copy;
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    std::vector<std::shared_ptr<repInstance>> added;
+    struct Change {
+        const char* name;
+        std::function<void()> change;
+        // The copy's chart has another number of lifelines afterwards.
+        bool ownChart;
+    };
+    const Change changes[] = {
+        {"a lifeline added to another chart", [&] { added.push_back(Inst(*other, "ID1002")); }, false},
+        {"a lifeline added to the copy's chart", [&] { added.push_back(Inst(*m_chart, "ID3001")); }, true},
+        {"a second one added to it", [&] { added.push_back(Inst(*m_chart, "ID3002")); }, true},
+        {"one of them taken away", [&] { m_chart->DeleteInstance(*added.back()); }, true},
+        {"a lifeline taken from another chart", [&] { other->DeleteInstance(*added.front()); }, false},
+        {"the other taken away", [&] { m_chart->DeleteInstance(*added[1]); }, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        // Kept for the cut as it stands.
+        ASSERT_TRUE(KeptNextElementsAgree(copy));
+        copy.RenewOffers();
+        ASSERT_NE(copy.KeptOffers(), nullptr);
+        const unsigned long long version = copy.Cut()->Version();
+        c.change();
+        ASSERT_EQ(copy.Cut()->Version(), version);
+        EXPECT_EQ(copy.KeptOffers() == nullptr, c.ownChart);
+        EXPECT_EQ(static_cast<int>(copy.NextElements().size()), m_chart->Instances());
+        EXPECT_TRUE(KeptNextElementsAgree(copy));
+    }
+    // Another chart with another number of lifelines, on the same cut.
+    Inst(*clone, "ID3003");
+    ASSERT_NE(clone->Instances(), m_chart->Instances());
+    ASSERT_TRUE(KeptNextElementsAgree(copy));
+    copy.RenewOffers();
+    copy.SetLSC(clone);
+    EXPECT_EQ(copy.KeptOffers(), nullptr);
+    EXPECT_EQ(static_cast<int>(copy.NextElements().size()), clone->Instances());
+    EXPECT_TRUE(KeptNextElementsAgree(copy));
+    // The cut stands on the first chart's lines: the clone's lifelines are
+    // found there by their IDs.
+    EXPECT_EQ(copy.NextElements()[0], a);
+}
+
 // Each thread takes a run of versions from one count and hands them out in
 // turn: cuts changed on several threads at once, each going past the end of
 // its first run, never share a version, and none is 0.

@@ -71,6 +71,7 @@ void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
 {
     unsettle();
     m_lsc = lsc;
+    forgetChart();
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)
         ++s_listedChartChanges;
@@ -82,6 +83,7 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
     const clsLSCCut* cut = m_cut.get();
     const repLSC* chart = m_lsc.get();
     const int instances = chart ? chart->Instances() : 0;
+    memo.lifelineCounts = repLSC::LifelineCountChanges();
     memo.readyKnown = false;
     memo.ready = 0;
     if (cut && chart) {
@@ -157,6 +159,7 @@ std::vector<clsLSCCopy::Offer>& clsLSCCopy::RenewOffers() const
     m_offers.cutVersion = cut ? cut->Version() : 0;
     m_offers.chart = chart;
     m_offers.instances = chart ? chart->Instances() : 0;
+    m_offers.lifelineCounts = repLSC::LifelineCountChanges();
     m_offers.offers.clear();
     m_offers.passedOver = false;
     return m_offers.offers;
@@ -251,6 +254,7 @@ void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, s
 {
     unsettle();
     m_lsc = std::move(lsc);
+    forgetChart();
     repLSC& chart = *m_lsc;
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)

@@ -246,7 +246,8 @@ public:
         const clsLSCCut* cut = m_cut.get();
         const repLSC* chart = m_lsc.get();
         const bool current = cut && m_offers.cut == cut && m_offers.chart == chart
-            && m_offers.cutVersion == cut->Version() && m_offers.instances == (chart ? chart->Instances() : 0);
+            && m_offers.cutVersion == cut->Version()
+            && sameInstances(m_offers.lifelineCounts, m_offers.instances, chart);
         return current ? &m_offers.offers : nullptr;
     }
     // The kept offers emptied, to be filled for the cut as it stands.
@@ -287,7 +288,25 @@ private:
         const clsLSCCut* cut = m_cut.get();
         const repLSC* chart = m_lsc.get();
         return cut && m_next.cut == cut && m_next.chart == chart && m_next.cutVersion == cut->Version()
-            && m_next.instances == (chart ? chart->Instances() : 0);
+            && sameInstances(m_next.lifelineCounts, m_next.instances, chart);
+    }
+    // Whether the chart, the copy's chart ever since `instances` was read
+    // from it when repLSC::LifelineCountChanges was `lifelineCounts`, has
+    // that many instances still. Every change of a chart's number of
+    // lifelines raises that count, so while it stands the chart's own count
+    // is not read (a line of memory of its own). A memo keyed by the chart
+    // is dropped whenever the copy takes another chart (forgetChart), so a
+    // memo whose chart is the copy's was read from the chart held ever
+    // since.
+    static bool sameInstances(unsigned long long lifelineCounts, int instances, const repLSC* chart)
+    {
+        return lifelineCounts == repLSC::LifelineCountChanges() || instances == (chart ? chart->Instances() : 0);
+    }
+    // Drops what was kept for the chart the copy had.
+    void forgetChart()
+    {
+        m_next.cut = nullptr;
+        m_offers.cut = nullptr;
     }
     // Works the next elements out afresh and keeps them.
     const std::vector<std::shared_ptr<ILSCElement>>& workOutNext() const;
@@ -299,6 +318,8 @@ private:
         unsigned long long cutVersion = 0;
         const repLSC* chart = nullptr;
         int instances = -1;
+        // repLSC::LifelineCountChanges when `instances` was read.
+        unsigned long long lifelineCounts = 0;
         // The chart's LifelineChanges when they were read.
         unsigned long long lifelines = 0;
         std::vector<std::shared_ptr<ILSCElement>> elements;
@@ -325,6 +346,8 @@ private:
         unsigned long long cutVersion = 0;
         const repLSC* chart = nullptr;
         int instances = -1;
+        // repLSC::LifelineCountChanges when `instances` was read.
+        unsigned long long lifelineCounts = 0;
         std::vector<Offer> offers;
         // OffersPassedOver's finding and the chart's LifelineChanges then.
         bool passedOver = false;
