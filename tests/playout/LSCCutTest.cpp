@@ -760,6 +760,44 @@ TEST_F(LSCCutTest, ACopyReadsAgainWhatItKeptOnceItsChartsLifelinesComeOrGo)
     EXPECT_EQ(copy.NextElements()[0], a);
 }
 
+// The answers a cut keeps are worked out again once its chart gains or
+// loses a lifeline, though the cut has not moved: a receiver's lifeline
+// taken away leaves its message to nobody, and a lifeline come or gone on
+// another chart changes nothing.
+TEST_F(LSCCutTest, AKeptAnswerIsWorkedOutAgainOnceTheChartsLifelinesComeOrGo)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto b = Msg(*m_chart, m_ovenInst, m_h1Inst, "b");
+    auto other = NumberedChart(7);
+    Inst(*other, "ID1001");
+    std::shared_ptr<repInstance> elsewhere;
+    const CutMove changes[] = {
+        {"a lifeline added to another chart", [&](clsLSCCut&) { elsewhere = Inst(*other, "ID1002"); }},
+        {"a lifeline added to the cut's chart", [&](clsLSCCut&) { Inst(*m_chart, "ID3001"); }},
+        {"a lifeline taken from another chart", [&](clsLSCCut&) { other->DeleteInstance(*elsewhere); }},
+        {"the receiver of one message taken away", [&](clsLSCCut&) { m_chart->DeleteInstance(*m_lampInst); }},
+        {"the sender of both taken away", [&](clsLSCCut&) { m_chart->DeleteInstance(*m_ovenInst); }},
+    };
+    auto kept = MainCut(*m_chart);
+    kept->SetKeepsAnswers(true);
+    for (const CutMove& c : changes) {
+        SCOPED_TRACE(c.name);
+        // Kept for the cut as it stands.
+        for (const repMessage* each : {a.get(), b.get()}) {
+            const clsLSCCut fresh(*kept);
+            EXPECT_EQ(Who(*kept, *each), Who(fresh, *each));
+        }
+        const unsigned long long version = kept->Version();
+        c.move(*kept);
+        ASSERT_EQ(kept->Version(), version);
+        for (const repMessage* each : {a.get(), b.get()}) {
+            const clsLSCCut fresh(*kept);
+            EXPECT_EQ(Who(*kept, *each), Who(fresh, *each));
+            EXPECT_EQ(kept->EveryInstanceBefore(*each), fresh.EveryInstanceBefore(*each));
+        }
+    }
+}
+
 // Each thread takes a run of versions from one count and hands them out in
 // turn: cuts changed on several threads at once, each going past the end of
 // its first run, never share a version, and none is 0.
