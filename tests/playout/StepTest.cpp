@@ -1356,5 +1356,75 @@ TEST_F(StepTest, AMatchedMessageIsMarkedUnlessItsChartHasTheEventsChartID)
     }
 }
 
+TEST_F(StepTest, TheEventKeepsItsOwnMarkAndACloneBoundForItIsMarkedByItsOwnChart)
+{
+    // In step mode the step pauses before the copies advance. A copy that
+    // advances by the event itself leaves the event's mark as it is; a
+    // message of a clone bound for a symbolic end is marked by the clone's
+    // chart, whose ID is a new one, though the chart the clone was made
+    // from has the event's chart's ID.
+    struct MarksAtPause : IPlayoutQuestions {
+        std::function<void()> atPause;
+        void ShowMessage(const QString& text) override
+        {
+            if (text == QStringLiteral("A step is to be taken") && atPause)
+                atPause();
+        }
+        LoopAnswer AskLoopIterations(const QString&, const LoopAnswer& preset) override { return preset; }
+    };
+    struct Row {
+        const char* name;
+        bool itself;
+        ExecMark mark;
+    };
+    const std::vector<Row> rows = {
+        {"the event itself", true, ExecMark::NextStep},
+        {"a clone's message", false, ExecMark::MatchedSend},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        std::shared_ptr<repMessage> matched;
+        auto chart = ChartWithPrechart(5, "Copy", [&](repLSC&) {}, [&](repLSC& c) {
+            if (row.itself) {
+                matched = Label(c, m_oven2, m_lamp2, "b");
+            } else {
+                auto heater = Inst(c, "ID3001");
+                heater->SetSymbolic(true);
+                matched = Label(c, m_lamp2, heater, "h");
+            }
+        });
+        chart->SetID(QStringLiteral("ID6999"));
+        LiveInMainChart(chart);
+        m_events->SetID(QStringLiteral("ID6999"));
+        auto event = row.itself ? matched : Msg(*m_events, m_evLamp, m_evH1, "h");
+        std::optional<ExecMark> atPause;
+        int clones = 0;
+        auto questions = std::make_unique<MarksAtPause>();
+        questions->atPause = [&] {
+            if (row.itself) {
+                atPause = matched->Mark();
+                return;
+            }
+            for (int i = 1; i <= m_copies.Copies(); ++i) {
+                const auto copy = m_copies.Copy(i);
+                if (copy->LSC() == chart)
+                    continue;
+                ++clones;
+                if (auto m = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(matched->ID())))
+                    atPause = m->Mark();
+            }
+        };
+        PlayoutQuestions::Install(std::move(questions));
+        const bool stepMode = true;
+        m_engine.Step(event, utlLSCExecHandler::kSend, stepMode);
+        PlayoutQuestions::Install(nullptr);
+        EXPECT_EQ(clones, row.itself ? 0 : 1);
+        ASSERT_TRUE(atPause.has_value());
+        EXPECT_EQ(*atPause, row.mark);
+    }
+}
+
 } // namespace
 } // namespace korrin::test

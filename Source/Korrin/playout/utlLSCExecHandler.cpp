@@ -475,9 +475,12 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     // A matched message is marked unless its chart has the event's chart's
     // ID. The event's chart while it lives (the message's link to it lapses
     // when it goes) has that ID: its ID is compared only for other charts.
+    // The event itself, matched in its own chart, is that chart's message:
+    // its chart is not read a second time to be compared with itself.
     auto markMatched = [&](repMessage& m) {
         const repLSC* root = m.RootLSC();
-        if (!root || (root != msg->RootLSC() && QStringView(root->IDText()) != eventChart)) {
+        if (!root
+            || (&m != msg.get() && root != msg->RootLSC() && QStringView(root->IDText()) != eventChart)) {
             m.SetMark(evnt == kSend ? ExecMark::MatchedSend : ExecMark::MatchedReceive);
             if (m.RootLSC())
                 m.RootLSC()->NotifyLSCUpdated();
