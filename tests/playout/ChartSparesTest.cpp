@@ -892,6 +892,93 @@ TEST_F(ChartSparesTest, WhatAHeldPartLeadsToKeepsTheSpareWaiting)
 // went (at the same address) finds none of the spares of the one that went,
 // a copy let go after its chart went is not kept, and a chart whose spares
 // were dropped keeps new ones and finds them.
+// A copy with something listening to one of its signals as it goes is not
+// kept; one whose listeners all went or were disconnected before it went
+// is.
+TEST_F(ChartSparesTest, ACopyIsKeptOnlyWhenNothingListensAsItGoes)
+{
+    const auto charts = startInteracting(5);
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    const repLSC& chart = *charts[1];
+    const QString id = QStringLiteral("LSC902");
+    struct Case {
+        const char* name;
+        // Done while the copy is held; returns what is kept past its last
+        // share (null: nothing).
+        std::function<std::shared_ptr<QObject>(repLSC&)> listen;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing listening", [](repLSC&) { return std::shared_ptr<QObject>(); }, true},
+        {"a listener to its centring",
+         [](repLSC& copy) {
+             auto listener = std::make_shared<QObject>();
+             QObject::connect(&copy, &repLSC::LSCCentered, listener.get(), [] {});
+             return listener;
+         },
+         false},
+        {"a watcher of its going",
+         [](repLSC& copy) {
+             auto listener = std::make_shared<QObject>();
+             QObject::connect(&copy, &QObject::destroyed, listener.get(), [] {});
+             return listener;
+         },
+         false},
+        {"a listener to its centring, disconnected",
+         [](repLSC& copy) {
+             auto listener = std::make_shared<QObject>();
+             const auto connection = QObject::connect(&copy, &repLSC::LSCCentered, listener.get(), [] {});
+             QObject::disconnect(connection);
+             return listener;
+         },
+         true},
+        {"a watcher of its going that went first",
+         [](repLSC& copy) {
+             auto listener = std::make_shared<QObject>();
+             QObject::connect(&copy, &QObject::destroyed, listener.get(), [] {});
+             return std::shared_ptr<QObject>();
+         },
+         true},
+    };
+    // Each case on a copy made afresh, and on a spare handed out again
+    // after a case that kept it.
+    for (const bool again : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (again ? " (spare handed out again)" : ""));
+            ChartSpares::DropAll();
+            std::vector<std::shared_ptr<repVariable>> made;
+            if (again) {
+                std::shared_ptr<repLSC> first;
+                {
+                    table.SetAside(id);
+                    auto clone = chart.Clone(id);
+                    const auto firstMade = table.TakeSetAside();
+                    first = ChartSpares::Keep(std::move(clone), chart, firstMade);
+                }
+                first.reset();
+                ASSERT_EQ(ChartSpares::Spares(), 1u);
+            }
+            std::shared_ptr<QObject> listener;
+            {
+                std::shared_ptr<repLSC> copy = again ? ChartSpares::Reuse(chart, id, made) : nullptr;
+                // The variables handed out are held by the copy's parts alone,
+                // as play-out leaves them.
+                made.clear();
+                if (!copy) {
+                    ASSERT_FALSE(again);
+                    table.SetAside(id);
+                    auto clone = chart.Clone(id);
+                    copy = ChartSpares::Keep(std::move(clone), chart, table.TakeSetAside());
+                }
+                listener = c.listen(*copy);
+            }
+            EXPECT_EQ(ChartSpares::Spares(), c.kept ? 1u : 0u);
+            EXPECT_EQ(ChartSpares::Reuse(chart, id, made) != nullptr, c.kept);
+        }
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 TEST_F(ChartSparesTest, AChartFindsOnlyItsOwnSpares)
 {
     const auto charts = startInteracting(5);

@@ -524,10 +524,14 @@ void ChartSpares::offer(std::unique_ptr<Entry> entry)
     if (entry->chart.use_count() != 1 || !entry->originalAlive || entry->originalAlive.data() != entry->original)
         return;
     // Nothing may be told of the chart while it waits or be told that it
-    // went: no one listens to its signals.
+    // went: no one listens to its signals. Every connection to one of the
+    // chart's signals is announced to it as it is made (connectNotify): a
+    // chart that never had one has none, and only one that had is asked
+    // (each question takes a lock).
     static const QMetaMethod centred = QMetaMethod::fromSignal(&repLSC::LSCCentered);
     static const QMetaMethod destroyed = QMetaMethod::fromSignal(&QObject::destroyed);
-    if (chart.m_updatesWatched || chart.isSignalConnected(centred) || chart.isSignalConnected(destroyed))
+    if (chart.m_updatesWatched
+        || (chart.m_otherSignalsWatched && (chart.isSignalConnected(centred) || chart.isSignalConnected(destroyed))))
         return;
     // The copy's cut goes now, as it would have gone with the chart; one
     // that another holds would see the chart live on.

@@ -864,6 +864,8 @@ void repLSC::connectNotify(const QMetaMethod& signal)
     static const QMetaMethod updated = QMetaMethod::fromSignal(&repLSC::LSCUpdated);
     if (signal == updated)
         m_updatesWatched = true;
+    else
+        m_otherSignalsWatched = true;
     QObject::connectNotify(signal);
 }
 

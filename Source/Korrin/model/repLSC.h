@@ -375,7 +375,8 @@ signals:
     void LSCCentered(int x, int y);
 
 protected:
-    // Notes a connection to LSCUpdated (see NotifyLSCUpdated).
+    // Notes a connection to LSCUpdated (see NotifyLSCUpdated), or to
+    // another of its signals.
     void connectNotify(const QMetaMethod& signal) override;
 
 private:
@@ -497,6 +498,9 @@ private:
     // Something was connected to LSCUpdated at some time (never reset: a
     // signal raised with nobody left listening is harmless).
     bool m_updatesWatched = false;
+    // Something was connected to another of the chart's signals at some
+    // time (never reset): until then nothing listens to them.
+    bool m_otherSignalsWatched = false;
     std::shared_ptr<clsLSCAssumption> m_DefaultAssumption;
     std::shared_ptr<clsRectangle> m_FrameRectangle;
     std::shared_ptr<clsLSCCut> m_Cut;
