@@ -12,6 +12,7 @@
 #include "repSubChartEnd.h"
 #include "repSubLSC.h"
 #include "repVariable.h"
+#include "WeakLink.h"
 
 #include <QMetaMethod>
 #include <QPointer>
@@ -218,7 +219,7 @@ struct ConstructsMet {
     struct Met {
         int id;
         int place;
-        const repSubLSC* construct;
+        repSubLSC* construct;
     };
     // Only the first `count` are read: the rest are left unset.
     std::array<Met, 64> met;
@@ -232,7 +233,7 @@ struct ConstructsMet {
         }
         return nullptr;
     }
-    void add(int id, int place, const repSubLSC* construct)
+    void add(int id, int place, repSubLSC* construct)
     {
         if (find(id))
             return;
@@ -275,13 +276,19 @@ struct Links {
             link = to;
         return link.get() == to.get();
     }
-    template <class Link>
-    bool construct(Link& link, const std::shared_ptr<repSubLSC>& originalConstruct) const
+    // `originalConstruct` is the original's link read in place (what its
+    // lock() would give, without taking a share of the original's
+    // construct).
+    bool construct(WeakLink<repSubLSC>& link, const repSubLSC* originalConstruct) const
     {
         const ConstructsMet::Met* met = originalConstruct ? constructs.find(originalConstruct->ID()) : nullptr;
         if (make) {
+            // Every construct is made by a shared pointer, which the copy's
+            // list shares: its own weak reference has the list's pointer's
+            // owner and address, so this is the link made from the list's
+            // pointer, taking no share of it.
             if (met)
-                link = std::static_pointer_cast<repSubLSC>(copy.ElementRef(met->place));
+                link.LinkTo(*met->construct);
             else
                 link = std::shared_ptr<repSubLSC>();
             return true;
@@ -819,8 +826,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 if (om.m_FuncInfo || om.m_MethodInfo || tm.m_FuncInfo || tm.m_MethodInfo)
                     return false;
                 if (!links.line(tm.m_FromInst, om.FromInstPtr()) || !links.line(tm.m_ToInst, om.ToInstPtr())
-                    || !links.construct(tm.m_OwnerSubLSC, om.OwnerSubLSC())
-                    || !links.construct(tm.m_ForbiddenSubchart, om.ForbiddenSubchart()))
+                    || !links.construct(tm.m_OwnerSubLSC, om.m_OwnerSubLSC.get())
+                    || !links.construct(tm.m_ForbiddenSubchart, om.m_ForbiddenSubchart.get()))
                     return false;
                 if (tm.m_RootLSC.get() != &t)
                     tm.m_RootLSC = &t;
@@ -853,8 +860,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 const auto& oc = static_cast<const repCondition&>(*oe);
                 if (!tc.m_Expression != !oc.m_Expression
                     || !links.lines(tc.m_instances, oc.m_instances, repCondition::kMaxInstances)
-                    || !links.construct(tc.m_OwnerSubLSC, oc.OwnerSubLSC())
-                    || !links.construct(tc.m_ForbiddenSubchart, oc.ForbiddenSubchart()))
+                    || !links.construct(tc.m_OwnerSubLSC, oc.m_OwnerSubLSC.get())
+                    || !links.construct(tc.m_ForbiddenSubchart, oc.m_ForbiddenSubchart.get()))
                     return false;
                 if (tc.m_RootLSC.get() != &t)
                     tc.m_RootLSC = &t;
@@ -910,8 +917,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 // if-then's copy, which is left to a fresh copy.
                 if (!mainOrder || (kind == LSCKind::Else && !os.m_participants.empty())
                     || !links.lines(ts.m_participants, os.m_participants, repSubLSC::kMaxParticipants)
-                    || !links.construct(ts.m_OwnerSubLSC, os.OwnerSubLSC())
-                    || !links.construct(ts.m_PrevBrotherLSC, os.PrevBrotherLSC()))
+                    || !links.construct(ts.m_OwnerSubLSC, os.m_OwnerSubLSC.get())
+                    || !links.construct(ts.m_PrevBrotherLSC, os.m_PrevBrotherLSC.get()))
                     return false;
                 // Its end marker is the element of the order that Clone
                 // copies it from (that element is set back where it stands).
@@ -948,7 +955,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     return false;
                 if (links.make) {
                     if (met)
-                        tend.m_OwnerSubLSC = std::static_pointer_cast<repSubLSC>(t.ElementRef(met->place));
+                        tend.m_OwnerSubLSC.LinkTo(*met->construct);
                     else
                         tend.m_OwnerSubLSC = std::shared_ptr<repSubLSC>();
                 } else if (tend.OwnerPtr() != (met ? met->construct : nullptr)) {
