@@ -979,6 +979,89 @@ TEST_F(ChartSparesTest, ACopyIsKeptOnlyWhenNothingListensAsItGoes)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+// A spare whose shape no longer matches its chart's (a part of the copy
+// changed while it was out, or the chart's element moved since the copy was
+// made) is not set back: it goes, and the next copy is made afresh.
+TEST_F(ChartSparesTest, ASpareOfAnotherShapeThanItsChartIsNotSetBack)
+{
+    const auto charts = startInteracting(5);
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    repLSC& chart = *charts[1];
+    const QString id = QStringLiteral("LSC903");
+    ASSERT_NE(dynamic_cast<const repSubLSC*>(chart.ElementPtr(1)), nullptr);
+    ASSERT_NE(dynamic_cast<const repMessage*>(chart.ElementPtr(2)), nullptr);
+    // The locations of `copy` at its element `d`.
+    const auto locationsAt = [](repLSC& copy, int d) {
+        std::vector<repInstLocation*> at;
+        for (int c = 1; c <= copy.Instances(); ++c) {
+            const repInstance* line = copy.InstancePtr(c);
+            for (int i = 1; i <= line->Locations(); ++i) {
+                if (line->LocationRef(i)->LSCElemPtr() == copy.ElementPtr(d))
+                    at.push_back(line->LocationRef(i).get());
+            }
+        }
+        return at;
+    };
+    struct Case {
+        const char* name;
+        // Done on the copy (or its chart) while the copy is out.
+        std::function<void(repLSC& copy)> change;
+        // Undoes a change of the chart once the spare was asked for.
+        std::function<void()> undo;
+        bool setBack;
+    };
+    auto* message = static_cast<repMessage*>(chart.ElementPtr(2));
+    const Case cases[] = {
+        {"nothing changed", [](repLSC&) {}, nullptr, true},
+        {"a message's ID on the copy",
+         [](repLSC& copy) {
+             auto* copied = static_cast<repMessage*>(copy.ElementPtr(2));
+             copied->SetID(copied->ID() + 1000);
+         },
+         nullptr, false},
+        {"a message's ID and its locations' on the copy",
+         [&locationsAt](repLSC& copy) {
+             auto* copied = static_cast<repMessage*>(copy.ElementPtr(2));
+             for (repInstLocation* location : locationsAt(copy, 2))
+                 location->SetLSCElemID(copied->ID() + 1000);
+             copied->SetID(copied->ID() + 1000);
+         },
+         nullptr, false},
+        {"the element a location of the copy is on",
+         [&locationsAt](repLSC& copy) {
+             const auto at = locationsAt(copy, 2);
+             ASSERT_FALSE(at.empty());
+             at.front()->SetLSCElem(copy.Element(1));
+         },
+         nullptr, false},
+        {"the place of the chart's message",
+         [message](repLSC&) { message->SetDisplayOrder(1); }, [message] { message->SetDisplayOrder(2); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSpares::DropAll();
+        {
+            table.SetAside(id);
+            auto clone = chart.Clone(id);
+            const auto copy = ChartSpares::Keep(std::move(clone), chart, table.TakeSetAside());
+            c.change(*copy);
+        }
+        ASSERT_EQ(ChartSpares::Spares(), 1u);
+        std::vector<std::shared_ptr<repVariable>> made;
+        const auto reused = ChartSpares::Reuse(chart, id, made);
+        EXPECT_EQ(reused != nullptr, c.setBack);
+        EXPECT_EQ(ChartSpares::Spares(), 0u);
+        if (c.undo)
+            c.undo();
+        if (reused) {
+            std::vector<std::shared_ptr<repVariable>> freshMade;
+            EXPECT_EQ(fingerprint(*reused, made).toStdString(),
+                      fingerprint(*freshCopy(chart, id, freshMade), freshMade).toStdString());
+        }
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 TEST_F(ChartSparesTest, AChartFindsOnlyItsOwnSpares)
 {
     const auto charts = startInteracting(5);

@@ -786,9 +786,15 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 if (order < 1 || order > t.m_elements.Count())
                     return false;
                 // Read in place: the list's own pointer is taken only when
-                // the location is linked again.
+                // the location is linked again. The element walk below
+                // checks the copy's element at each place of the original's
+                // order against the original's element there (its ID and
+                // kind, failing the whole reset otherwise): for the
+                // original's element at its own place that check is left to
+                // the walk, and only another element is checked here.
                 const ILSCElement* te = t.m_elements.ItemPtr(order);
-                if (!te || te->ID() != elemID || te->Kind() != oe->Kind())
+                if (!te
+                    || (o.m_elements.ItemPtr(order) != oe && (te->ID() != elemID || te->Kind() != oe->Kind())))
                     return false;
                 if (makeLocations)
                     tloc.m_LSCElem = t.m_elements.ItemRef(order);
