@@ -1062,6 +1062,65 @@ TEST_F(ChartSparesTest, ASpareOfAnotherShapeThanItsChartIsNotSetBack)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+// A message held as its copy went is linked again, as the spare is set
+// back, to the lines its chart's message names then, which may be others
+// than those it was on.
+TEST_F(ChartSparesTest, AHeldMessageIsLinkedAgainToTheLinesItsChartNames)
+{
+    const auto charts = startInteracting(5);
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    repLSC& chart = *charts[1];
+    const QString id = QStringLiteral("LSC904");
+    auto* message = dynamic_cast<repMessage*>(chart.ElementPtr(2));
+    ASSERT_NE(message, nullptr);
+    ASSERT_GE(chart.Instances(), 2);
+    const std::shared_ptr<repInstance> from = message->FromInst();
+    const std::shared_ptr<repInstance> to = message->ToInst();
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    // A line of the chart other than `line`.
+    const auto other = [&chart](const std::shared_ptr<repInstance>& line) {
+        return chart.Instance(chart.InstancePtr(1) == line.get() ? 2 : 1);
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<repInstance> from;
+        std::shared_ptr<repInstance> to;
+    };
+    const Case cases[] = {
+        {"on the lines it was on", from, to},
+        {"from another line", other(from), to},
+        {"to another line", from, other(to)},
+        {"between the lines it was on, the other way", to, from},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSpares::DropAll();
+        std::shared_ptr<ILSCElement> held;
+        {
+            std::shared_ptr<repLSC> copy;
+            {
+                table.SetAside(id);
+                auto clone = chart.Clone(id);
+                const auto made = table.TakeSetAside();
+                copy = ChartSpares::Keep(std::move(clone), chart, made);
+            }
+            held = copy->Element(2);
+        }
+        ASSERT_EQ(ChartSpares::Spares(), 1u);
+        const auto* heldMessage = static_cast<const repMessage*>(held.get());
+        EXPECT_EQ(heldMessage->FromInstPtr(), nullptr);
+        EXPECT_EQ(heldMessage->ToInstPtr(), nullptr);
+        held.reset();
+        message->SetFromInst(c.from);
+        message->SetToInst(c.to);
+        expectSpareReadsAsFresh(chart, id);
+        message->SetFromInst(from);
+        message->SetToInst(to);
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 TEST_F(ChartSparesTest, AChartFindsOnlyItsOwnSpares)
 {
     const auto charts = startInteracting(5);
