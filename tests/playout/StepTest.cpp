@@ -1301,21 +1301,25 @@ TEST_F(StepTest, TheChosenEventIsFoundAloneOnlyInItsOwnChart)
     }
 }
 
+// Answers play-out's questions in step mode, running `atPause` when the
+// step pauses before the copies advance (the marks are then as the step
+// left them).
+struct MarksAtPause : IPlayoutQuestions {
+    std::function<void()> atPause;
+    void ShowMessage(const QString& text) override
+    {
+        if (text == QStringLiteral("A step is to be taken") && atPause)
+            atPause();
+    }
+    LoopAnswer AskLoopIterations(const QString&, const LoopAnswer& preset) override { return preset; }
+};
+
 TEST_F(StepTest, AMatchedMessageIsMarkedUnlessItsChartHasTheEventsChartID)
 {
     // In step mode the step pauses before the copies advance, with the
     // messages the event matched marked; a copy's message is marked unless
     // its chart has the ID of the chart that holds the event, compared as
     // texts whatever their length.
-    struct MarksAtPause : IPlayoutQuestions {
-        std::function<void()> atPause;
-        void ShowMessage(const QString& text) override
-        {
-            if (text == QStringLiteral("A step is to be taken") && atPause)
-                atPause();
-        }
-        LoopAnswer AskLoopIterations(const QString&, const LoopAnswer& preset) override { return preset; }
-    };
     const QString longID = QStringLiteral("ID6500-with-a-name-far-longer-than-any-usual-ID");
     struct Row {
         const char* name;
@@ -1363,15 +1367,6 @@ TEST_F(StepTest, TheEventKeepsItsOwnMarkAndACloneBoundForItIsMarkedByItsOwnChart
     // message of a clone bound for a symbolic end is marked by the clone's
     // chart, whose ID is a new one, though the chart the clone was made
     // from has the event's chart's ID.
-    struct MarksAtPause : IPlayoutQuestions {
-        std::function<void()> atPause;
-        void ShowMessage(const QString& text) override
-        {
-            if (text == QStringLiteral("A step is to be taken") && atPause)
-                atPause();
-        }
-        LoopAnswer AskLoopIterations(const QString&, const LoopAnswer& preset) override { return preset; }
-    };
     struct Row {
         const char* name;
         bool itself;
