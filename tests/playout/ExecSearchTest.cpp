@@ -709,6 +709,52 @@ TEST_F(ExecSearchTest, MinimalMessagesOwnTheirTemporaryChartsVariables)
     EXPECT_EQ(VariablesOf(m_chart->ID()), originals);
 }
 
+TEST_F(ExecSearchTest, WithEveryCopyNumberHeldTheSearchLeavesTheChartsOwnVariablesAlone)
+{
+    // With every copy number held, the search's clone takes the first copy
+    // number, which play-out's own copy of its first chart holds: that
+    // chart's variables are in the table under the clone's very ID.
+    m_chart->SetID(QStringLiteral("ID6701"));
+    auto first = StateMsg(*m_chart, m_ovenInst, m_lampInst, "1");
+    auto second = StateMsg(*m_chart, m_lampInst, m_ovenInst, "2");
+    auto event = StateMsg(*m_events, m_evOven, m_evLamp, "1");
+    const auto originals = Table().LSCVariables(m_chart->ID());
+    ASSERT_EQ(originals.size(), 2u);
+
+    clsRunningCopies copies;
+    for (int n = clsRunningCopies::kFirstCopyChart; n < clsRunningCopies::kFirstPlayedChart; ++n) {
+        auto lsc = std::make_shared<repLSC>();
+        lsc->InitSelf(n);
+        auto held = std::make_shared<clsLSCCopy>();
+        held->SetLSC(lsc);
+        copies.AddCopy(held);
+    }
+    ASSERT_TRUE(copies.NewCopyLSCID().isEmpty());
+    m_utils.SetRunningCopies(&copies);
+    const int tableBefore = Table().Variables();
+    {
+        auto records = m_utils.MinimalMsgInChart(*m_chart, *event, 1, nullptr);
+        ASSERT_EQ(records.size(), 1u);
+        const auto clone = records[0]->LSC();
+        ASSERT_TRUE(clone);
+        ASSERT_NE(clone.get(), m_chart.get());
+        // The clone's messages read variables of its own, not the chart's,
+        // and the table gains none.
+        for (const int element : {first->ID(), second->ID()}) {
+            const auto message = std::dynamic_pointer_cast<repMessage>(clone->GetElemByID(element));
+            ASSERT_TRUE(message && message->Variable());
+            EXPECT_NE(message->Variable().get(), originals[0].get());
+            EXPECT_NE(message->Variable().get(), originals[1].get());
+        }
+        EXPECT_EQ(Table().Variables(), tableBefore);
+    }
+    // The chart keeps its variables, with their values.
+    EXPECT_EQ(Table().LSCVariables(m_chart->ID()), originals);
+    EXPECT_EQ(originals[0]->Value(), "1");
+    EXPECT_EQ(originals[1]->Value(), "2");
+    m_utils.SetRunningCopies(nullptr);
+}
+
 TEST_F(ExecSearchTest, ALiveCopyTakesOverTheSearchCloneUnderItsOwnID)
 {
     // Two messages, each with a bound variable of its own: the first starts

@@ -189,13 +189,17 @@ utlExecUtils::~utlExecUtils()
     ChartSpares::DropAll();
 }
 
-QString utlExecUtils::TemporaryChartID() const
+QString utlExecUtils::TemporaryChartID(bool* numberFree) const
 {
+    if (numberFree)
+        *numberFree = true;
     if (m_runningCopies) {
         // Handed out as it is, without a copy of the text.
         QString id = m_runningCopies->NewCopyLSCID();
         if (!id.isEmpty())
             return id;
+        if (numberFree)
+            *numberFree = false;
     }
     return repRepository::RepIndex(elem_type::kChart, clsRunningCopies::kFirstCopyChart);
 }
@@ -447,13 +451,18 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
         if (original && original->RootLSC() && original->RootLSC()->OrigID() == chart.OrigID()
             && !utlCutHandler::MayReach(cut, *original, evnt))
             continue;
-        const QString id = TemporaryChartID();
+        bool numberFree = true;
+        const QString id = TemporaryChartID(&numberFree);
         // The clones of one search, and the live copy later made from one of
         // them, take the same chart ID, and a clone reuses the table's
         // variables of its ID. So the temporary chart's variables stay out
         // of the table: its elements keep them, the next clone and the live
         // copy get their own, and no stale value can shadow the live copy's.
-        const bool fresh = !table.HasLSCVariables(id);
+        // With every copy number held, the ID is that of another chart
+        // (play-out's own copy of its first chart, or a live copy), whose
+        // variables the clone would share and the search could set: the
+        // clone keeps variables of its own aside then too.
+        const bool fresh = !numberFree || !table.HasLSCVariables(id);
         std::shared_ptr<repLSC> clone;
         std::vector<std::shared_ptr<repVariable>> owned;
         if (fresh) {

@@ -230,8 +230,9 @@ public:
 
 private:
     // The chart ID a temporary clone takes: the registry's next free copy
-    // chart ID.
-    QString TemporaryChartID() const;
+    // chart ID; the first copy chart ID when every copy number is held
+    // (`numberFree` false), which another chart holds then.
+    QString TemporaryChartID(bool* numberFree = nullptr) const;
     // Tiles the chart windows, or owes it to the end of the open batch.
     void tileWindows();
 
