@@ -1121,6 +1121,144 @@ TEST_F(ChartSparesTest, AHeldMessageIsLinkedAgainToTheLinesItsChartNames)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+// While a spare waits, a part held past its shelving reads what it would
+// read had the copy's chart gone: a held element keeps its links to the
+// lines and constructs held too and loses every other, and a held line's
+// locations keep only the held elements. Held lines and held elements are
+// mixed in every way here, so a link kept or lost for the wrong kind of
+// part shows.
+TEST_F(ChartSparesTest, AHeldPartKeepsOnlyItsLinksToOtherHeldParts)
+{
+    const auto charts = startInteracting(5);
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    const QString id = QStringLiteral("LSC905");
+    struct Held {
+        std::vector<std::shared_ptr<ILSCElement>> elements;
+        std::vector<std::shared_ptr<repInstance>> lines;
+    };
+    // The parts held past the shelving for the message `message` of the
+    // copy.
+    struct Case {
+        const char* name;
+        std::function<Held(repLSC&, const std::shared_ptr<repMessage>&)> hold;
+    };
+    const Case cases[] = {
+        {"the message alone", [](repLSC&, const auto& message) { return Held{{message}, {}}; }},
+        {"the message and the line it is from",
+         [](repLSC&, const auto& message) { return Held{{message}, {message->FromInst()}}; }},
+        {"the message and the line it goes to",
+         [](repLSC&, const auto& message) { return Held{{message}, {message->ToInst()}}; }},
+        {"the message and both its lines",
+         [](repLSC&, const auto& message) { return Held{{message}, {message->FromInst(), message->ToInst()}}; }},
+        {"the message and its construct",
+         [](repLSC&, const auto& message) {
+             Held held{{message}, {}};
+             if (auto owner = message->OwnerSubLSC())
+                 held.elements.push_back(owner);
+             return held;
+         }},
+        {"the line the message is from, alone",
+         [](repLSC&, const auto& message) { return Held{{}, {message->FromInst()}}; }},
+        {"the message, its construct, and every line",
+         [](repLSC& copy, const auto& message) {
+             Held held{{message}, {}};
+             if (auto owner = message->OwnerSubLSC())
+                 held.elements.push_back(owner);
+             for (int c = 1; c <= copy.Instances(); ++c)
+                 held.lines.push_back(copy.Instance(c));
+             return held;
+         }},
+        {"every element and no line",
+         [](repLSC& copy, const auto&) {
+             Held held;
+             for (int d = 1; d <= copy.Elements(); ++d)
+                 held.elements.push_back(copy.Element(d));
+             return held;
+         }},
+    };
+    int constructs = 0;
+    int compared = 0;
+    for (const auto& chart : charts) {
+        for (const Case& c : cases) {
+            for (int d = 1; d <= chart->Elements(); ++d) {
+                if (!dynamic_cast<const repMessage*>(chart->ElementPtr(d)))
+                    continue;
+                SCOPED_TRACE(chart->Name().toStdString() + ": " + c.name + " " + std::to_string(d));
+                ChartSpares::DropAll();
+                Held held;
+                {
+                    std::shared_ptr<repLSC> copy;
+                    {
+                        table.SetAside(id);
+                        auto clone = chart->Clone(id);
+                        const auto made = table.TakeSetAside();
+                        copy = ChartSpares::Keep(std::move(clone), *chart, made);
+                    }
+                    held = c.hold(*copy, std::static_pointer_cast<repMessage>(copy->Element(d)));
+                }
+                ASSERT_EQ(ChartSpares::Spares(), 1u);
+                const auto isHeld = [&held](const void* part) {
+                    for (const auto& element : held.elements) {
+                        if (element.get() == part)
+                            return true;
+                    }
+                    for (const auto& line : held.lines) {
+                        if (line.get() == part)
+                            return true;
+                    }
+                    return false;
+                };
+                for (const auto& element : held.elements) {
+                    const auto owner = element->OwnerSubLSC();
+                    EXPECT_TRUE(!owner || isHeld(owner.get()));
+                    if (const auto* message = dynamic_cast<const repMessage*>(element.get())) {
+                        EXPECT_EQ(message->RootLSC(), nullptr);
+                        EXPECT_TRUE(!message->FromInstPtr() || isHeld(message->FromInstPtr()));
+                        EXPECT_TRUE(!message->ToInstPtr() || isHeld(message->ToInstPtr()));
+                        const auto forbidden = message->ForbiddenSubchart();
+                        EXPECT_TRUE(!forbidden || isHeld(forbidden.get()));
+                        constructs += owner != nullptr;
+                    }
+                }
+                // What each held part still reaches, from the original's
+                // links: every link to a held part stays.
+                for (const auto& element : held.elements) {
+                    const auto* message = dynamic_cast<const repMessage*>(element.get());
+                    const auto* original = message ? dynamic_cast<const repMessage*>(chart->ElementPtr(message->DisplayOrder())) : nullptr;
+                    if (!original)
+                        continue;
+                    for (const auto& line : held.lines) {
+                        if (original->FromInstPtr() && line->Position() == original->FromInstPtr()->Position())
+                            EXPECT_EQ(message->FromInstPtr(), line.get());
+                        if (original->ToInstPtr() && line->Position() == original->ToInstPtr()->Position())
+                            EXPECT_EQ(message->ToInstPtr(), line.get());
+                    }
+                }
+                for (const auto& line : held.lines) {
+                    EXPECT_EQ(line->LSC(), nullptr);
+                    for (int i = 1; i <= line->Locations(); ++i) {
+                        const ILSCElement* element = line->LocationRef(i)->LSCElemPtr();
+                        EXPECT_TRUE(!element || isHeld(element));
+                        const auto& originalLocation = chart->InstancePtr(line->Position())->LocationRef(i);
+                        const ILSCElement* originalElement = originalLocation->LSCElemPtr();
+                        for (const auto& heldElement : held.elements) {
+                            if (originalElement && heldElement->DisplayOrder() == originalElement->DisplayOrder()
+                                && originalElement == chart->ElementPtr(originalElement->DisplayOrder()))
+                                EXPECT_EQ(element, heldElement.get());
+                        }
+                    }
+                }
+                held = Held{};
+                expectSpareReadsAsFresh(*chart, id);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+    EXPECT_GT(constructs, 0);
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 TEST_F(ChartSparesTest, AChartFindsOnlyItsOwnSpares)
 {
     const auto charts = startInteracting(5);

@@ -111,8 +111,8 @@ struct Pool {
     // countHolders' answers, kept for their room.
     std::vector<long> elementsCounted;
     std::vector<long> counted;
-    std::vector<const void*> held;
     std::vector<ILSCElement*> heldElements;
+    std::vector<const repInstance*> heldLines;
     // Drops the shelf at `at` with its spares; a chart still there no
     // longer names it.
     std::vector<std::unique_ptr<ChartSparesShelf>>::iterator drop(
@@ -427,15 +427,14 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
     // The elements and lines held elsewhere, which live on as the chart
     // goes.
     std::size_t at = 0;
-    std::vector<const void*>& held = pool().held;
     std::vector<ILSCElement*>& heldElements = pool().heldElements;
-    held.clear();
+    std::vector<const repInstance*>& heldLines = pool().heldLines;
     heldElements.clear();
+    heldLines.clear();
     entry.held.assign(entry.elementCounts.size(), 0);
     for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
         for (int d = 1; d <= list->Count(); ++d, ++at) {
             if (elementCounts[at] > entry.elementCounts[at]) {
-                held.push_back(list->ItemPtr(d));
                 heldElements.push_back(list->ItemPtr(d));
                 entry.held[at] = 1;
             }
@@ -443,25 +442,33 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
     }
     for (int c = 1; c <= chart.m_instances.Count(); ++c, ++at) {
         if (elementCounts[at] > entry.elementCounts[at]) {
-            held.push_back(chart.m_instances.ItemPtr(c));
+            heldLines.push_back(chart.m_instances.ItemPtr(c));
             entry.held[at] = 1;
         }
     }
-    if (held.empty())
+    if (heldElements.empty() && heldLines.empty())
         return;
     entry.linksGone = true;
     entry.heldOnlyMessages = true;
-    const auto lives = [&held](const void* part) {
-        return part && std::find(held.begin(), held.end(), part) != held.end();
+    // A line is no element (and the elements kept are messages, conditions
+    // and constructs), and two parts alive at once are never one object: a
+    // link to a line lives on only as one of the held lines, a link to an
+    // element only as one of the held elements. Each is looked for among
+    // its own kind alone; mostly no line is held at all.
+    const auto livesElement = [&heldElements](const ILSCElement* part) {
+        return part && std::find(heldElements.begin(), heldElements.end(), part) != heldElements.end();
+    };
+    const auto livesLine = [&heldLines](const repInstance* part) {
+        return part && std::find(heldLines.begin(), heldLines.end(), part) != heldLines.end();
     };
     // A link to a part that lives on stays; every other link goes, with the
     // chart.
     const auto construct = [&](auto& link) {
-        if (!lives(link.get()))
+        if (!livesElement(link.get()))
             link = std::shared_ptr<repSubLSC>();
     };
     const auto line = [&](auto& link) {
-        if (!lives(link.get()))
+        if (heldLines.empty() || !livesLine(link.get()))
             link = std::shared_ptr<repInstance>();
     };
     // A part linked through the copy's parts guard reads null from the
@@ -508,13 +515,15 @@ void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
 
     // A line that lives on keeps its locations, whose elements are gone but
     // for those held elsewhere.
+    if (heldLines.empty())
+        return;
     for (int c = 1; c <= chart.m_instances.Count(); ++c) {
         repInstance* each = chart.m_instances.ItemPtr(c);
-        if (!lives(each))
+        if (!livesLine(each))
             continue;
         chartLink(each->m_LSC);
         for (const auto& location : each->m_locations) {
-            if (!lives(location->LSCElemPtr()))
+            if (!livesElement(location->LSCElemPtr()))
                 location->m_LSCElem = std::shared_ptr<ILSCElement>();
         }
     }
@@ -745,7 +754,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         repInstance* tl = t.m_instances.ItemPtr(c);
         const repInstance* ol = o.m_instances.ItemPtr(c);
         if (!tl || !ol || ol->m_BindingCondition || tl->m_BindingCondition
-            || tl->m_ID != ol->m_ID || tl->m_number != ol->m_number || tl->m_Position != ol->m_Position
+            || tl->m_number != ol->m_number || (!sameText(tl->m_ID, ol->m_ID) && tl->m_ID != ol->m_ID)
+            || tl->m_Position != ol->m_Position
             || tl->m_Symbolic != ol->m_Symbolic
             || (!sameText(tl->m_AppObjectID.m_id, ol->m_AppObjectID.m_id)
                 && tl->m_AppObjectID.m_id != ol->m_AppObjectID.m_id)
