@@ -793,6 +793,103 @@ TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+// A copy is kept as it goes only when each of its parts is held as Clone
+// left it: a condition's expression or any of its sections, a line's
+// locations or a variable held elsewhere as it goes let it go, wherever in
+// the copy that part comes; an element or line held elsewhere leaves it
+// waiting. Every part of each kind is tried in turn.
+TEST_F(ChartSparesTest, APartHeldAsTheCopyGoesDecidesWhetherItIsKept)
+{
+    const auto charts = startInteracting(5);
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    const QString id = QStringLiteral("LSC906");
+    // The `k`th part of a kind in the copy (null past the last), and
+    // whether a copy holding it as it goes is kept.
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>(repLSC&, int)> part;
+        bool kept;
+    };
+    const auto sections = [](repLSC& copy) {
+        std::vector<std::shared_ptr<void>> found;
+        for (int d = 1; d <= copy.Elements(); ++d) {
+            const auto condition = std::dynamic_pointer_cast<repCondition>(copy.Element(d));
+            if (condition && condition->Expression()) {
+                for (const auto& section : condition->Expression()->SectionList())
+                    found.push_back(section);
+            }
+        }
+        return found;
+    };
+    const auto nth = [](const std::vector<std::shared_ptr<void>>& parts, int k) {
+        return k <= static_cast<int>(parts.size()) ? parts[static_cast<std::size_t>(k - 1)] : nullptr;
+    };
+    const Case cases[] = {
+        {"a condition's expression",
+         [&nth](repLSC& copy, int k) {
+             std::vector<std::shared_ptr<void>> found;
+             for (int d = 1; d <= copy.Elements(); ++d) {
+                 const auto condition = std::dynamic_pointer_cast<repCondition>(copy.Element(d));
+                 if (condition && condition->Expression())
+                     found.push_back(condition->Expression());
+             }
+             return nth(found, k);
+         },
+         false},
+        {"a condition's section", [&](repLSC& copy, int k) { return nth(sections(copy), k); }, false},
+        {"a line's locations",
+         [](repLSC& copy, int k) -> std::shared_ptr<void> {
+             return k <= copy.Instances() && copy.Instance(k)->Locations() > 0 ? copy.Instance(k)->Location(1)
+                                                                              : nullptr;
+         },
+         false},
+        {"a variable",
+         [&nth](repLSC& copy, int k) {
+             std::vector<std::shared_ptr<void>> found;
+             for (int d = 1; d <= copy.Elements(); ++d) {
+                 if (const auto message = std::dynamic_pointer_cast<repMessage>(copy.Element(d));
+                     message && message->Variable())
+                     found.push_back(message->Variable());
+             }
+             return nth(found, k);
+         },
+         false},
+        {"an element", [](repLSC& copy, int k) -> std::shared_ptr<void> { return k <= copy.Elements() ? copy.Element(k) : nullptr; },
+         true},
+        {"a line", [](repLSC& copy, int k) -> std::shared_ptr<void> { return k <= copy.Instances() ? copy.Instance(k) : nullptr; },
+         true},
+    };
+    for (const Case& c : cases) {
+        int tried = 0;
+        for (const auto& chart : charts) {
+            for (int k = 1;; ++k) {
+                SCOPED_TRACE(chart->Name().toStdString() + ": " + c.name + " " + std::to_string(k));
+                ChartSpares::DropAll();
+                std::shared_ptr<void> held;
+                {
+                    std::shared_ptr<repLSC> copy;
+                    {
+                        table.SetAside(id);
+                        auto clone = chart->Clone(id);
+                        const auto made = table.TakeSetAside();
+                        copy = ChartSpares::Keep(std::move(clone), *chart, made);
+                    }
+                    held = c.part(*copy, k);
+                }
+                if (!held)
+                    break;
+                ++tried;
+                EXPECT_EQ(ChartSpares::Spares(), c.kept ? 1u : 0u);
+                held.reset();
+                std::vector<std::shared_ptr<repVariable>> made;
+                EXPECT_EQ(ChartSpares::Reuse(*chart, id, made) != nullptr, c.kept);
+            }
+        }
+        EXPECT_GT(tried, 0) << c.name;
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 // What a part held past the copy's shelving leads to (a held message's
 // variable, a held line's locations, a held condition's sections, a held
 // construct's end marker) may be taken by its holder while the copy waits:

@@ -336,10 +336,9 @@ std::shared_ptr<repLSC> ChartSpares::handOut(std::unique_ptr<Entry> entry)
     return std::shared_ptr<repLSC>(chart, Recycler{std::move(entry)});
 }
 
-bool ChartSpares::countHolders(const Entry& entry, std::vector<long>& elementCounts, std::vector<long>& counts)
+template <class Tally>
+bool ChartSpares::walkHolders(const Entry& entry, Tally& tally)
 {
-    elementCounts.clear();
-    counts.clear();
     const repLSC& chart = *entry.chart;
     // Kept: a copy of messages, conditions and constructs on lines of
     // their own, with nothing else in it.
@@ -350,7 +349,8 @@ bool ChartSpares::countHolders(const Entry& entry, std::vector<long>& elementCou
     for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
         for (int d = 1; d <= list->Count(); ++d) {
             const std::shared_ptr<ILSCElement>& element = list->ItemRef(d);
-            elementCounts.push_back(element.use_count());
+            if (!tally.element(element.use_count(), element.get()))
+                return false;
             if (!element)
                 continue;
             const int kind = element->Kind();
@@ -361,13 +361,13 @@ bool ChartSpares::countHolders(const Entry& entry, std::vector<long>& elementCou
             } else if (kind == LSCKind::Condition) {
                 const auto& condition = static_cast<const repCondition&>(*element);
                 const auto& expression = condition.m_Expression;
-                counts.push_back(expression.use_count());
+                if (!tally.part(expression.use_count()))
+                    return false;
                 if (!expression)
                     continue;
                 for (const auto& section : expression->m_sections) {
-                    if (!section || section->m_FunctionInfo)
+                    if (!section || section->m_FunctionInfo || !tally.part(section.use_count()))
                         return false;
-                    counts.push_back(section.use_count());
                 }
             } else if (!repLSC::IsSubLSC(kind) && kind != LSCKind::SubChartEnd) {
                 return false;
@@ -378,13 +378,90 @@ bool ChartSpares::countHolders(const Entry& entry, std::vector<long>& elementCou
         const std::shared_ptr<repInstance>& line = chart.m_instances.ItemRef(c);
         if (!line || line->m_BindingCondition)
             return false;
-        elementCounts.push_back(line.use_count());
         // A line's locations share one count (they are made together).
-        counts.push_back(line->m_locations.empty() ? 0 : line->m_locations.front().use_count());
+        if (!tally.line(line.use_count(), line.get())
+            || !tally.part(line->m_locations.empty() ? 0 : line->m_locations.front().use_count()))
+            return false;
     }
-    for (const auto& variable : entry.variables)
-        counts.push_back(variable.use_count());
+    for (const auto& variable : entry.variables) {
+        if (!tally.part(variable.use_count()))
+            return false;
+    }
     return true;
+}
+
+bool ChartSpares::countHolders(const Entry& entry, std::vector<long>& elementCounts, std::vector<long>& counts)
+{
+    elementCounts.clear();
+    counts.clear();
+    // Every count is noted, elements' and lines' apart from the others'.
+    struct Noted {
+        std::vector<long>& elements;
+        std::vector<long>& others;
+        bool element(long count, const ILSCElement*)
+        {
+            elements.push_back(count);
+            return true;
+        }
+        bool line(long count, const repInstance*)
+        {
+            elements.push_back(count);
+            return true;
+        }
+        bool part(long count)
+        {
+            others.push_back(count);
+            return true;
+        }
+    } noted{elementCounts, counts};
+    return walkHolders(entry, noted);
+}
+
+namespace {
+
+// countHolders' counts compared with those of a copy's entry as they come
+// (ChartSpares::heldAsLeft).
+struct CountsCompared {
+    ChartSpares::Entry& entry;
+    std::vector<ILSCElement*>& heldElements;
+    std::vector<const repInstance*>& heldLines;
+    std::size_t elements = 0;
+    std::size_t others = 0;
+    // Whether the element or line next in place is held by as many as
+    // Clone left or more; one held by more is held elsewhere, marked
+    // at its place and listed.
+    template <class Part>
+    bool held(long count, Part* part, std::vector<Part*>& listed)
+    {
+        if (elements >= entry.elementCounts.size() || count < entry.elementCounts[elements])
+            return false;
+        if (count > entry.elementCounts[elements]) {
+            entry.held[elements] = 1;
+            listed.push_back(part);
+        }
+        ++elements;
+        return true;
+    }
+    bool element(long count, ILSCElement* element) { return held(count, element, heldElements); }
+    bool line(long count, const repInstance* line) { return held(count, line, heldLines); }
+    bool part(long count) { return others < entry.counts.size() && entry.counts[others++] == count; }
+};
+
+} // namespace
+
+bool ChartSpares::heldAsLeft(Entry& entry)
+{
+    // countHolders' answer is compared as it comes: the counts of the parts
+    // but elements and lines are those Clone left, in number and value,
+    // and every element and line is held at least as Clone left it. The
+    // first count that fails decides, as the whole comparison would.
+    Pool& spares = pool();
+    CountsCompared compared{entry, spares.heldElements, spares.heldLines};
+    spares.heldElements.clear();
+    spares.heldLines.clear();
+    entry.held.assign(entry.elementCounts.size(), 0);
+    return walkHolders(entry, compared) && compared.elements == entry.elementCounts.size()
+           && compared.others == entry.counts.size();
 }
 
 std::shared_ptr<repLSC> ChartSpares::Keep(std::shared_ptr<repLSC> clone, const repLSC& original,
@@ -421,31 +498,13 @@ std::shared_ptr<repLSC> ChartSpares::Keep(std::shared_ptr<repLSC> clone, const r
     return handOut(std::move(entry));
 }
 
-void ChartSpares::letGo(Entry& entry, const std::vector<long>& elementCounts)
+void ChartSpares::letGo(Entry& entry)
 {
     repLSC& chart = *entry.chart;
     // The elements and lines held elsewhere, which live on as the chart
-    // goes.
-    std::size_t at = 0;
-    std::vector<ILSCElement*>& heldElements = pool().heldElements;
-    std::vector<const repInstance*>& heldLines = pool().heldLines;
-    heldElements.clear();
-    heldLines.clear();
-    entry.held.assign(entry.elementCounts.size(), 0);
-    for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
-        for (int d = 1; d <= list->Count(); ++d, ++at) {
-            if (elementCounts[at] > entry.elementCounts[at]) {
-                heldElements.push_back(list->ItemPtr(d));
-                entry.held[at] = 1;
-            }
-        }
-    }
-    for (int c = 1; c <= chart.m_instances.Count(); ++c, ++at) {
-        if (elementCounts[at] > entry.elementCounts[at]) {
-            heldLines.push_back(chart.m_instances.ItemPtr(c));
-            entry.held[at] = 1;
-        }
-    }
+    // goes (heldAsLeft listed them, in the chart's order).
+    const std::vector<ILSCElement*>& heldElements = pool().heldElements;
+    const std::vector<const repInstance*>& heldLines = pool().heldLines;
     if (heldElements.empty() && heldLines.empty())
         return;
     entry.linksGone = true;
@@ -578,18 +637,13 @@ void ChartSpares::offer(std::unique_ptr<Entry> entry)
     // No line, location, expression, section or variable is held elsewhere;
     // an element may be, for a while: it is left as the chart's going
     // leaves it (letGo), and the copy is taken only once nobody holds it.
-    if (!countHolders(*entry, spares.elementsCounted, spares.counted) || spares.counted != entry->counts
-        || spares.elementsCounted.size() != entry->elementCounts.size())
+    if (!heldAsLeft(*entry))
         return;
-    for (std::size_t k = 0; k < spares.elementsCounted.size(); ++k) {
-        if (spares.elementsCounted[k] < entry->elementCounts[k])
-            return;
-    }
     // Parts linked through the copy's parts guard read null from now on,
     // as they would once the chart went.
     if (chart.m_partsGuard.guard)
         chart.m_partsGuard.guard->chart = nullptr;
-    letGo(*entry, spares.elementsCounted);
+    letGo(*entry);
     shelf->push(std::move(entry));
     ++spares.spares;
 }

@@ -63,10 +63,20 @@ private:
     // of its other parts into `counts` (both emptied first); false when the
     // chart has a part of a kind not kept.
     static bool countHolders(const Entry& entry, std::vector<long>& elementCounts, std::vector<long>& counts);
-    // Leaves the elements held elsewhere (their holders above
-    // `elementCounts`, as Clone left them) as the chart's going would: no
-    // chart, no lines, no constructs but those held elsewhere too.
-    static void letGo(Entry& entry, const std::vector<long>& elementCounts);
+    // Walks the holders of the chart's parts in countHolders' order, each
+    // handed to `tally` (which may stop the walk); false when the chart has
+    // a part of a kind not kept or the tally stopped.
+    template <class Tally>
+    static bool walkHolders(const Entry& entry, Tally& tally);
+    // Whether the copy's parts are held as Clone left them, its elements
+    // and lines by as many or more (countHolders' answer against the
+    // entry's counts); marks those held by more in the entry's `held` and
+    // lists them for letGo.
+    static bool heldAsLeft(Entry& entry);
+    // Leaves the elements and lines heldAsLeft listed (held elsewhere) as
+    // the chart's going would: no chart, no lines, no constructs but those
+    // held elsewhere too.
+    static void letGo(Entry& entry);
     // For a spare whose held elements were all messages: whether the parts
     // that could be reached while it waited are held as Clone left them,
     // which is countHolders' answer for the whole copy.
