@@ -37,6 +37,8 @@ public:
         ValueRouteChanges::Note();
     }
     QString ID() const override { return m_id; }
+    // The ID read in place, without a copy of the text.
+    const QString& IDText() const { return m_id; }
     void SetstrName(const QString& name) override { m_name = name; }
     QString strName() const override { return m_name; }
     int AppProperties() const override { return Properties(); }

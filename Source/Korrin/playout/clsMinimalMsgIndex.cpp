@@ -72,13 +72,13 @@ int clsMinimalMsgIndex::eventNames(const repInstance& inst, std::array<int, 2>& 
     if (const IAppObject* object = inst.AppObjectPtr()) {
         if (const repAppObjectBase* model = object->ModelObject()) {
             if (const repClass* cls = model->ClassPtr()) {
-                names[1] = m_askedNames.KeyOf(cls->ID(), m_names);
+                names[1] = m_askedNames.KeyOf(cls->IDText(), m_names);
                 return 2;
             }
             return 1;
         }
         if (const auto cls = object->Class()) {
-            names[1] = m_askedNames.KeyOf(cls->ID(), m_names);
+            names[1] = m_askedNames.KeyOf(cls->IDText(), m_names);
             return 2;
         }
     }

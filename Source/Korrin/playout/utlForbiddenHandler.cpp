@@ -351,12 +351,12 @@ bool ForbiddenCondReads::MayChangeWith(const IAppObject& object, const repProper
         if (reads(model->IDText()))
             return true;
         const repClass* cls = model->ClassPtr();
-        return cls && reads(cls->ID());
+        return cls && reads(cls->IDText());
     }
     if (reads(object.ID()))
         return true;
     const auto cls = object.Class();
-    return cls && reads(cls->ID());
+    return cls && reads(cls->IDText());
 }
 
 ForbiddenCondReads utlForbiddenHandler::ReadsOfForbiddenConds(const repLSC& lsc)
