@@ -188,6 +188,18 @@ std::shared_ptr<repLSC> freshCopy(const repLSC& chart, const QString& id, std::v
     return copy;
 }
 
+// A copy of `chart` under `id` as play-out's search keeps it: its
+// variables kept out of the symbol table, the copy offered as a spare of
+// `chart` when it goes.
+std::shared_ptr<repLSC> keptCopy(const repLSC& chart, const QString& id)
+{
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    table.SetAside(id);
+    auto clone = chart.Clone(id);
+    const auto made = table.TakeSetAside();
+    return ChartSpares::Keep(std::move(clone), chart, made);
+}
+
 // A spare of `chart` set back under `id` (null when none is kept).
 std::shared_ptr<repLSC> spareCopy(const repLSC& chart, const QString& id, std::vector<std::shared_ptr<repVariable>>& made)
 {
@@ -459,13 +471,7 @@ TEST_F(ChartSparesTest, ACopyHeldOrWatchedOrOfAChangedChartIsNotReused)
             table.SetAside(id);
             auto copy = looping.Clone(id);
             table.TakeSetAside();
-            std::shared_ptr<repLSC> spare;
-            {
-                table.SetAside(id);
-                auto clone = looping.Clone(id);
-                const auto made = table.TakeSetAside();
-                spare = ChartSpares::Keep(std::move(clone), looping, made);
-            }
+            const std::shared_ptr<repLSC> spare = keptCopy(looping, id);
             fromSpare = spare->Element(d);
             fromGone = copy->Element(d);
             lineFromSpare = spare->Instance(1 + d % spare->Instances());
@@ -504,7 +510,6 @@ TEST_F(ChartSparesTest, ACopyHeldOrWatchedOrOfAChangedChartIsNotReused)
 TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
 {
     const auto charts = startInteracting(5);
-    repSymbolTable& table = ChartHooks::Get().SymbolTable();
     const QString id = QStringLiteral("LSC901");
     const auto each = [](repLSC& copy, const std::function<void(ILSCElement&)>& change) {
         for (const bool main : {true, false}) {
@@ -615,13 +620,7 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
             SCOPED_TRACE(chart->Name().toStdString() + ": " + c.name);
             ChartSpares::DropAll();
             {
-                std::shared_ptr<repLSC> copy;
-                {
-                    table.SetAside(id);
-                    auto clone = chart->Clone(id);
-                    const auto made = table.TakeSetAside();
-                    copy = ChartSpares::Keep(std::move(clone), *chart, made);
-                }
+                const std::shared_ptr<repLSC> copy = keptCopy(*chart, id);
                 c.change(*copy);
             }
             ASSERT_EQ(ChartSpares::Spares(), 1u);
@@ -638,7 +637,6 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
 TEST_F(ChartSparesTest, AMessageValueIsSetBackAsAFreshCopyTakesIt)
 {
     const auto charts = startInteracting(5);
-    repSymbolTable& table = ChartHooks::Get().SymbolTable();
     const QString id = QStringLiteral("LSC902");
     repLSC& chart = *charts[0];
     std::vector<repMessage*> messages;
@@ -672,13 +670,7 @@ TEST_F(ChartSparesTest, AMessageValueIsSetBackAsAFreshCopyTakesIt)
                 variable->SetValue(QString::fromLatin1(c.variable));
         }
         {
-            std::shared_ptr<repLSC> copy;
-            {
-                table.SetAside(id);
-                auto clone = chart.Clone(id);
-                const auto made = table.TakeSetAside();
-                copy = ChartSpares::Keep(std::move(clone), chart, made);
-            }
+            const std::shared_ptr<repLSC> copy = keptCopy(chart, id);
             for (int d = 1; d <= copy->Elements(); ++d) {
                 if (auto* message = dynamic_cast<repMessage*>(copy->ElementPtr(d))) {
                     message->SetLabel(QStringLiteral("played"));
@@ -701,7 +693,6 @@ TEST_F(ChartSparesTest, AMessageValueIsSetBackAsAFreshCopyTakesIt)
 TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
 {
     const auto charts = startInteracting(5);
-    repSymbolTable& table = ChartHooks::Get().SymbolTable();
     const QString id = QStringLiteral("LSC902");
     using Held = std::vector<std::shared_ptr<void>>;
     // The parts of a copy held for case `k`; empty when the copy has no
@@ -767,13 +758,7 @@ TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
                 ChartSpares::DropAll();
                 Held held;
                 {
-                    std::shared_ptr<repLSC> copy;
-                    {
-                        table.SetAside(id);
-                        auto clone = chart->Clone(id);
-                        const auto made = table.TakeSetAside();
-                        copy = ChartSpares::Keep(std::move(clone), *chart, made);
-                    }
+                    const std::shared_ptr<repLSC> copy = keptCopy(*chart, id);
                     held = c.hold(*copy, k);
                     for (int d = 1; d <= copy->Elements(); ++d) {
                         if (ILSCElement* each = copy->ElementPtr(d))
@@ -801,7 +786,6 @@ TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
 TEST_F(ChartSparesTest, APartHeldAsTheCopyGoesDecidesWhetherItIsKept)
 {
     const auto charts = startInteracting(5);
-    repSymbolTable& table = ChartHooks::Get().SymbolTable();
     const QString id = QStringLiteral("LSC906");
     // The `k`th part of a kind in the copy (null past the last), and
     // whether a copy holding it as it goes is kept.
@@ -867,13 +851,7 @@ TEST_F(ChartSparesTest, APartHeldAsTheCopyGoesDecidesWhetherItIsKept)
                 ChartSpares::DropAll();
                 std::shared_ptr<void> held;
                 {
-                    std::shared_ptr<repLSC> copy;
-                    {
-                        table.SetAside(id);
-                        auto clone = chart->Clone(id);
-                        const auto made = table.TakeSetAside();
-                        copy = ChartSpares::Keep(std::move(clone), *chart, made);
-                    }
+                    const std::shared_ptr<repLSC> copy = keptCopy(*chart, id);
                     held = c.part(*copy, k);
                 }
                 if (!held)
@@ -898,7 +876,6 @@ TEST_F(ChartSparesTest, APartHeldAsTheCopyGoesDecidesWhetherItIsKept)
 TEST_F(ChartSparesTest, WhatAHeldPartLeadsToKeepsTheSpareWaiting)
 {
     const auto charts = startInteracting(5);
-    repSymbolTable& table = ChartHooks::Get().SymbolTable();
     const QString id = QStringLiteral("LSC903");
     struct Held {
         std::shared_ptr<ILSCElement> element;
@@ -959,13 +936,7 @@ TEST_F(ChartSparesTest, WhatAHeldPartLeadsToKeepsTheSpareWaiting)
             ChartSpares::DropAll();
             Held held;
             {
-                std::shared_ptr<repLSC> copy;
-                {
-                    table.SetAside(id);
-                    auto clone = chart->Clone(id);
-                    const auto made = table.TakeSetAside();
-                    copy = ChartSpares::Keep(std::move(clone), *chart, made);
-                }
+                const std::shared_ptr<repLSC> copy = keptCopy(*chart, id);
                 held = c.pick(*copy);
             }
             if (!held.element && !held.line)
@@ -1165,7 +1136,6 @@ TEST_F(ChartSparesTest, ASpareOfAnotherShapeThanItsChartIsNotSetBack)
 TEST_F(ChartSparesTest, AHeldMessageIsLinkedAgainToTheLinesItsChartNames)
 {
     const auto charts = startInteracting(5);
-    repSymbolTable& table = ChartHooks::Get().SymbolTable();
     repLSC& chart = *charts[1];
     const QString id = QStringLiteral("LSC904");
     auto* message = dynamic_cast<repMessage*>(chart.ElementPtr(2));
@@ -1195,13 +1165,7 @@ TEST_F(ChartSparesTest, AHeldMessageIsLinkedAgainToTheLinesItsChartNames)
         ChartSpares::DropAll();
         std::shared_ptr<ILSCElement> held;
         {
-            std::shared_ptr<repLSC> copy;
-            {
-                table.SetAside(id);
-                auto clone = chart.Clone(id);
-                const auto made = table.TakeSetAside();
-                copy = ChartSpares::Keep(std::move(clone), chart, made);
-            }
+            const std::shared_ptr<repLSC> copy = keptCopy(chart, id);
             held = copy->Element(2);
         }
         ASSERT_EQ(ChartSpares::Spares(), 1u);
@@ -1227,7 +1191,6 @@ TEST_F(ChartSparesTest, AHeldMessageIsLinkedAgainToTheLinesItsChartNames)
 TEST_F(ChartSparesTest, AHeldPartKeepsOnlyItsLinksToOtherHeldParts)
 {
     const auto charts = startInteracting(5);
-    repSymbolTable& table = ChartHooks::Get().SymbolTable();
     const QString id = QStringLiteral("LSC905");
     struct Held {
         std::vector<std::shared_ptr<ILSCElement>> elements;
@@ -1284,13 +1247,7 @@ TEST_F(ChartSparesTest, AHeldPartKeepsOnlyItsLinksToOtherHeldParts)
                 ChartSpares::DropAll();
                 Held held;
                 {
-                    std::shared_ptr<repLSC> copy;
-                    {
-                        table.SetAside(id);
-                        auto clone = chart->Clone(id);
-                        const auto made = table.TakeSetAside();
-                        copy = ChartSpares::Keep(std::move(clone), *chart, made);
-                    }
+                    const std::shared_ptr<repLSC> copy = keptCopy(*chart, id);
                     held = c.hold(*copy, std::static_pointer_cast<repMessage>(copy->Element(d)));
                 }
                 ASSERT_EQ(ChartSpares::Spares(), 1u);
@@ -1325,10 +1282,12 @@ TEST_F(ChartSparesTest, AHeldPartKeepsOnlyItsLinksToOtherHeldParts)
                     if (!original)
                         continue;
                     for (const auto& line : held.lines) {
-                        if (original->FromInstPtr() && line->Position() == original->FromInstPtr()->Position())
+                        if (original->FromInstPtr() && line->Position() == original->FromInstPtr()->Position()) {
                             EXPECT_EQ(message->FromInstPtr(), line.get());
-                        if (original->ToInstPtr() && line->Position() == original->ToInstPtr()->Position())
+                        }
+                        if (original->ToInstPtr() && line->Position() == original->ToInstPtr()->Position()) {
                             EXPECT_EQ(message->ToInstPtr(), line.get());
+                        }
                     }
                 }
                 for (const auto& line : held.lines) {
@@ -1340,8 +1299,9 @@ TEST_F(ChartSparesTest, AHeldPartKeepsOnlyItsLinksToOtherHeldParts)
                         const ILSCElement* originalElement = originalLocation->LSCElemPtr();
                         for (const auto& heldElement : held.elements) {
                             if (originalElement && heldElement->DisplayOrder() == originalElement->DisplayOrder()
-                                && originalElement == chart->ElementPtr(originalElement->DisplayOrder()))
+                                && originalElement == chart->ElementPtr(originalElement->DisplayOrder())) {
                                 EXPECT_EQ(element, heldElement.get());
+                            }
                         }
                     }
                 }
