@@ -1297,6 +1297,86 @@ TEST_F(ExecSearchTest, KeptConcernsTellEventsApartByTheirValue)
     }
 }
 
+// Each chart's concern with an event whose ends its lifelines hold in part
+// (the sender alone, the receiver alone, neither, an object no chart has) is
+// the one its predicates give, kind by kind: a chart listed under the
+// sender's object that lacks the receiver's cannot unify, nor can a chart
+// with forbidden messages that lacks the sender's, and a chart with symbolic
+// lifelines always may.
+TEST_F(ExecSearchTest, ConcernsOfEventsWithEndsMissingFromAChartFollowThePredicates)
+{
+    Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    m_chart->SetOrigID(QStringLiteral("ID701"));
+    auto ovenH1 = PlainChart();
+    ovenH1->SetOrigID(QStringLiteral("ID702"));
+    auto oven = Inst(*ovenH1, "ID1001");
+    auto h1 = Inst(*ovenH1, "ID2001");
+    Msg(*ovenH1, oven, h1, "a");
+    Msg(*ovenH1, h1, oven, "a");
+    auto ovenAlone = PlainChart();
+    ovenAlone->SetOrigID(QStringLiteral("ID703"));
+    auto self = Inst(*ovenAlone, "ID1001");
+    Msg(*ovenAlone, self, self, "a");
+    // A forbidden message: the chart is visited for every event, with the
+    // sender's lifeline or without it.
+    ovenAlone->Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+    auto forbidden = Msg(*ovenAlone, self, self, "f");
+    forbidden->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+    forbidden->SetForbiddenScope(ForbiddenScope::Chart);
+    ovenAlone->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    auto symbolic = HeatersToLamp(QStringLiteral("ID704"));
+    const std::vector<std::shared_ptr<repLSC>> charts = {m_chart, ovenH1, ovenAlone, symbolic};
+    auto stranger = Inst(*m_events, "ID3001");
+
+    struct Row {
+        const char* name;
+        std::shared_ptr<repInstance> from;
+        std::shared_ptr<repInstance> to;
+    };
+    const std::vector<Row> rows = {
+        {"both ends in two charts", m_evOven, m_evLamp},
+        {"receiver in one chart only", m_evOven, m_evH1},
+        {"sender in one chart only", m_evH1, m_evOven},
+        {"sender with no receiver in its charts", m_evLamp, m_evH1},
+        {"self on a lone lifeline", m_evOven, m_evOven},
+        {"receiver no chart has", m_evOven, stranger},
+        {"sender no chart has", stranger, m_evLamp},
+        {"neither end in any chart", stranger, stranger},
+    };
+    clsChartKeys keys;
+    keys.Build(charts, {});
+    int senderOnly = 0;
+    for (const Row& row : rows) {
+        auto event = Msg(*m_events, row.from, row.to, "a");
+        const clsChartKeys::Event keyed = keys.EventOf(*event);
+        for (const int evnt : {1, 2}) {
+            for (const bool setsProperty : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("%1, kind %2, sets %3")
+                                 .arg(QLatin1String(row.name))
+                                 .arg(evnt)
+                                 .arg(setsProperty)
+                                 .toStdString());
+                const clsChartKeys::Concerns& concerns = keys.ConcernsOf(keyed, evnt, setsProperty);
+                ASSERT_EQ(concerns.byChart.size(), static_cast<std::size_t>(keys.Charts()));
+                for (int index = 0; index < keys.Charts(); ++index) {
+                    const bool mayUnify = keys.MayUnify(index, keyed);
+                    const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
+                    EXPECT_EQ(concern.match, mayUnify && keys.MayHaveMessage(index, keyed, evnt)) << index;
+                    EXPECT_EQ(concern.strictHit, mayUnify && keys.MayHaveMessage(index, keyed, 1)) << index;
+                    EXPECT_EQ(concern.forbiddenHit, keys.MayHitForbidden(index, keyed)) << index;
+                    if (keys.HasObject(index, keyed.sender) && !keys.HasObject(index, keyed.receiver)
+                        && !keys.At(index).symbolic) {
+                        ++senderOnly;
+                        EXPECT_FALSE(concern.match || concern.strictHit) << index;
+                    }
+                }
+            }
+        }
+    }
+    // Some chart has the sender's lifeline and not the receiver's.
+    EXPECT_GT(senderOnly, 0);
+}
+
 // More kept answers than their table first has room for, over charts whose
 // bits fill more than one word: each answer is found again as the
 // predicates give it, with the same charts in its list and its bits, in

@@ -135,14 +135,13 @@ clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const Conce
     return table[at];
 }
 
-const clsChartKeys::Concerns& clsChartKeys::KeptConcerns::Keep(const ConcernKey& key, Concerns&& concerns)
+clsChartKeys::KeptConcerns::Answer& clsChartKeys::KeptConcerns::Fresh()
 {
-    Answer& kept = answers.emplace_back();
-    // The bits and the concerns, which every choice reads, are taken one
-    // right after the other, so that they mostly lie side by side.
-    kept.concerns.bits = concerns.bits;
-    kept.concerns.byChart = concerns.byChart;
-    kept.concerns.charts = std::move(concerns.charts);
+    return answers.emplace_back();
+}
+
+const clsChartKeys::Concerns& clsChartKeys::KeptConcerns::Keep(const ConcernKey& key, Answer& kept)
+{
     if (answers.size() * 2 > table.size()) {
         // Twice the places, every kept answer placed again.
         const std::size_t size = std::max<std::size_t>(256, table.size() * 2);
@@ -530,16 +529,21 @@ bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
 const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, int evnt, bool setsProperty) const
 {
     const ConcernKey key{event, evnt, setsProperty};
-    Concerns concerns;
+    // The answer is made where it is kept (a deque does not move it), its
+    // bits and its concerns, which every choice reads, taken one right
+    // after the other so that they mostly lie side by side.
+    KeptConcerns::Answer& answer = m_concerns.Fresh();
+    Concerns& concerns = answer.concerns;
     // Either search may find something only in a chart with symbolic
     // lifelines or with a concrete one for the event's sender (MayUnify),
     // and a forbidden message may meet the event only in a chart that has
     // one: any other chart is concerned by its forbidden conditions alone,
     // as every chart starts here.
-    concerns.byChart = m_heldOnly;
-    concerns.bits.assign(m_conditionBits.size(), 0);
     if (setsProperty)
         concerns.bits = m_conditionBits;
+    else
+        concerns.bits.assign(m_conditionBits.size(), 0);
+    concerns.byChart = m_heldOnly;
     // The open charts and those with the sender's object, both in index
     // order, are visited once each.
     static const std::vector<int> kNone;
@@ -550,9 +554,15 @@ const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, i
     auto visit = [&](int index, bool hasSender) {
         const Chart& compiled = At(index);
         Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
-        // Without symbolic lifelines and without the sender's object the
-        // chart cannot unify (MayUnify's first questions).
-        const bool mayUnify = (compiled.symbolic || hasSender) && MayUnify(index, event);
+        // MayUnify, with what the visit knows: a chart with symbolic
+        // lifelines may always unify; any other needs concrete lifelines
+        // for both the sender's and the receiver's objects, and it has one
+        // for the sender's exactly when it is listed under that object
+        // (hasSender; such a chart is listed under each object key above
+        // 0 among its objects, and the event's sender key is above 0 then).
+        // HasObject answers no for a receiver key of 0 or -1, as MayUnify
+        // does.
+        const bool mayUnify = compiled.symbolic || (hasSender && HasObject(index, event.receiver));
         concern.match = mayUnify && MayHaveMessage(index, event, evnt);
         concern.strictHit = evnt == 1 ? concern.match : mayUnify && MayHaveMessage(index, event, 1);
         concern.forbiddenHit = compiled.forbiddenMsgs && MayHitForbidden(index, event);
@@ -583,11 +593,19 @@ const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, i
             visit(*sender++, true);
         }
     }
+    // The charts listed take room for all of them at once (counted bit by
+    // bit: the build targets no population-count instruction).
+    std::size_t listed = 0;
+    for (const std::uint64_t word : concerns.bits) {
+        for (std::uint64_t bits = word; bits; bits &= bits - 1)
+            ++listed;
+    }
+    concerns.charts.reserve(listed);
     for (std::size_t w = 0; w < concerns.bits.size(); ++w) {
         for (std::uint64_t bits = concerns.bits[w]; bits; bits &= bits - 1)
             concerns.charts.push_back(static_cast<int>(w * 64) + std::countr_zero(bits));
     }
-    return m_concerns.Keep(key, std::move(concerns));
+    return m_concerns.Keep(key, answer);
 }
 
 } // namespace korrin

@@ -405,8 +405,12 @@ private:
         }
         // The place of the key, or the free place where it goes.
         Slot& SlotOf(const ConcernKey& key);
-        // Keeps the answer for the key, which has none yet.
-        const Concerns& Keep(const ConcernKey& key, Concerns&& concerns);
+        // A new answer, kept where it stays, to be filled in and then kept
+        // for its key (Keep).
+        Answer& Fresh();
+        // Keeps the answer made last (Fresh) for the key, which has none
+        // yet.
+        const Concerns& Keep(const ConcernKey& key, Answer& kept);
     };
     mutable KeptConcerns m_concerns;
     TextKeyTable m_chartIndex;          // OrigID -> index + 1
