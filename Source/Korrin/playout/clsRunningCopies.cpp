@@ -279,13 +279,10 @@ const clsMinimalMsgIndex& clsRunningCopies::UnivIndex() const
     return m_univIndex;
 }
 
-const clsChartKeys& clsRunningCopies::ChartKeys() const
+void clsRunningCopies::buildChartKeys() const
 {
-    if (m_chartKeysGeneration != m_generation) {
-        m_chartKeys.Build(m_univ, m_regist);
-        m_chartKeysGeneration = m_generation;
-    }
-    return m_chartKeys;
+    m_chartKeys.Build(m_univ, m_regist);
+    m_chartKeysGeneration = m_generation;
 }
 
 void clsRunningCopies::placesChanged() const

@@ -134,7 +134,14 @@ public:
     int ListsGeneration() const { return m_generation; }
     // The participating and the traced charts compiled per specification
     // chart, built when first asked after the lists changed.
-    const clsChartKeys& ChartKeys() const;
+    // Inline: asked by every choice and every step; built only when the
+    // lists changed.
+    const clsChartKeys& ChartKeys() const
+    {
+        if (m_chartKeysGeneration != m_generation)
+            buildChartKeys();
+        return m_chartKeys;
+    }
     // The index in ChartKeys() of the copy's chart, -1 when it has none;
     // found once per copy and lists generation and kept with the copy.
     int ChartKeysIndex(const clsLSCCopy& copy) const
@@ -308,6 +315,8 @@ private:
     mutable bool m_registIndexed = false;
     mutable clsChartKeys m_chartKeys;
     mutable int m_chartKeysGeneration = -1;
+    // Builds the chart keys for the lists as they are now.
+    void buildChartKeys() const;
     // The running copies by compiled chart (index + 1; slot 0 for copies
     // without one), for lists generation m_byChartGeneration and the
     // copies' chart changes m_byChartChanges; empty when to be made again.
