@@ -1289,6 +1289,22 @@ bool utlLSCExecHandler::forbiddenTrialNeeded(const repLSC& chart, int chartIndex
     return object && (*held)->MayChangeWith(*object, property);
 }
 
+// Inline: asked for most copies a sent property message is tried on.
+inline bool utlLSCExecHandler::forbiddenTrialNeededKept(const repLSC& chart, int chartIndex, const IAppObject* object,
+                                                        const repProperty& property)
+{
+    // With the cache on, the kept reads of the lists' generation, and an
+    // entry kept for the index, forbiddenTrialNeeded clears nothing, makes
+    // no room and reads that entry: its answer is this one.
+    const clsRunningCopies* registry = copies();
+    if (m_forbiddenCache && registry && chartIndex >= 0 && m_readsGeneration == registry->ListsGeneration()
+        && static_cast<std::size_t>(chartIndex) < m_forbiddenReadsByChart.size()) {
+        if (const ForbiddenCondReads* held = m_forbiddenReadsByChart[static_cast<std::size_t>(chartIndex)].get())
+            return object && held->MayChangeWith(*object, property);
+    }
+    return forbiddenTrialNeeded(chart, chartIndex, object, property);
+}
+
 bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt)
 {
     clsRunningCopies* registry = copies();
@@ -1472,7 +1488,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             settled = settledObjectPtr(msg);
             settledFound = true;
         }
-        if (!forbiddenTrialNeeded(*chart, index, settled, *msg.ToPropertyPtr()))
+        if (!forbiddenTrialNeededKept(*chart, index, settled, *msg.ToPropertyPtr()))
             continue;
         // Only reads ran since the object was found: the share is of the
         // same object.

@@ -282,6 +282,11 @@ private:
     // registry's compiled charts (-1 when it has none).
     bool forbiddenTrialNeeded(const repLSC& chart, int chartIndex, const IAppObject* object,
                               const repProperty& property);
+    // The same, read in place from the entry kept for the chart index when
+    // there is one for the registry's lists as they are now (else asked of
+    // forbiddenTrialNeeded).
+    bool forbiddenTrialNeededKept(const repLSC& chart, int chartIndex, const IAppObject* object,
+                                  const repProperty& property);
     // How the live copies move by themselves (local steps and conditions).
     utlLocalStepHandler localSteps();
     // Whether m_forbiddenPlaces was read from the registry as it is now.
