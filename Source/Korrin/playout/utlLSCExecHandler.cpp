@@ -1379,27 +1379,43 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             __builtin_prefetch(line + at);
     }
     m_tried.concerns = concerns;
-    // The places and the messages found go into the engine's kept vectors.
-    // The messages found are read in place: the registry holds their
-    // copies' charts, which hold them, while the trials read them.
-    LentVector<int> lentPlaces(m_places, m_placesLent);
+    // The messages found go into the engine's kept vector. They are read
+    // in place: the registry holds their copies' charts, which hold them,
+    // while the trials read them.
     LentVector<const ILSCElement*> lentFound(m_triedFound, m_triedFoundLent);
-    std::vector<int>& places = *lentPlaces;
     std::vector<const ILSCElement*>& found = *lentFound;
     // The places as ConcernedCopies gives them: from the places of each
     // compiled chart's copies when the list holds 64 copies at most (kept
-    // for the step that may follow, see m_triedPlaces), else from its index.
-    if (std::uint64_t mask = 0; registry->ConcernedMask(concerns.bits, concerns.words, mask)) {
-        m_triedPlaces = ConcernedPlaces{registry, concerns.all, registry->Stamp(), mask};
-        places.clear();
-        for (; mask; mask &= mask - 1)
-            places.push_back(std::countr_zero(mask) + 1);
+    // for the step that may follow, see m_triedPlaces), read bit by bit
+    // from the mask, lowest first; else from its index, into the engine's
+    // kept vector. Either way the places are fixed before the first trial,
+    // as the walk below reads them.
+    std::uint64_t placesLeft = 0;
+    const bool masked = registry->ConcernedMask(concerns.bits, concerns.words, placesLeft);
+    std::optional<LentVector<int>> lentPlaces;
+    const std::vector<int>* listed = nullptr;
+    std::size_t nextListed = 0;
+    if (masked) {
+        m_triedPlaces = ConcernedPlaces{registry, concerns.all, registry->Stamp(), placesLeft};
     } else {
-        registry->ConcernedCopies(*concerns.all, places);
+        lentPlaces.emplace(m_places, m_placesLent);
+        registry->ConcernedCopies(*concerns.all, **lentPlaces);
+        listed = &**lentPlaces;
     }
+    // The next place, 0 when none is left (places count from 1).
+    const auto nextPlace = [&]() -> int {
+        if (masked) {
+            if (!placesLeft)
+                return 0;
+            const int place = std::countr_zero(placesLeft) + 1;
+            placesLeft &= placesLeft - 1;
+            return place;
+        }
+        return nextListed < listed->size() ? (*listed)[nextListed++] : 0;
+    };
     // The chart that holds the event, when a copy's does.
     const repLSC* eventChart = msg.RootLSC();
-    for (const int i : places) {
+    while (const int i = nextPlace()) {
         bool mayMatch = true;
         bool mayBeStrictHit = true;
         bool mayHitForbidden = true;
