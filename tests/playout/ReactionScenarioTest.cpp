@@ -540,6 +540,59 @@ TEST_F(ReactionScenarioTest, AChartWithAForbiddenConditionThatTakesPartLaterIsJu
     }
 }
 
+TEST_F(ReactionScenarioTest, WhatAChartsForbiddenConditionsReadIsAskedAgainOnceTheListsChange)
+{
+    // After a, Watch (forbidding Oven.Temp = 9) waits for the Lamp to send
+    // g and Guard (forbidding Oven.Power = 1, hot) for the Lamp to send h;
+    // Setter wants the Oven to report Power 1, which Guard forbids, and
+    // which is tried on both. Watch ends on g. When Watch then leaves the
+    // lists, Guard's chart takes the place Watch's had among the compiled
+    // charts: what Guard's conditions read must be asked for it there, not
+    // what Watch's read, so Setter's report stays forbidden after every
+    // later event, whichever chart left.
+    struct Row {
+        const char* name;
+        const char* leaves;
+    };
+    const std::vector<Row> rows = {
+        {"no chart leaves", nullptr},
+        {"Watch leaves, Guard takes its place", "Watch"},
+        {"a chart after Setter leaves", "Other"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        m_oven->SetPropertyValue(*m_oven->GetPropertyByID(2), "0");
+        m_oven->SetPropertyValue(*m_oven->GetPropertyByID(1), "0");
+        auto watch = OpensOnThenG(5, "Watch", QStringLiteral("a"));
+        auto oven = m_oven2;
+        InForbiddenArea(*watch, [&] {
+            return CondAt(*watch, {PropSection(m_oven, 1, repCondSection::kOpEqual, "9")}, {oven}, Temperature::Hot);
+        });
+        auto guard = ChartWithPrechart(6, "Guard", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                       [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "h"); });
+        ForbidPowerOne(*guard, Temperature::Hot);
+        auto setter = ChartWithPrechart(7, "Setter", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                        [&](repLSC& c) {
+                                            PropMsg(c, m_oven2, Inst(c, kUserID), 2, Value(c, "1"));
+                                        });
+        setter->SetIsStrict(false);
+        auto other = OpensOnThenG(8, "Other", QStringLiteral("q"));
+        for (const auto& chart : {watch, guard, setter, other})
+            Participate(chart);
+        Send(m_evOven, m_evLamp, "a");
+        EXPECT_EQ(Texts(Registry()), Texts({"Watch:2", "Guard:2", "Setter:2"}));
+        Send(m_evLamp, m_evOven, "g");
+        EXPECT_EQ(Texts(Registry()), Texts({"Guard:2", "Setter:2"}));
+        if (row.leaves)
+            m_copies.LeaveOut((QLatin1String(row.leaves) == QLatin1String("Watch") ? watch : other)->ID());
+        Send(m_evOven, m_evLamp, "x");
+        Send(m_evOven, m_evLamp, "y");
+        EXPECT_EQ(m_oven->GetPropertyValue(*m_oven->GetPropertyByID(2)), "0");
+        EXPECT_EQ(Texts(Registry()), Texts({"Guard:2", "Setter:2"}));
+    }
+}
+
 TEST_F(ReactionScenarioTest, BindingConditionsBindOneOrEveryFittingObjectOrCloseTheCopy)
 {
     // Warm: after a, a Heater whose Temp is 5 reports r to the Oven.
