@@ -630,6 +630,118 @@ TEST_F(ChartSparesTest, WhatPlayOutChangesOnACopyIsSetBack)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+// A spare set back once and handed out again comes back, as it goes a
+// second time, as a fresh copy: what that copy's life changed is set back,
+// the links of its parts held elsewhere are made again, and a change of its
+// chart since it was last set back is taken over. A copy whose lines
+// changed is not set back.
+TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
+{
+    const auto charts = startInteracting(5);
+    const QString id = QStringLiteral("LSC906");
+    // Every location of `chart`'s lines.
+    const auto locations = [](const repLSC& chart) {
+        std::vector<repInstLocation*> all;
+        for (int c = 1; c <= chart.Instances(); ++c) {
+            const repInstance* line = chart.InstancePtr(c);
+            for (int i = 1; i <= line->Locations(); ++i)
+                all.push_back(line->LocationRef(i).get());
+        }
+        return all;
+    };
+    const auto flip = [](repInstLocation* location) { location->SetTemperature(location->Temperature() == 1 ? 2 : 1); };
+    struct Case {
+        const char* name;
+        // Done on the copy in its second life, or on its chart; what it
+        // returns is held past the copy's going and let go before the
+        // spare is asked for.
+        std::function<std::vector<std::shared_ptr<void>>(repLSC& copy, repLSC& chart)> change;
+        // Undoes a change of the chart once the spare was compared.
+        std::function<void(repLSC& chart)> undo;
+        bool setBack;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](repLSC&, repLSC&) { return std::vector<std::shared_ptr<void>>{}; }, nullptr, true},
+        {"every location's temperature on the copy",
+         [&](repLSC& copy, repLSC&) {
+             for (repInstLocation* location : locations(copy))
+                 flip(location);
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         nullptr, true},
+        {"every location's temperature on the chart",
+         [&](repLSC&, repLSC& chart) {
+             for (repInstLocation* location : locations(chart))
+                 flip(location);
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         [&](repLSC& chart) {
+             for (repInstLocation* location : locations(chart))
+                 flip(location);
+         },
+         true},
+        {"every mark",
+         [](repLSC& copy, repLSC&) {
+             for (int d = 1; d <= copy.Elements(); ++d)
+                 copy.ElementPtr(d)->SetExecMode(Code(ExecMark::NextStep));
+             for (int c = 1; c <= copy.Instances(); ++c)
+                 copy.InstancePtr(c)->SetMark(ExecMark::Received);
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         nullptr, true},
+        {"a line held as the copy went",
+         [](repLSC& copy, repLSC&) { return std::vector<std::shared_ptr<void>>{copy.Instance(1)}; }, nullptr, true},
+        {"every line and element held as the copy went",
+         [](repLSC& copy, repLSC&) {
+             std::vector<std::shared_ptr<void>> held;
+             for (int c = 1; c <= copy.Instances(); ++c)
+                 held.push_back(copy.Instance(c));
+             for (int d = 1; d <= copy.Elements(); ++d)
+                 held.push_back(copy.Element(d));
+             return held;
+         },
+         nullptr, true},
+        {"a line of the copy bound to an object",
+         [](repLSC& copy, repLSC&) {
+             copy.InstancesChanged();
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         nullptr, false},
+    };
+    for (const auto& chart : charts) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(chart->Name().toStdString() + ": " + c.name);
+            ChartSpares::DropAll();
+            keptCopy(*chart, id).reset();
+            // The first life's spare is set back and goes again.
+            // A copy goes after the list of the variables it made.
+            std::vector<std::shared_ptr<repVariable>> made;
+            auto copy = spareCopy(*chart, id, made);
+            ASSERT_NE(copy, nullptr);
+            made.clear();
+            copy.reset();
+            ASSERT_EQ(ChartSpares::Spares(), 1u);
+            copy = spareCopy(*chart, id, made);
+            ASSERT_NE(copy, nullptr);
+            std::vector<std::shared_ptr<void>> held = c.change(*copy, *chart);
+            made.clear();
+            copy.reset();
+            held.clear();
+            ASSERT_EQ(ChartSpares::Spares(), 1u);
+            const auto reused = spareCopy(*chart, id, made);
+            EXPECT_EQ(reused != nullptr, c.setBack);
+            if (reused) {
+                std::vector<std::shared_ptr<repVariable>> freshMade;
+                EXPECT_EQ(fingerprint(*reused, made).toStdString(),
+                          fingerprint(*freshCopy(*chart, id, freshMade), freshMade).toStdString());
+            }
+            if (c.undo)
+                c.undo(*chart);
+        }
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 // A message's value set back is the one a fresh copy's message takes: a
 // plain message with a variable takes the variable's value, whatever text
 // it held; a symbolic message, or one without a variable, the text of the

@@ -53,6 +53,9 @@ struct ChartSpares::Entry {
     std::vector<unsigned char> held;
     // Whether the elements held were all messages (heldUnchanged).
     bool heldOnlyMessages = false;
+    // Whether a reset of this copy passed every check of its locations
+    // against the chart's (reset).
+    bool locationsChecked = false;
 };
 
 // The share handed out: when it goes, the copy is offered as a spare.
@@ -835,6 +838,21 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         // The locations: their fields as the copy's locations take them,
         // each on the element at the same place.
         const bool makeLocations = linksTaken(firstLine + static_cast<std::size_t>(c - 1));
+        // A location's line, kind, order, element ID and element are set as
+        // it is made (by Clone, by loading a chart, or as an element is put
+        // on its line) and by nothing else but the renumbering of a line's
+        // locations as an element is added to or taken from the chart, which
+        // changes the chart's list of elements, and the links letGo takes,
+        // which are made again (makeLocations). Once a reset found them all
+        // as the chart's, the copy's and the chart's lists of elements and
+        // lines have the versions they had then (Reuse compares both) and
+        // its lines as many locations as the chart's: they are as they were,
+        // and only the temperature is taken again.
+        if (entry.locationsChecked && !makeLocations) {
+            for (std::size_t i = 0; i < ol->m_locations.size(); ++i)
+                tl->m_locations[i]->m_Temperature = ol->m_locations[i]->m_Temperature;
+            continue;
+        }
         for (std::size_t i = 0; i < ol->m_locations.size(); ++i) {
             repInstLocation& tloc = *tl->m_locations[i];
             const repInstLocation& oloc = *ol->m_locations[i];
@@ -1040,7 +1058,10 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         mainOrder = false;
     }
     entry.linksGone = false;
-    return variables.next == entry.variables.size();
+    if (variables.next != entry.variables.size())
+        return false;
+    entry.locationsChecked = true;
+    return true;
 }
 
 void ChartSpares::DropAll()
