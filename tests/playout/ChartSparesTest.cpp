@@ -650,6 +650,9 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
         return all;
     };
     const auto flip = [](repInstLocation* location) { location->SetTemperature(location->Temperature() == 1 ? 2 : 1); };
+    // The chart's message moved to another line, and the line it came from.
+    repMessage* movedMessage = nullptr;
+    std::shared_ptr<repInstance> movedFrom;
     struct Case {
         const char* name;
         // Done on the copy in its second life, or on its chart; what it
@@ -691,6 +694,36 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
          nullptr, true},
         {"a line held as the copy went",
          [](repLSC& copy, repLSC&) { return std::vector<std::shared_ptr<void>>{copy.Instance(1)}; }, nullptr, true},
+        {"every element and no line held as the copy went",
+         [](repLSC& copy, repLSC&) {
+             std::vector<std::shared_ptr<void>> held;
+             for (int d = 1; d <= copy.Elements(); ++d)
+                 held.push_back(copy.Element(d));
+             return held;
+         },
+         nullptr, true},
+        {"a message held as the copy went, whose chart's message comes from another line since",
+         [&](repLSC& copy, repLSC& chart) {
+             std::vector<std::shared_ptr<void>> held;
+             for (int d = 1; d <= chart.Elements(); ++d) {
+                 auto* message = dynamic_cast<repMessage*>(chart.ElementPtr(d));
+                 if (!message || !message->FromInstPtr() || chart.Instances() < 2)
+                     continue;
+                 held.push_back(copy.Element(d));
+                 movedMessage = message;
+                 movedFrom = message->FromInst();
+                 message->SetFromInst(chart.Instance(chart.InstancePtr(1) == movedFrom.get() ? 2 : 1));
+                 break;
+             }
+             return held;
+         },
+         [&](repLSC&) {
+             if (movedMessage)
+                 movedMessage->SetFromInst(movedFrom);
+             movedMessage = nullptr;
+             movedFrom.reset();
+         },
+         true},
         {"every line and element held as the copy went",
          [](repLSC& copy, repLSC&) {
              std::vector<std::shared_ptr<void>> held;

@@ -53,9 +53,10 @@ struct ChartSpares::Entry {
     std::vector<unsigned char> held;
     // Whether the elements held were all messages (heldUnchanged).
     bool heldOnlyMessages = false;
-    // Whether a reset of this copy passed every check of its locations
-    // against the chart's (reset).
-    bool locationsChecked = false;
+    // Whether a reset of this copy passed every check of its parts against
+    // the chart's: the checks whose answer cannot have changed since are
+    // not made again (reset).
+    bool checked = false;
 };
 
 // The share handed out: when it goes, the copy is offered as a spare.
@@ -250,13 +251,15 @@ struct ConstructsMet {
 
 // Links to lines and constructs as Clone makes them in the copy: made
 // again where letGo took them (`make`, set for each element), else checked
-// (false when one differs).
+// (false when one differs) unless they were found as Clone makes them
+// before and cannot have changed since (`known`, set for each element).
 struct Links {
     const repLSC& copy;
     const LSCSlotList<repInstance>& copyLines;
     const repLSC& original;
     const ConstructsMet& constructs;
     bool make;
+    bool known;
     const std::shared_ptr<repInstance> none;
 
     // The copy's line Clone links for the original's `line`: the line of
@@ -274,6 +277,8 @@ struct Links {
     template <class Link>
     bool line(Link& link, const repInstance* originalLine) const
     {
+        if (known)
+            return true;
         const std::shared_ptr<repInstance>& to = lineFor(originalLine);
         if (make)
             link = to;
@@ -284,6 +289,8 @@ struct Links {
     // construct).
     bool construct(WeakLink<repSubLSC>& link, const repSubLSC* originalConstruct) const
     {
+        if (known)
+            return true;
         const ConstructsMet::Met* met = originalConstruct ? constructs.find(originalConstruct->ID()) : nullptr;
         if (make) {
             // Every construct is made by a shared pointer, which the copy's
@@ -305,6 +312,8 @@ struct Links {
     template <class List>
     bool lines(List& to, const List& from, std::size_t most) const
     {
+        if (known)
+            return true;
         // Only the first `count` are read: the rest are left unset.
         std::array<const std::shared_ptr<repInstance>*, 32> made;
         std::size_t count = 0;
@@ -848,7 +857,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         // lines have the versions they had then (Reuse compares both) and
         // its lines as many locations as the chart's: they are as they were,
         // and only the temperature is taken again.
-        if (entry.locationsChecked && !makeLocations) {
+        if (entry.checked && !makeLocations) {
             for (std::size_t i = 0; i < ol->m_locations.size(); ++i)
                 tl->m_locations[i]->m_Temperature = ol->m_locations[i]->m_Temperature;
             continue;
@@ -891,7 +900,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
 
     VariableWalk variables{entry.variables, id};
     ConstructsMet constructs;
-    Links links{t, t.m_instances, o, constructs, false, nullptr};
+    Links links{t, t.m_instances, o, constructs, false, false, nullptr};
     bool mainOrder = true;
     std::size_t at = 0;
     for (const auto* list : {&o.m_elements, &o.m_forbiddens}) {
@@ -908,6 +917,16 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             if (te->Kind() != kind || te->ID() != oe->ID() || oe->DisplayOrder() != d || te->DisplayOrder() != d)
                 return false;
             links.make = linksTaken(at);
+            // An element's links to lines and constructs are made by Clone
+            // (or as the chart is loaded or built), taken by letGo (made
+            // again here: `make`) and changed otherwise only by editing the
+            // chart's elements, which play-out never does to a copy and
+            // which changes the lists' versions where it adds, removes or
+            // moves an element. The chart's own links are not written while
+            // play-out runs, and its spares go when play-out ends. Once a
+            // reset found every link of the copy as Clone makes it from
+            // the chart, links not made again are still so.
+            links.known = entry.checked && !links.make;
             if (kind == LSCKind::Message) {
                 auto& tm = static_cast<repMessage&>(*te);
                 const auto& om = static_cast<const repMessage&>(*oe);
@@ -1046,7 +1065,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                         tend.m_OwnerSubLSC.LinkTo(*met->construct);
                     else
                         tend.m_OwnerSubLSC = std::shared_ptr<repSubLSC>();
-                } else if (tend.OwnerPtr() != (met ? met->construct : nullptr)) {
+                } else if (!links.known && tend.OwnerPtr() != (met ? met->construct : nullptr)) {
                     return false;
                 }
                 tend.m_Position = oend.m_Position;
@@ -1060,7 +1079,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     entry.linksGone = false;
     if (variables.next != entry.variables.size())
         return false;
-    entry.locationsChecked = true;
+    entry.checked = true;
     return true;
 }
 
