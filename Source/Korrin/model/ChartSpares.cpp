@@ -801,14 +801,37 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     const auto linksTaken = [&entry](std::size_t at) { return entry.linksGone && entry.held[at]; };
     const std::size_t firstLine = static_cast<std::size_t>(o.m_elements.Count() + o.m_forbiddens.Count());
     const int lines = o.m_instances.Count();
+    // Whether the locations of the line in column `c` were found as the
+    // chart's by an earlier reset and are not linked again: only their
+    // temperatures are taken. A location's line, kind, order, element ID
+    // and element are set as it is made (by Clone, by loading a chart, or
+    // as an element is put on its line) and by nothing else but the
+    // renumbering of a line's locations as an element is added to or taken
+    // from the chart, which changes the chart's list of elements, and the
+    // links letGo takes, which are made again. Once a reset found them all
+    // as the chart's, while the copy's and the chart's lists of elements
+    // and lines have the versions they had then (Reuse compares both) and
+    // each line as many locations as the chart's line, they are as they
+    // were.
+    const auto locationsKnown = [&](int c) {
+        return entry.checked && !linksTaken(firstLine + static_cast<std::size_t>(c - 1));
+    };
     // The spare's locations and elements, and the original's locations, are
     // read one after another below, most from memory not touched since the
-    // spare was shelved: asked for all at once, their reads overlap.
+    // spare was shelved: asked for all at once, their reads overlap. The
+    // locations whose temperatures alone are taken take them here, as they
+    // are read first (a spare that fails a check later goes whatever it
+    // took).
     for (int c = 1; c <= lines; ++c) {
         const repInstance* tl = t.m_instances.ItemPtr(c);
         const repInstance* ol = o.m_instances.ItemPtr(c);
         if (!tl || !ol)
             break;
+        if (locationsKnown(c) && tl->m_locations.size() == ol->m_locations.size()) {
+            for (std::size_t i = 0; i < ol->m_locations.size(); ++i)
+                tl->m_locations[i]->m_Temperature = ol->m_locations[i]->m_Temperature;
+            continue;
+        }
         for (const auto& location : tl->m_locations)
             __builtin_prefetch(location.get());
         for (const auto& location : ol->m_locations)
@@ -846,22 +869,11 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         tl->m_ExecMode = 0;
         // The locations: their fields as the copy's locations take them,
         // each on the element at the same place.
-        const bool makeLocations = linksTaken(firstLine + static_cast<std::size_t>(c - 1));
-        // A location's line, kind, order, element ID and element are set as
-        // it is made (by Clone, by loading a chart, or as an element is put
-        // on its line) and by nothing else but the renumbering of a line's
-        // locations as an element is added to or taken from the chart, which
-        // changes the chart's list of elements, and the links letGo takes,
-        // which are made again (makeLocations). Once a reset found them all
-        // as the chart's, the copy's and the chart's lists of elements and
-        // lines have the versions they had then (Reuse compares both) and
-        // its lines as many locations as the chart's: they are as they were,
-        // and only the temperature is taken again.
-        if (entry.checked && !makeLocations) {
-            for (std::size_t i = 0; i < ol->m_locations.size(); ++i)
-                tl->m_locations[i]->m_Temperature = ol->m_locations[i]->m_Temperature;
+        // Those known as the chart's took their temperatures above (the
+        // line has as many locations as the chart's line, checked above).
+        if (locationsKnown(c))
             continue;
-        }
+        const bool makeLocations = linksTaken(firstLine + static_cast<std::size_t>(c - 1));
         for (std::size_t i = 0; i < ol->m_locations.size(); ++i) {
             repInstLocation& tloc = *tl->m_locations[i];
             const repInstLocation& oloc = *ol->m_locations[i];
