@@ -602,6 +602,126 @@ TEST_F(InstanceTest, ACopiedLocationAnswersItsLineOnlyWhileTheLineLives)
     }
 }
 
+// An element's location is found through the line's index as long as the
+// entry's location holds that very element; whenever it holds another (one
+// of the same ID, one of another ID, none), the index is no longer taken at
+// its word: the answer is the first location whose element has the ID,
+// asked with the element alone or with its ID read already.
+TEST_F(InstanceTest, AnElementsLocationFollowsEveryChangeOfTheLocationsElements)
+{
+    struct Scene {
+        std::shared_ptr<repLSC> chart;
+        std::shared_ptr<repInstance> line;
+        std::shared_ptr<repMessage> m1, m2, m3;
+        // Elements made by a change, kept alive while the scene is asked.
+        std::vector<std::shared_ptr<repMessage>> made;
+        std::shared_ptr<repMessage> Twin(const repMessage& of)
+        {
+            auto twin = std::make_shared<repMessage>();
+            twin->SetID(of.ID());
+            twin->SetDisplayOrder(of.DisplayOrder());
+            made.push_back(twin);
+            return twin;
+        }
+        std::shared_ptr<repInstLocation> At(const repMessage& m) const
+        {
+            for (int i = 1; i <= line->Locations(); ++i) {
+                if (line->Location(i)->LSCElemPtr() == &m)
+                    return line->Location(i);
+            }
+            return nullptr;
+        }
+    };
+    struct Case {
+        const char* name;
+        // Changes the scene once every element was looked up (the index
+        // stands); answers the element to ask for and the location expected
+        // (null for none).
+        std::function<std::pair<const repMessage*, std::shared_ptr<repInstLocation>>(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Scene& s) { return std::make_pair(s.m2.get(), s.At(*s.m2)); }},
+        {"the location holds another element of the ID: asked by either",
+         [](Scene& s) {
+             const auto at = s.At(*s.m2);
+             at->SetLSCElem(s.Twin(*s.m2));
+             return std::make_pair(s.m2.get(), at);
+         }},
+        {"the location holds another element of the ID: asked by it",
+         [](Scene& s) {
+             const auto at = s.At(*s.m2);
+             auto twin = s.Twin(*s.m2);
+             at->SetLSCElem(twin);
+             return std::make_pair(twin.get(), at);
+         }},
+        {"the location holds an element of another ID",
+         [](Scene& s) {
+             s.At(*s.m2)->SetLSCElem(s.m1);
+             return std::make_pair(s.m2.get(), std::shared_ptr<repInstLocation>());
+         }},
+        {"the location's element is gone",
+         [](Scene& s) {
+             s.At(*s.m2)->SetLSCElem(nullptr);
+             return std::make_pair(s.m2.get(), std::shared_ptr<repInstLocation>());
+         }},
+        {"the element took another ID",
+         [](Scene& s) {
+             s.m2->SetID(s.m2->ID() + 1000);
+             return std::make_pair(s.m2.get(), std::shared_ptr<repInstLocation>());
+         }},
+        {"an element of the ID asked where the location's element took another",
+         [](Scene& s) {
+             auto twin = s.Twin(*s.m2);
+             s.m2->SetID(s.m2->ID() + 1000);
+             return std::make_pair(twin.get(), std::shared_ptr<repInstLocation>());
+         }},
+        {"a later location holds the ID the indexed one no longer holds",
+         [](Scene& s) {
+             const auto later = s.At(*s.m3);
+             auto twin = s.Twin(*s.m2);
+             s.At(*s.m2)->SetLSCElem(s.m1);
+             later->SetLSCElem(twin);
+             return std::make_pair(twin.get(), later);
+         }},
+        {"an earlier location deleted (the index goes with it)",
+         [](Scene& s) {
+             s.line->DeleteLocation(*s.m1);
+             return std::make_pair(s.m3.get(), s.At(*s.m3));
+         }},
+    };
+    // Each way of asking meets the index the change left: a scene of its
+    // own for each.
+    using Ask = std::function<const std::shared_ptr<repInstLocation>&(const repInstance&, const repMessage&)>;
+    const std::pair<const char*, Ask> ways[] = {
+        {"with its ID", [](const repInstance& line, const repMessage& m) -> const std::shared_ptr<repInstLocation>& {
+             return line.ElementLocationRef(m, m.ID());
+         }},
+        {"by the element", [](const repInstance& line, const repMessage& m) -> const std::shared_ptr<repInstLocation>& {
+             return line.ElementLocationRef(m);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [way, ask] : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", asked " + way);
+            Scene s;
+            s.chart = PlainChart();
+            s.line = Inst(*s.chart, "ID2001");
+            s.m1 = Msg(*s.chart, s.line, s.line);
+            s.m2 = Msg(*s.chart, s.line, s.line);
+            s.m3 = Msg(*s.chart, s.line, s.line);
+            for (const auto& m : {s.m1, s.m2, s.m3}) {
+                ASSERT_NE(s.At(*m), nullptr);
+                ASSERT_EQ(s.line->ElementLocationRef(*m), s.At(*m));
+            }
+            const auto [asked, expected] = c.change(s);
+            EXPECT_EQ(ask(*s.line, *asked), expected);
+            // Asked again, the answer stands.
+            EXPECT_EQ(ask(*s.line, *asked), expected);
+            EXPECT_EQ(s.line->GetElementLocation(*asked), expected);
+        }
+    }
+}
+
 TEST_F(InstanceTest, AnInstanceLineHoldsAtMost500Locations)
 {
     auto chart = PlainChart();

@@ -224,7 +224,30 @@ inline repInstance::LocationIndex::const_iterator repInstance::indexSlot(int ele
 
 const std::shared_ptr<repInstLocation>& repInstance::ElementLocationRef(const ILSCElement& element) const
 {
-    const int id = element.ID();
+    return ElementLocationRef(element, element.ID());
+}
+
+const std::shared_ptr<repInstLocation>& repInstance::ElementLocationRef(const ILSCElement& element, int id) const
+{
+    // Mostly the index stands and its entry's location holds the element
+    // asked about itself: answered here, without a call. The full lookup
+    // starts the same way (with the index standing it reads the same entry,
+    // answers nothing without one, and the entry's location when that holds
+    // the element itself), so these answers are its own; anything else (no
+    // index yet, another element or none at the entry) is left to it.
+    if (m_locationsIndexed) {
+        const auto it = indexSlot(id);
+        if (it == m_locationByElemID.cend() || it->first != id)
+            return NoLocation();
+        const auto& location = m_locations[static_cast<std::size_t>(it->second)];
+        if (location->LSCElemPtr() == &element)
+            return location;
+    }
+    return lookUpElementLocation(element, id);
+}
+
+const std::shared_ptr<repInstLocation>& repInstance::lookUpElementLocation(const ILSCElement& element, int id) const
+{
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!m_locationsIndexed)
             buildLocationIndex();

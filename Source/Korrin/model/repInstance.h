@@ -141,6 +141,9 @@ public:
     // caller that only reads it: valid until the line changes or is asked
     // for an element's location again (a stale index is rebuilt then).
     const std::shared_ptr<repInstLocation>& ElementLocationRef(const ILSCElement& element) const;
+    // The same for a caller that has read the element's ID already (`id`
+    // is element.ID()).
+    const std::shared_ptr<repInstLocation>& ElementLocationRef(const ILSCElement& element, int id) const;
     // Inserts the element's location before the first location with a
     // greater display order; nothing when the element already has one.
     // Returns false when the line holds 500 locations already.
@@ -232,6 +235,10 @@ private:
     // Orders the entries made by ID and keeps the first of each ID.
     void orderLocationIndex() const;
     void dropLocationIndex() const;
+    // ElementLocationRef in full: builds the index when there is none, and
+    // builds it again once when its entry's location no longer holds an
+    // element of the ID.
+    const std::shared_ptr<repInstLocation>& lookUpElementLocation(const ILSCElement& element, int id) const;
 
     // The ID's text and its number, set together: play-out compares
     // instances by number on every step.
