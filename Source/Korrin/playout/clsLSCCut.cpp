@@ -309,6 +309,16 @@ const std::shared_ptr<repInstLocation>& clsLSCCut::nextLocation(const repInstanc
     return slot < 0 ? repInstance::NoLocation() : nextOf(m_locations[static_cast<std::size_t>(slot)]);
 }
 
+// Inline: both ends of every message whose actor is worked out are read
+// here. In its own column the next location is read as nextLocation reads
+// it there; any other instance is left to nextLocation's search by ID.
+inline const repInstLocation* clsLSCCut::nextLocationPtr(const repInstance& inst) const
+{
+    if (const auto* own = ownColumn(inst))
+        return inst.LocationRef((*own)->Order() + 1).get();
+    return nextLocation(inst).get();
+}
+
 void clsLSCCut::GetInstanceLocations(const repInstance& inst, const repInstLocation*& current,
                                      const repInstLocation*& next) const
 {
@@ -547,12 +557,14 @@ int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, const repInst
     // The sender's line first: while the sender has not reached the message
     // neither end can act on it, wherever the receiver stands, so the
     // receiver's line is not looked up then.
-    const repInstLocation* nf = nextLocation(*from).get();
-    const repInstLocation* ls = from->ElementLocationRef(msg).get();
+    // The message's ID is read once for both lines.
+    const int id = msg.ID();
+    const repInstLocation* nf = nextLocationPtr(*from);
+    const repInstLocation* ls = from->ElementLocationRef(msg, id).get();
     if (!nf || !ls || nf->Order() < ls->Order())
         return 0;
-    const repInstLocation* nt = nextLocation(*to).get();
-    const repInstLocation* lr = to->ElementLocationRef(msg).get();
+    const repInstLocation* nt = nextLocationPtr(*to);
+    const repInstLocation* lr = to->ElementLocationRef(msg, id).get();
     if (!nt || !lr)
         return 0;
     int actor = 0;

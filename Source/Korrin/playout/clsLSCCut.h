@@ -238,6 +238,8 @@ private:
     static const std::shared_ptr<repInstLocation>& nextOf(const std::shared_ptr<repInstLocation>& loc);
     // GetInstanceNextLocation as the lifeline's own pointer.
     const std::shared_ptr<repInstLocation>& nextLocation(const repInstance& inst) const;
+    // The same read in place, inline where the cut's own walks ask it.
+    const repInstLocation* nextLocationPtr(const repInstance& inst) const;
     void AdvanceInstance(const repInstance& inst);
     void SetInstanceLocation(const repInstance& inst, const std::shared_ptr<repInstLocation>& loc);
     static bool AreInstancesConcrete(const ILSCElement& elem);
