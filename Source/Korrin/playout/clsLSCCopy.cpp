@@ -64,7 +64,19 @@ void clsLSCCopy::MarkSettled(unsigned long long kinds) const
     m_settled.lifelineCounts = repLSC::LifelineCountChanges();
     m_settled.current = true;
     m_cut->Watch(m_settled.current, &clsLSCCopy::markCleared, this);
-    m_listed.queued = false;
+    // Off the list it is on: the last copy on it takes its place (the
+    // walks read the places in order whatever the order of the list).
+    ListedMemo& memo = m_listed;
+    if (!std::exchange(memo.queued, false) || !memo.unsettled)
+        return;
+    auto& copies = memo.unsettled->copies;
+    for (std::size_t k = 0; k < copies.size(); ++k) {
+        if (copies[k] == this) {
+            copies[k] = copies.back();
+            copies.pop_back();
+            return;
+        }
+    }
 }
 
 void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)

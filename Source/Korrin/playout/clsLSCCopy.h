@@ -167,11 +167,12 @@ public:
     // The listed copies a registry's settling walks have to look at: every
     // copy it lists that is not marked settled is in it (a copy joins when
     // it is listed and whenever its mark is cleared), so that a walk passes
-    // over the marked ones without looking at them. A copy marked since it
-    // joined is left in it until the list is next read (see Queued).
-    // `complete` is false once the registry cannot tell (a copy it lists is
-    // listed by another registry too, or twice): its walks then look at
-    // every copy.
+    // over the marked ones without looking at them. A copy leaves it as it
+    // is marked (the list holds a few copies), so that it holds each copy
+    // not marked once and no other: an empty list tells that every copy is
+    // marked. `complete` is false once the registry cannot tell (a copy it
+    // lists is listed by another registry too, or twice): its walks then
+    // look at every copy.
     struct UnsettledList {
         std::vector<const clsLSCCopy*> copies;
         // Raised whenever a copy joins.

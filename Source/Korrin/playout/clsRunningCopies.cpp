@@ -618,23 +618,19 @@ int clsRunningCopies::UnsettledPlaces(int from, int* places, int room) const
         return -1;
     if (!m_placesValid)
         numberPlaces();
-    // One look at each copy on the list, which is made again only when a
-    // copy on it was marked since it joined; the smallest places are kept
-    // in order as they are found.
+    // One look at each copy on the list, which holds only copies not marked
+    // (a copy leaves it as it is marked); the smallest places are kept in
+    // order as they are found.
     int count = 0;
-    bool marked = false;
     for (const clsLSCCopy* copy : m_unsettled.copies) {
         const clsLSCCopy::ListedMemo& memo = copy->Listed();
-        if (!memo.queued) {
-            marked = true;
+        if (!memo.queued)
             continue;
-        }
         const int place = memo.place;
         if (place < from || (count == room && place >= places[count - 1]))
             continue;
         // The places found are kept in order, each once: the place goes
-        // after the last one below it, unless that one is the place itself
-        // (a copy on the list twice is counted once).
+        // after the last one below it, unless that one is the place itself.
         int at = count;
         while (at > 0 && places[at - 1] > place)
             --at;
@@ -645,10 +641,6 @@ int clsRunningCopies::UnsettledPlaces(int from, int* places, int room) const
             places[k] = places[k - 1];
         places[at] = place;
     }
-    // A copy marked and cleared again before the list was read is on it
-    // twice; past twice the copies, each is kept once.
-    if (marked || m_unsettled.copies.size() > 2 * m_copies.size() + 8)
-        dropMarked();
     // The places were numbered for this list: a copy found elsewhere is
     // listed by another registry too.
     for (int k = 0; k < count; ++k) {
@@ -659,22 +651,6 @@ int clsRunningCopies::UnsettledPlaces(int from, int* places, int room) const
         }
     }
     return count;
-}
-
-void clsRunningCopies::dropMarked() const
-{
-    // A copy on the list twice is kept once (told apart by clearing its
-    // flag while kept).
-    auto& list = m_unsettled.copies;
-    std::size_t kept = 0;
-    for (const clsLSCCopy* copy : list) {
-        if (!std::exchange(copy->Listed().queued, false))
-            continue;
-        list[kept++] = copy;
-    }
-    list.resize(kept);
-    for (const clsLSCCopy* copy : list)
-        copy->Listed().queued = true;
 }
 
 bool clsRunningCopies::AnyUncompiledCopy() const

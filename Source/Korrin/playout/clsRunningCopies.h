@@ -178,6 +178,13 @@ public:
     // to `places`: how many were written, or -1 when the registry cannot
     // tell.
     int UnsettledPlaces(int from, int* places, int room) const;
+    // Whether the registry can tell that every running copy is marked
+    // settled: UnsettledPlaces would find none from any place on.
+    bool NoUnsettledCopy() const
+    {
+        return m_unsettled.copies.empty() && m_unsettled.complete
+            && m_unsettledLifelines == repLSC::LifelineCountChanges();
+    }
     // A walk that began when the count of lifeline changes stood at
     // `lifelines` looked at every running copy, from the first to the last,
     // and put each it found not settled on the list (NoteUnsettled).
@@ -384,9 +391,6 @@ private:
     // incomplete.
     void joinUnsettled(const clsLSCCopy& copy);
     void leaveUnsettled(const clsLSCCopy& copy);
-    // Takes the copies marked since they joined off the list, and keeps
-    // each other copy once.
-    void dropMarked() const;
     mutable clsLSCCopy::UnsettledList m_unsettled;
     // The count of lifeline changes as it stood when a walk over every
     // copy began; the list misses no copy only while it stands.

@@ -325,9 +325,8 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
     // copies costs less than reading the list); without it every copy is
     // looked at in turn. A walk that looked at every copy from the first
     // tells the registry.
-    constexpr int kListedFrom = 8;
     const unsigned long long lifelines = repLSC::LifelineCountChanges();
-    bool fromList = !traced() && copyCount() > kListedFrom;
+    bool fromList = walksFromList();
     constexpr int kAhead = 8;
     // Read only where UnsettledPlaces wrote.
     std::array<int, kAhead> ahead;
@@ -484,6 +483,12 @@ bool utlLocalStepHandler::PropagateConditions(const bool& manual)
 
 bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
 {
+    // Where the walks would go by the registry's list and it tells that
+    // every copy is marked settled, the first walk would find no place on
+    // the list, take nothing and find no copy for the second: nothing
+    // changes either way, so neither walk is run.
+    if (m_registry && walksFromList() && m_registry->NoUnsettledCopy())
+        return false;
     Prescan conditions;
     conditions.kinds = kConditionKinds;
     const bool advanced = advanceLocalSteps(manual, &conditions);

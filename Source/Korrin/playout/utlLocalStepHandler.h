@@ -134,6 +134,11 @@ public:
 private:
     bool traced() const { return m_copies == Copies::Traced; }
     int copyCount() const { return traced() ? m_registry->TracedCopies() : m_registry->Copies(); }
+    // Whether the walks find the live copies through the registry's list of
+    // those not marked settled: once there are more than a few (a look at a
+    // few marked copies costs less than reading the list).
+    static constexpr int kListedFrom = 8;
+    bool walksFromList() const { return !traced() && copyCount() > kListedFrom; }
     // The copy at the place without taking a share of it (null outside).
     const clsLSCCopy* listedAt(int place) const
     {
