@@ -1510,6 +1510,106 @@ TEST_F(LSCCutTest, AFewUnsettledPlacesAreTheSmallestFromAPlaceOnInOrderAndEachOn
     }
 }
 
+// The registry tells that no copy is left unsettled exactly when a read of
+// its list from the first place finds none, and both follow every way a
+// copy is marked, has its mark cleared, joins or leaves: a copy marked
+// twice in a row, marked and cleared again before the list is read, the
+// last one marked, a chart that gains a lifeline.
+TEST_F(LSCCutTest, TheRegistryTellsNoCopyIsUnsettledExactlyWhenItsListFindsNone)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    const unsigned long long settling = clsLSCCopy::KindBit(LSCKind::SubChart)
+        | clsLSCCopy::KindBit(LSCKind::SubChartEnd) | clsLSCCopy::KindBit(LSCKind::Condition);
+    int charts = 6720;
+    auto copyAtStart = [&] {
+        auto copy = std::make_shared<clsLSCCopy>();
+        auto chart = m_chart->Clone(QStringLiteral("ID%1").arg(++charts));
+        copy->SetLSC(chart);
+        copy->SetCut(MainCut(*chart));
+        return copy;
+    };
+    clsRunningCopies registry;
+    for (int n = 0; n < 4; ++n)
+        registry.AddCopy(copyAtStart());
+    registry.LookedAtEveryCopy(repLSC::LifelineCountChanges());
+    auto markAll = [&] {
+        for (int place = 1; place <= registry.Copies(); ++place)
+            registry.CopyAt(place)->MarkSettled(settling);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        // The places not marked afterwards; -1 alone when the registry
+        // cannot tell.
+        std::vector<int> unsettled;
+    };
+    const Case cases[] = {
+        {"every copy marked", [&] { markAll(); }, {}},
+        {"marked again", [&] { registry.CopyAt(2)->MarkSettled(settling); }, {}},
+        {"a cut moves", [&] { registry.CopyAt(3)->CutPtr()->Advance(*a); }, {3}},
+        {"the moved copy marked", [&] { registry.CopyAt(3)->MarkSettled(settling); }, {}},
+        {"marked and cleared again before a read",
+         [&] {
+             registry.CopyAt(1)->CutPtr()->Advance(*a);
+             registry.CopyAt(1)->MarkSettled(settling);
+             registry.CopyAt(1)->CutPtr()->Advance(*a);
+         },
+         {1}},
+        {"a new cut and the same chart again",
+         [&] {
+             registry.Copy(4)->SetCut(MainCut(*registry.Copy(4)->LSC()));
+             registry.Copy(2)->SetLSC(registry.Copy(2)->LSC());
+         },
+         {1, 2, 4}},
+        {"the first and the last marked, the list not read between",
+         [&] {
+             registry.CopyAt(4)->MarkSettled(settling);
+             registry.CopyAt(1)->MarkSettled(settling);
+         },
+         {2}},
+        {"the last one left marked", [&] { registry.CopyAt(2)->MarkSettled(settling); }, {}},
+        {"an unsettled copy leaves",
+         [&] {
+             registry.CopyAt(2)->CutPtr()->Advance(*a);
+             registry.RemoveCopy(*registry.CopyAt(2));
+         },
+         {}},
+        {"a new copy joins, and a walk looks at every copy",
+         [&] {
+             registry.AddCopy(copyAtStart());
+             registry.LookedAtEveryCopy(repLSC::LifelineCountChanges());
+         },
+         {4}},
+        {"a chart gains a lifeline", [&] { Inst(*registry.Copy(1)->LSC(), "ID2003"); }, {-1}},
+        {"a walk over every copy marks them all",
+         [&] {
+             markAll();
+             registry.LookedAtEveryCopy(repLSC::LifelineCountChanges());
+         },
+         {}},
+    };
+    std::array<int, 8> room{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const int count = registry.UnsettledPlaces(1, room.data(), static_cast<int>(room.size()));
+        const std::vector<int> found =
+            count < 0 ? std::vector<int>{-1} : std::vector<int>(room.begin(), room.begin() + count);
+        EXPECT_EQ(found, c.unsettled);
+        EXPECT_EQ(registry.NoUnsettledCopy(), count == 0);
+        // The copies the list finds are exactly those not marked.
+        if (count >= 0) {
+            std::vector<int> unmarked;
+            for (int place = 1; place <= registry.Copies(); ++place) {
+                if (registry.CopyAt(place)->SettledKinds() == 0)
+                    unmarked.push_back(place);
+            }
+            EXPECT_EQ(found, unmarked);
+        }
+    }
+}
+
 TEST_F(LSCCutTest, AKeptAnswerFollowsEveryMoveOfItsCutAndEveryBinding)
 {
     auto x = Var("0", "X");

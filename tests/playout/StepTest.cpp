@@ -1020,6 +1020,92 @@ TEST_F(StepTest, AmongManyCopiesTheWalksLookAgainAtEachWhoseCutChangedInListOrde
     EXPECT_EQ(Registry(), all);
 }
 
+TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChangedSince)
+{
+    // Twelve copies wait for an event from the outside, each before a false
+    // cold condition: the first settling marks them all and the next finds
+    // nothing to do. Whatever then puts a copy at its condition makes the
+    // settling after it finish exactly that copy.
+    const auto waitsThenFails = [&](const QString& label) {
+        return [this, label](repLSC& c) {
+            Label(c, m_lamp2, m_oven2, label);
+            CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {m_oven2}, Temperature::Cold);
+        };
+    };
+    const auto finished = [](const QString& name) {
+        return Closed(QStringLiteral("False Cold Condition Evaluated. Chart %1 Finished.").arg(name));
+    };
+    const auto toCondition = [&](int place) {
+        const auto copy = m_copies.Copy(place);
+        copy->Cut()->GoAfterElem(*copy->NextElements()[0]);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        // The waiters that finish, by number.
+        std::vector<int> finishing;
+    };
+    const Case cases[] = {
+        {"a cut moved by hand", [&] { toCondition(7); }, {7}},
+        {"a copy takes a new cut standing at its condition",
+         [&] {
+             const auto copy = m_copies.Copy(10);
+             auto moved = copy->Cut()->Clone();
+             moved->Advance(*copy->NextElements()[0]);
+             moved->Advance(*copy->NextElements()[0]);
+             copy->SetCut(moved);
+         },
+         {10}},
+        {"the first copy leaves, then the last one's cut moves",
+         [&] {
+             m_copies.RemoveCopy(*m_copies.Copy(1));
+             toCondition(m_copies.Copies());
+         },
+         {12}},
+        {"two cuts move, the later copy's first", [&] {
+             toCondition(11);
+             toCondition(2);
+         },
+         {2, 11}},
+    };
+    int iterations = 0;
+    bool stopped = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_copies.ClearRunningCopies();
+        m_copies.ClearUnivLSCs();
+        m_copies.ClearOrigLSCs();
+        QStringList all;
+        for (int n = 1; n <= 12; ++n) {
+            const QString name = QStringLiteral("Waiter%1").arg(n);
+            Participate(ChartWithPrechart(4 + n, name,
+                                          [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
+                                          waitsThenFails(QStringLiteral("x%1").arg(n))));
+            all << name + QStringLiteral(":2");
+        }
+        PlayBothEnds(m_evOven, m_evLamp, QStringLiteral("a"));
+        ASSERT_EQ(Registry(), all);
+        Shown();
+        utlLocalStepHandler live(&m_utils, &m_copies, utlLocalStepHandler::Copies::Live, iterations, stopped);
+        EXPECT_FALSE(live.SettleLocalSteps(false));
+        EXPECT_FALSE(live.SettleLocalSteps(false));
+        EXPECT_TRUE(m_copies.NoUnsettledCopy());
+        c.between();
+        if (m_copies.Copies() < 12)
+            all.removeFirst();
+        QStringList shown;
+        for (const int n : c.finishing) {
+            all.removeAll(QStringLiteral("Waiter%1:2").arg(n));
+            shown << finished(QStringLiteral("Waiter%1").arg(n));
+        }
+        EXPECT_TRUE(live.SettleLocalSteps(false));
+        EXPECT_EQ(Registry(), all);
+        EXPECT_EQ(Texts(Shown()), Texts(shown));
+        EXPECT_FALSE(live.SettleLocalSteps(false));
+        EXPECT_EQ(Registry(), all);
+    }
+}
+
 TEST_F(StepTest, ACopyAStepMarkedAsHandledIsTakenAgainByTheNextStep)
 {
     // A step marks each copy it advances, or opens, so that the same event

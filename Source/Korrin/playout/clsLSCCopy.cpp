@@ -55,10 +55,8 @@ void clsLSCCopy::markCleared(const void* copy)
     static_cast<const clsLSCCopy*>(copy)->NoteUnsettled();
 }
 
-void clsLSCCopy::MarkSettled(unsigned long long kinds) const
+void clsLSCCopy::markSettled(unsigned long long kinds) const
 {
-    if (!m_cut || !m_lsc || TakeableKinds(kinds) != 0)
-        return;
     m_settled.kinds = kinds;
     m_settled.instances = m_lsc->Instances();
     m_settled.lifelineCounts = repLSC::LifelineCountChanges();

@@ -163,7 +163,18 @@ public:
     }
     // Marks the copy for `kinds` when none of them is next and ready
     // (TakeableKinds(kinds) is 0), until its cut changes.
-    void MarkSettled(unsigned long long kinds) const;
+    void MarkSettled(unsigned long long kinds) const
+    {
+        if (m_cut && m_lsc && TakeableKinds(kinds) == 0)
+            markSettled(kinds);
+    }
+    // The same for a caller that has just found TakeableKinds(kinds) 0 at
+    // the cut as it stands: it is not asked again.
+    void MarkFoundSettled(unsigned long long kinds) const
+    {
+        if (m_cut && m_lsc)
+            markSettled(kinds);
+    }
     // The listed copies a registry's settling walks have to look at: every
     // copy it lists that is not marked settled is in it (a copy joins when
     // it is listed and whenever its mark is cleared), so that a walk passes
@@ -313,6 +324,8 @@ private:
     const std::vector<std::shared_ptr<ILSCElement>>& workOutNext() const;
     // Works ReadyKinds out from the kept next elements.
     void workOutReady() const;
+    // Marks the copy for `kinds`, which are not next and ready at its cut.
+    void markSettled(unsigned long long kinds) const;
 
     struct NextElementsMemo {
         const clsLSCCut* cut = nullptr;

@@ -314,7 +314,12 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
         if (may & recorded)
             record->places.push_back(place);
         if (!may) {
-            each.MarkSettled(settling);
+            // Where the walk looked for every settling kind, it found none
+            // just now: the mark is set without asking again.
+            if (looked == settling)
+                each.MarkFoundSettled(settling);
+            else
+                each.MarkSettled(settling);
             return false;
         }
         each.NoteUnsettled();
