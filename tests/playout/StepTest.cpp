@@ -1025,7 +1025,8 @@ TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChang
     // Twelve copies wait for an event from the outside, each before a false
     // cold condition: the first settling marks them all and the next finds
     // nothing to do. Whatever then puts a copy at its condition makes the
-    // settling after it finish exactly that copy.
+    // settling after it finish exactly that copy; copies that still wait
+    // are marked again, whether or not another finishes.
     const auto waitsThenFails = [&](const QString& label) {
         return [this, label](repLSC& c) {
             Label(c, m_lamp2, m_oven2, label);
@@ -1038,6 +1039,12 @@ TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChang
     const auto toCondition = [&](int place) {
         const auto copy = m_copies.Copy(place);
         copy->Cut()->GoAfterElem(*copy->NextElements()[0]);
+    };
+    // A new cut where the copy stands: its mark is cleared, yet it still
+    // waits for its event.
+    const auto standAgain = [&](int place) {
+        const auto copy = m_copies.Copy(place);
+        copy->SetCut(copy->Cut()->Clone());
     };
     struct Case {
         const char* name;
@@ -1067,6 +1074,21 @@ TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChang
              toCondition(2);
          },
          {2, 11}},
+        {"copies take new cuts where they stand", [&] {
+             standAgain(5);
+             standAgain(3);
+         },
+         {}},
+        {"one copy takes a new cut where it stands, a later one's cut moves", [&] {
+             standAgain(3);
+             toCondition(8);
+         },
+         {8}},
+        {"one copy's cut moves, a later one takes a new cut where it stands", [&] {
+             toCondition(4);
+             standAgain(12);
+         },
+         {4}},
     };
     int iterations = 0;
     bool stopped = false;
@@ -1098,9 +1120,10 @@ TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChang
             all.removeAll(QStringLiteral("Waiter%1:2").arg(n));
             shown << finished(QStringLiteral("Waiter%1").arg(n));
         }
-        EXPECT_TRUE(live.SettleLocalSteps(false));
+        EXPECT_EQ(live.SettleLocalSteps(false), !c.finishing.empty());
         EXPECT_EQ(Registry(), all);
         EXPECT_EQ(Texts(Shown()), Texts(shown));
+        EXPECT_TRUE(m_copies.NoUnsettledCopy());
         EXPECT_FALSE(live.SettleLocalSteps(false));
         EXPECT_EQ(Registry(), all);
     }

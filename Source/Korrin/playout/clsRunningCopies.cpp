@@ -612,6 +612,20 @@ int clsRunningCopies::NextUnsettledPlace(int from) const
     return found < 0 ? -1 : found == 0 ? 0 : place;
 }
 
+const std::vector<const clsLSCCopy*>* clsRunningCopies::UnsettledCopies() const
+{
+    if (!m_unsettled.complete || m_unsettledLifelines != repLSC::LifelineCountChanges())
+        return nullptr;
+    if (!m_placesValid)
+        numberPlaces();
+    for (const clsLSCCopy* copy : m_unsettled.copies) {
+        const clsLSCCopy::ListedMemo& memo = copy->Listed();
+        if (!memo.queued || CopyAt(memo.place) != copy)
+            return nullptr;
+    }
+    return &m_unsettled.copies;
+}
+
 int clsRunningCopies::UnsettledPlaces(int from, int* places, int room) const
 {
     if (!m_unsettled.complete || m_unsettledLifelines != repLSC::LifelineCountChanges())

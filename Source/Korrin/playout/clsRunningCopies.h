@@ -185,6 +185,11 @@ public:
         return m_unsettled.copies.empty() && m_unsettled.complete
             && m_unsettledLifelines == repLSC::LifelineCountChanges();
     }
+    // The copies not marked settled, in no order, when the registry can
+    // tell (as UnsettledPlaces) and each of them is listed at the place it
+    // notes, so that UnsettledPlaces would give exactly their places; null
+    // otherwise. Marking one of them takes it off (clsLSCCopy::MarkSettled).
+    const std::vector<const clsLSCCopy*>* UnsettledCopies() const;
     // A walk that began when the count of lifeline changes stood at
     // `lifelines` looked at every running copy, from the first to the last,
     // and put each it found not settled on the list (NoteUnsettled).

@@ -492,7 +492,10 @@ bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
     // every copy is marked settled, the first walk would find no place on
     // the list, take nothing and find no copy for the second: nothing
     // changes either way, so neither walk is run.
-    if (m_registry && walksFromList() && m_registry->NoUnsettledCopy())
+    // Otherwise, where no copy on the list has anything to take, the walks
+    // would mark them and change nothing more (settledAtOnce).
+    if (m_registry && walksFromList()
+        && (m_registry->NoUnsettledCopy() || (!m_stopped && settledAtOnce())))
         return false;
     Prescan conditions;
     conditions.kinds = kConditionKinds;
@@ -503,6 +506,33 @@ bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
         return advanced;
     const bool propagated = propagateConditions(manual, &conditions);
     return advanced || propagated;
+}
+
+bool utlLocalStepHandler::settledAtOnce()
+{
+    const std::vector<const clsLSCCopy*>* listed = m_registry->UnsettledCopies();
+    if (!listed)
+        return false;
+    // The first walk would visit exactly these copies, in the order of
+    // their places, and look for every settling kind in each not marked
+    // for them all. Where none of them has one next and ready, it takes
+    // nothing, so nothing changes between its looks (what a copy has next
+    // and ready depends on its cut and chart alone): it marks each such
+    // copy and records none for the second walk, which is not run. The
+    // marks are set here in any order, with the same outcome.
+    constexpr unsigned long long settling = kLocalStepKinds | kConditionKinds;
+    for (const clsLSCCopy* copy : *listed) {
+        if ((settling & ~copy->SettledKinds()) && copy->TakeableKinds(settling))
+            return false;
+    }
+    // Marking a copy takes it off the list, and the last copy on it takes
+    // its place: the copies are marked from the last place of the list on.
+    for (std::size_t k = listed->size(); k-- > 0;) {
+        const clsLSCCopy* copy = (*listed)[k];
+        if (settling & ~copy->SettledKinds())
+            copy->MarkFoundSettled(settling);
+    }
+    return true;
 }
 
 bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan)

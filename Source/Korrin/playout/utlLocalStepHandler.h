@@ -183,6 +183,11 @@ private:
     // order, whenever it can tell.
     template <class Take>
     bool walkEnabledElements(bool (*takes)(int kind), const Take& take, Prescan* prescan = nullptr);
+    // Settles at once, from the registry's list, when no copy on it has
+    // anything of the settling kinds next and ready: the copies are marked
+    // as the walks would mark them, and true is returned (nothing changed).
+    // False, with nothing marked, when the walks are to run.
+    bool settledAtOnce();
     bool advanceLocalSteps(const bool& manual, Prescan* prescan);
     bool propagateConditions(const bool& manual, Prescan* prescan);
     // Passes the element: a step, or the end of the copy.
