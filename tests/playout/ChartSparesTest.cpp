@@ -40,9 +40,11 @@
 #include <QDomDocument>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace korrin::test {
 namespace {
@@ -650,6 +652,34 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
         return all;
     };
     const auto flip = [](repInstLocation* location) { location->SetTemperature(location->Temperature() == 1 ? 2 : 1); };
+    // The variables of `chart`'s messages, each once, in the order of its
+    // elements.
+    const auto messageVariables = [](const repLSC& chart) {
+        std::vector<std::shared_ptr<repVariable>> all;
+        for (int d = 1; d <= chart.Elements(); ++d) {
+            const auto* message = dynamic_cast<const repMessage*>(chart.ElementPtr(d));
+            if (message && message->VariableRef()
+                && std::find(all.begin(), all.end(), message->VariableRef()) == all.end())
+                all.push_back(message->VariableRef());
+        }
+        return all;
+    };
+    // The chart's variables whose IDs were changed, with the IDs they had.
+    std::vector<std::pair<std::shared_ptr<repVariable>, int>> renumbered;
+    const auto renumber = [&renumbered](const std::shared_ptr<repVariable>& variable, int id) {
+        renumbered.emplace_back(variable, variable->ID());
+        variable->SetID(id);
+    };
+    const auto undoRenumbering = [&renumbered](repLSC&) {
+        for (auto it = renumbered.rbegin(); it != renumbered.rend(); ++it)
+            it->first->SetID(it->second);
+        renumbered.clear();
+    };
+    // Whether the case's change could be made on the chart at hand (a
+    // change it cannot make leaves the spare to be set back), and how many
+    // charts took a change that must keep the spare from being set back.
+    bool changed = true;
+    int sharedVariables = 0;
     // The chart's message moved to another line, and the line it came from.
     repMessage* movedMessage = nullptr;
     std::shared_ptr<repInstance> movedFrom;
@@ -734,6 +764,25 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
              return held;
          },
          nullptr, true},
+        {"the chart's variables given new IDs, the same remainder by 64",
+         [&](repLSC&, repLSC& chart) {
+             const auto variables = messageVariables(chart);
+             for (std::size_t k = 0; k < variables.size(); ++k)
+                 renumber(variables[k], 6400 + 64 * static_cast<int>(k));
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         undoRenumbering, true},
+        {"a message's variable on the chart given the ID of an earlier message's",
+         [&](repLSC&, repLSC& chart) {
+             const auto variables = messageVariables(chart);
+             changed = variables.size() >= 2;
+             if (changed) {
+                 renumber(variables.back(), variables.front()->ID());
+                 ++sharedVariables;
+             }
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         undoRenumbering, false},
         {"a line of the copy bound to an object",
          [](repLSC& copy, repLSC&) {
              copy.InstancesChanged();
@@ -756,13 +805,14 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
             ASSERT_EQ(ChartSpares::Spares(), 1u);
             copy = spareCopy(*chart, id, made);
             ASSERT_NE(copy, nullptr);
+            changed = true;
             std::vector<std::shared_ptr<void>> held = c.change(*copy, *chart);
             made.clear();
             copy.reset();
             held.clear();
             ASSERT_EQ(ChartSpares::Spares(), 1u);
             const auto reused = spareCopy(*chart, id, made);
-            EXPECT_EQ(reused != nullptr, c.setBack);
+            EXPECT_EQ(reused != nullptr, c.setBack || !changed);
             if (reused) {
                 std::vector<std::shared_ptr<repVariable>> freshMade;
                 EXPECT_EQ(fingerprint(*reused, made).toStdString(),
@@ -772,6 +822,7 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
                 c.undo(*chart);
         }
     }
+    EXPECT_GT(sharedVariables, 0);
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 

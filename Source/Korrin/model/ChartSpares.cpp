@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace korrin {
@@ -180,18 +181,30 @@ struct ChartSpares::VariableWalk {
     std::vector<std::shared_ptr<repVariable>>& variables;
     const QString& chartID;
     std::size_t next = 0;
+    // A bit for the ID of each variable set back so far, at the ID's
+    // remainder by 64. Only setBack writes a variable's ID while the walk
+    // runs, and it sets the bit of the ID it writes: a variable among the
+    // first `next` has an ID whose bit is set, so an ID whose bit is clear
+    // is none of theirs and the search for it would find nothing. A set bit
+    // may be another ID's: then the search runs.
+    std::uint64_t met = 0;
 
     bool take(const std::shared_ptr<repVariable>& spare, const std::shared_ptr<repVariable>& original)
     {
         if (!original || !spare)
             return !original && !spare;
-        for (std::size_t k = 0; k < next; ++k) {
-            if (variables[k]->ID() == original->ID())
-                return variables[k] == spare;
+        const int id = original->ID();
+        const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(id) & 63u);
+        if (met & bit) {
+            for (std::size_t k = 0; k < next; ++k) {
+                if (variables[k]->ID() == id)
+                    return variables[k] == spare;
+            }
         }
         if (next >= variables.size() || variables[next] != spare)
             return false;
         setBack(*spare, *original);
+        met |= bit;
         ++next;
         return true;
     }
@@ -926,8 +939,16 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 continue;
             }
             const int kind = oe->Kind();
-            if (te->Kind() != kind || te->ID() != oe->ID() || oe->DisplayOrder() != d || te->DisplayOrder() != d)
+            if (te->Kind() != kind)
                 return false;
+            // Each element's ID and place, checked below as the kind's own
+            // fields: the classes of the kinds kept (messages, conditions,
+            // constructs, end markers) answer ID() and DisplayOrder() with
+            // them and have no kinds of their own that answer otherwise. An
+            // element of another kind fails the reset whatever they hold.
+            const auto samePlace = [d](const auto& spare, const auto& of) {
+                return spare.m_ID == of.m_ID && of.m_DisplayOrder == d && spare.m_DisplayOrder == d;
+            };
             links.make = linksTaken(at);
             // An element's links to lines and constructs are made by Clone
             // (or as the chart is loaded or built), taken by letGo (made
@@ -942,6 +963,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             if (kind == LSCKind::Message) {
                 auto& tm = static_cast<repMessage&>(*te);
                 const auto& om = static_cast<const repMessage&>(*oe);
+                if (!samePlace(tm, om))
+                    return false;
                 if (om.m_FuncInfo || om.m_MethodInfo || tm.m_FuncInfo || tm.m_MethodInfo)
                     return false;
                 if (!links.line(tm.m_FromInst, om.FromInstPtr()) || !links.line(tm.m_ToInst, om.ToInstPtr())
@@ -964,7 +987,9 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 tm.m_Symbolic = om.m_Symbolic;
                 tm.m_Forbidden = om.m_Forbidden;
                 tm.m_ForbiddenLevel = om.m_ForbiddenLevel;
-                tm.SetForbiddenScope(om.m_ForbiddenScope);
+                // Called as the message's own (no kind of message does
+                // more): a direct call, not one through the element's table.
+                tm.repMessage::SetForbiddenScope(om.m_ForbiddenScope);
                 // A plain message takes its value as ReComputeValue gives it
                 // (it has neither function nor method): its variable's value,
                 // which takes the place of any text it held, else the text of
@@ -977,6 +1002,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             } else if (kind == LSCKind::Condition) {
                 auto& tc = static_cast<repCondition&>(*te);
                 const auto& oc = static_cast<const repCondition&>(*oe);
+                if (!samePlace(tc, oc))
+                    return false;
                 if (!tc.m_Expression != !oc.m_Expression
                     || !links.lines(tc.m_instances, oc.m_instances, repCondition::kMaxInstances)
                     || !links.construct(tc.m_OwnerSubLSC, oc.m_OwnerSubLSC.get())
@@ -1026,12 +1053,15 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 }
                 tc.m_BreakPoint = oc.m_BreakPoint;
                 tc.SetForbidden(oc.m_Forbidden);
-                tc.SetForbiddenLevel(oc.m_ForbiddenLevel);
-                tc.SetForbiddenScope(oc.m_ForbiddenScope);
+                // As for a message: the condition's own, called directly.
+                tc.repCondition::SetForbiddenLevel(oc.m_ForbiddenLevel);
+                tc.repCondition::SetForbiddenScope(oc.m_ForbiddenScope);
                 tc.m_ExecMode = 0;
             } else if (repLSC::IsSubLSC(kind)) {
                 auto& ts = static_cast<repSubLSC&>(*te);
                 const auto& os = static_cast<const repSubLSC&>(*oe);
+                if (!samePlace(ts, os))
+                    return false;
                 // An else's lines are its if-then's: Clone gives them to the
                 // if-then's copy, which is left to a fresh copy.
                 if (!mainOrder || (kind == LSCKind::Else && !os.m_participants.empty())
@@ -1066,6 +1096,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             } else if (kind == LSCKind::SubChartEnd) {
                 auto& tend = static_cast<repSubChartEnd&>(*te);
                 const auto& oend = static_cast<const repSubChartEnd&>(*oe);
+                if (!samePlace(tend, oend))
+                    return false;
                 // Clone links the end to the construct of its owner's ID
                 // placed before it; the construct was checked to hold it.
                 const repSubLSC* owner = oend.OwnerPtr();
