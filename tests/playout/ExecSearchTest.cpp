@@ -1764,6 +1764,82 @@ TEST_F(ExecSearchTest, ThePlacesOfCopiesWithoutACompiledChartFollowCopiesComingA
     EXPECT_TRUE(uncompiledLeft);
 }
 
+// A copy leaving near the end of a list whose copies are of more charts
+// than copies stand past it: the places past it move down and its chart's
+// place leaves the answers, for every chart asked, whether the copies past
+// it share a chart, have no compiled chart, or the leaving copy was its
+// chart's last.
+TEST_F(ExecSearchTest, ThePlacesKeptAsBitsFollowACopyLeavingNearTheEndOfTheList)
+{
+    struct Row {
+        const char* name;
+        std::vector<int> charts; // each copy's chart, in list order (5: not compiled)
+        std::size_t gone;        // the place (from 0) of the copy that leaves
+    };
+    const std::vector<Row> rows = {
+        {"the last copy, its chart's last", {0, 1, 2, 3, 4}, 4},
+        {"the last copy, its chart has another", {0, 1, 2, 3, 1}, 4},
+        {"one before the last, its chart's last", {0, 1, 2, 3, 4}, 3},
+        {"one before two of one chart", {0, 1, 2, 3, 4, 4}, 3},
+        {"its chart's last, one of its chart before it", {0, 1, 2, 1, 3, 4}, 4},
+        {"a copy without a compiled chart past it", {0, 1, 2, 3, 4, 5}, 4},
+        {"the last copy without a compiled chart", {0, 1, 2, 3, 4, 5}, 5},
+        {"before copies with and without a compiled chart", {0, 1, 2, 3, 5, 4, 5}, 3},
+        {"one of two copies without a compiled chart", {0, 1, 2, 3, 5, 4, 5}, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clsRunningCopies registry;
+        std::vector<std::shared_ptr<repLSC>> charts;
+        for (int k = 0; k < 6; ++k) {
+            auto chart = PlainChart();
+            chart->SetOrigID(QStringLiteral("ID%1").arg(841 + k));
+            Msg(*chart, Inst(*chart, "ID1001"), Inst(*chart, "ID1002"), "a");
+            charts.push_back(chart);
+            if (k < 5) {
+                EXPECT_TRUE(registry.AddUnivLSC(*chart));
+            }
+        }
+        // Every chart ranks alike: each copy goes last.
+        std::vector<std::shared_ptr<clsLSCCopy>> listed;
+        for (const int k : row.charts) {
+            auto copy = std::make_shared<clsLSCCopy>();
+            const repLSC& from = k < 5 ? *registry.UnivLSC(k + 1) : *charts[5];
+            ASSERT_TRUE(copy->InitSelf(from, registry.NewCopyLSCID(), nullptr));
+            registry.AddCopy(copy);
+            listed.push_back(copy);
+        }
+        for (std::size_t k = 0; k < listed.size(); ++k)
+            ASSERT_EQ(registry.CopyAt(static_cast<int>(k) + 1), listed[k].get());
+        auto expectAnswers = [&](const std::vector<int>& kinds) {
+            ASSERT_EQ(registry.Copies(), static_cast<int>(kinds.size()));
+            for (int asked = 0; asked < 5; ++asked) {
+                SCOPED_TRACE(asked);
+                std::uint64_t expected = 0;
+                for (std::size_t place = 0; place < kinds.size(); ++place) {
+                    EXPECT_EQ(registry.ChartKeysIndex(*registry.CopyAt(static_cast<int>(place) + 1)) < 0,
+                              kinds[place] == 5);
+                    if (kinds[place] == asked || kinds[place] == 5)
+                        expected |= std::uint64_t{1} << place;
+                }
+                std::uint64_t mask = 0;
+                ASSERT_TRUE(registry.ConcernedMask(std::vector<std::uint64_t>{std::uint64_t{1} << asked}, mask));
+                EXPECT_EQ(mask, expected);
+            }
+        };
+        // Asked before the copy leaves, so the kept places follow it.
+        expectAnswers(row.charts);
+        registry.RemoveCopy(*listed[row.gone]);
+        std::vector<int> left = row.charts;
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(row.gone));
+        expectAnswers(left);
+        // And once more when another copy leaves after it.
+        registry.RemoveCopy(*registry.Copy(registry.Copies()));
+        left.pop_back();
+        expectAnswers(left);
+    }
+}
+
 // A search asked to hand over its bindings gives the caller the clone it
 // unified the one message it found with: the bindings unifying the event
 // with that message in the context makes. It hands nothing over where that
