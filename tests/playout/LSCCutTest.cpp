@@ -35,6 +35,19 @@ protected:
         cut->AdvanceToMain();
         return cut;
     }
+    // The element kinds the settling walks look for.
+    static constexpr unsigned long long kSettling = clsLSCCopy::KindBit(LSCKind::SubChart)
+        | clsLSCCopy::KindBit(LSCKind::SubChartEnd) | clsLSCCopy::KindBit(LSCKind::Condition);
+    // A copy on a clone of the chart (the clone's ID counted on from
+    // `charts`), standing before its first message.
+    std::shared_ptr<clsLSCCopy> CopyAtStart(int& charts)
+    {
+        auto copy = std::make_shared<clsLSCCopy>();
+        auto chart = m_chart->Clone(QStringLiteral("ID%1").arg(++charts));
+        copy->SetLSC(chart);
+        copy->SetCut(MainCut(*chart));
+        return copy;
+    }
     // The display order of the element at the instance's next location; 0
     // for a location without element, -1 when the instance is not in the cut.
     static int NextOrder(const clsLSCCut& cut, const repInstance& inst)
@@ -1276,18 +1289,11 @@ TEST_F(LSCCutTest, ARegistryListsTheCopiesNotMarkedSettledAsMarksComeAndGo)
 {
     auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
     Msg(*m_chart, m_lampInst, m_ovenInst, "b");
-    const unsigned long long settling = clsLSCCopy::KindBit(LSCKind::SubChart)
-        | clsLSCCopy::KindBit(LSCKind::SubChartEnd) | clsLSCCopy::KindBit(LSCKind::Condition);
+    const unsigned long long settling = kSettling;
     int charts = 6700;
-    // A copy on a clone of the chart, standing before "a" (nothing of the
-    // settling kinds is next, so it can be marked).
-    auto copyAtStart = [&] {
-        auto copy = std::make_shared<clsLSCCopy>();
-        auto chart = m_chart->Clone(QStringLiteral("ID%1").arg(++charts));
-        copy->SetLSC(chart);
-        copy->SetCut(MainCut(*chart));
-        return copy;
-    };
+    // A copy standing before "a" (nothing of the settling kinds is next,
+    // so it can be marked).
+    auto copyAtStart = [&] { return CopyAtStart(charts); };
     clsRunningCopies registry;
     // The places of the copies on the list, as a walk from the first place
     // reads them; -1 when the registry cannot tell.
@@ -1519,16 +1525,9 @@ TEST_F(LSCCutTest, TheRegistryTellsNoCopyIsUnsettledExactlyWhenItsListFindsNone)
 {
     auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
     Msg(*m_chart, m_lampInst, m_ovenInst, "b");
-    const unsigned long long settling = clsLSCCopy::KindBit(LSCKind::SubChart)
-        | clsLSCCopy::KindBit(LSCKind::SubChartEnd) | clsLSCCopy::KindBit(LSCKind::Condition);
+    const unsigned long long settling = kSettling;
     int charts = 6720;
-    auto copyAtStart = [&] {
-        auto copy = std::make_shared<clsLSCCopy>();
-        auto chart = m_chart->Clone(QStringLiteral("ID%1").arg(++charts));
-        copy->SetLSC(chart);
-        copy->SetCut(MainCut(*chart));
-        return copy;
-    };
+    auto copyAtStart = [&] { return CopyAtStart(charts); };
     clsRunningCopies registry;
     for (int n = 0; n < 4; ++n)
         registry.AddCopy(copyAtStart());
