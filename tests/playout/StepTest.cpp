@@ -14,6 +14,16 @@
 namespace korrin::test {
 namespace {
 
+// Gives the copy a new cut past its next element at both of its ends (the
+// message it waits for), as a cut made aside and then handed over.
+void takeCutPastNext(clsLSCCopy& copy)
+{
+    auto moved = copy.Cut()->Clone();
+    moved->Advance(*copy.NextElements()[0]);
+    moved->Advance(*copy.NextElements()[0]);
+    copy.SetCut(moved);
+}
+
 TEST_F(StepTest, APrechartOpensACopyAndTheSystemsReactionCompletesIt)
 {
     auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
@@ -743,13 +753,7 @@ TEST_F(StepTest, ACopyTheWalksPassedOverIsLookedAtAgainOnceItsCutChanges)
          },
          {"Second:2"}, {finished("First")}},
         {"the copy takes a new cut standing at the condition",
-         [&] {
-             const auto copy = m_copies.Copy(2);
-             auto moved = copy->Cut()->Clone();
-             moved->Advance(*copy->NextElements()[0]);
-             moved->Advance(*copy->NextElements()[0]);
-             copy->SetCut(moved);
-         },
+         [&] { takeCutPastNext(*m_copies.Copy(2)); },
          {"First:2"}, {finished("Second")}},
     };
     for (const Case& c : cases) {
@@ -1055,13 +1059,7 @@ TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChang
     const Case cases[] = {
         {"a cut moved by hand", [&] { toCondition(7); }, {7}},
         {"a copy takes a new cut standing at its condition",
-         [&] {
-             const auto copy = m_copies.Copy(10);
-             auto moved = copy->Cut()->Clone();
-             moved->Advance(*copy->NextElements()[0]);
-             moved->Advance(*copy->NextElements()[0]);
-             copy->SetCut(moved);
-         },
+         [&] { takeCutPastNext(*m_copies.Copy(10)); },
          {10}},
         {"the first copy leaves, then the last one's cut moves",
          [&] {
