@@ -667,18 +667,15 @@ TEST_F(StepTest, OneSettlingJudgesEveryConditionTheLocalStepsAndTheClosingsLeave
         QStringList left;
         QStringList shown;
     };
-    const auto finished = [](const char* name) {
-        return Closed(QStringLiteral("False Cold Condition Evaluated. Chart %1 Finished.").arg(name));
-    };
     const Case cases[] = {
         {"a closing moves the copies after it up a place",
          {{"Gate", falseCondition}, {"Quiet", waits}, {"Last", falseCondition}},
          {"Quiet:2"},
-         {finished("Gate"), finished("Last")}},
+         {FinishedAtFalseCondition("Gate"), FinishedAtFalseCondition("Last")}},
         {"the local steps bring a copy before a condition",
          {{"Quiet", waits}, {"Assigns", assignsFirst}, {"Last", falseCondition}},
          {"Quiet:2"},
-         {finished("Assigns"), finished("Last")}},
+         {FinishedAtFalseCondition("Assigns"), FinishedAtFalseCondition("Last")}},
         {"nothing to take anywhere", {{"Quiet", waits}}, {"Quiet:2"}, {}},
     };
     for (const Case& c : cases) {
@@ -712,15 +709,6 @@ TEST_F(StepTest, ACopyTheWalksPassedOverIsLookedAtAgainOnceItsCutChanges)
     // cold condition on the event's receiver: settling finds nothing in
     // them and passes them over from then on, until what it kept of them no
     // longer holds.
-    const auto waitsThenFails = [&](const QString& label) {
-        return [this, label](repLSC& c) {
-            Label(c, m_lamp2, m_oven2, label);
-            CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {m_oven2}, Temperature::Cold);
-        };
-    };
-    const auto finished = [](const char* name) {
-        return Closed(QStringLiteral("False Cold Condition Evaluated. Chart %1 Finished.").arg(name));
-    };
     int iterations = 0;
     bool stopped = false;
     // Plays the outside event on the live copies, without a reaction: "a"
@@ -738,23 +726,24 @@ TEST_F(StepTest, ACopyTheWalksPassedOverIsLookedAtAgainOnceItsCutChanges)
         QStringList shown;
     };
     const Case cases[] = {
-        {"the second copy's event moves its cut", [&] { play("y"); }, {"First:2"}, {finished("Second")}},
+        {"the second copy's event moves its cut", [&] { play("y"); }, {"First:2"},
+         {FinishedAtFalseCondition("Second")}},
         {"the first copy leaves and the second takes its place",
          [&] {
              m_copies.RemoveCopy(*m_copies.Copy(1));
              play("y");
          },
-         {}, {finished("Second")}},
+         {}, {FinishedAtFalseCondition("Second")}},
         {"the cut is moved by hand to the condition",
          [&] {
              // Both ends pass the message the copy waits for.
              const auto copy = m_copies.Copy(1);
              copy->Cut()->GoAfterElem(*copy->NextElements()[0]);
          },
-         {"Second:2"}, {finished("First")}},
+         {"Second:2"}, {FinishedAtFalseCondition("First")}},
         {"the copy takes a new cut standing at the condition",
          [&] { takeCutPastNext(*m_copies.Copy(2)); },
-         {"First:2"}, {finished("Second")}},
+         {"First:2"}, {FinishedAtFalseCondition("Second")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -762,9 +751,9 @@ TEST_F(StepTest, ACopyTheWalksPassedOverIsLookedAtAgainOnceItsCutChanges)
         m_copies.ClearUnivLSCs();
         m_copies.ClearOrigLSCs();
         Participate(ChartWithPrechart(5, "First", [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
-                                      waitsThenFails("x")));
+                                      WaitsThenFails("x")));
         Participate(ChartWithPrechart(6, "Second", [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
-                                      waitsThenFails("y")));
+                                      WaitsThenFails("y")));
         play("a");
         ASSERT_EQ(Registry(), (QStringList{"First:2", "Second:2"}));
         Shown();
@@ -981,23 +970,10 @@ TEST_F(StepTest, AmongManyCopiesTheWalksLookAgainAtEachWhoseCutChangedInListOrde
     // their conditions (the later copy first) make exactly those two copies
     // finish, the earlier one first; a copy that joins later is looked at
     // too.
-    const auto waitsThenFails = [&](const QString& label) {
-        return [this, label](repLSC& c) {
-            Label(c, m_lamp2, m_oven2, label);
-            CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {m_oven2}, Temperature::Cold);
-        };
-    };
     const auto play = [&](const QString& label) {
         PlayBothEnds(m_evOven, m_evLamp, label);
     };
-    QStringList all;
-    for (int n = 1; n <= 12; ++n) {
-        const QString name = QStringLiteral("Waiter%1").arg(n);
-        Participate(ChartWithPrechart(4 + n, name,
-                                      [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
-                                      waitsThenFails(QStringLiteral("x%1").arg(n))));
-        all << name + QStringLiteral(":2");
-    }
+    QStringList all = ParticipateWaiters(12);
     play("a");
     ASSERT_EQ(Registry(), all);
     Shown();
@@ -1016,10 +992,7 @@ TEST_F(StepTest, AmongManyCopiesTheWalksLookAgainAtEachWhoseCutChangedInListOrde
     all.removeAt(8);
     all.removeAt(3);
     EXPECT_EQ(Registry(), all);
-    const auto finished = [](const char* name) {
-        return Closed(QStringLiteral("False Cold Condition Evaluated. Chart %1 Finished.").arg(name));
-    };
-    EXPECT_EQ(Texts(Shown()), Texts({finished("Waiter4"), finished("Waiter9")}));
+    EXPECT_EQ(Texts(Shown()), Texts({FinishedAtFalseCondition("Waiter4"), FinishedAtFalseCondition("Waiter9")}));
     EXPECT_FALSE(live.SettleLocalSteps(false));
     EXPECT_EQ(Registry(), all);
 }
@@ -1031,15 +1004,6 @@ TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChang
     // nothing to do. Whatever then puts a copy at its condition makes the
     // settling after it finish exactly that copy; copies that still wait
     // are marked again, whether or not another finishes.
-    const auto waitsThenFails = [&](const QString& label) {
-        return [this, label](repLSC& c) {
-            Label(c, m_lamp2, m_oven2, label);
-            CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {m_oven2}, Temperature::Cold);
-        };
-    };
-    const auto finished = [](const QString& name) {
-        return Closed(QStringLiteral("False Cold Condition Evaluated. Chart %1 Finished.").arg(name));
-    };
     const auto toCondition = [&](int place) {
         const auto copy = m_copies.Copy(place);
         copy->Cut()->GoAfterElem(*copy->NextElements()[0]);
@@ -1095,14 +1059,7 @@ TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChang
         m_copies.ClearRunningCopies();
         m_copies.ClearUnivLSCs();
         m_copies.ClearOrigLSCs();
-        QStringList all;
-        for (int n = 1; n <= 12; ++n) {
-            const QString name = QStringLiteral("Waiter%1").arg(n);
-            Participate(ChartWithPrechart(4 + n, name,
-                                          [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
-                                          waitsThenFails(QStringLiteral("x%1").arg(n))));
-            all << name + QStringLiteral(":2");
-        }
+        QStringList all = ParticipateWaiters(12);
         PlayBothEnds(m_evOven, m_evLamp, QStringLiteral("a"));
         ASSERT_EQ(Registry(), all);
         Shown();
@@ -1116,7 +1073,7 @@ TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChang
         QStringList shown;
         for (const int n : c.finishing) {
             all.removeAll(QStringLiteral("Waiter%1:2").arg(n));
-            shown << finished(QStringLiteral("Waiter%1").arg(n));
+            shown << FinishedAtFalseCondition(QStringLiteral("Waiter%1").arg(n));
         }
         EXPECT_EQ(live.SettleLocalSteps(false), !c.finishing.empty());
         EXPECT_EQ(Registry(), all);

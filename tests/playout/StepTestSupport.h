@@ -77,6 +77,35 @@ protected:
         main(*chart);
         return chart;
     }
+    // What a waiting chart's main chart holds: `label` from the Lamp to the
+    // Oven, then a false cold condition on the Oven.
+    std::function<void(repLSC&)> WaitsThenFails(const QString& label)
+    {
+        return [this, label](repLSC& c) {
+            Label(c, m_lamp2, m_oven2, label);
+            CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {m_oven2}, Temperature::Cold);
+        };
+    }
+    // Charts "Waiter1" to "Waiter<count>" (numbered from 5) take part, each
+    // opened by the Oven's "a" to the Lamp and then waiting for "x<n>"
+    // (WaitsThenFails); their registry entries once "a" opened them all.
+    QStringList ParticipateWaiters(int count)
+    {
+        QStringList all;
+        for (int n = 1; n <= count; ++n) {
+            const QString name = QStringLiteral("Waiter%1").arg(n);
+            Participate(ChartWithPrechart(4 + n, name, [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
+                                          WaitsThenFails(QStringLiteral("x%1").arg(n))));
+            all << name + QStringLiteral(":2");
+        }
+        return all;
+    }
+    // The text shown as a copy of the chart finishes at a false cold
+    // condition.
+    static QString FinishedAtFalseCondition(const QString& name)
+    {
+        return Closed(QStringLiteral("False Cold Condition Evaluated. Chart %1 Finished.").arg(name));
+    }
     // A tolerant chart "Warm": after the Oven's "a" to the Lamp, the Lamp
     // sends "h" to a symbolic Heater lifeline (handed back in `heater`) and
     // then "z" to the Oven.
