@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace korrin {
@@ -12,7 +13,7 @@ template <class T>
 class LentVector {
 public:
     LentVector(std::vector<T>& kept, bool& lent)
-        : m_lent(lent), m_mine(!lent), m_list(m_mine ? kept : m_own)
+        : m_lent(lent), m_mine(!lent), m_list(m_mine ? kept : m_own.emplace())
     {
         m_lent = true;
     }
@@ -29,7 +30,9 @@ public:
 private:
     bool& m_lent;
     const bool m_mine;
-    std::vector<T> m_own;
+    // A nested call's own vector, made only then: the kept one is lent on
+    // every step, and a vector made and dropped unused each time costs.
+    std::optional<std::vector<T>> m_own;
     std::vector<T>& m_list;
 };
 
