@@ -551,9 +551,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     // (`foundIndex`, ChartKeysIndex as `unconcerned` read it; -2 when not
     // read there): nothing runs between the two reads.
     int foundIndex = -2;
-    const auto firstConcerned = [&](int from) {
+    // `asStamped`: nothing ran since the stamp was read (the walk's first
+    // search), so the list is the one it stamps without reading it again.
+    const auto firstConcerned = [&](int from, bool asStamped) {
         foundIndex = -2;
-        if (!masked || !(registry->Stamp() == stamp))
+        if (!masked || (!asStamped && !(registry->Stamp() == stamp)))
             return registry->FirstNotPassedOver(from, unconcerned);
         std::uint64_t rest = concernedPlaces;
         if (from > 64)
@@ -600,7 +602,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         return known;
     };
     int i = 1;
-    while ((i = firstConcerned(i)) <= registry->Copies()) {
+    bool firstSearch = true;
+    while ((i = firstConcerned(i, std::exchange(firstSearch, false))) <= registry->Copies()) {
         // A copy whose compiled chart shows that the event cannot concern it
         // is passed over: the search for a unifiable message returns nothing
         // before touching the bindings when the chart lacks a lifeline for
