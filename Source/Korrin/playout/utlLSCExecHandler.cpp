@@ -502,6 +502,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     const bool handed = chosen && chosen->msg == msg.get() && chosen->evnt == evnt && chosen->registry == registry
         && chosen->generation == registry->ListsGeneration();
     const clsChartKeys::Event event = handed ? chosen->event : keys.EventOf(*msg);
+    // The answer kept for the copy that holds the event, read now: the keys
+    // are handed over where the choice keeps them, and a choice made while
+    // the walk below runs (a prompt's event loop may play on) keeps another
+    // event's there.
+    KeyedEvent::Itself itselfKept;
+    if (handed)
+        itselfKept = chosen->itself;
     // Only each chart's concerns are read here, and they do not depend on
     // whether the event sets a property: the concerns the choice kept for
     // this event serve as they are, and otherwise the kind of event is
@@ -658,7 +665,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         if (mayMatch) {
             itself = &chart == heldIn
                 && itselfAlone(chart, *msg, evnt, *each.CutOf(), known.sender, known.receiver,
-                               handed ? &chosen->itself : nullptr, nullptr);
+                               handed ? &itselfKept : nullptr, nullptr);
         }
         // A share of the copy, held while it is handled. Finding the event
         // itself only reads, so that copy is taken a share of only as it
@@ -1775,8 +1782,9 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         if (!next && options.ViolateColdCuts())
             ChooseStep(next, evnt, 2);
         // The chosen event's keys go with it to its step, unless the clock
-        // ticks in between.
-        const KeyedEvent chosen = std::exchange(m_chosen, KeyedEvent{});
+        // ticks in between. They are handed over where the choice keeps them,
+        // without a copy: the step reads them at its start (the answer it
+        // reads later, too), and the next choice drops them.
         if (!next)
             break;
         if (steps >= m_stepBound) {
@@ -1807,7 +1815,7 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         }
         // The chosen message is not read here after its step: its share
         // goes to the step's record.
-        step(next, evnt, manual, ticked ? nullptr : &chosen, true);
+        step(next, evnt, manual, ticked ? nullptr : &m_chosen, true);
         ++steps;
     }
     m_stopRequested = false;
