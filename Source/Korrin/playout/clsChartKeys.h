@@ -236,7 +236,14 @@ public:
     };
     ConcernsRef ConcernsRefOf(const Event& event, int evnt, bool setsProperty) const
     {
-        if (const KeptConcerns::Slot* kept = m_concerns.FindSlot(ConcernKey{event, evnt, setsProperty})) {
+        // The place that followed the one asked last is looked at first: a
+        // play-out mostly asks in the same order again, and a key found
+        // there is found without mixing it and walking the table.
+        const ConcernKey key{event, evnt, setsProperty};
+        const KeptConcerns::Slot* kept = m_concerns.ExpectedSlot(key);
+        if (!kept)
+            kept = m_concerns.FindSlot(key);
+        if (kept) {
             m_concerns.Asked(*kept);
             return kept->ref;
         }
@@ -382,6 +389,15 @@ private:
         {
             if (expected != kNoPlace)
                 __builtin_prefetch(&table[expected]);
+        }
+        // The place ExpectNext looks ahead at when it holds the key (each
+        // key has one place), else null.
+        const Slot* ExpectedSlot(const ConcernKey& key) const
+        {
+            if (expected == kNoPlace)
+                return nullptr;
+            const Slot& slot = table[expected];
+            return slot.ref.all && slot.key == key ? &slot : nullptr;
         }
         // What is kept for the key, or null.
         const ConcernsRef* Find(const ConcernKey& key) const
