@@ -58,6 +58,11 @@ struct ChartSpares::Entry {
     // the chart's: the checks whose answer cannot have changed since are
     // not made again (reset).
     bool checked = false;
+    // The counts of locations' temperatures written on the copy's lines,
+    // on the chart's, and on lines without a chart, as that reset ended.
+    unsigned long long temperatures = 0;
+    unsigned long long originalTemperatures = 0;
+    unsigned long long temperaturesApart = 0;
 };
 
 // The share handed out: when it goes, the copy is offered as a spare.
@@ -829,6 +834,17 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     const auto locationsKnown = [&](int c) {
         return entry.checked && !linksTaken(firstLine + static_cast<std::size_t>(c - 1));
     };
+    // The locations known as the chart's had the chart's temperatures as
+    // that reset ended. A location's temperature is set as it is made, as
+    // it is loaded, and by SetTemperature, each counted on the chart of its
+    // line (or apart, for a line without one, as a line held elsewhere has
+    // while its copy waits); a location made or put on a line otherwise
+    // comes with a change of the lists' versions, which Reuse compares.
+    // When none of the three counts moved since, the copy's and the chart's
+    // temperatures are as they were, and the same.
+    const bool temperaturesKept = entry.checked && entry.temperatures == t.LocationTemperatureWrites()
+        && entry.originalTemperatures == o.LocationTemperatureWrites()
+        && entry.temperaturesApart == repInstLocation::TemperatureWritesApart();
     // The spare's locations and elements, and the original's locations, are
     // read one after another below, most from memory not touched since the
     // spare was shelved: asked for all at once, their reads overlap. The
@@ -841,8 +857,10 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         if (!tl || !ol)
             break;
         if (locationsKnown(c) && tl->m_locations.size() == ol->m_locations.size()) {
-            for (std::size_t i = 0; i < ol->m_locations.size(); ++i)
-                tl->m_locations[i]->m_Temperature = ol->m_locations[i]->m_Temperature;
+            if (!temperaturesKept) {
+                for (std::size_t i = 0; i < ol->m_locations.size(); ++i)
+                    tl->m_locations[i]->m_Temperature = ol->m_locations[i]->m_Temperature;
+            }
             continue;
         }
         for (const auto& location : tl->m_locations)
@@ -1124,6 +1142,9 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     if (variables.next != entry.variables.size())
         return false;
     entry.checked = true;
+    entry.temperatures = t.LocationTemperatureWrites();
+    entry.originalTemperatures = o.LocationTemperatureWrites();
+    entry.temperaturesApart = repInstLocation::TemperatureWritesApart();
     return true;
 }
 

@@ -161,6 +161,20 @@ repLSC* repInstLocation::chart() const
     return instance ? instance->LSC() : nullptr;
 }
 
+void repInstLocation::temperatureWritten() const
+{
+    if (repLSC* lsc = chart())
+        lsc->LocationTemperatureWritten();
+    else
+        ++s_temperatureWritesApart;
+}
+
+void repInstLocation::SetTemperature(int v)
+{
+    m_Temperature = v;
+    temperatureWritten();
+}
+
 int repInstLocation::DisplayOrder() const
 {
     switch (m_LocationKind) {
@@ -226,6 +240,7 @@ QString repInstLocation::LoadXML(const QDomElement& element, const std::shared_p
     m_LocationKind = kind;
     m_Order = order;
     m_Temperature = temperature;
+    temperatureWritten();
     m_LSCElemID = elemID;
     SetLSCElem(nullptr);
     return QString();

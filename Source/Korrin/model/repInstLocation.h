@@ -99,7 +99,12 @@ public:
     int LocationKind() const { return m_LocationKind; }
     void SetLocationKind(int v) { m_LocationKind = v; }
     int Temperature() const override { return m_Temperature; }
-    void SetTemperature(int v) override { m_Temperature = v; }
+    // Counted on the chart of the location's line, or among the writes of
+    // locations without one (TemperatureWritesApart).
+    void SetTemperature(int v) override;
+    // How many times a location whose line had no chart had its
+    // temperature set or loaded, anywhere.
+    static unsigned long long TemperatureWritesApart() { return s_temperatureWritesApart; }
     int Order() const { return m_Order; }
     void SetOrder(int v) { m_Order = v; }
     std::shared_ptr<ILSCElement> LSCElem() const { return m_LSCElem.lock(); }
@@ -156,6 +161,9 @@ private:
     // (the source's ElemID, read once by the caller).
     repInstLocation(const repInstLocation& source, repInstance& line, int elemID);
     repLSC* chart() const;
+    // Counts a write of the temperature (SetTemperature).
+    void temperatureWritten() const;
+    static inline unsigned long long s_temperatureWritesApart = 0;
 
     WeakLink<repInstance> m_Instance;
     // The line that holds this location among its own, known without a

@@ -225,6 +225,10 @@ public:
     // Changes whenever a lifeline is added or removed, or one's object or
     // symbolic flag is set (InstancesChanged).
     unsigned long long LifelineChanges() const { return m_instances.Version() + m_instanceChanges; }
+    // Changes whenever a location of one of the chart's lines has its
+    // temperature set or loaded (repInstLocation).
+    unsigned long long LocationTemperatureWrites() const { return m_locationTemperatureWrites; }
+    void LocationTemperatureWritten() { ++m_locationTemperatureWrites; }
     // One count for every chart, raised whenever a chart gains or loses a
     // lifeline: what was kept for many charts by their numbers of lifelines
     // is stale once it moves.
@@ -511,6 +515,7 @@ private:
 
     LSCSlotList<repInstance> m_instances{kMaxInstances};
     unsigned long long m_instanceChanges = 0;
+    unsigned long long m_locationTemperatureWrites = 0;
     // The shelf of the spare copies kept of this chart (ChartSpares), none
     // until one is kept; a chart's copies never take it.
     mutable ChartSparesShelf* m_spareShelf = nullptr;
