@@ -159,7 +159,9 @@ Pool& pool()
 // a null text or one over fixed characters), at the same characters, of the
 // same size. Then it is the same text, read without touching either's
 // storage, and assigning one to the other would change nothing.
-bool sameText(const QString& a, const QString& b)
+// Inline, as assignText: a spare set back compares some ten texts for each
+// of its messages.
+[[gnu::always_inline]] inline bool sameText(const QString& a, const QString& b)
 {
     const QString::DataPointer& x = a.data_ptr();
     const QString::DataPointer& y = b.data_ptr();
@@ -168,7 +170,7 @@ bool sameText(const QString& a, const QString& b)
 
 // `to` takes the text of `from`; one that already shares its storage
 // (the same text) is left as it is.
-void assignText(QString& to, const QString& from)
+[[gnu::always_inline]] inline void assignText(QString& to, const QString& from)
 {
     if (!sameText(to, from))
         to = from;
