@@ -713,6 +713,19 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
                  flip(location);
          },
          true},
+        {"a location's temperature on the chart, loaded again",
+         [&](repLSC&, repLSC& chart) {
+             repInstLocation* location = locations(chart).front();
+             QDomDocument doc;
+             const QDomElement saved = location->SaveXML(doc);
+             saved.firstChildElement(QStringLiteral("Temperature"))
+                 .firstChild()
+                 .setNodeValue(QString::number(location->Temperature() == 1 ? 2 : 1));
+             EXPECT_TRUE(location->LoadXML(saved, chart.Instance(1)).isEmpty());
+             location->CompleteLoading(chart);
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         [&](repLSC& chart) { flip(locations(chart).front()); }, true},
         {"every mark",
          [](repLSC& copy, repLSC&) {
              for (int d = 1; d <= copy.Elements(); ++d)
