@@ -481,8 +481,15 @@ void clsRunningCopies::maskAdded(const clsLSCCopy& copy, std::size_t place) cons
     const std::uint64_t below = (std::uint64_t{1} << place) - 1;
     auto moveUp = [below](std::uint64_t& mask) { mask = (mask & below) | ((mask & ~below) << 1); };
     moveUp(masks.uncompiled);
-    for (const int chart : masks.charts)
-        moveUp(masks.byChart[static_cast<std::size_t>(chart)]);
+    // A copy added last leaves every place where it was; a mask with no
+    // place from the copy's on stays as it is.
+    if (place + 1 < count) {
+        for (const int chart : masks.charts) {
+            std::uint64_t& mask = masks.byChart[static_cast<std::size_t>(chart)];
+            if (mask & ~below)
+                moveUp(mask);
+        }
+    }
     addToMask(place, ChartKeysIndex(copy));
     masks.copies.insert(masks.copies.begin() + static_cast<std::ptrdiff_t>(place), &copy);
     masks.stamp = Stamp();
