@@ -8,6 +8,7 @@
 #include "model/IPlayoutView.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
+#include "model/repRepository.h"
 #include "playout/clsLSCCopy.h"
 #include "playout/clsLSCCut.h"
 #include "playout/clsRunningCopies.h"
@@ -189,6 +190,69 @@ TEST_F(PlayoutViewTest, TheNextCopyNumberFollowsEveryChangeOfTheCopyLists)
     registry.ClearRunningCopies();
     registry.ClearTracedCopies();
     EXPECT_EQ(registry.NextCopyID(), 1);
+}
+
+TEST_F(PlayoutViewTest, TheNextNumbersFollowTheHeldNumbersOverTheirWholeRange)
+{
+    // Copies of charts with the given numbers are held (traced, so that no
+    // chart is compiled), then those with the given copy numbers let go:
+    // the next copy number is 1 + the highest number left, the next chart
+    // number 1 + the highest chart number left, or the lowest free one from
+    // 701 on past 996 (none past 996: no number).
+    struct Row {
+        const char* name;
+        std::vector<int> charts;
+        std::vector<int> dropped;
+        int nextCopy;
+        int nextChart;
+    };
+    auto range = [](int from, int to) {
+        std::vector<int> numbers;
+        for (int n = from; n <= to; ++n)
+            numbers.push_back(n);
+        return numbers;
+    };
+    auto joined = [](std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<int> ofChart1(1030, 1);
+    const std::vector<Row> rows = {
+        {"the highest let go", range(701, 705), {5}, 5, 705},
+        {"the two highest let go", range(701, 705), {5, 4}, 4, 704},
+        {"across a word of bits", range(701, 770), range(65, 70), 65, 765},
+        {"the highest chart number held last", {701, 702, 996}, {}, 4, 703},
+        {"the highest chart number let go", {701, 702, 996}, {3}, 3, 703},
+        {"free numbers across words", joined(range(701, 800), {996}), {}, 102, 801},
+        {"every chart number held", range(701, 996), {}, 297, 0},
+        {"a copy number past the counted ones", ofChart1, {}, 1031, 701},
+        {"the highest past the counted ones let go", ofChart1, {1030, 1029}, 1029, 701},
+        {"down to the counted ones", ofChart1, range(1024, 1030), 1024, 701},
+        {"the counted ones let go", ofChart1, range(1, 1024), 1031, 701},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clsRunningCopies registry;
+        std::vector<std::shared_ptr<clsLSCCopy>> held;
+        for (const int n : row.charts) {
+            auto lsc = std::make_shared<repLSC>();
+            ASSERT_TRUE(lsc->InitSelf(n));
+            auto copy = std::make_shared<clsLSCCopy>();
+            copy->SetLSC(lsc);
+            registry.AddTracedCopy(copy);
+            held.push_back(copy);
+        }
+        for (const int id : row.dropped) {
+            const auto found = std::find_if(held.begin(), held.end(),
+                                            [id](const auto& copy) { return copy->ID() == id; });
+            ASSERT_NE(found, held.end());
+            registry.RemoveTracedCopy(**found);
+        }
+        EXPECT_EQ(registry.NextCopyID(), row.nextCopy);
+        EXPECT_EQ(registry.NextCopyID(), WalkedNextCopyID(registry));
+        const QString chartID = registry.NewCopyLSCID();
+        EXPECT_EQ(chartID, row.nextChart ? repRepository::RepIndex(elem_type::kChart, row.nextChart) : QString());
+    }
 }
 
 } // namespace

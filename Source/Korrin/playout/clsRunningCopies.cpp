@@ -915,45 +915,115 @@ void clsRunningCopies::release(const std::shared_ptr<clsLSCCopy>& copy)
 
 void clsRunningCopies::Tally::Add(int n)
 {
-    // A new copy mostly takes a number above every held one: it goes last,
-    // where the search below would put it.
+    if (n >= 0 && n < kDense) {
+        if (m_dense[static_cast<std::size_t>(n)]++ == 0) {
+            m_bits[static_cast<std::size_t>(n) / 64] |= std::uint64_t{1} << (n % 64);
+            ++m_held;
+            if (m_topKnown && n > m_top)
+                m_top = n;
+        }
+        return;
+    }
+    // A new number mostly comes above every held one: it goes last, where
+    // the search below would put it.
     if (m_counts.empty() || m_counts.back().first < n) {
         m_counts.push_back({n, 1});
+        ++m_held;
         return;
     }
     const auto it = firstNotBelow(m_counts, n);
-    if (it != m_counts.end() && it->first == n)
+    if (it != m_counts.end() && it->first == n) {
         ++it->second;
-    else
+    } else {
         m_counts.insert(it, {n, 1});
+        ++m_held;
+    }
 }
 
 void clsRunningCopies::Tally::Drop(int n)
 {
+    if (n >= 0 && n < kDense) {
+        int& count = m_dense[static_cast<std::size_t>(n)];
+        if (count <= 0 || --count > 0)
+            return;
+        m_bits[static_cast<std::size_t>(n) / 64] &= ~(std::uint64_t{1} << (n % 64));
+        --m_held;
+        // The highest number gone: the next one down is found when asked.
+        if (n == m_top)
+            m_topKnown = false;
+        return;
+    }
     const auto it = firstNotBelow(m_counts, n);
-    if (it != m_counts.end() && it->first == n && --it->second <= 0)
+    if (it != m_counts.end() && it->first == n && --it->second <= 0) {
         m_counts.erase(it);
+        --m_held;
+    }
+}
+
+int clsRunningCopies::Tally::highestDense() const
+{
+    if (m_topKnown)
+        return m_top;
+    m_top = -1;
+    for (std::size_t w = kWords; w-- > 0;) {
+        if (m_bits[w]) {
+            m_top = static_cast<int>(w * 64) + 63 - std::countl_zero(m_bits[w]);
+            break;
+        }
+    }
+    m_topKnown = true;
+    return m_top;
+}
+
+int clsRunningCopies::Tally::Highest() const
+{
+    // The ordered numbers above kDense come above every dense one, those
+    // below 0 below.
+    if (!m_counts.empty() && m_counts.back().first >= kDense)
+        return m_counts.back().first;
+    const int dense = highestDense();
+    if (dense >= 0)
+        return dense;
+    return m_counts.back().first;
+}
+
+int clsRunningCopies::Tally::firstClearFrom(int from) const
+{
+    for (auto w = static_cast<std::size_t>(from) / 64; w < kWords; ++w) {
+        std::uint64_t clear = ~m_bits[w];
+        if (w == static_cast<std::size_t>(from) / 64)
+            clear &= ~std::uint64_t{0} << (from % 64);
+        if (clear)
+            return static_cast<int>(w * 64) + std::countr_zero(clear);
+    }
+    return kDense;
 }
 
 int clsRunningCopies::Tally::LowestFreeFrom(int from) const
 {
-    // The held numbers rise strictly, so a number less its index never
-    // falls: from the first number not below `from` on, the entries that
-    // run on from `from` without a gap (number - index the first's) are a
-    // leading run, whose end is found by halving. The first number past it
-    // is the lowest free one.
-    const auto first = firstNotBelow(m_counts, from);
-    const std::ptrdiff_t base = first - m_counts.begin();
-    std::ptrdiff_t low = base;
-    std::ptrdiff_t high = static_cast<std::ptrdiff_t>(m_counts.size());
-    while (low < high) {
-        const std::ptrdiff_t mid = low + (high - low) / 2;
-        if (m_counts[static_cast<std::size_t>(mid)].first - mid == from - base)
-            low = mid + 1;
-        else
-            high = mid;
+    int n = from;
+    // Below 0 and from kDense on, the ordered numbers that run on from n
+    // without a gap are held: the first number past them is free, unless
+    // it is a dense one (the run reached 0).
+    auto pastRun = [this](int k) {
+        auto it = firstNotBelow(m_counts, k);
+        while (it != m_counts.end() && it->first == k && k != 0) {
+            ++it;
+            ++k;
+        }
+        return k;
+    };
+    if (n < 0) {
+        n = pastRun(n);
+        if (n < 0)
+            return n;
     }
-    return from + static_cast<int>(low - base);
+    if (n < kDense) {
+        n = firstClearFrom(n);
+        if (n < kDense)
+            return n;
+    }
+    return pastRun(n);
 }
 
 } // namespace korrin

@@ -290,21 +290,39 @@ private:
     // Places for every chart a play-out opens copies of: with fewer, the
     // charts' texts push each other out and most copies are ranked afresh.
     mutable TextKeyCache<1024> m_rankCache;
-    // Numbers, each with how many holders have it, in one ordered vector:
-    // the registry holds a few dozen at most, and a copy's birth and death
-    // then take no allocation for its numbers.
+    // Numbers, each with how many holders have it. Those from 0 below
+    // kDense (every copy chart number, and the copy numbers of any list of
+    // fewer copies) are counted at their own place, with a bit for each
+    // number held: a copy's birth and death count its numbers in and out
+    // without a search or a move. Any other number is kept in one ordered
+    // vector of its own (a few at most).
     class Tally {
     public:
+        static constexpr int kDense = 1024;
         void Add(int n);
         // One holder less; the number goes when none is left.
         void Drop(int n);
-        bool Empty() const { return m_counts.empty(); }
-        int Highest() const { return m_counts.back().first; }
+        bool Empty() const { return m_held == 0; }
+        int Highest() const;
         // The lowest number from `from` on that no holder has.
         int LowestFreeFrom(int from) const;
 
     private:
+        static constexpr std::size_t kWords = kDense / 64;
+        // The lowest number from `from` (0 to kDense) on below kDense whose
+        // bit is clear; kDense when none.
+        int firstClearFrom(int from) const;
+        // The highest number below kDense whose bit is set, -1 when none.
+        int highestDense() const;
+        std::vector<int> m_dense = std::vector<int>(kDense, 0);
+        std::uint64_t m_bits[kWords] = {};
+        // Numbers held in all, each once.
+        int m_held = 0;
+        // Numbers outside 0 to kDense - 1, ordered.
         std::vector<std::pair<int, int>> m_counts;
+        // highestDense's answer, while it is known.
+        mutable int m_top = -1;
+        mutable bool m_topKnown = true;
     };
     // The chart numbers the clones and copies of the four lists hold.
     Tally m_heldCharts;
