@@ -671,20 +671,17 @@ bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem, const repLSC& chart
 bool clsLSCCut::EveryInstanceBefore(const ILSCElement& elem, const repLSC& chart,
                                     const std::vector<std::shared_ptr<ILSCElement>>& next) const
 {
-    // An answer kept already is read; a new one is kept only when every
-    // instance stands before the element, the answer the walks go on to
-    // ask of it when they take it. An element some instance has not
-    // reached is passed over until the cut moves, so making room for that
-    // answer costs more than a later ask that works it out again (the
-    // answer depends on the locations alone: the same either way).
-    Standing* kept = standing(elem, false);
-    if (kept && kept->before >= 0)
-        return kept->before == 1;
+    // The copy asks this once for each element at each cut it stands at,
+    // mostly before anything else kept an answer there: it is worked out at
+    // once rather than looked for among the kept answers first (the answer
+    // depends on the locations alone: the same either way). It is kept only
+    // when every instance stands before the element, the answer the walks
+    // go on to ask of it when they take it. An element some instance has
+    // not reached is passed over until the cut moves, so making room for
+    // that answer costs more than a later ask that works it out again.
     const bool before = everyInstanceBefore(elem, chart, next);
     if (before) {
-        if (!kept)
-            kept = standing(elem);
-        if (kept)
+        if (Standing* kept = standing(elem))
             keepBefore(*kept, 1);
     }
     return before;
