@@ -63,12 +63,14 @@ void clsLSCCopy::markSettled(unsigned long long kinds) const
     m_settled.current = true;
     m_cut->Watch(m_settled.current, &clsLSCCopy::markCleared, this);
     // Off the list it is on: the last copy on it takes its place (the
-    // walks read the places in order whatever the order of the list).
+    // walks read the places in order whatever the order of the list). The
+    // list is searched from its end: a registry that marks every copy on
+    // it marks them from the last one on, each found at once.
     ListedMemo& memo = m_listed;
     if (!std::exchange(memo.queued, false) || !memo.unsettled)
         return;
     auto& copies = memo.unsettled->copies;
-    for (std::size_t k = 0; k < copies.size(); ++k) {
+    for (std::size_t k = copies.size(); k-- > 0;) {
         if (copies[k] == this) {
             copies[k] = copies.back();
             copies.pop_back();
@@ -112,8 +114,9 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
         // A move changes the next elements of one or two instances: an
         // element still next is kept as it is, and only a new one is taken
         // a share of. The kept share holds the element alive, so an element
-        // at the same address is that element.
-        const auto readAt = [&](int n) {
+        // at the same address is that element. Inline in both loops: it
+        // runs for every moved slot of every copy.
+        const auto readAt = [&](int n) __attribute__((always_inline)) {
             const repInstance* inst = chart->InstancePtr(n);
             const repInstLocation* loc = nullptr;
             // Where the slot of the instance's own column holds a location

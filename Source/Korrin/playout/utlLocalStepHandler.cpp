@@ -306,8 +306,9 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
     // the next place is the one after each. A copy a walk found with
     // nothing of the settling kinds to take is passed over without looking
     // at it until its cut changes; one found so now is marked. True when
-    // the walk takes from the copy.
-    auto takesFrom = [&](int place, const clsLSCCopy& each) {
+    // the walk takes from the copy. Inline where the walk reads each place:
+    // it is asked of every copy on the list.
+    auto takesFrom = [&](int place, const clsLSCCopy& each) __attribute__((always_inline)) {
         if (!(looked & ~each.SettledKinds()))
             return false;
         const unsigned long long may = each.TakeableKinds(looked);
