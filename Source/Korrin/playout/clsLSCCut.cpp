@@ -121,26 +121,6 @@ inline void clsLSCCut::touchSlot(std::size_t slot)
         ++m_movesLogged;
 }
 
-unsigned long long clsLSCCut::MovedSlotsSince(unsigned long long version) const
-{
-    if (version == m_version)
-        return 0;
-    // The logged moves follow one another without a gap: each starts from
-    // the version the one before it left, so the walk back from the newest
-    // gathers every slot moved since `version` once it reaches the move
-    // that started there.
-    unsigned long long moved = 0;
-    unsigned at = m_moveNext;
-    for (int k = 0; k < m_movesLogged; ++k) {
-        --at;
-        const SlotMove& move = m_moves[at % kMovesKept];
-        moved |= 1ULL << move.slot;
-        if (move.before == version)
-            return moved;
-    }
-    return ~0ULL;
-}
-
 clsLSCCut::clsLSCCut()
 {
     touch();
