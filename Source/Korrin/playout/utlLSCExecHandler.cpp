@@ -59,8 +59,9 @@ constexpr std::size_t kShortChars = 32;
 // the first and the last bytes of the run, overlapping in the middle, as a
 // short block copy does, without the set-up of a copy of any length. Reads
 // and writes only the `count` characters.
-void copyShortChars(const QChar* from, std::size_t count, QChar* to)
+void copyShortChars(const QChar* from, std::size_t count, char16_t* to)
 {
+    static_assert(sizeof(QChar) == sizeof(char16_t), "a character is one UTF-16 unit");
     static_assert(kShortChars * sizeof(QChar) <= 2 * 32, "the widest move covers the longest run");
     const auto* source = reinterpret_cast<const unsigned char*>(from);
     auto* target = reinterpret_cast<unsigned char*>(to);
@@ -459,14 +460,15 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     // as short as chart IDs are (a longer one as a text), so that no share of
     // the text is taken: compared as characters, the texts compare as they
     // would themselves.
-    std::array<QChar, kShortChars> eventChartChars;
+    // Left unset: only the characters copied are read.
+    char16_t eventChartChars[kShortChars];
     QString eventChartLonger;
     QStringView eventChart;
     if (heldIn) {
         const QString& id = heldIn->IDText();
-        if (static_cast<std::size_t>(id.size()) <= eventChartChars.size()) {
-            copyShortChars(id.constData(), static_cast<std::size_t>(id.size()), eventChartChars.data());
-            eventChart = QStringView(eventChartChars.data(), id.size());
+        if (static_cast<std::size_t>(id.size()) <= kShortChars) {
+            copyShortChars(id.constData(), static_cast<std::size_t>(id.size()), eventChartChars);
+            eventChart = QStringView(eventChartChars, id.size());
         } else {
             eventChartLonger = id;
             eventChart = eventChartLonger;
