@@ -167,6 +167,39 @@ std::vector<std::shared_ptr<repVariable>> clsMinMessageData::TakeVariables()
     return std::exchange(m_variables, {});
 }
 
+namespace {
+
+// The lists given back, all empty: a few, as a step seldom opens more
+// copies at once than it starts.
+std::vector<std::vector<std::shared_ptr<repVariable>>>& givenBackLists()
+{
+    static std::vector<std::vector<std::shared_ptr<repVariable>>> lists;
+    return lists;
+}
+
+constexpr std::size_t kListsKept = 4;
+
+} // namespace
+
+std::vector<std::shared_ptr<repVariable>> clsMinMessageData::VariableList()
+{
+    auto& lists = givenBackLists();
+    if (lists.empty())
+        return {};
+    std::vector<std::shared_ptr<repVariable>> list = std::move(lists.back());
+    lists.pop_back();
+    return list;
+}
+
+void clsMinMessageData::GiveBack(std::vector<std::shared_ptr<repVariable>>&& list)
+{
+    auto& lists = givenBackLists();
+    if (list.capacity() == 0 || lists.size() >= kListsKept)
+        return;
+    list.clear();
+    lists.push_back(std::move(list));
+}
+
 void clsMinMessageData::ReleaseVariables()
 {
     if (m_variables.empty())
@@ -464,7 +497,7 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
         // clone keeps variables of its own aside then too.
         const bool fresh = !numberFree || !table.HasLSCVariables(id);
         std::shared_ptr<repLSC> clone;
-        std::vector<std::shared_ptr<repVariable>> owned;
+        std::vector<std::shared_ptr<repVariable>> owned = clsMinMessageData::VariableList();
         if (fresh) {
             // A spare copy of the chart, set back to what a clone would be,
             // serves as the clone when there is one.

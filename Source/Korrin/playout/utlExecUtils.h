@@ -68,6 +68,13 @@ public:
     void ReleaseVariables();
     // Hands them over: the record then owns none and deletes nothing.
     std::vector<std::shared_ptr<repVariable>> TakeVariables();
+    // An empty list for a record's variables, with the room of one given
+    // back when there is one: a search and the copy it starts pass one list
+    // on for every copy opened, which then spares its allocation.
+    static std::vector<std::shared_ptr<repVariable>> VariableList();
+    // Keeps the room of a list whose variables went elsewhere (it is
+    // emptied) for VariableList.
+    static void GiveBack(std::vector<std::shared_ptr<repVariable>>&& list);
     // Whether every variable the clone's elements use is one it made (the
     // table held none of its ID when it was made), so that a live copy can
     // take the clone over instead of cloning it again.

@@ -214,8 +214,9 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
                     variable->SetLSCID(id);
             }
             // The table takes the shares over: nothing here reads the list
-            // again.
+            // again, and its room serves the next record.
             table.AddVariables(std::move(variables));
+            clsMinMessageData::GiveBack(std::move(variables));
         } else {
             made = copy->InitSelf(*lsc, id, record->CutPtr());
         }
