@@ -27,11 +27,20 @@ namespace {
 template <class Holds>
 bool everyInstance(const ILSCElement& elem, Holds&& holds)
 {
-    const repSubLSC* construct = AsConstruct(elem);
+    // The kind is read once for every question below (an element keeps
+    // its kind); a construct's kinds settle its type, as AsConstruct reads
+    // them.
+    const int kind = elem.Kind();
+    const repSubLSC* construct = nullptr;
+    if (LSCKind::IsSubLSCKind(kind))
+        construct = static_cast<const repSubLSC*>(&elem);
+    else if (kind != LSCKind::Message && kind != LSCKind::Condition && kind != LSCKind::SubChartEnd
+             && kind != LSCKind::Assignment)
+        construct = AsConstruct(elem);
     // An end marker spans its construct's participants: the construct is
     // found once, not again for the count and for each of them, and read
     // without taking a share of it (the chart holds its constructs).
-    if (!construct && elem.Kind() == LSCKind::SubChartEnd) {
+    if (!construct && kind == LSCKind::SubChartEnd) {
         construct = static_cast<const repSubChartEnd&>(elem).OwnerPtr();
         if (!construct)
             return true;
@@ -46,7 +55,7 @@ bool everyInstance(const ILSCElement& elem, Holds&& holds)
         }
         return true;
     }
-    if (elem.Kind() == LSCKind::Condition) {
+    if (kind == LSCKind::Condition) {
         const auto& condition = static_cast<const repCondition&>(elem);
         const int count = condition.Instances();
         for (int i = 1; i <= count; ++i) {
@@ -611,7 +620,8 @@ bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem) const
     return everyInstance(elem, [&](const repInstance* inst) {
         const repInstLocation* next = inst ? nextLocation(*inst).get() : nullptr;
         const ILSCElement* element = next ? next->LSCElemPtr() : nullptr;
-        return element && element->ID() == id;
+        // The element itself answers without asking its ID.
+        return element == &elem || (element && element->ID() == id);
     });
 }
 
@@ -644,7 +654,8 @@ bool clsLSCCut::everyInstanceBefore(const ILSCElement& elem, const repLSC& chart
             const repInstLocation* loc = nextLocation(*inst).get();
             element = loc ? loc->LSCElemPtr() : nullptr;
         }
-        return element && element->ID() == id;
+        // The element itself answers without asking its ID.
+        return element == &elem || (element && element->ID() == id);
     });
 }
 
