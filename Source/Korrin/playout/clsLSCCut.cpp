@@ -697,14 +697,16 @@ bool clsLSCCut::IsMultiInstanceElementEnabled(const ILSCElement* elem) const
     // The element is enabled only when every instance stands before it.
     if (kept && kept->before == 0)
         return false;
-    if (elem->Kind() == LSCKind::IfThen && m_chart) {
+    // Read once: an element keeps its kind.
+    const int kind = elem->Kind();
+    if (kind == LSCKind::IfThen && m_chart) {
         // The element after an if-then's start is its condition, read
         // where the chart holds it.
         const ILSCElement* cond = kept ? kept->condition : m_chart->ElementRef(elem->DisplayOrder() + 1).get();
         if (cond && !AreInstancesConcrete(*cond))
             return false;
     }
-    if (!repLSC::IsSubLSC(elem->Kind()) && elem->Kind() != LSCKind::SubChartEnd && !AreInstancesConcrete(*elem))
+    if (!repLSC::IsSubLSC(kind) && kind != LSCKind::SubChartEnd && !AreInstancesConcrete(*elem))
         return false;
     const bool all = kept ? true : everyInstanceBefore(*elem);
     if (!elem->IsVariableOwner() || !all)
