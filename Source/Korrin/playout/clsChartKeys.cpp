@@ -526,6 +526,15 @@ bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
                               std::make_pair(event.sender, event.receiver));
 }
 
+clsChartKeys::ConcernsRef clsChartKeys::concernsRefElsewhere(const Event& event, int evnt, bool setsProperty) const
+{
+    if (const KeptConcerns::Slot* kept = m_concerns.FindSlot(ConcernKey{event, evnt, setsProperty})) {
+        m_concerns.Asked(*kept);
+        return kept->ref;
+    }
+    return RefTo(concernsAfresh(event, evnt, setsProperty));
+}
+
 const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, int evnt, bool setsProperty) const
 {
     const ConcernKey key{event, evnt, setsProperty};

@@ -239,15 +239,14 @@ public:
         // The place that followed the one asked last is looked at first: a
         // play-out mostly asks in the same order again, and a key found
         // there is found without mixing it and walking the table.
+        // Only that look is made inline; any other place is found out of
+        // line (concernsRefElsewhere).
         const ConcernKey key{event, evnt, setsProperty};
-        const KeptConcerns::Slot* kept = m_concerns.ExpectedSlot(key);
-        if (!kept)
-            kept = m_concerns.FindSlot(key);
-        if (kept) {
+        if (const KeptConcerns::Slot* kept = m_concerns.ExpectedSlot(key)) {
             m_concerns.Asked(*kept);
             return kept->ref;
         }
-        return RefTo(concernsAfresh(event, evnt, setsProperty));
+        return concernsRefElsewhere(event, evnt, setsProperty);
     }
     // Asks ahead for the place in the table of the answer that was asked
     // for (ConcernsRefOf) right after the one asked last, the last time
@@ -284,6 +283,9 @@ public:
 
 private:
     int objectKey(const QString& id) const { return m_asked.KeyOf(id, m_objectKeys); }
+    // ConcernsRefOf for a key not kept at the place looked at first: found
+    // through the table, or worked out and kept.
+    [[gnu::noinline]] ConcernsRef concernsRefElsewhere(const Event& event, int evnt, bool setsProperty) const;
     // ConcernsOf for an event none is kept for: works the answer out and
     // keeps it.
     const Concerns& concernsAfresh(const Event& event, int evnt, bool setsProperty) const;
