@@ -913,17 +913,8 @@ void clsRunningCopies::release(const std::shared_ptr<clsLSCCopy>& copy)
 // ---------------------------------------------------------------------------
 // Tally
 
-void clsRunningCopies::Tally::Add(int n)
+void clsRunningCopies::Tally::addOrdered(int n)
 {
-    if (n >= 0 && n < kDense) {
-        if (m_dense[static_cast<std::size_t>(n)]++ == 0) {
-            m_bits[static_cast<std::size_t>(n) / 64] |= std::uint64_t{1} << (n % 64);
-            ++m_held;
-            if (m_topKnown && n > m_top)
-                m_top = n;
-        }
-        return;
-    }
     // A new number mostly comes above every held one: it goes last, where
     // the search below would put it.
     if (m_counts.empty() || m_counts.back().first < n) {
@@ -940,19 +931,8 @@ void clsRunningCopies::Tally::Add(int n)
     }
 }
 
-void clsRunningCopies::Tally::Drop(int n)
+void clsRunningCopies::Tally::dropOrdered(int n)
 {
-    if (n >= 0 && n < kDense) {
-        int& count = m_dense[static_cast<std::size_t>(n)];
-        if (count <= 0 || --count > 0)
-            return;
-        m_bits[static_cast<std::size_t>(n) / 64] &= ~(std::uint64_t{1} << (n % 64));
-        --m_held;
-        // The highest number gone: the next one down is found when asked.
-        if (n == m_top)
-            m_topKnown = false;
-        return;
-    }
     const auto it = firstNotBelow(m_counts, n);
     if (it != m_counts.end() && it->first == n && --it->second <= 0) {
         m_counts.erase(it);

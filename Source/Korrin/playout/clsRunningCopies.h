@@ -299,9 +299,36 @@ private:
     class Tally {
     public:
         static constexpr int kDense = 1024;
-        void Add(int n);
+        // Inline: every copy's birth and death counts two numbers in or out.
+        void Add(int n)
+        {
+            if (n < 0 || n >= kDense) {
+                addOrdered(n);
+                return;
+            }
+            if (m_dense[static_cast<std::size_t>(n)]++ == 0) {
+                m_bits[static_cast<std::size_t>(n) / 64] |= std::uint64_t{1} << (n % 64);
+                ++m_held;
+                if (m_topKnown && n > m_top)
+                    m_top = n;
+            }
+        }
         // One holder less; the number goes when none is left.
-        void Drop(int n);
+        void Drop(int n)
+        {
+            if (n < 0 || n >= kDense) {
+                dropOrdered(n);
+                return;
+            }
+            int& count = m_dense[static_cast<std::size_t>(n)];
+            if (count <= 0 || --count > 0)
+                return;
+            m_bits[static_cast<std::size_t>(n) / 64] &= ~(std::uint64_t{1} << (n % 64));
+            --m_held;
+            // The highest number gone: the next one down is found when asked.
+            if (n == m_top)
+                m_topKnown = false;
+        }
         bool Empty() const { return m_held == 0; }
         int Highest() const;
         // The lowest number from `from` on that no holder has.
@@ -309,6 +336,9 @@ private:
 
     private:
         static constexpr std::size_t kWords = kDense / 64;
+        // Add and Drop for a number outside 0 to kDense - 1.
+        void addOrdered(int n);
+        void dropOrdered(int n);
         // The lowest number from `from` (0 to kDense) on below kDense whose
         // bit is clear; kDense when none.
         int firstClearFrom(int from) const;
