@@ -371,7 +371,6 @@ std::shared_ptr<repLSC> ChartSpares::handOut(std::unique_ptr<Entry> entry)
 template <class Tally>
 bool ChartSpares::walkHolders(const Entry& entry, Tally& tally)
 {
-    // heldAsLeft walks the same parts in the same order.
     const repLSC& chart = *entry.chart;
     // Kept: a copy of messages, conditions and constructs on lines of
     // their own, with nothing else in it.
@@ -450,97 +449,51 @@ bool ChartSpares::countHolders(const Entry& entry, std::vector<long>& elementCou
     return walkHolders(entry, noted);
 }
 
+namespace {
+
+// countHolders' counts compared with those of a copy's entry as they come
+// (ChartSpares::heldAsLeft).
+struct CountsCompared {
+    ChartSpares::Entry& entry;
+    std::vector<ILSCElement*>& heldElements;
+    std::vector<const repInstance*>& heldLines;
+    std::size_t elements = 0;
+    std::size_t others = 0;
+    // Whether the element or line next in place is held by as many as
+    // Clone left or more; one held by more is held elsewhere, marked
+    // at its place and listed.
+    template <class Part>
+    bool held(long count, Part* part, std::vector<Part*>& listed)
+    {
+        if (elements >= entry.elementCounts.size() || count < entry.elementCounts[elements])
+            return false;
+        if (count > entry.elementCounts[elements]) {
+            entry.held[elements] = 1;
+            listed.push_back(part);
+        }
+        ++elements;
+        return true;
+    }
+    bool element(long count, ILSCElement* element) { return held(count, element, heldElements); }
+    bool line(long count, const repInstance* line) { return held(count, line, heldLines); }
+    bool part(long count) { return others < entry.counts.size() && entry.counts[others++] == count; }
+};
+
+} // namespace
+
 bool ChartSpares::heldAsLeft(Entry& entry)
 {
     // countHolders' answer is compared as it comes: the counts of the parts
     // but elements and lines are those Clone left, in number and value,
     // and every element and line is held at least as Clone left it. The
-    // first count that fails decides, as the whole comparison would. The
-    // walk is walkHolders' own, in its order, with the entry's counts read
-    // through pointers of their own: a copy is shelved whenever it closes.
+    // first count that fails decides, as the whole comparison would.
     Pool& spares = pool();
-    std::vector<ILSCElement*>& heldElements = spares.heldElements;
-    std::vector<const repInstance*>& heldLines = spares.heldLines;
-    heldElements.clear();
-    heldLines.clear();
-    const std::size_t elementCount = entry.elementCounts.size();
-    entry.held.assign(elementCount, 0);
-    const long* const elementCounts = entry.elementCounts.data();
-    unsigned char* const held = entry.held.data();
-    const long* other = entry.counts.data();
-    const long* const othersEnd = other + entry.counts.size();
-    std::size_t at = 0;
-    // An element or line held by fewer than Clone left fails; one held by
-    // more is held elsewhere: marked at its place and listed.
-    const auto heldAtLeast = [&](long count) -> int {
-        if (at >= elementCount || count < elementCounts[at])
-            return -1;
-        return count > elementCounts[at] ? 1 : 0;
-    };
-    const auto part = [&](long count) { return other != othersEnd && *other++ == count; };
-
-    const repLSC& chart = *entry.chart;
-    if (chart.m_growing || chart.m_IsLoading || chart.m_notes.Count() || chart.m_absInstances.Count()
-        || chart.m_DefaultAssumption || chart.m_FrameRectangle || chart.m_Cursor || chart.m_ForbiddenHeader
-        || chart.m_instances.Count() == 0)
-        return false;
-    for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
-        const int count = list->Count();
-        for (int d = 1; d <= count; ++d) {
-            const std::shared_ptr<ILSCElement>& element = list->ItemRef(d);
-            const int state = heldAtLeast(element.use_count());
-            if (state < 0)
-                return false;
-            ILSCElement* const each = element.get();
-            if (state > 0) {
-                held[at] = 1;
-                heldElements.push_back(each);
-            }
-            ++at;
-            if (!each)
-                continue;
-            const int kind = each->Kind();
-            if (kind == LSCKind::Message) {
-                const auto& message = static_cast<const repMessage&>(*each);
-                if (message.m_FuncInfo || message.m_MethodInfo)
-                    return false;
-            } else if (kind == LSCKind::Condition) {
-                const auto& expression = static_cast<const repCondition&>(*each).m_Expression;
-                if (!part(expression.use_count()))
-                    return false;
-                if (!expression)
-                    continue;
-                for (const auto& section : expression->m_sections) {
-                    if (!section || section->m_FunctionInfo || !part(section.use_count()))
-                        return false;
-                }
-            } else if (!repLSC::IsSubLSC(kind) && kind != LSCKind::SubChartEnd) {
-                return false;
-            }
-        }
-    }
-    const int lines = chart.m_instances.Count();
-    for (int c = 1; c <= lines; ++c) {
-        const std::shared_ptr<repInstance>& line = chart.m_instances.ItemRef(c);
-        if (!line || line->m_BindingCondition)
-            return false;
-        const int state = heldAtLeast(line.use_count());
-        if (state < 0)
-            return false;
-        if (state > 0) {
-            held[at] = 1;
-            heldLines.push_back(line.get());
-        }
-        ++at;
-        // A line's locations share one count (they are made together).
-        if (!part(line->m_locations.empty() ? 0 : line->m_locations.front().use_count()))
-            return false;
-    }
-    for (const auto& variable : entry.variables) {
-        if (!part(variable.use_count()))
-            return false;
-    }
-    return at == elementCount && other == othersEnd;
+    CountsCompared compared{entry, spares.heldElements, spares.heldLines};
+    spares.heldElements.clear();
+    spares.heldLines.clear();
+    entry.held.assign(entry.elementCounts.size(), 0);
+    return walkHolders(entry, compared) && compared.elements == entry.elementCounts.size()
+           && compared.others == entry.counts.size();
 }
 
 std::shared_ptr<repLSC> ChartSpares::Keep(std::shared_ptr<repLSC> clone, const repLSC& original,

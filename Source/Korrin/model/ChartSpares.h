@@ -65,8 +65,7 @@ private:
     static bool countHolders(const Entry& entry, std::vector<long>& elementCounts, std::vector<long>& counts);
     // Walks the holders of the chart's parts in countHolders' order, each
     // handed to `tally` (which may stop the walk); false when the chart has
-    // a part of a kind not kept or the tally stopped. heldAsLeft walks the
-    // same parts in the same order: a change here is made there too.
+    // a part of a kind not kept or the tally stopped.
     template <class Tally>
     static bool walkHolders(const Entry& entry, Tally& tally);
     // Whether the copy's parts are held as Clone left them, its elements
