@@ -1485,5 +1485,93 @@ TEST_F(StepTest, TheEventKeepsItsOwnMarkAndACloneBoundForItIsMarkedByItsOwnChart
     }
 }
 
+TEST_F(StepTest, TheStepTakesTheChoicesSearchOnlyForTheSameEventAtTheSameCut)
+{
+    // Fan offers b (and y after it in display order); Mirror waits for b
+    // (then another b, then c) and for y. The reaction chooses Fan's b,
+    // whose trial found Mirror's first b; the step takes that search's
+    // answer only while it still holds. Between the choice and the walk of
+    // the copies (as Fan's chart is told of the event's mark) each row
+    // changes what the step finds. Mirror's next messages at its Oven and
+    // its H1 tell what it advanced by; a Fan past b is violated by b.
+    struct Row {
+        const char* name;
+        std::function<void(const std::shared_ptr<clsLSCCopy>& fan, const std::shared_ptr<clsLSCCopy>& mirror)> change;
+        QString mirrorNext;
+        QStringList registry;
+    };
+    const std::vector<Row> rows = {
+        {"nothing changed", [](const auto&, const auto&) {}, "b y", {"Fan:2", "Mirror:2"}},
+        {"Mirror's cut moved past its first b", [](const auto&, const auto& mirror) { takeCutPastNext(*mirror); },
+         "c y", {"Fan:2", "Mirror:2"}},
+        {"another copy of Mirror at its place, past its first b",
+         [this](const auto&, const auto& mirror) {
+             auto other = std::make_shared<clsLSCCopy>();
+             other->SetLSC(mirror->LSC());
+             other->SetCut(mirror->Cut()->Clone());
+             other->SetMode(clsLSCCopy::kInMainChart);
+             takeCutPastNext(*other);
+             m_copies.RemoveCopy(*mirror);
+             m_copies.AddCopy(other);
+         },
+         "c y", {"Fan:2", "Mirror:2"}},
+        {"another event tried meanwhile",
+         [this](const auto& fan, const auto&) {
+             // Fan past b offers y, which Mirror's search finds at the
+             // cut it still stands at.
+             takeCutPastNext(*fan);
+             std::shared_ptr<repMessage> other;
+             int evnt = 0;
+             m_engine.ChooseStep(other, evnt, 0);
+             ASSERT_NE(other, nullptr);
+             ASSERT_EQ(other->Label(), "y");
+         },
+         "b y", {"Mirror:2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+        std::shared_ptr<repMessage> fanB;
+        auto fan = ChartWithPrechart(5, "Fan", [&](repLSC&) {}, [&](repLSC& c) {
+            fanB = Label(c, m_oven2, m_lamp2, "b");
+            Label(c, Inst(c, "ID2001"), Inst(c, "ID2002"), "y");
+        });
+        auto mirror = ChartWithPrechart(6, "Mirror", [&](repLSC&) {}, [&](repLSC& c) {
+            Label(c, m_oven2, m_lamp2, "b");
+            Label(c, m_oven2, m_lamp2, "b");
+            Label(c, m_oven2, m_lamp2, "c");
+            Label(c, Inst(c, "ID2001"), Inst(c, "ID2002"), "y");
+        });
+        const auto fanCopy = LiveInMainChart(fan).copy;
+        const auto mirrorCopy = LiveInMainChart(mirror).copy;
+        bool changed = false;
+        QObject::connect(fan.get(), &repLSC::LSCUpdated, [&] {
+            // The step marks the event before it tells the chart.
+            if (fanB->Mark() == ExecMark::NextStep && !std::exchange(changed, true))
+                row.change(fanCopy, mirrorCopy);
+        });
+        m_engine.SetStepBound(1);
+        m_engine.SuperStep(m_manual);
+        ASSERT_TRUE(changed);
+        ASSERT_EQ(Performed().value(0), "b/1");
+        // The labels of Mirror's next messages at its Oven and its H1.
+        QStringList mirrorNext;
+        for (int i = 1; i <= m_copies.Copies(); ++i) {
+            const clsLSCCopy* copy = m_copies.CopyAt(i);
+            if (copy->LSC() != mirror)
+                continue;
+            for (std::size_t at : {std::size_t{0}, std::size_t{2}}) {
+                const auto& next = copy->NextElements();
+                const auto* m = at < next.size() ? dynamic_cast<const repMessage*>(next[at].get()) : nullptr;
+                mirrorNext << (m ? m->Label() : QStringLiteral("none"));
+            }
+        }
+        EXPECT_EQ(mirrorNext.join(' '), row.mirrorNext);
+        EXPECT_EQ(Registry(), row.registry);
+    }
+}
+
 } // namespace
 } // namespace korrin::test

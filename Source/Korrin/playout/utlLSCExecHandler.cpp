@@ -36,6 +36,7 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
+#include "model/TextKeys.h"
 #include "model/repVariable.h"
 #include "core/mgrOptionsMgr.h"
 
@@ -511,6 +512,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     KeyedEvent::Itself itselfKept;
     if (handed)
         itselfKept = chosen->itself;
+    // The trial whose searches the step may take (see keptSearch; 0: none).
+    const unsigned long long handedTrial = handed ? chosen->trial : 0;
     // Only each chart's concerns are read here, and they do not depend on
     // whether the event sets a property: the concerns the choice kept for
     // this event serve as they are, and otherwise the kind of event is
@@ -657,6 +660,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         // leaves the context as it is: it is taken found without searching.
         bool handedOver = false;
         bool itself = false;
+        // The one message the choice's search found, taken instead of
+        // searching again: it leaves the context as it is.
+        bool keptFound = false;
         // The concern keeps the lifelines for the event's keys where it can
         // (see Concern::lifelinesKept): they are the step's event's, whose
         // concerns these are.
@@ -677,10 +683,17 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         if (!itself)
             source = registry->Copy(i);
         if (mayMatch && !itself) {
-            if (!unified)
-                unified.emplace();
-            handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *each.CutOf(), true, 1, found,
-                                                       &*unified, known);
+            if (const repMessage* kept =
+                    handedTrial ? keptSearch(handedTrial, *msg, chart, *each.CutOf(), known, context) : nullptr) {
+                // The chart holds the message, by a share made with it.
+                found.push_back(std::const_pointer_cast<repMessage>(kept->shared_from_this()));
+                keptFound = true;
+            } else {
+                if (!unified)
+                    unified.emplace();
+                handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *each.CutOf(), true, 1,
+                                                           found, &*unified, known);
+            }
         }
         // The copy the messages found advance: the source, or the clone a
         // message with a symbolic end was bound in (a share is taken only
@@ -716,7 +729,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             // itself (the only one), unified in the context as it stood at
             // the search; a message of a clone bound here is unified anew.
             bool takeHandedOver = handedOver && m == elem;
-            bool unifiedAsIs = itself && m == elem;
+            bool unifiedAsIs = (itself || keptFound) && m == elem;
             if ((from && from->Symbolic()) || (to && to->Symbolic())) {
                 takeHandedOver = false;
                 unifiedAsIs = false;
@@ -732,7 +745,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 m = held.get();
             }
             if (unifiedAsIs) {
-                // The event unified with itself: the context stays.
+                // The event unified with itself, or with the message kept
+                // found (the empty bindings the search handed over for it
+                // are the context's): the context stays.
             } else if (takeHandedOver) {
                 context.Swap(*unified);
             } else if (!context.UnifyMessages(msg.get(), m, 1)) {
@@ -1349,6 +1364,10 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     m_tried.generation = registry->ListsGeneration();
     m_tried.event = event;
     m_tried.itself = KeyedEvent::Itself{};
+    const unsigned long long trial = ++m_trials;
+    m_tried.trial = trial;
+    m_searchesTrial = trial;
+    m_triedSearches.clear();
     // Only the copies the event may concern are asked, in list order: those
     // whose compiled chart says a search or a trial below may find
     // something, and those without a compiled chart. Every test below
@@ -1475,6 +1494,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             clsVarBindings unified;
             if (m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context(), *copy->CutOf(), true, 1, found,
                                               &unified, known)) {
+                keepSearch(trial, msg, *chart, *copy->CutOf(), known, found, unified);
                 context().Swap(unified);
                 continue;
             }
@@ -1528,6 +1548,57 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             return true;
     }
     return false;
+}
+
+void utlLSCExecHandler::keepSearch(unsigned long long trial, const repMessage& msg, const repLSC& chart,
+                                   const clsLSCCut& cut, const utlExecUtils::KnownLifelines& known,
+                                   const std::vector<const ILSCElement*>& found, const clsVarBindings& unified)
+{
+    // A trial begun while this one ran (a prompt's event loop) kept its own.
+    if (m_searchesTrial != trial || found.size() != 1 || unified.Bindings() != 0 || unified.Connections() != 0)
+        return;
+    // The search finds messages only.
+    const auto* m = static_cast<const repMessage*>(found.front());
+    const repInstance* from = m->FromInstPtr();
+    const repInstance* to = m->ToInstPtr();
+    if (!from || !to || from->Symbolic() || to->Symbolic())
+        return;
+    const repLSC* eventChart = msg.RootLSC();
+    m_triedSearches.push_back(KeptSearch{cut.Version(), &chart, chart.LifelineChanges(), eventChart,
+                                         eventChart ? eventChart->LifelineChanges() : 0, known.sender,
+                                         known.receiver, m});
+}
+
+const repMessage* utlLSCExecHandler::keptSearch(unsigned long long trial, const repMessage& msg, const repLSC& chart,
+                                                const clsLSCCut& cut, const utlExecUtils::KnownLifelines& known,
+                                                const clsVarBindings& context) const
+{
+    if (trial != m_searchesTrial || context.Bindings() != 0 || context.Connections() != 0)
+        return nullptr;
+    // No two cut states share a version: the record of this cut's state,
+    // if any, is the one.
+    const unsigned long long version = cut.Version();
+    for (const KeptSearch& kept : m_triedSearches) {
+        if (kept.cutVersion != version)
+            continue;
+        const repLSC* eventChart = msg.RootLSC();
+        if (kept.chart != &chart || kept.lifelines != chart.LifelineChanges() || kept.eventChart != eventChart
+            || kept.eventLifelines != (eventChart ? eventChart->LifelineChanges() : 0)
+            || kept.sender != known.sender || kept.receiver != known.receiver)
+            return nullptr;
+        // Unifying the event with the message compared no values unless it
+        // sets a property, where (the bindings being empty) it compared the
+        // two variables' values, both bound: they are to agree still.
+        if (msg.ToPropertyPtr()) {
+            const repVariable* mine = msg.VariableRef().get();
+            const repVariable* theirs = kept.found->VariableRef().get();
+            if (!mine || !theirs || !mine->IsBound() || !theirs->IsBound()
+                || !SameText(mine->ValueText(), theirs->ValueText()))
+                return nullptr;
+        }
+        return kept.found;
+    }
+    return nullptr;
 }
 
 // Inline: asked for every event tried and every event stepped.

@@ -249,7 +249,44 @@ private:
             bool bound = false;
             bool alone = false;
         } itself;
+        // The trial that worked the keys out (m_triedSearches keeps its
+        // searches while no other trial began since).
+        unsigned long long trial = 0;
     };
+    // A search IsViolatingEvent made for the event in a copy (other than
+    // the one that finds the event alone) that found one message with both
+    // ends concrete and handed over empty bindings for it, in an empty
+    // context: then the search met no other candidate (a message found on
+    // a concrete lifeline is the one searched; the hand-over says it was
+    // the lifeline's only candidate), and made again in an empty context
+    // it finds the same while the cut's state (its version), the copy's
+    // chart and its lifelines, the event's chart's lifelines and the
+    // lifelines named for the event's objects stand, and the values the
+    // unifier compares (a property's variables, both bound and equal)
+    // still agree. The step takes the message so found instead of
+    // searching (keptSearch).
+    struct KeptSearch {
+        unsigned long long cutVersion = 0;
+        const repLSC* chart = nullptr;
+        unsigned long long lifelines = 0;
+        const repLSC* eventChart = nullptr;
+        unsigned long long eventLifelines = 0;
+        int sender = 0;
+        int receiver = 0;
+        const repMessage* found = nullptr;
+    };
+    // Keeps the search IsViolatingEvent made in `chart` at `cut` for the
+    // trial `trial`, when it is one KeptSearch describes.
+    void keepSearch(unsigned long long trial, const repMessage& msg, const repLSC& chart, const clsLSCCut& cut,
+                    const utlExecUtils::KnownLifelines& known, const std::vector<const ILSCElement*>& found,
+                    const clsVarBindings& unified);
+    // The message the search kept by the trial `trial` for the step's event
+    // `msg` in `chart` at `cut` found, when the step's search in `context`
+    // would find it alone and leave the context as it is; null: the step
+    // searches.
+    const repMessage* keptSearch(unsigned long long trial, const repMessage& msg, const repLSC& chart,
+                                 const clsLSCCut& cut, const utlExecUtils::KnownLifelines& known,
+                                 const clsVarBindings& context) const;
     // Whether the copy at `cut` of the chart that holds `msg` finds the
     // event alone (utlExecUtils::FindsItselfAlone, with the event's objects'
     // lifelines `sender` and `receiver`): the answer `handedOver` keeps when
@@ -319,6 +356,11 @@ private:
     int m_stepsRunning = 0;
     KeyedEvent m_tried;
     KeyedEvent m_chosen;
+    // The trials begun, and the searches the last one kept (see
+    // KeptSearch), with the trial they belong to.
+    unsigned long long m_trials = 0;
+    unsigned long long m_searchesTrial = 0;
+    std::vector<KeptSearch> m_triedSearches;
     // The places of the copies an event's concerns name, as the registry's
     // ConcernedMask gave them to the last trial that read them that way
     // (bit k for place k + 1), with the registry, the concerns and the
