@@ -1485,87 +1485,141 @@ TEST_F(StepTest, TheEventKeepsItsOwnMarkAndACloneBoundForItIsMarkedByItsOwnChart
     }
 }
 
-TEST_F(StepTest, TheStepTakesTheChoicesSearchOnlyForTheSameEventAtTheSameCut)
+TEST_F(StepTest, TheStepTakesTheChoicesSearchOnlyWhileItWouldFindTheSameAgain)
 {
-    // Fan offers b (and y after it in display order); Mirror waits for b
-    // (then another b, then c) and for y. The reaction chooses Fan's b,
-    // whose trial found Mirror's first b; the step takes that search's
-    // answer only while it still holds. Between the choice and the walk of
-    // the copies (as Fan's chart is told of the event's mark) each row
-    // changes what the step finds. Mirror's next messages at its Oven and
-    // its H1 tell what it advanced by; a Fan past b is violated by b.
+    // Fan offers b (from the Oven to the Lamp), Echo waits for b, Mirror
+    // holds b1, b2 (both b) and c and has seen b1 sent: its Oven offers
+    // b2 and its Lamp waits to receive b1. The reaction chooses Fan's b,
+    // whose trial found Mirror's b2. While the step walks the copies, as
+    // Echo's chart is told of its match, each row changes one thing the
+    // trial's search depended on; Mirror, walked next, must then advance as
+    // a search made there and then finds. A message advances a copy only
+    // where one of its ends can act on it, and Mirror is strict: taken
+    // stale, b2 (or b1) would move Mirror where the search moves it
+    // nowhere, or the other way round. Mirror's next elements at its Oven
+    // and its Lamp tell how it advanced.
+    struct Charts {
+        std::shared_ptr<clsLSCCopy> fan;
+        std::shared_ptr<clsLSCCopy> mirror;
+        std::shared_ptr<repInstance> fanLamp;
+        std::shared_ptr<repInstance> mirrorLamp;
+        std::shared_ptr<repMessage> b2;
+        std::shared_ptr<repLSC> other;
+    };
     struct Row {
         const char* name;
-        std::function<void(const std::shared_ptr<clsLSCCopy>& fan, const std::shared_ptr<clsLSCCopy>& mirror)> change;
+        // Every b (Fan's, Echo's, Mirror's b1 and b2) sets the Lamp's
+        // State to "on".
+        bool setsProperty;
+        std::function<void(const Charts&)> change;
         QString mirrorNext;
         QStringList registry;
     };
+    // The copy handed a cut moved past the element.
+    const auto movePast = [](clsLSCCopy& copy, const ILSCElement& element) {
+        auto moved = copy.Cut()->Clone();
+        moved->Advance(element);
+        copy.SetCut(moved);
+    };
+    const QStringList all = {"Fan:2", "Echo:2", "Mirror:2"};
     const std::vector<Row> rows = {
-        {"nothing changed", [](const auto&, const auto&) {}, "b y", {"Fan:2", "Mirror:2"}},
-        {"Mirror's cut moved past its first b", [](const auto&, const auto& mirror) { takeCutPastNext(*mirror); },
-         "c y", {"Fan:2", "Mirror:2"}},
-        {"another copy of Mirror at its place, past its first b",
-         [this](const auto&, const auto& mirror) {
-             auto other = std::make_shared<clsLSCCopy>();
-             other->SetLSC(mirror->LSC());
-             other->SetCut(mirror->Cut()->Clone());
-             other->SetMode(clsLSCCopy::kInMainChart);
-             takeCutPastNext(*other);
-             m_copies.RemoveCopy(*mirror);
-             m_copies.AddCopy(other);
-         },
-         "c y", {"Fan:2", "Mirror:2"}},
-        {"another event tried meanwhile",
-         [this](const auto& fan, const auto&) {
-             // Fan past b offers y, which Mirror's search finds at the
-             // cut it still stands at.
-             takeCutPastNext(*fan);
+        {"nothing changed", false, [](const Charts&) {}, "c b1", all},
+        {"a property set, nothing changed", true, [](const Charts&) {}, "c b1", all},
+        // A search there meets c and finds nothing: strict Mirror is
+        // violated.
+        {"Mirror's cut moved past b2", false, [&](const Charts& c) { movePast(*c.mirror, *c.b2); }, "",
+         {"Fan:2", "Echo:2"}},
+        // A search there finds no lifeline for the event's Lamp (or for
+        // the event's receiver, now H2) and leaves Mirror where it stands.
+        {"Mirror's Lamp lifeline stands for H2", false, [](const Charts& c) { c.mirrorLamp->SetAppObjectID("ID2002"); },
+         "b2 b1", all},
+        {"Fan's Lamp lifeline stands for H2", false, [](const Charts& c) { c.fanLamp->SetAppObjectID("ID2002"); },
+         "b2 b1", all},
+        // Other holds d1, d2 and b where Mirror holds b1, b2 and c, on the
+        // same lifelines: a search there meets d2 and finds nothing, and
+        // strict Other holds b: it is violated.
+        {"Mirror's copy on another chart", false, [](const Charts& c) { c.mirror->SetLSC(c.other); }, "",
+         {"Fan:2", "Echo:2"}},
+        // b2 now sets "off": strict Mirror is violated.
+        {"Mirror's value changed", true, [](const Charts& c) { c.b2->Variable()->SetValue("off"); }, "",
+         {"Fan:2", "Echo:2"}},
+        // Fan past b's send offers b's receive, whose trial finds Mirror's
+        // b1 at the cut Mirror still stands at (Fan closes once b's step
+        // moves it on).
+        {"another event tried meanwhile", false,
+         [&](const Charts& c) {
+             movePast(*c.fan, *c.fan->NextElements()[0]);
              std::shared_ptr<repMessage> other;
              int evnt = 0;
              m_engine.ChooseStep(other, evnt, 0);
-             ASSERT_NE(other, nullptr);
-             ASSERT_EQ(other->Label(), "y");
+             ASSERT_EQ(other, std::dynamic_pointer_cast<repMessage>(c.fan->NextElements()[1]));
+             ASSERT_EQ(evnt, utlLSCExecHandler::kReceive);
          },
-         "b y", {"Mirror:2"}},
+         "c b1", {"Echo:2", "Mirror:2"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
         Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+        // The messages' names, by element.
+        std::map<const ILSCElement*, QString> names;
+        const auto b = [&](repLSC& c, const QString& name) {
+            std::shared_ptr<repMessage> m;
+            if (row.setsProperty) {
+                auto on = Const("on", &c);
+                on->SetIsBound(true);
+                m = PropMsg(c, m_oven2, m_lamp2, 1, on);
+            } else {
+                m = Label(c, m_oven2, m_lamp2, name.left(1));
+            }
+            names[m.get()] = name;
+            return m;
+        };
+        Charts charts;
         std::shared_ptr<repMessage> fanB;
-        auto fan = ChartWithPrechart(5, "Fan", [&](repLSC&) {}, [&](repLSC& c) {
-            fanB = Label(c, m_oven2, m_lamp2, "b");
-            Label(c, Inst(c, "ID2001"), Inst(c, "ID2002"), "y");
+        auto fan = ChartWithPrechart(5, "Fan", [](repLSC&) {}, [&](repLSC& c) { fanB = b(c, "b"); });
+        charts.fanLamp = m_lamp2;
+        auto echo = ChartWithPrechart(6, "Echo", [](repLSC&) {}, [&](repLSC& c) { b(c, "b"); });
+        std::shared_ptr<repMessage> b1;
+        auto mirror = ChartWithPrechart(7, "Mirror", [](repLSC&) {}, [&](repLSC& c) {
+            b1 = b(c, "b1");
+            charts.b2 = b(c, "b2");
+            names[Label(c, m_oven2, m_lamp2, "c").get()] = "c";
         });
-        auto mirror = ChartWithPrechart(6, "Mirror", [&](repLSC&) {}, [&](repLSC& c) {
-            Label(c, m_oven2, m_lamp2, "b");
-            Label(c, m_oven2, m_lamp2, "b");
-            Label(c, m_oven2, m_lamp2, "c");
-            Label(c, Inst(c, "ID2001"), Inst(c, "ID2002"), "y");
+        charts.mirrorLamp = m_lamp2;
+        charts.other = ChartWithPrechart(8, "Other", [](repLSC&) {}, [&](repLSC& c) {
+            for (const char* name : {"d1", "d2", "b"})
+                names[Label(c, m_oven2, m_lamp2, QString::fromLatin1(name).left(1)).get()] = name;
         });
-        const auto fanCopy = LiveInMainChart(fan).copy;
-        const auto mirrorCopy = LiveInMainChart(mirror).copy;
+        // Nothing the search reads tells the two charts apart but which
+        // chart each is.
+        ASSERT_EQ(charts.other->LifelineChanges(), mirror->LifelineChanges());
+        charts.fan = LiveInMainChart(fan).copy;
+        LiveInMainChart(echo);
+        charts.mirror = LiveInMainChart(mirror).copy;
+        charts.mirror->CutPtr()->Advance(*b1);
+        ASSERT_EQ(charts.mirror->NextElements()[0], charts.b2);
+        ASSERT_EQ(charts.mirror->NextElements()[1], b1);
         bool changed = false;
-        QObject::connect(fan.get(), &repLSC::LSCUpdated, [&] {
-            // The step marks the event before it tells the chart.
-            if (fanB->Mark() == ExecMark::NextStep && !std::exchange(changed, true))
-                row.change(fanCopy, mirrorCopy);
+        QObject::connect(echo.get(), &repLSC::LSCUpdated, [&] {
+            if (!m_engine.Steps().empty() && !std::exchange(changed, true))
+                row.change(charts);
         });
         m_engine.SetStepBound(1);
         m_engine.SuperStep(m_manual);
         ASSERT_TRUE(changed);
-        ASSERT_EQ(Performed().value(0), "b/1");
-        // The labels of Mirror's next messages at its Oven and its H1.
+        ASSERT_EQ(m_engine.Steps().size(), 1u);
+        EXPECT_EQ(m_engine.Steps().front().msg, fanB);
+        EXPECT_EQ(m_engine.Steps().front().evnt, utlLSCExecHandler::kSend);
         QStringList mirrorNext;
         for (int i = 1; i <= m_copies.Copies(); ++i) {
             const clsLSCCopy* copy = m_copies.CopyAt(i);
-            if (copy->LSC() != mirror)
+            if (copy != charts.mirror.get())
                 continue;
-            for (std::size_t at : {std::size_t{0}, std::size_t{2}}) {
-                const auto& next = copy->NextElements();
-                const auto* m = at < next.size() ? dynamic_cast<const repMessage*>(next[at].get()) : nullptr;
-                mirrorNext << (m ? m->Label() : QStringLiteral("none"));
+            for (const auto& next : copy->NextElements()) {
+                const auto name = names.find(next.get());
+                mirrorNext << (name != names.end() ? name->second : QStringLiteral("none"));
             }
         }
         EXPECT_EQ(mirrorNext.join(' '), row.mirrorNext);
