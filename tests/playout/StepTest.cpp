@@ -1036,6 +1036,17 @@ TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChang
              toCondition(2);
          },
          {2, 11}},
+        {"two cuts move, the earlier copy's first", [&] {
+             toCondition(2);
+             toCondition(11);
+         },
+         {2, 11}},
+        {"three cuts move, out of order", [&] {
+             toCondition(6);
+             toCondition(11);
+             toCondition(3);
+         },
+         {3, 6, 11}},
         {"copies take new cuts where they stand", [&] {
              standAgain(5);
              standAgain(3);

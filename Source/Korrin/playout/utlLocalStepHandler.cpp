@@ -25,6 +25,7 @@
 #include "model/TextKeys.h"
 #include "model/repVariable.h"
 
+#include <algorithm>
 #include <array>
 
 namespace korrin {
@@ -494,13 +495,17 @@ bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
     // every copy is marked settled, the first walk would find no place on
     // the list, take nothing and find no copy for the second: nothing
     // changes either way, so neither walk is run.
-    // Otherwise, where no copy on the list has anything to take, the walks
-    // would mark them and change nothing more (settledAtOnce).
-    if (m_registry && walksFromList()
-        && (m_registry->NoUnsettledCopy() || (!m_stopped && settledAtOnce())))
-        return false;
+    // Otherwise, where no copy on the list has a local step to take, the
+    // first walk would only mark copies and record those with a condition
+    // for the second (settledAtOnce): the second runs on that record.
     Prescan conditions;
     conditions.kinds = kConditionKinds;
+    if (m_registry && walksFromList()
+        && (m_registry->NoUnsettledCopy() || (!m_stopped && settledAtOnce(conditions)))) {
+        if (!conditions.valid || conditions.places.empty())
+            return false;
+        return propagateConditions(manual, &conditions);
+    }
     const bool advanced = advanceLocalSteps(manual, &conditions);
     // The first walk took nothing and found no copy with a condition or an
     // if-then to take: the second would visit none.
@@ -510,30 +515,43 @@ bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
     return advanced || propagated;
 }
 
-bool utlLocalStepHandler::settledAtOnce()
+bool utlLocalStepHandler::settledAtOnce(Prescan& conditions)
 {
     const std::vector<const clsLSCCopy*>* listed = m_registry->UnsettledCopies();
     if (!listed)
         return false;
     // The first walk would visit exactly these copies, in the order of
     // their places, and look for every settling kind in each not marked
-    // for them all. Where none of them has one next and ready, it takes
-    // nothing, so nothing changes between its looks (what a copy has next
-    // and ready depends on its cut and chart alone): it marks each such
-    // copy and records none for the second walk, which is not run. The
-    // marks are set here in any order, with the same outcome.
-    constexpr unsigned long long settling = kLocalStepKinds | kConditionKinds;
-    for (const clsLSCCopy* copy : *listed) {
-        if ((settling & ~copy->SettledKinds()) && copy->TakeableKinds(settling))
-            return false;
-    }
+    // for them all; it marks each copy with none of them next and ready.
+    // What a copy has next and ready depends on its cut and chart alone,
+    // which taking from another copy leaves as they are, so those marks
+    // are set here in any order with the same outcome. Where no copy has a
+    // local step next and ready, the walk takes nothing and records, in
+    // the order of their places, the copies with a condition kind for the
+    // second walk: the record is made here and sorted.
     // Marking a copy takes it off the list, and the last copy on it takes
-    // its place: the copies are marked from the last place of the list on.
+    // its place: the list is read from its last place on, so that each
+    // copy is read once.
+    constexpr unsigned long long settling = kLocalStepKinds | kConditionKinds;
+    bool localStep = false;
     for (std::size_t k = listed->size(); k-- > 0;) {
         const clsLSCCopy* copy = (*listed)[k];
-        if (settling & ~copy->SettledKinds())
+        if (!(settling & ~copy->SettledKinds()))
+            continue;
+        const unsigned long long may = copy->TakeableKinds(settling);
+        if (may & kLocalStepKinds)
+            localStep = true;
+        else if (may)
+            conditions.places.push_back(copy->Listed().place);
+        else
             copy->MarkFoundSettled(settling);
     }
+    if (localStep) {
+        conditions.places.clear();
+        return false;
+    }
+    std::sort(conditions.places.begin(), conditions.places.end());
+    conditions.valid = true;
     return true;
 }
 

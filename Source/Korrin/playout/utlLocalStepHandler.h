@@ -183,11 +183,14 @@ private:
     // order, whenever it can tell.
     template <class Take>
     bool walkEnabledElements(bool (*takes)(int kind), const Take& take, Prescan* prescan = nullptr);
-    // Settles at once, from the registry's list, when no copy on it has
-    // anything of the settling kinds next and ready: the copies are marked
-    // as the walks would mark them, and true is returned (nothing changed).
-    // False, with nothing marked, when the walks are to run.
-    bool settledAtOnce();
+    // Does at once, from the registry's list, what the first walk would do
+    // when no copy on it has a local step next and ready: the copies with
+    // nothing of the settling kinds are marked as that walk would mark
+    // them, `conditions` (of the condition kinds, empty) is filled as it
+    // would record it, and true is returned (the walk would take nothing).
+    // False when the first walk is to run, with the copies that have
+    // nothing of the settling kinds marked all the same.
+    bool settledAtOnce(Prescan& conditions);
     bool advanceLocalSteps(const bool& manual, Prescan* prescan);
     bool propagateConditions(const bool& manual, Prescan* prescan);
     // Passes the element: a step, or the end of the copy.
