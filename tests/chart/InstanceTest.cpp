@@ -722,6 +722,74 @@ TEST_F(InstanceTest, AnElementsLocationFollowsEveryChangeOfTheLocationsElements)
     }
 }
 
+// A line's stamp changes with every change of its locations or of their
+// index, and only then; no two lines share one, a copy of a line included.
+TEST_F(InstanceTest, ALinesStampChangesWithItsLocationsAndTheirIndexAlone)
+{
+    struct Scene {
+        std::shared_ptr<repLSC> chart;
+        std::shared_ptr<repInstance> line;
+        std::shared_ptr<repInstance> otherLine;
+        std::shared_ptr<repMessage> m1, m2;
+    };
+    struct Case {
+        const char* name;
+        // Readies the scene (after every element was looked up once), then
+        // changes it.
+        std::function<void(Scene&)> ready;
+        std::function<void(Scene&)> change;
+        bool changes;
+    };
+    const auto none = [](Scene&) {};
+    const Case cases[] = {
+        {"looked up again", none, [](Scene& s) { s.line->ElementLocationRef(*s.m2); }, false},
+        {"the chart's other line takes a location", none,
+         [this](Scene& s) { Msg(*s.chart, s.otherLine, s.otherLine); }, false},
+        {"a location added", none, [this](Scene& s) { Msg(*s.chart, s.line, s.line); }, true},
+        {"a location deleted", none, [](Scene& s) { s.line->DeleteLocation(*s.m1); }, true},
+        {"the locations resolved again", none, [](Scene& s) { s.line->CompleteLoadingLocations(*s.chart); }, true},
+        {"the index built", [](Scene& s) { s.line->CompleteLoadingLocations(*s.chart); },
+         [](Scene& s) { s.line->ElementLocationRef(*s.m2); }, true},
+        {"the index made again", [](Scene& s) { s.line->GetElementLocation(*s.m1)->SetLSCElem(nullptr); },
+         [](Scene& s) { s.line->ElementLocationRef(*s.m1); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.chart = PlainChart();
+        s.line = Inst(*s.chart, "ID2001");
+        s.otherLine = Inst(*s.chart, "ID2002");
+        s.m1 = Msg(*s.chart, s.line, s.line);
+        s.m2 = Msg(*s.chart, s.line, s.line);
+        s.line->ElementLocationRef(*s.m1);
+        s.line->ElementLocationRef(*s.m2);
+        c.ready(s);
+        const unsigned long long before = s.line->LocationsStamp();
+        c.change(s);
+        EXPECT_EQ(s.line->LocationsStamp() != before, c.changes);
+        EXPECT_NE(s.line->LocationsStamp(), s.otherLine->LocationsStamp());
+        auto target = PlainChart();
+        target->SetID("ID6002");
+        EXPECT_NE(s.line->Clone(*target)->LocationsStamp(), s.line->LocationsStamp());
+        // A line copied without its locations takes them as one more change,
+        // alone or with the lines of its chart.
+        const ElementsByID elements(*target);
+        for (const bool alone : {true, false}) {
+            auto copy = s.line->CloneLine(*target);
+            const unsigned long long made = copy->LocationsStamp();
+            if (alone) {
+                copy->CompleteCopiedLocations(elements);
+            } else {
+                repInstance* const lines[] = {copy.get()};
+                repInstance::CompleteCopiedLocations(lines, 1, elements);
+            }
+            EXPECT_EQ(copy->Locations(), s.line->Locations());
+            EXPECT_NE(copy->LocationsStamp(), made);
+            EXPECT_NE(copy->LocationsStamp(), s.line->LocationsStamp());
+        }
+    }
+}
+
 TEST_F(InstanceTest, AnInstanceLineHoldsAtMost500Locations)
 {
     auto chart = PlainChart();

@@ -1770,6 +1770,62 @@ TEST_F(LSCCutTest, ACutThatKeepsAnswersMovesAsOneThatKeepsNone)
     }
 }
 
+// A message keeps where it stands on its two lines for every cut asking
+// who acts on it; that is looked up again once the line lets go of the
+// location or takes it anew, once the location holds another element, and
+// once the message takes another ID. The location let go of is held here,
+// so a kept one would still read as the message's.
+TEST_F(LSCCutTest, AMessagesPlaceOnItsLinesIsLookedUpAgainOnceEitherChanges)
+{
+    // A chart of its own for each change: the Oven sends `m` to the Lamp,
+    // which sends `other` back.
+    struct Scene {
+        std::shared_ptr<repLSC> chart;
+        std::shared_ptr<repInstance> oven;
+        std::shared_ptr<repInstance> lamp;
+        std::shared_ptr<repMessage> m;
+        std::shared_ptr<repMessage> other;
+        std::vector<std::shared_ptr<repInstLocation>> held;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        const char* by;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Scene&) {}, "ID1001"},
+        {"the receiver's line lets go of it",
+         [](Scene& s) {
+             s.held.push_back(s.lamp->GetElementLocation(*s.m));
+             s.lamp->DeleteLocation(*s.m);
+         },
+         "nobody"},
+        {"the sender's line lets go of it",
+         [](Scene& s) {
+             s.held.push_back(s.oven->GetElementLocation(*s.m));
+             s.oven->DeleteLocation(*s.m);
+         },
+         "nobody"},
+        {"its location holds another message",
+         [](Scene& s) { s.lamp->GetElementLocation(*s.m)->SetLSCElem(s.other); }, "nobody"},
+        {"it takes another ID", [](Scene& s) { s.m->SetID(s.m->ID() + 1000); }, "nobody"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.chart = PlainChart();
+        s.oven = Inst(*s.chart, "ID1001");
+        s.lamp = Inst(*s.chart, "ID1002");
+        s.m = Msg(*s.chart, s.oven, s.lamp, "m");
+        s.other = Msg(*s.chart, s.lamp, s.oven, "other");
+        // Asked twice: found, then answered from what the message kept.
+        EXPECT_EQ(Who(*MainCut(*s.chart), *s.m), "ID1001");
+        EXPECT_EQ(Who(*MainCut(*s.chart), *s.m), "ID1001");
+        c.change(s);
+        EXPECT_EQ(Who(*MainCut(*s.chart), *s.m), c.by);
+    }
+}
+
 TEST_F(LSCCutTest, BothLocationsOfAnInstanceComeFromOneLookup)
 {
     auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");

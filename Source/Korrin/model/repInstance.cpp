@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <new>
 #include <utility>
 
@@ -51,6 +52,14 @@ void repInstance::SetSymbolic(bool v)
     m_Symbolic = v;
     if (m_LSC)
         m_LSC->InstancesChanged();
+}
+
+unsigned long long repInstance::nextStamp()
+{
+    // Drawn when a line is made or its locations or their index change,
+    // never on a step's hot path: one count for every thread.
+    static std::atomic<unsigned long long> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 repInstance::repInstance() = default;
@@ -203,6 +212,7 @@ void repInstance::CreateDefaultLocations()
         m_locations.push_back(location);
     }
     renumberFrom(1);
+    locationsChanged();
 }
 
 // Inline: the cuts look an element's location up on every step.
@@ -291,12 +301,14 @@ void repInstance::orderLocationIndex() const
                                          }),
                              m_locationByElemID.end());
     m_locationsIndexed = true;
+    locationsChanged();
 }
 
 void repInstance::dropLocationIndex() const
 {
     m_locationByElemID.clear();
     m_locationsIndexed = false;
+    locationsChanged();
 }
 
 bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
@@ -368,6 +380,7 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
     }
     if (m_largestElemID >= 0)
         m_largestElemID = std::max(m_largestElemID, element->ID());
+    locationsChanged();
     return true;
 }
 
@@ -599,6 +612,7 @@ void repInstance::CompleteCopiedLocations(repInstance* const* lines, std::size_t
             each.line->m_locationsIndexed = true;
         else
             each.line->orderLocationIndex();
+        each.line->locationsChanged();
     }
 }
 
@@ -634,6 +648,7 @@ void repInstance::copyLocations(const repInstance& source, const ElementsByID* e
         else
             orderLocationIndex();
     }
+    locationsChanged();
 }
 
 void repInstance::renumberFrom(int slot)

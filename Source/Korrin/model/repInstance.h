@@ -144,6 +144,15 @@ public:
     // The same for a caller that has read the element's ID already (`id`
     // is element.ID()).
     const std::shared_ptr<repInstLocation>& ElementLocationRef(const ILSCElement& element, int id) const;
+    // Drawn afresh, from one count for every line, when the line is made
+    // and whenever its list of locations or its index by element ID
+    // changes (the index built, dropped, or taking in an added location),
+    // so that no two lines, nor two states of one, share one. While it is
+    // unchanged, ElementLocationRef(element, id) answers with the location
+    // it answered with for the ID before, as long as that location still
+    // holds the element: the index names the same slot for the ID and the
+    // slot the same location.
+    unsigned long long LocationsStamp() const { return m_locationsStamp; }
     // Inserts the element's location before the first location with a
     // greater display order; nothing when the element already has one.
     // Returns false when the line holds 500 locations already.
@@ -271,6 +280,11 @@ private:
     using LocationIndex = std::vector<LocationByElemID, CopyMemory::Allocator<LocationByElemID>>;
     mutable LocationIndex m_locationByElemID;
     mutable bool m_locationsIndexed = false;
+    // LocationsStamp, drawn from one count for every line.
+    static unsigned long long nextStamp();
+    mutable unsigned long long m_locationsStamp = nextStamp();
+    // The line's locations or their index changed: a new stamp.
+    void locationsChanged() const { m_locationsStamp = nextStamp(); }
     // The first entry of the index whose ID is not below the element ID
     // (the entry of the ID when there is one).
     LocationIndex::const_iterator indexSlot(int elemID) const;

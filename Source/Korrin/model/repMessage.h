@@ -33,6 +33,7 @@ class ChartSpares;
 
 class repApplication;
 class repFunctionInfo;
+class repInstLocation;
 class repMethodInfo;
 class repProperty;
 
@@ -66,6 +67,17 @@ public:
     // them while their chart holds them; nullptr once the lifeline is gone.
     repInstance* FromInstPtr() const { return m_FromInst.get(); }
     repInstance* ToInstPtr() const { return m_ToInst.get(); }
+    // Where a reader found the message on one of its lines
+    // (repInstance::ElementLocationRef for the ID `id`) and that line's
+    // LocationsStamp then; empty until found. The cuts keep one for the
+    // sender's line (end 0) and one for the receiver's (end 1): nothing
+    // else of the message reads or writes them.
+    struct LineLocation {
+        unsigned long long stamp = 0;
+        const repInstLocation* location = nullptr;
+        int id = 0;
+    };
+    LineLocation& KeptLocation(int end) const { return m_keptLocations[end]; }
     std::shared_ptr<repProperty> ToProperty() const { return m_ToProperty; }
     repProperty* ToPropertyPtr() const { return m_ToProperty.get(); }
     void SetToProperty(const std::shared_ptr<repProperty>& v) { m_ToProperty = v; }
@@ -93,7 +105,9 @@ public:
     // Whether the message's property or method is synchronous, leaving
     // aside whether it is a self message.
     bool DeclaredSynchronous() const;
-    int ID() const override { return m_ID; }
+    // Final, so that a reader holding a message reads the ID in place (the
+    // cuts ask it for every message whose actor they work out).
+    int ID() const final { return m_ID; }
     void SetID(int v) { m_ID = v; }
     int ExecMode() const override { return m_ExecMode; }
     void SetExecMode(int v) override { m_ExecMode = v; }
@@ -209,6 +223,7 @@ private:
     WeakLink<repSubLSC> m_ForbiddenSubchart;
     int m_ExecMode = 0;
     bool m_BreakPoint = false;
+    mutable LineLocation m_keptLocations[2];
 };
 
 } // namespace korrin

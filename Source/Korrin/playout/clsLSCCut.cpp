@@ -82,6 +82,22 @@ void forEachInstance(const ILSCElement& elem, Each&& each)
     });
 }
 
+// The message's location on `line` (repInstance::ElementLocationRef for
+// its ID `id`), as `kept` holds it while the line's stamp and the ID are
+// those it was found with and the location still holds the message: the
+// line's index then names the same location for the ID and the lookup
+// answers with it. Otherwise it is looked up, and kept when found.
+inline const repInstLocation* messageLocation(const repInstance& line, const repMessage& msg, int id,
+                                              repMessage::LineLocation& kept)
+{
+    if (kept.stamp == line.LocationsStamp() && kept.id == id && kept.location->LSCElemPtr() == &msg)
+        return kept.location;
+    const repInstLocation* found = line.ElementLocationRef(msg, id).get();
+    if (found)
+        kept = repMessage::LineLocation{line.LocationsStamp(), found, id};
+    return found;
+}
+
 // Versions come from one count for every cut, so that no two states of any
 // cuts share one: a cut made where another was freed starts apart from it.
 // Each thread takes a run of versions from the count at once and hands them
@@ -549,11 +565,11 @@ int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, const repInst
     // The message's ID is read once for both lines.
     const int id = msg.ID();
     const repInstLocation* nf = nextLocationPtr(*from);
-    const repInstLocation* ls = from->ElementLocationRef(msg, id).get();
+    const repInstLocation* ls = messageLocation(*from, msg, id, msg.KeptLocation(0));
     if (!nf || !ls || nf->Order() < ls->Order())
         return 0;
     const repInstLocation* nt = nextLocationPtr(*to);
-    const repInstLocation* lr = to->ElementLocationRef(msg, id).get();
+    const repInstLocation* lr = messageLocation(*to, msg, id, msg.KeptLocation(1));
     if (!nt || !lr)
         return 0;
     int actor = 0;
