@@ -602,7 +602,9 @@ clsLSCCut::Actor clsLSCCut::MessageActor(const repMessage& msg) const
 // Inline: MessageActor is this, kept, and a move reads it once.
 inline clsLSCCut::Actor clsLSCCut::messageActor(const repMessage& msg, bool keep) const
 {
-    Standing* kept = standing(msg, keep);
+    // A move that finds the kept answers at another version finds none
+    // there (standing answers so): it is told without the call.
+    Standing* kept = keep || m_kept.version == m_version ? standing(msg, keep) : nullptr;
     if (kept && kept->actor >= 0)
         return kept->answer;
     Actor answer;
