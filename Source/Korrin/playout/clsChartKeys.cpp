@@ -359,16 +359,15 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
     const Chart& compiled = At(found);
     if (compiled.instances < 0 || compiled.instances != chart.Instances())
         return -1;
-    // A copy's own clone keeps the specification chart's lifelines (binding
-    // makes only symbolic ones concrete): check the concrete ones once.
-    // Asked once for every copy opened: the keys go into a kept buffer
-    // rather than a vector of their own.
-    std::vector<int>& objects = m_objectScratch;
-    objects.clear();
+    // A copy's own clone keeps the chart's lifelines (binding makes only
+    // symbolic ones concrete): check the concrete ones once. Asked once for
+    // every copy opened: the lifelines are first only counted, and their
+    // keys gathered only when one is not the compiled chart's own.
     bool symbolic = false;
     int locations = 0;
     // The lifelines whose text is the compiled one's own.
     int alike = 0;
+    const std::size_t columns = compiled.lifelineTexts.size();
     // The chart holds its lifelines and their elements while it is read:
     // no share of any is taken.
     for (int i = 1; i <= chart.Instances(); ++i) {
@@ -382,12 +381,11 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
         }
         // The text the compiled chart's lifeline in this column had is held
         // there, so the same storage is the same text, of the same key.
-        const QString& text = inst->AppObjectIDText();
         const auto column = static_cast<std::size_t>(i - 1);
-        const bool same = column < compiled.lifelineTexts.size() && !text.isEmpty()
-            && SameHeldText(compiled.lifelineTexts[column].first, text);
-        alike += same ? 1 : 0;
-        objects.push_back(same ? compiled.lifelineTexts[column].second : objectKey(text));
+        if (column < columns) {
+            const QString& text = inst->AppObjectIDText();
+            alike += !text.isEmpty() && SameHeldText(compiled.lifelineTexts[column].first, text) ? 1 : 0;
+        }
     }
     // Play-out adds no element to a copy's chart: the same locations mean
     // the same messages on them.
@@ -398,6 +396,19 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
     // those keys sorted, once each, which is what the check below would
     // make of them.
     if (!compiled.symbolic && alike != chart.Instances()) {
+        // The keys go into a kept buffer rather than a vector of their own.
+        std::vector<int>& objects = m_objectScratch;
+        objects.clear();
+        for (int i = 1; i <= chart.Instances(); ++i) {
+            const repInstance* inst = chart.InstancePtr(i);
+            if (!inst || inst->Symbolic())
+                continue;
+            const QString& text = inst->AppObjectIDText();
+            const auto column = static_cast<std::size_t>(i - 1);
+            const bool same = column < columns && !text.isEmpty()
+                && SameHeldText(compiled.lifelineTexts[column].first, text);
+            objects.push_back(same ? compiled.lifelineTexts[column].second : objectKey(text));
+        }
         std::sort(objects.begin(), objects.end());
         objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
         if (objects != compiled.objects)
