@@ -680,6 +680,12 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
     // charts took a change that must keep the spare from being set back.
     bool changed = true;
     int sharedVariables = 0;
+    // The ID the chart's first line had before it was given another.
+    QString movedLineID;
+    const auto flipQuantification = [](repInstance& line) {
+        line.SetQuantification(line.Quantification() == repInstance::kUniversal ? repInstance::kExistential
+                                                                                 : repInstance::kUniversal);
+    };
     // The chart's message moved to another line, and the line it came from.
     repMessage* movedMessage = nullptr;
     std::shared_ptr<repInstance> movedFrom;
@@ -802,6 +808,36 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
              return std::vector<std::shared_ptr<void>>{};
          },
          nullptr, false},
+        // A line's own fields are checked again only after one of its
+        // chart's lines had one written.
+        {"a line of the copy moved to another column",
+         [](repLSC& copy, repLSC&) {
+             copy.InstancePtr(1)->SetPosition(copy.Instances() + 5);
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         nullptr, false},
+        {"a line of the copy given a forbidden object",
+         [&](repLSC& copy, repLSC&) {
+             const std::shared_ptr<IAppObject> object = copy.InstancePtr(1)->AppObject();
+             changed = object != nullptr;
+             if (changed)
+                 copy.InstancePtr(1)->AddForbiddenObject(object);
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         nullptr, false},
+        {"a line of the chart given another ID",
+         [&](repLSC&, repLSC& chart) {
+             movedLineID = chart.InstancePtr(1)->IDText();
+             chart.InstancePtr(1)->SetID(QStringLiteral("9999"));
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         [&](repLSC& chart) { chart.InstancePtr(1)->SetID(movedLineID); }, false},
+        {"a line of the chart given the other quantification",
+         [&](repLSC&, repLSC& chart) {
+             flipQuantification(*chart.InstancePtr(1));
+             return std::vector<std::shared_ptr<void>>{};
+         },
+         [&](repLSC& chart) { flipQuantification(*chart.InstancePtr(1)); }, true},
     };
     for (const auto& chart : charts) {
         for (const Case& c : cases) {

@@ -63,6 +63,10 @@ struct ChartSpares::Entry {
     unsigned long long temperatures = 0;
     unsigned long long originalTemperatures = 0;
     unsigned long long temperaturesApart = 0;
+    // The counts of writes of lines' fields on the copy's lines and on the
+    // chart's, as that reset ended.
+    unsigned long long lineWrites = 0;
+    unsigned long long originalLineWrites = 0;
 };
 
 // The share handed out: when it goes, the copy is offered as a spare.
@@ -872,34 +876,51 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     }
     for (int d = 1; d <= t.m_elements.Count(); ++d)
         __builtin_prefetch(t.m_elements.ItemPtr(d));
+    // Whether the lines' own fields are as that reset left them, the same
+    // as the chart's. A line's ID, column, object, symbolic flag,
+    // quantification, binding condition, forbidden objects and chart are
+    // set as it is made for a chart, loaded or copied, and otherwise only
+    // through its setters; each write to a line that is not one just made
+    // is counted on the chart the line has. A line added to or taken from
+    // a chart changes the chart's list of lines, whose versions Reuse
+    // compares. The copy's lines have the copy as their chart from that
+    // reset on until it is shelved; then only the lines held elsewhere can
+    // be reached, and they are checked in full (their chart links, taken
+    // by letGo, are made again). When neither count moved since a reset
+    // found every line as the chart's, no other line of the copy or of
+    // the chart had those fields written: they are as that reset left
+    // them.
+    const bool linesKept = entry.checked && entry.lineWrites == t.LineWrites()
+        && entry.originalLineWrites == o.LineWrites();
     for (int c = 1; c <= lines; ++c) {
         repInstance* tl = t.m_instances.ItemPtr(c);
         const repInstance* ol = o.m_instances.ItemPtr(c);
-        if (!tl || !ol || ol->m_BindingCondition || tl->m_BindingCondition
-            || tl->m_number != ol->m_number || (!sameText(tl->m_ID, ol->m_ID) && tl->m_ID != ol->m_ID)
-            || tl->m_Position != ol->m_Position
-            || tl->m_Symbolic != ol->m_Symbolic
-            || (!sameText(tl->m_AppObjectID.m_id, ol->m_AppObjectID.m_id)
-                && tl->m_AppObjectID.m_id != ol->m_AppObjectID.m_id)
-            || tl->m_forbiddenObjects != ol->m_forbiddenObjects || tl->m_locations.size() != ol->m_locations.size())
+        if (!tl || !ol || tl->m_locations.size() != ol->m_locations.size())
             return false;
-        for (int e = 1; e < c; ++e) {
-            if (t.m_instances.ItemPtr(e)->ID() == tl->ID())
+        tl->m_ExecMode = 0;
+        if (!linesKept || linksTaken(firstLine + static_cast<std::size_t>(c - 1))) {
+            if (ol->m_BindingCondition || tl->m_BindingCondition || tl->m_number != ol->m_number
+                || (!sameText(tl->m_ID, ol->m_ID) && tl->m_ID != ol->m_ID) || tl->m_Position != ol->m_Position
+                || tl->m_Symbolic != ol->m_Symbolic
+                || (!sameText(tl->m_AppObjectID.m_id, ol->m_AppObjectID.m_id)
+                    && tl->m_AppObjectID.m_id != ol->m_AppObjectID.m_id)
+                || tl->m_forbiddenObjects != ol->m_forbiddenObjects)
                 return false;
-        }
-        if (tl->m_LSC.get() != &t)
-            tl->m_LSC = &t;
-        // The line's object as Clone copies it: its text, fixed object and
-        // the answer kept with the original's copies; one that already has
-        // all three is that copy and is left as it is.
-        {
+            for (int e = 1; e < c; ++e) {
+                if (t.m_instances.ItemPtr(e)->ID() == tl->ID())
+                    return false;
+            }
+            if (tl->m_LSC.get() != &t)
+                tl->m_LSC = &t;
+            // The line's object as Clone copies it: its text, fixed object
+            // and the answer kept with the original's copies; one that
+            // already has all three is that copy and is left as it is.
             AppObjectRef& to = tl->m_AppObjectID;
             const AppObjectRef& from = ol->m_AppObjectID;
             if (!sameText(to.m_id, from.m_id) || to.m_fixed != from.m_fixed || to.m_kept != from.shared())
                 to = from;
+            tl->m_Quantification = ol->m_Quantification;
         }
-        tl->m_Quantification = ol->m_Quantification;
-        tl->m_ExecMode = 0;
         // The locations: their fields as the copy's locations take them,
         // each on the element at the same place.
         // Those known as the chart's took their temperatures above (the
@@ -1147,6 +1168,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     entry.temperatures = t.LocationTemperatureWrites();
     entry.originalTemperatures = o.LocationTemperatureWrites();
     entry.temperaturesApart = repInstLocation::TemperatureWritesApart();
+    entry.lineWrites = t.LineWrites();
+    entry.originalLineWrites = o.LineWrites();
     return true;
 }
 

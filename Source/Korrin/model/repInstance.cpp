@@ -35,14 +35,24 @@ repLSC* repInstance::LSC() const
     return m_LSC;
 }
 
+void repInstance::written() const
+{
+    if (repLSC* chart = m_LSC.get())
+        chart->LineWritten();
+}
+
 void repInstance::SetLSC(repLSC* chart)
 {
+    // Counted on the chart the line leaves and on the one it joins.
+    written();
     m_LSC = chart;
+    written();
 }
 
 void repInstance::SetAppObjectID(const QString& v)
 {
     m_AppObjectID = v;
+    written();
     if (m_LSC)
         m_LSC->InstancesChanged();
 }
@@ -50,6 +60,7 @@ void repInstance::SetAppObjectID(const QString& v)
 void repInstance::SetSymbolic(bool v)
 {
     m_Symbolic = v;
+    written();
     if (m_LSC)
         m_LSC->InstancesChanged();
 }
@@ -167,6 +178,7 @@ void repInstance::AddForbiddenObject(const std::shared_ptr<IAppObject>& obj)
     if (!obj || IsForbiddenObject(*obj))
         return;
     m_forbiddenObjects.push_back(obj);
+    written();
     if (m_LSC)
         m_LSC->NotifyLSCUpdated();
 }
@@ -183,7 +195,9 @@ void repInstance::InitSelf(repLSC& chart, const QString& appObjectID)
     setIDText(QString::number(chart.GetNewElemID()));
     m_AppObjectID = appObjectID;
     m_Position = chart.Instances() + 1;
+    written();
     m_LSC = &chart;
+    written();
     chart.InstancesChanged();
     CreateDefaultLocations();
 }
@@ -466,7 +480,9 @@ QString repInstance::LoadXML(const QDomElement& element, repLSC& lsc, const repA
     m_Symbolic = symbolic;
     m_Quantification = quantification;
     m_BindingCondition = binding;
+    written();
     m_LSC = &lsc;
+    written();
     lsc.InstancesChanged();
     for (const auto& location : m_locations)
         letGoOf(*location);
@@ -680,6 +696,7 @@ void repInstance::SetIsSymbolic(bool symbolic)
     m_BindingCondition.reset();
     ClearForbiddenObjects();
     m_Symbolic = false;
+    written();
     if (m_LSC)
         m_LSC->InstancesChanged();
 }
@@ -687,6 +704,7 @@ void repInstance::SetIsSymbolic(bool symbolic)
 void repInstance::SymbolizeFinished(bool symbolicSuccess)
 {
     m_Symbolic = symbolicSuccess;
+    written();
     if (m_LSC)
         m_LSC->InstancesChanged();
 }

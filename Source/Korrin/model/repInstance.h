@@ -66,11 +66,19 @@ public:
     {
         return this == &other || (m_number == other.m_number && SameText(m_ID, other.m_ID));
     }
-    void SetID(const QString& v) { setIDText(v); }
+    void SetID(const QString& v)
+    {
+        setIDText(v);
+        written();
+    }
     // Final, so that a reader holding an instance reads the column in place
     // (the cuts ask it for every lifeline they look up).
     int Position() const final { return m_Position; }
-    void SetPosition(int column) override { m_Position = column; }
+    void SetPosition(int column) override
+    {
+        m_Position = column;
+        written();
+    }
     repLSC* LSC() const;
     void SetLSC(repLSC* chart);
 
@@ -99,9 +107,17 @@ public:
     bool Symbolic() const { return m_Symbolic; }
     void SetSymbolic(bool v);
     int Quantification() const { return m_Quantification; }
-    void SetQuantification(int v) { m_Quantification = v; }
+    void SetQuantification(int v)
+    {
+        m_Quantification = v;
+        written();
+    }
     std::shared_ptr<repCondition> BindingCondition() const { return m_BindingCondition; }
-    void SetBindingCondition(const std::shared_ptr<repCondition>& v) { m_BindingCondition = v; }
+    void SetBindingCondition(const std::shared_ptr<repCondition>& v)
+    {
+        m_BindingCondition = v;
+        written();
+    }
     int ExecMode() const { return m_ExecMode; }
     void SetExecMode(int v) { m_ExecMode = v; }
     ExecMark Mark() const { return static_cast<ExecMark>(m_ExecMode); }
@@ -116,7 +132,11 @@ public:
     void AddForbiddenObject(const std::shared_ptr<IAppObject>& obj);
     int ForbiddenObjects() const { return static_cast<int>(m_forbiddenObjects.size()); }
     std::shared_ptr<IAppObject> ForbiddenObject(int index) const;
-    void ClearForbiddenObjects() { m_forbiddenObjects.clear(); }
+    void ClearForbiddenObjects()
+    {
+        m_forbiddenObjects.clear();
+        written();
+    }
     // A symbolic instance with no object of its class left to bind: every
     // internal and GUI object of the class is forbidden for it or has an
     // exact instance in the chart. False for an exact instance.
@@ -221,6 +241,9 @@ public:
 private:
     // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
     friend class ChartSpares;
+    // Counts a write of a field the chart counts (repLSC::LineWrites) on
+    // the line's chart, if it has one.
+    void written() const;
     // A location this line lets go of while it lives: one that knew the
     // line by address alone gets a weak link to it (see repInstLocation).
     void letGoOf(repInstLocation& location);

@@ -229,6 +229,11 @@ public:
     // temperature set or loaded (repInstLocation).
     unsigned long long LocationTemperatureWrites() const { return m_locationTemperatureWrites; }
     void LocationTemperatureWritten() { ++m_locationTemperatureWrites; }
+    // Changes whenever one of the chart's lines has its ID, column, object,
+    // symbolic flag, quantification, binding condition, forbidden objects
+    // or chart set or loaded (repInstance).
+    unsigned long long LineWrites() const { return m_lineWrites; }
+    void LineWritten() { ++m_lineWrites; }
     // One count for every chart, raised whenever a chart gains or loses a
     // lifeline: what was kept for many charts by their numbers of lifelines
     // is stale once it moves.
@@ -516,6 +521,7 @@ private:
     LSCSlotList<repInstance> m_instances{kMaxInstances};
     unsigned long long m_instanceChanges = 0;
     unsigned long long m_locationTemperatureWrites = 0;
+    unsigned long long m_lineWrites = 0;
     // The shelf of the spare copies kept of this chart (ChartSpares), none
     // until one is kept; a chart's copies never take it.
     mutable ChartSparesShelf* m_spareShelf = nullptr;
