@@ -298,23 +298,34 @@ struct Links {
             return copyLines.ItemRef(column);
         return copy.CopiedLineRef(*line);
     }
-    template <class Link>
-    bool line(Link& link, const repInstance* originalLine) const
+    // Most links are known: that answer is given where the link is asked
+    // for, without a call and without reading the original's link
+    // (`originalLink`, read only when the copy's link is made or checked).
+    template <class Link, class OriginalLink>
+    [[gnu::always_inline]] bool line(Link& link, const OriginalLink& originalLink) const
     {
-        if (known)
-            return true;
+        return known || lineAgain(link, originalLink.get());
+    }
+    template <class Link>
+    bool lineAgain(Link& link, const repInstance* originalLine) const
+    {
         const std::shared_ptr<repInstance>& to = lineFor(originalLine);
-        if (make)
+        // A link made from a line of the copy (or from none) reads that
+        // line: nothing to check.
+        if (make) {
             link = to;
+            return true;
+        }
         return link.get() == to.get();
     }
-    // `originalConstruct` is the original's link read in place (what its
-    // lock() would give, without taking a share of the original's
-    // construct).
-    bool construct(WeakLink<repSubLSC>& link, const repSubLSC* originalConstruct) const
+    // The original's link is read in place (what its lock() would give,
+    // without taking a share of the original's construct).
+    [[gnu::always_inline]] bool construct(WeakLink<repSubLSC>& link, const WeakLink<repSubLSC>& originalLink) const
     {
-        if (known)
-            return true;
+        return known || constructAgain(link, originalLink.get());
+    }
+    bool constructAgain(WeakLink<repSubLSC>& link, const repSubLSC* originalConstruct) const
+    {
         const ConstructsMet::Met* met = originalConstruct ? constructs.find(originalConstruct->ID()) : nullptr;
         if (make) {
             // Every construct is made by a shared pointer, which the copy's
@@ -334,10 +345,13 @@ struct Links {
     // differ in number (the copy was made from other lines) or reach the
     // most allowed.
     template <class List>
-    bool lines(List& to, const List& from, std::size_t most) const
+    [[gnu::always_inline]] bool lines(List& to, const List& from, std::size_t most) const
     {
-        if (known)
-            return true;
+        return known || linesAgain(to, from, most);
+    }
+    template <class List>
+    bool linesAgain(List& to, const List& from, std::size_t most) const
+    {
         // Only the first `count` are read: the rest are left unset.
         std::array<const std::shared_ptr<repInstance>*, 32> made;
         std::size_t count = 0;
@@ -1008,9 +1022,9 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     return false;
                 if (om.m_FuncInfo || om.m_MethodInfo || tm.m_FuncInfo || tm.m_MethodInfo)
                     return false;
-                if (!links.line(tm.m_FromInst, om.FromInstPtr()) || !links.line(tm.m_ToInst, om.ToInstPtr())
-                    || !links.construct(tm.m_OwnerSubLSC, om.m_OwnerSubLSC.get())
-                    || !links.construct(tm.m_ForbiddenSubchart, om.m_ForbiddenSubchart.get()))
+                if (!links.line(tm.m_FromInst, om.m_FromInst) || !links.line(tm.m_ToInst, om.m_ToInst)
+                    || !links.construct(tm.m_OwnerSubLSC, om.m_OwnerSubLSC)
+                    || !links.construct(tm.m_ForbiddenSubchart, om.m_ForbiddenSubchart))
                     return false;
                 if (tm.m_RootLSC.get() != &t)
                     tm.m_RootLSC = &t;
@@ -1047,8 +1061,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     return false;
                 if (!tc.m_Expression != !oc.m_Expression
                     || !links.lines(tc.m_instances, oc.m_instances, repCondition::kMaxInstances)
-                    || !links.construct(tc.m_OwnerSubLSC, oc.m_OwnerSubLSC.get())
-                    || !links.construct(tc.m_ForbiddenSubchart, oc.m_ForbiddenSubchart.get()))
+                    || !links.construct(tc.m_OwnerSubLSC, oc.m_OwnerSubLSC)
+                    || !links.construct(tc.m_ForbiddenSubchart, oc.m_ForbiddenSubchart))
                     return false;
                 if (tc.m_RootLSC.get() != &t)
                     tc.m_RootLSC = &t;
@@ -1107,8 +1121,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 // if-then's copy, which is left to a fresh copy.
                 if (!mainOrder || (kind == LSCKind::Else && !os.m_participants.empty())
                     || !links.lines(ts.m_participants, os.m_participants, repSubLSC::kMaxParticipants)
-                    || !links.construct(ts.m_OwnerSubLSC, os.m_OwnerSubLSC.get())
-                    || !links.construct(ts.m_PrevBrotherLSC, os.m_PrevBrotherLSC.get()))
+                    || !links.construct(ts.m_OwnerSubLSC, os.m_OwnerSubLSC)
+                    || !links.construct(ts.m_PrevBrotherLSC, os.m_PrevBrotherLSC))
                     return false;
                 // Its end marker is the element of the order that Clone
                 // copies it from (that element is set back where it stands).
