@@ -1633,11 +1633,10 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
 {
     msg = nullptr;
     evnt = 0;
-    // The keys of the last choice are dropped. The kept keys are only ever
-    // the empty ones or a tried event's, which names its message: without a
-    // message they are the empty ones already.
-    if (m_chosen.msg)
-        m_chosen = KeyedEvent{};
+    // The keys of the last choice are dropped. They are read only with the
+    // message they name (a step takes them for its own message alone), and
+    // a choice writes them all: forgetting the message is enough.
+    m_chosen.msg = nullptr;
     // Smart play-out: the events come from the model checker's run, one per
     // call, until it is used up; the live copies are not consulted.
     // The model checker is asked first: without one the options are not
