@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 
 namespace korrin::test {
 namespace {
@@ -1095,6 +1096,77 @@ TEST_F(ExecSearchTest, AValueWrittenAnewKeepsTheNumberOfItsCharacters)
         index.Build(second);
         keys.Build(second, {});
         ask(index, keys, second, row.namedSecond);
+    }
+}
+
+// The keys of an event asked again follow every part of the message they
+// are read from, and the numbers of the build they are asked of: after
+// each change they are those that keys built afresh give the message.
+TEST_F(ExecSearchTest, AnEventsKeysFollowEveryPartOfItsMessage)
+{
+    auto keyed = [](const clsChartKeys::Event& e) {
+        return std::make_tuple(e.sender, e.receiver, e.symbolic, e.shape, e.member, e.value);
+    };
+    struct Made {
+        std::vector<std::shared_ptr<repLSC>> charts;
+        std::shared_ptr<repVariable> value;
+        std::shared_ptr<repMessage> event;
+    };
+    struct Row {
+        const char* name;
+        std::function<void(Made&, clsChartKeys&)> change;
+    };
+    const Row rows[] = {
+        {"the sender names another object",
+         [](Made& m, clsChartKeys&) { m.event->FromInst()->SetAppObjectID(QStringLiteral("ID2001")); }},
+        {"the receiver names another object",
+         [](Made& m, clsChartKeys&) { m.event->ToInst()->SetAppObjectID(QStringLiteral("ID2001")); }},
+        {"the sender made symbolic", [](Made& m, clsChartKeys&) { m.event->FromInst()->SetSymbolic(true); }},
+        {"the receiver made symbolic", [](Made& m, clsChartKeys&) { m.event->ToInst()->SetSymbolic(true); }},
+        {"the value written anew", [](Made& m, clsChartKeys&) { m.value->SetValue(QStringLiteral("2")); }},
+        {"the value freed", [](Made& m, clsChartKeys&) { m.value->SetIsBound(false); }},
+        {"another variable",
+         [this](Made& m, clsChartKeys&) {
+             auto other = Var(QStringLiteral("2"), QString(), m.event->RootLSC());
+             other->SetIsBound(true);
+             m.event->SetVariable(other);
+         }},
+        {"another property", [this](Made& m, clsChartKeys&) { m.event->SetToProperty(m_oven->GetPropertyByID(2)); }},
+        {"another sender", [this](Made& m, clsChartKeys&) { m.event->SetFromInst(m_evH1); }},
+        {"the keys built again",
+         [](Made& m, clsChartKeys& keys) {
+             m.charts.erase(m.charts.begin());
+             keys.Build(m.charts, {});
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        Made made;
+        made.charts.push_back(ValueMessageChart(1, true).chart);
+        made.charts.push_back(ValueMessageChart(2, true).chart);
+        auto heaterChart = PlainChart();
+        heaterChart->SetOrigID(QStringLiteral("ID709"));
+        Msg(*heaterChart, Inst(*heaterChart, "ID2001"), Inst(*heaterChart, "ID1002"), "a");
+        made.charts.push_back(heaterChart);
+        made.value = Var(QStringLiteral("1"), QString(), m_events.get());
+        made.value->SetIsBound(true);
+        made.event = PropMsg(*m_events, m_evOven, m_evLamp, 1, made.value);
+        clsChartKeys keys;
+        keys.Build(made.charts, {});
+        auto afresh = [&] {
+            clsChartKeys fresh;
+            fresh.Build(made.charts, {});
+            return keyed(fresh.EventOf(*made.event));
+        };
+        const auto before = afresh();
+        EXPECT_EQ(keyed(keys.EventOf(*made.event)), before);
+        EXPECT_EQ(keyed(keys.EventOf(*made.event)), before);
+        row.change(made, keys);
+        const auto after = afresh();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(keyed(keys.EventOf(*made.event)), after);
+        EXPECT_EQ(keyed(keys.EventOf(*made.event)), after);
     }
 }
 

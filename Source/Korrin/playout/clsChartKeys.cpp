@@ -176,6 +176,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_askedValues.Clear();
     m_askedCharts.Clear();
     m_concerns.Clear();
+    m_keptEvents.clear();
     auto compile = [this](const repLSC& lsc) {
         Chart compiled;
         compiled.instances = lsc.Instances();
@@ -439,8 +440,47 @@ int clsChartKeys::IndexOf(const repLSC& chart) const
 
 clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
 {
-    // Asked for every candidate of every step: the event's parts are read
-    // in place, without taking shares of them.
+    // Asked for every candidate of every step, mostly of messages asked
+    // before (a closed copy's chart is played again): a property message
+    // whose parts are those its kept keys were read from has those keys.
+    // Its parts are read in place, without taking shares of them.
+    const repInstance* from = msg.FromInstPtr();
+    const repInstance* to = msg.ToInstPtr();
+    const repProperty* property = msg.ToPropertyPtr();
+    if (!from || !to || !property || msg.MethodInfoPtr())
+        return eventAfresh(msg);
+    if (m_keptEvents.empty())
+        m_keptEvents.resize(kKeptEvents);
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&msg));
+    constexpr unsigned kShift = 64 - std::countr_zero(kKeptEvents);
+    KeptEvent& kept = m_keptEvents[static_cast<std::size_t>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> kShift)];
+    const repVariable* variable = msg.VariableRef().get();
+    const bool bound = variable && variable->IsBound();
+    // The storage of a held text is compared as it is (a null text has
+    // none and meets only another null text): while the place holds the
+    // text, the same storage and length mean the same unchanged text.
+    const auto same = [](const QString& held, const QString& asked) {
+        return held.data_ptr().data() == asked.data_ptr().data() && held.size() == asked.size();
+    };
+    if (kept.msg == &msg && kept.event.member == property->ID() && kept.bound == bound
+        && kept.fromSymbolic == from->Symbolic() && kept.toSymbolic == to->Symbolic()
+        && same(kept.from, from->AppObjectIDText()) && same(kept.to, to->AppObjectIDText())
+        && (!bound || same(kept.value, variable->ValueText())))
+        return kept.event;
+    const Event event = eventAfresh(msg);
+    kept.msg = &msg;
+    kept.from = from->AppObjectIDText();
+    kept.to = to->AppObjectIDText();
+    kept.value = bound ? variable->ValueText() : QString();
+    kept.fromSymbolic = from->Symbolic();
+    kept.toSymbolic = to->Symbolic();
+    kept.bound = bound;
+    kept.event = event;
+    return event;
+}
+
+clsChartKeys::Event clsChartKeys::eventAfresh(const repMessage& msg) const
+{
     Event event;
     if (const repInstance* from = msg.FromInstPtr()) {
         event.sender = objectKey(from->AppObjectIDText());

@@ -283,6 +283,28 @@ public:
 
 private:
     int objectKey(const QString& id) const { return m_asked.KeyOf(id, m_objectKeys); }
+    // EventOf worked out from the message's parts.
+    Event eventAfresh(const repMessage& msg) const;
+    // The keys EventOf gave a property message (not a method call) with
+    // both ends, with every part they were read from: the texts of its
+    // ends' objects and of its variable's value (each held, so the same
+    // address and length mean the same unchanged text), whether each end is
+    // symbolic and whether the variable is bound. The keys are a function
+    // of those parts and of the numbers made by Build: while the parts
+    // stand, the message has the same keys. One place per message address,
+    // made when first asked and emptied by Build.
+    struct KeptEvent {
+        const repMessage* msg = nullptr; // null: nothing kept
+        QString from;
+        QString to;
+        QString value;
+        bool fromSymbolic = false;
+        bool toSymbolic = false;
+        bool bound = false;
+        Event event;
+    };
+    static constexpr std::size_t kKeptEvents = 1024;
+    mutable std::vector<KeptEvent> m_keptEvents;
     // ConcernsRefOf for a key not kept at the place looked at first: found
     // through the table, or worked out and kept.
     [[gnu::noinline]] ConcernsRef concernsRefElsewhere(const Event& event, int evnt, bool setsProperty) const;
