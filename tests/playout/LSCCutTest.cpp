@@ -197,6 +197,52 @@ TEST_F(LSCCutTest, BothEndsAheadAreToldInOneWalkAsEachAlone)
     }
 }
 
+// Moving past an element and reading the ends in one call leaves the cut
+// where Advance leaves it and answers what EndsAhead answers then, for a
+// construct and for each end of a message, in the prechart and the main
+// chart.
+TEST_F(LSCCutTest, AdvancePastMovesAsAdvanceAndTellsTheEndsAheadAfterTheMove)
+{
+    const auto [chart, oven, lamp, pre, main] = PreAndMainChart();
+    ASSERT_TRUE(chart->PreChart());
+    struct Pass {
+        const char* name;
+        const ILSCElement* elem;
+        // Both cuts move to the main chart first.
+        bool toMain;
+        bool prechart;
+        bool mainChart;
+    };
+    const Pass passes[] = {
+        {"into the prechart", chart->PreChart().get(), false, false, false},
+        {"the send passes", pre.get(), false, false, false},
+        {"the receive passes: the prechart's end is ahead", pre.get(), false, true, false},
+        {"the main send passes", main.get(), true, false, false},
+        {"the main receive passes: the main chart's end is ahead", main.get(), false, false, true},
+    };
+    clsLSCCut advanced;
+    advanced.SetInitialCut(*chart);
+    clsLSCCut passed;
+    passed.SetInitialCut(*chart);
+    for (const Pass& p : passes) {
+        SCOPED_TRACE(p.name);
+        if (p.toMain) {
+            advanced.AdvanceToMain();
+            passed.AdvanceToMain();
+        }
+        advanced.Advance(*p.elem);
+        const clsLSCCut::Ends ends = passed.AdvancePast(*p.elem, p.elem->Kind());
+        const clsLSCCut::Ends asked = advanced.EndsAhead();
+        EXPECT_EQ(ends.prechart, p.prechart);
+        EXPECT_EQ(ends.mainChart, p.mainChart);
+        EXPECT_EQ(ends.prechart, asked.prechart);
+        EXPECT_EQ(ends.mainChart, asked.mainChart);
+        ASSERT_EQ(passed.Locations(), advanced.Locations());
+        for (int i = 1; i <= passed.Locations(); ++i)
+            EXPECT_EQ(passed.SlotLocation(i - 1), advanced.SlotLocation(i - 1)) << "slot " << i;
+    }
+}
+
 // The ends ahead follow every move whichever lifeline moved last: one that
 // reaches its end while others still have elements ahead, one that stops
 // before an element while the others stand at their ends, and cuts set

@@ -371,7 +371,19 @@ void clsLSCCut::SetInstanceLocation(const repInstance& inst, const std::shared_p
 
 void clsLSCCut::Advance(const ILSCElement& elem)
 {
-    if (elem.Kind() != LSCKind::Message) {
+    advance(elem, elem.Kind());
+}
+
+clsLSCCut::Ends clsLSCCut::AdvancePast(const ILSCElement& elem, int kind)
+{
+    advance(elem, kind);
+    return endsAhead();
+}
+
+// Inline: Advance and AdvancePast are this.
+inline void clsLSCCut::advance(const ILSCElement& elem, int kind)
+{
+    if (kind != LSCKind::Message) {
         forEachInstance(elem, [this](const repInstance* inst) {
             if (inst)
                 AdvanceInstance(*inst);
@@ -457,6 +469,12 @@ bool clsLSCCut::AtEndOfMainChart() const
 }
 
 clsLSCCut::Ends clsLSCCut::EndsAhead() const
+{
+    return endsAhead();
+}
+
+// Inline: EndsAhead and AdvancePast are this.
+inline clsLSCCut::Ends clsLSCCut::endsAhead() const
 {
     Ends ends;
     for (const auto& loc : m_locations) {

@@ -129,6 +129,9 @@ public:
         bool mainChart = true;
     };
     Ends EndsAhead() const;
+    // Advance for an element of the kind given (its Kind()), then
+    // EndsAhead, in one call.
+    Ends AdvancePast(const ILSCElement& elem, int kind);
 
     // The instance's next element is enabled for it.
     bool IsInstanceEnabled(const repInstance& inst) const;
@@ -241,6 +244,9 @@ private:
     // The same read in place, inline where the cut's own walks ask it.
     const repInstLocation* nextLocationPtr(const repInstance& inst) const;
     void AdvanceInstance(const repInstance& inst);
+    // Advance for an element of the kind given.
+    void advance(const ILSCElement& elem, int kind);
+    Ends endsAhead() const;
     void SetInstanceLocation(const repInstance& inst, const std::shared_ptr<repInstLocation>& loc);
     static bool AreInstancesConcrete(const ILSCElement& elem);
     // AreElemVariablesEnabled for an element whose contents are known.

@@ -589,13 +589,12 @@ void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bo
     finished = false;
     if (!cut)
         return;
-    cut->Advance(elem);
+    // Where the cut stands is read once, in the move's call; only a move to
+    // the main chart asks again. The kind read above is the element's.
+    const clsLSCCut::Ends ends = cut->AdvancePast(elem, kind);
     marked.SetMark(ExecMark::Rest);
     if (chart)
         chart->NotifyLSCUpdated();
-    // Where the cut stands is read once; only a move to the main chart
-    // asks again.
-    const clsLSCCut::Ends ends = cut->EndsAhead();
     bool atMainEnd = ends.mainChart;
     if (ends.prechart) {
         if (copy.Mode() == clsLSCCopy::kInPreChart)
