@@ -287,6 +287,16 @@ QString clsVarBindings::AskVariableValue(const repVariable& variable)
 
 void clsVarBindings::AssignFreeVariables(const ILSCElement& element)
 {
+    // Asked for every step's event: a message with a variable of its own
+    // has that one alone, read in place without taking a share of it. When
+    // it is bound there is nothing to ask, whatever the message's contents:
+    // told before they are looked up.
+    const std::shared_ptr<repVariable>* own = nullptr;
+    if (element.Kind() == LSCKind::Message) {
+        own = &static_cast<const repMessage&>(element).VariableRef();
+        if (*own && (*own)->IsBound())
+            return;
+    }
     if (!element.IsVariableOwner())
         return;
     const IContentOwner* owner = ContentOf(element);
@@ -300,13 +310,9 @@ void clsVarBindings::AssignFreeVariables(const ILSCElement& element)
         const std::shared_ptr<repVariable> held = variable;
         SetVarValue(held, AskVariableValue(*held));
     };
-    // Asked for every step's event: a message with a variable of its own
-    // has that one alone, read in place without taking a share of it.
-    if (element.Kind() == LSCKind::Message) {
-        if (const std::shared_ptr<repVariable>& variable = static_cast<const repMessage&>(element).VariableRef()) {
-            assign(variable);
-            return;
-        }
+    if (own && *own) {
+        assign(*own);
+        return;
     }
     for (int i = 1; i <= owner->Variables(); ++i)
         assign(owner->Variable(i));
