@@ -329,10 +329,8 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
         return (may & taken) != 0;
     };
     // The live copies are found through the registry's list of those not
-    // marked settled once there are more than a few (a look at a few marked
-    // copies costs less than reading the list); without it every copy is
-    // looked at in turn. A walk that looked at every copy from the first
-    // tells the registry.
+    // marked settled; where it cannot tell, every copy is looked at in turn.
+    // A walk that looked at every copy from the first tells the registry.
     const unsigned long long lifelines = repLSC::LifelineCountChanges();
     bool fromList = walksFromList();
     constexpr int kAhead = 8;

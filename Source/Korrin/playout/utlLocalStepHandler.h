@@ -134,11 +134,10 @@ public:
 private:
     bool traced() const { return m_copies == Copies::Traced; }
     int copyCount() const { return traced() ? m_registry->TracedCopies() : m_registry->Copies(); }
-    // Whether the walks find the live copies through the registry's list of
-    // those not marked settled: once there are more than a few (a look at a
-    // few marked copies costs less than reading the list).
-    static constexpr int kListedFrom = 8;
-    bool walksFromList() const { return !traced() && copyCount() > kListedFrom; }
+    // Whether the walks find the copies through the registry's list of
+    // those not marked settled: the live ones, however few (most steps move
+    // one or two copies, and the list holds just those).
+    bool walksFromList() const { return !traced(); }
     // The copy at the place without taking a share of it (null outside).
     const clsLSCCopy* listedAt(int place) const
     {
