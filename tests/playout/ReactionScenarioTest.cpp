@@ -660,11 +660,15 @@ TEST_F(ReactionScenarioTest, BindingConditionsAreEvaluatedInCopiesOfChartsNoComp
         bool listedByHand;
         // Warm takes part only after a first reaction without it.
         bool joinsLater;
+        // Warm's copy is listed by hand between the steps of a reaction
+        // whose passes found no lifeline to bind, before Busy's step.
+        bool listedBetweenSteps = false;
     };
     const Row rows[] = {
         {"a copy listed without a compiled chart", true, false},
         {"a chart with a symbolic lifeline joins after a reaction without one", false, true},
         {"both from the start", false, false},
+        {"a copy listed without a compiled chart between the steps of a reaction", true, false, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -692,6 +696,31 @@ TEST_F(ReactionScenarioTest, BindingConditionsAreEvaluatedInCopiesOfChartsNoComp
         binding->SetExpression(Expr({PropSection(m_heater, 1, repCondSection::kOpEqual, "5")}));
         binding->AddInstance(heater);
         heater->SetBindingCondition(binding);
+        if (row.listedBetweenSteps) {
+            // Busy's main chart is played by the system: a step follows the
+            // copy's listing within the reaction. Warm lets it pass.
+            warm->SetIsStrict(false);
+            Participate(ChartWithPrechart(7, "Busy", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                          [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "b"); }));
+            std::shared_ptr<clsLSCCopy> copy;
+            m_engine.SetBetweenSteps([&] {
+                if (copy)
+                    return;
+                copy = std::make_shared<clsLSCCopy>();
+                ASSERT_TRUE(copy->InitSelf(*warm, m_copies.NewCopyLSCID(), nullptr));
+                copy->SetMode(clsLSCCopy::kInPreChart);
+                m_copies.AddCopy(copy);
+            });
+            Send(m_evOven, m_evLamp, "a");
+            m_engine.SetBetweenSteps({});
+            ASSERT_TRUE(copy);
+            ASSERT_LT(m_copies.ChartKeysIndex(*copy), 0);
+            EXPECT_EQ(SendsOf("b"), 1);
+            EXPECT_EQ(Texts(Registry()), Texts({"Calm:2", "Warm:1"}));
+            // Bound as the reaction settles after Busy's step.
+            EXPECT_EQ(Texts(bound), Texts({"H1"}));
+            continue;
+        }
         if (row.listedByHand) {
             auto copy = std::make_shared<clsLSCCopy>();
             ASSERT_TRUE(copy->InitSelf(*warm, m_copies.NewCopyLSCID(), nullptr));

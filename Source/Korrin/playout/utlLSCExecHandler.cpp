@@ -1177,7 +1177,7 @@ bool utlLSCExecHandler::anySymbolicChart(const clsRunningCopies& registry)
         bool any = false;
         for (int index = 0; index < keys.Charts() && !any; ++index)
             any = keys.At(index).symbolic;
-        m_symbolicCharts = {&registry, registry.ListsGeneration(), any};
+        m_symbolicCharts = {&registry, registry.ListsGeneration(), any, false, {}};
     }
     return m_symbolicCharts.any;
 }
@@ -1187,12 +1187,22 @@ bool utlLSCExecHandler::BindSymbolicInstances(const bool& manual)
     clsRunningCopies* registry = copies();
     if (!registry)
         return false;
+    // Asked on every pass: a finding that no copy can have a lifeline to
+    // bind stands while the registry's list stamp does.
+    SymbolicCharts& memo = m_symbolicCharts;
+    if (memo.noneToBind && memo.registry == registry && memo.unbound == registry->Stamp())
+        return false;
     // Only copies whose compiled chart has symbolic lifelines, or that have
     // no compiled chart, are visited below: with no such chart, the
     // registry's index of its copies by compiled chart tells at once
     // whether any copy has none.
-    if (!anySymbolicChart(*registry) && !anyUncompiledCopy(*registry))
+    if (!anySymbolicChart(*registry) && !anyUncompiledCopy(*registry)) {
+        // anySymbolicChart kept its answer for this registry.
+        memo.noneToBind = true;
+        memo.unbound = registry->Stamp();
         return false;
+    }
+    memo.noneToBind = false;
     return bindSymbolicCopies(registry, manual);
 }
 

@@ -459,11 +459,18 @@ private:
     // many steps run, one within another.
     bool m_marksStranded = false;
     int m_stepDepth = 0;
-    // anySymbolicChart's answer for one registry and lists generation.
+    // anySymbolicChart's answer for one registry and lists generation, and
+    // whether BindSymbolicInstances found, under the registry's list stamp
+    // `unbound`, that no copy can have a lifeline to bind (no compiled
+    // chart has symbolic lifelines and every copy has a compiled chart):
+    // while the stamp stands, the same copies stand at the same places with
+    // the same compiled charts, so it finds that again without asking.
     struct SymbolicCharts {
         const clsRunningCopies* registry = nullptr;
         int generation = -1;
         bool any = true;
+        bool noneToBind = false;
+        clsRunningCopies::ListStamp unbound;
     };
     SymbolicCharts m_symbolicCharts;
 };
