@@ -676,6 +676,10 @@ TEST_F(StepTest, OneSettlingJudgesEveryConditionTheLocalStepsAndTheClosingsLeave
          {{"Quiet", waits}, {"Assigns", assignsFirst}, {"Last", falseCondition}},
          {"Quiet:2"},
          {FinishedAtFalseCondition("Assigns"), FinishedAtFalseCondition("Last")}},
+        {"a copy before the one the local steps move stands before a condition",
+         {{"Gate", falseCondition}, {"Assigns", assignsFirst}, {"Last", falseCondition}},
+         {},
+         {FinishedAtFalseCondition("Gate"), FinishedAtFalseCondition("Assigns"), FinishedAtFalseCondition("Last")}},
         {"nothing to take anywhere", {{"Quiet", waits}}, {"Quiet:2"}, {}},
     };
     for (const Case& c : cases) {

@@ -489,28 +489,42 @@ bool utlLocalStepHandler::PropagateConditions(const bool& manual)
 
 bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
 {
-    // Where the walks would go by the registry's list and it tells that
-    // every copy is marked settled, the first walk would find no place on
-    // the list, take nothing and find no copy for the second: nothing
-    // changes either way, so neither walk is run.
-    // Otherwise, where no copy on the list has a local step to take, the
-    // first walk would only mark copies and record those with a condition
-    // for the second (settledAtOnce): the second runs on that record.
+    // Where the registry's list tells that the first walk would take
+    // nothing, it is not run: the second runs on the record made from the
+    // list (settledFromList). Where the first walk took something, its
+    // record does not hold; the list is asked again in the same way, now
+    // that the copies it took from have moved, before the second walk is
+    // run over every copy on it.
     Prescan conditions;
     conditions.kinds = kConditionKinds;
-    if (m_registry && walksFromList()
-        && (m_registry->NoUnsettledCopy() || (!m_stopped && settledAtOnce(conditions)))) {
-        if (!conditions.valid || conditions.places.empty())
-            return false;
-        return propagateConditions(manual, &conditions);
+    bool advanced = false;
+    if (!settledFromList(conditions)) {
+        advanced = advanceLocalSteps(manual, &conditions);
+        if (!conditions.valid && !settledFromList(conditions)) {
+            const bool propagated = propagateConditions(manual, &conditions);
+            return advanced || propagated;
+        }
     }
-    const bool advanced = advanceLocalSteps(manual, &conditions);
-    // The first walk took nothing and found no copy with a condition or an
-    // if-then to take: the second would visit none.
-    if (conditions.valid && conditions.places.empty())
+    // The first walk took nothing, or would take nothing now: the second
+    // visits the copies recorded, and is not run when there are none.
+    if (conditions.places.empty())
         return advanced;
     const bool propagated = propagateConditions(manual, &conditions);
     return advanced || propagated;
+}
+
+bool utlLocalStepHandler::settledFromList(Prescan& conditions)
+{
+    if (!m_registry || !walksFromList())
+        return false;
+    // Every copy is marked settled: the first walk would find no place on
+    // the list and take nothing, and the second would find no copy.
+    if (m_registry->NoUnsettledCopy()) {
+        conditions.places.clear();
+        conditions.valid = true;
+        return true;
+    }
+    return !m_stopped && settledAtOnce(conditions);
 }
 
 bool utlLocalStepHandler::settledAtOnce(Prescan& conditions)

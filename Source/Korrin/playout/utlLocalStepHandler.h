@@ -80,7 +80,9 @@ public:
     // since it looked at every copy, so the second walk goes straight to the
     // copies that first walk found standing before a condition or an
     // if-then, until it takes something itself (and is not run when there
-    // are none).
+    // are none). When the first walk took something and the registry's list
+    // then tells that no copy has a local step to take, the second walk
+    // goes straight to the copies the list finds so.
     bool SettleLocalSteps(const bool& manual);
 
     // Passes the element in the copy, pausing first in step mode (read from
@@ -190,6 +192,12 @@ private:
     // False when the first walk is to run, with the copies that have
     // nothing of the settling kinds marked all the same.
     bool settledAtOnce(Prescan& conditions);
+    // Whether the registry's list tells that the first walk would take
+    // nothing now: every copy is marked settled (`conditions` valid and
+    // empty), or settledAtOnce finds so. False where the walks do not go by
+    // the list, once the walks are stopped, or when the first walk is to
+    // run.
+    bool settledFromList(Prescan& conditions);
     bool advanceLocalSteps(const bool& manual, Prescan* prescan);
     bool propagateConditions(const bool& manual, Prescan* prescan);
     // Passes the element: a step, or the end of the copy.
