@@ -1051,6 +1051,11 @@ TEST_F(StepTest, AmongManyCopiesASettlingAfterOneThatMarkedThemAllTakesWhatChang
              toCondition(3);
          },
          {3, 6, 11}},
+        {"ten cuts move, the first copy's first", [&] {
+             for (const int n : {1, 12, 3, 9, 11, 5, 7, 2, 10, 4})
+                 toCondition(n);
+         },
+         {1, 2, 3, 4, 5, 7, 9, 10, 11, 12}},
         {"copies take new cuts where they stand", [&] {
              standAgain(5);
              standAgain(3);

@@ -284,7 +284,7 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
     const unsigned long long taken = kindBits(takes);
     // A prescan of this walk's kinds lists the copies to visit while
     // nothing is taken; any other is filled in for the next walk.
-    const std::vector<int>* listed = nullptr;
+    const Places* listed = nullptr;
     Prescan* record = nullptr;
     if (prescan && prescan->kinds == taken) {
         if (prescan->valid)

@@ -40,6 +40,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -160,10 +161,45 @@ private:
     // element of `kinds` (clsLSCCopy::MayTake), as one walk found them for
     // the next: `valid` only when that walk took nothing, so that nothing
     // changed between its look at the copies and the next walk.
+    // The places themselves: the first few are kept in place, so that most
+    // settlings record theirs without taking memory.
+    class Places {
+    public:
+        void push_back(int place)
+        {
+            if (m_count < kInPlace) {
+                m_inPlace[static_cast<std::size_t>(m_count)] = place;
+            } else {
+                if (m_count == kInPlace)
+                    m_more.assign(m_inPlace.begin(), m_inPlace.end());
+                m_more.push_back(place);
+            }
+            ++m_count;
+        }
+        void clear()
+        {
+            m_count = 0;
+            m_more.clear();
+        }
+        bool empty() const { return m_count == 0; }
+        std::size_t size() const { return static_cast<std::size_t>(m_count); }
+        int* begin() { return m_count <= kInPlace ? m_inPlace.data() : m_more.data(); }
+        int* end() { return begin() + m_count; }
+        int operator[](std::size_t k) const
+        {
+            return m_count <= kInPlace ? m_inPlace[k] : m_more[k];
+        }
+
+    private:
+        static constexpr int kInPlace = 8;
+        std::array<int, kInPlace> m_inPlace{};
+        std::vector<int> m_more;
+        int m_count = 0;
+    };
     struct Prescan {
         unsigned long long kinds = 0;
         bool valid = false;
-        std::vector<int> places;
+        Places places;
     };
     // The kinds `takes` names, as bits of clsLSCCopy::ReadyKinds (a kind
     // beyond the bits is always looked at); known when compiling for the
