@@ -1,6 +1,7 @@
 #include "ChartSpares.h"
 
 #include "ElementKinds.h"
+#include "FieldWrites.h"
 #include "ILSCElement.h"
 #include "repCondExpression.h"
 #include "repCondSection.h"

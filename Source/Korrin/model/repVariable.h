@@ -3,7 +3,7 @@
 // its variables; chart elements share them.
 #pragma once
 
-#include "ChartSpares.h"
+#include "FieldWrites.h"
 
 #include <QString>
 
