@@ -46,15 +46,21 @@ void utlCutHandler::GetNextCut(clsVarBindings* /*context*/, const std::shared_pt
 {
     newCut.reset();
     success = false;
-    if (!cut || !cut->LSC())
+    const repLSC* chart = cut ? cut->LSC() : nullptr;
+    if (!chart)
         return;
+    // Mostly the message is the cut's own chart's: its OrigID is the chart's
+    // without comparing the texts.
     const repLSC* msgChart = msg.RootLSC();
-    if (!msgChart || msgChart->OrigID() != cut->LSC()->OrigID()) {
+    if (!msgChart || (msgChart != chart && msgChart->OrigID() != chart->OrigID())) {
         ReportInternalError(QStringLiteral("GetNextCut"), QStringLiteral("utlCutHandler"),
                             QStringLiteral("A message from a different LSC then the cut's LSC was sent."));
         return;
     }
-    m_loopsGoneBack.clear();
+    // Only a search that meets a dynamic loop notes any: most have none to
+    // forget.
+    if (!m_loopsGoneBack.empty())
+        m_loopsGoneBack.clear();
     // The found cut passes to the caller: moved, not shared once more.
     Found found = Search(cut, msg, evnt);
     newCut = std::move(found.cut);
