@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <tuple>
 
 namespace korrin::test {
@@ -1030,6 +1031,95 @@ TEST_F(ExecSearchTest, TheIndexNumbersItsTextsAnewWhenBuiltAgain)
         EXPECT_EQ(index.Candidates(*event), row.namedFirst);
         index.Build(second);
         EXPECT_EQ(index.Candidates(*event), row.namedSecond);
+    }
+}
+
+// An event whose value no indexed message fixes meets only the messages of
+// its property that leave their value free: the index names their charts,
+// and no chart where the property has none, after every build.
+TEST_F(ExecSearchTest, AValueNoChartFixesStartsOnlyChartsLeavingTheirValueFree)
+{
+    struct Message {
+        const char* from;
+        const char* to;
+        int property;
+        const char* value; // null: a free value, bound by the event
+    };
+    auto chartOf = [&](const std::vector<Message>& messages) {
+        auto chart = PlainChart();
+        // One lifeline for each object, made when first met.
+        std::map<QString, std::shared_ptr<repInstance>> lines;
+        auto line = [&](const char* object) {
+            auto& made = lines[QString::fromLatin1(object)];
+            if (!made)
+                made = Inst(*chart, object);
+            return made;
+        };
+        for (const Message& m : messages) {
+            auto variable = Var(QString::fromLatin1(m.value ? m.value : "0"), QString(), chart.get());
+            variable->SetIsBound(m.value != nullptr);
+            auto from = line(m.from);
+            PropMsg(*chart, from, line(m.to), m.property, variable);
+        }
+        return chart;
+    };
+    struct Row {
+        const char* name;
+        std::vector<std::vector<Message>> first;
+        std::vector<std::vector<Message>> second;
+        std::vector<int> namedFirst;
+        std::vector<int> namedSecond;
+    };
+    const Row rows[] = {
+        {"a free value of the property, then a fixed one",
+         {{{"ID1001", "ID1002", 1, nullptr}}},
+         {{{"ID1001", "ID1002", 1, "1"}}},
+         {1},
+         {}},
+        {"a fixed value, then a free one in a chart listed after it",
+         {{{"ID1001", "ID1002", 1, "1"}}},
+         {{{"ID1001", "ID1002", 1, "1"}}, {{"ID1001", "ID1002", 1, nullptr}}},
+         {},
+         {2}},
+        {"a free value of another property only",
+         {{{"ID1001", "ID1002", 2, nullptr}}, {{"ID1001", "ID1002", 1, "1"}}},
+         {{{"ID1001", "ID1002", 2, nullptr}}, {{"ID1001", "ID1002", 1, nullptr}}},
+         {},
+         {2}},
+        {"a free value of the property between other objects",
+         {{{"ID1002", "ID1001", 1, nullptr}}},
+         {{{"ID1002", "ID1001", 1, nullptr}}, {{"ID1001", "ID1002", 1, nullptr}}},
+         {},
+         {2}},
+        // A message behind another on both lifelines never starts its chart.
+        {"a free value first in its chart, then behind a fixed one",
+         {{{"ID1001", "ID1002", 1, nullptr}, {"ID1001", "ID1002", 1, "1"}}},
+         {{{"ID1001", "ID1002", 1, "1"}}, {{"ID1001", "ID1002", 1, "2"}, {"ID1001", "ID1002", 1, nullptr}}},
+         {1},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        auto value = Var(QStringLiteral("9"), QString(), m_events.get());
+        value->SetIsBound(true);
+        auto event = PropMsg(*m_events, m_evOven, m_evLamp, 1, value);
+        std::vector<std::shared_ptr<repLSC>> first;
+        for (const auto& messages : row.first)
+            first.push_back(chartOf(messages));
+        std::vector<std::shared_ptr<repLSC>> second;
+        for (const auto& messages : row.second)
+            second.push_back(chartOf(messages));
+        clsMinimalMsgIndex index;
+        index.Build(first);
+        EXPECT_EQ(index.Candidates(*event), row.namedFirst);
+        index.Build(second);
+        EXPECT_EQ(index.Candidates(*event), row.namedSecond);
+        // Each chart named is one whose search finds a start.
+        for (std::size_t k = 0; k < second.size(); ++k) {
+            const bool named = std::ranges::find(row.namedSecond, static_cast<int>(k) + 1) != row.namedSecond.end();
+            EXPECT_EQ(!m_utils.MinimalMsgInChart(*second[k], *event, 1, nullptr).empty(), named) << k;
+        }
     }
 }
 

@@ -88,6 +88,7 @@ int clsMinimalMsgIndex::eventNames(const repInstance& inst, std::array<int, 2>& 
 void clsMinimalMsgIndex::Clear()
 {
     m_byKey.clear();
+    m_unvaluedMembers.clear();
     m_starts.clear();
     m_charts = 0;
     m_names.clear();
@@ -112,6 +113,7 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
         Clear();
     } else {
         m_byKey.clear();
+        m_unvaluedMembers.clear();
         m_starts.clear();
         m_charts = 0;
     }
@@ -147,6 +149,8 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
             QString value;
             const bool fixed = clsChartKeys::FixedValue(*msg, unfixed, value);
             const int valueKey = fixed ? number(m_values, value) : 0;
+            if (!fixed)
+                m_unvaluedMembers.insert(unvaluedKey(kindOf(member->kind), memberKey));
             auto add = [position](std::vector<int>& positions) {
                 if (positions.empty() || positions.back() != position)
                     positions.push_back(position);
@@ -229,6 +233,11 @@ void clsMinimalMsgIndex::Candidates(const repMessage& event, std::vector<int>& o
             value = m_askedValues.KeyOf(variable->ValueText(), m_values);
         }
     }
+    // A known value no indexed message fixes meets only the messages that
+    // leave their value free: where the event's member has none, no chart
+    // is named, and the event's objects need not be keyed.
+    if (known && value == 0 && !m_unvaluedMembers.contains(unvaluedKey(kind, member)))
+        return;
     std::array<int, 2> fromNames{};
     std::array<int, 2> toNames{};
     const int fromCount = eventNames(*from, fromNames);

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korrin {
@@ -111,6 +112,16 @@ private:
         std::unordered_map<int, std::vector<int>> byValue;
     };
     std::unordered_map<Key, Entry, KeyHash> m_byKey;
+    // The members (kind and member of a key) some indexed message carries
+    // without a value its chart fixes: an event whose known value no
+    // indexed message fixes meets only those members' charts, so for any
+    // other member it names none, whatever its objects.
+    static std::uint64_t unvaluedKey(int kind, int member)
+    {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(kind)) << 32)
+            | static_cast<std::uint32_t>(member);
+    }
+    std::unordered_set<std::uint64_t> m_unvaluedMembers;
 
     // The numbers of the texts the indexed messages have (from 1): names,
     // labels and fixed values; 0 for a text none has.
