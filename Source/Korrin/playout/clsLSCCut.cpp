@@ -106,17 +106,22 @@ inline const repInstLocation* messageLocation(const repInstance& line, const rep
 // are 1, 2, 3, ... as a single count would give them.
 std::atomic<unsigned long long> g_cutVersions{0};
 constexpr unsigned long long kVersionRun = 1ULL << 16;
-thread_local unsigned long long t_nextVersion = 0;
-thread_local unsigned long long t_versionsEnd = 0;
+// The thread's run is one object, so that a move finds it once.
+struct VersionRun {
+    unsigned long long next = 0;
+    unsigned long long end = 0;
+};
+thread_local VersionRun t_versions;
 
 inline unsigned long long newVersion()
 {
-    if (t_nextVersion == t_versionsEnd) {
+    VersionRun& run = t_versions;
+    if (run.next == run.end) {
         const unsigned long long taken = g_cutVersions.fetch_add(kVersionRun, std::memory_order_relaxed);
-        t_nextVersion = taken + 1;
-        t_versionsEnd = taken + 1 + kVersionRun;
+        run.next = taken + 1;
+        run.end = taken + 1 + kVersionRun;
     }
-    return t_nextVersion++;
+    return run.next++;
 }
 
 } // namespace
@@ -346,17 +351,25 @@ void clsLSCCut::GetInstanceLocations(const repInstance& inst, const repInstLocat
 void clsLSCCut::AdvanceInstance(const repInstance& inst)
 {
     // In its own column the instance's next location is read from it
-    // without locking the location's line.
-    const auto* own = ownColumn(inst);
-    const int slot = own ? static_cast<int>(own - m_locations.data()) : slotByID(inst);
-    if (slot < 0)
+    // without locking the location's line, and the slot is the one found
+    // there (no search, no index to check).
+    if (const auto* own = ownColumn(inst)) {
+        const auto slot = static_cast<std::size_t>(own - m_locations.data());
+        moveSlot(slot, inst.LocationRef((*own)->Order() + 1));
         return;
-    auto& loc = m_locations[static_cast<std::size_t>(slot)];
-    const auto& next = own ? inst.LocationRef(loc->Order() + 1) : nextOf(loc);
+    }
+    const int slot = slotByID(inst);
+    if (slot >= 0)
+        moveSlot(static_cast<std::size_t>(slot), nextOf(m_locations[static_cast<std::size_t>(slot)]));
+}
+
+// Inline: both ways of finding a moving slot end here.
+inline void clsLSCCut::moveSlot(std::size_t slot, const std::shared_ptr<repInstLocation>& next)
+{
     // An instance end is only ever a next location: nothing moves past it.
     if (next) {
-        loc = next;
-        touchSlot(static_cast<std::size_t>(slot));
+        m_locations[slot] = next;
+        touchSlot(slot);
     }
 }
 

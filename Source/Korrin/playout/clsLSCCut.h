@@ -244,6 +244,9 @@ private:
     // The same read in place, inline where the cut's own walks ask it.
     const repInstLocation* nextLocationPtr(const repInstance& inst) const;
     void AdvanceInstance(const repInstance& inst);
+    // Puts the slot on `next` (the location after the slot's own) unless
+    // there is none, and logs the move.
+    void moveSlot(std::size_t slot, const std::shared_ptr<repInstLocation>& next);
     // Advance for an element of the kind given.
     void advance(const ILSCElement& elem, int kind);
     Ends endsAhead() const;
