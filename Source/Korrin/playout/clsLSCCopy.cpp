@@ -22,6 +22,13 @@ void appendCopyID(repLSC& lsc)
         lsc.SetName(lsc.Name() + QStringLiteral("(") + lsc.ID() + QStringLiteral(")"));
 }
 
+// push_back for a list without room, out of line.
+template <class List, class Item>
+[[gnu::noinline]] void appendGrowing(List& list, Item item)
+{
+    list.push_back(item);
+}
+
 } // namespace
 
 clsLSCCopy::~clsLSCCopy()
@@ -46,7 +53,14 @@ void clsLSCCopy::NoteUnsettled() const
     if (!memo.unsettled || memo.queued)
         return;
     memo.queued = true;
-    memo.unsettled->copies.push_back(this);
+    // Every move of a settled copy's cut ends here: the list is emptied,
+    // not freed, so it mostly has room, and growing it is left to a call of
+    // its own that the common case does not prepare for.
+    auto& copies = memo.unsettled->copies;
+    if (copies.size() != copies.capacity()) [[likely]]
+        copies.push_back(this);
+    else
+        appendGrowing(copies, this);
     ++memo.unsettled->joined;
 }
 
