@@ -444,7 +444,7 @@ bool ChartSpares::walkHolders(const Entry& entry, Tally& tally)
                     if (!section || section->m_FunctionInfo || !tally.part(section.use_count()))
                         return false;
                 }
-            } else if (!repLSC::IsSubLSC(kind) && kind != LSCKind::SubChartEnd) {
+            } else if (!LSCKind::IsSubLSCKind(kind) && kind != LSCKind::SubChartEnd) {
                 return false;
             }
         }
@@ -635,7 +635,7 @@ void ChartSpares::letGo(Entry& entry)
                 line(each);
             construct(condition.m_OwnerSubLSC);
             construct(condition.m_ForbiddenSubchart);
-        } else if (repLSC::IsSubLSC(kind)) {
+        } else if (LSCKind::IsSubLSCKind(kind)) {
             auto& sub = static_cast<repSubLSC&>(*element);
             chartLink(sub.m_RootLSC);
             for (auto& each : sub.m_participants)
@@ -1149,7 +1149,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 tc.repCondition::SetForbiddenLevel(oc.m_ForbiddenLevel);
                 tc.repCondition::SetForbiddenScope(oc.m_ForbiddenScope);
                 tc.m_ExecMode = 0;
-            } else if (repLSC::IsSubLSC(kind)) {
+            } else if (LSCKind::IsSubLSCKind(kind)) {
                 auto& ts = static_cast<repSubLSC&>(*te);
                 const auto& os = static_cast<const repSubLSC&>(*oe);
                 if (!samePlace(ts, os))
