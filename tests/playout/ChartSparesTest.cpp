@@ -1706,6 +1706,94 @@ TEST_F(ChartSparesTest, AChartFindsOnlyItsOwnSpares)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+// The cut of a copy kept as a spare is kept with it, emptied, and the next
+// copy of the chart starts from it made anew: it reads as a cut just made,
+// and carried onto the copy it stands as a new cut carried there would.
+// A cut watched as its copy goes is not kept (and nobody is told).
+TEST_F(ChartSparesTest, TheCutKeptWithASpareIsMadeAnewForTheNextCopy)
+{
+    const auto charts = startInteracting(5);
+    const QString id = QStringLiteral("LSC907");
+    const repLSC& chart = *charts[0];
+    struct Case {
+        const char* name;
+        int moves;       // of the copy's cut past its messages, in order
+        bool keeps;      // the copy's cut keeps answers, and was asked one
+        bool watched;    // the copy's cut is watched as the copy goes
+    };
+    const Case cases[] = {
+        {"at the chart's start", 0, false, false},
+        {"moved past a message, keeping answers", 1, true, false},
+        {"moved past two messages", 2, false, false},
+        {"watched as the copy goes", 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSpares::DropAll();
+        auto copy = keptCopy(chart, id);
+        ASSERT_NE(copy, nullptr);
+        auto cut = std::make_shared<clsLSCCut>();
+        cut->SetInitialCut(*copy);
+        cut->SetKeepsAnswers(c.keeps);
+        std::vector<const repMessage*> messages;
+        for (int d = 1; d <= copy->Elements(); ++d) {
+            if (const auto* message = dynamic_cast<const repMessage*>(copy->Element(d).get()))
+                messages.push_back(message);
+        }
+        ASSERT_GE(messages.size(), static_cast<std::size_t>(c.moves));
+        if (c.keeps)
+            cut->MessageActor(*messages.front());
+        for (int m = 0; m < c.moves; ++m)
+            cut->Advance(*messages[static_cast<std::size_t>(m)]);
+        bool watching = true;
+        if (c.watched)
+            cut->Watch(watching);
+        const clsLSCCut* shelved = cut.get();
+        copy->SetCut(cut);
+        cut.reset();
+        copy.reset();
+        ASSERT_EQ(ChartSpares::Spares(), 1u);
+
+        std::vector<std::shared_ptr<repVariable>> made;
+        const auto spare = spareCopy(chart, id, made);
+        ASSERT_NE(spare, nullptr);
+        const auto justMade = std::make_shared<clsLSCCut>();
+        const auto taken = ChartSpares::TakeCut(spare);
+        EXPECT_TRUE(watching);
+        ASSERT_EQ(taken != nullptr, !c.watched);
+        if (!taken)
+            continue;
+        taken->Renew();
+        EXPECT_EQ(taken.get(), shelved);
+        // As a cut just made after `justMade`: the next version, nothing
+        // read, nothing kept, nothing watched.
+        EXPECT_EQ(taken->Version(), justMade->Version() + 1);
+        EXPECT_EQ(taken->LSC(), nullptr);
+        EXPECT_EQ(taken->Locations(), 0);
+        EXPECT_FALSE(taken->KeepsAnswers());
+        EXPECT_TRUE(taken->Unwatched());
+        EXPECT_EQ(taken.use_count(), 1);
+        // Taken once.
+        EXPECT_EQ(ChartSpares::TakeCut(spare), nullptr);
+
+        // Carried onto the copy from where the chart's copy stood, it stands
+        // as a new cut carried there does.
+        clsLSCCut start;
+        start.SetInitialCut(*spare);
+        for (int m = 0; m < c.moves; ++m)
+            start.Advance(*spare->GetElemByID(messages[static_cast<std::size_t>(m)]->ID()));
+        clsLSCCut fresh;
+        EXPECT_EQ(taken->SetCarriedCut(*spare, start), fresh.SetCarriedCut(*spare, start));
+        EXPECT_EQ(taken->LSC(), spare.get());
+        ASSERT_EQ(taken->Locations(), fresh.Locations());
+        for (int i = 1; i <= fresh.Locations(); ++i)
+            EXPECT_EQ(taken->Location(i), fresh.Location(i)) << "slot " << i;
+        EXPECT_EQ(taken->MovedSlotsSince(justMade->Version()), ~0ULL);
+        EXPECT_EQ(taken->Temperature(), fresh.Temperature());
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 TEST_F(ChartSparesTest, EndingPlayOutDropsEverySpare)
 {
     startInteracting(10);

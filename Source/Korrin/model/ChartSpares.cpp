@@ -73,6 +73,9 @@ struct ChartSpares::Entry {
     // variables was set back from then (placed as `variables`).
     unsigned long long fieldWrites = 0;
     std::vector<const repVariable*> variableSources;
+    // The copy's cut, emptied as the copy was shelved, for the next copy
+    // (TakeCut); it goes before the chart, as it went with the chart.
+    std::shared_ptr<clsLSCCut> cut;
 };
 
 // The share handed out: when it goes, the copy is offered as a spare.
@@ -92,6 +95,10 @@ constexpr std::size_t kSparesPerChart = 2;
 
 // Set once the pool goes at exit: a copy let go afterwards just goes.
 bool g_closed = false;
+
+// Lets go of what a copy's cut holds so that it is kept with the copy
+// (ChartSpares::SetCutRelease).
+ChartSpares::CutRelease g_cutRelease = nullptr;
 
 } // namespace
 
@@ -685,10 +692,17 @@ void ChartSpares::offer(std::unique_ptr<Entry> entry)
         return;
     // The copy's cut goes now, as it would have gone with the chart; one
     // that another holds would see the chart live on.
+    // One that play-out lets go of (g_cutRelease) is kept with the copy
+    // instead, for the cut of the next copy (TakeCut), unless one is kept
+    // already.
     if (chart.m_Cut) {
         if (chart.m_Cut.use_count() != 1)
             return;
-        chart.m_Cut.reset();
+        if (!entry->cut && g_cutRelease && g_cutRelease(*chart.m_Cut)) {
+            entry->cut = std::move(chart.m_Cut);
+        } else {
+            chart.m_Cut.reset();
+        }
     }
     ChartSparesShelf* shelf = entry->original->m_spareShelf;
     if (!shelf) {
@@ -774,6 +788,19 @@ std::shared_ptr<repLSC> ChartSpares::Reuse(const repLSC& original, const QString
         return handOut(std::move(entry));
     }
     return nullptr;
+}
+
+std::shared_ptr<clsLSCCut> ChartSpares::TakeCut(const std::shared_ptr<repLSC>& chart)
+{
+    Recycler* recycler = std::get_deleter<Recycler>(chart);
+    if (recycler && recycler->entry)
+        return std::move(recycler->entry->cut);
+    return nullptr;
+}
+
+void ChartSpares::SetCutRelease(CutRelease release)
+{
+    g_cutRelease = release;
 }
 
 bool ChartSpares::heldUnchanged(const Entry& entry)

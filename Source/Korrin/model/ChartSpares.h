@@ -27,6 +27,7 @@
 
 namespace korrin {
 
+class clsLSCCut;
 class repLSC;
 class repVariable;
 
@@ -44,6 +45,16 @@ public:
     // made them, kept again when it goes; null when there is none to take.
     static std::shared_ptr<repLSC> Reuse(const repLSC& original, const QString& id,
                                          std::vector<std::shared_ptr<repVariable>>& variables);
+    // The cut of the copy that `chart` (as Reuse handed it out) was a
+    // spare of, kept with it as `release` left it; null when none is kept.
+    // Each is taken once.
+    static std::shared_ptr<clsLSCCut> TakeCut(const std::shared_ptr<repLSC>& chart);
+    // How a copy's cut, which nothing else holds as the copy is shelved,
+    // is kept with it: `release` lets go of what the cut holds and answers
+    // true, or answers false and the cut goes. Play-out, which owns cuts,
+    // installs it; until then no cut is kept.
+    using CutRelease = bool (*)(clsLSCCut& cut);
+    static void SetCutRelease(CutRelease release);
     // Drops every spare.
     static void DropAll();
     // The spares kept (for tests).

@@ -2,6 +2,7 @@
 
 #include "utlLSCHandler.h"
 
+#include "model/ChartSpares.h"
 #include "model/ElementCasts.h"
 #include "model/ElementKinds.h"
 #include "model/IContentOwner.h"
@@ -241,6 +242,41 @@ void clsLSCCut::CarryInPlace(repLSC& lsc)
     m_kept.version = 0;
     m_kept.chart = nullptr;
     m_kept.instances = -1;
+    touch();
+}
+
+namespace {
+
+// A copy's cut that nothing watches is kept with the copy's spare, let go
+// of what it holds, and made anew for the next copy of the chart.
+bool releaseKeptCut(clsLSCCut& cut)
+{
+    if (!cut.Unwatched())
+        return false;
+    cut.Release();
+    return true;
+}
+
+const bool g_cutsKept = (ChartSpares::SetCutRelease(&releaseKeptCut), true);
+
+} // namespace
+
+void clsLSCCut::Release()
+{
+    m_chart = nullptr;
+    m_locations.clear();
+    m_kept.standings.clear();
+    m_kept.chart = nullptr;
+}
+
+void clsLSCCut::Renew()
+{
+    Release();
+    m_moveNext = 0;
+    m_keepsAnswers = false;
+    m_kept.version = 0;
+    m_kept.instances = -1;
+    // The version a new cut takes as it is made, with no moves logged.
     touch();
 }
 

@@ -79,6 +79,15 @@ public:
     void CarryInPlace(repLSC& lsc);
     // Nothing watches the cut (see Watch).
     bool Unwatched() const { return m_watch == nullptr; }
+    // Lets go of the chart and of every location and forgets the answers
+    // kept, keeping the room of the cut's lists: for a cut that nothing
+    // else holds or watches, kept to be made anew (Renew) instead of going
+    // and another being made.
+    void Release();
+    // Turns a cut that nothing watches into what a cut just made is: no
+    // chart, no locations, a version of its own, no logged moves, no kept
+    // answers and keeping none. The room of its lists is kept.
+    void Renew();
     // 2 (hot) when the next location of any instance is hot, else 1.
     int Temperature() const;
     // The current location of slot i (1..Locations()); nullptr outside.

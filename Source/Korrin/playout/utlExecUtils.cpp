@@ -538,7 +538,13 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
             // The clone has the chart's shape, so its start cut is the
             // chart's, read on the clone's lifelines; it is made afresh
             // only when a lifeline of the clone stands apart.
-            auto start = std::make_shared<clsLSCCut>();
+            // The cut kept with a spare is made anew rather than another
+            // made.
+            auto start = ChartSpares::TakeCut(clone);
+            if (start)
+                start->Renew();
+            else
+                start = std::make_shared<clsLSCCut>();
             if (!start->SetCarriedCut(*clone, cut))
                 start = utlCutHandler::StartCut(*clone);
             m_cutHandler->GetNextCut(context, start, *cloneMessage, evnt, found, success);
