@@ -1,7 +1,6 @@
 #include "ChartSpares.h"
 
 #include "ElementKinds.h"
-#include "FieldWrites.h"
 #include "ILSCElement.h"
 #include "repCondExpression.h"
 #include "repCondSection.h"

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "ChartLink.h"
-#include "FieldWrites.h"
+#include "ChartSpares.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
 #include "IForbidden.h"

@@ -3,7 +3,7 @@
 // its variables; chart elements share them.
 #pragma once
 
-#include "FieldWrites.h"
+#include "ChartSpares.h"
 
 #include <QString>
 
