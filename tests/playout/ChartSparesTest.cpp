@@ -686,41 +686,6 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
         line.SetQuantification(line.Quantification() == repInstance::kUniversal ? repInstance::kExistential
                                                                                  : repInstance::kUniversal);
     };
-    // Writes fields of every message of `chart` that a spare takes from its
-    // chart; done twice, they are as they were.
-    const auto toggleMessages = [](repLSC& chart) {
-        for (int d = 1; d <= chart.Elements(); ++d) {
-            if (auto* message = dynamic_cast<repMessage*>(chart.ElementPtr(d))) {
-                message->SetTemperature(message->Temperature() == 1 ? 2 : 1);
-                message->ToggleBreakPoint();
-                message->SetForbidden(!message->Forbidden());
-            }
-        }
-    };
-    // The same for the variables of `chart`'s messages.
-    const auto toggleVariables = [&messageVariables](repLSC& chart) {
-        for (const auto& variable : messageVariables(chart))
-            variable->SetIsConstant(!variable->IsConstant());
-    };
-    // Gives each of `chart`'s messages with a variable the variable of the
-    // next such message (the last the first's), or the other way round.
-    const auto rotateVariables = [](repLSC& chart, bool back) {
-        std::vector<repMessage*> messages;
-        for (int d = 1; d <= chart.Elements(); ++d) {
-            auto* message = dynamic_cast<repMessage*>(chart.ElementPtr(d));
-            if (message && message->VariableRef())
-                messages.push_back(message);
-        }
-        if (messages.size() < 2)
-            return false;
-        if (back)
-            std::reverse(messages.begin(), messages.end());
-        const std::shared_ptr<repVariable> first = messages.front()->VariableRef();
-        for (std::size_t k = 0; k + 1 < messages.size(); ++k)
-            messages[k]->SetVariable(messages[k + 1]->VariableRef());
-        messages.back()->SetVariable(first);
-        return true;
-    };
     // The chart's message moved to another line, and the line it came from.
     repMessage* movedMessage = nullptr;
     std::shared_ptr<repInstance> movedFrom;
@@ -776,51 +741,6 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
              return std::vector<std::shared_ptr<void>>{};
          },
          nullptr, true},
-        // A message's or variable's own fields are taken again only after
-        // one of them, on the copy or on the chart, had one written.
-        {"every message's own fields on the copy",
-         [&](repLSC& copy, repLSC&) {
-             toggleMessages(copy);
-             return std::vector<std::shared_ptr<void>>{};
-         },
-         nullptr, true},
-        {"every message's own fields on the chart",
-         [&](repLSC&, repLSC& chart) {
-             toggleMessages(chart);
-             return std::vector<std::shared_ptr<void>>{};
-         },
-         toggleMessages, true},
-        {"every message's own fields on the copy, the messages held as the copy went",
-         [&](repLSC& copy, repLSC&) {
-             std::vector<std::shared_ptr<void>> held;
-             for (int d = 1; d <= copy.Elements(); ++d)
-                 held.push_back(copy.Element(d));
-             toggleMessages(copy);
-             return held;
-         },
-         nullptr, true},
-        {"every message's variable on the copy",
-         [&](repLSC& copy, repLSC&) {
-             toggleVariables(copy);
-             return std::vector<std::shared_ptr<void>>{};
-         },
-         nullptr, true},
-        {"every message's variable on the chart",
-         [&](repLSC&, repLSC& chart) {
-             toggleVariables(chart);
-             return std::vector<std::shared_ptr<void>>{};
-         },
-         toggleVariables, true},
-        {"the chart's messages given one another's variables",
-         [&](repLSC&, repLSC& chart) {
-             changed = rotateVariables(chart, false);
-             return std::vector<std::shared_ptr<void>>{};
-         },
-         [&](repLSC& chart) {
-             if (changed)
-                 rotateVariables(chart, true);
-         },
-         true},
         {"a line held as the copy went",
          [](repLSC& copy, repLSC&) { return std::vector<std::shared_ptr<void>>{copy.Instance(1)}; }, nullptr, true},
         {"every element and no line held as the copy went",

@@ -67,11 +67,6 @@ struct ChartSpares::Entry {
     // chart's, as that reset ended.
     unsigned long long lineWrites = 0;
     unsigned long long originalLineWrites = 0;
-    // The count of writes of messages' and variables' fields as that reset
-    // ended (FieldWrites), and the chart's variable each of the copy's
-    // variables was set back from then (placed as `variables`).
-    unsigned long long fieldWrites = 0;
-    std::vector<const repVariable*> variableSources;
     // The copy's cut, emptied as the copy was shelved, for the next copy
     // (TakeCut); it goes before the chart, as it went with the chart.
     std::shared_ptr<clsLSCCut> cut;
@@ -203,12 +198,6 @@ const QString kNoText;
 struct ChartSpares::VariableWalk {
     std::vector<std::shared_ptr<repVariable>>& variables;
     const QString& chartID;
-    // The chart's variable each was set back from by the last reset, and
-    // whether that reset passed (then `sources` are its own) with the
-    // count of writes as it ended.
-    std::vector<const repVariable*>& sources;
-    bool checked;
-    unsigned long long since;
     std::size_t next = 0;
     // A bit for the ID of each variable set back so far, at the ID's
     // remainder by 64. Only setBack writes a variable's ID while the walk
@@ -232,20 +221,7 @@ struct ChartSpares::VariableWalk {
         }
         if (next >= variables.size() || variables[next] != spare)
             return false;
-        // Set back by the last reset from this very variable of the chart,
-        // and neither had a counted field written since: those are as that
-        // reset left them, the same. The chart ID is the copy's, and the
-        // value and bound flag, which play-out writes, are taken again.
-        if (checked && sources[next] == original.get() && !spare->m_writes.WrittenSince(since)
-            && !original->m_writes.WrittenSince(since)) {
-            repVariable& to = *spare;
-            assignText(to.m_LSCID, chartID);
-            assignText(to.m_Value, original->m_Value);
-            to.m_IsBound = original->m_IsBound;
-        } else {
-            setBack(*spare, *original);
-        }
-        sources[next] = original.get();
+        setBack(*spare, *original);
         met |= bit;
         ++next;
         return true;
@@ -1029,8 +1005,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         }
     }
 
-    entry.variableSources.resize(entry.variables.size());
-    VariableWalk variables{entry.variables, id, entry.variableSources, entry.checked, entry.fieldWrites};
+    VariableWalk variables{entry.variables, id};
     ConstructsMet constructs;
     Links links{t, t.m_instances, o, constructs, false, false, nullptr};
     bool mainOrder = true;
@@ -1070,44 +1045,33 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             if (kind == LSCKind::Message) {
                 auto& tm = static_cast<repMessage&>(*te);
                 const auto& om = static_cast<const repMessage&>(*oe);
-                // Neither the copy's message nor the chart's had a field
-                // written since that reset (the value and the mark, play-out's
-                // own, aside): its fields are as that reset left them, the
-                // same as the chart's, and only its links (made again where
-                // letGo took them), variable, value and mark are set back.
-                const bool fieldsKept = entry.checked && !tm.m_writes.WrittenSince(entry.fieldWrites)
-                    && !om.m_writes.WrittenSince(entry.fieldWrites);
-                if (!fieldsKept
-                    && (!samePlace(tm, om) || om.m_FuncInfo || om.m_MethodInfo || tm.m_FuncInfo || tm.m_MethodInfo))
+                if (!samePlace(tm, om))
+                    return false;
+                if (om.m_FuncInfo || om.m_MethodInfo || tm.m_FuncInfo || tm.m_MethodInfo)
                     return false;
                 if (!links.line(tm.m_FromInst, om.m_FromInst) || !links.line(tm.m_ToInst, om.m_ToInst)
                     || !links.construct(tm.m_OwnerSubLSC, om.m_OwnerSubLSC)
                     || !links.construct(tm.m_ForbiddenSubchart, om.m_ForbiddenSubchart))
                     return false;
-                if (!fieldsKept || links.make) {
-                    if (tm.m_RootLSC.get() != &t)
-                        tm.m_RootLSC = &t;
-                }
+                if (tm.m_RootLSC.get() != &t)
+                    tm.m_RootLSC = &t;
+                tm.m_ToProperty = om.m_ToProperty;
+                tm.m_MessageKind = om.m_MessageKind;
+                tm.m_Position = om.m_Position;
+                tm.m_Temperature = om.m_Temperature;
+                tm.m_BreakPoint = om.m_BreakPoint;
                 if (!variables.take(tm.m_Variable, om.m_Variable))
                     return false;
-                if (!fieldsKept) {
-                    tm.m_ToProperty = om.m_ToProperty;
-                    tm.m_MessageKind = om.m_MessageKind;
-                    tm.m_Position = om.m_Position;
-                    tm.m_Temperature = om.m_Temperature;
-                    tm.m_BreakPoint = om.m_BreakPoint;
-                    assignText(tm.m_rawFromInst, om.m_rawFromInst);
-                    assignText(tm.m_rawToInst, om.m_rawToInst);
-                    assignText(tm.m_rawToProperty, om.m_rawToProperty);
-                    assignText(tm.m_rawVarID, om.m_rawVarID);
-                    tm.m_Symbolic = om.m_Symbolic;
-                    tm.m_Forbidden = om.m_Forbidden;
-                    tm.m_ForbiddenLevel = om.m_ForbiddenLevel;
-                    // Called as the message's own (no kind of message does
-                    // more): a direct call, not one through the element's
-                    // table.
-                    tm.repMessage::SetForbiddenScope(om.m_ForbiddenScope);
-                }
+                assignText(tm.m_rawFromInst, om.m_rawFromInst);
+                assignText(tm.m_rawToInst, om.m_rawToInst);
+                assignText(tm.m_rawToProperty, om.m_rawToProperty);
+                assignText(tm.m_rawVarID, om.m_rawVarID);
+                tm.m_Symbolic = om.m_Symbolic;
+                tm.m_Forbidden = om.m_Forbidden;
+                tm.m_ForbiddenLevel = om.m_ForbiddenLevel;
+                // Called as the message's own (no kind of message does
+                // more): a direct call, not one through the element's table.
+                tm.repMessage::SetForbiddenScope(om.m_ForbiddenScope);
                 // A plain message takes its value as ReComputeValue gives it
                 // (it has neither function nor method): its variable's value,
                 // which takes the place of any text it held, else the text of
@@ -1247,7 +1211,6 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     entry.temperaturesApart = repInstLocation::TemperatureWritesApart();
     entry.lineWrites = t.LineWrites();
     entry.originalLineWrites = o.LineWrites();
-    entry.fieldWrites = FieldWrites::Count();
     return true;
 }
 

@@ -31,30 +31,6 @@ class clsLSCCut;
 class repLSC;
 class repVariable;
 
-// The writes of a part's fields that a spare takes from its chart (a
-// message's, a variable's): each write, and the making or copying of the
-// part, draws the next number of one count kept for all of them. A part
-// whose number is at most the count read as a spare was set back had none
-// of those fields written since.
-class FieldWrites {
-public:
-    FieldWrites() : m_last(++s_count) {}
-    FieldWrites(const FieldWrites&) : m_last(++s_count) {}
-    FieldWrites& operator=(const FieldWrites&)
-    {
-        written();
-        return *this;
-    }
-    void written() { m_last = ++s_count; }
-    // Whether a field was written after the count read `count`.
-    bool WrittenSince(unsigned long long count) const { return m_last > count; }
-    static unsigned long long Count() { return s_count; }
-
-private:
-    unsigned long long m_last;
-    static inline unsigned long long s_count = 0;
-};
-
 class ChartSpares {
 public:
     // `clone`, a copy of `original` just made by repLSC::Clone whose

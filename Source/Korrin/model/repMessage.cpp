@@ -32,7 +32,6 @@ repLSC* repMessage::RootLSC() const
 void repMessage::SetRootLSC(repLSC* chart)
 {
     m_RootLSC = chart;
-    m_writes.written();
 }
 
 repMessage::repMessage() = default;
@@ -61,7 +60,6 @@ void repMessage::InitSelf(repLSC& chart, int kind, const std::shared_ptr<repInst
     m_Variable.reset();
     m_MethodInfo.reset();
     m_FuncInfo.reset();
-    m_writes.written();
 }
 
 int repMessage::ForbiddenPosition() const
@@ -80,7 +78,6 @@ void repMessage::SetForbiddenScope(int scope)
     m_ForbiddenScope = scope;
     if (scope == korrin::ForbiddenScope::PreChart)
         m_Temperature = korrin::Temperature::Cold;
-    m_writes.written();
 }
 
 bool repMessage::IsSelfMessage() const
@@ -401,7 +398,6 @@ QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc, const repAp
     m_ForbiddenScope = xml::DescendantInt(element, QStringLiteral("ForbiddenScope"), m_ForbiddenScope);
     if (const auto subchartID = chartxml::OptionalShort(element, QStringLiteral("ForbiddenSubchartID")))
         m_ForbiddenSubchart = lsc.GetSubLSCByID(*subchartID);
-    m_writes.written();
     return QString();
 }
 
@@ -499,10 +495,8 @@ int repMessage::UsesVariable(const repVariable& variable) const
 
 void repMessage::ReplaceVar(const repVariable& variable, const std::shared_ptr<repVariable>& replacement)
 {
-    if (m_Variable && m_Variable->ID() == variable.ID()) {
+    if (m_Variable && m_Variable->ID() == variable.ID())
         m_Variable = replacement;
-        m_writes.written();
-    }
     else if (m_FuncInfo)
         m_FuncInfo->ReplaceVar(variable, replacement);
     else if (m_MethodInfo)

@@ -10,7 +10,6 @@
 #pragma once
 
 #include "ChartLink.h"
-#include "ChartSpares.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
 #include "IForbidden.h"
@@ -61,17 +60,9 @@ public:
                   const QString& value);
 
     std::shared_ptr<repInstance> FromInst() const { return m_FromInst.lock(); }
-    void SetFromInst(const std::shared_ptr<repInstance>& v)
-    {
-        m_FromInst = v;
-        m_writes.written();
-    }
+    void SetFromInst(const std::shared_ptr<repInstance>& v) { m_FromInst = v; }
     std::shared_ptr<repInstance> ToInst() const { return m_ToInst.lock(); }
-    void SetToInst(const std::shared_ptr<repInstance>& v)
-    {
-        m_ToInst = v;
-        m_writes.written();
-    }
+    void SetToInst(const std::shared_ptr<repInstance>& v) { m_ToInst = v; }
     // The sender and receiver without taking a share, for readers that use
     // them while their chart holds them; nullptr once the lifeline is gone.
     repInstance* FromInstPtr() const { return m_FromInst.get(); }
@@ -89,54 +80,26 @@ public:
     LineLocation& KeptLocation(int end) const { return m_keptLocations[end]; }
     std::shared_ptr<repProperty> ToProperty() const { return m_ToProperty; }
     repProperty* ToPropertyPtr() const { return m_ToProperty.get(); }
-    void SetToProperty(const std::shared_ptr<repProperty>& v)
-    {
-        m_ToProperty = v;
-        m_writes.written();
-    }
+    void SetToProperty(const std::shared_ptr<repProperty>& v) { m_ToProperty = v; }
     int DisplayOrder() const override { return m_DisplayOrder; }
-    void SetDisplayOrder(int v) override
-    {
-        m_DisplayOrder = v;
-        m_writes.written();
-    }
+    void SetDisplayOrder(int v) override { m_DisplayOrder = v; }
     int Position() const override { return m_Position; }
-    void SetPosition(int v) override
-    {
-        m_Position = v;
-        m_writes.written();
-    }
+    void SetPosition(int v) override { m_Position = v; }
     // The row counted from the forbidden header (header row + Position).
     int ForbiddenPosition() const;
     // The row the diagram draws the message at.
     int DisplayPosition() const;
     bool Symbolic() const { return m_Symbolic; }
-    void SetSymbolic(bool v)
-    {
-        m_Symbolic = v;
-        m_writes.written();
-    }
+    void SetSymbolic(bool v) { m_Symbolic = v; }
     bool Forbidden() const { return m_Forbidden; }
-    void SetForbidden(bool v)
-    {
-        m_Forbidden = v;
-        m_writes.written();
-    }
+    void SetForbidden(bool v) { m_Forbidden = v; }
     int ForbiddenLevel() const override { return m_ForbiddenLevel; }
-    void SetForbiddenLevel(int v) override
-    {
-        m_ForbiddenLevel = v;
-        m_writes.written();
-    }
+    void SetForbiddenLevel(int v) override { m_ForbiddenLevel = v; }
     int ForbiddenScope() const override { return m_ForbiddenScope; }
     // Scope 2 (prechart) also makes the message cold.
     void SetForbiddenScope(int scope) override;
     std::shared_ptr<repSubLSC> ForbiddenSubchart() const override { return m_ForbiddenSubchart.lock(); }
-    void SetForbiddenSubchart(const std::shared_ptr<repSubLSC>& v) override
-    {
-        m_ForbiddenSubchart = v;
-        m_writes.written();
-    }
+    void SetForbiddenSubchart(const std::shared_ptr<repSubLSC>& v) override { m_ForbiddenSubchart = v; }
     // A self message, or one whose property or method is synchronous.
     bool IsSynchronous() const;
     // Whether the message's property or method is synchronous, leaving
@@ -145,19 +108,11 @@ public:
     // Final, so that a reader holding a message reads the ID in place (the
     // cuts ask it for every message whose actor they work out).
     int ID() const final { return m_ID; }
-    void SetID(int v)
-    {
-        m_ID = v;
-        m_writes.written();
-    }
+    void SetID(int v) { m_ID = v; }
     int ExecMode() const override { return m_ExecMode; }
     void SetExecMode(int v) override { m_ExecMode = v; }
     bool BreakPoint() const { return m_BreakPoint; }
-    void SetBreakPoint(bool v)
-    {
-        m_BreakPoint = v;
-        m_writes.written();
-    }
+    void SetBreakPoint(bool v) { m_BreakPoint = v; }
     bool IsSelfMessage() const;
     // The text the diagram writes on the message.
     QString Label() const;
@@ -166,49 +121,25 @@ public:
     // The stored value text as it stands.
     QString StoredValue() const { return m_Value; }
     int MessageKind() const { return m_MessageKind; }
-    void SetMessageKind(int v)
-    {
-        m_MessageKind = v;
-        m_writes.written();
-    }
+    void SetMessageKind(int v) { m_MessageKind = v; }
     QString MessageValue() const;
     int Temperature() const override { return m_Temperature; }
-    void SetTemperature(int v) override
-    {
-        m_Temperature = v;
-        m_writes.written();
-    }
+    void SetTemperature(int v) override { m_Temperature = v; }
     std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return m_OwnerSubLSC.lock(); }
-    void SetOwnerSubLSC(const std::shared_ptr<repSubLSC>& v) override
-    {
-        m_OwnerSubLSC = v;
-        m_writes.written();
-    }
+    void SetOwnerSubLSC(const std::shared_ptr<repSubLSC>& v) override { m_OwnerSubLSC = v; }
     repLSC* RootLSC() const;
     void SetRootLSC(repLSC* chart);
     // The function term whose result is the value; owned.
     std::shared_ptr<repFunctionInfo> FuncInfo() const { return m_FuncInfo; }
     const repFunctionInfo* FuncInfoPtr() const { return m_FuncInfo.get(); }
-    void SetFuncInfo(const std::shared_ptr<repFunctionInfo>& v)
-    {
-        m_FuncInfo = v;
-        m_writes.written();
-    }
+    void SetFuncInfo(const std::shared_ptr<repFunctionInfo>& v) { m_FuncInfo = v; }
     std::shared_ptr<repMethodInfo> MethodInfo() const { return m_MethodInfo; }
     repMethodInfo* MethodInfoPtr() const { return m_MethodInfo.get(); }
-    void SetMethodInfo(const std::shared_ptr<repMethodInfo>& v)
-    {
-        m_MethodInfo = v;
-        m_writes.written();
-    }
+    void SetMethodInfo(const std::shared_ptr<repMethodInfo>& v) { m_MethodInfo = v; }
     std::shared_ptr<repVariable> Variable() const { return m_Variable; }
     // The message's own share, for readers that pass it on to be kept.
     const std::shared_ptr<repVariable>& VariableRef() const { return m_Variable; }
-    void SetVariable(const std::shared_ptr<repVariable>& v)
-    {
-        m_Variable = v;
-        m_writes.written();
-    }
+    void SetVariable(const std::shared_ptr<repVariable>& v) { m_Variable = v; }
     // Labels and values show variables by name: the chart traces
     // symbolically or the message is symbolic.
     bool SymbolicLabel() const;
@@ -254,16 +185,8 @@ public:
 
     // ISymbolic, IBreakPoint.
     bool IsSymbolic() const override { return m_Symbolic; }
-    void SetIsSymbolic(bool symbolic) override
-    {
-        m_Symbolic = symbolic;
-        m_writes.written();
-    }
-    void ToggleBreakPoint() override
-    {
-        m_BreakPoint = !m_BreakPoint;
-        m_writes.written();
-    }
+    void SetIsSymbolic(bool symbolic) override { m_Symbolic = symbolic; }
+    void ToggleBreakPoint() override { m_BreakPoint = !m_BreakPoint; }
     bool BreakSet() const override { return m_BreakPoint; }
 
     // The label of a message that is not forbidden (steps after the
@@ -301,10 +224,6 @@ private:
     int m_ExecMode = 0;
     bool m_BreakPoint = false;
     mutable LineLocation m_keptLocations[2];
-    // Every field above but the value text, the mark and the kept
-    // locations (play-out's own) is counted as it is written: by the
-    // setters, InitSelf, LoadXML and ReplaceVar, or as the message is made.
-    FieldWrites m_writes;
 };
 
 } // namespace korrin

@@ -39,7 +39,6 @@ QString repVariable::LoadXML(const QDomElement& element, const repApplication& a
     m_AppType = app.GetAppTypeByID(texts[4]);
     m_rawTypeID = m_AppType && m_AppType->ID() == texts[4] ? QString() : texts[4];
     m_IsConstant = xml::DescendantBool(element, QStringLiteral("IsConstant"), false);
-    m_writes.written();
     return QString();
 }
 

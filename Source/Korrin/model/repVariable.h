@@ -3,8 +3,6 @@
 // its variables; chart elements share them.
 #pragma once
 
-#include "ChartSpares.h"
-
 #include <QString>
 
 #include <memory>
@@ -36,26 +34,17 @@ public:
     }
 
     int ID() const { return m_ID; }
-    void SetID(int v)
-    {
-        m_ID = v;
-        m_writes.written();
-    }
+    void SetID(int v) { m_ID = v; }
     QString LSCID() const { return m_LSCID; }
     // The same text in place, for a reader that only compares or hashes it
     // (the symbol table reads it for every variable a copy enters).
     const QString& LSCIDText() const { return m_LSCID; }
-    void SetLSCID(const QString& v)
-    {
-        m_LSCID = v;
-        m_writes.written();
-    }
+    void SetLSCID(const QString& v) { m_LSCID = v; }
     QString Name() const { return m_numberedName ? numberedName() : m_Name; }
     void SetName(const QString& v)
     {
         m_Name = v;
         m_numberedName = false;
-        m_writes.written();
     }
     // Names the variable "X" and the number, as SetName would; the text is
     // made only when asked for. A played chart gains a variable with every
@@ -68,35 +57,23 @@ public:
         m_Name.clear();
         m_numberedName = true;
         m_nameNumber = number;
-        m_writes.written();
     }
     // Whether Name() is exactly `name`, without making the text.
     bool IsNamed(QStringView name) const;
     QString Value() const { return m_Value; }
     // The value read in place, for a reader that only compares it.
     const QString& ValueText() const { return m_Value; }
-    void SetValue(const QString& v)
-    {
-        m_Value = v;
-    }
+    void SetValue(const QString& v) { m_Value = v; }
     std::shared_ptr<repType> AppType() const { return m_AppType; }
     void SetAppType(const std::shared_ptr<repType>& v)
     {
         m_AppType = v;
         m_rawTypeID.clear();
-        m_writes.written();
     }
     bool IsConstant() const { return m_IsConstant; }
-    void SetIsConstant(bool v)
-    {
-        m_IsConstant = v;
-        m_writes.written();
-    }
+    void SetIsConstant(bool v) { m_IsConstant = v; }
     bool IsBound() const { return m_IsBound; }
-    void SetIsBound(bool v)
-    {
-        m_IsBound = v;
-    }
+    void SetIsBound(bool v) { m_IsBound = v; }
 
     // Reads a Variable element: ID, LSCID, strName, strValue and TypeID are
     // required, IsConstant optional; the type is looked up in `app`, and a
@@ -131,10 +108,6 @@ private:
     QString numberedName() const;
     // The TypeID read that named no type; empty otherwise.
     QString m_rawTypeID;
-    // Every field above but the value and the bound flag (play-out's own)
-    // is counted as it is written: by the setters, by LoadXML, or as the
-    // variable is made or copied.
-    FieldWrites m_writes;
 };
 
 } // namespace korrin
