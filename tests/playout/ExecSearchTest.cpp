@@ -37,6 +37,16 @@
 namespace korrin::test {
 namespace {
 
+// The charts `make` makes of each list of messages, in order.
+template <class Messages, class Make>
+std::vector<std::shared_ptr<repLSC>> ChartsOf(const std::vector<Messages>& lists, const Make& make)
+{
+    std::vector<std::shared_ptr<repLSC>> charts;
+    for (const auto& messages : lists)
+        charts.push_back(make(messages));
+    return charts;
+}
+
 // Records what play-out asks of the chart windows.
 class RecordingWindows : public IChartWindowService {
 public:
@@ -1019,12 +1029,8 @@ TEST_F(ExecSearchTest, TheIndexNumbersItsTextsAnewWhenBuiltAgain)
         SCOPED_TRACE(row.name);
         Fresh();
         auto event = PropMsg(*m_events, m_evOven, m_evLamp, 1, bound(QStringLiteral("1"), m_events.get()));
-        std::vector<std::shared_ptr<repLSC>> first;
-        for (const auto& messages : row.first)
-            first.push_back(chartOf(messages));
-        std::vector<std::shared_ptr<repLSC>> second;
-        for (const auto& messages : row.second)
-            second.push_back(chartOf(messages));
+        const auto first = ChartsOf(row.first, chartOf);
+        const auto second = ChartsOf(row.second, chartOf);
         clsMinimalMsgIndex index;
         index.Build(first);
         EXPECT_EQ(index.Candidates(*event), row.namedFirst);
@@ -1104,12 +1110,8 @@ TEST_F(ExecSearchTest, AValueNoChartFixesStartsOnlyChartsLeavingTheirValueFree)
         auto value = Var(QStringLiteral("9"), QString(), m_events.get());
         value->SetIsBound(true);
         auto event = PropMsg(*m_events, m_evOven, m_evLamp, 1, value);
-        std::vector<std::shared_ptr<repLSC>> first;
-        for (const auto& messages : row.first)
-            first.push_back(chartOf(messages));
-        std::vector<std::shared_ptr<repLSC>> second;
-        for (const auto& messages : row.second)
-            second.push_back(chartOf(messages));
+        const auto first = ChartsOf(row.first, chartOf);
+        const auto second = ChartsOf(row.second, chartOf);
         clsMinimalMsgIndex index;
         index.Build(first);
         EXPECT_EQ(index.Candidates(*event), row.namedFirst);
