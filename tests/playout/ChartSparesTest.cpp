@@ -686,6 +686,25 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
         line.SetQuantification(line.Quantification() == repInstance::kUniversal ? repInstance::kExistential
                                                                                  : repInstance::kUniversal);
     };
+    // The construct given another kind, and the kind it had.
+    repSubLSC* reKinded = nullptr;
+    int reKindedFrom = 0;
+    const auto reKind = [&](repLSC& chart) {
+        for (int d = 1; d <= chart.Elements() && !reKinded; ++d) {
+            reKinded = dynamic_cast<repSubLSC*>(chart.ElementPtr(d));
+            if (reKinded) {
+                reKindedFrom = reKinded->Kind();
+                reKinded->SetKind(reKindedFrom == LSCKind::SubChart ? LSCKind::PreChart : LSCKind::SubChart);
+            }
+        }
+        changed = reKinded != nullptr;
+        return std::vector<std::shared_ptr<void>>{};
+    };
+    const auto undoReKind = [&](repLSC&) {
+        if (reKinded)
+            reKinded->SetKind(reKindedFrom);
+        reKinded = nullptr;
+    };
     // The chart's message moved to another line, and the line it came from.
     repMessage* movedMessage = nullptr;
     std::shared_ptr<repInstance> movedFrom;
@@ -832,6 +851,17 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
              return std::vector<std::shared_ptr<void>>{};
          },
          [&](repLSC& chart) { chart.InstancePtr(1)->SetID(movedLineID); }, false},
+        // An element's kind is asked of it only until a reset passed every
+        // check; a construct's kind, its own field, is read every time.
+        {"a construct of the copy given another kind",
+         [&](repLSC& copy, repLSC&) {
+             auto held = reKind(copy);
+             reKinded = nullptr;
+             return held;
+         },
+         nullptr, false},
+        {"a construct of the chart given another kind", [&](repLSC&, repLSC& chart) { return reKind(chart); },
+         undoReKind, false},
         {"a line of the chart given the other quantification",
          [&](repLSC&, repLSC& chart) {
              flipQuantification(*chart.InstancePtr(1));

@@ -67,6 +67,12 @@ struct ChartSpares::Entry {
     // chart's, as that reset ended.
     unsigned long long lineWrites = 0;
     unsigned long long originalLineWrites = 0;
+    // The kind of the copy's element at each place of its two orders, as
+    // the reset that passed every check found it (kConstructKinds for a
+    // construct): the same element is there while the lists keep their
+    // versions, and an element's class, which answers its kind, never
+    // changes; only a construct's kind is its own field, read each time.
+    std::vector<unsigned char> kinds;
     // The copy's cut, emptied as the copy was shelved, for the next copy
     // (TakeCut); it goes before the chart, as it went with the chart.
     std::shared_ptr<clsLSCCut> cut;
@@ -86,6 +92,10 @@ namespace {
 // Two spares for each chart: a search for a chart's start seldom starts
 // more than one copy of it at once.
 constexpr std::size_t kSparesPerChart = 2;
+
+// The kind noted for a construct among an entry's kinds: its own field
+// answers which construct it is.
+constexpr unsigned char kConstructKinds = 0xff;
 
 // Set once the pool goes at exit: a copy let go afterwards just goes.
 bool g_closed = false;
@@ -187,6 +197,15 @@ Pool& pool()
         to = from;
 }
 
+// `to` takes the share of `from`; one that already is that share (the
+// same object under the same owner) is left as it is, without a call.
+template <class T>
+[[gnu::always_inline]] inline void assignShared(std::shared_ptr<T>& to, const std::shared_ptr<T>& from)
+{
+    if (to.get() != from.get() || to.owner_before(from) || from.owner_before(to))
+        to = from;
+}
+
 const QString kNoText;
 
 } // namespace
@@ -207,10 +226,18 @@ struct ChartSpares::VariableWalk {
     // may be another ID's: then the search runs.
     std::uint64_t met = 0;
 
-    bool take(const std::shared_ptr<repVariable>& spare, const std::shared_ptr<repVariable>& original)
+    // A part naming no variable is answered where it is asked for: most
+    // conditions' sections name none.
+    [[gnu::always_inline]] bool take(const std::shared_ptr<repVariable>& spare,
+                                     const std::shared_ptr<repVariable>& original)
     {
         if (!original || !spare)
             return !original && !spare;
+        return takeNamed(spare, original);
+    }
+
+    bool takeNamed(const std::shared_ptr<repVariable>& spare, const std::shared_ptr<repVariable>& original)
+    {
         const int id = original->ID();
         const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(id) & 63u);
         if (met & bit) {
@@ -866,9 +893,9 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     const auto linksTaken = [&entry](std::size_t at) { return entry.linksGone && entry.held[at]; };
     const std::size_t firstLine = static_cast<std::size_t>(o.m_elements.Count() + o.m_forbiddens.Count());
     const int lines = o.m_instances.Count();
-    // Whether the locations of the line in column `c` were found as the
-    // chart's by an earlier reset and are not linked again: only their
-    // temperatures are taken. A location's line, kind, order, element ID
+    // Whether the locations of a line that is not linked again were found
+    // as the chart's by an earlier reset: then only their temperatures are
+    // taken. A location's line, kind, order, element ID
     // and element are set as it is made (by Clone, by loading a chart, or
     // as an element is put on its line) and by nothing else but the
     // renumbering of a line's locations as an element is added to or taken
@@ -878,9 +905,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     // and lines have the versions they had then (Reuse compares both) and
     // each line as many locations as the chart's line, they are as they
     // were.
-    const auto locationsKnown = [&](int c) {
-        return entry.checked && !linksTaken(firstLine + static_cast<std::size_t>(c - 1));
-    };
+    const bool locationsChecked = entry.checked;
     // The locations known as the chart's had the chart's temperatures as
     // that reset ended. A location's temperature is set as it is made, as
     // it is loaded, and by SetTemperature, each counted on the chart of its
@@ -892,31 +917,6 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     const bool temperaturesKept = entry.checked && entry.temperatures == t.LocationTemperatureWrites()
         && entry.originalTemperatures == o.LocationTemperatureWrites()
         && entry.temperaturesApart == repInstLocation::TemperatureWritesApart();
-    // The spare's locations and elements, and the original's locations, are
-    // read one after another below, most from memory not touched since the
-    // spare was shelved: asked for all at once, their reads overlap. The
-    // locations whose temperatures alone are taken take them here, as they
-    // are read first (a spare that fails a check later goes whatever it
-    // took).
-    for (int c = 1; c <= lines; ++c) {
-        const repInstance* tl = t.m_instances.ItemPtr(c);
-        const repInstance* ol = o.m_instances.ItemPtr(c);
-        if (!tl || !ol)
-            break;
-        if (locationsKnown(c) && tl->m_locations.size() == ol->m_locations.size()) {
-            if (!temperaturesKept) {
-                for (std::size_t i = 0; i < ol->m_locations.size(); ++i)
-                    tl->m_locations[i]->m_Temperature = ol->m_locations[i]->m_Temperature;
-            }
-            continue;
-        }
-        for (const auto& location : tl->m_locations)
-            __builtin_prefetch(location.get());
-        for (const auto& location : ol->m_locations)
-            __builtin_prefetch(location.get());
-    }
-    for (int d = 1; d <= t.m_elements.Count(); ++d)
-        __builtin_prefetch(t.m_elements.ItemPtr(d));
     // Whether the lines' own fields are as that reset left them, the same
     // as the chart's. A line's ID, column, object, symbolic flag,
     // quantification, binding condition, forbidden objects and chart are
@@ -933,13 +933,19 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     // them.
     const bool linesKept = entry.checked && entry.lineWrites == t.LineWrites()
         && entry.originalLineWrites == o.LineWrites();
+    // The spare's elements are read one after another below, most from
+    // memory not touched since the spare was shelved: asked for all at
+    // once, their reads overlap.
+    for (int d = 1; d <= t.m_elements.Count(); ++d)
+        __builtin_prefetch(t.m_elements.ItemPtr(d));
     for (int c = 1; c <= lines; ++c) {
         repInstance* tl = t.m_instances.ItemPtr(c);
         const repInstance* ol = o.m_instances.ItemPtr(c);
         if (!tl || !ol || tl->m_locations.size() != ol->m_locations.size())
             return false;
         tl->m_ExecMode = 0;
-        if (!linesKept || linksTaken(firstLine + static_cast<std::size_t>(c - 1))) {
+        const bool taken = linksTaken(firstLine + static_cast<std::size_t>(c - 1));
+        if (!linesKept || taken) {
             if (ol->m_BindingCondition || tl->m_BindingCondition || tl->m_number != ol->m_number
                 || (!sameText(tl->m_ID, ol->m_ID) && tl->m_ID != ol->m_ID) || tl->m_Position != ol->m_Position
                 || tl->m_Symbolic != ol->m_Symbolic
@@ -964,11 +970,17 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         }
         // The locations: their fields as the copy's locations take them,
         // each on the element at the same place.
-        // Those known as the chart's took their temperatures above (the
-        // line has as many locations as the chart's line, checked above).
-        if (locationsKnown(c))
+        // Those known as the chart's take only their temperatures, unless
+        // those are kept too (the line has as many locations as the chart's
+        // line, checked above).
+        if (locationsChecked && !taken) {
+            if (!temperaturesKept) {
+                for (std::size_t i = 0; i < ol->m_locations.size(); ++i)
+                    tl->m_locations[i]->m_Temperature = ol->m_locations[i]->m_Temperature;
+            }
             continue;
-        const bool makeLocations = linksTaken(firstLine + static_cast<std::size_t>(c - 1));
+        }
+        const bool makeLocations = taken;
         for (std::size_t i = 0; i < ol->m_locations.size(); ++i) {
             repInstLocation& tloc = *tl->m_locations[i];
             const repInstLocation& oloc = *ol->m_locations[i];
@@ -1005,6 +1017,12 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         }
     }
 
+    // The elements' kinds are asked of them until a reset passed every
+    // check; from then on those it noted are read. Each place with an
+    // element has its kind noted as the walk passes it.
+    const bool kindsKnown = entry.checked && entry.kinds.size() == firstLine;
+    if (!kindsKnown)
+        entry.kinds.resize(firstLine);
     VariableWalk variables{entry.variables, id};
     ConstructsMet constructs;
     Links links{t, t.m_instances, o, constructs, false, false, nullptr};
@@ -1020,9 +1038,20 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     return false;
                 continue;
             }
-            const int kind = oe->Kind();
-            if (te->Kind() != kind)
-                return false;
+            int kind;
+            if (kindsKnown) {
+                kind = entry.kinds[at];
+                if (kind == kConstructKinds) {
+                    kind = static_cast<const repSubLSC&>(*oe).m_Kind;
+                    if (static_cast<const repSubLSC&>(*te).m_Kind != kind)
+                        return false;
+                }
+            } else {
+                kind = oe->Kind();
+                if (te->Kind() != kind)
+                    return false;
+                entry.kinds[at] = LSCKind::IsSubLSCKind(kind) ? kConstructKinds : static_cast<unsigned char>(kind);
+            }
             // Each element's ID and place, checked below as the kind's own
             // fields: the classes of the kinds kept (messages, conditions,
             // constructs, end markers) answer ID() and DisplayOrder() with
@@ -1055,7 +1084,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     return false;
                 if (tm.m_RootLSC.get() != &t)
                     tm.m_RootLSC = &t;
-                tm.m_ToProperty = om.m_ToProperty;
+                assignShared(tm.m_ToProperty, om.m_ToProperty);
                 tm.m_MessageKind = om.m_MessageKind;
                 tm.m_Position = om.m_Position;
                 tm.m_Temperature = om.m_Temperature;
@@ -1110,7 +1139,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                         if (!ts || !os || ts->m_FunctionInfo || os->m_FunctionInfo)
                             return false;
                         ts->m_ID = static_cast<int>(k) + 1;
-                        ts->m_AppObject = os->m_AppObject;
+                        assignShared(ts->m_AppObject, os->m_AppObject);
                         ts->m_SectionKind = os->m_SectionKind;
                         ts->m_Operator = os->m_Operator;
                         ts->m_SelectProbability = os->m_SelectProbability;
@@ -1119,7 +1148,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                         // a value sharing the original's text is left.
                         if (!sameText(ts->m_Value, os->m_Value))
                             ts->SetValue(os->m_Value);
-                        ts->m_AppProperty = os->m_AppProperty;
+                        assignShared(ts->m_AppProperty, os->m_AppProperty);
                         ts->m_ShowObjectName = os->m_ShowObjectName;
                         ts->m_ShowClassName = false;
                         ts->m_kept = repCondSection::KeptRead{};
@@ -1130,7 +1159,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                         assignText(ts->m_rawRHSVarID, os->m_RHSVariable ? kNoText : os->m_rawRHSVarID);
                         assignText(ts->m_rawObjID, os->m_rawObjID);
                         assignText(ts->m_rawPropID, os->m_rawPropID);
-                        ts->m_rawFunctionInfo = os->m_rawFunctionInfo;
+                        assignShared(ts->m_rawFunctionInfo, os->m_rawFunctionInfo);
                     }
                 }
                 tc.m_BreakPoint = oc.m_BreakPoint;
@@ -1154,8 +1183,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 // Its end marker is the element of the order that Clone
                 // copies it from (that element is set back where it stands).
                 const repSubChartEnd* oend = os.m_ChartEnd.get();
-                if (!oend || oend->DisplayOrder() < 1 || list->ItemPtr(oend->DisplayOrder()) != oend
-                    || !ts.m_ChartEnd || spareList.ItemPtr(oend->DisplayOrder()) != ts.m_ChartEnd.get()
+                if (!oend || oend->m_DisplayOrder < 1 || list->ItemPtr(oend->m_DisplayOrder) != oend
+                    || !ts.m_ChartEnd || spareList.ItemPtr(oend->m_DisplayOrder) != ts.m_ChartEnd.get()
                     || oend->OwnerPtr() != &os)
                     return false;
                 if (ts.m_RootLSC.get() != &t)
@@ -1183,7 +1212,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 // Clone links the end to the construct of its owner's ID
                 // placed before it; the construct was checked to hold it.
                 const repSubLSC* owner = oend.OwnerPtr();
-                const ConstructsMet::Met* met = owner ? constructs.find(owner->ID()) : nullptr;
+                const ConstructsMet::Met* met = owner ? constructs.find(owner->m_ID) : nullptr;
                 if (!mainOrder || (met && met->construct->m_ChartEnd.get() != &tend))
                     return false;
                 if (links.make) {
