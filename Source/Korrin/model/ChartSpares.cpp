@@ -890,7 +890,10 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     // as in the entry's counts): only a part held elsewhere as the copy was
     // shelved had its links taken; every other part's links are as Clone
     // made them (letGo left them), and are checked.
-    const auto linksTaken = [&entry](std::size_t at) { return entry.linksGone && entry.held[at]; };
+    // The marks are read in place: the walks below write only the parts'
+    // fields, never the entry's lists.
+    const unsigned char* const taken = entry.linksGone ? entry.held.data() : nullptr;
+    const auto linksTaken = [taken](std::size_t at) { return taken && taken[at]; };
     const std::size_t firstLine = static_cast<std::size_t>(o.m_elements.Count() + o.m_forbiddens.Count());
     const int lines = o.m_instances.Count();
     // Whether the locations of a line that is not linked again were found
@@ -944,8 +947,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         if (!tl || !ol || tl->m_locations.size() != ol->m_locations.size())
             return false;
         tl->m_ExecMode = 0;
-        const bool taken = linksTaken(firstLine + static_cast<std::size_t>(c - 1));
-        if (!linesKept || taken) {
+        const bool lineTaken = linksTaken(firstLine + static_cast<std::size_t>(c - 1));
+        if (!linesKept || lineTaken) {
             if (ol->m_BindingCondition || tl->m_BindingCondition || tl->m_number != ol->m_number
                 || (!sameText(tl->m_ID, ol->m_ID) && tl->m_ID != ol->m_ID) || tl->m_Position != ol->m_Position
                 || tl->m_Symbolic != ol->m_Symbolic
@@ -973,14 +976,14 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         // Those known as the chart's take only their temperatures, unless
         // those are kept too (the line has as many locations as the chart's
         // line, checked above).
-        if (locationsChecked && !taken) {
+        if (locationsChecked && !lineTaken) {
             if (!temperaturesKept) {
                 for (std::size_t i = 0; i < ol->m_locations.size(); ++i)
                     tl->m_locations[i]->m_Temperature = ol->m_locations[i]->m_Temperature;
             }
             continue;
         }
-        const bool makeLocations = taken;
+        const bool makeLocations = lineTaken;
         for (std::size_t i = 0; i < ol->m_locations.size(); ++i) {
             repInstLocation& tloc = *tl->m_locations[i];
             const repInstLocation& oloc = *ol->m_locations[i];
@@ -1023,6 +1026,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     const bool kindsKnown = entry.checked && entry.kinds.size() == firstLine;
     if (!kindsKnown)
         entry.kinds.resize(firstLine);
+    unsigned char* const kinds = entry.kinds.data();
     VariableWalk variables{entry.variables, id};
     ConstructsMet constructs;
     Links links{t, t.m_instances, o, constructs, false, false, nullptr};
@@ -1040,7 +1044,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             }
             int kind;
             if (kindsKnown) {
-                kind = entry.kinds[at];
+                kind = kinds[at];
                 if (kind == kConstructKinds) {
                     kind = static_cast<const repSubLSC&>(*oe).m_Kind;
                     if (static_cast<const repSubLSC&>(*te).m_Kind != kind)
@@ -1050,7 +1054,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 kind = oe->Kind();
                 if (te->Kind() != kind)
                     return false;
-                entry.kinds[at] = LSCKind::IsSubLSCKind(kind) ? kConstructKinds : static_cast<unsigned char>(kind);
+                kinds[at] = LSCKind::IsSubLSCKind(kind) ? kConstructKinds : static_cast<unsigned char>(kind);
             }
             // Each element's ID and place, checked below as the kind's own
             // fields: the classes of the kinds kept (messages, conditions,
