@@ -376,7 +376,9 @@ TEST_F(ReactionScenarioTest, ACopyThatFoundNoForbiddenConditionIsJudgedAgainOnce
     // no chart). Then its cut moves into the condition's scope, the user
     // sets Power, or another chart reports it (a hot condition keeps the
     // system from that report, so this one is cold): Guard is judged again
-    // in the reaction that follows.
+    // in the reaction that follows. Where a forbidden condition that stays
+    // false (Oven's other property is 9) comes before it, the moved value
+    // is judged in the second one all the same.
     struct Row {
         const char* name;
         int scope;
@@ -387,6 +389,7 @@ TEST_F(ReactionScenarioTest, ACopyThatFoundNoForbiddenConditionIsJudgedAgainOnce
         bool userSetsPower;
         QStringList shown;
         QStringList copies;
+        bool staysFalseFirst;
     };
     const QString hot = Closed(QStringLiteral("Chart Guard was violated by a HOT forbidden condition!!!"));
     const QString cold = Closed(QStringLiteral("Chart Guard was interrupted by a forbidden condition."));
@@ -394,19 +397,24 @@ TEST_F(ReactionScenarioTest, ACopyThatFoundNoForbiddenConditionIsJudgedAgainOnce
     const int main = ForbiddenScope::MainChart;
     const int whole = ForbiddenScope::Chart;
     const std::vector<Row> rows = {
-        {"no move: nothing is found", main, Temperature::Hot, true, "1", {}, false, {}, {"Guard:1"}},
-        {"the cut enters the main chart", main, Temperature::Hot, true, "1", {"b"}, false, {hot}, {}},
-        {"the user sets the value", whole, Temperature::Hot, false, "0", {}, true, {hot}, {}},
+        {"no move: nothing is found", main, Temperature::Hot, true, "1", {}, false, {}, {"Guard:1"}, false},
+        {"the cut enters the main chart", main, Temperature::Hot, true, "1", {"b"}, false, {hot}, {}, false},
+        {"the user sets the value", whole, Temperature::Hot, false, "0", {}, true, {hot}, {}, false},
         {"another chart reports the value", whole, Temperature::Cold, false, "0", {"r"}, false, {cold, reported},
-         {}},
+         {}, false},
         {"another chart reports another value", whole, Temperature::Cold, false, "2", {"r"}, false, {reported},
-         {"Guard:2"}},
+         {"Guard:2"}, false},
+        {"the user sets the value, after a condition that stays false", whole, Temperature::Hot, false, "0", {},
+         true, {hot}, {}, true},
+        {"another chart reports the value, after a condition that stays false", whole, Temperature::Cold, false,
+         "0", {"r"}, false, {cold, reported}, {}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Fresh();
         const auto power = m_oven->GetPropertyByID(2);
         m_oven->SetPropertyValue(*power, row.power);
+        m_oven->SetPropertyValue(*m_oven->GetPropertyByID(1), "0");
         auto guard = ChartWithPrechart(
             5, "Guard",
             [&](repLSC& c) {
@@ -417,6 +425,12 @@ TEST_F(ReactionScenarioTest, ACopyThatFoundNoForbiddenConditionIsJudgedAgainOnce
             [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "g"); });
         guard->SetIsStrict(false);
         auto oven = m_oven2;
+        if (row.staysFalseFirst) {
+            InForbiddenArea(*guard, [&] {
+                return CondAt(*guard, {PropSection(m_oven, 1, repCondSection::kOpEqual, "9")}, {oven},
+                              Temperature::Hot);
+            });
+        }
         InForbiddenArea(*guard, [&] {
             auto f = CondAt(*guard, {PropSection(m_oven, 2, repCondSection::kOpEqual, "1")}, {oven},
                             row.temperature);

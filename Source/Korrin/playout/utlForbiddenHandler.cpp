@@ -275,7 +275,8 @@ std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& 
 
 std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut,
                                                                      bool* asked,
-                                                                     utlConditionHandler::KeptReads* reads)
+                                                                     utlConditionHandler::KeptReads* reads,
+                                                                     JudgedForbiddenConds* judged)
 {
     // The chart keeps its forbidden conditions gathered, so the forbidden
     // area is not walked for them on every pass. The strongest hit is kept
@@ -291,6 +292,12 @@ std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLS
         repCondition* condition = conditions[k];
         if (!isForbiddenCondBound(*condition, reads) || !inForbiddenScope(cut, *condition))
             continue;
+        if (judged) {
+            if (judged->count < JudgedForbiddenConds::kMax)
+                judged->conditions[judged->count++] = condition;
+            else
+                judged->complete = false;
+        }
         const int value = utlConditionHandler::EvaluateCondition(*condition, reads);
         if (value == utlConditionHandler::kFalse)
             continue;

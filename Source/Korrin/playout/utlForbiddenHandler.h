@@ -63,6 +63,16 @@ struct ForbiddenCondReads {
     bool MayChangeWith(const IAppObject& object, const repProperty& property) const;
 };
 
+// The forbidden conditions one search evaluated (those in scope, bound and
+// on concrete instances), in the order it evaluated them, when it evaluated
+// at most kMax (`complete`).
+struct JudgedForbiddenConds {
+    static constexpr int kMax = 4;
+    const repCondition* conditions[kMax] = {};
+    int count = 0;
+    bool complete = true;
+};
+
 class utlForbiddenHandler : public QObject {
     Q_OBJECT
 public:
@@ -80,10 +90,12 @@ public:
     // when given, is set when the user was asked (an event loop ran, where
     // anything may have changed). `reads`, when given, gathers the values
     // the evaluations read, and is unsteady when a condition has variables
-    // or reads anything but values the application model keeps.
+    // or reads anything but values the application model keeps. `judged`,
+    // when given, lists the conditions evaluated.
     static std::shared_ptr<repCondition> FindForbiddenCond(const repLSC& lsc, const clsLSCCut& cut,
                                                            bool* asked = nullptr,
-                                                           utlConditionHandler::KeptReads* reads = nullptr);
+                                                           utlConditionHandler::KeptReads* reads = nullptr,
+                                                           JudgedForbiddenConds* judged = nullptr);
     static bool HasForbiddenConds(const repLSC& lsc);
     static ForbiddenCondReads ReadsOfForbiddenConds(const repLSC& lsc);
 

@@ -1056,14 +1056,35 @@ bool utlLSCExecHandler::anyUncompiledCopy(const clsRunningCopies& registry)
     return registry.AnyUncompiledCopy();
 }
 
-inline bool utlLSCExecHandler::steadyFalseStands(const SteadyFalse& kept, const clsLSCCopy& copy)
+inline bool utlLSCExecHandler::steadyFalseStands(SteadyFalse& kept, const clsLSCCopy& copy)
 {
     const clsLSCCut* cut = copy.CutOf();
     const repLSC* chart = copy.ChartOf();
     return kept.cut && kept.cut == cut && kept.cutVersion == cut->Version() && kept.chart == chart
         && kept.lifelines == chart->LifelineChanges() && kept.forbiddenList == chart->ForbiddenListVersion()
         && kept.routes == ValueRouteChanges::Count() && kept.lists == ItemListChanges::Count()
-        && !utlAppMgrUtils::Trying() && kept.reads.Stand();
+        && !utlAppMgrUtils::Trying() && (kept.reads.Stand() || judgedFalseAgain(kept));
+}
+
+bool utlLSCExecHandler::judgedFalseAgain(SteadyFalse& kept)
+{
+    // On the same cut state, chart, lifelines and forbidden list, the search
+    // passes the same conditions to be evaluated: a condition it passed over
+    // (out of scope, or on a symbolic instance) is passed over again, and a
+    // kept finding evaluated no condition with variables (its reads would be
+    // unsteady). So only the evaluations can answer otherwise. A condition
+    // that is not false now goes to the search, which asks or hits.
+    if (!kept.judged.complete)
+        return false;
+    utlConditionHandler::KeptReads reads;
+    for (int k = 0; k < kept.judged.count; ++k) {
+        if (utlConditionHandler::EvaluateCondition(*kept.judged.conditions[k], &reads) != utlConditionHandler::kFalse)
+            return false;
+    }
+    if (!reads.steady)
+        return false;
+    kept.reads = reads;
+    return true;
 }
 
 bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
@@ -1086,7 +1107,7 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
         // are (neither changes while copies are only passed over).
         const std::vector<int>& listed = *places;
         const std::size_t count = listed.size();
-        const SteadyFalse* steady = m_forbiddenPlaces.steady.data();
+        SteadyFalse* steady = m_forbiddenPlaces.steady.data();
         const clsLSCCopy* each = nullptr;
         for (; next < count; ++next) {
             each = registry->CopyAt(listed[next]);
@@ -1105,9 +1126,11 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
                           chart->ForbiddenListVersion(),
                           ValueRouteChanges::Count(),
                           ItemListChanges::Count(),
+                          {},
                           {}};
         bool asked = false;
-        const auto c = utlForbiddenHandler::FindForbiddenCond(*chart, *copy->Cut(), &asked, &found.reads);
+        const auto c =
+            utlForbiddenHandler::FindForbiddenCond(*chart, *copy->Cut(), &asked, &found.reads, &found.judged);
         if (c) {
             changed = true;
             const QString name = chart->Name();

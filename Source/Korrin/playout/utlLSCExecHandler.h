@@ -23,6 +23,7 @@
 #include "clsLSCCopy.h"
 #include "clsRunningCopies.h"
 #include "utlExecUtils.h"
+#include "utlForbiddenHandler.h"
 #include "model/ElementKinds.h"
 #include "model/utlConditionHandler.h"
 
@@ -410,7 +411,10 @@ private:
     // lifelines and forbidden list, the counts of where values are read and
     // the values read. While all of them stand, the copy would find the same
     // and is passed over. (A copy's chart is not edited while it runs: its
-    // next elements and offers are kept on the same grounds.)
+    // next elements and offers are kept on the same grounds.) Where only
+    // values read have moved, the search would evaluate the same conditions
+    // (`judged`) again, on the values as they are now: the finding stands
+    // when each of them is false again, with what they read now.
     struct SteadyFalse {
         const clsLSCCut* cut = nullptr; // null: nothing kept
         unsigned long long cutVersion = 0;
@@ -420,8 +424,13 @@ private:
         unsigned long long routes = 0;
         unsigned long long lists = 0;
         utlConditionHandler::KeptReads reads;
+        JudgedForbiddenConds judged;
     };
-    static bool steadyFalseStands(const SteadyFalse& kept, const clsLSCCopy& copy);
+    static bool steadyFalseStands(SteadyFalse& kept, const clsLSCCopy& copy);
+    // The conditions judged for the finding are each false again on the
+    // values as they are now, read only from values the application model
+    // keeps: the finding takes what they read now.
+    static bool judgedFalseAgain(SteadyFalse& kept);
     struct ForbiddenPlaces {
         const clsRunningCopies* registry = nullptr;
         unsigned long long copiesChanges = 0;
