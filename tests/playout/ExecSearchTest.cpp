@@ -3024,5 +3024,72 @@ TEST_F(ExecSearchTest, TheMessageWindowFitsItsTextAndCentresOk)
     EXPECT_EQ(two.window.height() - one.window.height(), two.label.height() - one.label.height());
 }
 
+// A copy opened on a search's clone of a listed chart gets the compiled
+// chart the first such copy got, worked out again once the lists change;
+// a chart the registry does not list has each copy's worked out afresh.
+// Each copy's index is the one its chart has when it is listed.
+TEST_F(ExecSearchTest, CopiesOfAListedChartTakeTheCompiledChartOfTheFirst)
+{
+    struct Row {
+        const char* name;
+        bool searchListed; // the search is made in the registry's own clone
+        // Done between the first and the second copy; the second copy's
+        // compiled chart as expected (-1: none).
+        std::function<void(clsRunningCopies&, repLSC& searched, const ValueChart& other)> between;
+        int firstIndex;
+        int secondIndex;
+    };
+    const Row rows[] = {
+        {"nothing changes", true, [](clsRunningCopies&, repLSC&, const ValueChart&) {}, 1, 1},
+        {"the chart before it leaves the lists", true,
+         [](clsRunningCopies& registry, repLSC&, const ValueChart& other) {
+             registry.LeaveOut(other.chart->OrigID());
+         },
+         1, 0},
+        {"an unlisted chart gets a message", false,
+         [this](clsRunningCopies&, repLSC& searched, const ValueChart&) {
+             Msg(searched, searched.Instance(2), searched.Instance(1), "b");
+         },
+         1, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        const ValueChart other = ValueMessageChart(1, true);
+        const ValueChart valued = ValueMessageChart(2, true);
+        clsRunningCopies registry;
+        m_utils.SetRunningCopies(&registry);
+        ASSERT_TRUE(registry.AddUnivLSC(*other.chart));
+        ASSERT_TRUE(registry.AddUnivLSC(*valued.chart));
+        const auto listed = registry.UnivLSC(2);
+        repLSC& searched = row.searchListed ? *listed : *valued.chart;
+        const auto event = StateMsg(*m_events, m_evOven, m_evLamp, "2");
+        std::vector<std::shared_ptr<clsLSCCopy>> opened;
+        const auto open = [&](int expected) {
+            // The places of the copies by compiled chart are read, as every
+            // event has them read: a copy is placed by its compiled chart
+            // as it is added.
+            std::vector<int> places;
+            registry.ConcernedCopies(std::vector<int>{}, places);
+            auto records = m_utils.MinimalMsgInChart(searched, *event, 1, nullptr);
+            ASSERT_EQ(records.size(), 1u);
+            const repLSC* clone = records[0]->LSCPtr();
+            auto started = utlLocalStepHandler::StartCopy(records[0], registry);
+            ASSERT_TRUE(started.copy);
+            // The copy took the search's clone over.
+            ASSERT_EQ(started.copy->ChartOf(), clone);
+            registry.AddCopy(started.copy);
+            EXPECT_EQ(registry.ChartKeysIndex(*started.copy), expected);
+            EXPECT_EQ(registry.ChartKeys().IndexOf(*started.copy->ChartOf()), expected);
+            opened.push_back(std::move(started.copy));
+        };
+        open(row.firstIndex);
+        row.between(registry, searched, other);
+        open(row.secondIndex);
+        for (const auto& copy : opened)
+            registry.RemoveCopy(*copy);
+    }
+}
+
 } // namespace
 } // namespace korrin::test

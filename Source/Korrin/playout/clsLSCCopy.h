@@ -207,6 +207,9 @@ public:
         int generation = -1;
         const repLSC* chart = nullptr;
         int index = -1;
+        // The listed chart the copy's chart was cloned from, as it was made
+        // (clsMinMessageData::Source), until the registry lists the copy.
+        const repLSC* source = nullptr;
     };
     ChartKeysMemo& KeysMemo() const { return m_keysMemo; }
     // Where the registry lists the copy (from 1), under which compiled chart

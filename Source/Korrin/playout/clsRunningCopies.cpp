@@ -139,9 +139,15 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
     joinUnsettled(*copy);
     copy->Listed().listed = true;
     placesChanged();
+    // The chart the copy was made from goes with it only as far as its
+    // listing: the index worked out now is that of the chart as it stands.
+    m_adding = copy.get();
+    m_addingSource = std::exchange(copy->KeysMemo().source, nullptr);
     indexCopy(*copy);
     Singletons::Get<mgrStatisticsMgr>().AddCopy();
     maskAdded(*copy, slot);
+    m_adding = nullptr;
+    m_addingSource = nullptr;
 }
 
 void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
@@ -299,9 +305,49 @@ int clsRunningCopies::chartKeysIndexAfresh(const clsLSCCopy& copy) const
     if (memo.generation != m_generation || memo.chart != chart) {
         memo.generation = m_generation;
         memo.chart = chart;
-        memo.index = chart ? keys.IndexOf(*chart) : -1;
+        if (chart && &copy == m_adding && m_addingSource) {
+            // A copy of a listed chart, as it was made, worked out while it
+            // is added: what the first such copy got.
+            CarriedIndex& carried = carriedSlot(m_addingSource);
+            if (carried.source == m_addingSource) {
+                memo.index = carried.index;
+            } else {
+                memo.index = keys.IndexOf(*chart);
+                if (listsChart(m_addingSource)) {
+                    carried = CarriedIndex{m_addingSource, memo.index};
+                    ++m_carriedCount;
+                }
+            }
+        } else {
+            memo.index = chart ? keys.IndexOf(*chart) : -1;
+        }
     }
     return memo.index;
+}
+
+clsRunningCopies::CarriedIndex& clsRunningCopies::carriedSlot(const repLSC* source) const
+{
+    // Kept for one lists generation, and emptied when half full: each
+    // chart is found from its address by the slots that follow it.
+    if (m_carriedGeneration != m_generation || 2 * m_carriedCount >= kCarriedSlots) {
+        m_carried.assign(kCarriedSlots, CarriedIndex{});
+        m_carriedGeneration = m_generation;
+        m_carriedCount = 0;
+    }
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source));
+    constexpr unsigned kShift = 64 - std::countr_zero(kCarriedSlots);
+    auto slot = static_cast<std::size_t>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> kShift);
+    while (m_carried[slot].source && m_carried[slot].source != source)
+        slot = (slot + 1) % kCarriedSlots;
+    return m_carried[slot];
+}
+
+bool clsRunningCopies::listsChart(const repLSC* chart) const
+{
+    const auto holds = [chart](const std::vector<std::shared_ptr<repLSC>>& list) {
+        return std::any_of(list.begin(), list.end(), [chart](const auto& lsc) { return lsc.get() == chart; });
+    };
+    return holds(m_univ) || holds(m_regist);
 }
 
 void clsRunningCopies::indexCopy(const clsLSCCopy& copy) const
@@ -717,6 +763,9 @@ void clsRunningCopies::AddTracedCopy(const std::shared_ptr<clsLSCCopy>& copy)
     if (!copy)
         return;
     copy->SetID(NextCopyID());
+    // Traced copies are bound before they are listed: the chart they were
+    // made from tells nothing of theirs.
+    copy->KeysMemo().source = nullptr;
     m_traced.push_back(copy);
     hold(copy);
 }

@@ -256,6 +256,29 @@ private:
     bool listsCopyAfresh(const clsLSCCopy& copy) const;
     // ChartKeysIndex worked out again and kept with the copy.
     int chartKeysIndexAfresh(const clsLSCCopy& copy) const;
+    // The compiled chart of the copies made from one listed chart: every
+    // copy whose chart was cloned afresh from the chart, with its constants
+    // bound and nothing else done to it (its KeysMemo names the chart as its
+    // source), has the one the first of them got as it was listed. Such a
+    // chart is what the chart is, part for part, and a listed chart stays
+    // as it is while the lists generation stands (the compiled charts are
+    // read from it once for the generation, and it is held by the list).
+    // Kept by the chart's address for the lists generation noted.
+    struct CarriedIndex {
+        const repLSC* source = nullptr;
+        int index = -1;
+    };
+    static constexpr std::size_t kCarriedSlots = 256;
+    mutable std::vector<CarriedIndex> m_carried;
+    mutable int m_carriedGeneration = -1;
+    mutable std::size_t m_carriedCount = 0;
+    // The copy being added and the chart it was made from (null when not
+    // known), for the index worked out while it is added.
+    mutable const clsLSCCopy* m_adding = nullptr;
+    mutable const repLSC* m_addingSource = nullptr;
+    CarriedIndex& carriedSlot(const repLSC* source) const;
+    // Whether the chart is one of the participating or traced charts.
+    bool listsChart(const repLSC* chart) const;
     bool addClone(std::vector<std::shared_ptr<repLSC>>& list, const repLSC& lsc);
     int rank(const repLSC& lsc) const;
     // A listed copy's rank, kept with the copy while the search order and

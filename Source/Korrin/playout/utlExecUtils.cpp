@@ -534,6 +534,10 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
             : nullptr;
         std::shared_ptr<clsLSCCut> found;
         bool success = false;
+        // Whether the cut found is the start itself: the search went past
+        // no element, so it ran no assignment and left no loop (the clone
+        // stands as it was made, its constants bound).
+        bool atStart = false;
         if (cloneMessage) {
             // The clone has the chart's shape, so its start cut is the
             // chart's, read on the clone's lifelines; it is made afresh
@@ -548,6 +552,7 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
             if (!start->SetCarriedCut(*clone, cut))
                 start = utlCutHandler::StartCut(*clone);
             m_cutHandler->GetNextCut(context, start, *cloneMessage, evnt, found, success);
+            atStart = found == start;
         }
         if (!success || !found)
             continue;
@@ -560,6 +565,8 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
         // A clone that found variables of its ID already in the table
         // shares them: a live copy then clones it again to get its own.
         record->SetOwnsAllVariables(fresh);
+        if (fresh && atStart)
+            record->SetSource(&lsc);
         result.push_back(std::move(record));
     }
 }

@@ -80,12 +80,19 @@ public:
     // take the clone over instead of cloning it again.
     bool OwnsAllVariables() const { return m_ownsAll; }
     void SetOwnsAllVariables(bool v) { m_ownsAll = v; }
+    // The chart the clone was made from, when the clone is one made afresh
+    // (or a spare set back to one) with its constants bound and nothing
+    // else done to it: a registry that lists that chart knows the compiled
+    // chart of every such clone of it (clsRunningCopies::CarryChartIndex).
+    const repLSC* Source() const { return m_source; }
+    void SetSource(const repLSC* source) { m_source = source; }
 
 private:
     std::shared_ptr<clsLSCCut> m_cut;
     std::shared_ptr<repLSC> m_lsc;
     std::shared_ptr<ILSCElement> m_message;
     std::vector<std::shared_ptr<repVariable>> m_variables;
+    const repLSC* m_source = nullptr;
     bool m_ownsAll = false;
 };
 

@@ -200,6 +200,9 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
             // given them.
             auto variables = record->TakeVariables();
             made = copy->TakeOver(record->TakeLSC(), id, record->TakeCut());
+            // The chart stands as the search made it: the registry knows its
+            // compiled chart from the one it was made from.
+            copy->KeysMemo().source = record->Source();
             // The record's message is its chart's first element of its ID
             // (the search took it by that ID, and nothing since added,
             // removed or renumbered an element of the chart): now the copy's,
