@@ -717,7 +717,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             std::shared_ptr<repMessage> held;
             if (!itself)
                 held = std::static_pointer_cast<repMessage>(std::move(found[k]));
-            if (m->RootLSC() != handled().ChartOf()) {
+            // The event found alone in the copy is its chart's message: the
+            // search read its chart as the copy's (nothing ran since).
+            if (!itself && m->RootLSC() != handled().ChartOf()) {
                 held = std::dynamic_pointer_cast<repMessage>(handled().ChartOf()->GetElemByID(m->ID()));
                 m = held.get();
             }
@@ -768,7 +770,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 advancing = registry->Copy(i);
             clsLSCCopy& advanced = *advancing;
             advances.push_back({std::move(advancing), m, std::move(held), evnt});
-            markMatched(*m);
+            // The event itself, in its own chart, stays unmarked (see
+            // markMatched): it keeps its message and chart, being neither
+            // symbolic nor looked up again.
+            if (!itself)
+                markMatched(*m);
             breakPointAt(*m);
             advanced.SetVisited(true);
             matched = true;
@@ -776,15 +782,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         if (!matched) {
             if (!source)
                 source = registry->Copy(i);
-            if (auto f = mayHitForbidden
-                    ? utlForbiddenHandler::FindForbiddenMsg(chart, *msg, context, *each.CutOf())
-                    : nullptr)
-                forbiddenMessageHit(source, f, evnt, manual);
-            else if (mayMatch && chart.IsStrict()) {
-                if (!rebound)
-                    rebound = source;
-                strictViolation(source, rebound, *msg, evnt, context, manual);
-            }
+            passUnmatched(source, rebound, chart, *each.CutOf(), *msg, evnt, context, mayHitForbidden, mayMatch,
+                          manual);
         }
         found.clear();
         i = nextPlace(i, &each);
@@ -912,6 +911,19 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     for (const Advance& a : advances)
         a.copy->SetVisited(false);
     marks.cleared = true;
+}
+
+void utlLSCExecHandler::passUnmatched(std::shared_ptr<clsLSCCopy>& source, std::shared_ptr<clsLSCCopy>& rebound,
+                                      const repLSC& chart, const clsLSCCut& cut, const repMessage& event, int evnt,
+                                      clsVarBindings& context, bool mayHitForbidden, bool mayMatch, const bool& manual)
+{
+    if (auto f = mayHitForbidden ? utlForbiddenHandler::FindForbiddenMsg(chart, event, context, cut) : nullptr)
+        forbiddenMessageHit(source, f, evnt, manual);
+    else if (mayMatch && chart.IsStrict()) {
+        if (!rebound)
+            rebound = source;
+        strictViolation(source, rebound, event, evnt, context, manual);
+    }
 }
 
 std::shared_ptr<repMessage> utlLSCExecHandler::keptShareOf(const repMessage& msg) const

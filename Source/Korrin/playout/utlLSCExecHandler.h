@@ -302,6 +302,14 @@ private:
     // empty), for a caller that does not read the message after the step.
     void step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual, const KeyedEvent* chosen,
               bool handOver = false);
+    // A copy the event matched nothing in: a forbidden message of its chart
+    // the event hits, or else a strict violation. Mostly a copy visited
+    // matches: kept out of the step's body, so that the body stays small
+    // enough for what it calls to be inlined in it.
+    [[gnu::noinline]] void passUnmatched(std::shared_ptr<clsLSCCopy>& source, std::shared_ptr<clsLSCCopy>& rebound,
+                                         const repLSC& chart, const clsLSCCut& cut, const repMessage& event, int evnt,
+                                         clsVarBindings& context, bool mayHitForbidden, bool mayMatch,
+                                         const bool& manual);
     // The share of the message that the step records hold (those dropped
     // while steps run included); null when none does.
     std::shared_ptr<repMessage> keptShareOf(const repMessage& msg) const;
