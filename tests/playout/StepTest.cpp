@@ -1444,6 +1444,47 @@ TEST_F(StepTest, AMatchedMessageIsMarkedUnlessItsChartHasTheEventsChartID)
     }
 }
 
+TEST_F(StepTest, AnEndThatExcludesTheEventsObjectKeepsItsCopyWhereItIs)
+{
+    // An end of a copy's message that recorded the event's object among
+    // those it may not stand for keeps the copy from advancing by the event;
+    // an end that excludes another object, or none, lets it advance.
+    enum End { kNone, kSender, kReceiver };
+    struct Row {
+        const char* name;
+        End end;
+        bool eventsObject;
+        bool advances;
+    };
+    const std::vector<Row> rows = {
+        {"no end excludes an object", kNone, false, true},
+        {"the sender excludes the event's sender", kSender, true, false},
+        {"the receiver excludes the event's receiver", kReceiver, true, false},
+        {"the sender excludes another object", kSender, false, true},
+        {"the receiver excludes another object", kReceiver, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        std::shared_ptr<repMessage> matched;
+        auto chart = ChartWithPrechart(5, "Copy", [&](repLSC&) {},
+                                       [&](repLSC& c) { matched = Label(c, m_oven2, m_lamp2, "b"); });
+        const LiveCopy live = LiveInMainChart(chart);
+        if (row.end != kNone) {
+            repInstance& end = row.end == kSender ? *m_oven2 : *m_lamp2;
+            const std::shared_ptr<IAppObject> object = end.AppObject();
+            ASSERT_NE(object, nullptr);
+            end.AddForbiddenObject(row.eventsObject ? object : std::shared_ptr<IAppObject>(m_h2));
+        }
+        auto event = Msg(*m_events, m_evOven, m_evLamp, "b");
+        m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        const auto& at = live.cut->GetInstanceLocation(*m_oven2);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(at->LSCElemPtr() == matched.get(), row.advances);
+    }
+}
+
 TEST_F(StepTest, TheEventKeepsItsOwnMarkAndACloneBoundForItIsMarkedByItsOwnChart)
 {
     // In step mode the step pauses before the copies advance. A copy that

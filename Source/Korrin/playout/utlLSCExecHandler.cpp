@@ -723,10 +723,16 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 held = std::dynamic_pointer_cast<repMessage>(handled().ChartOf()->GetElemByID(m->ID()));
                 m = held.get();
             }
-            if (!m || utlLocalStepHandler::ExcludesEventObjects(*m, *msg))
+            if (!m)
                 continue;
             const repInstance* from = m->FromInstPtr();
             const repInstance* to = m->ToInstPtr();
+            // An end excludes objects only once some were recorded for it:
+            // mostly neither end has any, and the event's objects are not
+            // asked for.
+            if (((from && from->ForbiddenObjects() > 0) || (to && to->ForbiddenObjects() > 0))
+                && utlLocalStepHandler::ExcludesEventObjects(*m, *msg))
+                continue;
             // The bindings handed over are taken for the message found
             // itself (the only one), unified in the context as it stood at
             // the search; a message of a clone bound here is unified anew.
