@@ -870,9 +870,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     }
 
     // 5. The step's bindings reach the symbol table.
+    // Mostly the event bound nothing and the context stays empty: there is
+    // nothing to apply or to let go of then.
     context.AssignFreeVariables(*msg);
-    context.ApplyUnifierOnSymTab();
-    context.Clean();
+    if (context.Bindings() > 0 || context.Connections() > 0) {
+        context.ApplyUnifierOnSymTab();
+        context.Clean();
+    }
 
     // 6. A method call is drawn between its objects; in step mode the arrow
     // stays until the user confirms the step.
