@@ -1426,8 +1426,7 @@ TEST_F(StepTest, AMatchedMessageIsMarkedUnlessItsChartHasTheEventsChartID)
         TearDown();
         SetUp();
         std::shared_ptr<repMessage> matched;
-        auto chart = ChartWithPrechart(5, "Copy", [&](repLSC&) {},
-                                       [&](repLSC& c) { matched = Label(c, m_oven2, m_lamp2, "b"); });
+        auto chart = CopyChartOfB(matched);
         chart->SetID(row.copyChart);
         LiveInMainChart(chart);
         m_events->SetID(row.eventChart);
@@ -1468,8 +1467,7 @@ TEST_F(StepTest, AnEndThatExcludesTheEventsObjectKeepsItsCopyWhereItIs)
         TearDown();
         SetUp();
         std::shared_ptr<repMessage> matched;
-        auto chart = ChartWithPrechart(5, "Copy", [&](repLSC&) {},
-                                       [&](repLSC& c) { matched = Label(c, m_oven2, m_lamp2, "b"); });
+        auto chart = CopyChartOfB(matched);
         const LiveCopy live = LiveInMainChart(chart);
         if (row.end != kNone) {
             repInstance& end = row.end == kSender ? *m_oven2 : *m_lamp2;

@@ -77,6 +77,13 @@ protected:
         main(*chart);
         return chart;
     }
+    // A chart "Copy" whose main chart holds b from the Oven to the Lamp,
+    // set in `matched`, after an empty prechart.
+    std::shared_ptr<repLSC> CopyChartOfB(std::shared_ptr<repMessage>& matched)
+    {
+        return ChartWithPrechart(5, "Copy", [](repLSC&) {},
+                                 [&](repLSC& c) { matched = Label(c, m_oven2, m_lamp2, "b"); });
+    }
     // What a waiting chart's main chart holds: `label` from the Lamp to the
     // Oven, then a false cold condition on the Oven.
     std::function<void(repLSC&)> WaitsThenFails(const QString& label)
