@@ -131,9 +131,12 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
         m_starts[static_cast<std::size_t>(position - 1)] = Start{start, chart.get()};
         const std::vector<int> unfixed = clsChartKeys::UnfixedVariables(*chart);
         for (int d = 1; d <= chart->Elements(); ++d) {
-            const auto msg = std::dynamic_pointer_cast<repMessage>(chart->Element(d));
-            if (!msg || msg->Kind() != LSCKind::Message)
+            // Only a message answers the kind Message (model/ElementCasts.h):
+            // the kind settles the type without a cross cast.
+            auto elem = chart->Element(d);
+            if (!elem || elem->Kind() != LSCKind::Message)
                 continue;
+            const auto msg = std::static_pointer_cast<repMessage>(std::move(elem));
             // A message of the chart that its start cut cannot reach on the
             // sending or the receiving lifeline never starts it.
             const repLSC* root = msg->RootLSC();
