@@ -2775,6 +2775,38 @@ TEST_F(ExecSearchTest, APlayedMessageSetsTheObjectItConcerns)
     }
 }
 
+// A lifeline keeps the object it found for its ID: a value played after the
+// application's object of that ID was replaced goes to the new object, not
+// to the one found before.
+TEST_F(ExecSearchTest, APlayedMessageSetsTheObjectItsLifelineNamesNow)
+{
+    repApplication& app = *Singletons::Get<repRepository>().Application();
+    auto makeHeater = [&] {
+        auto heater = std::make_shared<repInternalObject>();
+        heater->SetID("ID2002");
+        heater->SetName("H2");
+        heater->SetClass(m_heater);
+        app.AddIntObject(heater);
+        return heater;
+    };
+    auto before = makeHeater();
+    auto h2Inst = Inst(*m_events, "ID2002");
+    auto user = Inst(*m_events, kUserID);
+    auto temp = m_heater->GetPropertyByID(1);
+    ASSERT_TRUE(temp);
+    auto play = [&](const char* text) {
+        auto msg = PropMsg(*m_events, h2Inst, user, 1, Var(text, QString(), m_events.get()));
+        m_utils.ReflectMsgInApp(*msg, 1, false);
+    };
+    play("1");
+    ASSERT_EQ(before->GetPropertyValue(*temp), "1");
+    ASSERT_TRUE(app.DeleteIntObj(*before));
+    auto after = makeHeater();
+    play("2");
+    EXPECT_EQ(after->GetPropertyValue(*temp), "2");
+    EXPECT_EQ(before->GetPropertyValue(*temp), "1");
+}
+
 // ---------------------------------------------------------------------------
 // Passing elements in a live copy
 

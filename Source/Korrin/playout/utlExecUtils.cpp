@@ -60,20 +60,19 @@ DiagramServices drawerServices()
                            Singletons::Get<mgrDiagramListener>(), Singletons::Get<repRepository>()};
 }
 
-// The application object a played message concerns.
-std::shared_ptr<IAppObject> reflectedObject(const repMessage& msg, int evnt)
+// The lifeline whose application object a played message concerns; the
+// message's chart holds it (no share is taken).
+const repInstance* reflectedLifeline(const repMessage& msg, int evnt)
 {
-    // The lifelines are read through the message's links, without taking
-    // shares: the message's chart holds them.
     const repInstance* from = msg.FromInstPtr();
     const repInstance* to = msg.ToInstPtr();
     if (!from || !to)
         return nullptr;
     if (repRepository::IsUserOrEnv(from->FixedAppObject()))
-        return to->AppObject();
+        return to;
     if (repRepository::IsUserOrEnv(to->FixedAppObject()))
-        return from->AppObject();
-    return evnt == Code(MessageEvent::Send) ? from->AppObject() : to->AppObject();
+        return from;
+    return evnt == Code(MessageEvent::Send) ? from : to;
 }
 
 // Lets pending window events run, so the application and the diagrams
@@ -693,22 +692,33 @@ void utlExecUtils::ReflectMsgInApp(const repMessage& msg, int evnt, bool highlig
     // Without highlighting only the send of a property's value changes the
     // application: any other event leaves it as it is, and its object is
     // not looked up.
-    if (!highlight && !(evnt == Code(MessageEvent::Send) && msg.ToPropertyPtr()))
+    const repProperty* property = evnt == Code(MessageEvent::Send) ? msg.ToPropertyPtr() : nullptr;
+    if (!highlight && !property)
         return;
-    const auto obj = reflectedObject(msg, evnt);
-    if (!obj)
+    const repInstance* lifeline = reflectedLifeline(msg, evnt);
+    if (!lifeline)
         return;
     utlAppMgrUtils router;
-    if (highlight) {
-        ClearApplication();
-        letEventsRun();
+    if (!highlight) {
+        // The value is set at once, with nothing run in between: the object
+        // is borrowed from the lifeline's kept answer (the application
+        // holds it while its object lists stand, and setting a value
+        // changes none of them).
+        if (const IAppObject* obj = lifeline->AppObjectPtr())
+            router.SetObjValue(const_cast<IAppObject&>(*obj), *property, msg.MessageValue());
+        return;
     }
-    if (const repProperty* property = msg.ToPropertyPtr(); property && evnt == Code(MessageEvent::Send))
+    // Highlighting lets other events run between the reads: a share of the
+    // object is held throughout.
+    const auto obj = lifeline->AppObject();
+    if (!obj)
+        return;
+    ClearApplication();
+    letEventsRun();
+    if (property)
         router.SetObjValue(*obj, *property, msg.MessageValue());
-    if (highlight) {
-        router.HighlightObject(*obj);
-        letEventsRun();
-    }
+    router.HighlightObject(*obj);
+    letEventsRun();
 }
 
 void utlExecUtils::ClearApplication()
