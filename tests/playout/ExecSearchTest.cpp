@@ -2853,6 +2853,46 @@ protected:
     std::vector<std::shared_ptr<repCondition>> m_conditions;
 };
 
+// A matched message moves its copy only while the copy is listed and has a
+// cut; the message comes to rest either way.
+TEST_F(CopyAdvanceTest, AMatchedMessageComesToRestWhetherOrNotItsCopyMoves)
+{
+    struct Row {
+        const char* name;
+        bool listed;
+        bool withCut;
+    };
+    const Row rows[] = {
+        {"listed, with a cut", true, true},
+        {"no longer listed", false, true},
+        {"listed, without a cut", true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        m_copies.ClearRunningCopies();
+        m_conditions.clear();
+        auto msg = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+        auto copy = Copy(1, clsLSCCopy::kInMainChart);
+        const auto cut = copy->Cut();
+        if (!row.withCut)
+            copy->SetCut(std::shared_ptr<clsLSCCut>());
+        if (!row.listed)
+            m_copies.RemoveCopy(*copy);
+        msg->SetMark(ExecMark::NextStep);
+        int iterations = 0;
+        bool stopped = false;
+        utlLocalStepHandler live(&m_utils, &m_copies, utlLocalStepHandler::Copies::Live, iterations, stopped);
+        live.PassMatchedMessage(copy, *msg);
+        EXPECT_EQ(msg->ExecMode(), Code(ExecMark::Rest));
+        const auto next = cut->GetInstanceNextLocation(*m_ovenInst);
+        ASSERT_TRUE(next);
+        const ILSCElement* expected = row.listed && row.withCut ? static_cast<const ILSCElement*>(m_conditions[0].get())
+                                                                : msg.get();
+        EXPECT_EQ(next->LSCElem().get(), expected);
+    }
+}
+
 TEST_F(CopyAdvanceTest, TheLastElementClosesTheCopyUnderEachVisibilitySetting)
 {
     struct Row {

@@ -146,7 +146,6 @@ void utlLocalStepHandler::removeCopy(const clsLSCCopy& copy)
 
 void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& copy, repMessage& msg)
 {
-    msg.SetMark(ExecMark::Rest);
     // A running copy is looked for by the registry at the place it notes;
     // a traced copy is searched for in the traced list.
     bool listed = false;
@@ -156,8 +155,14 @@ void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& 
     } else {
         listed = m_registry->ListsCopy(*copy);
     }
-    if (!listed)
+    // The message comes to rest. A listed copy with a cut moves past it,
+    // which marks it so (nothing else happens to a message there, out of
+    // step mode); any other copy leaves it as it is, and only the mark is
+    // set here.
+    if (!listed || !copy->CutPtr()) {
+        msg.SetMark(ExecMark::Rest);
         return;
+    }
     bool stepMode = false;
     bool finished = false;
     m_utils->AdvanceCopyElem(*copy, msg, stepMode, finished);
