@@ -572,31 +572,47 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
 
 void utlExecUtils::AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bool& manual, bool& finished)
 {
+    advanceCopy<false>(copy, elem, manual, finished);
+}
+
+void utlExecUtils::AdvanceCopyPastMessage(clsLSCCopy& copy, const repMessage& msg)
+{
+    bool manual = false;
+    bool finished = false;
+    advanceCopy<true>(copy, msg, manual, finished);
+}
+
+template <bool message>
+void utlExecUtils::advanceCopy(clsLSCCopy& copy, const ILSCElement& elem, bool& manual, bool& finished)
+{
     // Read through the copy, which the caller holds: only a copy that ends
     // takes a share of its chart, to keep it for its window.
     repLSC* chart = copy.ChartPtr();
     clsLSCCut* cut = copy.CutPtr();
-    // Only a condition and an assignment stop at a breakpoint; the kind
-    // settles the type (model/ElementCasts.h).
-    const IBreakPoint* breakPoint = nullptr;
-    const int kind = elem.Kind();
-    if (kind == LSCKind::Condition)
-        breakPoint = static_cast<const repCondition*>(&elem);
-    else if (kind == LSCKind::Assignment)
-        breakPoint = static_cast<const repAssignment*>(&elem);
-    if (breakPoint && breakPoint->BreakSet()) {
-        manual = true;
-        if (m_stepModeSwitch)
-            m_stepModeSwitch();
-    }
     auto& marked = const_cast<ILSCElement&>(elem);
-    if (manual) {
-        marked.SetMark(ExecMark::NextStep);
-        if (chart) {
-            CenterElement(*chart, elem);
-            chart->NotifyLSCUpdated();
+    // A message out of step mode is known to be one, and nothing stops it.
+    const int kind = message ? int(LSCKind::Message) : elem.Kind();
+    if constexpr (!message) {
+        // Only a condition and an assignment stop at a breakpoint; the kind
+        // settles the type (model/ElementCasts.h).
+        const IBreakPoint* breakPoint = nullptr;
+        if (kind == LSCKind::Condition)
+            breakPoint = static_cast<const repCondition*>(&elem);
+        else if (kind == LSCKind::Assignment)
+            breakPoint = static_cast<const repAssignment*>(&elem);
+        if (breakPoint && breakPoint->BreakSet()) {
+            manual = true;
+            if (m_stepModeSwitch)
+                m_stepModeSwitch();
         }
-        ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
+        if (manual) {
+            marked.SetMark(ExecMark::NextStep);
+            if (chart) {
+                CenterElement(*chart, elem);
+                chart->NotifyLSCUpdated();
+            }
+            ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
+        }
     }
     finished = false;
     if (!cut)

@@ -229,6 +229,9 @@ public:
     // chart's end removes the copy and, with ShowCharts, marks and closes
     // its chart. `finished` tells whether the copy ended.
     void AdvanceCopyElem(clsLSCCopy& copy, const ILSCElement& elem, bool& manual, bool& finished);
+    // AdvanceCopyElem for a message out of step mode (a message has no
+    // breakpoint of its own to stop at): the matched messages of a step.
+    void AdvanceCopyPastMessage(clsLSCCopy& copy, const repMessage& msg);
     // Switches the engine to step mode (the execution manager installs it).
     void SetStepModeSwitch(std::function<void()> stepModeSwitch) { m_stepModeSwitch = std::move(stepModeSwitch); }
     // Switches the engine to step mode (a breakpoint was reached).
@@ -249,6 +252,9 @@ private:
     QString TemporaryChartID(bool* numberFree = nullptr) const;
     // Tiles the chart windows, or owes it to the end of the open batch.
     void tileWindows();
+    // AdvanceCopyElem, made for a message out of step mode when `message`.
+    template <bool message>
+    void advanceCopy(clsLSCCopy& copy, const ILSCElement& elem, bool& manual, bool& finished);
 
     bool m_showCharts = true;
     int m_windowBatches = 0;

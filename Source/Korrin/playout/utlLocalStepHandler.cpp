@@ -163,9 +163,7 @@ void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& 
         msg.SetMark(ExecMark::Rest);
         return;
     }
-    bool stepMode = false;
-    bool finished = false;
-    m_utils->AdvanceCopyElem(*copy, msg, stepMode, finished);
+    m_utils->AdvanceCopyPastMessage(*copy, msg);
 }
 
 utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<clsMinMessageData>& record,
