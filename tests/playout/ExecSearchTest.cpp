@@ -437,7 +437,11 @@ TEST_F(ExecSearchTest, KeptConcernsFollowTheKeyTheChartsAndTheCopyOfTheKeys)
         ->SetForbiddenScope(ForbiddenScope::Chart);
     guarded->Cursor()->SetPositionKind(clsCursor::kMainEnd);
 
-    const std::vector<std::shared_ptr<repInstance>> objects = {m_evOven, m_evLamp, m_evH1};
+    // A symbolic end unifies by class: such an event may meet every
+    // forbidden message, wherever its ends.
+    auto evHeaters = Inst(*m_events, "ID3001");
+    evHeaters->SetSymbolic(true);
+    const std::vector<std::shared_ptr<repInstance>> objects = {m_evOven, m_evLamp, m_evH1, evHeaters};
     struct Asked {
         std::shared_ptr<repMessage> event;
         int evnt;

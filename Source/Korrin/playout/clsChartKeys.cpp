@@ -328,6 +328,8 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_clockKey = m_objectKeys.value(repClock::FixedID(), -1);
     m_chartsByObject.assign(static_cast<std::size_t>(m_objectKeys.size()) + 1, {});
     m_openCharts.clear();
+    m_alwaysOpen.clear();
+    m_forbiddenBySender.clear();
     m_heldOnly.assign(m_charts.size(), Concern{});
     m_conditionBits.assign((m_charts.size() + 63) / 64, 0);
     for (Chart& compiled : m_charts) {
@@ -349,6 +351,23 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         }
         if (compiled.symbolic || compiled.forbiddenMsgs)
             m_openCharts.push_back(index);
+        // A chart whose forbidden messages all have two keyed ends meets a
+        // concrete event only through a forbidden message sent by the
+        // event's sender: it is listed under each such sender, once.
+        if (compiled.symbolic || compiled.anyForbidden) {
+            m_alwaysOpen.push_back(index);
+        } else if (compiled.forbiddenMsgs) {
+            for (const auto& [sender, receiver] : compiled.forbidden) {
+                if (sender <= 0)
+                    continue;
+                const auto key = static_cast<std::size_t>(sender);
+                if (key >= m_forbiddenBySender.size())
+                    m_forbiddenBySender.resize(key + 1);
+                std::vector<int>& listed = m_forbiddenBySender[key];
+                if (listed.empty() || listed.back() != index)
+                    listed.push_back(index);
+            }
+        }
     }
 }
 
@@ -642,16 +661,36 @@ const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, i
         if (concern.match || concern.strictHit || concern.forbiddenHit)
             concerns.bits[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
     };
-    auto open = m_openCharts.begin();
-    auto sender = withSender.begin();
-    while (open != m_openCharts.end() || sender != withSender.end()) {
-        if (sender == withSender.end() || (open != m_openCharts.end() && *open < *sender)) {
-            visit(*open++, false);
-        } else {
-            if (open != m_openCharts.end() && *open == *sender)
-                ++open;
-            visit(*sender++, true);
-        }
+    // Besides the charts with the sender's object, a concrete event is
+    // visited only in the charts open to any event (symbolic lifelines, or
+    // a forbidden message that may meet any) and in those with a forbidden
+    // message from its sender: in any other chart MayHitForbidden answers
+    // no (no forbidden message has the event's two ends), and a chart
+    // without symbolic lifelines or the sender's object neither matches
+    // nor hits strictly. A symbolic event may meet every forbidden message.
+    const bool concrete = !event.symbolic;
+    const std::vector<int>& open = concrete ? m_alwaysOpen : m_openCharts;
+    const std::vector<int>& forbiddenFrom = concrete && event.sender > 0
+            && static_cast<std::size_t>(event.sender) < m_forbiddenBySender.size()
+        ? m_forbiddenBySender[static_cast<std::size_t>(event.sender)]
+        : kNone;
+    // The three lists, each in index order, visited as one: each chart
+    // once.
+    auto o = open.begin();
+    auto f = forbiddenFrom.begin();
+    auto s = withSender.begin();
+    constexpr int kPast = std::numeric_limits<int>::max();
+    while (true) {
+        const int fromOpen = o != open.end() ? *o : kPast;
+        const int fromForbidden = f != forbiddenFrom.end() ? *f : kPast;
+        const int fromSender = s != withSender.end() ? *s : kPast;
+        const int index = std::min({fromOpen, fromForbidden, fromSender});
+        if (index == kPast)
+            break;
+        o += fromOpen == index ? 1 : 0;
+        f += fromForbidden == index ? 1 : 0;
+        s += fromSender == index ? 1 : 0;
+        visit(index, fromSender == index);
     }
     // The charts listed take room for all of them at once (counted bit by
     // bit: the build targets no population-count instruction).

@@ -464,6 +464,12 @@ private:
     // forbidden conditions.
     std::vector<std::vector<int>> m_chartsByObject;
     std::vector<int> m_openCharts;
+    // The charts with symbolic lifelines or a forbidden message that may
+    // meet any event, and by object key the other charts with a forbidden
+    // message sent by that object (in index order): the charts a concrete
+    // event is visited in besides those with its sender's object.
+    std::vector<int> m_alwaysOpen;
+    std::vector<std::vector<int>> m_forbiddenBySender;
     // Every chart's concern with an event none of whose searches or
     // forbidden messages can meet it (forbiddenHold alone), and the charts
     // with forbidden conditions as bits (as Concerns has them).
