@@ -2058,6 +2058,68 @@ TEST_F(LSCCutTest, ACutCarriedInPlaceStandsAsANewCarriedCutWould)
     }
 }
 
+TEST_F(LSCCutTest, ACutNotedInPlaceKeepsItsSlotsOnlyWhileItStandsAsNoted)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    Msg(*m_chart, m_lampInst, m_h1Inst, "b");
+    auto clone = m_chart->Clone("ID6708");
+    auto other = m_chart->Clone("ID6709");
+    ASSERT_TRUE(clone && other);
+    struct Case {
+        const char* name;
+        // Where the carried cut comes from: a cut of the chart.
+        std::function<std::shared_ptr<clsLSCCut>()> source;
+        // What happens to the carried cut after it was carried.
+        std::function<void(clsLSCCut&)> after;
+        // The chart it is then carried in place onto.
+        repLSC* onto;
+        // Whether SetCarriedCut tells the cut stands in place.
+        bool inPlace;
+    };
+    auto mainCut = [&] { return MainCut(*m_chart); };
+    const Case cases[] = {
+        {"as carried", mainCut, [](clsLSCCut&) {}, clone.get(), true},
+        {"carried from a moved cut", [&] {
+             auto cut = MainCut(*m_chart);
+             cut->Advance(*a);
+             return cut;
+         }, [](clsLSCCut&) {}, clone.get(), true},
+        {"moved since", mainCut,
+         [&](clsLSCCut& cut) { cut.SetLocation(1, clone->Instance(2)->Location(3)); }, clone.get(), true},
+        {"carried onto another chart", mainCut, [](clsLSCCut&) {}, other.get(), true},
+        {"a location away from its own order", [&] {
+             auto cut = MainCut(*m_chart);
+             // The clone's location of that order holds another order.
+             clone->Instance(1)->Location(cut->Location(1)->Order())->SetOrder(1);
+             return cut;
+         }, [](clsLSCCut&) {}, clone.get(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = c.source();
+        auto cut = std::make_shared<clsLSCCut>();
+        bool inPlace = !c.inPlace;
+        cut->SetCarriedCut(*clone, *source, &inPlace);
+        EXPECT_EQ(inPlace, c.inPlace);
+        const unsigned long long noted = cut->Version();
+        c.after(*cut);
+        // What the cut must stand as: a new cut carried from it.
+        clsLSCCut expected;
+        expected.SetCarriedCut(*c.onto, *cut);
+        cut->CarryInPlace(*c.onto, inPlace ? noted : 0);
+        EXPECT_EQ(cut->LSC(), c.onto);
+        ASSERT_EQ(cut->Locations(), expected.Locations());
+        for (int i = 1; i <= cut->Locations(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(cut->Location(i), expected.Location(i));
+        }
+        EXPECT_NE(cut->Version(), noted);
+        EXPECT_FALSE(cut->KeepsAnswers());
+        for (int i = 1; i <= clone->Instance(1)->Locations(); ++i)
+            clone->Instance(1)->Location(i)->SetOrder(i);
+    }
+}
+
 TEST_F(LSCCutTest, ACopyTakesOverACutNobodyElseHoldsAndCarriesFromAnyOther)
 {
     auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");

@@ -258,7 +258,8 @@ bool clsLSCCopy::InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCC
     return true;
 }
 
-bool clsLSCCopy::TakeOver(std::shared_ptr<repLSC> lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut)
+bool clsLSCCopy::TakeOver(std::shared_ptr<repLSC> lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut,
+                          unsigned long long inPlaceAt)
 {
     if (!lsc)
         return false;
@@ -271,13 +272,14 @@ bool clsLSCCopy::TakeOver(std::shared_ptr<repLSC> lsc, const QString& lscID, std
     // now on; one that another holds or that is watched is carried from,
     // held until the new cut stands.
     if (newCut && newCut.use_count() == 1 && newCut->Unwatched())
-        startOn(std::move(lsc), carried, std::move(newCut));
+        startOn(std::move(lsc), carried, std::move(newCut), inPlaceAt);
     else
         startOn(std::move(lsc), carried);
     return true;
 }
 
-void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, std::shared_ptr<clsLSCCut> spare)
+void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, std::shared_ptr<clsLSCCut> spare,
+                         unsigned long long inPlaceAt)
 {
     unsettle();
     m_lsc = std::move(lsc);
@@ -291,7 +293,7 @@ void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, s
         // The cut carried from goes once carried, unseen: carried over
         // itself, it stands as the new cut would (see CarryInPlace).
         cut = std::move(spare);
-        cut->CarryInPlace(chart);
+        cut->CarryInPlace(chart, inPlaceAt);
     } else {
         cut = std::make_shared<clsLSCCut>();
         if (newCut)

@@ -76,8 +76,12 @@ public:
     // caller's. False without a chart. `newCut` is handed over: when
     // nothing else holds it and nothing watches it, it becomes the copy's
     // cut, carried onto the chart in place, rather than a new cut carried
-    // from it. The share of `lsc` is handed over to the copy.
-    bool TakeOver(std::shared_ptr<repLSC> lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut);
+    // from it. The share of `lsc` is handed over to the copy. `inPlaceAt`
+    // is the version at which SetCarriedCut onto `lsc` told `newCut` stood
+    // in place (0: none known), with `lsc`'s lifelines unchanged since (see
+    // clsLSCCut::CarryInPlace).
+    bool TakeOver(std::shared_ptr<repLSC> lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut,
+                  unsigned long long inPlaceAt = 0);
 
     // A second copy that continues from the same point, on a clone of this
     // copy's chart under `lscID`; same mode, not visited, no number yet.
@@ -293,9 +297,10 @@ private:
     // Makes `lsc` the copy's chart and starts the copy on its initial cut,
     // carrying over the locations of `newCut` when given; with the option
     // ShowLSCCopyID the chart's name gets its ID.
-    // `spare`, when given, is `newCut` itself, held by nobody else.
+    // `spare`, when given, is `newCut` itself, held by nobody else, and
+    // `inPlaceAt` what TakeOver was told of it.
     void startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut,
-                 std::shared_ptr<clsLSCCut> spare = nullptr);
+                 std::shared_ptr<clsLSCCut> spare = nullptr, unsigned long long inPlaceAt = 0);
     // Whether the kept next elements were worked out at the cut as it
     // stands, on the chart as it is.
     bool nextIsCurrent() const

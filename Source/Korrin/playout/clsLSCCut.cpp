@@ -185,7 +185,7 @@ void clsLSCCut::SetInitialCut(repLSC& lsc)
     }
 }
 
-bool clsLSCCut::SetCarriedCut(repLSC& lsc, const clsLSCCut& source)
+bool clsLSCCut::SetCarriedCut(repLSC& lsc, const clsLSCCut& source, bool* inPlace)
 {
     m_chart = &lsc;
     touch();
@@ -194,6 +194,7 @@ bool clsLSCCut::SetCarriedCut(repLSC& lsc, const clsLSCCut& source)
     // the room is made at once and each slot is read from its line once.
     m_locations.reserve(static_cast<std::size_t>(lsc.Instances()));
     bool alike = lsc.Instances() == source.Locations();
+    bool ownOrders = true;
     for (int i = 1; i <= lsc.Instances(); ++i) {
         const repInstance* inst = lsc.InstancePtr(i);
         const repInstLocation* from
@@ -206,20 +207,32 @@ bool clsLSCCut::SetCarriedCut(repLSC& lsc, const clsLSCCut& source)
         const repInstance* owner = from ? from->InstancePtr() : nullptr;
         if (!owner || !owner->SameIDText(*inst))
             alike = false;
-        m_locations.push_back(inst->LocationRef(from ? from->Order() : 1));
+        const int order = from ? from->Order() : 1;
+        const std::shared_ptr<repInstLocation>& loc = inst->LocationRef(order);
+        // CarryInPlace reads the slot's line again at the slot's own order.
+        if (!loc || loc->Order() != order)
+            ownOrders = false;
+        m_locations.push_back(loc);
     }
+    if (inPlace)
+        *inPlace = ownOrders;
     return alike;
 }
 
-void clsLSCCut::CarryInPlace(repLSC& lsc)
+void clsLSCCut::CarryInPlace(repLSC& lsc, unsigned long long inPlaceAt)
 {
     // SetCarriedCut reads the source's slot i for its own slot i alone, so
     // each slot is carried over itself; the slots past the source's take
     // their lifelines' starts, and those past the chart's instances go.
+    // A cut that stands as SetCarriedCut left it in place on this chart
+    // would get every slot back as it is (its chart's lifelines being
+    // unchanged, as the caller vouches): its slots are not read again.
     const std::size_t had = m_locations.size();
     const auto count = static_cast<std::size_t>(std::max(lsc.Instances(), 0));
-    m_locations.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    const bool standsInPlace = inPlaceAt != 0 && inPlaceAt == m_version && m_chart.data() == &lsc && had == count;
+    if (!standsInPlace)
+        m_locations.resize(count);
+    for (std::size_t i = 0; i < count && !standsInPlace; ++i) {
         std::shared_ptr<repInstLocation>& slot = m_locations[i];
         const repInstance* inst = lsc.InstancePtr(static_cast<int>(i) + 1);
         if (!inst) {

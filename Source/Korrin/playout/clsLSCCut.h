@@ -69,14 +69,20 @@ public:
     // `source` (a cut of a chart of the same shape, such as the chart it was
     // cloned from); an instance the source has no location for starts.
     // True when every instance found its slot's location on a lifeline of
-    // its own ID, so the two cuts stand alike.
-    bool SetCarriedCut(repLSC& lsc, const clsLSCCut& source);
+    // its own ID, so the two cuts stand alike. `inPlace`, when given, tells
+    // whether every slot holds the location its lifeline has at the slot's
+    // own order (or stands empty for a missing instance): carried in place
+    // onto `lsc` while neither changes, the cut keeps every slot.
+    bool SetCarriedCut(repLSC& lsc, const clsLSCCut& source, bool* inPlace = nullptr);
     // Turns this cut, which nothing watches, into the cut that a new cut
     // carried from it onto `lsc` would be (SetCarriedCut): the same
     // locations, a version of its own, no logged moves, no kept answers and
     // keeping none. For a cut that is let go of once carried, so that none
-    // is made only to replace it.
-    void CarryInPlace(repLSC& lsc);
+    // is made only to replace it. `inPlaceAt` is the version at which
+    // SetCarriedCut onto `lsc` told the cut stood in place (0: none known);
+    // the caller vouches that `lsc`'s lifelines are unchanged since. While
+    // the cut still stands at that version its slots are not read again.
+    void CarryInPlace(repLSC& lsc, unsigned long long inPlaceAt = 0);
     // Nothing watches the cut (see Watch).
     bool Unwatched() const { return m_watch == nullptr; }
     // Lets go of the chart and of every location and forgets the answers

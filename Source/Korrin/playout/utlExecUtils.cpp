@@ -537,6 +537,8 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
         // no element, so it ran no assignment and left no loop (the clone
         // stands as it was made, its constants bound).
         bool atStart = false;
+        // The version at which the start cut stood in place on the clone.
+        unsigned long long inPlaceAt = 0;
         if (cloneMessage) {
             // The clone has the chart's shape, so its start cut is the
             // chart's, read on the clone's lifelines; it is made afresh
@@ -548,8 +550,13 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
                 start->Renew();
             else
                 start = std::make_shared<clsLSCCut>();
-            if (!start->SetCarriedCut(*clone, cut))
+            bool inPlace = false;
+            if (start->SetCarriedCut(*clone, cut, &inPlace)) {
+                if (inPlace)
+                    inPlaceAt = start->Version();
+            } else {
                 start = utlCutHandler::StartCut(*clone);
+            }
             m_cutHandler->GetNextCut(context, start, *cloneMessage, evnt, found, success);
             atStart = found == start;
         }
@@ -566,6 +573,11 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
         record->SetOwnsAllVariables(fresh);
         if (fresh && atStart)
             record->SetSource(&lsc);
+        // A cut found past the start was made apart (its version is its
+        // own); the clone stands as the search left it until a copy takes
+        // it over.
+        if (atStart)
+            record->SetCutInPlaceAt(inPlaceAt);
         result.push_back(std::move(record));
     }
 }

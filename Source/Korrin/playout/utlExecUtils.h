@@ -86,6 +86,12 @@ public:
     // chart of every such clone of it (clsRunningCopies::CarryChartIndex).
     const repLSC* Source() const { return m_source; }
     void SetSource(const repLSC* source) { m_source = source; }
+    // The version at which SetCarriedCut told the record's cut stood in
+    // place on the record's chart (0: none known); the chart's lifelines
+    // are left as they are until a copy takes them over
+    // (clsLSCCopy::TakeOver).
+    unsigned long long CutInPlaceAt() const { return m_cutInPlaceAt; }
+    void SetCutInPlaceAt(unsigned long long version) { m_cutInPlaceAt = version; }
 
 private:
     std::shared_ptr<clsLSCCut> m_cut;
@@ -93,6 +99,7 @@ private:
     std::shared_ptr<ILSCElement> m_message;
     std::vector<std::shared_ptr<repVariable>> m_variables;
     const repLSC* m_source = nullptr;
+    unsigned long long m_cutInPlaceAt = 0;
     bool m_ownsAll = false;
 };
 

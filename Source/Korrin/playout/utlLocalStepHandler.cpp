@@ -202,7 +202,7 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
             // The record's chart and cut go with the record: the copy is
             // given them.
             auto variables = record->TakeVariables();
-            made = copy->TakeOver(record->TakeLSC(), id, record->TakeCut());
+            made = copy->TakeOver(record->TakeLSC(), id, record->TakeCut(), record->CutInPlaceAt());
             // The chart stands as the search made it: the registry knows its
             // compiled chart from the one it was made from.
             copy->KeysMemo().source = record->Source();
