@@ -924,6 +924,66 @@ TEST_F(ExecSearchTest, ACopyStartsWithTheSearchsMessageOnlyOnTheChartItTookOver)
     }
 }
 
+// A record let go of is emptied as dropping it empties it, and comes back
+// from Make as a new record would be.
+TEST_F(ExecSearchTest, ARecycledRecordLetsGoOfAllItHeldAndComesBackNew)
+{
+    StateMsg(*m_chart, m_ovenInst, m_lampInst, "1");
+    auto event = StateMsg(*m_events, m_evOven, m_evLamp, "1");
+    clsRunningCopies copies;
+    m_utils.SetRunningCopies(&copies);
+    const int tableBefore = Table().Variables();
+    auto records = m_utils.MinimalMsgInChart(*m_chart, *event, 1, nullptr);
+    ASSERT_EQ(records.size(), 1u);
+    std::unique_ptr<clsMinMessageData> record = std::move(records[0]);
+    // The record's variables, entered in the table as a live copy's are.
+    const std::vector<std::shared_ptr<repVariable>> owned = record->TakeVariables();
+    ASSERT_FALSE(owned.empty());
+    Table().AddVariables(owned);
+    record->SetOwnedVariables(owned);
+    record->SetSource(m_chart.get());
+    record->SetCutInPlaceAt(record->CutPtr()->Version());
+    const std::weak_ptr<repLSC> chart = record->LSC();
+    const std::weak_ptr<clsLSCCut> cut = record->Cut();
+    const std::weak_ptr<ILSCElement> message = record->Message();
+    // The shares of each besides the record's are let go of elsewhere.
+    const long chartShares = chart.use_count();
+    const long cutShares = cut.use_count();
+    const long messageShares = message.use_count();
+    // Whatever records were let go of before are taken out first, so that
+    // the one let go of here is the next handed out.
+    std::vector<std::unique_ptr<clsMinMessageData>> before;
+    for (int n = 0; n < 8; ++n)
+        before.push_back(clsMinMessageData::Make());
+    const clsMinMessageData* room = record.get();
+    clsMinMessageData::Recycle(record);
+    EXPECT_FALSE(record);
+    struct Part {
+        const char* name;
+        std::function<bool(const clsMinMessageData&)> empty;
+    };
+    const Part parts[] = {
+        {"chart", [&](const clsMinMessageData& r) { return !r.LSCPtr() && chart.use_count() < chartShares; }},
+        {"cut", [&](const clsMinMessageData& r) { return !r.CutPtr() && cut.use_count() < cutShares; }},
+        {"message", [&](const clsMinMessageData& r) { return !r.MessagePtr() && message.use_count() < messageShares; }},
+        {"variables", [&](const clsMinMessageData& r) {
+             auto left = const_cast<clsMinMessageData&>(r).TakeVariables();
+             return left.empty() && Table().Variables() == tableBefore;
+         }},
+        {"source", [](const clsMinMessageData& r) { return !r.Source(); }},
+        {"cut in place", [](const clsMinMessageData& r) { return r.CutInPlaceAt() == 0; }},
+        {"owning all", [](const clsMinMessageData& r) { return !r.OwnsAllVariables(); }},
+    };
+    auto again = clsMinMessageData::Make();
+    EXPECT_EQ(again.get(), room);
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.name);
+        EXPECT_TRUE(part.empty(*again));
+    }
+    for (auto& kept : before)
+        clsMinMessageData::Recycle(kept);
+}
+
 TEST_F(ExecSearchTest, TheIndexNamesAChartOnlyForMessagesItsStartMayReach)
 {
     // Where a message like the event stands in the chart: the index names

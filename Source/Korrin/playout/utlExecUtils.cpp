@@ -199,6 +199,50 @@ void clsMinMessageData::GiveBack(std::vector<std::shared_ptr<repVariable>>&& lis
     lists.push_back(std::move(list));
 }
 
+namespace {
+
+// The records let go of, each empty: a few, as for the lists above.
+std::vector<std::unique_ptr<clsMinMessageData>>& recycledRecords()
+{
+    static std::vector<std::unique_ptr<clsMinMessageData>> records;
+    return records;
+}
+
+constexpr std::size_t kRecordsKept = 4;
+
+} // namespace
+
+std::unique_ptr<clsMinMessageData> clsMinMessageData::Make()
+{
+    auto& records = recycledRecords();
+    if (records.empty())
+        return std::make_unique<clsMinMessageData>();
+    std::unique_ptr<clsMinMessageData> record = std::move(records.back());
+    records.pop_back();
+    return record;
+}
+
+void clsMinMessageData::Recycle(std::unique_ptr<clsMinMessageData>& record)
+{
+    if (!record)
+        return;
+    auto& records = recycledRecords();
+    if (records.size() >= kRecordsKept) {
+        record.reset();
+        return;
+    }
+    // In the order the members go when the record is dropped.
+    clsMinMessageData& r = *record;
+    r.ReleaseVariables();
+    r.m_message.reset();
+    r.m_lsc.reset();
+    r.m_cut.reset();
+    r.m_source = nullptr;
+    r.m_cutInPlaceAt = 0;
+    r.m_ownsAll = false;
+    records.push_back(std::move(record));
+}
+
 void clsMinMessageData::ReleaseVariables()
 {
     if (m_variables.empty())
@@ -563,7 +607,7 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
         if (!success || !found)
             continue;
         // The record takes the shares over.
-        auto record = std::make_unique<clsMinMessageData>();
+        auto record = clsMinMessageData::Make();
         record->SetCut(std::move(found));
         record->SetLSC(std::move(clone));
         record->SetMessage(std::move(cloneMessage));

@@ -75,6 +75,13 @@ public:
     // Keeps the room of a list whose variables went elsewhere (it is
     // emptied) for VariableList.
     static void GiveBack(std::vector<std::shared_ptr<repVariable>>&& list);
+    // A new, empty record: the room of one let go of by Recycle when there
+    // is one (a step fills one record for every copy it opens).
+    static std::unique_ptr<clsMinMessageData> Make();
+    // Lets go of what the record holds, as dropping it does (its variables
+    // first, then its message, chart and cut), and keeps its room for Make;
+    // `record` is left empty.
+    static void Recycle(std::unique_ptr<clsMinMessageData>& record);
     // Whether every variable the clone's elements use is one it made (the
     // table held none of its ID when it was made), so that a live copy can
     // take the clone over instead of cloning it again.

@@ -228,7 +228,7 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
             made = copy->InitSelf(*lsc, id, record->CutPtr());
         }
     }
-    record.reset();
+    clsMinMessageData::Recycle(record);
     if (made && copy->ChartOf())
         started.copy = std::move(copy);
     return started;
