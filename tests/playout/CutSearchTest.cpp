@@ -194,6 +194,59 @@ TEST_F(CutSearchTest, AMessageAlreadyNextGivesTheSameCutAndASyncSendWaitsForTheR
     EXPECT_TRUE(found.cut->IsMessageEnabled(*sync));
 }
 
+// Where the message is told next from the cut, the search finds the cut
+// itself; every row starts at the main chart's start.
+TEST_F(CutSearchTest, AMessageStandsBeforeTheCutOnlyWhereTheSearchFindsTheCutItself)
+{
+    struct Row {
+        const char* name;
+        // Builds the chart and gives the message searched for.
+        std::function<std::shared_ptr<repMessage>()> build;
+        int evnt;
+        bool stands;
+        bool searchFindsItself;
+    };
+    auto syncMessage = [this] {
+        m_lamp->GetPropertyByID(1)->SetSynchronous(true);
+        auto value = Var("1");
+        value->SetIsBound(true);
+        return PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, value);
+    };
+    std::shared_ptr<repLSC> clone;
+    const std::vector<Row> rows = {
+        {"the message next", [this] { return Msg(*m_chart, m_ovenInst, m_lampInst, "target"); }, 1, true, true},
+        {"its receive next", [this] { return Msg(*m_chart, m_ovenInst, m_lampInst, "target"); }, 2, true, true},
+        {"a true cold condition first", [this] {
+             Cond("TRUE", Temperature::Cold);
+             return Msg(*m_chart, m_ovenInst, m_lampInst, "target");
+         }, 1, false, false},
+        {"another message first", [this] {
+             Msg(*m_chart, m_lampInst, m_ovenInst, "x");
+             return Msg(*m_chart, m_ovenInst, m_lampInst, "target");
+         }, 1, false, false},
+        {"a synchronous send next on both lifelines", syncMessage, 1, true, true},
+        {"a synchronous send whose receiver passes an assignment first", [&, this] {
+             Assign(Var("0", "count"), "5", m_lampInst);
+             return syncMessage();
+         }, 1, false, false},
+        {"the message of a clone of the chart", [&, this] {
+             auto target = Msg(*m_chart, m_ovenInst, m_lampInst, "target");
+             clone = m_chart->Clone("ID6710");
+             return std::dynamic_pointer_cast<repMessage>(clone->GetElemByID(target->ID()));
+         }, 1, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        auto target = row.build();
+        ASSERT_TRUE(target);
+        auto start = MainCut(*m_chart);
+        EXPECT_EQ(utlCutHandler::StandsBefore(*start, *target, row.evnt), row.stands);
+        const Outcome out = Search(start, *target, row.evnt);
+        EXPECT_EQ(out.success && out.cut == start, row.searchFindsItself);
+    }
+}
+
 TEST_F(CutSearchTest, AssignmentsKeepTheirValueAndAreUnboundAgainOnFailure)
 {
     struct Row {

@@ -109,6 +109,24 @@ bool utlCutHandler::MayReach(const clsLSCCut& cut, const repMessage& msg, int ev
     }
 }
 
+bool utlCutHandler::StandsBefore(const clsLSCCut& cut, const repMessage& msg, int evnt)
+{
+    // The chart, the message and the cut hold what is read here.
+    const repLSC* chart = cut.LSC();
+    if (!chart || msg.RootLSC() != chart)
+        return false;
+    const repInstance* end = evnt == Code(MessageEvent::Send) ? msg.FromInstPtr() : msg.ToInstPtr();
+    const repInstance* lifeline = end ? chart->InstancePtr(end->Position()) : nullptr;
+    const repInstLocation* next = lifeline ? cut.NextLocationOf(*lifeline) : nullptr;
+    const ILSCElement* e = next ? next->LSCElemPtr() : nullptr;
+    if (!e || e->Kind() != LSCKind::Message || e->ID() != msg.ID())
+        return false;
+    // As the search asks a synchronous send's receiver next.
+    if (evnt != Code(MessageEvent::Receive) && msg.IsSynchronous())
+        return StandsBefore(cut, msg, Code(MessageEvent::Receive));
+    return true;
+}
+
 utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut, const repMessage& msg, int evnt)
 {
     const Found notFound;

@@ -38,6 +38,13 @@ public:
     // it is the message or an element the search would evaluate.
     static bool MayReach(const clsLSCCut& cut, const repMessage& msg, int evnt);
 
+    // Whether GetNextCut from `cut` finds the cut itself without going past
+    // anything, decided without changing anything: the message is the
+    // cut's chart's own, and the element next on the event's lifeline (for
+    // a synchronous send, on the receiver's too) is the message. False
+    // tells nothing: the search may still find it.
+    static bool StandsBefore(const clsLSCCut& cut, const repMessage& msg, int evnt);
+
     // The cut a search for a chart's start begins from: inside the
     // prechart, or at the main chart's start when there is none.
     static std::shared_ptr<clsLSCCut> StartCut(repLSC& lsc);

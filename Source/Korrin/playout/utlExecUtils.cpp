@@ -601,7 +601,14 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
             } else {
                 start = utlCutHandler::StartCut(*clone);
             }
-            m_cutHandler->GetNextCut(context, start, *cloneMessage, evnt, found, success);
+            // Mostly the message is next from the start: the search would
+            // find the start itself.
+            if (utlCutHandler::StandsBefore(*start, *cloneMessage, evnt)) {
+                found = start;
+                success = true;
+            } else {
+                m_cutHandler->GetNextCut(context, start, *cloneMessage, evnt, found, success);
+            }
             atStart = found == start;
         }
         if (!success || !found)
