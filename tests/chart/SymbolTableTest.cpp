@@ -179,6 +179,19 @@ TEST_F(SymbolTableTest, AChartsVariablesAreFoundByItsIDWhereverTheIDsTextIsHeld)
              return Keys(t) << "|" << Keys(copy);
          },
          {"ID6001/2", "|", "ID6001/8"}},
+        {"a copy of the table counts the lists handed over whole as its own",
+         [&](repSymbolTable& t, const QString& id) {
+             t.AddVariables(std::vector<std::shared_ptr<repVariable>>{Var(40, id), Var(2, id)});
+             repSymbolTable copy = t;
+             repSymbolTable kept = t;
+             copy.DeleteLSCVariables(*Chart(id));
+             copy.AddVariables(std::vector<std::shared_ptr<repVariable>>{Var(7, id)});
+             for (repSymbolTable* table : {&t, &copy, &kept})
+                 table->GetNewVariable(*Chart("ID6002"));
+             return Keys(t) << "|" << Keys(copy) << "|" << Keys(kept);
+         },
+         {"ID6001/40", "ID6001/2", "ID6002/41", "|", "ID6001/7", "ID6002/8", "|", "ID6001/40", "ID6001/2",
+          "ID6002/41"}},
         {"the chart's ID changed to another text and back",
          [&](repSymbolTable& t, const QString& id) {
              enter(t, id, {1, 2});
@@ -214,14 +227,21 @@ TEST_F(SymbolTableTest, AChartsVariablesAreFoundByItsIDWhereverTheIDsTextIsHeld)
 TEST_F(SymbolTableTest, AddingSeveralAtOnceAnswersAsAddingThemOneByOne)
 {
     // Runs of one chart, another chart between them, a null, a twin key
-    // and a chart whose variables are set aside.
+    // and a chart whose variables are set aside; lists of one chart alone
+    // (a copy's), of a chart with none in the table yet, which a list
+    // handed over gives whole with IDs above the rest, of a chart with
+    // variables already, and of the chart set aside.
     const std::vector<std::vector<std::shared_ptr<repVariable>>> batches = {
         {Var(4, "ID6001"), Var(9, "ID6001"), nullptr, Var(4, "ID6001")},
         {Var(2, "ID6002"), Var(5, "ID6001"), Var(3, "ID6002"), Var(7, "ID6009"), Var(8, "ID6001")},
         {},
+        {Var(40, "ID6003"), Var(12, "ID6003"), Var(40, "ID6003")},
+        {Var(3, "ID6002"), Var(44, "ID6002")},
+        {Var(7, "ID6009"), Var(8, "ID6009")},
     };
     auto a = Chart("ID6001");
     auto b = Chart("ID6002");
+    auto c = Chart("ID6003");
     auto aside = Chart("ID6009");
     const auto held = Var(1, "ID6002");
     for (std::size_t n = 0; n < batches.size(); ++n) {
@@ -245,7 +265,7 @@ TEST_F(SymbolTableTest, AddingSeveralAtOnceAnswersAsAddingThemOneByOne)
         EXPECT_EQ(handedOver.TakeSetAside(), asideOneByOne);
         EXPECT_EQ(Keys(atOnce), Keys(oneByOne));
         EXPECT_EQ(Keys(handedOver), Keys(oneByOne));
-        for (const char* chart : {"ID6001", "ID6002", "ID6009"}) {
+        for (const char* chart : {"ID6001", "ID6002", "ID6003", "ID6009"}) {
             EXPECT_EQ(atOnce.LSCVariables(chart), oneByOne.LSCVariables(chart)) << chart;
             EXPECT_EQ(handedOver.LSCVariables(chart), oneByOne.LSCVariables(chart)) << chart;
         }
@@ -255,12 +275,19 @@ TEST_F(SymbolTableTest, AddingSeveralAtOnceAnswersAsAddingThemOneByOne)
             EXPECT_EQ(handedOver.GetVariableByID(*a, id), oneByOne.GetVariableByID(*a, id)) << id;
             EXPECT_EQ(handedOver.GetVariableByID(*b, id), oneByOne.GetVariableByID(*b, id)) << id;
         }
+        for (const int id : {12, 40, 44}) {
+            EXPECT_EQ(atOnce.GetVariableByID(*c, id), oneByOne.GetVariableByID(*c, id)) << id;
+            EXPECT_EQ(handedOver.GetVariableByID(*c, id), oneByOne.GetVariableByID(*c, id)) << id;
+        }
         EXPECT_EQ(atOnce.GetVariableByID(*aside, 7), nullptr);
         EXPECT_EQ(handedOver.GetVariableByID(*aside, 7), nullptr);
         // The IDs in use are counted alike: the next new one agrees.
         const int next = oneByOne.GetNewVariable(*a)->ID();
         EXPECT_EQ(atOnce.GetNewVariable(*a)->ID(), next);
         EXPECT_EQ(handedOver.GetNewVariable(*a)->ID(), next);
+        // The new variable comes after all the others.
+        EXPECT_EQ(Keys(atOnce), Keys(oneByOne));
+        EXPECT_EQ(Keys(handedOver), Keys(oneByOne));
     }
 }
 

@@ -2,7 +2,8 @@
 // (by position for the usual IDs, in a map for negative and far-off ones,
 // which move over as the positions grow), the highest ID, the free IDs and
 // the emptied entries of charts whose variables all left, for the next chart
-// under that ID. Whatever order variables come
+// under that ID; a copy's list handed over whole is taken as it is, its IDs
+// counted only when the counts are next read. Whatever order variables come
 // and go in, its answers must be those of a plain list of the variables:
 // the variables of a chart in order, a lookup by ID, the table's order, and
 // the ID a new variable gets.
@@ -135,13 +136,21 @@ TEST_F(SymbolTableCountsTest, AnswersAsAPlainListWhileVariablesComeAndGo)
             break;
         }
         case 1: { // a copy enters its variables under a new chart ID
-            const QString id = QStringLiteral("ID%1").arg(nextCopy++);
+            // Now and then under the ID of an earlier copy, whose variables
+            // may still stand; the list shared or handed over.
+            const bool again = !copies.empty() && next(4) == 0;
+            const QString id = again ? copies[static_cast<std::size_t>(next(static_cast<int>(copies.size())))]
+                                     : QStringLiteral("ID%1").arg(nextCopy++);
             std::vector<std::shared_ptr<repVariable>> entering;
             for (int n = next(6); n-- > 0;)
                 entering.push_back(variable(anyID(), id));
-            m_table.AddVariables(entering);
             list.insert(list.end(), entering.begin(), entering.end());
-            copies.push_back(id);
+            if (next(2) == 0)
+                m_table.AddVariables(entering);
+            else
+                m_table.AddVariables(std::move(entering));
+            if (!again)
+                copies.push_back(id);
             break;
         }
         case 2: { // a copy leaves with all its variables
@@ -200,10 +209,9 @@ TEST_F(SymbolTableCountsTest, AnswersAsAPlainListWhileVariablesComeAndGo)
             asked.push_back(played.ID());
             for (std::size_t i = copies.size() > 4 ? copies.size() - 4 : 0; i < copies.size(); ++i)
                 asked.push_back(copies[i]);
-            // The table's order is read now and then only: reading it closes
-            // the holes, which would otherwise pile up until the table
-            // closes them itself.
-            expectSameAsList(list, asked, op % 1000 == 0);
+            // The table's order is read after every few changes: it is put
+            // together again from each chart's list after each.
+            expectSameAsList(list, asked, true);
             if (HasFailure())
                 return;
         }
@@ -316,6 +324,60 @@ TEST_F(SymbolTableCountsTest, AChartIDWhoseVariablesAllLeftAnswersOnlyItsNextCha
         EXPECT_EQ(m_table.GetVariableByID(chart, 1), nullptr);
         EXPECT_EQ(m_table.GetVariableByID(chart, 9), entering[2]);
         EXPECT_EQ(m_table.GetNewVariable(chart)->ID(), 10);
+    }
+}
+
+// Copies handed over whole are counted only when the counts are read. Many
+// come and go between two reads, under IDs that come back, some staying:
+// the next new ID is still the plain list's, however many left uncounted
+// and whichever stayed.
+TEST_F(SymbolTableCountsTest, CopiesThatComeAndGoUncountedLeaveTheCountsAsAPlainList)
+{
+    repLSC played;
+    played.SetID(QStringLiteral("ID9001"));
+    played.MakeGrowing();
+    struct Case {
+        const char* what;
+        int copies;   // entered between two reads of the counts
+        int texts;    // chart IDs they take in turn
+        int stayEach; // every this many stays until the end (0: none)
+        int idBase;   // their variables' IDs from here
+    };
+    const Case cases[] = {
+        {"a few, all leaving", 5, 5, 0, 200},
+        {"many, all leaving, IDs coming back", 300, 20, 0, 300},
+        {"many, some staying", 300, 500, 7, 400},
+        {"many, most staying", 300, 500, 2, 32760},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_table.CleanSymbolTable();
+        std::vector<std::shared_ptr<repVariable>> list{variable(3, QStringLiteral("ID1001"))};
+        m_table.AddVariable(list.front());
+        for (int round = 0; round < 3; ++round) {
+            for (int n = 0; n < c.copies; ++n) {
+                const QString id = QStringLiteral("ID%1").arg(2001 + (round * c.copies + n) % c.texts);
+                repLSC copy;
+                copy.SetID(id);
+                // Its chart ID may be held by a copy that stayed: it leaves first.
+                m_table.DeleteLSCVariables(copy);
+                std::erase_if(list, [&id](const auto& v) { return v->LSCID() == id; });
+                std::vector<std::shared_ptr<repVariable>> entering{variable(c.idBase + n % 9, id),
+                                                                   variable(c.idBase + 1, id)};
+                list.insert(list.end(), entering.begin(), entering.end());
+                m_table.AddVariables(std::move(entering));
+                if (c.stayEach == 0 || n % c.stayEach != 0) {
+                    m_table.DeleteLSCVariables(copy);
+                    std::erase_if(list, [&id](const auto& v) { return v->LSCID() == id; });
+                }
+            }
+            const int expected = expectedNewID(list);
+            const auto made = m_table.GetNewVariable(played);
+            ASSERT_TRUE(made);
+            EXPECT_EQ(made->ID(), expected) << round;
+            list.push_back(made);
+        }
+        expectSameAsList(list, {QStringLiteral("ID1001"), played.ID()}, true);
     }
 }
 

@@ -43,10 +43,64 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
         m_aside.push_back(variable);
         return true;
     }
-    entriesFor(variable->LSCIDText()).push_back({variable.get(), m_slots.size()});
-    m_slots.push_back(variable);
+    appendEntry(entriesFor(variable->LSCIDText()), variable);
+    return true;
+}
+
+void repSymbolTable::appendEntry(ChartEntries& entries, std::shared_ptr<repVariable> variable)
+{
+    // A list counts all its IDs or none.
+    if (entries.uncounted)
+        countUncounted();
     countID(variable->ID(), 1);
+    if (entries.empty()) {
+        entries.first = m_nextOrder;
+    } else if (!entries.orders.empty() || entries.first + entries.size() != m_nextOrder) {
+        entries.writeOrders();
+        entries.orders.push_back(m_nextOrder);
+    }
+    ++m_nextOrder;
+    entries.variables.push_back(std::move(variable));
     ++m_live;
+    orderChanged();
+}
+
+bool repSymbolTable::takeWholeList(std::vector<std::shared_ptr<repVariable>>& variables)
+{
+    if (variables.empty() || !variables.front())
+        return false;
+    const QString& chartID = variables.front()->LSCIDText();
+    if (!m_asideChart.isEmpty() && SameText(chartID, m_asideChart))
+        return false;
+    for (const auto& variable : variables) {
+        // Mostly the very text the first holds.
+        if (!variable
+            || !(SameHeldText(variable->LSCIDText(), chartID) || SameText(variable->LSCIDText(), chartID)))
+            return false;
+    }
+    ChartEntries& entries = entriesFor(chartID);
+    if (!entries.empty())
+        return false;
+    // The list's storage becomes the chart's, and the chart's emptied
+    // storage the list's: the variables take their places in table order
+    // one after another, as appending them one by one would give them.
+    // Their IDs are counted when the counts are next read, if they are
+    // still here then.
+    const std::size_t count = variables.size();
+    entries.variables.swap(variables);
+    entries.first = m_nextOrder;
+    m_nextOrder += count;
+    relistIfCopied();
+    // Listings passed over are dropped once they are most of the list: a
+    // play-out that never reads the counts lists no more than that.
+    auto& lists = m_uncounted.lists;
+    if (lists.size() >= 64 && lists.size() > 2 * m_uncounted.live)
+        std::erase_if(lists, [](const auto& listed) { return listed.first->uncounted != listed.second; });
+    entries.uncounted = m_uncounted.next++;
+    lists.emplace_back(&entries, entries.uncounted);
+    ++m_uncounted.live;
+    m_live += static_cast<int>(count);
+    orderChanged();
     return true;
 }
 
@@ -66,6 +120,11 @@ void repSymbolTable::addVariables(List&& variables)
     // A list handed over gives up each share as the table takes it; the
     // variable object itself, and so the text read from it below, stays.
     constexpr bool handedOver = !std::is_const_v<std::remove_reference_t<List>> && std::is_rvalue_reference_v<List&&>;
+    if constexpr (handedOver) {
+        // A new copy's variables, all of its chart: taken as one list.
+        if (takeWholeList(variables))
+            return;
+    }
     const auto take = [](auto& variable) -> decltype(auto) {
         if constexpr (handedOver)
             return std::move(variable);
@@ -79,7 +138,6 @@ void repSymbolTable::addVariables(List&& variables)
         if (needed > list.capacity())
             list.reserve(std::max(needed, 2 * list.capacity()));
     };
-    makeRoom(m_slots, variables.size());
     // The entries of the chart the last variable entered, found again only
     // when a variable names another chart.
     ChartEntries* entries = nullptr;
@@ -96,24 +154,47 @@ void repSymbolTable::addVariables(List&& variables)
         }
         if (!entries || !SameText(chartID, *entriesChart)) {
             entries = &entriesFor(chartID);
-            makeRoom(*entries, variables.size());
+            makeRoom(entries->variables, variables.size());
             entriesChart = &chartID;
         }
-        entries->push_back({variable.get(), m_slots.size()});
-        // The ID is read before the share may be handed over.
-        const int id = variable->ID();
-        m_slots.push_back(take(variable));
-        countID(id, 1);
-        ++m_live;
+        appendEntry(*entries, take(variable));
     }
     if constexpr (handedOver)
         variables.clear();
 }
 
+void repSymbolTable::relistUncounted()
+{
+    m_uncounted.lists.clear();
+    m_uncounted.live = 0;
+    for (auto& [chartID, entries] : m_byChart) {
+        if (entries.uncounted != 0) {
+            m_uncounted.lists.emplace_back(&entries, entries.uncounted);
+            ++m_uncounted.live;
+        }
+    }
+    m_uncounted.copied = false;
+}
+
+void repSymbolTable::countUncounted()
+{
+    relistIfCopied();
+    for (const auto& [entries, listed] : m_uncounted.lists) {
+        if (entries->uncounted != listed)
+            continue;
+        for (const auto& variable : entries->variables)
+            countID(variable->ID(), 1);
+        entries->uncounted = 0;
+    }
+    m_uncounted.lists.clear();
+    m_uncounted.live = 0;
+}
+
 void repSymbolTable::CleanSymbolTable()
 {
-    m_slots.clear();
+    m_uncounted = UncountedLists();
     m_byChart.clear();
+    orderChanged();
     m_foundEntries.Clear();
     m_idDense.clear();
     m_denseTop = -1;
@@ -121,6 +202,7 @@ void repSymbolTable::CleanSymbolTable()
     m_unusedIDs.clear();
     m_topID = 0;
     m_live = 0;
+    m_nextOrder = 0;
 }
 
 repSymbolTable::ChartEntries& repSymbolTable::entriesFor(const QString& chartID)
@@ -152,10 +234,13 @@ void repSymbolTable::dropEntries(ChartEntries& entries)
     // a copy's chart ID comes back for a later copy, whose variables then
     // enter where the last one's left. Chart IDs are few (a thousand at
     // most), and so are the entries kept.
-    if (entries.capacity() > kSpareCapacity)
-        ChartEntries().swap(entries);
-    else
-        entries.clear();
+    if (entries.variables.capacity() > kSpareCapacity) {
+        std::vector<std::shared_ptr<repVariable>>().swap(entries.variables);
+        std::vector<std::uint64_t>().swap(entries.orders);
+    } else {
+        entries.variables.clear();
+        entries.orders.clear();
+    }
 }
 
 int* repSymbolTable::idCount(int id, bool make)
@@ -234,6 +319,7 @@ int repSymbolTable::lowestFreeID() const
 
 void repSymbolTable::ChangeVariableID(repVariable& variable, int id)
 {
+    countTaken();
     countID(variable.ID(), -1);
     variable.SetID(id);
     countID(id, 1);
@@ -246,57 +332,48 @@ const repSymbolTable::ChartEntries* repSymbolTable::entriesOf(const QString& cha
 
 void repSymbolTable::removeEntry(ChartEntries& entries, std::size_t index)
 {
-    const Entry entry = entries[index];
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
-    // The ID is read while the slot still holds the variable.
-    countID(entry.variable->ID(), -1);
-    m_slots[entry.slot].reset();
+    if (entries.uncounted)
+        countUncounted();
+    // The ID is read while the list still holds the variable.
+    countID(entries.variables[index]->ID(), -1);
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    if (index + 1 < entries.size())
+        entries.writeOrders();
+    entries.variables.erase(entries.variables.begin() + at);
+    if (!entries.orders.empty())
+        entries.orders.erase(entries.orders.begin() + at);
     --m_live;
+    orderChanged();
 }
 
-void repSymbolTable::compact() const
+const std::vector<const std::shared_ptr<repVariable>*>& repSymbolTable::ordered() const
 {
-    if (m_slots.size() == static_cast<std::size_t>(m_live))
-        return;
-    // Each chart's entries stand in table order and keep it: only their
-    // places move down over the holes. The live variables before the first
-    // hole stay where they are; only the places from it on are numbered
-    // again.
-    std::size_t first = 0;
-    while (first < m_slots.size() && m_slots[first])
-        ++first;
-    std::vector<std::size_t> moved(m_slots.size() - first);
-    std::size_t kept = first;
-    for (std::size_t i = first; i < m_slots.size(); ++i) {
-        if (m_slots[i]) {
-            moved[i - first] = kept;
-            m_slots[kept++] = std::move(m_slots[i]);
-        }
+    if (m_ordered.valid)
+        return m_ordered.list;
+    // Each chart's list stands in table order already: the lists are
+    // merged by the places their variables took.
+    std::vector<std::pair<std::uint64_t, const std::shared_ptr<repVariable>*>> placed;
+    placed.reserve(static_cast<std::size_t>(m_live));
+    for (const auto& [chartID, entries] : m_byChart) {
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            placed.emplace_back(entries.orderAt(k), &entries.variables[k]);
     }
-    m_slots.resize(kept);
-    for (auto& [chartID, entries] : m_byChart) {
-        for (Entry& entry : entries) {
-            if (entry.slot >= first)
-                entry.slot = moved[entry.slot - first];
-        }
-    }
-}
-
-void repSymbolTable::compactIfSparse()
-{
-    const std::size_t holes = m_slots.size() - static_cast<std::size_t>(m_live);
-    if (holes > 1024 && holes > static_cast<std::size_t>(m_live))
-        compact();
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_ordered.list.clear();
+    m_ordered.list.reserve(placed.size());
+    for (const auto& [order, variable] : placed)
+        m_ordered.list.push_back(variable);
+    m_ordered.valid = true;
+    return m_ordered.list;
 }
 
 std::vector<std::shared_ptr<repVariable>> repSymbolTable::live() const
 {
     std::vector<std::shared_ptr<repVariable>> out;
     out.reserve(static_cast<std::size_t>(m_live));
-    for (const auto& v : m_slots) {
-        if (v)
-            out.push_back(v);
-    }
+    for (const std::shared_ptr<repVariable>* variable : ordered())
+        out.push_back(*variable);
     return out;
 }
 
@@ -306,20 +383,21 @@ void repSymbolTable::DeleteVariable(const repVariable& variable)
     if (!found)
         return;
     ChartEntries& entries = *found;
+    countTaken();
     // The first of the chart's variables with the ID. When no other
     // variable of the table has the ID, it is the only one: looked for from
     // the end, where the variable just added (a played tick's) stands.
     const int* counted = idCount(variable.ID(), false);
     if (counted && *counted == 1) {
         for (std::size_t i = entries.size(); i-- > 0;) {
-            if (entries[i].variable->ID() == variable.ID()) {
+            if (entries.variables[i]->ID() == variable.ID()) {
                 removeEntry(entries, i);
                 break;
             }
         }
     } else {
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].variable->ID() == variable.ID()) {
+            if (entries.variables[i]->ID() == variable.ID()) {
                 removeEntry(entries, i);
                 break;
             }
@@ -327,28 +405,26 @@ void repSymbolTable::DeleteVariable(const repVariable& variable)
     }
     if (entries.empty())
         dropEntries(entries);
-    compactIfSparse();
 }
 
 void repSymbolTable::DeleteLSCVariables(const repLSC& chart)
 {
     ChartEntries* const entries = findEntries(chart.IDText());
-    if (!entries)
+    if (!entries || entries->empty())
         return;
-    for (const Entry& entry : *entries) {
-        // The ID is read while the slot still holds the variable.
-        countID(entry.variable->ID(), -1);
-        m_slots[entry.slot].reset();
-        --m_live;
+    if (entries->uncounted != 0) {
+        // Never counted: its listing is passed over from now on.
+        relistIfCopied();
+        entries->uncounted = 0;
+        --m_uncounted.live;
+    } else {
+        // The IDs are read while the list still holds the variables.
+        for (const auto& variable : entries->variables)
+            countID(variable->ID(), -1);
     }
+    m_live -= static_cast<int>(entries->size());
     dropEntries(*entries);
-    // Holes at the end of the table stand before no variable: dropped, the
-    // live variables keep their places and order, and the next one added
-    // still comes after them all (a copy's variables, the last entered,
-    // mostly leave with it).
-    while (!m_slots.empty() && !m_slots.back())
-        m_slots.pop_back();
-    compactIfSparse();
+    orderChanged();
 }
 
 void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<repVariable>>& variables)
@@ -361,7 +437,7 @@ void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<rep
             continue;
         ChartEntries& entries = *found;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i].variable == variable.get()) {
+            if (entries.variables[i] == variable) {
                 removeEntry(entries, i);
                 break;
             }
@@ -369,17 +445,13 @@ void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<rep
         if (entries.empty())
             dropEntries(entries);
     }
-    compactIfSparse();
 }
 
 std::vector<std::shared_ptr<repVariable>> repSymbolTable::LSCVariables(const QString& chartID) const
 {
     std::vector<std::shared_ptr<repVariable>> out;
-    if (const ChartEntries* entries = entriesOf(chartID)) {
-        out.reserve(entries->size());
-        for (const Entry& entry : *entries)
-            out.push_back(m_slots[entry.slot]);
-    }
+    if (const ChartEntries* entries = entriesOf(chartID))
+        out = entries->variables;
     return out;
 }
 
@@ -387,8 +459,7 @@ std::shared_ptr<repVariable> repSymbolTable::Variable(int index) const
 {
     if (index < 1 || index > Variables())
         return nullptr;
-    compact();
-    return m_slots[static_cast<std::size_t>(index - 1)];
+    return *ordered()[static_cast<std::size_t>(index - 1)];
 }
 
 void repSymbolTable::SetAside(const QString& chartID)
@@ -422,9 +493,9 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart
     const ChartEntries* entries = entriesOf(chart.IDText());
     if (!entries)
         return nullptr;
-    for (auto it = entries->rbegin(); it != entries->rend(); ++it) {
-        if (it->variable->ID() == id)
-            return m_slots[it->slot];
+    for (auto it = entries->variables.rbegin(); it != entries->variables.rend(); ++it) {
+        if ((*it)->ID() == id)
+            return *it;
     }
     return nullptr;
 }
@@ -432,9 +503,9 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart
 std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const repLSC& chart, const QString& name) const
 {
     if (const ChartEntries* entries = entriesOf(chart.IDText())) {
-        for (const Entry& entry : *entries) {
-            if (entry.variable->IsNamed(name))
-                return m_slots[entry.slot];
+        for (const auto& variable : entries->variables) {
+            if (variable->IsNamed(name))
+                return variable;
         }
     }
     return nullptr;
@@ -442,6 +513,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const repLSC& cha
 
 std::shared_ptr<repVariable> repSymbolTable::GetNewVariable(const repLSC& chart)
 {
+    countTaken();
     const int largest = largestID();
     int id = largest + 1;
     if (largest >= kMaxVariableID) {

@@ -2,14 +2,15 @@
 // play-out's played chart adds a variable per played value), keyed by
 // (chart ID, variable ID). Owns its variables.
 //
-// The table keeps an index from chart ID to that chart's variables (in
-// table order) and the count of each variable ID, so that looking up,
-// adding and deleting a chart's variables cost what the chart holds, not
-// the whole table; every answer is that of a scan over the whole table.
-// Deleted variables leave a hole that is closed when the table is next read
-// by position (or when holes outnumber the variables). A variable's chart
-// ID is fixed while it stands in the table, and its ID changes only through
-// ChangeVariableID.
+// Each chart's variables are kept together, under its chart ID, in table
+// order, each with its place in the table's order (a number that only
+// grows as variables are added), and the table counts each variable ID, so
+// that looking up, adding and deleting a chart's variables cost what the
+// chart holds, not the whole table: a copy's variables enter as one list
+// and leave as one. The order across charts is put together again from
+// those places when the table is next read by position; every answer is
+// that of a scan over the whole table. A variable's chart ID is fixed while
+// it stands in the table, and its ID changes only through ChangeVariableID.
 #pragma once
 
 #include "RecordMemory.h"
@@ -123,23 +124,47 @@ private:
     // AddVariables for a list shared (a const list) or handed over.
     template <class List>
     void addVariables(List&& variables);
-    // A chart's variable, borrowed from its place in m_slots, which holds
-    // it for as long as the entry stands: a slot is emptied or moved only
-    // together with its entry (removeEntry, DeleteLSCVariables, compact),
-    // so the table holds one share of each variable, not two.
-    struct Entry {
-        repVariable* variable = nullptr;
-        std::size_t slot = 0; // its place in m_slots
+    // A chart's variables in table order, each with its place in the
+    // table's order (m_nextOrder when it was added): the table's one share
+    // of each. While the places follow one another from the first (a list
+    // that came in whole, or one by one with nothing between), they are
+    // not written out.
+    struct ChartEntries {
+        std::vector<std::shared_ptr<repVariable>> variables;
+        // Empty, or each variable's place.
+        std::vector<std::uint64_t> orders;
+        std::uint64_t first = 0; // the first variable's place
+        // While the IDs of the list are left out of the counts (it came in
+        // whole, see takeWholeList), the number under which it is listed
+        // to be counted; 0 otherwise.
+        std::uint64_t uncounted = 0;
+        bool empty() const { return variables.empty(); }
+        std::size_t size() const { return variables.size(); }
+        std::uint64_t orderAt(std::size_t k) const { return orders.empty() ? first + k : orders[k]; }
+        // Writes out the places.
+        void writeOrders()
+        {
+            if (!orders.empty())
+                return;
+            orders.resize(variables.size());
+            for (std::size_t k = 0; k < orders.size(); ++k)
+                orders[k] = first + k;
+        }
     };
-    using ChartEntries = std::vector<Entry>;
     using ChartMap = std::unordered_map<QString, ChartEntries, TextKeyHash, TextKeyEqual>;
 
     // The chart's entries, or null.
     const ChartEntries* entriesOf(const QString& chartID) const;
     // The same, to change them.
     ChartEntries* findEntries(const QString& chartID) const;
-    // Removes the entry at `index` of the chart's list: a hole in m_slots.
+    // Removes the variable at `index` of the chart's list.
     void removeEntry(ChartEntries& entries, std::size_t index);
+    // Appends a variable to the chart's list, next in the table's order.
+    void appendEntry(ChartEntries& entries, std::shared_ptr<repVariable> variable);
+    // Takes a whole list of variables of one chart that has none in the
+    // table yet, by taking its storage over: false (the list untouched)
+    // when the list is not such a one.
+    bool takeWholeList(std::vector<std::shared_ptr<repVariable>>& variables);
     // The chart's entries, made when it has none.
     ChartEntries& entriesFor(const QString& chartID);
     // Empties the chart's entries (all gone).
@@ -159,6 +184,22 @@ private:
         }
         countIDChange(id, delta);
     }
+    // Counts the IDs of the lists taken whole that are not counted yet: the
+    // counts are read only to find a new ID or a variable by ID, and a
+    // copy's variables mostly leave with it before that, uncounted.
+    void countTaken()
+    {
+        if (m_uncounted.live != 0 || m_uncounted.copied)
+            countUncounted();
+    }
+    void countUncounted();
+    // A copy of the table lists its uncounted lists again, by their marks.
+    void relistIfCopied()
+    {
+        if (m_uncounted.copied)
+            relistUncounted();
+    }
+    void relistUncounted();
     // countID for an ID that comes into use, goes out of use, or is counted
     // in the map.
     void countIDChange(int id, int delta);
@@ -169,13 +210,13 @@ private:
     int largestID() const;
     // The lowest ID from 1 to 32767 that no variable has; 0 when none.
     int lowestFreeID() const;
-    // Closes the holes and renumbers the slots.
-    void compact() const;
-    void compactIfSparse();
+    // The live variables in table order, put together again after a change.
+    const std::vector<const std::shared_ptr<repVariable>*>& ordered() const;
     // The live variables in table order.
     std::vector<std::shared_ptr<repVariable>> live() const;
+    // A change of the table's order: read again by position when next asked.
+    void orderChanged() { m_ordered.valid = false; }
 
-    mutable std::vector<std::shared_ptr<repVariable>> m_slots; // null: a hole
     mutable ChartMap m_byChart;
     // The entries found lately for chart IDs, by where the ID's text is
     // stored (a copy's chart ID is one of a few hundred texts made once): a
@@ -225,6 +266,44 @@ private:
     std::set<int> m_unusedIDs;
     int m_topID = 0; // the highest ID counted since the table was cleaned
     int m_live = 0;
+    // The charts' lists whose IDs are not counted yet, each with the number
+    // it was listed under: a list that leaves uncounted only drops its mark
+    // (uncounted), and a listing whose number the list no longer bears is
+    // passed over. A copy of the table lists its own again by their marks
+    // before it next uses them.
+    struct UncountedLists {
+        std::vector<std::pair<ChartEntries*, std::uint64_t>> lists;
+        std::size_t live = 0; // the listings that still stand
+        std::uint64_t next = 1;
+        bool copied = false;
+        UncountedLists() = default;
+        UncountedLists(const UncountedLists& other) : next(other.next), copied(other.copied || other.live != 0) {}
+        UncountedLists& operator=(const UncountedLists& other)
+        {
+            lists.clear();
+            live = 0;
+            next = other.next;
+            copied = other.copied || other.live != 0;
+            return *this;
+        }
+    };
+    UncountedLists m_uncounted;
+    std::uint64_t m_nextOrder = 0; // the place in the table's order of the next variable
+    // The variables in table order, where their charts' lists hold them, as
+    // of the last change (a copy of the table starts without).
+    struct OrderedView {
+        std::vector<const std::shared_ptr<repVariable>*> list;
+        bool valid = false;
+        OrderedView() = default;
+        OrderedView(const OrderedView&) {}
+        OrderedView& operator=(const OrderedView&)
+        {
+            list.clear();
+            valid = false;
+            return *this;
+        }
+    };
+    mutable OrderedView m_ordered;
     // The chart ID whose variables are set aside (empty: none) and them.
     QString m_asideChart;
     std::vector<std::shared_ptr<repVariable>> m_aside;
