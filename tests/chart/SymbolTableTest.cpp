@@ -253,6 +253,8 @@ TEST_F(SymbolTableTest, AddingSeveralAtOnceAnswersAsAddingThemOneByOne)
         for (repSymbolTable* table : {&oneByOne, &atOnce, &handedOver}) {
             table->AddVariable(held);
             table->SetAside("ID6009");
+            // Read by position before the batch as well as after it.
+            EXPECT_EQ(Keys(*table), QStringList{QStringLiteral("ID6002/1")});
         }
         for (const auto& v : batches[n])
             oneByOne.AddVariable(v);

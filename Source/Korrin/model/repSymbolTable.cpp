@@ -459,7 +459,9 @@ std::shared_ptr<repVariable> repSymbolTable::Variable(int index) const
 {
     if (index < 1 || index > Variables())
         return nullptr;
-    return *ordered()[static_cast<std::size_t>(index - 1)];
+    const auto& list = ordered();
+    const auto at = static_cast<std::size_t>(index - 1);
+    return at < list.size() ? *list[at] : nullptr;
 }
 
 void repSymbolTable::SetAside(const QString& chartID)
