@@ -28,6 +28,7 @@
 #include "model/repCondSection.h"
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
+#include "model/repMessage.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
@@ -1740,6 +1741,77 @@ TEST_F(ChartSparesTest, TheCutKeptWithASpareIsMadeAnewForTheNextCopy)
             EXPECT_EQ(taken->Location(i), fresh.Location(i)) << "slot " << i;
         EXPECT_EQ(taken->MovedSlotsSince(justMade->Version()), ~0ULL);
         EXPECT_EQ(taken->Temperature(), fresh.Temperature());
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
+// A message whose IDs name nothing in the application keeps their texts
+// (and saves them): each copy set back again and again saves its messages
+// as a fresh copy does.
+TEST_F(ChartSparesTest, AMessagesTextsOfUnknownIDsAreAFreshCopys)
+{
+    const auto charts = startInteracting(5);
+    const QString id = QStringLiteral("LSC900");
+    const clsAssumptionList assumptions;
+    // The messages of a copy as they are saved.
+    const auto messagesSaved = [](const repLSC& chart) {
+        QString text;
+        QTextStream out(&text);
+        for (int d = 1; d <= chart.Elements(); ++d) {
+            const auto element = chart.Element(d);
+            if (const auto* message = dynamic_cast<const repMessage*>(element.get())) {
+                QDomDocument doc;
+                doc.appendChild(message->SaveXML(doc));
+                out << doc.toString();
+            }
+        }
+        return text;
+    };
+    struct Case {
+        const char* name;
+        const char* field; // the first message's field given an unknown ID
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no unknown ID", nullptr, nullptr},
+        {"an unknown property", "ToProperty", "999"},
+        {"an unknown variable", "VarID", "9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSpares::DropAll();
+        QDomDocument doc;
+        QDomElement saved = charts[0]->SaveXML(doc);
+        if (c.field) {
+            QDomElement field = saved.elementsByTagName(QString::fromLatin1(c.field)).item(0).toElement();
+            ASSERT_FALSE(field.isNull());
+            while (field.hasChildNodes())
+                field.removeChild(field.firstChild());
+            field.appendChild(doc.createTextNode(QString::fromLatin1(c.text)));
+        }
+        repLSC chart;
+        ASSERT_EQ(chart.LoadXML(saved, *Singletons::Get<repRepository>().Application(), assumptions), QString());
+        if (c.field) {
+            ASSERT_TRUE(messagesSaved(chart).contains(QString::fromLatin1(c.text)));
+        }
+        keptCopy(chart, id).reset();
+        // Set back three times: the first reset finds the copy as Clone
+        // made it, the later ones as the reset before left it.
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            std::vector<std::shared_ptr<repVariable>> made;
+            auto reused = spareCopy(chart, id, made);
+            ASSERT_NE(reused, nullptr);
+            std::vector<std::shared_ptr<repVariable>> freshMade;
+            const auto fresh = freshCopy(chart, id, freshMade);
+            EXPECT_EQ(messagesSaved(*reused).toStdString(), messagesSaved(*fresh).toStdString());
+            EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
+            // Let go as play-out lets go of it: kept again.
+            made.clear();
+            reused.reset();
+            ASSERT_EQ(ChartSpares::Spares(), 1u);
+        }
+        ChartSpares::DropAll();
     }
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }

@@ -1095,10 +1095,18 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 tm.m_BreakPoint = om.m_BreakPoint;
                 if (!variables.take(tm.m_Variable, om.m_Variable))
                     return false;
-                assignText(tm.m_rawFromInst, om.m_rawFromInst);
-                assignText(tm.m_rawToInst, om.m_rawToInst);
-                assignText(tm.m_rawToProperty, om.m_rawToProperty);
-                assignText(tm.m_rawVarID, om.m_rawVarID);
+                // A message's texts of unresolved IDs are written as it is
+                // read from a file (before it joins a chart) and as Clone
+                // makes it, and by nothing else but this reset: once a reset
+                // passed every check, the copy's message and the chart's at
+                // this place are the ones it set alike (the lists keep their
+                // versions), and their texts still are alike.
+                if (!entry.checked) {
+                    assignText(tm.m_rawFromInst, om.m_rawFromInst);
+                    assignText(tm.m_rawToInst, om.m_rawToInst);
+                    assignText(tm.m_rawToProperty, om.m_rawToProperty);
+                    assignText(tm.m_rawVarID, om.m_rawVarID);
+                }
                 tm.m_Symbolic = om.m_Symbolic;
                 tm.m_Forbidden = om.m_Forbidden;
                 tm.m_ForbiddenLevel = om.m_ForbiddenLevel;
