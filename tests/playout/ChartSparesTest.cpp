@@ -963,9 +963,9 @@ TEST_F(ChartSparesTest, AMessageValueIsSetBackAsAFreshCopyTakesIt)
 
 // A copy shelved while some of its elements or lines were held elsewhere
 // (as the record of steps holds the messages played) had those parts' links
-// taken as the chart's going would take them, and the others left: once
-// the parts are let go, the spare set back reads as a fresh copy, whichever
-// parts were held.
+// taken as the chart's going would take them, and the others left: it
+// waits while any of them is held, and once the parts are let go, the
+// spare set back reads as a fresh copy, whichever parts were held.
 TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
 {
     const auto charts = startInteracting(5);
@@ -1046,6 +1046,12 @@ TEST_F(ChartSparesTest, ASpareWhosePartsWereHeldReadsAsAFreshCopy)
                 ASSERT_EQ(ChartSpares::Spares(), 1u);
                 std::vector<std::shared_ptr<repVariable>> made;
                 EXPECT_EQ(ChartSpares::Reuse(*chart, id, made), nullptr);
+                // Let go one after another, from the first: the spare waits
+                // while any of them is still held.
+                while (held.size() > 1) {
+                    held.erase(held.begin());
+                    EXPECT_EQ(ChartSpares::Reuse(*chart, id, made), nullptr) << held.size() << " still held";
+                }
                 held.clear();
                 expectSpareReadsAsFresh(*chart, id);
             }

@@ -47,11 +47,12 @@ struct ChartSpares::Entry {
     std::vector<long> elementCounts;
     std::vector<long> counts;
     // Whether letGo took links of the copy's parts away, and from which
-    // elements and lines (`held`, placed as in elementCounts: those held
-    // elsewhere when the copy was shelved): reset makes those links again;
-    // every other link is as Clone made it and only checked.
+    // elements and lines (`held`, their places as in elementCounts, in
+    // order: those held elsewhere when the copy was shelved): reset makes
+    // those links again; every other link is as Clone made it and only
+    // checked.
     bool linksGone = false;
-    std::vector<unsigned char> held;
+    std::vector<std::size_t> held;
     // Whether the elements held were all messages (heldUnchanged).
     bool heldOnlyMessages = false;
     // Whether a reset of this copy passed every check of its parts against
@@ -520,7 +521,7 @@ struct CountsCompared {
         if (elements >= entry.elementCounts.size() || count < entry.elementCounts[elements])
             return false;
         if (count > entry.elementCounts[elements]) {
-            entry.held[elements] = 1;
+            entry.held.push_back(elements);
             listed.push_back(part);
         }
         ++elements;
@@ -543,7 +544,7 @@ bool ChartSpares::heldAsLeft(Entry& entry)
     CountsCompared compared{entry, spares.heldElements, spares.heldLines};
     spares.heldElements.clear();
     spares.heldLines.clear();
-    entry.held.assign(entry.elementCounts.size(), 0);
+    entry.held.clear();
     return walkHolders(entry, compared) && compared.elements == entry.elementCounts.size()
            && compared.others == entry.counts.size();
 }
@@ -821,27 +822,32 @@ bool ChartSpares::heldUnchanged(const Entry& entry)
     // countHolders counts them; a held element of another kind (a construct
     // leads to its end marker, a condition to its expression) has the whole
     // copy counted instead.
+    // Only the places held are visited (the entry lists them in order):
+    // the elements' first, then the lines'.
     const repLSC& chart = *entry.chart;
-    std::size_t at = 0;
-    for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
-        for (int d = 1; d <= list->Count(); ++d, ++at) {
-            if (!entry.held[at])
-                continue;
-            const std::shared_ptr<ILSCElement>& element = list->ItemRef(d);
+    const std::size_t mainCount = static_cast<std::size_t>(chart.m_elements.Count());
+    const std::size_t firstLine = mainCount + static_cast<std::size_t>(chart.m_forbiddens.Count());
+    const std::size_t lines = static_cast<std::size_t>(chart.m_instances.Count());
+    if (entry.counts.size() < lines + entry.variables.size())
+        return false;
+    const std::size_t lineCounts = entry.counts.size() - entry.variables.size() - lines;
+    for (const std::size_t at : entry.held) {
+        if (at >= entry.elementCounts.size())
+            return false;
+        if (at < firstLine) {
+            const std::shared_ptr<ILSCElement>& element = at < mainCount
+                ? chart.m_elements.ItemRef(static_cast<int>(at) + 1)
+                : chart.m_forbiddens.ItemRef(static_cast<int>(at - mainCount) + 1);
             if (element.use_count() != entry.elementCounts[at] || !element || element->Kind() != LSCKind::Message)
                 return false;
             const auto& message = static_cast<const repMessage&>(*element);
             if (message.m_FuncInfo || message.m_MethodInfo)
                 return false;
-        }
-    }
-    const std::size_t lines = static_cast<std::size_t>(chart.m_instances.Count());
-    if (entry.counts.size() < lines + entry.variables.size())
-        return false;
-    const std::size_t lineCounts = entry.counts.size() - entry.variables.size() - lines;
-    for (std::size_t c = 0; c < lines; ++c, ++at) {
-        if (!entry.held[at])
             continue;
+        }
+        const std::size_t c = at - firstLine;
+        if (c >= lines)
+            return false;
         const std::shared_ptr<repInstance>& line = chart.m_instances.ItemRef(static_cast<int>(c) + 1);
         if (line.use_count() != entry.elementCounts[at] || !line || line->m_BindingCondition
             || (line->m_locations.empty() ? 0 : line->m_locations.front().use_count()) != entry.counts[lineCounts + c])
@@ -890,11 +896,24 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     // as in the entry's counts): only a part held elsewhere as the copy was
     // shelved had its links taken; every other part's links are as Clone
     // made them (letGo left them), and are checked.
-    // The marks are read in place: the walks below write only the parts'
-    // fields, never the entry's lists.
-    const unsigned char* const taken = entry.linksGone ? entry.held.data() : nullptr;
-    const auto linksTaken = [taken](std::size_t at) { return taken && taken[at]; };
+    // The places are read in place (the walks below write only the parts'
+    // fields, never the entry's lists), each walk with a cursor of its own
+    // over them: the lines' walk from the first line's place, the elements'
+    // from the start. Each walk asks for every place of a part in order
+    // (it passes without asking only an empty place, never held), so the
+    // cursor's place is the next one asked for that is held.
     const std::size_t firstLine = static_cast<std::size_t>(o.m_elements.Count() + o.m_forbiddens.Count());
+    const std::size_t* const heldBegin = entry.linksGone ? entry.held.data() : nullptr;
+    const std::size_t* const heldEnd = heldBegin ? heldBegin + entry.held.size() : nullptr;
+    const std::size_t* const heldLinesBegin = std::lower_bound(heldBegin, heldEnd, firstLine);
+    const std::size_t* heldElement = heldBegin;
+    const std::size_t* heldLine = heldLinesBegin;
+    const auto takenAt = [](const std::size_t*& cursor, const std::size_t* end, std::size_t at) {
+        if (cursor == end || *cursor != at)
+            return false;
+        ++cursor;
+        return true;
+    };
     const int lines = o.m_instances.Count();
     // Whether the locations of a line that is not linked again were found
     // as the chart's by an earlier reset: then only their temperatures are
@@ -947,7 +966,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         if (!tl || !ol || tl->m_locations.size() != ol->m_locations.size())
             return false;
         tl->m_ExecMode = 0;
-        const bool lineTaken = linksTaken(firstLine + static_cast<std::size_t>(c - 1));
+        const bool lineTaken = takenAt(heldLine, heldEnd, firstLine + static_cast<std::size_t>(c - 1));
         if (!linesKept || lineTaken) {
             if (ol->m_BindingCondition || tl->m_BindingCondition || tl->m_number != ol->m_number
                 || (!sameText(tl->m_ID, ol->m_ID) && tl->m_ID != ol->m_ID) || tl->m_Position != ol->m_Position
@@ -1064,7 +1083,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             const auto samePlace = [d](const auto& spare, const auto& of) {
                 return spare.m_ID == of.m_ID && of.m_DisplayOrder == d && spare.m_DisplayOrder == d;
             };
-            links.make = linksTaken(at);
+            links.make = takenAt(heldElement, heldLinesBegin, at);
             // An element's links to lines and constructs are made by Clone
             // (or as the chart is loaded or built), taken by letGo (made
             // again here: `make`) and changed otherwise only by editing the

@@ -81,8 +81,8 @@ private:
     static bool walkHolders(const Entry& entry, Tally& tally);
     // Whether the copy's parts are held as Clone left them, its elements
     // and lines by as many or more (countHolders' answer against the
-    // entry's counts); marks those held by more in the entry's `held` and
-    // lists them for letGo.
+    // entry's counts); notes the places of those held by more in the
+    // entry's `held` and lists them for letGo.
     static bool heldAsLeft(Entry& entry);
     // Leaves the elements and lines heldAsLeft listed (held elsewhere) as
     // the chart's going would: no chart, no lines, no constructs but those
