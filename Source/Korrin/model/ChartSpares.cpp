@@ -171,7 +171,9 @@ struct Pool {
     }
 };
 
-Pool& pool()
+// Inline where it is asked for: a copy's opening and closing ask for it
+// several times, and each call would only read whether it is made.
+[[gnu::always_inline]] inline Pool& pool()
 {
     static Pool spares;
     return spares;
