@@ -774,6 +774,69 @@ TEST_F(StepTest, ACopyTheWalksPassedOverIsLookedAtAgainOnceItsCutChanges)
     }
 }
 
+TEST_F(StepTest, CopiesTheListFindsBeforeLocalStepsTakeThemInPlaceOrder)
+{
+    // Every copy waits for an event from the outside and is passed over by
+    // a first settling; the event then brings some of them before an
+    // assignment (followed by a false cold condition), others before such
+    // a condition at once. The next settling finds them from the list of
+    // copies not marked: it takes every local step, in place order, and
+    // judges every condition, in place order, leaving only the copies still
+    // waiting.
+    int iterations = 0;
+    bool stopped = false;
+    const auto assignsAfter = [&](const QString& label) {
+        return [this, label](repLSC& c) {
+            Label(c, m_lamp2, m_oven2, label);
+            AssignAt(c, Var("0", QString(), &c), nullptr, {m_oven2});
+            CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {m_oven2}, Temperature::Cold);
+        };
+    };
+    using MainChart = std::function<void(repLSC&)>;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, MainChart>> charts;
+        QStringList left;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"two copies before local steps, a waiting one between",
+         {{"First", assignsAfter("x")}, {"Quiet", WaitsThenFails("q")}, {"Second", assignsAfter("x")}},
+         {"Quiet:2"},
+         {FinishedAtFalseCondition("First"), FinishedAtFalseCondition("Second")}},
+        {"copies before local steps and before conditions",
+         {{"First", assignsAfter("x")}, {"Gate", WaitsThenFails("x")}, {"Second", assignsAfter("x")},
+          {"Quiet", WaitsThenFails("q")}, {"Third", assignsAfter("x")}},
+         {"Quiet:2"},
+         {FinishedAtFalseCondition("First"), FinishedAtFalseCondition("Gate"), FinishedAtFalseCondition("Second"),
+          FinishedAtFalseCondition("Third")}},
+        {"the last copy alone before a local step",
+         {{"Gate", WaitsThenFails("x")}, {"Quiet", WaitsThenFails("q")}, {"Last", assignsAfter("x")}},
+         {"Quiet:2"},
+         {FinishedAtFalseCondition("Gate"), FinishedAtFalseCondition("Last")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_copies.ClearRunningCopies();
+        m_copies.ClearUnivLSCs();
+        m_copies.ClearOrigLSCs();
+        int n = 5;
+        for (const auto& [name, main] : c.charts)
+            Participate(ChartWithPrechart(n++, name, [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
+                                          main));
+        PlayBothEnds(m_evOven, m_evLamp, "a");
+        ASSERT_EQ(m_copies.Copies(), static_cast<int>(c.charts.size()));
+        Shown();
+        utlLocalStepHandler live(&m_utils, &m_copies, utlLocalStepHandler::Copies::Live, iterations, stopped);
+        EXPECT_FALSE(live.SettleLocalSteps(false));
+        PlayBothEnds(m_evLamp, m_evOven, "x");
+        EXPECT_TRUE(live.SettleLocalSteps(false));
+        EXPECT_EQ(Registry(), c.left);
+        EXPECT_EQ(Texts(Shown()), Texts(c.shown));
+        EXPECT_FALSE(live.SettleLocalSteps(false));
+    }
+}
+
 TEST_F(StepTest, TheForbiddenCheckFollowsTheCopiesThatComeAndGoBetweenChecks)
 {
     // Each chart's prechart is "a" from the Oven and then its own message

@@ -501,12 +501,21 @@ bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
     // record does not hold; the list is asked again in the same way, now
     // that the copies it took from have moved, before the second walk is
     // run over every copy on it.
+    // Where the list tells which copies have a local step next and ready,
+    // the record holds them instead (a record of the local step kinds), for
+    // the first walk to go straight to until it takes something; that walk
+    // then records nothing for the second, and the record is made anew.
     Prescan conditions;
     conditions.kinds = kConditionKinds;
     bool advanced = false;
-    if (!settledFromList(conditions)) {
+    if (!settledFromList(conditions, true)) {
         advanced = advanceLocalSteps(manual, &conditions);
-        if (!conditions.valid && !settledFromList(conditions)) {
+        if (conditions.kinds != kConditionKinds) {
+            conditions.kinds = kConditionKinds;
+            conditions.places.clear();
+            conditions.valid = false;
+        }
+        if (!conditions.valid && !settledFromList(conditions, false)) {
             const bool propagated = propagateConditions(manual, &conditions);
             return advanced || propagated;
         }
@@ -519,7 +528,7 @@ bool utlLocalStepHandler::SettleLocalSteps(const bool& manual)
     return advanced || propagated;
 }
 
-bool utlLocalStepHandler::settledFromList(Prescan& conditions)
+bool utlLocalStepHandler::settledFromList(Prescan& conditions, bool listSteps)
 {
     if (!m_registry || !walksFromList())
         return false;
@@ -530,10 +539,10 @@ bool utlLocalStepHandler::settledFromList(Prescan& conditions)
         conditions.valid = true;
         return true;
     }
-    return !m_stopped && settledAtOnce(conditions);
+    return !m_stopped && settledAtOnce(conditions, listSteps);
 }
 
-bool utlLocalStepHandler::settledAtOnce(Prescan& conditions)
+bool utlLocalStepHandler::settledAtOnce(Prescan& conditions, bool listSteps)
 {
     const std::vector<const clsLSCCopy*>* listed = m_registry->UnsettledCopies();
     if (!listed)
@@ -550,6 +559,9 @@ bool utlLocalStepHandler::settledAtOnce(Prescan& conditions)
     // Marking a copy takes it off the list, and the last copy on it takes
     // its place: the list is read from its last place on, so that each
     // copy is read once.
+    // With `listSteps`, once a copy with a local step is found, the places
+    // of those copies alone are recorded (in a record of the local step
+    // kinds) from there on, for the first walk.
     constexpr unsigned long long settling = kLocalStepKinds | kConditionKinds;
     bool localStep = false;
     for (std::size_t k = listed->size(); k-- > 0;) {
@@ -557,18 +569,29 @@ bool utlLocalStepHandler::settledAtOnce(Prescan& conditions)
         if (!(settling & ~copy->SettledKinds()))
             continue;
         const unsigned long long may = copy->TakeableKinds(settling);
-        if (may & kLocalStepKinds)
-            localStep = true;
-        else if (may)
-            conditions.places.push_back(copy->Listed().place);
-        else
+        if (may & kLocalStepKinds) {
+            if (!localStep) {
+                localStep = true;
+                conditions.places.clear();
+            }
+            if (listSteps)
+                conditions.places.push_back(copy->Listed().place);
+        } else if (may) {
+            if (!localStep)
+                conditions.places.push_back(copy->Listed().place);
+        } else {
             copy->MarkFoundSettled(settling);
+        }
     }
+    if (conditions.places.size() > 1)
+        std::sort(conditions.places.begin(), conditions.places.end());
     if (localStep) {
-        conditions.places.clear();
+        if (listSteps) {
+            conditions.kinds = kLocalStepKinds;
+            conditions.valid = true;
+        }
         return false;
     }
-    std::sort(conditions.places.begin(), conditions.places.end());
     conditions.valid = true;
     return true;
 }

@@ -83,7 +83,9 @@ public:
     // if-then, until it takes something itself (and is not run when there
     // are none). When the first walk took something and the registry's list
     // then tells that no copy has a local step to take, the second walk
-    // goes straight to the copies the list finds so.
+    // goes straight to the copies the list finds so. When the list tells
+    // that some copies have a local step next and ready, the first walk
+    // goes straight to them until it takes something.
     bool SettleLocalSteps(const bool& manual);
 
     // Passes the element in the copy, pausing first in step mode (read from
@@ -226,14 +228,18 @@ private:
     // them, `conditions` (of the condition kinds, empty) is filled as it
     // would record it, and true is returned (the walk would take nothing).
     // False when the first walk is to run, with the copies that have
-    // nothing of the settling kinds marked all the same.
-    bool settledAtOnce(Prescan& conditions);
+    // nothing of the settling kinds marked all the same; with `listSteps`,
+    // `conditions` then becomes a valid record of the local step kinds
+    // holding the places, in order, of the copies with a local step next
+    // and ready: the copies the first walk would take from until it takes
+    // something, which it visits alone until then.
+    bool settledAtOnce(Prescan& conditions, bool listSteps);
     // Whether the registry's list tells that the first walk would take
     // nothing now: every copy is marked settled (`conditions` valid and
     // empty), or settledAtOnce finds so. False where the walks do not go by
     // the list, once the walks are stopped, or when the first walk is to
-    // run.
-    bool settledFromList(Prescan& conditions);
+    // run (with `listSteps`, as settledAtOnce records it for that walk).
+    bool settledFromList(Prescan& conditions, bool listSteps);
     bool advanceLocalSteps(const bool& manual, Prescan* prescan);
     bool propagateConditions(const bool& manual, Prescan* prescan);
     // Passes the element: a step, or the end of the copy.
