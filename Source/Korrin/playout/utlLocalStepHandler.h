@@ -167,16 +167,15 @@ private:
     // settlings record theirs without taking memory.
     class Places {
     public:
-        void push_back(int place)
+        // Inline while the places fit in place; the rest out of line.
+        __attribute__((always_inline)) void push_back(int place)
         {
-            if (m_count < kInPlace) {
+            if (m_count < kInPlace) [[likely]] {
                 m_inPlace[static_cast<std::size_t>(m_count)] = place;
+                ++m_count;
             } else {
-                if (m_count == kInPlace)
-                    m_more.assign(m_inPlace.begin(), m_inPlace.end());
-                m_more.push_back(place);
+                pushMore(place);
             }
-            ++m_count;
         }
         void clear()
         {
@@ -193,6 +192,13 @@ private:
         }
 
     private:
+        [[gnu::noinline]] void pushMore(int place)
+        {
+            if (m_count == kInPlace)
+                m_more.assign(m_inPlace.begin(), m_inPlace.end());
+            m_more.push_back(place);
+            ++m_count;
+        }
         static constexpr int kInPlace = 8;
         std::array<int, kInPlace> m_inPlace{};
         std::vector<int> m_more;
