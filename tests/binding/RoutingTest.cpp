@@ -167,5 +167,36 @@ TEST_F(RoutingTest, TheUserAndEnvHaveNothingToRoute)
     EXPECT_EQ(InPlugin(1, 1), "");
 }
 
+TEST_F(RoutingTest, AnObjectGoesWhereItsLatestIDSays)
+{
+    // The destination follows every new ID of the same object, read from
+    // the ID's text whatever the object's class.
+    using D = utlAppMgrUtils::Destination;
+    auto gui = std::make_shared<repGUIObject>();
+    auto internal = std::make_shared<repInternalObject>();
+    auto clock = Clock();
+    struct Case {
+        repAppObjectBase* object;
+        const char* id;
+        D destination;
+    };
+    const Case cases[] = {
+        {gui.get(), "ID1004", D::Gui},        {gui.get(), "ID0003", D::Clock},
+        {gui.get(), "ID2004", D::None},       {gui.get(), "ID01004", D::Gui},
+        {gui.get(), "ID0004", D::None},       {gui.get(), "", D::None},
+        {gui.get(), "ID1999", D::Gui},        {internal.get(), "ID2001", D::Internal},
+        {internal.get(), "ID1001", D::Gui},   {internal.get(), "ID0003", D::Clock},
+        {internal.get(), "ID00003", D::Internal}, {internal.get(), "IDx1001", D::Internal},
+        {internal.get(), "ID2002", D::Internal},
+    };
+    for (const Case& c : cases) {
+        c.object->SetID(QString::fromLatin1(c.id));
+        EXPECT_EQ(utlAppMgrUtils::destination(*c.object), c.destination) << c.id;
+    }
+    // Objects outside the model answer from the ID they give.
+    EXPECT_EQ(utlAppMgrUtils::destination(*clock), D::Clock);
+    EXPECT_EQ(utlAppMgrUtils::destination(*Singletons::Get<repRepository>().User()), D::None);
+}
+
 } // namespace
 } // namespace korrin::test

@@ -6,6 +6,7 @@
 #include "application/repMethod.h"
 #include "application/repProperty.h"
 #include "application/repType.h"
+#include "model/repRepository.h"
 #include "PromptService.h"
 #include "XmlUtil.h"
 
@@ -27,6 +28,14 @@ repAppObjectBase::~repAppObjectBase() = default;
 void repAppObjectBase::SetID(const QString& id)
 {
     m_id = id;
+    // Worked out once here: play-out asks where an object's values go on
+    // every value it sets or reads.
+    if (repRepository::IsClock(m_id))
+        m_idKind = IDKind::Clock;
+    else if (repRepository::ElemType(m_id) == elem_type::kGuiObject)
+        m_idKind = IDKind::Gui;
+    else
+        m_idKind = IDKind::Other;
     ++g_idChanges;
     ValueRouteChanges::Note();
 }

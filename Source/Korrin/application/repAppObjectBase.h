@@ -39,6 +39,10 @@ public:
     // once (valid until the object's ID or class is set again).
     const QString& IDText() const noexcept { return m_id; }
     const repClass* ClassPtr() const noexcept { return m_class.get(); }
+    // What the ID names, read from its text when it is set: the Clock's ID,
+    // a GUI object's ID (element type kGuiObject), or anything else.
+    enum class IDKind : unsigned char { Other, Clock, Gui };
+    IDKind KindOfID() const noexcept { return m_idKind; }
     void SetstrName(const QString& name) override { m_name = name; }
     QString strName() const override { return m_name; }
     int AppProperties() const override { return Properties(); }
@@ -108,6 +112,8 @@ protected:
     bool m_external = false;
 
 private:
+    // Set with m_id (SetID is its only writer).
+    IDKind m_idKind = IDKind::Other;
     AppItemList<repProperty> m_properties{kMaxProperties};
     AppItemList<repMethod> m_methods{kMaxMethods};
     std::vector<QString> m_values;

@@ -16,15 +16,24 @@ namespace korrin {
 
 utlAppMgrUtils::Destination utlAppMgrUtils::destination(const IAppObject& obj)
 {
-    // A model object's ID is read in place; any other's is asked as the
-    // interface gives it (the same text).
-    QString asked;
-    const repAppObjectBase* model = obj.ModelObject();
-    const QString& id = model ? model->IDText() : (asked = obj.ID());
-    if (repRepository::IsClock(id))
-        return Destination::Clock;
-    if (repRepository::ElemType(id) == elem_type::kGuiObject)
-        return Destination::Gui;
+    // A model object tells what its ID names as it worked it out when the
+    // ID was set; any other's ID is asked as the interface gives it.
+    if (const repAppObjectBase* model = obj.ModelObject()) {
+        switch (model->KindOfID()) {
+        case repAppObjectBase::IDKind::Clock:
+            return Destination::Clock;
+        case repAppObjectBase::IDKind::Gui:
+            return Destination::Gui;
+        case repAppObjectBase::IDKind::Other:
+            break;
+        }
+    } else {
+        const QString id = obj.ID();
+        if (repRepository::IsClock(id))
+            return Destination::Clock;
+        if (repRepository::ElemType(id) == elem_type::kGuiObject)
+            return Destination::Gui;
+    }
     if (dynamic_cast<const repInternalObject*>(&obj))
         return Destination::Internal;
     return Destination::None;
