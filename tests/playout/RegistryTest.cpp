@@ -641,6 +641,56 @@ TEST_F(RegistryTest, RunningCopiesKeepTheSearchOrder)
     EXPECT_EQ(Order(second), (QStringList{"B", "A"}));
 }
 
+// Copies made from a listed chart (their KeysMemo names it as their source)
+// rank as the chart's earlier copies did while the search order stands, and
+// by the new order once it changes; a copy of no listed chart ranks by its
+// own chart.
+TEST_F(RegistryTest, CopiesOfAListedChartRankByTheSearchOrderAsItStands)
+{
+    auto a = Chart(1, "A");
+    auto b = Chart(2, "B");
+    ASSERT_TRUE(registry.AddUnivLSC(*a));
+    ASSERT_TRUE(registry.AddUnivLSC(*b));
+    registry.AddOrigLSC(a);
+    registry.AddOrigLSC(b);
+    const repLSC* listedA = registry.UnivLSC(1).get();
+    const repLSC* listedB = registry.UnivLSC(2).get();
+    enum class SearchOrder { Kept, BThenA };
+    struct Row {
+        SearchOrder order;
+        const std::shared_ptr<repLSC>* origin;
+        const repLSC* source;
+        const char* name;
+        QStringList expected;
+    };
+    const Row rows[] = {
+        {SearchOrder::Kept, &b, listedB, "B1", {"B1"}},
+        {SearchOrder::Kept, &b, listedB, "B2", {"B1", "B2"}},
+        {SearchOrder::Kept, &b, listedB, "B3", {"B1", "B2", "B3"}},
+        {SearchOrder::Kept, &a, listedA, "A1", {"A1", "B1", "B2", "B3"}},
+        {SearchOrder::BThenA, &a, listedA, "A2", {"A1", "B1", "B2", "B3", "A2"}},
+        {SearchOrder::Kept, &b, listedB, "B4", {"A1", "B1", "B2", "B3", "B4", "A2"}},
+        {SearchOrder::Kept, &b, nullptr, "B5", {"A1", "B1", "B2", "B3", "B4", "B5", "A2"}},
+        {SearchOrder::Kept, &a, listedA, "A3", {"A1", "B1", "B2", "B3", "B4", "B5", "A2", "A3"}},
+    };
+    int number = 801;
+    for (const Row& row : rows) {
+        if (row.order == SearchOrder::BThenA) {
+            registry.ClearOrigLSCs();
+            registry.AddOrigLSC(b);
+            registry.AddOrigLSC(a);
+        }
+        auto copy = CopyOf(number++, (*row.origin)->ID());
+        copy->LSC()->SetName(QLatin1String(row.name));
+        copy->KeysMemo().source = row.source;
+        registry.AddCopy(copy);
+        // The places by compiled chart are kept current as copies come.
+        std::uint64_t mask = 0;
+        EXPECT_TRUE(registry.ConcernedMask(std::vector<std::uint64_t>{~std::uint64_t{0}}, mask)) << row.name;
+        EXPECT_EQ(Order(registry), row.expected) << row.name;
+    }
+}
+
 TEST_F(RegistryTest, WhetherACopyHasNoCompiledChartFollowsTheCopiesAndTheChartLists)
 {
     // The answer comes from the index of the copies by compiled chart: it

@@ -122,6 +122,13 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
     if (!copy)
         return;
     copy->SetID(NextCopyID());
+    // The chart the copy was made from goes with it only as far as its
+    // listing: the index worked out now is that of the chart as it stands.
+    m_adding = copy.get();
+    m_addingSource = std::exchange(copy->KeysMemo().source, nullptr);
+    // The chart's slot, found once for the copy's rank and its index (no
+    // slot is taken or emptied before both are read).
+    m_addingCarried = m_addingSource ? &carriedSlot(m_addingSource) : nullptr;
     // Walk back from the last copy while the new copy's chart comes before
     // the copy's chart; insert after the first copy where it does not. The
     // new copy's place in the search order is looked up once.
@@ -139,15 +146,12 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
     joinUnsettled(*copy);
     copy->Listed().listed = true;
     placesChanged();
-    // The chart the copy was made from goes with it only as far as its
-    // listing: the index worked out now is that of the chart as it stands.
-    m_adding = copy.get();
-    m_addingSource = std::exchange(copy->KeysMemo().source, nullptr);
     indexCopy(*copy);
     Singletons::Get<mgrStatisticsMgr>().AddCopy();
     maskAdded(*copy, slot);
     m_adding = nullptr;
     m_addingSource = nullptr;
+    m_addingCarried = nullptr;
 }
 
 void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
@@ -308,7 +312,7 @@ int clsRunningCopies::chartKeysIndexAfresh(const clsLSCCopy& copy) const
         if (chart && &copy == m_adding && m_addingSource) {
             // A copy of a listed chart, as it was made, worked out while it
             // is added: what the first such copy got.
-            CarriedIndex& carried = carriedSlot(m_addingSource);
+            CarriedIndex& carried = *m_addingCarried;
             if (carried.source == m_addingSource) {
                 memo.index = carried.index;
             } else {
@@ -844,6 +848,23 @@ int clsRunningCopies::rank(const repLSC& lsc) const
     return position > 0 ? position : std::numeric_limits<int>::max();
 }
 
+int clsRunningCopies::rankOfAdded(const clsLSCCopy& copy, const repLSC& chart) const
+{
+    if (&copy != m_adding || !m_addingSource)
+        return rank(chart);
+    // A copy of a listed chart, as it was made, has that chart's OrigID:
+    // it ranks where the copies made before it from the chart did, for as
+    // long as the search order stands.
+    CarriedIndex& carried = *m_addingCarried;
+    if (carried.source != m_addingSource)
+        return rank(chart);
+    if (carried.rankOrder != m_rankOrder) {
+        carried.rankOrder = m_rankOrder;
+        carried.rank = rank(chart);
+    }
+    return carried.rank;
+}
+
 unsigned long long clsRunningCopies::newRankOrder()
 {
     static unsigned long long orders = 0;
@@ -859,7 +880,7 @@ int clsRunningCopies::rank(const clsLSCCopy& copy) const
     if (memo.rankOrder != m_rankOrder || memo.rankedChart != chart) {
         memo.rankedChart = chart;
         memo.rankOrder = m_rankOrder;
-        memo.rank = chart ? rank(*chart) : 0;
+        memo.rank = chart ? rankOfAdded(copy, *chart) : 0;
     }
     return memo.rank;
 }

@@ -267,6 +267,9 @@ private:
     struct CarriedIndex {
         const repLSC* source = nullptr;
         int index = -1;
+        // The copies' rank, under the search order noted (0: none kept).
+        unsigned long long rankOrder = 0;
+        int rank = 0;
     };
     static constexpr std::size_t kCarriedSlots = 256;
     mutable std::vector<CarriedIndex> m_carried;
@@ -276,6 +279,8 @@ private:
     // known), for the index worked out while it is added.
     mutable const clsLSCCopy* m_adding = nullptr;
     mutable const repLSC* m_addingSource = nullptr;
+    // carriedSlot of m_addingSource, while it is added.
+    mutable CarriedIndex* m_addingCarried = nullptr;
     CarriedIndex& carriedSlot(const repLSC* source) const;
     // Whether the chart is one of the participating or traced charts.
     bool listsChart(const repLSC* chart) const;
@@ -284,6 +289,9 @@ private:
     // A listed copy's rank, kept with the copy while the search order and
     // its chart stay.
     int rank(const clsLSCCopy& copy) const;
+    // The rank of the copy's chart; for the copy being added, of a listed
+    // chart's copy, the one the chart's copies got before.
+    int rankOfAdded(const clsLSCCopy& copy, const repLSC& chart) const;
     void dropCharts(std::vector<std::shared_ptr<repLSC>>& list);
     void dropCopies(std::vector<std::shared_ptr<clsLSCCopy>>& list);
     // Removes the copy with the number; true when one was found.
