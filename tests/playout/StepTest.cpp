@@ -684,16 +684,10 @@ TEST_F(StepTest, OneSettlingJudgesEveryConditionTheLocalStepsAndTheClosingsLeave
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_copies.ClearRunningCopies();
-        m_copies.ClearUnivLSCs();
-        m_copies.ClearOrigLSCs();
-        int n = 5;
-        for (const auto& [name, main] : c.charts)
-            Participate(ChartWithPrechart(n++, name, [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
-                                          main));
         // The event and its receive: every copy stands at its main chart.
-        PlayBothEnds(m_evOven, m_evLamp, "a");
-        ASSERT_EQ(m_copies.Copies(), static_cast<int>(c.charts.size()));
+        OpenCopiesAtMain(c.charts);
+        if (HasFatalFailure())
+            return;
         Shown();
         // One settling, as one pass of the reaction does it.
         int iterations = 0;
@@ -817,15 +811,9 @@ TEST_F(StepTest, CopiesTheListFindsBeforeLocalStepsTakeThemInPlaceOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_copies.ClearRunningCopies();
-        m_copies.ClearUnivLSCs();
-        m_copies.ClearOrigLSCs();
-        int n = 5;
-        for (const auto& [name, main] : c.charts)
-            Participate(ChartWithPrechart(n++, name, [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
-                                          main));
-        PlayBothEnds(m_evOven, m_evLamp, "a");
-        ASSERT_EQ(m_copies.Copies(), static_cast<int>(c.charts.size()));
+        OpenCopiesAtMain(c.charts);
+        if (HasFatalFailure())
+            return;
         Shown();
         utlLocalStepHandler live(&m_utils, &m_copies, utlLocalStepHandler::Copies::Live, iterations, stopped);
         EXPECT_FALSE(live.SettleLocalSteps(false));

@@ -21,6 +21,8 @@
 #include "core/mgrOptionsMgr.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace korrin::test {
@@ -106,6 +108,21 @@ protected:
             all << name + QStringLiteral(":2");
         }
         return all;
+    }
+    // Only the given charts (named, each with its main chart, numbered from
+    // 5) take part, and the Oven's "a" to the Lamp opens a copy of each,
+    // which then stands at its main chart.
+    void OpenCopiesAtMain(const std::vector<std::pair<QString, std::function<void(repLSC&)>>>& charts)
+    {
+        m_copies.ClearRunningCopies();
+        m_copies.ClearUnivLSCs();
+        m_copies.ClearOrigLSCs();
+        int n = 5;
+        for (const auto& [name, main] : charts)
+            Participate(ChartWithPrechart(n++, name, [&](repLSC& chart) { Label(chart, m_oven2, m_lamp2, "a"); },
+                                          main));
+        PlayBothEnds(m_evOven, m_evLamp, "a");
+        ASSERT_EQ(m_copies.Copies(), static_cast<int>(charts.size()));
     }
     // The text shown as a copy of the chart finishes at a false cold
     // condition.
