@@ -661,12 +661,7 @@ TEST_F(StepTest, OneSettlingJudgesEveryConditionTheLocalStepsAndTheClosingsLeave
         AssignAt(c, Var("0", QString(), &c), nullptr, {h1});
         CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {h1}, Temperature::Cold);
     };
-    struct Case {
-        const char* name;
-        std::vector<std::pair<QString, MainChart>> charts;
-        QStringList left;
-        QStringList shown;
-    };
+    using Case = SettleCase;
     const Case cases[] = {
         {"a closing moves the copies after it up a place",
          {{"Gate", falseCondition}, {"Quiet", waits}, {"Last", falseCondition}},
@@ -786,13 +781,7 @@ TEST_F(StepTest, CopiesTheListFindsBeforeLocalStepsTakeThemInPlaceOrder)
             CondAt(c, {Section(repCondSection::kFreeText, "FALSE")}, {m_oven2}, Temperature::Cold);
         };
     };
-    using MainChart = std::function<void(repLSC&)>;
-    struct Case {
-        const char* name;
-        std::vector<std::pair<QString, MainChart>> charts;
-        QStringList left;
-        QStringList shown;
-    };
+    using Case = SettleCase;
     const Case cases[] = {
         {"two copies before local steps, a waiting one between",
          {{"First", assignsAfter("x")}, {"Quiet", WaitsThenFails("q")}, {"Second", assignsAfter("x")}},

@@ -27,6 +27,16 @@
 
 namespace korrin::test {
 
+// A row of the settling tables: the charts whose copies the Oven's "a"
+// opens (named, each with its main chart), the registry entries left and
+// the texts shown.
+struct SettleCase {
+    const char* name;
+    std::vector<std::pair<QString, std::function<void(repLSC&)>>> charts;
+    QStringList left;
+    QStringList shown;
+};
+
 class StepTest : public PrimitivesFixture {
 protected:
     void SetUp() override
