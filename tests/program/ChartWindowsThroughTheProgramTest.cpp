@@ -352,11 +352,11 @@ TEST_F(ChartWindowsThroughTheProgramTest, AtManyChartsTheKeptWindowsServeEveryLa
         }
         EXPECT_EQ(windowMenuTitles(*window()), open) << "event " << e;
         EXPECT_EQ(window()->ChartArea()->subWindowList().size(), open.size()) << "event " << e;
+        // Windows() hands out a new list each call: one list is searched.
+        const std::vector<IChartWindow*> listed = window()->OpenDiagrams().Windows();
         for (frmDiagram* diagram : window()->findChildren<frmDiagram*>()) {
-            const bool isOpen = std::find(window()->OpenDiagrams().Windows().cbegin(),
-                                          window()->OpenDiagrams().Windows().cend(),
-                                          static_cast<IChartWindow*>(diagram))
-                                != window()->OpenDiagrams().Windows().cend();
+            const bool isOpen = std::find(listed.cbegin(), listed.cend(), static_cast<IChartWindow*>(diagram))
+                                != listed.cend();
             if (!isOpen) {
                 EXPECT_FALSE(diagram->isVisible()) << "event " << e;
             }
