@@ -81,6 +81,10 @@ public:
     // The number of managers alive.
     static int Count();
 
+    // Changes whenever managers are released, so that what holds
+    // references to managers can tell they may be gone.
+    static unsigned Generation() { return generation(); }
+
 private:
     // Marks a type as being built for the life of its constructor call;
     // reaching the same type again meanwhile is a cycle.

@@ -723,6 +723,17 @@ void utlExecUtils::advanceCopy(clsLSCCopy& copy, const ILSCElement& elem, bool& 
     finished = true;
 }
 
+GrpLSC& utlExecUtils::centringDrawer()
+{
+    // The drawer holds the managers it was made with: once managers were
+    // released, it is made again with those of the moment.
+    if (!m_grpLSC || m_grpLSCGeneration != Singletons::Generation()) {
+        m_grpLSC = std::make_unique<GrpLSC>(drawerServices());
+        m_grpLSCGeneration = Singletons::Generation();
+    }
+    return *m_grpLSC;
+}
+
 void utlExecUtils::CenterMessage(const repMessage& msg, int evnt)
 {
     repLSC* chart = msg.RootLSC();
@@ -730,13 +741,12 @@ void utlExecUtils::CenterMessage(const repMessage& msg, int evnt)
         return;
     if (msg.Forbidden())
         chart->SetShowForbidden(true);
-    if (!m_grpLSC)
-        m_grpLSC = std::make_unique<GrpLSC>(drawerServices());
+    GrpLSC& drawer = centringDrawer();
     int fromX = 0;
     int toX = 0;
     int fromY = 0;
     int toY = 0;
-    m_grpLSC->MessageRenderer().ComputeArea(msg, fromX, toX, fromY, toY);
+    drawer.MessageRenderer().ComputeArea(msg, fromX, toX, fromY, toY);
     // Centring scrolls within the window's present size.
     TileOwedWindows();
     if (evnt == Code(MessageEvent::Send))
@@ -757,11 +767,9 @@ void utlExecUtils::CenterElement(repLSC& lsc, const ILSCElement& elem)
     const auto* grpElem = dynamic_cast<const IgrpElem*>(&elem);
     if (!grpElem)
         return;
-    if (!m_grpLSC)
-        m_grpLSC = std::make_unique<GrpLSC>(drawerServices());
     int x = 0;
     int y = 0;
-    m_grpLSC->GetGrpMgr(*grpElem).CenterPoint(*grpElem, x, y);
+    centringDrawer().GetGrpMgr(*grpElem).CenterPoint(*grpElem, x, y);
     TileOwedWindows();
     lsc.CenterLSCDiagram(x, y);
 }

@@ -281,7 +281,11 @@ private:
     bool m_tilingOwed = false;
     clsRunningCopies* m_runningCopies = nullptr;
     std::unique_ptr<utlCutHandler> m_cutHandler;
+    // The drawer that works out where an element stands, for centring,
+    // and the managers' generation it was made in.
+    GrpLSC& centringDrawer();
     std::unique_ptr<GrpLSC> m_grpLSC;
+    unsigned m_grpLSCGeneration = 0;
     // The bindings a search's lifeline unifies its candidates on, made
     // again from the context for each lifeline instead of a new clone; a
     // search that begins while another holds them makes a clone of its own.
