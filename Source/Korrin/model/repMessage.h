@@ -126,6 +126,8 @@ public:
     int Temperature() const override { return m_Temperature; }
     void SetTemperature(int v) override { m_Temperature = v; }
     std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return m_OwnerSubLSC.lock(); }
+    // The same without a share: nullptr once the construct is gone.
+    repSubLSC* OwnerSubLSCPtr() const { return m_OwnerSubLSC.get(); }
     void SetOwnerSubLSC(const std::shared_ptr<repSubLSC>& v) override { m_OwnerSubLSC = v; }
     repLSC* RootLSC() const;
     void SetRootLSC(repLSC* chart);

@@ -62,6 +62,8 @@ public:
     repLSC* RootLSC() const;
     void SetRootLSC(repLSC* chart);
     std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return m_OwnerSubLSC.lock(); }
+    // The same without a share: nullptr once the owner is gone.
+    repSubLSC* OwnerSubLSCPtr() const { return m_OwnerSubLSC.get(); }
     void SetOwnerSubLSC(const std::shared_ptr<repSubLSC>& owner) override { m_OwnerSubLSC = owner; }
     std::shared_ptr<repSubLSC> PrevBrotherLSC() const { return m_PrevBrotherLSC.lock(); }
     void SetPrevBrotherLSC(const std::shared_ptr<repSubLSC>& v) { m_PrevBrotherLSC = v; }
@@ -76,6 +78,8 @@ public:
     int Position() const override { return m_Position; }
     void SetPosition(int v) override { m_Position = v; }
     QString LoopTimes() const { return m_LoopTimes; }
+    // The same as the construct keeps it, read in place.
+    const QString& LoopTimesText() const { return m_LoopTimes; }
     void SetLoopTimes(const QString& v) { m_LoopTimes = v; }
     // Only a loop can be a plain subchart; the setter is ignored otherwise.
     bool IsSubchart() const { return m_IsSubchart; }
@@ -98,6 +102,8 @@ public:
     void SetExecMode(int v) override { m_ExecMode = v; }
 
     std::shared_ptr<repSubChartEnd> ChartEnd() const { return m_ChartEnd; }
+    // The end marker the construct owns, read in place.
+    repSubChartEnd* ChartEndPtr() const { return m_ChartEnd.get(); }
     void SetChartEnd(const std::shared_ptr<repSubChartEnd>& v) { m_ChartEnd = v; }
     // The if-then's: the else's end marker when it has an else; a loop's, an
     // else's or a prechart's own end marker; nullptr for other kinds.

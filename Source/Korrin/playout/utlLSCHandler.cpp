@@ -168,7 +168,8 @@ void utlLSCHandler::BindConstants(const repLSC& chart, const std::vector<std::sh
 void utlLSCHandler::FreeLoopVariables(const repSubLSC& loop)
 {
     const repLSC* chart = loop.RootLSC();
-    const auto end = loop.ChartEnd();
+    // The loop owns its end marker, and nothing below edits the chart.
+    const repSubChartEnd* end = loop.ChartEndPtr();
     if (!chart || !end)
         return;
     // Run each time a loop repeats: the elements are read in place, and

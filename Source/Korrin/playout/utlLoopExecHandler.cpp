@@ -82,16 +82,17 @@ QString utlLoopExecHandler::LoopQuestion()
 void utlLoopExecHandler::GetLoopIterations(repSubLSC& loop, int& maxIterations, bool& askAtEnd, int iterations,
                                            bool traceMode)
 {
-    // The count text is read (trimmed and as a number) once while it stands.
-    const QString text = loop.LoopTimes();
-    const LoopTextReading& reading = readLoopText(text);
-    // Taken out of the kept reading: a question asked below may read
-    // other texts in its place.
-    const QString times = reading.trimmed;
+    // The count text is read (trimmed and as a number) once while it stands;
+    // it is read in place, as the loop keeps it (the reading keeps a share
+    // of its own).
+    const LoopTextReading& reading = readLoopText(loop.LoopTimesText());
     if (const std::optional<int> bound = reading.bound) {
         maxIterations = *bound;
         return;
     }
+    // Taken out of the kept reading: a question asked below may read
+    // other texts in its place.
+    const QString times = reading.trimmed;
     if (times == QStringLiteral("*")) {
         askAtEnd = false;
         maxIterations = kUnboundedIterations;
@@ -138,7 +139,10 @@ void utlLoopExecHandler::GetLoopIterations(repSubLSC& loop, int& maxIterations, 
 void utlLoopExecHandler::FillSurroundingLoops(const repMessage& msg, bool& violated, bool traceMode)
 {
     violated = false;
-    for (auto construct = msg.OwnerSubLSC(); construct; construct = construct->OwnerSubLSC()) {
+    // The constructs are read in place: the message's chart holds them, and
+    // the callers hold the copy (and the message) whose chart it is; a
+    // construct whose owner is gone has none.
+    for (repSubLSC* construct = msg.OwnerSubLSCPtr(); construct; construct = construct->OwnerSubLSCPtr()) {
         if (construct->Kind() != LSCKind::SubChart)
             continue;
         int maxIterations = construct->MaxIterations();
