@@ -148,6 +148,7 @@ public:
     ILSCElement* ElementPtr(int displayOrder) const { return m_elements.ItemPtr(displayOrder); }
     int Forbiddens() const { return m_forbiddens.Count(); }
     std::shared_ptr<ILSCElement> Forbidden(int displayOrder) const { return m_forbiddens.Item(displayOrder); }
+    ILSCElement* ForbiddenPtr(int displayOrder) const { return m_forbiddens.ItemPtr(displayOrder); }
     // The capacity of the main element order (100, or 1000 after MakeLarge).
     int ElementCapacity() const { return m_elements.Capacity(); }
 

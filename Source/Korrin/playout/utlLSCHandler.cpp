@@ -159,7 +159,7 @@ void utlLSCHandler::BindConstants(const repLSC& chart, const std::vector<std::sh
             bindMessageValues(static_cast<const repMessage&>(*element));
     }
     for (int d = 1; d <= chart.Forbiddens(); ++d) {
-        const auto element = chart.Forbidden(d);
+        const ILSCElement* element = chart.ForbiddenPtr(d);
         if (element && element->Kind() == LSCKind::Message)
             bindMessageValues(static_cast<const repMessage&>(*element));
     }
