@@ -265,19 +265,18 @@ utlExecUtils::~utlExecUtils()
     ChartSpares::DropAll();
 }
 
-QString utlExecUtils::TemporaryChartID(bool* numberFree) const
+const QString& utlExecUtils::TemporaryChartID(bool& numberFree, QString& made) const
 {
-    if (numberFree)
-        *numberFree = true;
+    numberFree = true;
     if (m_runningCopies) {
-        // Handed out as it is, without a copy of the text.
-        QString id = m_runningCopies->NewCopyLSCID();
+        // Handed out in place, without a copy of the text.
+        const QString& id = m_runningCopies->NewCopyLSCID();
         if (!id.isEmpty())
             return id;
-        if (numberFree)
-            *numberFree = false;
+        numberFree = false;
     }
-    return repRepository::RepIndex(elem_type::kChart, clsRunningCopies::kFirstCopyChart);
+    made = repRepository::RepIndex(elem_type::kChart, clsRunningCopies::kFirstCopyChart);
+    return made;
 }
 
 std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg,
@@ -528,7 +527,10 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
             && !utlCutHandler::MayReach(cut, *original, evnt))
             continue;
         bool numberFree = true;
-        const QString id = TemporaryChartID(&numberFree);
+        // Read in place until the clone is made: nothing here adds copies
+        // to the registry or removes any, so its kept text stands.
+        QString made;
+        const QString& id = TemporaryChartID(numberFree, made);
         // The clones of one search, and the live copy later made from one of
         // them, take the same chart ID, and a clone reuses the table's
         // variables of its ID. So the temporary chart's variables stay out
