@@ -661,8 +661,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         bool handedOver = false;
         bool itself = false;
         // The one message the choice's search found, taken instead of
-        // searching again: it leaves the context as it is.
-        bool keptFound = false;
+        // searching again: it leaves the context as it is. It is an element
+        // of the copy's chart and read in place (see below).
+        const repMessage* keptFound = nullptr;
         // The concern keeps the lifelines for the event's keys where it can
         // (see Concern::lifelinesKept): they are the step's event's, whose
         // concerns these are.
@@ -683,12 +684,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         if (!itself)
             source = registry->Copy(i);
         if (mayMatch && !itself) {
-            if (const repMessage* kept =
-                    handedTrial ? keptSearch(handedTrial, *msg, chart, *each.CutOf(), known, context) : nullptr) {
-                // The chart holds the message, by a share made with it.
-                found.push_back(std::const_pointer_cast<repMessage>(kept->shared_from_this()));
-                keptFound = true;
-            } else {
+            keptFound = handedTrial ? keptSearch(handedTrial, *msg, chart, *each.CutOf(), known, context) : nullptr;
+            if (!keptFound) {
                 if (!unified)
                     unified.emplace();
                 handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *each.CutOf(), true, 1,
@@ -701,21 +698,28 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         std::shared_ptr<clsLSCCopy> rebound;
         const auto handled = [&]() -> const clsLSCCopy& { return rebound ? *rebound : each; };
         bool matched = false;
-        // The messages found: the event itself alone, or the search's.
-        const std::size_t foundCount = itself ? 1 : found.size();
+        // The messages found: the event itself alone, the one kept found
+        // alone, or the search's.
+        const std::size_t foundCount = itself || keptFound ? 1 : found.size();
         for (std::size_t k = 0; k < foundCount; ++k) {
-            ILSCElement* elem = itself ? msg.get() : found[k].get();
+            ILSCElement* elem = itself  ? msg.get()
+                : keptFound             ? const_cast<repMessage*>(keptFound)
+                                        : found[k].get();
             // The search finds messages only, and only a message answers
             // the kind Message.
             if (!elem || elem->Kind() != LSCKind::Message)
                 continue;
             // The message the copy advances by, and the share that holds it
             // to the step's end: the search's own, taken from the list (which
-            // is emptied after the copy's turn), and none for the event
-            // itself, which the step's caller holds throughout the step.
+            // is emptied after the copy's turn); none for the event itself,
+            // which the step's caller holds throughout the step, nor for the
+            // message kept found, an element of the copy's chart: the
+            // advance's share of the copy holds the copy, a copy keeps the
+            // chart it was made with for its life, and a running copy's
+            // chart is not edited.
             auto* m = static_cast<repMessage*>(elem);
             std::shared_ptr<repMessage> held;
-            if (!itself)
+            if (!itself && !keptFound)
                 held = std::static_pointer_cast<repMessage>(std::move(found[k]));
             // The event found alone in the copy is its chart's message: the
             // search read its chart as the copy's (nothing ran since).
@@ -741,8 +745,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             if ((from && from->Symbolic()) || (to && to->Symbolic())) {
                 takeHandedOver = false;
                 unifiedAsIs = false;
-                if (!held)
+                if (!held && itself)
                     held = share ? share : keptShareOf(*msg);
+                else if (!held)
+                    held = m->shared_from_this();
                 // Only reads ran since the copy was read at its place.
                 if (!source)
                     source = registry->Copy(i);

@@ -175,7 +175,8 @@ private:
         std::shared_ptr<clsLSCCopy> copy;
         // The message the copy advances by, and the share that holds it to
         // the step's end; none when it is the step's event, which the
-        // step's caller holds throughout the step.
+        // step's caller holds throughout the step, or a message of the
+        // copy's own chart, which the copy (held by `copy`) keeps.
         repMessage* msg = nullptr;
         std::shared_ptr<repMessage> held;
         int evnt = 0;
