@@ -1146,10 +1146,13 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
             break;
         const int i = listed[next];
         const auto copy = registry->Copy(i);
-        const auto chart = copy->LSC();
+        // Read in place: the share of the copy holds it across the search's
+        // questions and the closing, and a copy keeps the chart it was made
+        // with for its life.
+        const repLSC* chart = copy->ChartOf();
         SteadyFalse found{copy->CutOf(),
                           copy->CutOf() ? copy->CutOf()->Version() : 0,
-                          chart.get(),
+                          chart,
                           chart->LifelineChanges(),
                           chart->ForbiddenListVersion(),
                           ValueRouteChanges::Count(),
