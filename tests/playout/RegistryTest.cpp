@@ -147,6 +147,48 @@ TEST_F(RegistryTest, CopyChartIDsFollowNumbersHeldInAnyOrder)
     }
 }
 
+TEST_F(RegistryTest, ACopyChartIDHandedOutStandsAsGivenWhateverTheRegistryDoesLater)
+{
+    // Callers hold the ID by reference while they clone under it, and the
+    // held numbers may change meanwhile: each ID given keeps its text, also
+    // once the registry is gone.
+    struct Case {
+        const char* what;
+        int adding;   // chart number of a copy added before asking (0: none)
+        int removing; // index of an earlier case whose copy leaves (-1: none)
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"none held", 0, -1, "ID6701"},
+        {"one added", 701, -1, "ID6702"},
+        {"a higher one added", 800, -1, "ID6801"},
+        {"the highest leaves", 0, 2, "ID6702"},
+        {"past 996", 996, -1, "ID6702"},
+    };
+    std::vector<const QString*> given;
+    {
+        clsRunningCopies r;
+        std::vector<std::shared_ptr<clsLSCCopy>> copies;
+        for (const Case& c : cases) {
+            copies.push_back(c.adding ? CopyOf(c.adding) : nullptr);
+            if (copies.back())
+                r.AddCopy(copies.back());
+            if (c.removing >= 0)
+                r.RemoveCopy(*copies[static_cast<std::size_t>(c.removing)]);
+            given.push_back(&r.NewCopyLSCID());
+        }
+        for (std::size_t k = 0; k < given.size(); ++k) {
+            SCOPED_TRACE(cases[k].what);
+            EXPECT_EQ(*given[k], QLatin1String(cases[k].expected));
+        }
+        r.ClearRunningCopies();
+    }
+    for (std::size_t k = 0; k < given.size(); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        EXPECT_EQ(*given[k], QLatin1String(cases[k].expected));
+    }
+}
+
 TEST_F(RegistryTest, HeldNumbersLeaveFromAnyPlaceAmongAnyCountHeld)
 {
     // Every count of copies up to a few dozen, each leaving in turn from

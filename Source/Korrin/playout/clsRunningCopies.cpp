@@ -23,7 +23,9 @@ namespace {
 // The chart ID of a copy's chart number (kFirstCopyChart up to the played
 // charts' numbers), written once: every new copy and every search's clones
 // take one.
-QString copyChartID(int n)
+// The IDs of the copy chart numbers, made once and kept for the program's
+// life: a registry hands them out in place (null outside those numbers).
+const QString* keptCopyChartID(int n)
 {
     static const std::vector<QString> ids = [] {
         std::vector<QString> made;
@@ -33,8 +35,8 @@ QString copyChartID(int n)
         return made;
     }();
     if (n < clsRunningCopies::kFirstCopyChart || n >= clsRunningCopies::kFirstPlayedChart)
-        return repRepository::RepIndex(elem_type::kChart, n);
-    return ids[static_cast<std::size_t>(n - clsRunningCopies::kFirstCopyChart)];
+        return nullptr;
+    return &ids[static_cast<std::size_t>(n - clsRunningCopies::kFirstCopyChart)];
 }
 
 repSymbolTable& runningSymbolTable()
@@ -792,7 +794,7 @@ void clsRunningCopies::ClearTracedCopies()
 const QString& clsRunningCopies::NewCopyLSCID() const
 {
     if (m_newChartIDKnown)
-        return m_newChartID;
+        return *m_newChartID;
     int highest = kFirstCopyChart - 1;
     if (!m_heldCharts.Empty())
         highest = std::max(highest, m_heldCharts.Highest());
@@ -801,10 +803,14 @@ const QString& clsRunningCopies::NewCopyLSCID() const
     // free one instead of running into the played charts.
     if (n >= kFirstPlayedChart)
         n = m_heldCharts.LowestFreeFrom(kFirstCopyChart);
-    m_newChartID = n < kFirstPlayedChart ? copyChartID(n) : QString();
+    // The number is from 701 on: the ID kept for it is pointed at, not
+    // copied (a copy would take a share of it).
+    static const QString none;
+    const QString* kept = keptCopyChartID(n);
+    m_newChartID = kept ? kept : &none;
     m_newChartNumber = n;
     m_newChartIDKnown = true;
-    return m_newChartID;
+    return *m_newChartID;
 }
 
 std::shared_ptr<repLSC> clsRunningCopies::GetUnivLSCByID(const QString& id) const
@@ -932,8 +938,8 @@ int clsRunningCopies::chartNumber(const repLSC& lsc, clsLSCCopy::HeldChartMemo* 
     if (memo && sameStorage(id, memo->id))
         return memo->number;
     // A copy's chart has the ID NewCopyLSCID gave it, made from the number
-    // that ID reads as (copyChartID's texts read back as their numbers).
-    const int n = !m_newChartID.isEmpty() && sameStorage(id, m_newChartID)
+    // that ID reads as (keptCopyChartID's texts read back as their numbers).
+    const int n = m_newChartID && !m_newChartID->isEmpty() && sameStorage(id, *m_newChartID)
                       ? m_newChartNumber
                       : repRepository::RevRepIndex(elem_type::kChart, id);
     if (memo) {

@@ -221,9 +221,9 @@ public:
     // lowest number from 701 that no held chart has, so the played charts'
     // 997 to 999 and numbers beyond 999 are never given. Empty when every
     // number from 701 to 996 is held. Answered from a tally of the held
-    // numbers kept as the lists change, not by walking the lists. The
-    // registry's own kept text: it stands until the next call after the
-    // held numbers change (a caller that keeps it past that copies it).
+    // numbers kept as the lists change, not by walking the lists. The text
+    // is kept for its number (or, empty, for none) for the program's life:
+    // a caller may hold it by reference past later calls.
     const QString& NewCopyLSCID() const;
 
     // The chart with exactly that ID, first match in list order, or null.
@@ -390,8 +390,10 @@ private:
     // The numbers of the running and traced copies.
     Tally m_heldCopyIDs;
     // NewCopyLSCID's answer, kept until the held chart numbers change: a
-    // search's clones and the copy made from one ask it in turn.
-    mutable QString m_newChartID;
+    // search's clones and the copy made from one ask it in turn. It points
+    // at the ID kept for its number for the program's life (at an empty
+    // text kept so when no number is free; null before the first call).
+    mutable const QString* m_newChartID = nullptr;
     // The number m_newChartID was made from (when it is not empty).
     mutable int m_newChartNumber = 0;
     mutable bool m_newChartIDKnown = false;

@@ -265,18 +265,20 @@ utlExecUtils::~utlExecUtils()
     ChartSpares::DropAll();
 }
 
-const QString& utlExecUtils::TemporaryChartID(bool& numberFree, QString& made) const
+const QString& utlExecUtils::TemporaryChartID(bool* numberFree) const
 {
-    numberFree = true;
+    if (numberFree)
+        *numberFree = true;
     if (m_runningCopies) {
-        // Handed out in place, without a copy of the text.
+        // Handed out as it is, without a copy of the text.
         const QString& id = m_runningCopies->NewCopyLSCID();
         if (!id.isEmpty())
             return id;
-        numberFree = false;
+        if (numberFree)
+            *numberFree = false;
     }
-    made = repRepository::RepIndex(elem_type::kChart, clsRunningCopies::kFirstCopyChart);
-    return made;
+    static const QString first = repRepository::RepIndex(elem_type::kChart, clsRunningCopies::kFirstCopyChart);
+    return first;
 }
 
 std::vector<std::shared_ptr<ILSCElement>> utlExecUtils::FindUnifiableMsg(const repLSC& lsc, const repMessage& msg,
@@ -527,10 +529,7 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
             && !utlCutHandler::MayReach(cut, *original, evnt))
             continue;
         bool numberFree = true;
-        // Read in place until the clone is made: nothing here adds copies
-        // to the registry or removes any, so its kept text stands.
-        QString made;
-        const QString& id = TemporaryChartID(numberFree, made);
+        const QString& id = TemporaryChartID(&numberFree);
         // The clones of one search, and the live copy later made from one of
         // them, take the same chart ID, and a clone reuses the table's
         // variables of its ID. So the temporary chart's variables stay out

@@ -261,11 +261,9 @@ public:
 
 private:
     // The chart ID a temporary clone takes: the registry's next free copy
-    // chart ID, read where the registry keeps it (it stands until copies
-    // are added to or removed from the registry); the first copy chart ID,
-    // made in `made`, when every copy number is held (`numberFree` false),
-    // which another chart holds then, or when there is no registry.
-    const QString& TemporaryChartID(bool& numberFree, QString& made) const;
+    // chart ID; the first copy chart ID when every copy number is held
+    // (`numberFree` false), which another chart holds then.
+    const QString& TemporaryChartID(bool* numberFree = nullptr) const;
     // Tiles the chart windows, or owes it to the end of the open batch.
     void tileWindows();
     // AdvanceCopyElem, made for a message out of step mode when `message`.
