@@ -53,16 +53,17 @@ void messageVariables(const repMessage& msg, const Visit& visit)
 
 int clsChartKeys::ShapeOf(const repMessage& msg)
 {
-    return (msg.ToProperty() ? kPropertyShape : 0) | (msg.MethodInfo() ? kMethodShape : 0);
+    return (msg.ToPropertyPtr() ? kPropertyShape : 0) | (msg.MethodInfoPtr() ? kMethodShape : 0);
 }
 
 std::vector<int> clsChartKeys::UnfixedVariables(const repLSC& chart)
 {
     std::vector<int> unfixed;
-    auto scan = [&unfixed](const std::shared_ptr<ILSCElement>& elem) {
+    // The chart holds its elements while they are read.
+    auto scan = [&unfixed](const ILSCElement* elem) {
         if (!elem || !elem->IsVariableOwner())
             return;
-        if (const auto* msg = dynamic_cast<const repMessage*>(elem.get())) {
+        if (const auto* msg = dynamic_cast<const repMessage*>(elem)) {
             // A symbolic message may leave its values free (to be bound by
             // the event it meets) and frees them again in a loop.
             if (msg->Symbolic())
@@ -70,11 +71,11 @@ std::vector<int> clsChartKeys::UnfixedVariables(const repLSC& chart)
             return;
         }
         // Conditions only read their variables.
-        if (dynamic_cast<const repCondition*>(elem.get()))
+        if (dynamic_cast<const repCondition*>(elem))
             return;
         // An assignment sets its target; any other user of a variable is
         // taken to set it too.
-        if (const auto* owner = dynamic_cast<const IContentOwner*>(elem.get())) {
+        if (const auto* owner = dynamic_cast<const IContentOwner*>(elem)) {
             for (int i = 1; i <= owner->Variables(); ++i) {
                 if (const auto variable = owner->Variable(i))
                     unfixed.push_back(variable->ID());
@@ -82,9 +83,9 @@ std::vector<int> clsChartKeys::UnfixedVariables(const repLSC& chart)
         }
     };
     for (int d = 1; d <= chart.Elements(); ++d)
-        scan(chart.Element(d));
+        scan(chart.ElementPtr(d));
     for (int d = 1; d <= chart.Forbiddens(); ++d)
-        scan(chart.Forbidden(d));
+        scan(chart.Forbidden(d).get());
     std::sort(unfixed.begin(), unfixed.end());
     unfixed.erase(std::unique(unfixed.begin(), unfixed.end()), unfixed.end());
     return unfixed;
@@ -92,9 +93,10 @@ std::vector<int> clsChartKeys::UnfixedVariables(const repLSC& chart)
 
 bool clsChartKeys::FixedValue(const repMessage& msg, const std::vector<int>& unfixed, QString& value)
 {
-    if (ShapeOf(msg) != kPropertyShape || msg.Symbolic() || msg.FuncInfo())
+    if (ShapeOf(msg) != kPropertyShape || msg.Symbolic() || msg.FuncInfoPtr())
         return false;
-    const auto variable = msg.Variable();
+    // The message holds its variable while it is read.
+    const repVariable* variable = msg.VariableRef().get();
     // Bound when the chart was made ready for play-out (its constants
     // bound): a copy made from it starts with the same value bound.
     if (!variable || !variable->IsBound() || std::binary_search(unfixed.begin(), unfixed.end(), variable->ID()))
@@ -177,21 +179,22 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
     m_askedCharts.Clear();
     m_concerns.Clear();
     m_keptEvents.clear();
+    // The chart holds its lifelines, their locations and its elements while
+    // it is compiled: they are read in place, without taking shares.
     auto compile = [this](const repLSC& lsc) {
         Chart compiled;
         compiled.instances = lsc.Instances();
         compiled.strict = lsc.IsStrict();
         compiled.lifelineTexts.resize(static_cast<std::size_t>(std::max(lsc.Instances(), 0)));
         for (int i = 1; i <= lsc.Instances(); ++i) {
-            const auto inst = lsc.Instance(i);
+            const repInstance* inst = lsc.InstancePtr(i);
             if (!inst)
                 continue;
             if (inst->Symbolic()) {
                 compiled.symbolic = true;
                 continue;
             }
-            const QString id = inst->AppObjectID();
-            const int key = m_objectKeys.NumberOrAdd(id);
+            const int key = m_objectKeys.NumberOrAdd(inst->AppObjectIDText());
             compiled.objects.push_back(key);
             compiled.lifelineTexts[static_cast<std::size_t>(i - 1)] = {inst->AppObjectIDText(), key};
         }
@@ -209,34 +212,34 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         // instance number, and what the unifier compares next.
         const std::vector<int> unfixed = UnfixedVariables(lsc);
         for (int i = 1; i <= lsc.Instances(); ++i) {
-            const auto inst = lsc.Instance(i);
+            const repInstance* inst = lsc.InstancePtr(i);
             if (!inst)
                 continue;
             compiled.locations += inst->Locations();
             if (inst->Symbolic())
                 continue;
-            const int lifeline = m_objectKeys.value(inst->AppObjectID(), 0);
+            const int lifeline = m_objectKeys.value(inst->AppObjectIDText(), 0);
             for (int l = 1; l <= inst->Locations(); ++l) {
-                const auto loc = inst->Location(l);
-                const auto elem = loc ? loc->LSCElem() : nullptr;
+                const repInstLocation* loc = inst->LocationRef(l).get();
+                const ILSCElement* elem = loc ? loc->LSCElemPtr() : nullptr;
                 if (!elem || elem->Kind() != LSCKind::Message)
                     continue;
-                const auto* message = dynamic_cast<const repMessage*>(elem.get());
+                const auto* message = dynamic_cast<const repMessage*>(elem);
                 if (!message)
                     continue;
-                const auto to = message->ToInst();
+                const repInstance* to = message->ToInstPtr();
                 if (!to)
                     continue;
                 Message keyedMessage;
                 keyedMessage.lifeline = lifeline;
                 keyedMessage.shape = ShapeOf(*message);
-                if (const auto property = message->ToProperty()) {
+                if (const repProperty* property = message->ToPropertyPtr()) {
                     keyedMessage.member = property->ID();
-                } else if (const auto call = message->MethodInfo()) {
+                } else if (const repMethodInfo* call = message->MethodInfoPtr()) {
                     if (const auto method = call->Method())
                         keyedMessage.member = method->ID();
                 } else if (message->MessageKind() == repMessage::kLabel && !message->Forbidden()
-                           && !message->Variable() && !message->FuncInfo()) {
+                           && !message->VariableRef() && !message->FuncInfoPtr()) {
                     // A plain label that nothing recomputes: the unifier
                     // compares the label text.
                     keyedMessage.member = m_labelKeys.NumberOrAdd(message->Label());
@@ -248,13 +251,13 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
                 }
                 bool keyed = false;
                 for (int r = 1; r <= lsc.Instances(); ++r) {
-                    const auto receiver = lsc.Instance(r);
+                    const repInstance* receiver = lsc.InstancePtr(r);
                     if (!receiver || receiver->ID() != to->ID())
                         continue;
                     if (receiver->Symbolic()) {
                         compiled.anyMessage = true;
                     } else {
-                        keyedMessage.receiver = m_objectKeys.value(receiver->AppObjectID(), 0);
+                        keyedMessage.receiver = m_objectKeys.value(receiver->AppObjectIDText(), 0);
                         compiled.messages.push_back(keyedMessage);
                     }
                     keyed = true;
@@ -276,10 +279,10 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
                 // unify: concrete ends by object, so a message between two
                 // concrete lifelines is keyed by their objects.
                 const auto* message = dynamic_cast<const repMessage*>(elem.get());
-                const auto from = message ? message->FromInst() : nullptr;
-                const auto to = message ? message->ToInst() : nullptr;
-                const int fromKey = from && !from->Symbolic() ? m_objectKeys.value(from->AppObjectID(), 0) : 0;
-                const int toKey = to && !to->Symbolic() ? m_objectKeys.value(to->AppObjectID(), 0) : 0;
+                const repInstance* from = message ? message->FromInstPtr() : nullptr;
+                const repInstance* to = message ? message->ToInstPtr() : nullptr;
+                const int fromKey = from && !from->Symbolic() ? m_objectKeys.value(from->AppObjectIDText(), 0) : 0;
+                const int toKey = to && !to->Symbolic() ? m_objectKeys.value(to->AppObjectIDText(), 0) : 0;
                 if (!message || message->ForbiddenLevel() == ForbiddenLevel::AllMessages || fromKey <= 0
                     || toKey <= 0)
                     compiled.anyForbidden = true;
