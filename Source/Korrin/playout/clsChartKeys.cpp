@@ -491,9 +491,18 @@ clsChartKeys::Event clsChartKeys::EventOf(const repMessage& msg) const
         return kept.event;
     const Event event = eventAfresh(msg);
     kept.msg = &msg;
-    kept.from = from->AppObjectIDText();
-    kept.to = to->AppObjectIDText();
-    kept.value = bound ? variable->ValueText() : QString();
+    // A text the place already holds in the same storage is left as it is
+    // (mostly the place's last message had the same objects).
+    const auto keep = [&same](QString& held, const QString& text) {
+        if (!same(held, text))
+            held = text;
+    };
+    keep(kept.from, from->AppObjectIDText());
+    keep(kept.to, to->AppObjectIDText());
+    if (bound)
+        keep(kept.value, variable->ValueText());
+    else if (!kept.value.isNull())
+        kept.value = QString();
     kept.fromSymbolic = from->Symbolic();
     kept.toSymbolic = to->Symbolic();
     kept.bound = bound;
