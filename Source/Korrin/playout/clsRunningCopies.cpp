@@ -24,8 +24,8 @@ namespace {
 // charts' numbers), written once: every new copy and every search's clones
 // take one.
 // The IDs of the copy chart numbers, made once and kept for the program's
-// life: a registry hands them out in place (null outside those numbers).
-const QString* keptCopyChartID(int n)
+// life, in order from the first copy chart number.
+[[gnu::noinline]] const QString* makeKeptCopyChartIDs()
 {
     static const std::vector<QString> ids = [] {
         std::vector<QString> made;
@@ -34,9 +34,18 @@ const QString* keptCopyChartID(int n)
             made.push_back(repRepository::RepIndex(elem_type::kChart, k));
         return made;
     }();
+    return ids.data();
+}
+
+// The kept ID of a copy chart number, which a registry hands out in place
+// (null outside those numbers). Inline: asked as every copy is held and
+// let go.
+inline const QString* keptCopyChartID(int n)
+{
     if (n < clsRunningCopies::kFirstCopyChart || n >= clsRunningCopies::kFirstPlayedChart)
         return nullptr;
-    return &ids[static_cast<std::size_t>(n - clsRunningCopies::kFirstCopyChart)];
+    static const QString* const ids = makeKeptCopyChartIDs();
+    return ids + (n - clsRunningCopies::kFirstCopyChart);
 }
 
 repSymbolTable& runningSymbolTable()
@@ -935,15 +944,27 @@ bool sameStorage(const QString& a, const QString& b)
 int clsRunningCopies::chartNumber(const repLSC& lsc, clsLSCCopy::HeldChartMemo* memo) const
 {
     const QString& id = lsc.IDText();
-    if (memo && sameStorage(id, memo->id))
+    // An ID in the storage of the text kept for a copy chart number has
+    // that number (keptCopyChartID's texts read back as their numbers).
+    const auto keptFor = [&id](int number) {
+        const QString* kept = keptCopyChartID(number);
+        return kept && sameStorage(id, *kept);
+    };
+    if (memo && (sameStorage(id, memo->id) || keptFor(memo->number)))
         return memo->number;
     // A copy's chart has the ID NewCopyLSCID gave it, made from the number
-    // that ID reads as (keptCopyChartID's texts read back as their numbers).
+    // that ID reads as.
     const int n = m_newChartID && !m_newChartID->isEmpty() && sameStorage(id, *m_newChartID)
                       ? m_newChartNumber
                       : repRepository::RevRepIndex(elem_type::kChart, id);
     if (memo) {
-        memo->id = id;
+        // A kept text is known again by its number alone: the memo holds no
+        // share of it (nor of a text it held before, which another number
+        // may have).
+        if (!keptFor(n))
+            memo->id = id;
+        else if (!memo->id.isNull())
+            memo->id = QString();
         memo->number = n;
     }
     return n;
