@@ -819,6 +819,52 @@ TEST_F(LSCCutTest, ACopyReadsAgainWhatItKeptOnceItsChartsLifelinesComeOrGo)
     EXPECT_EQ(copy.NextElements()[0], a);
 }
 
+// A copy keeps its next elements without holding them, so what it kept is
+// read again once an element leaves a chart, though its cut has not moved:
+// an element taken out of its own chart is not offered any more (nor
+// reached through the pointer kept for it), and one taken out of another
+// chart leaves what it offers as it was.
+TEST_F(LSCCutTest, ACopyReadsItsNextElementsAgainOnceAnElementLeavesAChart)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto b = Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    auto loop = Begin(*m_chart, LSCKind::SubChart);
+    Msg(*m_chart, m_ovenInst, m_lampInst, "c");
+    End(*m_chart);
+    auto d = Msg(*m_chart, m_ovenInst, m_lampInst, "d");
+    auto other = NumberedChart(7);
+    auto x = Msg(*other, Inst(*other, "ID1001"), Inst(*other, "ID1002"), "x");
+    clsLSCCopy copy;
+    copy.SetLSC(m_chart);
+    copy.SetCut(MainCut(*m_chart));
+    struct Removal {
+        const char* name;
+        repLSC& chart;
+        std::shared_ptr<ILSCElement> element;
+        // The copy's first instance stands before it, then before `next`.
+        std::shared_ptr<ILSCElement> next;
+    };
+    const Removal removals[] = {
+        {"the message the copy stands before", *m_chart, a, b},
+        {"a message on another chart", *other, x, b},
+        {"the next one", *m_chart, b, loop},
+        {"the loop it then stands before, with its body", *m_chart, loop, d},
+    };
+    for (const Removal& r : removals) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(KeptNextElementsAgree(copy));
+        const ILSCElement* before = copy.NextElements()[0].get();
+        const unsigned long long version = copy.Cut()->Version();
+        r.chart.DeleteElement(r.element);
+        ASSERT_EQ(copy.Cut()->Version(), version);
+        EXPECT_TRUE(KeptNextElementsAgree(copy));
+        EXPECT_EQ(copy.NextElements()[0], r.next);
+        if (&r.chart != m_chart.get()) {
+            EXPECT_EQ(copy.NextElements()[0].get(), before);
+        }
+    }
+}
+
 // The answers a cut keeps are worked out again once its chart gains or
 // loses a lifeline, though the cut has not moved: a receiver's lifeline
 // taken away leaves its message to nobody, and a lifeline come or gone on

@@ -3,6 +3,7 @@
 #include "repLSC.h"
 
 #include "ElementKinds.h"
+#include "ElementRemovals.h"
 #include "IForbidden.h"
 #include "ILSCElement.h"
 #include "clsCursor.h"
@@ -163,6 +164,7 @@ bool RemoveOne(LSCSlotList<ILSCElement>& list, int id)
         }
         list.Set(count, nullptr);
         list.SetCount(count - 1);
+        ElementRemovals::Note();
         return true;
     }
     return false;
@@ -237,6 +239,7 @@ void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_p
     for (int i = count - removed + 1; i <= count; ++i)
         m_elements.Set(i, nullptr);
     m_elements.SetCount(count - removed);
+    ElementRemovals::Note();
 
     lowerCursor(d);
     if (endFollows)

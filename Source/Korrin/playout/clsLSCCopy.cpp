@@ -110,6 +110,7 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
     const repLSC* chart = m_lsc.get();
     const int instances = chart ? chart->Instances() : 0;
     memo.lifelineCounts = repLSC::LifelineCountChanges();
+    const unsigned long long removals = ElementRemovals::Count();
     memo.readyKnown = false;
     memo.ready = 0;
     if (cut && chart) {
@@ -119,17 +120,19 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
         // instances of the moved slots can have another next element.
         unsigned long long moved = ~0ULL;
         if (memo.bySlot && memo.cut == cut && memo.chart == chart && memo.instances == instances
-            && memo.lifelines == lifelines && instances <= 64)
+            && memo.lifelines == lifelines && memo.removals == removals && instances <= 64)
             moved = cut->MovedSlotsSince(memo.cutVersion);
         if (moved == ~0ULL) {
             memo.elements.resize(static_cast<std::size_t>(instances));
             memo.bySlot = instances <= 64;
         }
         // A move changes the next elements of one or two instances: an
-        // element still next is kept as it is, and only a new one is taken
-        // a share of. The kept share holds the element alive, so an element
-        // at the same address is that element. Inline in both loops: it
-        // runs for every moved slot of every copy.
+        // element still next is kept as it is. Each is kept without a share
+        // (a pointer without an owner, which copies and goes without
+        // counting): the chart, held by the copy, holds every element on
+        // its lines, and no element left it since the kept ones were read,
+        // so an element at the same address is that element. Inline in
+        // both loops: it runs for every moved slot of every copy.
         const auto readAt = [&](int n) __attribute__((always_inline)) {
             const repInstance* inst = chart->InstancePtr(n);
             const repInstLocation* loc = nullptr;
@@ -148,7 +151,7 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
             const ILSCElement* elem = loc ? loc->LSCElemPtr() : nullptr;
             auto& kept = memo.elements[static_cast<std::size_t>(n - 1)];
             if (kept.get() != elem)
-                kept = elem ? loc->LSCElem() : nullptr;
+                kept = std::shared_ptr<ILSCElement>(std::shared_ptr<ILSCElement>(), const_cast<ILSCElement*>(elem));
         };
         if (moved == ~0ULL) {
             for (int n = 1; n <= instances; ++n)
@@ -175,6 +178,7 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
     memo.cutVersion = cut ? cut->Version() : 0;
     memo.chart = chart;
     memo.instances = instances;
+    memo.removals = removals;
     return memo.elements;
 }
 

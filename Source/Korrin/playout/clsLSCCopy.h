@@ -12,6 +12,7 @@
 #pragma once
 
 #include "clsLSCCut.h"
+#include "model/ElementRemovals.h"
 #include "model/repLSC.h"
 
 #include <QString>
@@ -93,6 +94,11 @@ public:
     // the cut, by the chart's instance order (index n - 1 for Instance(n));
     // null where the instance has none. Empty without a chart or a cut.
     // Read in place while the cut has not moved: the walks ask every copy.
+    // The pointers hold no share of the elements (each is made without an
+    // owner): the copy's chart holds them, and they are kept only while no
+    // element left any chart since they were read (see ElementRemovals). A
+    // caller that keeps an element beyond its use takes a share of it from
+    // the chart.
     const std::vector<std::shared_ptr<ILSCElement>>& NextElements() const
     {
         return nextIsCurrent() ? m_next.elements : workOutNext();
@@ -308,6 +314,7 @@ private:
         const clsLSCCut* cut = m_cut.get();
         const repLSC* chart = m_lsc.get();
         return cut && m_next.cut == cut && m_next.chart == chart && m_next.cutVersion == cut->Version()
+            && m_next.removals == ElementRemovals::Count()
             && sameInstances(m_next.lifelineCounts, m_next.instances, chart);
     }
     // Whether the chart, the copy's chart ever since `instances` was read
@@ -344,6 +351,10 @@ private:
         unsigned long long lifelineCounts = 0;
         // The chart's LifelineChanges when they were read.
         unsigned long long lifelines = 0;
+        // ElementRemovals::Count when they were read: while it stands, the
+        // chart held since holds every element kept.
+        unsigned long long removals = 0;
+        // Pointers without an owner (see NextElements).
         std::vector<std::shared_ptr<ILSCElement>> elements;
         unsigned long long kinds = 0;
         // Every instance n was read from slot n - 1 of the cut alone (see

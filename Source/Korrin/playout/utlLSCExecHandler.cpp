@@ -1780,6 +1780,9 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         // setting a lifeline's object or symbolic flag, or another lifeline
         // in its place, changes that, and each changes LifelineChanges.
         bool passOver = true;
+        // The next elements read here hold no share of them: they are read
+        // only while no element left a chart since.
+        const unsigned long long removals = ElementRemovals::Count();
         while (true) {
             // The next enabled offer from k on, with a share of its message
             // held while it is tried.
@@ -1808,7 +1811,9 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
                 passOver = false;
                 if (!cut->MayAct(*m, offer.actor))
                     continue;
-                candidate = std::static_pointer_cast<repMessage>(element);
+                // The next elements hold no share: the candidate takes
+                // one of its message.
+                candidate = const_cast<repMessage*>(m)->shared_from_this();
                 kind = offer.send ? kSend : kReceive;
                 ++k;
                 break;
@@ -1826,10 +1831,11 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
                 return;
             }
             // Should a trial's prompt ever let the copies change (the copy
-            // left the list, or stands elsewhere), the copy is not read
-            // again: its kept offers are no longer those of its cut.
+            // left the list, or stands elsewhere, or an element left a
+            // chart), the copy is not read again: its kept offers are no
+            // longer those of its cut, or its next elements not those read.
             if (registry->CopyAt(i) != copy || copy->ChartOf() != chart || copy->CutOf() != cut
-                || copy->KeptOffers() != offers)
+                || copy->KeptOffers() != offers || ElementRemovals::Count() != removals)
                 break;
         }
     }

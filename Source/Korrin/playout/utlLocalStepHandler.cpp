@@ -442,8 +442,15 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
                 // Read before it is taken: taking it works the copy's next
                 // elements out again. The chart holds it meanwhile; while
                 // charts are shown, a prompt on the way lets the user reach
-                // the chart's window, so a share of it is held then too.
-                const std::shared_ptr<ILSCElement> held = m_utils->ShowCharts() ? ahead : nullptr;
+                // the chart's window, so a share of it is held then too,
+                // taken through the location it is read from (the copy's
+                // next elements hold none).
+                std::shared_ptr<ILSCElement> held;
+                if (m_utils->ShowCharts()) {
+                    const repInstance* inst = chart->InstancePtr(n);
+                    const repInstLocation* loc = inst ? copy->CutOf()->NextLocationOf(*inst) : nullptr;
+                    held = loc ? loc->LSCElem() : nullptr;
+                }
                 ILSCElement& elem = *ahead;
                 const Taken outcome = take(copy, *chart, elem);
                 if (outcome == Taken::Nothing || outcome == Taken::Stepped) {
