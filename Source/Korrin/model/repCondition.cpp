@@ -334,12 +334,14 @@ void repCondition::ReplaceVar(const repVariable& variable, const std::shared_ptr
         m_Expression->ReplaceVar(variable, replacement);
 }
 
+// The sections are read in place: play-out counts a condition's variables
+// on every step it looks at the condition.
 int repCondition::Variables() const
 {
     int count = 0;
     if (m_Expression) {
-        for (int s = 1; s <= m_Expression->Sections(); ++s)
-            count += m_Expression->Section(s)->Variables();
+        for (const auto& section : m_Expression->SectionList())
+            count += section->Variables();
     }
     return count;
 }
@@ -349,8 +351,7 @@ std::shared_ptr<repVariable> repCondition::Variable(int index) const
     if (!m_Expression || index < 1)
         return nullptr;
     int n = index;
-    for (int s = 1; s <= m_Expression->Sections(); ++s) {
-        const auto section = m_Expression->Section(s);
+    for (const auto& section : m_Expression->SectionList()) {
         const int count = section->Variables();
         if (n <= count)
             return section->Variable(n);
