@@ -344,7 +344,10 @@ int utlConditionHandler::literalPropertyValue(const repCondSection& section, con
     kept.object = &object;
     kept.property = &property;
     kept.op = op;
-    kept.literal = section.Value();
+    // Kept to be compared by its text: an equal text kept already stays
+    // (taking another share of the text costs more than comparing it).
+    if (kept.literal != section.Value())
+        kept.literal = section.Value();
     kept.model = model;
     kept.valuesVersion = model ? model->ValuesVersion() : 0;
     kept.routes = routes;
