@@ -592,6 +592,35 @@ TEST_F(ConditionHandlerTest, AnAnswerFoundBeforeIsFoundAgainOnceAnythingItReadCh
     EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kFalse);
     scene.panel->SetPropertyValue(1, "5");
     EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kTrue);
+
+    // A value tried for an object is read for that object, or another of
+    // its ID, and for that property alone.
+    struct Tried {
+        const char* object;
+        const char* id; // another object's ID; null: the panel itself
+        int property;
+        int expected;
+    };
+    const Tried tries[] = {
+        {"the object itself", nullptr, 1, H::kFalse},
+        {"another object of its ID", "ID1090", 1, H::kFalse},
+        {"an object of another ID", "ID1091", 1, H::kTrue},
+        {"another property of the object", nullptr, 2, H::kTrue},
+    };
+    for (const Tried& row : tries) {
+        SCOPED_TRACE(row.object);
+        auto other = std::make_shared<repGUIObject>();
+        if (row.id) {
+            other->SetID(row.id);
+            other->AddProperty(Property(1, "Temp", false));
+            other->AddProperty(Property(2, "Power", false));
+        }
+        const IAppObject& object = row.id ? static_cast<const IAppObject&>(*other) : *scene.panel;
+        const auto property = Property(row.property, "Tried", false);
+        const utlAppMgrUtils::TriedValue tried(object, *property, "6");
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), row.expected);
+    }
+    EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kTrue);
 }
 
 } // namespace

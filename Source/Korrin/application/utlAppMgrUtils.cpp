@@ -99,7 +99,6 @@ const utlAppMgrUtils::TriedValue* utlAppMgrUtils::s_tried = nullptr;
 
 utlAppMgrUtils::TriedValue::TriedValue(const IAppObject& obj, const repProperty& prop, QString value)
     : m_object(&obj)
-    , m_objectID(obj.ID())
     , m_propertyID(prop.ID())
     , m_value(std::move(value))
     , m_previous(s_tried)
@@ -114,7 +113,17 @@ utlAppMgrUtils::TriedValue::~TriedValue()
 
 bool utlAppMgrUtils::TriedValue::concerns(const IAppObject& obj, const repProperty& prop) const
 {
-    return prop.ID() == m_propertyID && (&obj == m_object || obj.ID() == m_objectID);
+    if (prop.ID() != m_propertyID)
+        return false;
+    if (&obj == m_object)
+        return true;
+    // Another object with the tried one's ID: the model's objects compare
+    // their IDs in place, without copying either.
+    const repAppObjectBase* model = obj.ModelObject();
+    const repAppObjectBase* tried = m_object->ModelObject();
+    if (model && tried)
+        return model->IDText() == tried->IDText();
+    return obj.ID() == m_object->ID();
 }
 
 QString utlAppMgrUtils::GetObjValue(const IAppObject& obj, const repProperty& prop)

@@ -51,7 +51,9 @@ public:
     // other value where it always does; nothing is written anywhere. What
     // is read through it is the application as it would be after a message
     // set that one value (play-out's trial of forbidden conditions). One at
-    // a time; a second replaces the first until it ends.
+    // a time; a second replaces the first until it ends. The object must
+    // outlive it: its ID is read from it, in place, while the value is
+    // tried (nothing is written, so the ID stays as it was).
     class TriedValue {
     public:
         TriedValue(const IAppObject& obj, const repProperty& prop, QString value);
@@ -64,7 +66,6 @@ public:
         bool concerns(const IAppObject& obj, const repProperty& prop) const;
 
         const IAppObject* m_object;
-        QString m_objectID;
         int m_propertyID;
         QString m_value;
         const TriedValue* m_previous;
