@@ -186,15 +186,16 @@ int repInstLocation::DisplayOrder() const
         repLSC* lsc = chart();
         return lsc ? std::max(kEndDisplayOrder, lsc->ElementCapacity() + 1) : kEndDisplayOrder;
     }
+    // Read in place: the chart holds its prechart and the construct its
+    // end, and the element is only asked its order.
     case kPreChartEnd: {
         repLSC* lsc = chart();
-        auto prechart = lsc ? lsc->PreChart() : nullptr;
-        if (prechart && prechart->ChartEnd())
-            return prechart->ChartEnd()->DisplayOrder();
-        return 1;
+        const repSubLSC* prechart = lsc ? lsc->PreChartPtr() : nullptr;
+        const repSubChartEnd* end = prechart ? prechart->ChartEndPtr() : nullptr;
+        return end ? end->DisplayOrder() : 1;
     }
     default: {
-        auto element = LSCElem();
+        const ILSCElement* element = LSCElemPtr();
         return element ? element->DisplayOrder() : -1;
     }
     }

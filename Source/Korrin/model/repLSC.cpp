@@ -820,23 +820,29 @@ void repLSC::AddPreChart()
 
 std::shared_ptr<repSubLSC> repLSC::PreChart() const
 {
-    if (m_elements.Count() == 0)
-        return nullptr;
-    auto first = m_elements.Item(1);
-    if (!first || first->ElemKind() != ElementKind::PreChart)
+    if (!PreChartPtr())
         return nullptr;
     // Only a construct answers the kind PreChart.
-    return std::static_pointer_cast<repSubLSC>(first);
+    return std::static_pointer_cast<repSubLSC>(m_elements.ItemRef(1));
+}
+
+const repSubLSC* repLSC::PreChartPtr() const
+{
+    if (m_elements.Count() == 0)
+        return nullptr;
+    const ILSCElement* first = m_elements.ItemPtr(1);
+    if (!first || first->ElemKind() != ElementKind::PreChart)
+        return nullptr;
+    return static_cast<const repSubLSC*>(first);
 }
 
 bool repLSC::IsInPreChart(int displayOrder) const
 {
     if (cursor().IsForbidden())
         return false;
-    auto prechart = PreChart();
-    if (!prechart || !prechart->ChartEnd())
-        return false;
-    return displayOrder <= prechart->ChartEnd()->DisplayOrder();
+    const repSubLSC* prechart = PreChartPtr();
+    const repSubChartEnd* end = prechart ? prechart->ChartEndPtr() : nullptr;
+    return end && displayOrder <= end->DisplayOrder();
 }
 
 void repLSC::MakeGrowing()

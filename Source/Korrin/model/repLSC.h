@@ -268,6 +268,9 @@ public:
     // top level.
     void AddPreChart();
     std::shared_ptr<repSubLSC> PreChart() const;
+    // The same without taking a share of it: the chart holds its elements,
+    // valid until they change. For a question asked of it at once.
+    const repSubLSC* PreChartPtr() const;
     bool IsInPreChart(int displayOrder) const;
 
     void MakeLarge();
