@@ -115,6 +115,10 @@ QString repMessage::Label() const
 
 QString repMessage::PlainLabel() const
 {
+    // A label is its text alone: no prefix is read for it (play-out keys
+    // every label message it meets by this text).
+    if (m_MessageKind == kLabel)
+        return m_Value;
     QString start = m_ToProperty ? m_ToProperty->Prefix() : QString();
     const bool isDefault = m_ToProperty ? m_ToProperty->IsDefault() : true;
     if (!ChartHooks::Get().ShowMsgPrefix() || m_MessageKind != kPropertyChange)
@@ -193,12 +197,14 @@ bool repMessage::InstanceParticipates(const repInstance& instance) const
 
 void repMessage::AddElemLocations()
 {
-    auto self = shared_from_this();
-    if (auto from = FromInst())
+    // Taken once as the element the lines keep; the lines and the construct
+    // are read in place, as the chart holds them while locations are added.
+    const std::shared_ptr<ILSCElement> self = shared_from_this();
+    if (repInstance* from = FromInstPtr())
         from->AddLocation(self);
-    if (auto to = ToInst())
+    if (repInstance* to = ToInstPtr())
         to->AddLocation(self);
-    if (auto owner = OwnerSubLSC())
+    if (repSubLSC* owner = m_OwnerSubLSC.get())
         owner->AddElemLocations();
 }
 
