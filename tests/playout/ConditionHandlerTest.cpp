@@ -501,6 +501,29 @@ TEST_F(ConditionHandlerTest, BoundFalseAndObjectReplacement)
 // A section keeps the answer it found while what it read stays as it was:
 // every change below, made between two evaluations, must be seen by the
 // next one.
+TEST_F(ConditionHandlerTest, AnAnswerFoundForOneLiteralIsNotFoundForTheLiteralBeforeIt)
+{
+    // The value and the literal move on together (the answer stays, found
+    // afresh), then the literal alone goes back: the answer is that of the
+    // literal now, whatever the length of the text it replaced.
+    const char* const others[] = {"6", "60", ""};
+    for (const char* other : others) {
+        SCOPED_TRACE(other);
+        auto panel = std::make_shared<repGUIObject>();
+        panel->SetID("ID1090");
+        panel->AddProperty(Property(1, "Temp", false));
+        panel->SetPropertyValue(1, "5");
+        const auto section = PropSection(panel, 1, repCondSection::kOpEqual, "5");
+        const auto expression = Expr({section});
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kTrue);
+        panel->SetPropertyValue(1, other);
+        section->SetValue(other);
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kTrue);
+        section->SetValue("5");
+        EXPECT_EQ(H::EvaluateCondExpression(*expression), H::kFalse);
+    }
+}
+
 TEST_F(ConditionHandlerTest, AnAnswerFoundBeforeIsFoundAgainOnceAnythingItReadChanges)
 {
     using S = repCondSection;
