@@ -155,6 +155,12 @@ std::shared_ptr<repInstance> repInstLocation::Instance() const
     return m_Instance.lock();
 }
 
+void repInstLocation::LinkInstance(repInstance& line)
+{
+    m_Instance.LinkTo(line);
+    m_line = nullptr;
+}
+
 repLSC* repInstLocation::chart() const
 {
     const repInstance* instance = InstancePtr();

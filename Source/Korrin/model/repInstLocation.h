@@ -96,6 +96,9 @@ public:
         m_Instance = v;
         m_line = nullptr;
     }
+    // The same link to `line` as SetInstance with a share of it, made from
+    // the weak reference the line keeps to itself without taking a share.
+    void LinkInstance(repInstance& line);
     int LocationKind() const { return m_LocationKind; }
     void SetLocationKind(int v) { m_LocationKind = v; }
     int Temperature() const override { return m_Temperature; }

@@ -92,7 +92,7 @@ repInstance::~repInstance()
 void repInstance::letGoOf(repInstLocation& location)
 {
     if (location.m_line == this)
-        location.SetInstance(weak_from_this().lock());
+        location.LinkInstance(*this);
 }
 
 const std::shared_ptr<repInstLocation>& repInstance::NoLocation()
@@ -220,7 +220,7 @@ void repInstance::CreateDefaultLocations()
     dropLocationIndex();
     for (const auto& d : defaults) {
         auto location = std::make_shared<repInstLocation>();
-        location->SetInstance(weak_from_this().lock());
+        location->LinkInstance(*this);
         location->SetLocationKind(d.kind);
         location->SetTemperature(d.temperature);
         m_locations.push_back(location);
@@ -360,7 +360,7 @@ bool repInstance::AddLocation(const std::shared_ptr<ILSCElement>& element)
     // A growing chart's line keeps its locations for as long as it lasts.
     auto location = m_LSC && m_LSC->Growing() ? RecordMemory::Make<repInstLocation>()
                                               : std::make_shared<repInstLocation>();
-    location->SetInstance(weak_from_this().lock());
+    location->LinkInstance(*this);
     location->SetLSCElem(element);
     location->SetLocationKind(repInstLocation::kElement);
     if (m_LSC && m_LSC->IsInPreChart(element->DisplayOrder()))
