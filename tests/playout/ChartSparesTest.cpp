@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -1665,8 +1666,10 @@ TEST_F(ChartSparesTest, AChartFindsOnlyItsOwnSpares)
 
 // The cut of a copy kept as a spare is kept with it, emptied, and the next
 // copy of the chart starts from it made anew: it reads as a cut just made,
-// and carried onto the copy it stands as a new cut carried there would.
-// A cut watched as its copy goes is not kept (and nobody is told).
+// and carried onto the copy it stands as a new cut carried there would,
+// whether renewed first or renewed and carried in one (holding on to the
+// locations it takes again). A cut watched as its copy goes is not kept
+// (and nobody is told).
 TEST_F(ChartSparesTest, TheCutKeptWithASpareIsMadeAnewForTheNextCopy)
 {
     const auto charts = startInteracting(5);
@@ -1677,12 +1680,16 @@ TEST_F(ChartSparesTest, TheCutKeptWithASpareIsMadeAnewForTheNextCopy)
         int moves;       // of the copy's cut past its messages, in order
         bool keeps;      // the copy's cut keeps answers, and was asked one
         bool watched;    // the copy's cut is watched as the copy goes
+        bool inOne;      // renewed and carried in one (RenewCarried)
     };
     const Case cases[] = {
-        {"at the chart's start", 0, false, false},
-        {"moved past a message, keeping answers", 1, true, false},
-        {"moved past two messages", 2, false, false},
-        {"watched as the copy goes", 1, true, true},
+        {"at the chart's start", 0, false, false, false},
+        {"moved past a message, keeping answers", 1, true, false, false},
+        {"moved past two messages", 2, false, false, false},
+        {"watched as the copy goes", 1, true, true, false},
+        {"at the chart's start, renewed as carried", 0, false, false, true},
+        {"moved past a message, keeping answers, renewed as carried", 1, true, false, true},
+        {"moved past two messages, renewed as carried", 2, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1720,8 +1727,42 @@ TEST_F(ChartSparesTest, TheCutKeptWithASpareIsMadeAnewForTheNextCopy)
         ASSERT_EQ(taken != nullptr, !c.watched);
         if (!taken)
             continue;
-        taken->Renew();
         EXPECT_EQ(taken.get(), shelved);
+        // Carried onto the copy from where the chart's copy stood, it stands
+        // as a new cut carried there does.
+        std::optional<clsLSCCut> start;
+        std::optional<clsLSCCut> fresh;
+        const auto carriedFrom = [&] {
+            start.emplace();
+            start->SetInitialCut(*spare);
+            for (int m = 0; m < c.moves; ++m)
+                start->Advance(*spare->GetElemByID(messages[static_cast<std::size_t>(m)]->ID()));
+            fresh.emplace();
+        };
+        const auto expectCarried = [&] {
+            EXPECT_EQ(taken->LSC(), spare.get());
+            ASSERT_EQ(taken->Locations(), fresh->Locations());
+            for (int i = 1; i <= fresh->Locations(); ++i)
+                EXPECT_EQ(taken->Location(i), fresh->Location(i)) << "slot " << i;
+            EXPECT_EQ(taken->MovedSlotsSince(justMade->Version()), ~0ULL);
+            EXPECT_EQ(taken->Temperature(), fresh->Temperature());
+        };
+        if (c.inOne) {
+            carriedFrom();
+            // As a cut just made after `justMade` and carried: a later
+            // version, nothing kept, keeping none, nothing watched.
+            bool inPlace = false;
+            bool freshInPlace = true;
+            EXPECT_EQ(taken->RenewCarried(*spare, *start, &inPlace), fresh->SetCarriedCut(*spare, *start, &freshInPlace));
+            EXPECT_EQ(inPlace, freshInPlace);
+            EXPECT_GT(taken->Version(), justMade->Version());
+            EXPECT_FALSE(taken->KeepsAnswers());
+            EXPECT_TRUE(taken->Unwatched());
+            expectCarried();
+            EXPECT_EQ(ChartSpares::TakeCut(spare), nullptr);
+            continue;
+        }
+        taken->Renew();
         // As a cut just made after `justMade`: the next version, nothing
         // read, nothing kept, nothing watched.
         EXPECT_EQ(taken->Version(), justMade->Version() + 1);
@@ -1732,21 +1773,9 @@ TEST_F(ChartSparesTest, TheCutKeptWithASpareIsMadeAnewForTheNextCopy)
         EXPECT_EQ(taken.use_count(), 1);
         // Taken once.
         EXPECT_EQ(ChartSpares::TakeCut(spare), nullptr);
-
-        // Carried onto the copy from where the chart's copy stood, it stands
-        // as a new cut carried there does.
-        clsLSCCut start;
-        start.SetInitialCut(*spare);
-        for (int m = 0; m < c.moves; ++m)
-            start.Advance(*spare->GetElemByID(messages[static_cast<std::size_t>(m)]->ID()));
-        clsLSCCut fresh;
-        EXPECT_EQ(taken->SetCarriedCut(*spare, start), fresh.SetCarriedCut(*spare, start));
-        EXPECT_EQ(taken->LSC(), spare.get());
-        ASSERT_EQ(taken->Locations(), fresh.Locations());
-        for (int i = 1; i <= fresh.Locations(); ++i)
-            EXPECT_EQ(taken->Location(i), fresh.Location(i)) << "slot " << i;
-        EXPECT_EQ(taken->MovedSlotsSince(justMade->Version()), ~0ULL);
-        EXPECT_EQ(taken->Temperature(), fresh.Temperature());
+        carriedFrom();
+        EXPECT_EQ(taken->SetCarriedCut(*spare, *start), fresh->SetCarriedCut(*spare, *start));
+        expectCarried();
     }
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }

@@ -75,7 +75,10 @@ struct ChartSpares::Entry {
     // changes; only a construct's kind is its own field, read each time.
     std::vector<unsigned char> kinds;
     // The copy's cut, emptied as the copy was shelved, for the next copy
-    // (TakeCut); it goes before the chart, as it went with the chart.
+    // (TakeCut); it goes before the chart, as it went with the chart. It
+    // holds `cutShares` shares of the owner of the chart's first location
+    // (firstLocation) and no others.
+    long cutShares = 0;
     std::shared_ptr<clsLSCCut> cut;
 };
 
@@ -285,6 +288,8 @@ struct ConstructsMet {
         int id;
         int place;
         repSubLSC* construct;
+        // The copy's own pointer to the construct (its list's).
+        const std::shared_ptr<ILSCElement>* held;
     };
     // Only the first `count` are read: the rest are left unset.
     std::array<Met, 64> met;
@@ -298,7 +303,7 @@ struct ConstructsMet {
         }
         return nullptr;
     }
-    void add(int id, int place, repSubLSC* construct)
+    void add(int id, int place, repSubLSC* construct, const std::shared_ptr<ILSCElement>& held)
     {
         if (find(id))
             return;
@@ -306,7 +311,7 @@ struct ConstructsMet {
             full = true;
             return;
         }
-        met[count++] = Met{id, place, construct};
+        met[count++] = Met{id, place, construct, &held};
     }
 };
 
@@ -349,8 +354,9 @@ struct Links {
         const std::shared_ptr<repInstance>& to = lineFor(originalLine);
         // A link made from a line of the copy (or from none) reads that
         // line: nothing to check.
+        // A link letGo put aside to this very line keeps its reference.
         if (make) {
-            link = to;
+            link.Relink(to);
             return true;
         }
         return link.get() == to.get();
@@ -368,9 +374,10 @@ struct Links {
             // Every construct is made by a shared pointer, which the copy's
             // list shares: its own weak reference has the list's pointer's
             // owner and address, so this is the link made from the list's
-            // pointer, taking no share of it.
+            // pointer, taking no share of it (a link letGo put aside to
+            // this very construct keeps its reference).
             if (met)
-                link.LinkTo(*met->construct);
+                link.RelinkTo(*met->construct, *met->held);
             else
                 link = std::shared_ptr<repSubLSC>();
             return true;
@@ -407,7 +414,7 @@ struct Links {
             return false;
         for (std::size_t k = 0; k < count; ++k) {
             if (make)
-                to[k] = *made[k];
+                to[k].Relink(*made[k]);
             else if (to[k].get() != made[k]->get())
                 return false;
         }
@@ -461,13 +468,13 @@ bool ChartSpares::walkHolders(const Entry& entry, Tally& tally)
             }
         }
     }
+    const std::shared_ptr<repInstLocation>* const cutOwner = cutOwning(entry);
     for (int c = 1; c <= chart.m_instances.Count(); ++c) {
         const std::shared_ptr<repInstance>& line = chart.m_instances.ItemRef(c);
         if (!line || line->m_BindingCondition)
             return false;
         // A line's locations share one count (they are made together).
-        if (!tally.line(line.use_count(), line.get())
-            || !tally.part(line->m_locations.empty() ? 0 : line->m_locations.front().use_count()))
+        if (!tally.line(line.use_count(), line.get()) || !tally.part(locationHolders(entry, *line, cutOwner)))
             return false;
     }
     for (const auto& variable : entry.variables) {
@@ -475,6 +482,34 @@ bool ChartSpares::walkHolders(const Entry& entry, Tally& tally)
             return false;
     }
     return true;
+}
+
+const std::shared_ptr<repInstLocation>* ChartSpares::firstLocation(const repLSC& chart)
+{
+    const repInstance* line = chart.m_instances.ItemPtr(1);
+    return line && !line->m_locations.empty() ? &line->m_locations.front() : nullptr;
+}
+
+const std::shared_ptr<repInstLocation>* ChartSpares::cutOwning(const Entry& entry)
+{
+    return entry.cutShares ? firstLocation(*entry.chart) : nullptr;
+}
+
+// Inline: the holders of every line of a copy shelved are counted here.
+inline long ChartSpares::locationHolders(const Entry& entry, const repInstance& line,
+                                         const std::shared_ptr<repInstLocation>* cutOwner)
+{
+    if (line.m_locations.empty())
+        return 0;
+    const std::shared_ptr<repInstLocation>& location = line.m_locations.front();
+    const long count = location.use_count();
+    // The cut kept with a spare holds on to locations of the copy's own
+    // lines (the next copy's cut takes most of them again), all of the
+    // owner of the chart's first location: counted as if it held none, as
+    // Clone left them.
+    if (cutOwner && !cutOwner->owner_before(location) && !location.owner_before(*cutOwner))
+        return count - entry.cutShares;
+    return count;
 }
 
 bool ChartSpares::countHolders(const Entry& entry, std::vector<long>& elementCounts, std::vector<long>& counts)
@@ -608,14 +643,15 @@ void ChartSpares::letGo(Entry& entry)
         return part && std::find(heldLines.begin(), heldLines.end(), part) != heldLines.end();
     };
     // A link to a part that lives on stays; every other link goes, with the
-    // chart.
+    // chart: it reads as gone, put aside (WeakLink::Hide) with its weak
+    // reference, which Reuse finds again where it links the part anew.
     const auto construct = [&](auto& link) {
         if (!livesElement(link.get()))
-            link = std::shared_ptr<repSubLSC>();
+            link.Hide();
     };
     const auto line = [&](auto& link) {
         if (heldLines.empty() || !livesLine(link.get()))
-            link = std::shared_ptr<repInstance>();
+            link.Hide();
     };
     // A part linked through the copy's parts guard reads null from the
     // guard, cleared as the copy was shelved; one linked by address is
@@ -670,7 +706,7 @@ void ChartSpares::letGo(Entry& entry)
         chartLink(each->m_LSC);
         for (const auto& location : each->m_locations) {
             if (!livesElement(location->LSCElemPtr()))
-                location->m_LSCElem = std::shared_ptr<ILSCElement>();
+                location->m_LSCElem.Hide();
         }
     }
 }
@@ -703,8 +739,11 @@ void ChartSpares::offer(std::unique_ptr<Entry> entry)
     if (chart.m_Cut) {
         if (chart.m_Cut.use_count() != 1)
             return;
-        if (!entry->cut && g_cutRelease && g_cutRelease(*chart.m_Cut)) {
+        const std::shared_ptr<repInstLocation>* first = firstLocation(chart);
+        const long kept = !entry->cut && g_cutRelease && first ? g_cutRelease(*chart.m_Cut, chart, *first) : -1;
+        if (kept >= 0) {
             entry->cut = std::move(chart.m_Cut);
+            entry->cutShares = kept;
         } else {
             chart.m_Cut.reset();
         }
@@ -798,8 +837,10 @@ std::shared_ptr<repLSC> ChartSpares::Reuse(const repLSC& original, const QString
 std::shared_ptr<clsLSCCut> ChartSpares::TakeCut(const std::shared_ptr<repLSC>& chart)
 {
     Recycler* recycler = std::get_deleter<Recycler>(chart);
-    if (recycler && recycler->entry)
+    if (recycler && recycler->entry) {
+        recycler->entry->cutShares = 0;
         return std::move(recycler->entry->cut);
+    }
     return nullptr;
 }
 
@@ -833,6 +874,9 @@ bool ChartSpares::heldUnchanged(const Entry& entry)
     if (entry.counts.size() < lines + entry.variables.size())
         return false;
     const std::size_t lineCounts = entry.counts.size() - entry.variables.size() - lines;
+    // Asked once, for the first line held.
+    const std::shared_ptr<repInstLocation>* cutOwner = nullptr;
+    bool cutOwnerKnown = false;
     for (const std::size_t at : entry.held) {
         if (at >= entry.elementCounts.size())
             return false;
@@ -851,8 +895,13 @@ bool ChartSpares::heldUnchanged(const Entry& entry)
         if (c >= lines)
             return false;
         const std::shared_ptr<repInstance>& line = chart.m_instances.ItemRef(static_cast<int>(c) + 1);
-        if (line.use_count() != entry.elementCounts[at] || !line || line->m_BindingCondition
-            || (line->m_locations.empty() ? 0 : line->m_locations.front().use_count()) != entry.counts[lineCounts + c])
+        if (line.use_count() != entry.elementCounts[at] || !line || line->m_BindingCondition)
+            return false;
+        if (!cutOwnerKnown) {
+            cutOwner = cutOwning(entry);
+            cutOwnerKnown = true;
+        }
+        if (locationHolders(entry, *line, cutOwner) != entry.counts[lineCounts + c])
             return false;
     }
     const std::size_t variableCounts = lineCounts + lines;
@@ -1031,7 +1080,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     || (o.m_elements.ItemPtr(order) != oe && (te->ID() != elemID || te->Kind() != oe->Kind())))
                     return false;
                 if (makeLocations)
-                    tloc.m_LSCElem = t.m_elements.ItemRef(order);
+                    tloc.m_LSCElem.Relink(t.m_elements.ItemRef(order));
                 else if (tloc.LSCElemPtr() != te)
                     return false;
             } else if (tloc.LSCElemPtr()) {
@@ -1234,7 +1283,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 ts.m_IsActive = false;
                 ts.m_Highlighted = 0;
                 ts.m_ExecMode = 0;
-                constructs.add(ts.m_ID, d, &ts);
+                constructs.add(ts.m_ID, d, &ts, spareList.ItemRef(d));
                 if (constructs.full)
                     return false;
             } else if (kind == LSCKind::SubChartEnd) {
@@ -1250,7 +1299,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     return false;
                 if (links.make) {
                     if (met)
-                        tend.m_OwnerSubLSC.LinkTo(*met->construct);
+                        tend.m_OwnerSubLSC.RelinkTo(*met->construct, *met->held);
                     else
                         tend.m_OwnerSubLSC = std::shared_ptr<repSubLSC>();
                 } else if (!links.known && tend.OwnerPtr() != (met ? met->construct : nullptr)) {

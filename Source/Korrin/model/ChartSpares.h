@@ -28,6 +28,8 @@
 namespace korrin {
 
 class clsLSCCut;
+class repInstLocation;
+class repInstance;
 class repLSC;
 class repVariable;
 
@@ -50,10 +52,14 @@ public:
     // Each is taken once.
     static std::shared_ptr<clsLSCCut> TakeCut(const std::shared_ptr<repLSC>& chart);
     // How a copy's cut, which nothing else holds as the copy is shelved,
-    // is kept with it: `release` lets go of what the cut holds and answers
-    // true, or answers false and the cut goes. Play-out, which owns cuts,
-    // installs it; until then no cut is kept.
-    using CutRelease = bool (*)(clsLSCCut& cut);
+    // is kept with it: `release` lets go of what the cut holds but shares
+    // of the owner of `first` (the first location of the chart's first
+    // line; the locations of a copy's lines are made together, under one
+    // owner) and answers how many it kept, or answers -1 and the cut goes.
+    // The copy's parts are counted as if the cut held none. Play-out, which
+    // owns cuts, installs it; until then no cut is kept.
+    using CutRelease = long (*)(clsLSCCut& cut, const repLSC& chart,
+                                const std::shared_ptr<repInstLocation>& first);
     static void SetCutRelease(CutRelease release);
     // Drops every spare.
     static void DropAll();
@@ -74,6 +80,16 @@ private:
     // of its other parts into `counts` (both emptied first); false when the
     // chart has a part of a kind not kept.
     static bool countHolders(const Entry& entry, std::vector<long>& elementCounts, std::vector<long>& counts);
+    // The holders of `line`'s locations (they share one count) but the
+    // cut kept with the entry, whose shares are of the owner of `cutOwner`
+    // (cutOwning's answer).
+    static long locationHolders(const Entry& entry, const repInstance& line,
+                                const std::shared_ptr<repInstLocation>* cutOwner);
+    // The first location of the chart's first line, when it has one.
+    static const std::shared_ptr<repInstLocation>* firstLocation(const repLSC& chart);
+    // That location when the cut kept with the entry holds shares of its
+    // owner, else null.
+    static const std::shared_ptr<repInstLocation>* cutOwning(const Entry& entry);
     // Walks the holders of the chart's parts in countHolders' order, each
     // handed to `tally` (which may stop the walk); false when the chart has
     // a part of a kind not kept or the tally stopped.

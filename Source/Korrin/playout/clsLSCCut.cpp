@@ -114,6 +114,12 @@ struct VersionRun {
 };
 thread_local VersionRun t_versions;
 
+// `slot` takes `loc`, out of line: a cut carried fills every slot here.
+[[gnu::noinline]] void takeSlot(std::shared_ptr<repInstLocation>& slot, const std::shared_ptr<repInstLocation>& loc)
+{
+    slot = loc;
+}
+
 inline unsigned long long newVersion()
 {
     VersionRun& run = t_versions;
@@ -187,20 +193,26 @@ void clsLSCCut::SetInitialCut(repLSC& lsc)
 
 bool clsLSCCut::SetCarriedCut(repLSC& lsc, const clsLSCCut& source, bool* inPlace)
 {
-    m_chart = &lsc;
+    // A cut found on the chart already guards it.
+    if (m_chart.data() != &lsc)
+        m_chart = &lsc;
     touch();
-    m_locations.clear();
     // One pass makes the cut a start followed by moving each line would:
     // the room is made at once and each slot is read from its line once.
-    m_locations.reserve(static_cast<std::size_t>(lsc.Instances()));
+    // A slot the cut still holds (RenewCarried) takes its location over
+    // what it holds: a share of the same owner is kept as it is.
+    const auto count = static_cast<std::size_t>(std::max(lsc.Instances(), 0));
+    if (m_locations.size() != count)
+        m_locations.resize(count);
     bool alike = lsc.Instances() == source.Locations();
     bool ownOrders = true;
     for (int i = 1; i <= lsc.Instances(); ++i) {
+        std::shared_ptr<repInstLocation>& slot = m_locations[static_cast<std::size_t>(i - 1)];
         const repInstance* inst = lsc.InstancePtr(i);
         const repInstLocation* from
             = i <= source.Locations() ? source.m_locations[static_cast<std::size_t>(i - 1)].get() : nullptr;
         if (!inst) {
-            m_locations.push_back(repInstance::NoLocation());
+            slot = repInstance::NoLocation();
             alike = false;
             continue;
         }
@@ -212,7 +224,7 @@ bool clsLSCCut::SetCarriedCut(repLSC& lsc, const clsLSCCut& source, bool* inPlac
         // CarryInPlace reads the slot's line again at the slot's own order.
         if (!loc || loc->Order() != order)
             ownOrders = false;
-        m_locations.push_back(loc);
+        takeSlot(slot, loc);
     }
     if (inPlace)
         *inPlace = ownOrders;
@@ -262,35 +274,60 @@ namespace {
 
 // A copy's cut that nothing watches is kept with the copy's spare, let go
 // of what it holds, and made anew for the next copy of the chart.
-bool releaseKeptCut(clsLSCCut& cut)
+long releaseKeptCut(clsLSCCut& cut, const repLSC& chart, const std::shared_ptr<repInstLocation>& first)
 {
     if (!cut.Unwatched())
-        return false;
-    cut.Release();
-    return true;
+        return -1;
+    return cut.Release(chart, first);
 }
 
 const bool g_cutsKept = (ChartSpares::SetCutRelease(&releaseKeptCut), true);
 
 } // namespace
 
-void clsLSCCut::Release()
+long clsLSCCut::Release(const repLSC& chart, const std::shared_ptr<repInstLocation>& kept)
 {
-    m_chart = nullptr;
-    m_locations.clear();
+    if (m_chart.data() != &chart)
+        m_chart = nullptr;
+    // A share of the owner of the chart's locations keeps nothing alive
+    // that the chart does not.
+    long shares = 0;
+    for (auto& slot : m_locations) {
+        if (slot.owner_before(kept) || kept.owner_before(slot))
+            slot.reset();
+        else
+            ++shares;
+    }
     m_kept.standings.clear();
     m_kept.chart = nullptr;
+    return shares;
+}
+
+inline void clsLSCCut::renewAnswers()
+{
+    m_moveNext = 0;
+    m_keepsAnswers = false;
+    m_kept.standings.clear();
+    m_kept.version = 0;
+    m_kept.chart = nullptr;
+    m_kept.instances = -1;
 }
 
 void clsLSCCut::Renew()
 {
-    Release();
-    m_moveNext = 0;
-    m_keepsAnswers = false;
-    m_kept.version = 0;
-    m_kept.instances = -1;
+    m_chart = nullptr;
+    m_locations.clear();
+    renewAnswers();
     // The version a new cut takes as it is made, with no moves logged.
     touch();
+}
+
+bool clsLSCCut::RenewCarried(repLSC& lsc, const clsLSCCut& source, bool* inPlace)
+{
+    // SetCarriedCut sets the chart, every slot and a version of its own
+    // with no moves logged (touch), as it does on a cut just renewed.
+    renewAnswers();
+    return SetCarriedCut(lsc, source, inPlace);
 }
 
 // Inline: the walks over every slot ask it of each.

@@ -85,15 +85,21 @@ public:
     void CarryInPlace(repLSC& lsc, unsigned long long inPlaceAt = 0);
     // Nothing watches the cut (see Watch).
     bool Unwatched() const { return m_watch == nullptr; }
-    // Lets go of the chart and of every location and forgets the answers
-    // kept, keeping the room of the cut's lists: for a cut that nothing
-    // else holds or watches, kept to be made anew (Renew) instead of going
-    // and another being made.
-    void Release();
+    // Lets go of every location but those that share the owner of `kept`,
+    // and of the chart unless it is `chart`, and forgets the answers kept,
+    // keeping the room of the cut's lists: for a cut that nothing else
+    // holds or watches, kept with its spare chart to be made anew (Renew,
+    // RenewCarried) instead of going and another being made. The number of
+    // the shares held on to: those of the chart's locations, made under one
+    // owner, that RenewCarried takes again.
+    long Release(const repLSC& chart, const std::shared_ptr<repInstLocation>& kept);
     // Turns a cut that nothing watches into what a cut just made is: no
     // chart, no locations, a version of its own, no logged moves, no kept
     // answers and keeping none. The room of its lists is kept.
     void Renew();
+    // Renew then SetCarriedCut, in one: a share the cut holds of a location
+    // it takes again is kept as it is, not let go and taken anew.
+    bool RenewCarried(repLSC& lsc, const clsLSCCut& source, bool* inPlace = nullptr);
     // 2 (hot) when the next location of any instance is hot, else 1.
     int Temperature() const;
     // The current location of slot i (1..Locations()); nullptr outside.
@@ -243,6 +249,8 @@ private:
             cleared(m_watchOwner);
     }
     void SetLocationCount(int count);
+    // Renew but for the chart and the locations.
+    void renewAnswers();
     // The slot (0-based) of the instance, -1 when none.
     int slotOf(const repInstance& inst) const;
     // The slot found by the instance's ID text alone, -1 when none.

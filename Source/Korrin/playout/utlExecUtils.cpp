@@ -589,14 +589,18 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
             // chart's, read on the clone's lifelines; it is made afresh
             // only when a lifeline of the clone stands apart.
             // The cut kept with a spare is made anew rather than another
-            // made.
+            // made, keeping the shares it holds of the locations it takes
+            // again.
             auto start = ChartSpares::TakeCut(clone);
-            if (start)
-                start->Renew();
-            else
-                start = std::make_shared<clsLSCCut>();
             bool inPlace = false;
-            if (start->SetCarriedCut(*clone, cut, &inPlace)) {
+            bool carried;
+            if (start) {
+                carried = start->RenewCarried(*clone, cut, &inPlace);
+            } else {
+                start = std::make_shared<clsLSCCut>();
+                carried = start->SetCarriedCut(*clone, cut, &inPlace);
+            }
+            if (carried) {
                 if (inPlace)
                     inPlaceAt = start->Version();
             } else {
