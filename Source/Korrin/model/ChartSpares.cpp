@@ -214,6 +214,28 @@ template <class T>
 
 const QString kNoText;
 
+// The list's pointers of slots 1..Count(), in place and one after another
+// (the list keeps its slots in one vector): slot d at [d - 1]. Read so,
+// a walk over the slots reads each pointer once, without the bounds check
+// ItemPtr and ItemRef make for every slot asked. Null when the count
+// reaches past the slots the list holds (slots left to fill as a chart is
+// read out of order): the walks here do not take such a list, and a chart
+// with one is not kept (a fresh copy is made instead).
+template <class T>
+[[gnu::always_inline]] inline const std::shared_ptr<T>* slotsInPlace(const LSCSlotList<T>& list)
+{
+    const int count = list.Count();
+    // ItemRef answers a slot past those held (and slot 0) with the list's
+    // empty pointer, which lies apart from the slots. No slot is read of a
+    // list counting none.
+    const std::shared_ptr<T>& last = list.ItemRef(count);
+    if (count <= 0)
+        return &last;
+    if (&last == &list.ItemRef(0))
+        return nullptr;
+    return &last - (count - 1);
+}
+
 } // namespace
 
 // The copy's variables as Clone makes them, for the parts of a copy walked
@@ -441,8 +463,13 @@ bool ChartSpares::walkHolders(const Entry& entry, Tally& tally)
         || chart.m_instances.Count() == 0)
         return false;
     for (const auto* list : {&chart.m_elements, &chart.m_forbiddens}) {
-        for (int d = 1; d <= list->Count(); ++d) {
-            const std::shared_ptr<ILSCElement>& element = list->ItemRef(d);
+        // The slots are read in place (a tally never writes a list).
+        const std::shared_ptr<ILSCElement>* const inPlace = slotsInPlace(*list);
+        if (!inPlace)
+            return false;
+        const int count = list->Count();
+        for (int d = 1; d <= count; ++d) {
+            const std::shared_ptr<ILSCElement>& element = inPlace[d - 1];
             if (!tally.element(element.use_count(), element.get()))
                 return false;
             if (!element)
@@ -469,8 +496,12 @@ bool ChartSpares::walkHolders(const Entry& entry, Tally& tally)
         }
     }
     const std::shared_ptr<repInstLocation>* const cutOwner = cutOwning(entry);
-    for (int c = 1; c <= chart.m_instances.Count(); ++c) {
-        const std::shared_ptr<repInstance>& line = chart.m_instances.ItemRef(c);
+    const std::shared_ptr<repInstance>* const lines = slotsInPlace(chart.m_instances);
+    if (!lines)
+        return false;
+    const int lineCount = chart.m_instances.Count();
+    for (int c = 1; c <= lineCount; ++c) {
+        const std::shared_ptr<repInstance>& line = lines[c - 1];
         if (!line || line->m_BindingCondition)
             return false;
         // A line's locations share one count (they are made together).
@@ -547,18 +578,23 @@ struct CountsCompared {
     ChartSpares::Entry& entry;
     std::vector<ILSCElement*>& heldElements;
     std::vector<const repInstance*>& heldLines;
-    std::size_t elements = 0;
-    std::size_t others = 0;
+    // The entry's counts, each list read through a cursor to its next
+    // count (neither list changes while the walk runs).
+    const long* const elementsFrom = entry.elementCounts.data();
+    const long* elements = elementsFrom;
+    const long* const elementsEnd = elementsFrom + entry.elementCounts.size();
+    const long* others = entry.counts.data();
+    const long* const othersEnd = others + entry.counts.size();
     // Whether the element or line next in place is held by as many as
     // Clone left or more; one held by more is held elsewhere, marked
     // at its place and listed.
     template <class Part>
     bool held(long count, Part* part, std::vector<Part*>& listed)
     {
-        if (elements >= entry.elementCounts.size() || count < entry.elementCounts[elements])
+        if (elements == elementsEnd || count < *elements)
             return false;
-        if (count > entry.elementCounts[elements]) {
-            entry.held.push_back(elements);
+        if (count > *elements) {
+            entry.held.push_back(static_cast<std::size_t>(elements - elementsFrom));
             listed.push_back(part);
         }
         ++elements;
@@ -566,7 +602,7 @@ struct CountsCompared {
     }
     bool element(long count, ILSCElement* element) { return held(count, element, heldElements); }
     bool line(long count, const repInstance* line) { return held(count, line, heldLines); }
-    bool part(long count) { return others < entry.counts.size() && entry.counts[others++] == count; }
+    bool part(long count) { return others != othersEnd && *others++ == count; }
 };
 
 } // namespace
@@ -582,8 +618,8 @@ bool ChartSpares::heldAsLeft(Entry& entry)
     spares.heldElements.clear();
     spares.heldLines.clear();
     entry.held.clear();
-    return walkHolders(entry, compared) && compared.elements == entry.elementCounts.size()
-           && compared.others == entry.counts.size();
+    return walkHolders(entry, compared) && compared.elements == compared.elementsEnd
+           && compared.others == compared.othersEnd;
 }
 
 std::shared_ptr<repLSC> ChartSpares::Keep(std::shared_ptr<repLSC> clone, const repLSC& original,
@@ -921,6 +957,18 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
         || o.m_DefaultAssumption || t.m_IsLoading || t.m_growing || t.m_Cut || t.m_FrameRectangle || t.m_Cursor
         || t.m_ForbiddenHeader)
         return false;
+    // The lists' slots, read in place (the walks below write only the
+    // parts' fields, never a list).
+    const std::shared_ptr<ILSCElement>* const spareElements = slotsInPlace(t.m_elements);
+    const std::shared_ptr<ILSCElement>* const originalElements = slotsInPlace(o.m_elements);
+    const std::shared_ptr<ILSCElement>* const spareForbiddens = slotsInPlace(t.m_forbiddens);
+    const std::shared_ptr<ILSCElement>* const originalForbiddens = slotsInPlace(o.m_forbiddens);
+    const std::shared_ptr<repInstance>* const spareLines = slotsInPlace(t.m_instances);
+    const std::shared_ptr<repInstance>* const originalLines = slotsInPlace(o.m_instances);
+    if (!spareElements || !originalElements || !spareForbiddens || !originalForbiddens || !spareLines
+        || !originalLines)
+        return false;
+    const int elementCount = o.m_elements.Count();
 
     // Parts linked through the copy's parts guard read the chart again.
     if (t.m_partsGuard.guard)
@@ -1009,11 +1057,11 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     // The spare's elements are read one after another below, most from
     // memory not touched since the spare was shelved: asked for all at
     // once, their reads overlap.
-    for (int d = 1; d <= t.m_elements.Count(); ++d)
-        __builtin_prefetch(t.m_elements.ItemPtr(d));
+    for (int d = 0; d < elementCount; ++d)
+        __builtin_prefetch(spareElements[d].get());
     for (int c = 1; c <= lines; ++c) {
-        repInstance* tl = t.m_instances.ItemPtr(c);
-        const repInstance* ol = o.m_instances.ItemPtr(c);
+        repInstance* tl = spareLines[c - 1].get();
+        const repInstance* ol = originalLines[c - 1].get();
         if (!tl || !ol || tl->m_locations.size() != ol->m_locations.size())
             return false;
         tl->m_ExecMode = 0;
@@ -1066,7 +1114,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             // the ID, looked for first at the original element's place.
             if (oloc.m_LocationKind == repInstLocation::kElement) {
                 const int order = oe ? oe->DisplayOrder() : 0;
-                if (order < 1 || order > t.m_elements.Count())
+                if (order < 1 || order > elementCount)
                     return false;
                 // Read in place: the list's own pointer is taken only when
                 // the location is linked again. The element walk below
@@ -1075,12 +1123,13 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 // kind, failing the whole reset otherwise): for the
                 // original's element at its own place that check is left to
                 // the walk, and only another element is checked here.
-                const ILSCElement* te = t.m_elements.ItemPtr(order);
+                const std::shared_ptr<ILSCElement>& spareElement = spareElements[order - 1];
+                const ILSCElement* te = spareElement.get();
                 if (!te
-                    || (o.m_elements.ItemPtr(order) != oe && (te->ID() != elemID || te->Kind() != oe->Kind())))
+                    || (originalElements[order - 1].get() != oe && (te->ID() != elemID || te->Kind() != oe->Kind())))
                     return false;
                 if (makeLocations)
-                    tloc.m_LSCElem.Relink(t.m_elements.ItemRef(order));
+                    tloc.m_LSCElem.Relink(spareElement);
                 else if (tloc.LSCElemPtr() != te)
                     return false;
             } else if (tloc.LSCElemPtr()) {
@@ -1100,13 +1149,21 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     VariableWalk variables{entry.variables, id};
     ConstructsMet constructs;
     Links links{t, t.m_instances, o, constructs, false, false, nullptr};
+    // The two orders, the main one first: the original's slots, the
+    // spare's and their count (the same, checked above).
+    struct Order {
+        const std::shared_ptr<ILSCElement>* original;
+        const std::shared_ptr<ILSCElement>* spare;
+        int count;
+    };
+    const std::array<Order, 2> orders{{{originalElements, spareElements, elementCount},
+                                       {originalForbiddens, spareForbiddens, o.m_forbiddens.Count()}}};
     bool mainOrder = true;
     std::size_t at = 0;
-    for (const auto* list : {&o.m_elements, &o.m_forbiddens}) {
-        const auto& spareList = mainOrder ? t.m_elements : t.m_forbiddens;
-        for (int d = 1; d <= list->Count(); ++d, ++at) {
-            const ILSCElement* oe = list->ItemPtr(d);
-            ILSCElement* te = spareList.ItemPtr(d);
+    for (const Order& list : orders) {
+        for (int d = 1; d <= list.count; ++d, ++at) {
+            const ILSCElement* oe = list.original[d - 1].get();
+            ILSCElement* te = list.spare[d - 1].get();
             if (!oe || !te) {
                 if (oe || te)
                     return false;
@@ -1263,11 +1320,12 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     || !links.construct(ts.m_PrevBrotherLSC, os.m_PrevBrotherLSC))
                     return false;
                 // Its end marker is the element of the order that Clone
-                // copies it from (that element is set back where it stands).
+                // copies it from (that element is set back where it stands),
+                // among the order's counted slots.
                 const repSubChartEnd* oend = os.m_ChartEnd.get();
-                if (!oend || oend->m_DisplayOrder < 1 || list->ItemPtr(oend->m_DisplayOrder) != oend
-                    || !ts.m_ChartEnd || spareList.ItemPtr(oend->m_DisplayOrder) != ts.m_ChartEnd.get()
-                    || oend->OwnerPtr() != &os)
+                if (!oend || oend->m_DisplayOrder < 1 || oend->m_DisplayOrder > list.count
+                    || list.original[oend->m_DisplayOrder - 1].get() != oend || !ts.m_ChartEnd
+                    || list.spare[oend->m_DisplayOrder - 1].get() != ts.m_ChartEnd.get() || oend->OwnerPtr() != &os)
                     return false;
                 if (ts.m_RootLSC.get() != &t)
                     ts.m_RootLSC = &t;
@@ -1283,7 +1341,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 ts.m_IsActive = false;
                 ts.m_Highlighted = 0;
                 ts.m_ExecMode = 0;
-                constructs.add(ts.m_ID, d, &ts, spareList.ItemRef(d));
+                constructs.add(ts.m_ID, d, &ts, list.spare[d - 1]);
                 if (constructs.full)
                     return false;
             } else if (kind == LSCKind::SubChartEnd) {
