@@ -1851,6 +1851,79 @@ TEST_F(ChartSparesTest, AMessagesTextsOfUnknownIDsAreAFreshCopys)
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }
 
+// Many copies of the charts out at once, more than the room kept for the
+// shares handed out, let go in one order or another and handed out again,
+// some set back from spares: each share is its copy's own, each copy goes
+// or is kept as it goes, and the spares set back read as fresh copies.
+TEST_F(ChartSparesTest, ManyCopiesOutAtOnceEachGoAsTheirOwn)
+{
+    const auto charts = startInteracting(5);
+    const QString id = QStringLiteral("LSC904");
+    enum class Order { AsMade, Reversed, Interleaved };
+    struct Case {
+        const char* name;
+        int copies; // out at once, for each of the charts in turn
+        Order order;
+    };
+    const Case cases[] = {
+        {"a few, let go as made", 6, Order::AsMade},
+        {"a few, let go last first", 6, Order::Reversed},
+        {"many, let go as made", 150, Order::AsMade},
+        {"many, let go last first", 150, Order::Reversed},
+        {"many, let go every other first", 150, Order::Interleaved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSpares::DropAll();
+        std::vector<std::shared_ptr<repLSC>> out;
+        const auto letGo = [&] {
+            const std::size_t n = out.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                std::size_t at = k;
+                if (c.order == Order::Reversed)
+                    at = n - 1 - k;
+                else if (c.order == Order::Interleaved)
+                    at = k < (n + 1) / 2 ? 2 * k : 2 * (k - (n + 1) / 2) + 1;
+                ASSERT_EQ(out[at].use_count(), 1);
+                out[at].reset();
+            }
+            out.clear();
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (const auto& chart : charts) {
+                for (int k = 0; k < c.copies; ++k) {
+                    std::vector<std::shared_ptr<repVariable>> variables;
+                    auto copy = spareCopy(*chart, id, variables);
+                    if (copy) {
+                        // Set back from a spare (the second round's first
+                        // copies): as a fresh copy.
+                        EXPECT_EQ(round, 1);
+                        std::vector<std::shared_ptr<repVariable>> freshMade;
+                        EXPECT_EQ(fingerprint(*copy, variables).toStdString(),
+                                  fingerprint(*freshCopy(*chart, id, freshMade), freshMade).toStdString());
+                    } else {
+                        copy = keptCopy(*chart, id);
+                    }
+                    out.push_back(std::move(copy));
+                }
+            }
+            // Every copy out is its own, behind a share of its own.
+            for (std::size_t k = 0; k < out.size(); ++k) {
+                ASSERT_EQ(out[k].use_count(), 1);
+                for (std::size_t j = 0; j < k; ++j)
+                    ASSERT_NE(out[j].get(), out[k].get());
+            }
+            EXPECT_EQ(ChartSpares::Spares(), 0u);
+            letGo();
+            // Two of each chart's copies are kept; the others went.
+            EXPECT_EQ(ChartSpares::Spares(), 2 * charts.size());
+        }
+        for (const auto& chart : charts)
+            expectSpareReadsAsFresh(*chart, id);
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
 TEST_F(ChartSparesTest, EndingPlayOutDropsEverySpare)
 {
     startInteracting(10);

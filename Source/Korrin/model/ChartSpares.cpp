@@ -108,6 +108,62 @@ bool g_closed = false;
 // (ChartSpares::SetCutRelease).
 ChartSpares::CutRelease g_cutRelease = nullptr;
 
+// Set once the blocks kept for the shares handed out went at exit: a block
+// given back afterwards goes to the heap.
+bool g_blocksClosed = false;
+
+// The room of the shares handed out (ChartSpares::handOut): the block that
+// holds a share's counts and its Recycler is taken from those of shares that
+// went before, kept here, rather than from the heap. A copy is handed out
+// and goes some twenty times for each user event at a hundred charts, and
+// each trip to the heap and back costs far more than taking a block kept.
+// Only the one kind of block is asked for (the counts of a share of a chart
+// with a Recycler); a block asked for or given back in another number goes
+// to the heap and back.
+template <class T>
+struct HandedOutBlocks {
+    using value_type = T;
+    HandedOutBlocks() = default;
+    template <class U>
+    HandedOutBlocks(const HandedOutBlocks<U>&)
+    {
+    }
+
+    // Up to kKept blocks given back wait for the next shares; more go.
+    static constexpr std::size_t kKept = 64;
+    struct Kept {
+        std::array<void*, kKept> blocks{};
+        std::size_t count = 0;
+        ~Kept()
+        {
+            g_blocksClosed = true;
+            while (count)
+                ::operator delete(blocks[--count]);
+        }
+    };
+    static inline Kept kept;
+
+    T* allocate(std::size_t n)
+    {
+        if (n == 1 && kept.count)
+            return static_cast<T*>(kept.blocks[--kept.count]);
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t n)
+    {
+        if (n == 1 && !g_blocksClosed && kept.count < kKept) {
+            kept.blocks[kept.count++] = block;
+            return;
+        }
+        ::operator delete(block);
+    }
+    template <class U>
+    bool operator==(const HandedOutBlocks<U>&) const
+    {
+        return true;
+    }
+};
+
 } // namespace
 
 // The spares of one chart, newest last. The chart names its shelf
@@ -449,7 +505,7 @@ struct Links {
 std::shared_ptr<repLSC> ChartSpares::handOut(std::unique_ptr<Entry> entry)
 {
     repLSC* chart = entry->chart.get();
-    return std::shared_ptr<repLSC>(chart, Recycler{std::move(entry)});
+    return std::shared_ptr<repLSC>(chart, Recycler{std::move(entry)}, HandedOutBlocks<repLSC>());
 }
 
 template <class Tally>
