@@ -622,9 +622,10 @@ bool clsLSCCut::areVariablesEnabled(const ILSCElement& elem, const IContentOwner
     return true;
 }
 
-// Inline: every kept answer is looked up here, and most are found (or
-// found stale) without making room for one.
-inline clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem, bool keep) const
+// Inline in every asker (always: on its own it was a call with a frame of
+// its own for a few compares): every kept answer is looked up here, and
+// most are found (or found stale) without making room for one.
+[[gnu::always_inline]] inline clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem, bool keep) const
 {
     if (!m_keepsAnswers)
         return nullptr;
@@ -647,8 +648,9 @@ inline clsLSCCut::Standing* clsLSCCut::standing(const ILSCElement& elem, bool ke
     return keep ? keepStanding(elem, *chart, current) : nullptr;
 }
 
-// Inline: every message the choice reaches at a new cut state makes room here.
-inline clsLSCCut::Standing* clsLSCCut::keepStanding(const ILSCElement& elem, const repLSC& chart, bool current) const
+// Out of line: the lookups that find their answer stay short without it.
+// Every message the choice reaches at a new cut state makes room here.
+[[gnu::noinline]] clsLSCCut::Standing* clsLSCCut::keepStanding(const ILSCElement& elem, const repLSC& chart, bool current) const
 {
     KeptAnswers& kept = m_kept;
     if (!current) {
@@ -716,8 +718,8 @@ clsLSCCut::Actor clsLSCCut::MessageActor(const repMessage& msg) const
     return messageActor(msg, true);
 }
 
-// Inline: MessageActor is this, kept, and a move reads it once.
-inline clsLSCCut::Actor clsLSCCut::messageActor(const repMessage& msg, bool keep) const
+// Inline (always): MessageActor is this, kept, and a move reads it once.
+[[gnu::always_inline]] inline clsLSCCut::Actor clsLSCCut::messageActor(const repMessage& msg, bool keep) const
 {
     // A move that finds the kept answers at another version finds none
     // there (standing answers so): it is told without the call.
