@@ -648,6 +648,18 @@ bool clsLSCCut::areVariablesEnabled(const ILSCElement& elem, const IContentOwner
     return keep ? keepStanding(elem, *chart, current) : nullptr;
 }
 
+namespace {
+
+// Makes room for one more kept answer in `list`, which is full: twice the
+// room, as appending to it would make.
+template <class T>
+[[gnu::noinline]] void growStandings(std::vector<T>& list)
+{
+    list.reserve(std::max<std::size_t>(1, list.capacity() * 2));
+}
+
+} // namespace
+
 // Out of line: the lookups that find their answer stay short without it.
 // Every message the choice reaches at a new cut state makes room here.
 [[gnu::noinline]] clsLSCCut::Standing* clsLSCCut::keepStanding(const ILSCElement& elem, const repLSC& chart, bool current) const
@@ -663,7 +675,14 @@ bool clsLSCCut::areVariablesEnabled(const ILSCElement& elem, const IContentOwner
     // alive, and the same element, while the chart holds it.
     if (chart.ElementPtr(elem.DisplayOrder()) != &elem)
         return nullptr;
-    Standing& fresh = kept.standings.emplace_back();
+    // The list grows out of line (rarely: it keeps its room when emptied),
+    // so that the usual append needs no registers saved for growing it.
+    std::vector<Standing>& list = kept.standings;
+    if (list.size() == list.capacity())
+        growStandings(list);
+    if (list.size() == list.capacity())
+        __builtin_unreachable();
+    Standing& fresh = list.emplace_back();
     fresh.elem = &elem;
     return &fresh;
 }
