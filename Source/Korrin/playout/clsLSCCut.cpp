@@ -415,23 +415,34 @@ inline const repInstLocation* clsLSCCut::nextLocationPtr(const repInstance& inst
     return nextLocation(inst).get();
 }
 
+namespace {
+
+// GetInstanceLocations for an instance outside its own column, out of line
+// (a search by ID, rare): the slot's location and the one after it on the
+// slot's line, as the two single reads find them.
+[[gnu::noinline]] void locationsByID(const clsLSCCut& cut, const repInstance& inst, const repInstLocation*& current,
+                                     const repInstLocation*& next)
+{
+    current = cut.GetInstanceLocation(inst).get();
+    next = cut.GetInstanceNextLocation(inst).get();
+}
+
+} // namespace
+
 void clsLSCCut::GetInstanceLocations(const repInstance& inst, const repInstLocation*& current,
                                      const repInstLocation*& next) const
 {
+    // Asked for both ends of every message a search meets: the usual case,
+    // the instance in its own column, calls nothing, so that it needs no
+    // frame. The next location is read within the line's bounds as
+    // LocationRef reads it (none past the end).
     if (const auto* own = ownColumn(inst)) {
         current = own->get();
-        next = inst.LocationRef(current->Order() + 1).get();
+        const int after = current->Order() + 1;
+        next = after >= 1 && after <= inst.Locations() ? inst.LocationRef(after).get() : nullptr;
         return;
     }
-    const int slot = slotByID(inst);
-    if (slot < 0) {
-        current = nullptr;
-        next = nullptr;
-        return;
-    }
-    const auto& at = m_locations[static_cast<std::size_t>(slot)];
-    current = at.get();
-    next = nextOf(at).get();
+    locationsByID(*this, inst, current, next);
 }
 
 void clsLSCCut::AdvanceInstance(const repInstance& inst)
