@@ -698,8 +698,11 @@ template <class T>
     return &fresh;
 }
 
-int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables, const repInstance*& from,
-                       const repInstance*& to) const
+// Inline (always) in MessageActor and in a move, its only askers: as a
+// call of its own it took a frame and handed its answer back through
+// memory on every ask.
+[[gnu::always_inline]] inline int clsLSCCut::actorOf(const repMessage& msg, bool& asksVariables,
+                                                     const repInstance*& from, const repInstance*& to) const
 {
     asksVariables = false;
     // The chart holds the ends while the cut is asked: no shares are taken.
