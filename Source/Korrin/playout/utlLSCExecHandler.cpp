@@ -559,15 +559,23 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     } else {
         masked = registry->ConcernedMask(concerns.bits, concerns.words, concernedPlaces);
     }
-    // The place found by the masks comes with its copy's compiled chart
-    // (`foundIndex`, ChartKeysIndex as `unconcerned` read it; -2 when not
-    // read there): nothing runs between the two reads.
+    // The place found by the masks comes with its copy (`foundCopy`) and
+    // the copy's compiled chart (`foundIndex`, ChartKeysIndex as
+    // `unconcerned` read it; null and -2 when not read there): nothing runs
+    // between the two reads.
+    const clsLSCCopy* foundCopy = nullptr;
     int foundIndex = -2;
-    // `asStamped`: nothing ran since the stamp was read (the walk's first
-    // search), so the list is the one it stamps without reading it again.
+    // `asStamped`: only reads ran since the stamp was read or found to
+    // stand (the walk's first search, or a copy's turn that only read), so
+    // the list is the one it stamps without reading it again. A stamp found
+    // changed stays changed (its counts only grow): the masks are not read
+    // again for the rest of the walk.
     const auto firstConcerned = [&](int from, bool asStamped) {
+        foundCopy = nullptr;
         foundIndex = -2;
-        if (!masked || (!asStamped && !(registry->Stamp() == stamp)))
+        if (masked && !asStamped && !(registry->Stamp() == stamp))
+            masked = false;
+        if (!masked)
             return registry->FirstNotPassedOver(from, unconcerned);
         std::uint64_t rest = concernedPlaces;
         if (from > 64)
@@ -581,11 +589,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 return place;
             const int index = registry->ChartKeysIndex(*copy);
             if (index < 0) {
+                foundCopy = copy;
                 foundIndex = index;
                 return place;
             }
             const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
             if (concern.forbiddenHit || concern.match) {
+                foundCopy = copy;
                 foundIndex = index;
                 return place;
             }
@@ -593,9 +603,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         return registry->Copies() + 1;
     };
     // nextIndex's answer: its first (the copy is still at its place) is read
-    // here while the registry it asks is the step's own.
-    const auto nextPlace = [&](int at, const clsLSCCopy* copy) {
-        if (m_execUtils && m_execUtils->RunningCopies() == registry && registry->CopyAt(at) == copy)
+    // here while the registry it asks is the step's own; `stillAt`: only
+    // reads ran since the copy was read at its place, where it still is.
+    const auto nextPlace = [&](int at, const clsLSCCopy* copy, bool stillAt) {
+        if (m_execUtils && m_execUtils->RunningCopies() == registry && (stillAt || registry->CopyAt(at) == copy))
             return at + 1;
         return nextIndex(at, copy);
     };
@@ -614,8 +625,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         return known;
     };
     int i = 1;
-    bool firstSearch = true;
-    while ((i = firstConcerned(i, std::exchange(firstSearch, false))) <= registry->Copies()) {
+    // Whether the last copy's turn only read (see firstConcerned): the
+    // copy is then still at its place, and the next place follows.
+    bool onlyRead = true;
+    while ((i = firstConcerned(i, onlyRead)) <= registry->Copies()) {
+        onlyRead = false;
         // A copy whose compiled chart shows that the event cannot concern it
         // is passed over: the search for a unifiable message returns nothing
         // before touching the bindings when the chart lacks a lifeline for
@@ -631,11 +645,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         // match nor for a strict violation (both would find nothing).
         bool mayMatch = true;
         bool mayHitForbidden = true;
+        const clsLSCCopy* at = foundCopy ? foundCopy : registry->CopyAt(i);
         int index = foundIndex;
-        if (index == -2) {
-            const clsLSCCopy* each = registry->CopyAt(i);
-            index = each ? registry->ChartKeysIndex(*each) : -1;
-        }
+        if (index == -2)
+            index = at ? registry->ChartKeysIndex(*at) : -1;
         const clsChartKeys::Concern* concernOf = nullptr;
         if (index >= 0) {
             const clsChartKeys::Concern& concern = concerns.byChart[static_cast<std::size_t>(index)];
@@ -643,9 +656,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             mayMatch = concern.match;
             mayHitForbidden = concern.forbiddenHit;
         }
-        const clsLSCCopy& each = *registry->CopyAt(i);
+        const clsLSCCopy& each = *at;
         if (each.Visited()) {
-            i = nextPlace(i, &each);
+            onlyRead = true;
+            i = nextPlace(i, &each, true);
             continue;
         }
         // Held by the copy, which the registry, `source` or an advance holds
@@ -798,7 +812,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                           manual);
         }
         found.clear();
-        i = nextPlace(i, &each);
+        // The event found alone in its own copy, neither bound in a clone
+        // nor switching to step mode, was only read and taken a share of.
+        onlyRead = itself && matched && !rebound && !stepModeSwitched;
+        i = nextPlace(i, &each, onlyRead);
     }
 
     // 4. New copies of the charts whose minimal message a send event is.
