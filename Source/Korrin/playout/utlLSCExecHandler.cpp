@@ -716,13 +716,19 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         // alone, or the search's.
         const std::size_t foundCount = itself || keptFound ? 1 : found.size();
         for (std::size_t k = 0; k < foundCount; ++k) {
-            ILSCElement* elem = itself  ? msg.get()
-                : keptFound             ? const_cast<repMessage*>(keptFound)
-                                        : found[k].get();
-            // The search finds messages only, and only a message answers
-            // the kind Message.
-            if (!elem || elem->Kind() != LSCKind::Message)
-                continue;
+            // The event itself and the message kept found are messages
+            // (the kept one is kept only when it is one); the search finds
+            // messages only, and only a message answers the kind Message.
+            ILSCElement* elem = nullptr;
+            if (itself) {
+                elem = msg.get();
+            } else if (keptFound) {
+                elem = const_cast<repMessage*>(keptFound);
+            } else {
+                elem = found[k].get();
+                if (!elem || elem->Kind() != LSCKind::Message)
+                    continue;
+            }
             // The message the copy advances by, and the share that holds it
             // to the step's end: the search's own, taken from the list (which
             // is emptied after the copy's turn); none for the event itself,
