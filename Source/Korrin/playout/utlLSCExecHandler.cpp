@@ -458,12 +458,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     // The chart that holds the event (a copy's when the event is its message).
     const repLSC* heldIn = msg->RootLSC();
     // Its ID as it is now, kept as characters of the step's own while it is
-    // as short as chart IDs are (a longer one as a text), so that no share of
+    // as short as chart IDs are (a longer one as a text, made only then:
+    // an unused text is not let go of on every step), so that no share of
     // the text is taken: compared as characters, the texts compare as they
     // would themselves.
     // Left unset: only the characters copied are read.
     char16_t eventChartChars[kShortChars];
-    QString eventChartLonger;
+    std::optional<QString> eventChartLonger;
     QStringView eventChart;
     if (heldIn) {
         const QString& id = heldIn->IDText();
@@ -471,8 +472,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             copyShortChars(id.constData(), static_cast<std::size_t>(id.size()), eventChartChars);
             eventChart = QStringView(eventChartChars, id.size());
         } else {
-            eventChartLonger = id;
-            eventChart = eventChartLonger;
+            eventChart = eventChartLonger.emplace(id);
         }
     }
     // A matched message is marked unless its chart has the event's chart's
