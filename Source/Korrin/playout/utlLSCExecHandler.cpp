@@ -839,7 +839,12 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         // the positions are read before any copy starts, as they were.
         LentVector<int> lentStartable(m_startable, m_startableLent);
         std::vector<int>& startable = *lentStartable;
-        startableCharts(*registry, *msg, startable);
+        // With the index at hand its candidates are read from it, as
+        // startableCharts reads them.
+        if (index)
+            index->Candidates(*msg, startable);
+        else
+            startableCharts(*registry, *msg, startable);
         // Each chart's records go into the engine's kept vector (a nested
         // step makes its own), emptied once the chart's records are done,
         // where a vector of their own would have gone.
