@@ -418,9 +418,14 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     }
 
     // 1. The event in its played chart.
+    // The chart that holds the event (a copy's when the event is its
+    // message), read once for the step: announcing its update only redraws
+    // its window, which leaves the event in it.
     msg->SetMark(evnt == kSend ? ExecMark::NextStep : ExecMark::Received);
-    if (repLSC* played = msg->RootLSC())
+    repLSC* const played = msg->RootLSC();
+    if (played)
         played->NotifyLSCUpdated();
+    const repLSC* const heldIn = played;
 
     // No copy of the list is marked Visited when the walk below begins. A
     // step that ends as it should takes the marks it set off again (each
@@ -455,9 +460,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     std::optional<clsVarBindings> unified;
     LentVector<Advance> lentAdvances(m_advances, m_advancesLent);
     std::vector<Advance>& advances = *lentAdvances;
-    // The chart that holds the event (a copy's when the event is its message).
-    const repLSC* heldIn = msg->RootLSC();
-    // Its ID as it is now, kept as characters of the step's own while it is
+    // The ID of the event's chart as it is now, kept as characters of the step's own while it is
     // as short as chart IDs are (a longer one as a text, made only then:
     // an unused text is not let go of on every step), so that no share of
     // the text is taken: compared as characters, the texts compare as they
@@ -480,13 +483,14 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     // when it goes) has that ID: its ID is compared only for other charts.
     // The event itself, matched in its own chart, is that chart's message:
     // its chart is not read a second time to be compared with itself.
+    // Marking the message leaves it in its chart: its chart is read once.
     auto markMatched = [&](repMessage& m) {
-        const repLSC* root = m.RootLSC();
+        repLSC* root = m.RootLSC();
         if (!root
             || (&m != msg.get() && root != msg->RootLSC() && QStringView(root->IDText()) != eventChart)) {
             m.SetMark(evnt == kSend ? ExecMark::MatchedSend : ExecMark::MatchedReceive);
-            if (m.RootLSC())
-                m.RootLSC()->NotifyLSCUpdated();
+            if (root)
+                root->NotifyLSCUpdated();
         }
     };
     bool stepModeSwitched = false;
