@@ -789,8 +789,13 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             } else if (takeHandedOver) {
                 context.Swap(*unified);
             } else if (!context.UnifyMessages(msg.get(), m, 1)) {
-                ReportInternalError(QStringLiteral("Step"), QStringLiteral("utlLSCExecHandler"),
-                                    QStringLiteral("A message from the unifiable messages set failed to unify!"));
+                // Made out of line, being seldom taken: the step's own code
+                // stays small enough for the compiler to keep what every step
+                // runs (the bindings let go of at its end) inline.
+                []() __attribute__((noinline, cold)) {
+                    ReportInternalError(QStringLiteral("Step"), QStringLiteral("utlLSCExecHandler"),
+                                        QStringLiteral("A message from the unifiable messages set failed to unify!"));
+                }();
                 return;
             }
             // The advance's share of the copy: the clone's, else the
@@ -892,9 +897,12 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 bool violated = false;
                 utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, violated, false);
                 if (violated) {
-                    closeCopy(copy, 1, QStringLiteral("PreChart of ") + copy->LSC()->Name()
-                                           + QStringLiteral(" was violated."),
-                              m.get(), ExecMark::NextStep, kSend);
+                    // Out of line, as the report of a failed unification.
+                    [&]() __attribute__((noinline, cold)) {
+                        closeCopy(copy, 1, QStringLiteral("PreChart of ") + copy->LSC()->Name()
+                                               + QStringLiteral(" was violated."),
+                                  m.get(), ExecMark::NextStep, kSend);
+                    }();
                     continue;
                 }
                 repMessage& matchedMsg = *m;
