@@ -23,7 +23,6 @@ struct Entry {
 struct Registry {
     std::vector<Entry> entries;
     std::vector<std::type_index> building;
-    unsigned generation = 1;
 };
 
 Registry& registry()
@@ -56,11 +55,6 @@ Singletons::ConstructionGuard::~ConstructionGuard()
         building.erase(it);
 }
 
-unsigned Singletons::generation()
-{
-    return registry().generation;
-}
-
 void* Singletons::find(const std::type_info& type)
 {
     for (const Entry& e : registry().entries) {
@@ -81,14 +75,14 @@ void Singletons::Release()
     Registry& r = registry();
     // Every cached reference becomes stale now, also those to managers
     // created while the others are released.
-    ++r.generation;
+    ++s_generation;
     while (!r.entries.empty()) {
         auto first = std::min_element(r.entries.begin(), r.entries.end(),
                                       [](const Entry& a, const Entry& b) { return a.order < b.order; });
         const Entry e = *first;
         r.entries.erase(first);
         e.destroy(e.object);
-        ++r.generation;
+        ++s_generation;
     }
 }
 

@@ -49,21 +49,11 @@ public:
     template <class T>
     static T& Get()
     {
-        static T* cached = nullptr;
-        static unsigned cachedGeneration = 0;
-        if (!cached || cachedGeneration != generation()) {
-            cached = static_cast<T*>(find(typeid(T)));
-            if (!cached) {
-                // Constructed before it is registered, so a manager that
-                // reaches others while it is built finds them in place.
-                ConstructionGuard guard(typeid(T));
-                T* created = new T();
-                cached = static_cast<T*>(
-                    add(typeid(T), T::kReleaseOrder, created, [](void* p) { delete static_cast<T*>(p); }));
-            }
-            cachedGeneration = generation();
-        }
-        return *cached;
+        // Asked on every step of play-out: the manager found last is
+        // handed out while no release came between, read in place.
+        if (cached<T> && cachedGeneration<T> == s_generation) [[likely]]
+            return *cached<T>;
+        return getAfresh<T>();
     }
 
     // True when a manager of type T exists now.
@@ -99,7 +89,33 @@ private:
         const std::type_info& m_type;
     };
 
-    static unsigned generation();
+    // The manager of type T found or made last, and the generation it
+    // was found in.
+    template <class T>
+    static inline T* cached = nullptr;
+    template <class T>
+    static inline unsigned cachedGeneration = 0;
+
+    template <class T>
+    [[gnu::noinline]] static T& getAfresh()
+    {
+        T* found = static_cast<T*>(find(typeid(T)));
+        if (!found) {
+            // Constructed before it is registered, so a manager that
+            // reaches others while it is built finds them in place.
+            ConstructionGuard guard(typeid(T));
+            T* created = new T();
+            found = static_cast<T*>(
+                add(typeid(T), T::kReleaseOrder, created, [](void* p) { delete static_cast<T*>(p); }));
+        }
+        cached<T> = found;
+        cachedGeneration<T> = s_generation;
+        return *found;
+    }
+
+    // Moves on whenever managers are released.
+    static inline unsigned s_generation = 1;
+    static unsigned generation() { return s_generation; }
     static void* find(const std::type_info& type);
     static void* add(const std::type_info& type, int order, void* object, void (*destroy)(void*));
 };
