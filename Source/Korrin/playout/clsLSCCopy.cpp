@@ -69,30 +69,6 @@ void clsLSCCopy::markCleared(const void* copy)
     static_cast<const clsLSCCopy*>(copy)->NoteUnsettled();
 }
 
-void clsLSCCopy::markSettled(unsigned long long kinds) const
-{
-    m_settled.kinds = kinds;
-    m_settled.instances = m_lsc->Instances();
-    m_settled.lifelineCounts = repLSC::LifelineCountChanges();
-    m_settled.current = true;
-    m_cut->Watch(m_settled.current, &clsLSCCopy::markCleared, this);
-    // Off the list it is on: the last copy on it takes its place (the
-    // walks read the places in order whatever the order of the list). The
-    // list is searched from its end: a registry that marks every copy on
-    // it marks them from the last one on, each found at once.
-    ListedMemo& memo = m_listed;
-    if (!std::exchange(memo.queued, false) || !memo.unsettled)
-        return;
-    auto& copies = memo.unsettled->copies;
-    for (std::size_t k = copies.size(); k-- > 0;) {
-        if (copies[k] == this) {
-            copies[k] = copies.back();
-            copies.pop_back();
-            return;
-        }
-    }
-}
-
 void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
 {
     unsettle();

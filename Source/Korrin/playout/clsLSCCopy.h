@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace korrin {
@@ -340,7 +341,9 @@ private:
     // Works ReadyKinds out from the kept next elements.
     void workOutReady() const;
     // Marks the copy for `kinds`, which are not next and ready at its cut.
-    void markSettled(unsigned long long kinds) const;
+    // Inline: the settling walks mark most copies they look at, each once
+    // its cut moved.
+    inline void markSettled(unsigned long long kinds) const;
 
     struct NextElementsMemo {
         const clsLSCCut* cut = nullptr;
@@ -407,5 +410,29 @@ private:
     // ListedChartChanges: one count for every copy.
     inline static unsigned long long s_listedChartChanges = 0;
 };
+
+inline void clsLSCCopy::markSettled(unsigned long long kinds) const
+{
+    m_settled.kinds = kinds;
+    m_settled.instances = m_lsc->Instances();
+    m_settled.lifelineCounts = repLSC::LifelineCountChanges();
+    m_settled.current = true;
+    m_cut->Watch(m_settled.current, &clsLSCCopy::markCleared, this);
+    // Off the list it is on: the last copy on it takes its place (the
+    // walks read the places in order whatever the order of the list). The
+    // list is searched from its end: a registry that marks every copy on
+    // it marks them from the last one on, each found at once.
+    ListedMemo& memo = m_listed;
+    if (!std::exchange(memo.queued, false) || !memo.unsettled)
+        return;
+    auto& copies = memo.unsettled->copies;
+    for (std::size_t k = copies.size(); k-- > 0;) {
+        if (copies[k] == this) {
+            copies[k] = copies.back();
+            copies.pop_back();
+            return;
+        }
+    }
+}
 
 } // namespace korrin
