@@ -1802,7 +1802,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         const auto& next = *ahead;
         std::vector<clsLSCCopy::Offer>* offers = copy->KeptOffers();
         if (!offers)
-            offers = &keepOffers(*copy);
+            offers = &keepOffers(*copy, next);
         // The kept offers are in the order of the trials; what the cut does
         // not tell (bound ends and variables, the copy's phase, external
         // senders) is asked of each now, which leaves that order as it is.
@@ -1881,12 +1881,12 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     }
 }
 
-std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& copy)
+std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& copy,
+                                                              const std::vector<std::shared_ptr<ILSCElement>>& next)
 {
     std::vector<clsLSCCopy::Offer>& offers = copy.RenewOffers();
     const repLSC* chart = copy.ChartOf();
     const clsLSCCut* cut = copy.CutOf();
-    const auto& next = copy.NextElements();
     if (!chart || !cut)
         return offers;
     // Laying out the offers changes neither the chart's lifelines nor the

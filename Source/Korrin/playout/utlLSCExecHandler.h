@@ -316,8 +316,10 @@ private:
     std::shared_ptr<repMessage> keptShareOf(const repMessage& msg) const;
     // Keeps with the copy the messages that stand next at its cut
     // (clsLSCCopy::Offer), in the order ChooseStep tries them, none asked
-    // yet.
-    static std::vector<clsLSCCopy::Offer>& keepOffers(const clsLSCCopy& copy);
+    // yet. `next` are the copy's next elements as the caller has just had
+    // them (NextElementsWith): they are not asked for again.
+    static std::vector<clsLSCCopy::Offer>& keepOffers(const clsLSCCopy& copy,
+                                                      const std::vector<std::shared_ptr<ILSCElement>>& next);
     // Whether a hot forbidden condition of the copy would hold once the
     // sent property message set `object`: the conditions read the message's
     // value for that property and every other value as it is at the start
