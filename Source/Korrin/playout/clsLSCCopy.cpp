@@ -158,20 +158,6 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
     return memo.elements;
 }
 
-std::vector<clsLSCCopy::Offer>& clsLSCCopy::RenewOffers() const
-{
-    const clsLSCCut* cut = m_cut.get();
-    const repLSC* chart = m_lsc.get();
-    m_offers.cut = cut;
-    m_offers.cutVersion = cut ? cut->Version() : 0;
-    m_offers.chart = chart;
-    m_offers.instances = chart ? chart->Instances() : 0;
-    m_offers.lifelineCounts = repLSC::LifelineCountChanges();
-    m_offers.offers.clear();
-    m_offers.passedOver = false;
-    return m_offers.offers;
-}
-
 void clsLSCCopy::workOutReady() const
 {
     NextElementsMemo& memo = m_next;

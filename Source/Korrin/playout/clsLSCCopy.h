@@ -277,7 +277,8 @@ public:
         return current ? &m_offers.offers : nullptr;
     }
     // The kept offers emptied, to be filled for the cut as it stands.
-    std::vector<Offer>& RenewOffers() const;
+    // Inline: the chooser renews the offers of every copy whose cut moved.
+    inline std::vector<Offer>& RenewOffers() const;
     // Whether the chooser found, on the kept offers, that none can be
     // chosen in any phase of the copy (each offer, asked, has an end other
     // than its instance acting, or is sent by a lifeline of a fixed
@@ -410,6 +411,20 @@ private:
     // ListedChartChanges: one count for every copy.
     inline static unsigned long long s_listedChartChanges = 0;
 };
+
+inline std::vector<clsLSCCopy::Offer>& clsLSCCopy::RenewOffers() const
+{
+    const clsLSCCut* cut = m_cut.get();
+    const repLSC* chart = m_lsc.get();
+    m_offers.cut = cut;
+    m_offers.cutVersion = cut ? cut->Version() : 0;
+    m_offers.chart = chart;
+    m_offers.instances = chart ? chart->Instances() : 0;
+    m_offers.lifelineCounts = repLSC::LifelineCountChanges();
+    m_offers.offers.clear();
+    m_offers.passedOver = false;
+    return m_offers.offers;
+}
 
 inline void clsLSCCopy::markSettled(unsigned long long kinds) const
 {
