@@ -399,9 +399,12 @@ struct ConstructsMet {
 // before and cannot have changed since (`known`, set for each element).
 struct Links {
     const repLSC& copy;
-    const LSCSlotList<repInstance>& copyLines;
-    const repLSC& original;
     const ConstructsMet& constructs;
+    // The lines' slots of the copy and of the original, read in place, and
+    // their count (the same).
+    const std::shared_ptr<repInstance>* copySlots;
+    const std::shared_ptr<repInstance>* originalSlots;
+    int lineCount;
     bool make;
     bool known;
     const std::shared_ptr<repInstance> none;
@@ -409,35 +412,40 @@ struct Links {
     // The copy's line Clone links for the original's `line`: the line of
     // the same column for one of the original's own lines (the lines'
     // IDs are their own), else the one with its ID.
-    const std::shared_ptr<repInstance>& lineFor(const repInstance* line) const
+    // Inline: the links of every message held elsewhere as its copy went
+    // are made again through it.
+    [[gnu::always_inline]] const std::shared_ptr<repInstance>& lineFor(const repInstance* line) const
     {
         if (!line)
             return none;
         const int column = line->Position();
-        if (column >= 1 && column <= original.Instances() && original.InstancePtr(column) == line)
-            return copyLines.ItemRef(column);
+        if (column >= 1 && column <= lineCount && originalSlots[column - 1].get() == line)
+            return copySlots[column - 1];
         return copy.CopiedLineRef(*line);
     }
     // Most links are known: that answer is given where the link is asked
     // for, without a call and without reading the original's link
     // (`originalLink`, read only when the copy's link is made or checked).
+    // A link made again (a part held elsewhere as its copy went, mostly a
+    // message a record of the steps keeps) is made here too, without a
+    // call: a link letGo put aside to this very line keeps its reference.
     template <class Link, class OriginalLink>
     [[gnu::always_inline]] bool line(Link& link, const OriginalLink& originalLink) const
     {
-        return known || lineAgain(link, originalLink.get());
-    }
-    template <class Link>
-    bool lineAgain(Link& link, const repInstance* originalLine) const
-    {
-        const std::shared_ptr<repInstance>& to = lineFor(originalLine);
-        // A link made from a line of the copy (or from none) reads that
-        // line: nothing to check.
-        // A link letGo put aside to this very line keeps its reference.
+        if (known)
+            return true;
         if (make) {
-            link.Relink(to);
+            link.Relink(lineFor(originalLink.get()));
             return true;
         }
-        return link.get() == to.get();
+        return lineAgain(link, originalLink.get());
+    }
+    // Checks a link not made again: a link made from a line of the copy
+    // (or from none) reads that line.
+    template <class Link>
+    bool lineAgain(const Link& link, const repInstance* originalLine) const
+    {
+        return link.get() == lineFor(originalLine).get();
     }
     // The original's link is read in place (what its lock() would give,
     // without taking a share of the original's construct).
@@ -1204,7 +1212,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     unsigned char* const kinds = entry.kinds.data();
     VariableWalk variables{entry.variables, id};
     ConstructsMet constructs;
-    Links links{t, t.m_instances, o, constructs, false, false, nullptr};
+    Links links{t, constructs, spareLines, originalLines, lines, false, false, nullptr};
     // The two orders, the main one first: the original's slots, the
     // spare's and their count (the same, checked above).
     struct Order {
