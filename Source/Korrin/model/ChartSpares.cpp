@@ -1123,7 +1123,18 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
     // once, their reads overlap.
     for (int d = 0; d < elementCount; ++d)
         __builtin_prefetch(spareElements[d].get());
-    for (int c = 1; c <= lines; ++c) {
+    // Mostly no line was held as the copy went and every line's fields,
+    // locations and temperatures are kept: each line then only has its
+    // mark cleared (the walk below would do no more), in a walk of its own.
+    const bool linesAsLeft = linesKept && locationsChecked && temperaturesKept && heldLine == heldEnd;
+    for (int c = 1; linesAsLeft && c <= lines; ++c) {
+        repInstance* tl = spareLines[c - 1].get();
+        const repInstance* ol = originalLines[c - 1].get();
+        if (!tl || !ol || tl->m_locations.size() != ol->m_locations.size())
+            return false;
+        tl->m_ExecMode = 0;
+    }
+    for (int c = 1; !linesAsLeft && c <= lines; ++c) {
         repInstance* tl = spareLines[c - 1].get();
         const repInstance* ol = originalLines[c - 1].get();
         if (!tl || !ol || tl->m_locations.size() != ol->m_locations.size())
