@@ -772,6 +772,25 @@ TEST_F(ChartSparesTest, ASpareSetBackAgainReadsAsAFreshCopy)
              return held;
          },
          nullptr, true},
+        // A part links to its chart through the copy's parts guard as Clone
+        // makes it; one linked by address has that link taken as the copy
+        // goes and made again as the spare is set back.
+        {"every element linked to the copy by address and held as the copy went",
+         [](repLSC& copy, repLSC&) {
+             std::vector<std::shared_ptr<void>> held;
+             for (int d = 1; d <= copy.Elements(); ++d) {
+                 ILSCElement* element = copy.ElementPtr(d);
+                 if (auto* message = dynamic_cast<repMessage*>(element))
+                     message->SetRootLSC(&copy);
+                 else if (auto* condition = dynamic_cast<repCondition*>(element))
+                     condition->SetRootLSC(&copy);
+                 else if (auto* construct = dynamic_cast<repSubLSC*>(element))
+                     construct->SetRootLSC(&copy);
+                 held.push_back(copy.Element(d));
+             }
+             return held;
+         },
+         nullptr, true},
         {"a message held as the copy went, whose chart's message comes from another line since",
          [&](repLSC& copy, repLSC& chart) {
              std::vector<std::shared_ptr<void>> held;

@@ -1275,7 +1275,11 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             // moves an element. The chart's own links are not written while
             // play-out runs, and its spares go when play-out ends. Once a
             // reset found every link of the copy as Clone makes it from
-            // the chart, links not made again are still so.
+            // the chart, links not made again are still so. So are an
+            // element's link to its chart (Clone links it to the copy,
+            // through the copy's parts guard, which reads the copy again
+            // from the start of this reset, or by address; only letGo takes
+            // it) and the links between a construct and its end marker.
             links.known = entry.checked && !links.make;
             if (kind == LSCKind::Message) {
                 auto& tm = static_cast<repMessage&>(*te);
@@ -1288,7 +1292,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     || !links.construct(tm.m_OwnerSubLSC, om.m_OwnerSubLSC)
                     || !links.construct(tm.m_ForbiddenSubchart, om.m_ForbiddenSubchart))
                     return false;
-                if (tm.m_RootLSC.get() != &t)
+                if (!links.known && tm.m_RootLSC.get() != &t)
                     tm.m_RootLSC = &t;
                 assignShared(tm.m_ToProperty, om.m_ToProperty);
                 tm.m_MessageKind = om.m_MessageKind;
@@ -1334,7 +1338,7 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     || !links.construct(tc.m_OwnerSubLSC, oc.m_OwnerSubLSC)
                     || !links.construct(tc.m_ForbiddenSubchart, oc.m_ForbiddenSubchart))
                     return false;
-                if (tc.m_RootLSC.get() != &t)
+                if (!links.known && tc.m_RootLSC.get() != &t)
                     tc.m_RootLSC = &t;
                 tc.m_Temperature = oc.m_Temperature;
                 tc.m_Position = oc.m_Position;
@@ -1397,12 +1401,15 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 // Its end marker is the element of the order that Clone
                 // copies it from (that element is set back where it stands),
                 // among the order's counted slots.
+                // The copy's link to its end marker is one of its links: a
+                // known one is not checked.
                 const repSubChartEnd* oend = os.m_ChartEnd.get();
                 if (!oend || oend->m_DisplayOrder < 1 || oend->m_DisplayOrder > list.count
-                    || list.original[oend->m_DisplayOrder - 1].get() != oend || !ts.m_ChartEnd
-                    || list.spare[oend->m_DisplayOrder - 1].get() != ts.m_ChartEnd.get() || oend->OwnerPtr() != &os)
+                    || list.original[oend->m_DisplayOrder - 1].get() != oend || oend->OwnerPtr() != &os
+                    || (!links.known
+                        && (!ts.m_ChartEnd || list.spare[oend->m_DisplayOrder - 1].get() != ts.m_ChartEnd.get())))
                     return false;
-                if (ts.m_RootLSC.get() != &t)
+                if (!links.known && ts.m_RootLSC.get() != &t)
                     ts.m_RootLSC = &t;
                 assignText(ts.m_Name, os.m_Name);
                 assignText(ts.m_Description, os.m_Description);
@@ -1422,21 +1429,24 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
             } else if (kind == LSCKind::SubChartEnd) {
                 auto& tend = static_cast<repSubChartEnd&>(*te);
                 const auto& oend = static_cast<const repSubChartEnd&>(*oe);
-                if (!samePlace(tend, oend))
+                if (!samePlace(tend, oend) || !mainOrder)
                     return false;
                 // Clone links the end to the construct of its owner's ID
                 // placed before it; the construct was checked to hold it.
-                const repSubLSC* owner = oend.OwnerPtr();
-                const ConstructsMet::Met* met = owner ? constructs.find(owner->m_ID) : nullptr;
-                if (!mainOrder || (met && met->construct->m_ChartEnd.get() != &tend))
-                    return false;
-                if (links.make) {
-                    if (met)
-                        tend.m_OwnerSubLSC.RelinkTo(*met->construct, *met->held);
-                    else
-                        tend.m_OwnerSubLSC = std::shared_ptr<repSubLSC>();
-                } else if (!links.known && tend.OwnerPtr() != (met ? met->construct : nullptr)) {
-                    return false;
+                // Both links are the copy's: known ones are left unread.
+                if (!links.known) {
+                    const repSubLSC* owner = oend.OwnerPtr();
+                    const ConstructsMet::Met* met = owner ? constructs.find(owner->m_ID) : nullptr;
+                    if (met && met->construct->m_ChartEnd.get() != &tend)
+                        return false;
+                    if (links.make) {
+                        if (met)
+                            tend.m_OwnerSubLSC.RelinkTo(*met->construct, *met->held);
+                        else
+                            tend.m_OwnerSubLSC = std::shared_ptr<repSubLSC>();
+                    } else if (tend.OwnerPtr() != (met ? met->construct : nullptr)) {
+                        return false;
+                    }
                 }
                 tend.m_Position = oend.m_Position;
                 tend.m_ExecMode = 0;
