@@ -736,7 +736,7 @@ void ChartSpares::letGo(Entry& entry)
     // link to a line lives on only as one of the held lines, a link to an
     // element only as one of the held elements. Each is looked for among
     // its own kind alone; mostly no line is held at all.
-    const auto livesElement = [&heldElements](const ILSCElement* part) {
+    const auto livesElement = [&heldElements](const ILSCElement* part) __attribute__((always_inline)) {
         return part && std::find(heldElements.begin(), heldElements.end(), part) != heldElements.end();
     };
     const auto livesLine = [&heldLines](const repInstance* part) {
@@ -745,11 +745,13 @@ void ChartSpares::letGo(Entry& entry)
     // A link to a part that lives on stays; every other link goes, with the
     // chart: it reads as gone, put aside (WeakLink::Hide) with its weak
     // reference, which Reuse finds again where it links the part anew.
-    const auto construct = [&](auto& link) {
+    // Inline, as livesElement: mostly each copy shelved has messages held
+    // (a record of the steps keeps them), four links of each taken here.
+    const auto construct = [&](auto& link) __attribute__((always_inline)) {
         if (!livesElement(link.get()))
             link.Hide();
     };
-    const auto line = [&](auto& link) {
+    const auto line = [&](auto& link) __attribute__((always_inline)) {
         if (heldLines.empty() || !livesLine(link.get()))
             link.Hide();
     };
