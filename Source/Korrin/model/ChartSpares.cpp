@@ -1237,7 +1237,10 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                                        {originalForbiddens, spareForbiddens, o.m_forbiddens.Count()}}};
     bool mainOrder = true;
     std::size_t at = 0;
-    for (const Order& list : orders) {
+    // Each order is walked from a copy of its own: its slots and count are
+    // then the walk's own values, not read through the array again for
+    // every element.
+    for (const Order list : orders) {
         for (int d = 1; d <= list.count; ++d, ++at) {
             const ILSCElement* oe = list.original[d - 1].get();
             ILSCElement* te = list.spare[d - 1].get();
