@@ -735,44 +735,58 @@ TEST_F(RegistryTest, CopiesOfAListedChartRankByTheSearchOrderAsItStands)
 
 TEST_F(RegistryTest, WhetherACopyHasNoCompiledChartFollowsTheCopiesAndTheChartLists)
 {
-    // The answer comes from the index of the copies by compiled chart: it
-    // changes as copies come and go, as a listed copy gets another chart
-    // and as the participating charts change.
-    auto a = Chart(1, "A");
-    auto x = Chart(2, "X");
-    ASSERT_TRUE(registry.AddUnivLSC(*a));
-    auto copyOf = [&](const repLSC& chart) {
-        auto copy = std::make_shared<clsLSCCopy>();
-        EXPECT_TRUE(copy->InitSelf(chart, registry.NewCopyLSCID(), nullptr));
-        return copy;
-    };
-    auto ofA = copyOf(*a);
-    auto ofX = copyOf(*x);
-    auto later = copyOf(*a);
-    struct Row {
-        const char* name;
-        std::function<void()> change;
-        bool uncompiled;
-    };
-    const std::vector<Row> rows = {
-        {"no copies", [] {}, false},
-        {"a copy of a participating chart", [&] { registry.AddCopy(ofA); }, false},
-        {"a copy of a chart that does not participate", [&] { registry.AddCopy(ofX); }, true},
-        {"that copy removed", [&] { registry.RemoveCopy(*ofX); }, false},
-        {"a listed copy given a chart that does not participate", [&] { ofA->SetLSC(x->Clone(registry.NewCopyLSCID())); }, true},
-        {"that chart participating", [&] { ASSERT_TRUE(registry.AddUnivLSC(*x)); }, false},
-        {"another copy added", [&] { registry.AddCopy(later); }, false},
-        {"no chart participating", [&] { registry.ClearUnivLSCs(); }, true},
-        {"the copies cleared", [&] { registry.ClearRunningCopies(); }, false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        row.change();
-        EXPECT_EQ(registry.AnyUncompiledCopy(), row.uncompiled);
-        bool expected = false;
-        for (int i = 1; i <= registry.Copies(); ++i)
-            expected = expected || registry.ChartKeysIndex(*registry.Copy(i)) < 0;
-        EXPECT_EQ(expected, row.uncompiled);
+    // The answer changes as copies come and go, as a listed copy gets
+    // another chart and as the participating charts change. A list of 64
+    // copies at most is read through its place masks, a longer one through
+    // the index of the copies by compiled chart, which is let go while the
+    // list is short and made again as it grows: with 63 copies listed
+    // first, the changes take the list across that length both ways.
+    for (const int padding : {0, 63}) {
+        SCOPED_TRACE(padding);
+        clsRunningCopies running;
+        auto a = Chart(1, "A");
+        auto x = Chart(2, "X");
+        ASSERT_TRUE(running.AddUnivLSC(*a));
+        auto copyOf = [&](const repLSC& chart) {
+            auto copy = std::make_shared<clsLSCCopy>();
+            EXPECT_TRUE(copy->InitSelf(chart, running.NewCopyLSCID(), nullptr));
+            return copy;
+        };
+        std::vector<std::shared_ptr<clsLSCCopy>> padded;
+        for (int k = 0; k < padding; ++k) {
+            padded.push_back(copyOf(*a));
+            running.AddCopy(padded.back());
+        }
+        auto ofA = copyOf(*a);
+        auto ofX = copyOf(*x);
+        auto later = copyOf(*a);
+        struct Row {
+            const char* name;
+            std::function<void()> change;
+            bool uncompiled;
+        };
+        const std::vector<Row> rows = {
+            {"no copies", [] {}, false},
+            {"a copy of a participating chart", [&] { running.AddCopy(ofA); }, false},
+            {"a copy of a chart that does not participate", [&] { running.AddCopy(ofX); }, true},
+            {"that copy removed", [&] { running.RemoveCopy(*ofX); }, false},
+            {"a listed copy given a chart that does not participate",
+             [&] { ofA->SetLSC(x->Clone(running.NewCopyLSCID())); },
+             true},
+            {"that chart participating", [&] { ASSERT_TRUE(running.AddUnivLSC(*x)); }, false},
+            {"another copy added", [&] { running.AddCopy(later); }, false},
+            {"no chart participating", [&] { running.ClearUnivLSCs(); }, true},
+            {"the copies cleared", [&] { running.ClearRunningCopies(); }, false},
+        };
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            row.change();
+            EXPECT_EQ(running.AnyUncompiledCopy(), row.uncompiled);
+            bool expected = false;
+            for (int i = 1; i <= running.Copies(); ++i)
+                expected = expected || running.ChartKeysIndex(*running.Copy(i)) < 0;
+            EXPECT_EQ(expected, row.uncompiled);
+        }
     }
 }
 

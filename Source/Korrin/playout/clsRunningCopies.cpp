@@ -369,6 +369,12 @@ void clsRunningCopies::indexCopy(const clsLSCCopy& copy) const
 {
     if (!m_byChartValid)
         return;
+    // A list that the place masks hold is not read through the index: it
+    // is let go, and made again once the list outgrows the masks.
+    if (m_copies.size() <= kMaskedPlaces) {
+        m_byChartValid = false;
+        return;
+    }
     if (m_byChartGeneration != m_generation || m_byChartChanges != clsLSCCopy::ListedChartChanges()) {
         m_byChartValid = false;
         return;
@@ -390,6 +396,10 @@ void clsRunningCopies::unindexCopy(const clsLSCCopy& copy) const
 {
     if (!m_byChartValid)
         return;
+    if (m_copies.size() <= kMaskedPlaces) {
+        m_byChartValid = false;
+        return;
+    }
     const std::size_t slot = static_cast<std::size_t>(copy.Listed().chart + 1);
     if (slot >= m_byChart.size()) {
         m_byChartValid = false;
@@ -533,7 +543,7 @@ void clsRunningCopies::maskAdded(const clsLSCCopy& copy, std::size_t place) cons
     const std::size_t count = m_copies.size();
     // The list is the one read with the copy inserted at its place: this
     // is the one change since the masks were read.
-    if (!masksBeforeChange() || count > 64 || masks.copies.size() + 1 != count || place >= count
+    if (!masksBeforeChange() || count > kMaskedPlaces || masks.copies.size() + 1 != count || place >= count
         || m_copies[place].get() != &copy) {
         masks.read = false;
         return;
@@ -605,7 +615,7 @@ const clsRunningCopies::PlaceMasks& clsRunningCopies::readPlaceMasks() const
     masks.charts.clear();
     masks.copies.clear();
     masks.uncompiled = 0;
-    masks.fits = m_copies.size() <= 64;
+    masks.fits = m_copies.size() <= kMaskedPlaces;
     if (masks.fits) {
         const auto charts = static_cast<std::size_t>(ChartKeys().Charts());
         if (masks.byChart.size() != charts)
@@ -737,6 +747,10 @@ int clsRunningCopies::UnsettledPlaces(int from, int* places, int room) const
 
 bool clsRunningCopies::AnyUncompiledCopy() const
 {
+    // The masks hold the places of the copies without a compiled chart
+    // (read from the same ChartKeysIndex as the index) while they fit.
+    if (m_copies.size() <= kMaskedPlaces)
+        return placeMasks().uncompiled != 0;
     indexCopies();
     return !m_byChart.empty() && !m_byChart[0].empty();
 }

@@ -161,8 +161,9 @@ public:
     // The places (from 1, in list order) of the running copies whose
     // compiled chart is one of `charts` (chart indexes, each once) or that
     // have no compiled chart: the only copies an event with those concerns
-    // can touch. Read from an index of the running copies by compiled
-    // chart, kept as copies come and go.
+    // can touch. Read from the place masks while the list fits them, else
+    // from an index of the running copies by compiled chart, kept as copies
+    // come and go while the list is longer.
     void ConcernedCopies(const std::vector<int>& charts, std::vector<int>& places) const;
     // The same for the charts an event concerns, read from their bits: only
     // the charts that have running copies are visited.
@@ -195,7 +196,8 @@ public:
     // and put each it found not settled on the list (NoteUnsettled).
     void LookedAtEveryCopy(unsigned long long lifelines) const { m_unsettledLifelines = lifelines; }
     // Whether a running copy has no compiled chart (ChartKeysIndex -1), read
-    // from the index of the running copies by compiled chart.
+    // from the place masks while the list fits them, else from the index of
+    // the running copies by compiled chart.
     bool AnyUncompiledCopy() const;
     // Whether the copy is among the running copies: looked for at the place
     // its listing memo notes, with the places numbered again first when
@@ -416,6 +418,8 @@ private:
     void indexCopy(const clsLSCCopy& copy) const;
     void unindexCopy(const clsLSCCopy& copy) const;
     void placesChanged() const;
+    // Kept only for a list longer than the place masks hold: a shorter one
+    // is read through the masks alone.
     mutable std::vector<std::vector<const clsLSCCopy*>> m_byChart;
     // The compiled charts with an indexed copy, as bits by chart index (as
     // clsChartKeys::Concerns has them), kept with m_byChart.
@@ -437,6 +441,7 @@ private:
     // of the copies without one, as bits (bit k for place k + 1), for a
     // list of 64 copies at most (`fits`), as of the stamp noted; the charts
     // with a copy, as bits and as a list (whose masks alone are set).
+    static constexpr std::size_t kMaskedPlaces = 64;
     struct PlaceMasks {
         std::vector<std::uint64_t> byChart;
         std::vector<std::uint64_t> occupied;
