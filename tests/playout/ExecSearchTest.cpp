@@ -2068,6 +2068,93 @@ TEST_F(ExecSearchTest, ThePlacesKeptAsBitsFollowACopyLeavingNearTheEndOfTheList)
     }
 }
 
+// The places kept as bits follow a copy coming or leaving only when they
+// were read from the list just before it: after a change they were not
+// told of (the list sorted again, emptied, or a listed copy given another
+// chart), the next copy coming or leaving has them read again.
+TEST_F(ExecSearchTest, ThePlacesKeptAsBitsAreReadAgainAfterAChangeTheyWereNotToldOf)
+{
+    struct Row {
+        const char* name;
+        std::function<void(clsRunningCopies&, std::vector<std::shared_ptr<clsLSCCopy>>&)> unseen;
+        bool removeNext; // the change that follows: a copy removed, else one added
+    };
+    // The search order is turned round: sorting the list again moves every
+    // copy to another place, the count of copies staying.
+    auto turnRound = [](clsRunningCopies& registry, std::vector<std::shared_ptr<clsLSCCopy>>&) {
+        std::vector<std::shared_ptr<repLSC>> order;
+        for (int k = registry.OrigLSCs(); k >= 1; --k)
+            order.push_back(registry.OrigLSC(k));
+        registry.ClearOrigLSCs();
+        for (const auto& chart : order)
+            registry.AddOrigLSC(chart);
+        registry.OrderCopies();
+    };
+    const std::vector<Row> rows = {
+        {"the list sorted again, then a copy added", turnRound, false},
+        {"the list sorted again, then a copy removed", turnRound, true},
+        {"every copy cleared, then a copy added",
+         [](clsRunningCopies& registry, std::vector<std::shared_ptr<clsLSCCopy>>& listed) {
+             registry.ClearRunningCopies();
+             listed.clear();
+         },
+         false},
+        {"a listed copy given a chart that does not participate, then a copy removed",
+         [](clsRunningCopies& registry, std::vector<std::shared_ptr<clsLSCCopy>>& listed) {
+             listed.front()->SetLSC(registry.OrigLSC(4)->Clone(registry.NewCopyLSCID()));
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clsRunningCopies registry;
+        // Charts 0 to 2 participate, chart 3 does not.
+        for (int k = 0; k < 4; ++k) {
+            auto chart = PlainChart();
+            chart->SetOrigID(QStringLiteral("ID%1").arg(851 + k));
+            Msg(*chart, Inst(*chart, "ID1001"), Inst(*chart, "ID1002"), "a");
+            if (k < 3) {
+                EXPECT_TRUE(registry.AddUnivLSC(*chart));
+            }
+            registry.AddOrigLSC(chart);
+        }
+        auto add = [&](int k) {
+            auto copy = std::make_shared<clsLSCCopy>();
+            const repLSC& from = k < 3 ? *registry.UnivLSC(k + 1) : *registry.OrigLSC(k + 1);
+            EXPECT_TRUE(copy->InitSelf(from, registry.NewCopyLSCID(), nullptr));
+            registry.AddCopy(copy);
+            return copy;
+        };
+        std::vector<std::shared_ptr<clsLSCCopy>> listed;
+        for (const int k : {0, 1, 2, 3, 0, 1, 2})
+            listed.push_back(add(k));
+        auto expectAnswers = [&]() {
+            for (int asked = 0; asked < 3; ++asked) {
+                SCOPED_TRACE(asked);
+                std::uint64_t expected = 0;
+                for (int place = 1; place <= registry.Copies(); ++place) {
+                    const int index = registry.ChartKeysIndex(*registry.CopyAt(place));
+                    if (index < 0 || index == asked)
+                        expected |= std::uint64_t{1} << (place - 1);
+                }
+                std::uint64_t mask = 0;
+                ASSERT_TRUE(registry.ConcernedMask(std::vector<std::uint64_t>{std::uint64_t{1} << asked}, mask));
+                EXPECT_EQ(mask, expected);
+                EXPECT_EQ(registry.AnyUncompiledCopy(), registry.ConcernedMask(std::vector<std::uint64_t>{0}, mask) && mask != 0);
+            }
+        };
+        // Asked first, so that the places are kept as bits.
+        expectAnswers();
+        row.unseen(registry, listed);
+        if (row.removeNext) {
+            registry.RemoveCopy(*listed[1]);
+        } else {
+            listed.push_back(add(1));
+        }
+        expectAnswers();
+    }
+}
+
 // A search asked to hand over its bindings gives the caller the clone it
 // unified the one message it found with: the bindings unifying the event
 // with that message in the context makes. It hands nothing over where that

@@ -186,7 +186,7 @@ void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
     placesChanged();
     deleteVariablesOf(chart);
     Singletons::Get<mgrStatisticsMgr>().RemoveCopy();
-    maskRemoved(*removed, place);
+    maskRemoved(place);
 }
 
 void clsRunningCopies::OrderCopies()
@@ -541,10 +541,10 @@ void clsRunningCopies::maskAdded(const clsLSCCopy& copy, std::size_t place) cons
 {
     PlaceMasks& masks = m_masks;
     const std::size_t count = m_copies.size();
-    // The list is the one read with the copy inserted at its place: this
-    // is the one change since the masks were read.
-    if (!masksBeforeChange() || count > kMaskedPlaces || masks.copies.size() + 1 != count || place >= count
-        || m_copies[place].get() != &copy) {
+    // The list is the one read with the copy inserted at its place (the
+    // stamp tells that this is the one change since the masks were read,
+    // and AddCopy has just put the copy there).
+    if (!masksBeforeChange() || count > kMaskedPlaces || masks.count + 1 != count || place >= count) {
         masks.read = false;
         return;
     }
@@ -562,17 +562,18 @@ void clsRunningCopies::maskAdded(const clsLSCCopy& copy, std::size_t place) cons
         }
     }
     addToMask(place, ChartKeysIndex(copy));
-    masks.copies.insert(masks.copies.begin() + static_cast<std::ptrdiff_t>(place), &copy);
+    ++masks.count;
     masks.stamp = Stamp();
 }
 
-void clsRunningCopies::maskRemoved(const clsLSCCopy& copy, std::size_t place) const
+void clsRunningCopies::maskRemoved(std::size_t place) const
 {
     PlaceMasks& masks = m_masks;
     const std::size_t count = m_copies.size();
-    // The list is the one read with the copy's place taken out, the one
-    // change since the masks were read.
-    if (!masksBeforeChange() || masks.copies.size() != count + 1 || place > count || masks.copies[place] != &copy) {
+    // The list is the one read with the copy's place taken out (the stamp
+    // tells that this is the one change since the masks were read, and
+    // RemoveCopy found the copy at that place).
+    if (!masksBeforeChange() || masks.count != count + 1 || place > count) {
         masks.read = false;
         return;
     }
@@ -586,8 +587,8 @@ void clsRunningCopies::maskRemoved(const clsLSCCopy& copy, std::size_t place) co
     moveDown(masks.uncompiled);
     // A mask with no place from the copy's on stays as it is. Only the
     // mask that held the copy's place loses a bit, so only that chart may
-    // be left without copies (it is taken off the list, which keeps its
-    // order).
+    // be left without copies (it is taken off the list, whose order no
+    // reader depends on: the last chart takes its place).
     const std::uint64_t fromPlace = ~below;
     std::size_t emptied = masks.charts.size();
     for (std::size_t k = 0; k < masks.charts.size(); ++k) {
@@ -601,9 +602,10 @@ void clsRunningCopies::maskRemoved(const clsLSCCopy& copy, std::size_t place) co
     if (emptied < masks.charts.size()) {
         const auto index = static_cast<std::size_t>(masks.charts[emptied]);
         masks.occupied[index / 64] &= ~(std::uint64_t{1} << (index % 64));
-        masks.charts.erase(masks.charts.begin() + static_cast<std::ptrdiff_t>(emptied));
+        masks.charts[emptied] = masks.charts.back();
+        masks.charts.pop_back();
     }
-    masks.copies.erase(masks.copies.begin() + static_cast<std::ptrdiff_t>(place));
+    --masks.count;
     masks.stamp = Stamp();
 }
 
@@ -613,8 +615,8 @@ const clsRunningCopies::PlaceMasks& clsRunningCopies::readPlaceMasks() const
     for (const int chart : masks.charts)
         masks.byChart[static_cast<std::size_t>(chart)] = 0;
     masks.charts.clear();
-    masks.copies.clear();
     masks.uncompiled = 0;
+    masks.count = m_copies.size();
     masks.fits = m_copies.size() <= kMaskedPlaces;
     if (masks.fits) {
         const auto charts = static_cast<std::size_t>(ChartKeys().Charts());
@@ -624,9 +626,7 @@ const clsRunningCopies::PlaceMasks& clsRunningCopies::readPlaceMasks() const
         // Each copy's compiled chart as ChartKeysIndex gives it (a place
         // without a copy is in no mask).
         for (std::size_t k = 0; k < m_copies.size(); ++k) {
-            const clsLSCCopy* copy = m_copies[k].get();
-            masks.copies.push_back(copy);
-            if (copy)
+            if (const clsLSCCopy* copy = m_copies[k].get())
                 addToMask(k, ChartKeysIndex(*copy));
         }
     }

@@ -440,15 +440,15 @@ private:
     // The places of the copies of each compiled chart (by chart index) and
     // of the copies without one, as bits (bit k for place k + 1), for a
     // list of 64 copies at most (`fits`), as of the stamp noted; the charts
-    // with a copy, as bits and as a list (whose masks alone are set).
+    // with a copy, as bits and as a list in no order (whose masks alone are
+    // set), and the count of places read.
     static constexpr std::size_t kMaskedPlaces = 64;
     struct PlaceMasks {
         std::vector<std::uint64_t> byChart;
         std::vector<std::uint64_t> occupied;
         std::vector<int> charts;
-        // The copy at each place, as read.
-        std::vector<const clsLSCCopy*> copies;
         std::uint64_t uncompiled = 0;
+        std::size_t count = 0;
         ListStamp stamp;
         bool fits = false;
         bool read = false;
@@ -465,7 +465,7 @@ private:
     // one, when they were read from the list as it stood just before;
     // otherwise they are read again when next asked.
     void maskAdded(const clsLSCCopy& copy, std::size_t place) const;
-    void maskRemoved(const clsLSCCopy& copy, std::size_t place) const;
+    void maskRemoved(std::size_t place) const;
     // Whether the masks were read from the list as it stood before the one
     // change the list just had.
     bool masksBeforeChange() const
