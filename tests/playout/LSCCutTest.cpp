@@ -865,6 +865,60 @@ TEST_F(LSCCutTest, ACopyReadsItsNextElementsAgainOnceAnElementLeavesAChart)
     }
 }
 
+// A new copy takes over the room of the lists of a copy gone (its next
+// elements and its offers): whatever that copy kept there, on a chart with
+// more lifelines or fewer, the new copy's lists hold what it reads alone.
+TEST_F(LSCCutTest, ACopyMadeAfterAnotherWentHoldsOnlyItsOwnInTheListsLeft)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    auto wide = m_chart->Clone("ID6711");
+    ASSERT_TRUE(wide);
+    Inst(*wide, "ID3001");
+    Inst(*wide, "ID3002");
+    ASSERT_GT(wide->Instances(), m_chart->Instances());
+    struct Case {
+        const char* name;
+        // The charts of the copy that goes and of the one made after it.
+        const repLSC* gone;
+        const repLSC* made;
+    };
+    const Case cases[] = {
+        {"fewer lifelines than the copy gone", wide.get(), m_chart.get()},
+        {"more lifelines than the copy gone", m_chart.get(), wide.get()},
+        {"as many lifelines", m_chart.get(), m_chart.get()},
+    };
+    int charts = 6720;
+    auto copyOn = [&](const repLSC& chart) {
+        auto copy = std::make_shared<clsLSCCopy>();
+        auto clone = chart.Clone(QStringLiteral("ID%1").arg(++charts));
+        copy->SetLSC(clone);
+        copy->SetCut(MainCut(*clone));
+        return copy;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto gone = copyOn(*c.gone);
+            gone->Cut()->Advance(*gone->LSC()->Element(a->DisplayOrder()));
+            ASSERT_TRUE(KeptNextElementsAgree(*gone));
+            std::vector<clsLSCCopy::Offer>& offers = gone->RenewOffers();
+            gone->ReserveOffers(static_cast<std::size_t>(gone->LSC()->Instances()));
+            offers.resize(offers.capacity());
+            for (auto& offer : offers)
+                offer.instance = 1;
+        }
+        auto made = copyOn(*c.made);
+        EXPECT_TRUE(KeptNextElementsAgree(*made));
+        EXPECT_EQ(made->NextElements()[0], made->LSC()->Element(a->DisplayOrder()));
+        made->RenewOffers();
+        made->ReserveOffers(static_cast<std::size_t>(made->LSC()->Instances()));
+        ASSERT_NE(made->KeptOffers(), nullptr);
+        EXPECT_TRUE(made->KeptOffers()->empty());
+        EXPECT_GE(made->KeptOffers()->capacity(), static_cast<std::size_t>(made->LSC()->Instances()));
+    }
+}
+
 // The answers a cut keeps are worked out again once its chart gains or
 // loses a lifeline, though the cut has not moved: a receiver's lifeline
 // taken away leaves its message to nobody, and a lifeline come or gone on

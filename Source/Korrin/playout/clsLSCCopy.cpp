@@ -29,6 +29,42 @@ template <class List, class Item>
     list.push_back(item);
 }
 
+// The room of the lists of copies gone, for new copies to take over rather
+// than each allocating its own: copies come and go all through a run, and
+// each new copy fills a list of next elements and one of offers. At most
+// kSpareListsKept of each kind are kept (on each thread, for the copies
+// that go on it).
+constexpr std::size_t kSpareListsKept = 64;
+struct SpareLists {
+    std::vector<std::vector<std::shared_ptr<ILSCElement>>> next;
+    std::vector<std::vector<clsLSCCopy::Offer>> offers;
+};
+thread_local SpareLists t_spareLists;
+
+// Puts the room of `list` among the spares, when it has any and there is
+// place for it.
+template <class List>
+void leaveList(std::vector<List>& spares, List& list)
+{
+    if (list.capacity() == 0 || spares.size() >= kSpareListsKept)
+        return;
+    if (spares.capacity() == 0)
+        spares.reserve(kSpareListsKept);
+    list.clear();
+    spares.push_back(std::move(list));
+}
+
+// Gives `list`, which has no room, the room of a spare list when there is
+// one.
+template <class List>
+void takeList(std::vector<List>& spares, List& list)
+{
+    if (list.capacity() != 0 || spares.empty())
+        return;
+    list.swap(spares.back());
+    spares.pop_back();
+}
+
 } // namespace
 
 clsLSCCopy::~clsLSCCopy()
@@ -37,6 +73,22 @@ clsLSCCopy::~clsLSCCopy()
     // none, so no list is told.
     if (m_cut)
         m_cut->Unwatch(m_settled.current);
+    // The room of the copy's lists is left to copies made after it.
+    SpareLists& spares = t_spareLists;
+    leaveList(spares.next, m_next.elements);
+    leaveList(spares.offers, m_offers.offers);
+}
+
+[[gnu::noinline]] void clsLSCCopy::growNext(std::size_t count) const
+{
+    takeList(t_spareLists.next, m_next.elements);
+    m_next.elements.resize(count);
+}
+
+void clsLSCCopy::ReserveOffers(std::size_t count) const
+{
+    takeList(t_spareLists.offers, m_offers.offers);
+    m_offers.offers.reserve(count);
 }
 
 void clsLSCCopy::unsettle()
@@ -99,7 +151,12 @@ const std::vector<std::shared_ptr<ILSCElement>>& clsLSCCopy::workOutNext() const
             && memo.lifelines == lifelines && memo.removals == removals && instances <= 64)
             moved = cut->MovedSlotsSince(memo.cutVersion);
         if (moved == ~0ULL) {
-            memo.elements.resize(static_cast<std::size_t>(instances));
+            // Mostly a list kept at the size it has; a new copy's list
+            // grows once.
+            if (memo.elements.size() < static_cast<std::size_t>(instances)) [[unlikely]]
+                growNext(static_cast<std::size_t>(instances));
+            else
+                memo.elements.resize(static_cast<std::size_t>(instances));
             memo.bySlot = instances <= 64;
         }
         // A move changes the next elements of one or two instances: an

@@ -279,6 +279,9 @@ public:
     // The kept offers emptied, to be filled for the cut as it stands.
     // Inline: the chooser renews the offers of every copy whose cut moved.
     inline std::vector<Offer>& RenewOffers() const;
+    // Room for `count` offers in the kept offers, which have none yet: the
+    // room a copy gone left, when there is such, else new room.
+    void ReserveOffers(std::size_t count) const;
     // Whether the chooser found, on the kept offers, that none can be
     // chosen in any phase of the copy (each offer, asked, has an end other
     // than its instance acting, or is sent by a lifeline of a fixed
@@ -339,6 +342,9 @@ private:
     }
     // Works the next elements out afresh and keeps them.
     const std::vector<std::shared_ptr<ILSCElement>>& workOutNext() const;
+    // Makes the kept next elements `count` long, more than they are: a
+    // list without room takes the room a copy gone left, when there is such.
+    void growNext(std::size_t count) const;
     // Works ReadyKinds out from the kept next elements.
     void workOutReady() const;
     // Marks the copy for `kinds`, which are not next and ready at its cut.

@@ -1893,9 +1893,10 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
     // next elements: their counts are read once.
     const int instances = std::min(chart->Instances(), static_cast<int>(next.size()));
     // A new copy's list takes room for an offer per lifeline at once
-    // rather than growing offer by offer.
+    // rather than growing offer by offer (the room a copy gone left, when
+    // there is such).
     if (offers.capacity() == 0 && instances > 0)
-        offers.reserve(static_cast<std::size_t>(instances));
+        copy.ReserveOffers(static_cast<std::size_t>(instances));
     // Every instance whose next element is a message may offer it; whether
     // it does (it is the end that can act on it at the cut) is asked when
     // the chooser reaches it (askOffer).
