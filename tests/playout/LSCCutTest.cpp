@@ -865,6 +865,61 @@ TEST_F(LSCCutTest, ACopyReadsItsNextElementsAgainOnceAnElementLeavesAChart)
     }
 }
 
+// What the chooser reads of the next elements it holds without asking
+// again: their kinds are those NextKinds tells, and they count as read from
+// each instance's own slot only while the chart's lifelines stand as they
+// were read on (a lifeline moved to another column leaves the elements
+// kept, the cut not having moved, but no longer each its column's).
+TEST_F(LSCCutTest, TheNextElementsHeldCountAsReadFromTheSlotsWhileTheLifelinesStand)
+{
+    auto a = Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    auto b = Msg(*m_chart, m_lampInst, m_ovenInst, "b");
+    Begin(*m_chart, LSCKind::SubChart);
+    End(*m_chart);
+    auto chart = m_chart->Clone("ID6731");
+    ASSERT_TRUE(chart);
+    clsLSCCopy copy;
+    copy.SetLSC(chart);
+    copy.SetCut(MainCut(*chart));
+    const auto first = chart->Element(a->DisplayOrder());
+    const auto second = chart->Element(b->DisplayOrder());
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool fromSlots;
+    };
+    const Step steps[] = {
+        {"at the start", [] {}, true},
+        {"the first send passes", [&] { copy.Cut()->Advance(*first); }, true},
+        {"its receive passes", [&] { copy.Cut()->Advance(*first); }, true},
+        {"the second message passes, the loop next",
+         [&] {
+             copy.Cut()->Advance(*second);
+             copy.Cut()->Advance(*second);
+         },
+         true},
+        {"the receiver's lifeline moved to the first column",
+         [&] { chart->RepositionInstance(chart->Instance(2), 1); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const auto& held = copy.NextElements();
+        EXPECT_EQ(copy.HeldNextKinds(), copy.NextKinds());
+        unsigned long long kinds = 0;
+        for (const auto& elem : held)
+            kinds |= elem ? clsLSCCopy::KindBit(elem->Kind()) : 0;
+        EXPECT_EQ(copy.HeldNextKinds(), kinds);
+        EXPECT_EQ(copy.HeldNextFromSlots(), step.fromSlots);
+        if (copy.HeldNextFromSlots()) {
+            for (std::size_t n = 1; n <= held.size(); ++n) {
+                if (held[n - 1])
+                    EXPECT_NE(chart->InstancePtr(static_cast<int>(n)), nullptr);
+            }
+        }
+    }
+}
+
 // A new copy takes over the room of the lists of a copy gone (its next
 // elements and its offers): whatever that copy kept there, on a chart with
 // more lifelines or fewer, the new copy's lists hold what it reads alone.

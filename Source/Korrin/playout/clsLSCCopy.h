@@ -121,6 +121,18 @@ public:
             workOutNext();
         return m_next.kinds & kinds ? &m_next.elements : nullptr;
     }
+    // For a caller that holds the next elements as they stand (from
+    // NextElements or NextElementsWith, the cut not moved since): their
+    // kinds (NextKinds), read without looking whether they are current,
+    // and whether every instance n of the chart stood in slot n - 1 when
+    // they were read, on the chart's lifelines as they are now, so that
+    // the chart has each of those instances still.
+    unsigned long long HeldNextKinds() const { return m_next.kinds; }
+    bool HeldNextFromSlots() const
+    {
+        const repLSC* chart = m_lsc.get();
+        return m_next.bySlot && chart && m_next.lifelines == chart->LifelineChanges();
+    }
     // NextKinds less the kinds of the elements other than messages that
     // some of their instances do not stand right before yet: such an
     // element is not enabled wherever the instances are bound and the

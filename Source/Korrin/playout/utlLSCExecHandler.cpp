@@ -1909,9 +1909,14 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
     // are moved along: every other member of a new offer is at its
     // default, as emplace_back made it, so moving whole offers would
     // only read back what was just written.
+    // When every element next is a message, none is asked its kind; when
+    // every instance was read from its own slot on the lifelines as they
+    // are, the chart has each instance with an element next.
+    const bool onlyMessages = copy.HeldNextKinds() == clsLSCCopy::KindBit(LSCKind::Message);
+    const bool everyLine = copy.HeldNextFromSlots();
     for (int n = 1; n <= instances; ++n) {
         const auto& ahead = next[static_cast<std::size_t>(n - 1)];
-        if (!ahead || ahead->Kind() != LSCKind::Message || !chart->InstancePtr(n))
+        if (!ahead || (!onlyMessages && ahead->Kind() != LSCKind::Message) || (!everyLine && !chart->InstancePtr(n)))
             continue;
         const int order = ahead->DisplayOrder();
         offers.emplace_back();
