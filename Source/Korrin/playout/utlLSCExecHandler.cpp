@@ -1919,14 +1919,14 @@ std::vector<clsLSCCopy::Offer>& utlLSCExecHandler::keepOffers(const clsLSCCopy& 
         if (!ahead || (!onlyMessages && ahead->Kind() != LSCKind::Message) || (!everyLine && !chart->InstancePtr(n)))
             continue;
         const int order = ahead->DisplayOrder();
-        offers.emplace_back();
-        std::size_t at = offers.size() - 1;
-        for (; at > 0 && offers[at - 1].order > order; --at) {
-            offers[at].instance = offers[at - 1].instance;
-            offers[at].order = offers[at - 1].order;
+        // Walked by address: the list's length is not worked out again.
+        clsLSCCopy::Offer* at = &offers.emplace_back();
+        for (const clsLSCCopy::Offer* first = offers.data(); at != first && at[-1].order > order; --at) {
+            at->instance = at[-1].instance;
+            at->order = at[-1].order;
         }
-        offers[at].instance = n;
-        offers[at].order = order;
+        at->instance = n;
+        at->order = order;
     }
     return offers;
 }
