@@ -220,27 +220,32 @@ void clsLSCCopy::workOutReady() const
     NextElementsMemo& memo = m_next;
     const clsLSCCut* cut = m_cut.get();
     const repLSC* chart = m_lsc.get();
-    memo.ready = 0;
     // Where every instance was read from its own slot on the lifelines as
     // they are, what the cut would find next for a chart instance is the
     // element kept for it: the kept elements answer for those instances.
     const bool bySlot = memo.bySlot && chart && memo.lifelines == chart->LifelineChanges();
+    // A message next is ready whatever else (its bit is set at once, so a
+    // message met below is passed over as a kind found ready), and the
+    // elements are walked only until every kind next is found ready.
+    const unsigned long long kinds = memo.kinds;
+    unsigned long long ready = kinds & KindBit(LSCKind::Message);
     const ILSCElement* last = nullptr;
     for (const auto& elem : memo.elements) {
+        if (ready == kinds)
+            break;
         // An element several instances stand before is asked once when
         // they come one after the other.
         if (!elem || elem.get() == last)
             continue;
         last = elem.get();
         // The kind is read once: an element keeps its kind.
-        const int kind = elem->Kind();
-        const unsigned long long bit = KindBit(kind);
-        if (memo.ready & bit)
+        const unsigned long long bit = KindBit(elem->Kind());
+        if (ready & bit)
             continue;
-        if (kind == LSCKind::Message
-            || (cut && (bySlot ? cut->EveryInstanceBefore(*elem, *chart, memo.elements) : cut->EveryInstanceBefore(*elem))))
-            memo.ready |= bit;
+        if (cut && (bySlot ? cut->EveryInstanceBefore(*elem, *chart, memo.elements) : cut->EveryInstanceBefore(*elem)))
+            ready |= bit;
     }
+    memo.ready = ready;
     memo.readyKnown = true;
 }
 
