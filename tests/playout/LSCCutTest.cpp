@@ -865,6 +865,36 @@ TEST_F(LSCCutTest, ACopyReadsItsNextElementsAgainOnceAnElementLeavesAChart)
     }
 }
 
+// A copy that goes after its thread's own objects are gone (one a
+// thread-local object holds, made before the thread's first copy went)
+// frees its lists itself: the room kept for new copies is gone by then.
+TEST_F(LSCCutTest, ACopyGoingAfterItsThreadsObjectsFreesItsOwnLists)
+{
+    Msg(*m_chart, m_ovenInst, m_lampInst, "a");
+    const auto chart = m_chart->Clone("ID6741");
+    ASSERT_TRUE(chart);
+    bool read = false;
+    std::thread([&] {
+        // Made first, so it goes last.
+        thread_local std::shared_ptr<clsLSCCopy> kept;
+        auto copy = std::make_shared<clsLSCCopy>();
+        copy->SetLSC(chart);
+        copy->SetCut(MainCut(*chart));
+        read = copy->NextElements().size() == static_cast<std::size_t>(chart->Instances());
+        // A copy that goes now leaves its lists' room for later copies.
+        {
+            auto gone = std::make_shared<clsLSCCopy>();
+            gone->SetLSC(chart);
+            gone->SetCut(MainCut(*chart));
+            gone->NextElements();
+            gone->RenewOffers();
+            gone->ReserveOffers(2);
+        }
+        kept = std::move(copy);
+    }).join();
+    EXPECT_TRUE(read);
+}
+
 // What the chooser reads of the next elements it holds without asking
 // again: their kinds are those NextKinds tells, and they count as read from
 // each instance's own slot only while the chart's lifelines stand as they

@@ -35,9 +35,14 @@ template <class List, class Item>
 // kSpareListsKept of each kind are kept (on each thread, for the copies
 // that go on it).
 constexpr std::size_t kSpareListsKept = 64;
+// Set once the thread's spare lists are gone: a copy that goes after them
+// (one held until the program ends, past the thread's own objects) frees
+// its lists itself, and one made then allocates its own.
+thread_local bool t_spareListsGone = false;
 struct SpareLists {
     std::vector<std::vector<std::shared_ptr<ILSCElement>>> next;
     std::vector<std::vector<clsLSCCopy::Offer>> offers;
+    ~SpareLists() { t_spareListsGone = true; }
 };
 thread_local SpareLists t_spareLists;
 
@@ -74,6 +79,8 @@ clsLSCCopy::~clsLSCCopy()
     if (m_cut)
         m_cut->Unwatch(m_settled.current);
     // The room of the copy's lists is left to copies made after it.
+    if (t_spareListsGone)
+        return;
     SpareLists& spares = t_spareLists;
     leaveList(spares.next, m_next.elements);
     leaveList(spares.offers, m_offers.offers);
@@ -81,13 +88,15 @@ clsLSCCopy::~clsLSCCopy()
 
 [[gnu::noinline]] void clsLSCCopy::growNext(std::size_t count) const
 {
-    takeList(t_spareLists.next, m_next.elements);
+    if (!t_spareListsGone)
+        takeList(t_spareLists.next, m_next.elements);
     m_next.elements.resize(count);
 }
 
 void clsLSCCopy::ReserveOffers(std::size_t count) const
 {
-    takeList(t_spareLists.offers, m_offers.offers);
+    if (!t_spareListsGone)
+        takeList(t_spareLists.offers, m_offers.offers);
     m_offers.offers.reserve(count);
 }
 
