@@ -62,7 +62,7 @@ void leaveList(std::vector<List>& spares, List& list)
 // Gives `list`, which has no room, the room of a spare list when there is
 // one.
 template <class List>
-void takeList(std::vector<List>& spares, List& list)
+[[gnu::always_inline]] inline void takeList(std::vector<List>& spares, List& list)
 {
     if (list.capacity() != 0 || spares.empty())
         return;
@@ -88,8 +88,13 @@ clsLSCCopy::~clsLSCCopy()
 
 [[gnu::noinline]] void clsLSCCopy::growNext(std::size_t count) const
 {
-    if (!t_spareListsGone)
-        takeList(t_spareLists.next, m_next.elements);
+    if (!t_spareListsGone) {
+        SpareLists& spares = t_spareLists;
+        takeList(spares.next, m_next.elements);
+        // The offers, laid out once a message is next, take the room of a
+        // copy gone's along (emptied before they are laid out).
+        takeList(spares.offers, m_offers.offers);
+    }
     m_next.elements.resize(count);
 }
 
