@@ -502,7 +502,9 @@ TEST_F(StepTest, ASymbolicInstanceIsBoundOnACloneUntilNoObjectIsLeft)
 // for all copies: each matched message's variable takes the event's value;
 // an event whose variable is free ties them all to it, and the one answer
 // the user gives binds every one; a message of a clone bound to the event's
-// object binds the clone's variable and leaves its source's free.
+// object binds the clone's variable and leaves its source's free. A step
+// played within the step (binding the clone's sender lets other events run)
+// has a context of its own: the outer one keeps what it had unified.
 TEST_F(StepTest, EveryMatchedMessageIsUnifiedWithTheEventInOneContext)
 {
     struct Row {
@@ -510,6 +512,7 @@ TEST_F(StepTest, EveryMatchedMessageIsUnifiedWithTheEventInOneContext)
         bool eventFree;            // the event's variable is free: the user is asked
         std::vector<bool> charts;  // one chart each; true: its sender is a symbolic Heater
         QStringList variables;     // "chart:value" ("-": free) of every copy, in registry order
+        bool nested = false;       // binding a symbolic sender plays another event first
     };
     // The event also opens a new copy of each chart (H1's message is minimal
     // too), and a clone is made for a symbolic sender: every copy is listed.
@@ -524,6 +527,10 @@ TEST_F(StepTest, EveryMatchedMessageIsUnifiedWithTheEventInOneContext)
          {"C1:-", "C1:9", "C1:9", "C2:9", "C2:9"}},
         {"a symbolic sender last, the event's variable free", true, {false, true},
          {"C1:9", "C1:9", "C2:-", "C2:9", "C2:9"}},
+        {"a symbolic sender last, the event's variable free, a step within the step", true, {false, true},
+         {"C1:9", "C1:9", "C2:-", "C2:9", "C2:9"}, true},
+        {"a symbolic sender last, a value, a step within the step", false, {false, true},
+         {"C1:5", "C1:5", "C2:-", "C2:5", "C2:5"}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -554,7 +561,23 @@ TEST_F(StepTest, EveryMatchedMessageIsUnifiedWithTheEventInOneContext)
         if (row.eventFree)
             m_prompts->EnqueueText(QStringLiteral("9"));
         auto event = PropMsg(*m_events, m_evH1, m_evOven, 1, value, row.eventFree);
+        // The other event concerns no copy.
+        int inner = 0;
+        if (row.nested) {
+            utlLSCExecHandler::SetInstanceBinder(
+                [&](repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object) {
+                    instance.SetAppObjectID(object->ID());
+                    instance.SetSymbolic(false);
+                    chart.NotifyLSCUpdated();
+                    if (inner++ == 0) {
+                        auto other = Msg(*m_events, m_evLamp, m_evOven, "q");
+                        m_engine.Step(other, utlLSCExecHandler::kSend, m_userStepMode);
+                    }
+                });
+        }
         m_engine.Step(event, utlLSCExecHandler::kSend, m_userStepMode);
+        utlLSCExecHandler::SetInstanceBinder({});
+        EXPECT_EQ(inner > 0, row.nested);
         EXPECT_EQ(m_prompts->PendingAnswers(), 0u);
         QStringList variables;
         for (int i = 1; i <= m_copies.Copies(); ++i) {

@@ -47,6 +47,9 @@ public:
     ~clsVarBindings();
     clsVarBindings(const clsVarBindings&) = delete;
     clsVarBindings& operator=(const clsVarBindings&) = delete;
+    // Moved, it takes what the other held (the other is left empty).
+    clsVarBindings(clsVarBindings&&) noexcept = default;
+    clsVarBindings& operator=(clsVarBindings&&) noexcept = default;
 
     // Appends a binding; an earlier binding of the variable stays.
     void AddBinding(const std::shared_ptr<repVariable>& variable, const QString& value);

@@ -454,7 +454,28 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         }
     } marks(*this);
 
-    clsVarBindings context;
+    // The step's bindings: the engine's kept ones, lent to one step at a
+    // time (a nested step makes its own) and empty again once it ends, so
+    // that they are not made and let go of on every step.
+    std::optional<clsVarBindings> nestedContext;
+    if (m_contextLent)
+        nestedContext.emplace();
+    struct LentBindings {
+        // Null when the step has bindings of its own.
+        clsVarBindings* kept;
+        bool& lent;
+        [[gnu::always_inline]] ~LentBindings()
+        {
+            if (!kept)
+                return;
+            // A step that ended early may leave bindings behind.
+            if (kept->Bindings() > 0 || kept->Connections() > 0)
+                kept->Clean();
+            lent = false;
+        }
+    } lentContext{nestedContext ? nullptr : &m_context, m_contextLent};
+    m_contextLent = true;
+    clsVarBindings& context = nestedContext ? *nestedContext : m_context;
     // What a search hands over in exchange for the context (see below),
     // made when a search is first given it.
     std::optional<clsVarBindings> unified;

@@ -22,6 +22,7 @@
 #include "clsChartKeys.h"
 #include "clsLSCCopy.h"
 #include "clsRunningCopies.h"
+#include "clsVarBindings.h"
 #include "utlExecUtils.h"
 #include "utlForbiddenHandler.h"
 #include "model/ElementKinds.h"
@@ -43,7 +44,6 @@ class ILSCElement;
 class clsLSCCopy;
 class clsLSCCut;
 class clsRunningCopies;
-class clsVarBindings;
 class repCondition;
 class repInstance;
 class repLSC;
@@ -474,6 +474,10 @@ private:
     // whether a step has them (a nested one makes its own).
     std::vector<Advance> m_advances;
     bool m_advancesLent = false;
+    // The step's bindings, kept likewise (empty between steps; a nested
+    // step makes its own).
+    clsVarBindings m_context;
+    bool m_contextLent = false;
     // Whether a copy may still be marked Visited by a step that ended
     // early (the next step clears every mark of the list first), and how
     // many steps run, one within another.
