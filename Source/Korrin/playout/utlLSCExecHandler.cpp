@@ -579,7 +579,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     if (handed && chosen->concerns.all && m_triedPlaces.registry == registry
         && m_triedPlaces.concerns == chosen->concerns.all
         && m_triedPlaces.stamp == stamp) {
-        concernedPlaces = m_triedPlaces.mask;
+        // The trial that chose the event has left out the places of the
+        // copies `unconcerned` passes over, once it asked them all.
+        concernedPlaces = m_triedPlaces.stepTrial == chosen->trial ? m_triedPlaces.stepMask : m_triedPlaces.mask;
         masked = true;
     } else {
         masked = registry->ConcernedMask(concerns.bits, concerns.words, concernedPlaces);
@@ -1551,8 +1553,16 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     std::optional<LentVector<int>> lentPlaces;
     const std::vector<int>* listed = nullptr;
     std::size_t nextListed = 0;
+    // The places asked whose copy the step will pass over (see
+    // ConcernedPlaces), as bits of the mask.
+    std::uint64_t passedOverByStep = 0;
     if (masked) {
-        m_triedPlaces = ConcernedPlaces{registry, concerns.all, registry->Stamp(), placesLeft};
+        // Member by member: the step's places of an earlier trial are left
+        // as they are (their trial is not this one).
+        m_triedPlaces.registry = registry;
+        m_triedPlaces.concerns = concerns.all;
+        m_triedPlaces.stamp = registry->Stamp();
+        m_triedPlaces.mask = placesLeft;
     } else {
         lentPlaces.emplace(m_places, m_placesLent);
         registry->ConcernedCopies(*concerns.all, **lentPlaces);
@@ -1592,6 +1602,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             // Without forbidden conditions no trial is needed (either
             // way forbiddenTrialNeeded answers).
             mayHoldForbidden = concern.forbiddenHold;
+            // Places count from 1 and a masked place is at most 64.
+            if (!mayMatch && !mayHitForbidden)
+                passedOverByStep |= std::uint64_t{1} << ((i - 1) & 63);
             if (!mayHitForbidden && !(setsProperty && mayHoldForbidden) && !mayMatch && !mayBeStrictHit)
                 continue;
         }
@@ -1671,6 +1684,13 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         }
         if (forbiddenConditionTrial(*copy, msg, settledHeld))
             return true;
+    }
+    // Every place was asked: the step is handed the places it would not
+    // pass over, unless a trial begun since (from a prompt's event loop)
+    // read the places for itself.
+    if (masked && m_trials == trial) {
+        m_triedPlaces.stepMask = m_triedPlaces.mask & ~passedOverByStep;
+        m_triedPlaces.stepTrial = trial;
     }
     return false;
 }

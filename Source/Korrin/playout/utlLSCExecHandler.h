@@ -379,11 +379,19 @@ private:
     // stamp of the list they were read from (registry null: none). While
     // the stamp stands the registry gives the same places for the same
     // concerns, so the step of a chosen event takes them from here.
+    // The trial that read them also notes, once it has asked every place
+    // without finding a violation, the places whose copy's compiled chart
+    // the event can neither match nor hit with a forbidden message (a
+    // strict chart's hit or forbidden conditions concern the trial alone):
+    // the step passes those over, so it is handed the rest (`stepMask`, of
+    // the trial `stepTrial`, 0: none).
     struct ConcernedPlaces {
         const clsRunningCopies* registry = nullptr;
         const clsChartKeys::Concerns* concerns = nullptr;
         clsRunningCopies::ListStamp stamp;
         std::uint64_t mask = 0;
+        std::uint64_t stepMask = 0;
+        unsigned long long stepTrial = 0;
     };
     ConcernedPlaces m_triedPlaces;
     // IsViolatingEvent's places of the copies asked and the messages its
