@@ -17,7 +17,9 @@ public:
     {
         m_lent = true;
     }
-    ~LentVector()
+    // Inline in the caller: lent on every step, the call would cost more
+    // than the emptying mostly does.
+    [[gnu::always_inline]] ~LentVector()
     {
         m_list.clear();
         if (m_mine)
