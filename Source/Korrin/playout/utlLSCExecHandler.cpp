@@ -1196,12 +1196,16 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
         // again; passing it over changes nothing. So the copies passed over
         // are gone through in one run, over the places and findings as they
         // are (neither changes while copies are only passed over).
+        // The copy at each place is the one noted when the places were read
+        // (or found to stand): while they stand, the list holds the same
+        // copies at the same places (its changes count CopiesChanges).
         const std::vector<int>& listed = *places;
         const std::size_t count = listed.size();
         SteadyFalse* steady = m_forbiddenPlaces.steady.data();
+        const clsLSCCopy* const* noted = m_forbiddenPlaces.copies.data();
         const clsLSCCopy* each = nullptr;
         for (; next < count; ++next) {
-            each = registry->CopyAt(listed[next]);
+            each = noted[next];
             if (!each || !steadyFalseStands(steady[next], *each))
                 break;
         }

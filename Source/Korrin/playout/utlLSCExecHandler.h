@@ -468,7 +468,8 @@ private:
         // the places are read again.
         std::vector<SteadyFalse> steady;
         // The copy at each of `places` when they were read (findings are
-        // carried only when these differ).
+        // carried only when these differ); while the places stand, the copy
+        // at each of them.
         std::vector<const clsLSCCopy*> copies;
         // The findings of the places read before (kept for its room).
         std::vector<SteadyFalse> previous;
