@@ -237,7 +237,7 @@ void clsLSCCopy::workOutReady() const
     // Where every instance was read from its own slot on the lifelines as
     // they are, what the cut would find next for a chart instance is the
     // element kept for it: the kept elements answer for those instances.
-    const bool bySlot = memo.bySlot && chart && memo.lifelines == chart->LifelineChanges();
+    const bool bySlot = HeldNextFromSlots();
     // A message next is ready whatever else (its bit is set at once, so a
     // message met below is passed over as a kind found ready), and the
     // elements are walked only until every kind next is found ready.
