@@ -29,6 +29,15 @@ repLSC* repMessage::RootLSC() const
     return m_RootLSC;
 }
 
+bool repMessage::targetTypeIsSymbolic() const
+{
+    // The message holds its property while it is read: no share is taken of
+    // it. Asked only of symbolic messages.
+    const repProperty* property = m_ToProperty.get();
+    const std::shared_ptr<repType> type = property ? property->AppType() : nullptr;
+    return type && type->IsSymbolic();
+}
+
 void repMessage::SetRootLSC(repLSC* chart)
 {
     m_RootLSC = chart;

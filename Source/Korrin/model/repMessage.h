@@ -91,6 +91,11 @@ public:
     int DisplayPosition() const;
     bool Symbolic() const { return m_Symbolic; }
     void SetSymbolic(bool v) { m_Symbolic = v; }
+    // Whether the value the message carries may be left free (unbound) for
+    // play-out to unify: the message is symbolic and the type of its target
+    // property is symbolic. Every other message's variable starts a copy
+    // bound.
+    bool ValueMayBeFree() const { return m_Symbolic && targetTypeIsSymbolic(); }
     bool Forbidden() const { return m_Forbidden; }
     void SetForbidden(bool v) { m_Forbidden = v; }
     int ForbiddenLevel() const override { return m_ForbiddenLevel; }
@@ -196,6 +201,9 @@ public:
     QString PlainLabel() const;
 
 private:
+    // Whether the message's target property has a symbolic type.
+    bool targetTypeIsSymbolic() const;
+
     // Sets a closed copy of a chart back to a fresh copy (ChartSpares.h).
     friend class ChartSpares;
 

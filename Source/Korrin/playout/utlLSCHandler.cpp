@@ -42,20 +42,11 @@ bool typeIsSymbolic(const std::shared_ptr<repType>& type)
     return type && type->IsSymbolic();
 }
 
-// The rule of a free message value: the message is symbolic and the type of
-// its target property is symbolic.
-bool valueMayBeFree(const repMessage& message)
-{
-    // The message holds its property while it is read: no share is taken.
-    const repProperty* property = message.Symbolic() ? message.ToPropertyPtr() : nullptr;
-    return property && typeIsSymbolic(property->AppType());
-}
-
 void bindMessageValues(const repMessage& message)
 {
     // Asked of every message of every chart a start clones: the message
     // holds its variable and its call while they are read.
-    if (const std::shared_ptr<repVariable>& variable = message.VariableRef(); variable && !valueMayBeFree(message))
+    if (const std::shared_ptr<repVariable>& variable = message.VariableRef(); variable && !message.ValueMayBeFree())
         variable->SetIsBound(true);
     const repMethodInfo* call = message.MethodInfoPtr();
     const auto method = call ? call->Method() : nullptr;
@@ -189,7 +180,7 @@ void utlLSCHandler::FreeLoopVariables(const repSubLSC& loop)
 
 void utlLSCHandler::FreeMessageVariablesIfFirstInLoop(const repMessage& message)
 {
-    if (valueMayBeFree(message)) {
+    if (message.ValueMayBeFree()) {
         freeIfIntroduced(message, message.Variable());
         if (const auto term = message.FuncInfo()) {
             for (int i = 1; i <= term->Params(); ++i)
