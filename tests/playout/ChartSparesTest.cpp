@@ -19,7 +19,9 @@
 
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
+#include "application/repMethod.h"
 #include "application/repProperty.h"
+#include "application/repType.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "model/ChartHooks.h"
 #include "model/ChartSpares.h"
@@ -29,6 +31,7 @@
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
 #include "model/repMessage.h"
+#include "model/repMethodInfo.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
@@ -204,13 +207,11 @@ std::shared_ptr<repLSC> keptCopy(const repLSC& chart, const QString& id)
     return ChartSpares::Keep(std::move(clone), chart, made);
 }
 
-// A spare of `chart` set back under `id` (null when none is kept).
+// A spare of `chart` set back under `id` (null when none is kept), its
+// variables bound as the search takes it: by the spare's own reset.
 std::shared_ptr<repLSC> spareCopy(const repLSC& chart, const QString& id, std::vector<std::shared_ptr<repVariable>>& made)
 {
-    auto copy = ChartSpares::Reuse(chart, id, made);
-    if (copy)
-        utlLSCHandler::BindConstants(*copy, made);
-    return copy;
+    return ChartSpares::Reuse(chart, id, made);
 }
 
 // The spare of `chart` kept now, set back under `id`, reads as a fresh copy
@@ -977,6 +978,254 @@ TEST_F(ChartSparesTest, AMessageValueIsSetBackAsAFreshCopyTakesIt)
         }
         ASSERT_EQ(ChartSpares::Spares(), 1u);
         expectSpareReadsAsFresh(chart, id);
+    }
+    Singletons::Get<mgrExecutionMgr>().EndExecution();
+}
+
+// A spare is set back with its variables bound as play-out binds a fresh
+// copy's before it searches it (the copy made, then BindConstants over its
+// variables): constants, and the value of every message unless the message
+// is symbolic and its property's type symbolic, in the main area or the
+// forbidden one, whichever parts share the variable and in whatever order.
+// Each chart's one copy has every variable's flag and value turned over
+// while it is out; the spare set back then reads as the fresh copy bound,
+// and the variable each case names has the flag the case gives. A chart
+// with a method call keeps no spare: its copies are made afresh and bound
+// by BindConstants, which binds its parameters by their types. A variable
+// the table holds under the copy's ID for another chart is left unbound.
+TEST_F(ChartSparesTest, ASpareSetBackIsBoundAsAFreshCopyIsBound)
+{
+    startInteracting(1);
+    repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    const QString id = QStringLiteral("LSC904");
+    // The display's Value takes symbolic values, the button's exact ones.
+    const QString symbolicObject = bench::InteractingDisplayID(0);
+    const QString exactObject = bench::InteractingButtonID(0);
+    auto symbolicType = std::make_shared<repType>();
+    symbolicType->SetIsSymbolic(true);
+    bench::PanelObject(symbolicObject)->GetPropertyByID(1)->SetAppType(symbolicType);
+    bench::PanelObject(exactObject)->GetPropertyByID(1)->SetAppType(std::make_shared<repType>());
+    // The lamp's Switch(a of the symbolic type, b of an exact one).
+    auto switchMethod = std::make_shared<repMethod>();
+    switchMethod->SetID(1);
+    switchMethod->SetName(QStringLiteral("Switch"));
+    switchMethod->SetParams(2);
+    switchMethod->SetParamType(1, symbolicType);
+    switchMethod->SetParamType(2, std::make_shared<repType>());
+    bench::PanelObject(bench::kInteractingLampID)->AddMethod(switchMethod);
+    // A constant of another chart under the copy's ID, unbound.
+    auto other = std::make_shared<repLSC>();
+    other->SetID(id);
+    auto otherConstant = table.GetNewVariable(*other);
+    otherConstant->SetIsConstant(true);
+    otherConstant->SetIsBound(false);
+
+    using bench::ChartWriter;
+    // A variable of the chart, unbound unless `bound`.
+    const auto variable = [](ChartWriter& w, bool constant, bool bound = false) {
+        auto made = ChartHooks::Get().SymbolTable().GetNewVariable(w.chart());
+        made->SetValue(QStringLiteral("v%1").arg(made->ID()));
+        made->SetIsConstant(constant);
+        made->SetIsBound(bound);
+        return made;
+    };
+    // A message from the User setting the object's Value to the variable's.
+    const auto message = [](ChartWriter& w, const QString& objectID, const std::shared_ptr<repVariable>& value,
+                            bool symbolic) { w.setVariable(bench::kUserID, objectID, value)->SetSymbolic(symbolic); };
+    // A condition reading the variable.
+    const auto condition = [&exactObject](ChartWriter& w, const std::shared_ptr<repVariable>& read) {
+        const auto made = w.condition(exactObject, QStringLiteral("1"), Temperature::Cold);
+        const auto section = made->Expression()->Section(1);
+        section->SetSectionKind(repCondSection::kVariable);
+        section->SetLHSVariable(read);
+    };
+    // A call of the lamp's Switch with the parameters.
+    const auto call = [&switchMethod](ChartWriter& w, const std::shared_ptr<repVariable>& a,
+                                      const std::shared_ptr<repVariable>& b) {
+        auto made = std::make_shared<repMessage>();
+        made->InitSelf(w.chart(), repMessage::kMethodCall, w.inst(bench::kUserID), w.inst(bench::kInteractingLampID),
+                       nullptr, QString());
+        auto info = std::make_shared<repMethodInfo>();
+        info->SetAppObject(bench::PanelObject(bench::kInteractingLampID));
+        info->SetMethod(switchMethod);
+        info->SetParam(1, a);
+        info->SetParam(2, b);
+        made->SetMethodInfo(info);
+        made->SetSymbolic(true);
+        w.chart().AddElement(made, true);
+    };
+    using Build = std::function<std::shared_ptr<repVariable>(ChartWriter&)>;
+    struct Case {
+        const char* name;
+        // Builds the chart; answers the variable whose flag is checked.
+        Build build;
+        bool bound;
+        bool kept = true;
+    };
+    const Case cases[] = {
+        {"a constant on a symbolic message of a symbolic type",
+         [&](ChartWriter& w) {
+             auto v = variable(w, true);
+             message(w, symbolicObject, v, true);
+             return v;
+         },
+         true},
+        {"a constant only a condition reads",
+         [&](ChartWriter& w) {
+             auto v = variable(w, true);
+             message(w, symbolicObject, variable(w, false), true);
+             condition(w, v);
+             return v;
+         },
+         true},
+        {"a variable only a condition reads",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false);
+             message(w, exactObject, variable(w, false), false);
+             condition(w, v);
+             return v;
+         },
+         false},
+        {"a plain message of a symbolic type",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false);
+             message(w, symbolicObject, v, false);
+             return v;
+         },
+         true},
+        {"a symbolic message of an exact type",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false);
+             message(w, exactObject, v, true);
+             return v;
+         },
+         true},
+        {"a symbolic message of a symbolic type",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false);
+             message(w, symbolicObject, v, true);
+             return v;
+         },
+         false},
+        {"a symbolic message of a symbolic type, bound in the chart",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false, true);
+             message(w, symbolicObject, v, true);
+             return v;
+         },
+         true},
+        {"a forbidden symbolic message of an exact type",
+         [&](ChartWriter& w) {
+             message(w, symbolicObject, variable(w, false), true);
+             w.toForbidden();
+             auto v = variable(w, false);
+             message(w, exactObject, v, true);
+             return v;
+         },
+         true},
+        {"a forbidden symbolic message of a symbolic type",
+         [&](ChartWriter& w) {
+             message(w, exactObject, variable(w, false), false);
+             w.toForbidden();
+             auto v = variable(w, false);
+             message(w, symbolicObject, v, true);
+             return v;
+         },
+         false},
+        {"read by a condition, then a plain message's value",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false);
+             message(w, symbolicObject, variable(w, false), true);
+             condition(w, v);
+             message(w, exactObject, v, false);
+             return v;
+         },
+         true},
+        {"a value that may stay free, then a plain message's",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false);
+             message(w, symbolicObject, v, true);
+             message(w, exactObject, v, false);
+             return v;
+         },
+         true},
+        {"a plain message's value, then one that may stay free, then a condition's",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false);
+             message(w, exactObject, v, false);
+             message(w, symbolicObject, v, true);
+             condition(w, v);
+             return v;
+         },
+         true},
+        {"free in the main area, bound by a forbidden message",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false);
+             message(w, symbolicObject, v, true);
+             w.toForbidden();
+             message(w, exactObject, v, true);
+             return v;
+         },
+         true},
+        {"a method call's parameter of an exact type (no spare)",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false);
+             message(w, exactObject, variable(w, false), false);
+             call(w, variable(w, false), v);
+             return v;
+         },
+         true, false},
+        {"a method call's parameter of a symbolic type (no spare)",
+         [&](ChartWriter& w) {
+             auto v = variable(w, false);
+             message(w, exactObject, variable(w, false), false);
+             call(w, v, variable(w, false));
+             return v;
+         },
+         false, false},
+    };
+    int number = 700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartSpares::DropAll();
+        ChartWriter writer(++number, QStringLiteral("Bound%1").arg(number));
+        const auto checked = c.build(writer);
+        const auto chart = writer.take();
+        // The copy's variable of the checked one's ID.
+        const auto copied = [&checked](const std::vector<std::shared_ptr<repVariable>>& made) {
+            for (const auto& each : made) {
+                if (each->ID() == checked->ID())
+                    return each;
+            }
+            return std::shared_ptr<repVariable>();
+        };
+        {
+            // The copy goes after its list of variables, as play-out's do.
+            std::shared_ptr<repLSC> copy;
+            table.SetAside(id);
+            auto clone = chart->Clone(id);
+            const auto made = table.TakeSetAside();
+            ASSERT_NE(copied(made), nullptr);
+            copy = ChartSpares::Keep(std::move(clone), *chart, made);
+            for (const auto& each : made) {
+                each->SetIsBound(!each->IsBound());
+                each->SetValue(QStringLiteral("played"));
+            }
+        }
+        ASSERT_EQ(ChartSpares::Spares(), c.kept ? 1u : 0u);
+        std::vector<std::shared_ptr<repVariable>> made;
+        const auto reused = ChartSpares::Reuse(*chart, id, made);
+        ASSERT_EQ(reused != nullptr, c.kept);
+        std::vector<std::shared_ptr<repVariable>> freshMade;
+        const auto fresh = freshCopy(*chart, id, freshMade);
+        ASSERT_NE(copied(freshMade), nullptr);
+        EXPECT_EQ(copied(freshMade)->IsBound(), c.bound);
+        if (reused) {
+            ASSERT_NE(copied(made), nullptr);
+            EXPECT_EQ(copied(made)->IsBound(), c.bound);
+            EXPECT_EQ(fingerprint(*reused, made).toStdString(), fingerprint(*fresh, freshMade).toStdString());
+        }
+        EXPECT_FALSE(otherConstant->IsBound());
     }
     Singletons::Get<mgrExecutionMgr>().EndExecution();
 }

@@ -297,7 +297,11 @@ template <class T>
 // The copy's variables as Clone makes them, for the parts of a copy walked
 // in the order Clone copies them: the first part naming a variable ID gets
 // a copy of the original's variable, made afresh; every later part naming
-// the same ID shares that copy.
+// the same ID shares that copy. Each variable then stands bound as play-out
+// binds a fresh copy's before it searches it (utlLSCHandler::BindConstants):
+// a constant as it is set back, a message's value as the message takes it
+// (bindMessageValue); nothing else binds a copy's variable there, as spares
+// hold no message with a method call or a function term.
 struct ChartSpares::VariableWalk {
     std::vector<std::shared_ptr<repVariable>>& variables;
     const QString& chartID;
@@ -338,9 +342,20 @@ struct ChartSpares::VariableWalk {
         return true;
     }
 
+    // The variable of the copy's message `message` (taken, so set back
+    // already) bound unless the message's value may stay free. A variable
+    // shared by several parts ends bound when any of its messages binds it,
+    // whichever part came first.
+    [[gnu::always_inline]] static void bindMessageValue(const repMessage& message)
+    {
+        if (repVariable* variable = message.m_Variable.get(); variable && !message.ValueMayBeFree())
+            variable->m_IsBound = true;
+    }
+
     // `to` takes every field of `from` but its chart ID, which is the
-    // copy's, as a copy made afresh has them; a text that already shares
-    // its storage with the one it takes is left as it is (the same text).
+    // copy's, as a copy made afresh has them, and is bound if `from` is a
+    // constant; a text that already shares its storage with the one it
+    // takes is left as it is (the same text).
     void setBack(repVariable& to, const repVariable& from) const
     {
         to.m_ID = from.m_ID;
@@ -349,7 +364,7 @@ struct ChartSpares::VariableWalk {
         assignText(to.m_Value, from.m_Value);
         to.m_AppType = from.m_AppType;
         to.m_IsConstant = from.m_IsConstant;
-        to.m_IsBound = from.m_IsBound;
+        to.m_IsBound = from.m_IsBound || from.m_IsConstant;
         to.m_numberedName = from.m_numberedName;
         to.m_nameNumber = from.m_nameNumber;
         assignText(to.m_rawTypeID, from.m_rawTypeID);
@@ -1306,6 +1321,8 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                 tm.m_BreakPoint = om.m_BreakPoint;
                 if (!variables.take(tm.m_Variable, om.m_Variable))
                     return false;
+                tm.m_Symbolic = om.m_Symbolic;
+                VariableWalk::bindMessageValue(tm);
                 // A message's texts of unresolved IDs are written as it is
                 // read from a file (before it joins a chart) and as Clone
                 // makes it, and by nothing else but this reset: once a reset
@@ -1318,7 +1335,6 @@ bool ChartSpares::reset(Entry& entry, const repLSC& original, const QString& id)
                     assignText(tm.m_rawToProperty, om.m_rawToProperty);
                     assignText(tm.m_rawVarID, om.m_rawVarID);
                 }
-                tm.m_Symbolic = om.m_Symbolic;
                 tm.m_Forbidden = om.m_Forbidden;
                 tm.m_ForbiddenLevel = om.m_ForbiddenLevel;
                 // Called as the message's own (no kind of message does

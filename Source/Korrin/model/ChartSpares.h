@@ -42,9 +42,11 @@ public:
     // it is not of a kind that is kept.
     static std::shared_ptr<repLSC> Keep(std::shared_ptr<repLSC> clone, const repLSC& original,
                                         const std::vector<std::shared_ptr<repVariable>>& variables);
-    // A spare of `original` set back to what original.Clone(id) would give,
-    // with its variables in `variables` (emptied first) as Clone would have
-    // made them, kept again when it goes; null when there is none to take.
+    // A spare of `original` set back to what original.Clone(id) would give
+    // with its constants and messages' values bound as play-out binds them
+    // (utlLSCHandler::BindConstants over `variables`), with its variables in
+    // `variables` (emptied first) as Clone would have made them and bound
+    // so, kept again when it goes; null when there is none to take.
     static std::shared_ptr<repLSC> Reuse(const repLSC& original, const QString& id,
                                          std::vector<std::shared_ptr<repVariable>>& variables);
     // The cut of the copy that `chart` (as Reuse handed it out) was a

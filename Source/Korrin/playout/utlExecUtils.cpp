@@ -543,8 +543,10 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
         std::shared_ptr<repLSC> clone;
         std::vector<std::shared_ptr<repVariable>> owned = clsMinMessageData::VariableList();
         if (fresh) {
-            // A spare copy of the chart, set back to what a clone would be,
-            // serves as the clone when there is one.
+            // A spare copy of the chart, set back to what a clone would be
+            // with its constants bound (the spare's reset binds them as
+            // BindConstants binds a clone's), serves as the clone when there
+            // is one.
             clone = ChartSpares::Reuse(lsc, id, owned);
             if (!clone) {
                 // The table holds none of its ID: the clone's variables are
@@ -558,9 +560,9 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
                 owned = table.TakeSetAside();
                 if (!clone)
                     continue;
+                utlLSCHandler::BindConstants(*clone, owned);
                 clone = ChartSpares::Keep(std::move(clone), lsc, owned);
             }
-            utlLSCHandler::BindConstants(*clone, owned);
         } else {
             const std::size_t before = table.LSCVariables(id).size();
             clone = lsc.Clone(id);

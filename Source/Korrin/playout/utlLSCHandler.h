@@ -48,6 +48,7 @@ public:
     // are not touched.
     static void BindConstants(const repLSC& chart);
     // The same for a copy whose variables are given (kept out of the table).
+    // A spare set back by ChartSpares::Reuse comes bound so already.
     static void BindConstants(const repLSC& chart, const std::vector<std::shared_ptr<repVariable>>& variables);
 
     // Prepares a loop's body for a new iteration: the values that its
