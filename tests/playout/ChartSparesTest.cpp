@@ -1188,7 +1188,8 @@ TEST_F(ChartSparesTest, ASpareSetBackIsBoundAsAFreshCopyIsBound)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChartSpares::DropAll();
-        ChartWriter writer(++number, QStringLiteral("Bound%1").arg(number));
+        ++number;
+        ChartWriter writer(number, QStringLiteral("Bound%1").arg(number));
         const auto checked = c.build(writer);
         const auto chart = writer.take();
         // The copy's variable of the checked one's ID.
