@@ -1,5 +1,6 @@
 #include "utlExecUtils.h"
 
+#include "CopyShow.h"
 #include "IChartWindowService.h"
 #include "IPlayoutQuestions.h"
 #include "LentVector.h"
@@ -660,6 +661,8 @@ void utlExecUtils::advanceCopy(clsLSCCopy& copy, const ILSCElement& elem, bool& 
     repLSC* chart = copy.ChartPtr();
     clsLSCCut* cut = copy.CutPtr();
     auto& marked = const_cast<ILSCElement&>(elem);
+    // The marks and the redraws go to a chart a window can show.
+    const CopyShow show(this, chart);
     // A message out of step mode is known to be one, and nothing stops it.
     const int kind = message ? int(LSCKind::Message) : elem.Kind();
     if constexpr (!message) {
@@ -676,10 +679,10 @@ void utlExecUtils::advanceCopy(clsLSCCopy& copy, const ILSCElement& elem, bool& 
                 m_stepModeSwitch();
         }
         if (manual) {
-            marked.SetMark(ExecMark::NextStep);
+            show.Mark(marked, ExecMark::NextStep);
             if (chart) {
                 CenterElement(*chart, elem);
-                chart->NotifyLSCUpdated();
+                show.Updated();
             }
             ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
         }
@@ -690,16 +693,14 @@ void utlExecUtils::advanceCopy(clsLSCCopy& copy, const ILSCElement& elem, bool& 
     // Where the cut stands is read once, in the move's call; only a move to
     // the main chart asks again. The kind read above is the element's.
     const clsLSCCut::Ends ends = cut->AdvancePast(elem, kind);
-    marked.SetMark(ExecMark::Rest);
-    if (chart)
-        chart->NotifyLSCUpdated();
+    show.Mark(marked, ExecMark::Rest);
+    show.Updated();
     bool atMainEnd = ends.mainChart;
     if (ends.prechart) {
         if (copy.Mode() == clsLSCCopy::kInPreChart)
             copy.SetMode(clsLSCCopy::kInMainChart);
         cut->AdvanceToMain();
-        if (chart)
-            chart->NotifyLSCUpdated();
+        show.Updated();
         atMainEnd = cut->AtEndOfMainChart();
     }
     if (!atMainEnd)
@@ -719,8 +720,8 @@ void utlExecUtils::advanceCopy(clsLSCCopy& copy, const ILSCElement& elem, bool& 
             m_runningCopies->RemoveCopy(copy);
     }
     if (closes) {
-        chart->SetExecState(mode == clsLSCCopy::kInMainChart ? 2 : 4);
-        chart->NotifyLSCUpdated();
+        show.State(mode == clsLSCCopy::kInMainChart ? 2 : 4);
+        show.Updated();
         if (traced)
             MaximizeChart(*chart);
         const QString text = QStringLiteral("Chart ") + chart->Name()
@@ -915,19 +916,19 @@ void utlExecUtils::InterruptSubchart(clsLSCCopy& copy, ILSCElement& forbidden, E
     sub->SetIsActive(false);
     const auto chart = copy.LSC();
     const auto end = sub->ChartEnd();
+    const CopyShow show(this, chart.get());
     if (manual && chart && end) {
-        forbidden.SetMark(markMode);
-        end->SetMark(ExecMark::NextStep);
-        chart->NotifyLSCUpdated();
+        show.Mark(forbidden, markMode);
+        show.Mark(*end, ExecMark::NextStep);
+        show.Updated();
         CenterElement(*chart, *end);
         ShowModalessMsgBox(text);
-        forbidden.SetMark(ExecMark::Rest);
-        end->SetMark(ExecMark::Rest);
+        show.Mark(forbidden, ExecMark::Rest);
+        show.Mark(*end, ExecMark::Rest);
     }
     if (end)
         copy.Cut()->GoBeforeElem(*end);
-    if (chart)
-        chart->NotifyLSCUpdated();
+    show.Updated();
 }
 
 } // namespace korrin

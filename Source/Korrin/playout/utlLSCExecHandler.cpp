@@ -1,5 +1,6 @@
 #include "utlLSCExecHandler.h"
 
+#include "CopyShow.h"
 #include "IChartWindowService.h"
 #include "InternalError.h"
 #include "LentVector.h"
@@ -236,11 +237,13 @@ void utlLSCExecHandler::bindOne(repLSC& chart, repInstance& instance, const std:
     if (!object)
         return;
     if (manual) {
-        instance.SetMark(ExecMark::NextStep);
-        chart.NotifyLSCUpdated();
+        // A copy's chart.
+        const CopyShow show(m_execUtils, &chart);
+        show.Mark(instance, ExecMark::NextStep);
+        show.Updated();
         m_execUtils->ShowModalessMsgBox(QStringLiteral("Before binding with ") + object->strName()
                                         + QStringLiteral("..."));
-        instance.SetMark(ExecMark::Rest);
+        show.Mark(instance, ExecMark::Rest);
     }
     BindInstance(chart, instance, object);
 }
@@ -298,9 +301,10 @@ bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::sha
     if (exhausted) {
         registry->RemoveCopy(*copy);
         if (m_execUtils->ShowCharts() && copy->LSC()) {
-            exhausted->SetMark(ExecMark::NextStep);
-            copy->LSC()->SetExecState(1);
-            copy->LSC()->NotifyLSCUpdated();
+            const CopyShow show(m_execUtils, copy->LSC().get());
+            show.Mark(*exhausted, ExecMark::NextStep);
+            show.State(1);
+            show.Updated();
             m_execUtils->CloseChart(copy->LSC(), QStringLiteral("Instance cannot be bound anymore."));
         }
     }
@@ -421,10 +425,16 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     // The chart that holds the event (a copy's when the event is its
     // message), read once for the step: announcing its update only redraws
     // its window, which leaves the event in it.
-    msg->SetMark(evnt == kSend ? ExecMark::NextStep : ExecMark::Received);
+    // The event a copy offered, chosen by the super-step, is a message of
+    // that copy's chart and marked only where a window can show it; any
+    // other (the played chart's, the traced chart's, one handed in) is
+    // marked where it stands.
     repLSC* const played = msg->RootLSC();
-    if (played)
-        played->NotifyLSCUpdated();
+    if (!(chosen && chosen->msg == msg.get()) || CopyShow::Shown(*m_execUtils, played)) {
+        msg->SetMark(evnt == kSend ? ExecMark::NextStep : ExecMark::Received);
+        if (played)
+            played->NotifyLSCUpdated();
+    }
     const repLSC* const heldIn = played;
 
     // No copy of the list is marked Visited when the walk below begins. A
@@ -505,13 +515,15 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     // The event itself, matched in its own chart, is that chart's message:
     // its chart is not read a second time to be compared with itself.
     // Marking the message leaves it in its chart: its chart is read once.
+    // A copy's chart no window can show (and a message out of its chart)
+    // takes no mark.
     auto markMatched = [&](repMessage& m) {
         repLSC* root = m.RootLSC();
-        if (!root
-            || (&m != msg.get() && root != msg->RootLSC() && QStringView(root->IDText()) != eventChart)) {
+        if (!CopyShow::Shown(*m_execUtils, root))
+            return;
+        if (&m != msg.get() && root != msg->RootLSC() && QStringView(root->IDText()) != eventChart) {
             m.SetMark(evnt == kSend ? ExecMark::MatchedSend : ExecMark::MatchedReceive);
-            if (root)
-                root->NotifyLSCUpdated();
+            root->NotifyLSCUpdated();
         }
     };
     bool stepModeSwitched = false;
@@ -915,7 +927,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 if (!m)
                     continue;
                 bindMessageInstances(opened, *m, *msg, manual);
-                m->SetMark(ExecMark::MatchedSend);
+                CopyShow(m_execUtils, &opened).Mark(*m, ExecMark::MatchedSend);
                 context.UnifyMessages(msg.get(), m.get(), 1);
                 bool violated = false;
                 utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, violated, false);
@@ -1355,8 +1367,9 @@ bool utlLSCExecHandler::bindSymbolicCopies(clsRunningCopies* registry, const boo
             if (objects.empty()) {
                 closeCopy(copy, 1, QStringLiteral("Binding condition evaluated. No object can be bound."), nullptr);
                 if (m_execUtils->ShowCharts()) {
-                    inst->SetMark(ExecMark::NextStep);
-                    chart->NotifyLSCUpdated();
+                    const CopyShow show(m_execUtils, chart.get());
+                    show.Mark(*inst, ExecMark::NextStep);
+                    show.Updated();
                 }
                 closed = changed = true;
                 break;
@@ -1376,11 +1389,12 @@ bool utlLSCExecHandler::bindSymbolicCopies(clsRunningCopies* registry, const boo
                 if (object == own)
                     continue;
                 if (manual) {
-                    inst->SetMark(ExecMark::NextStep);
-                    chart->NotifyLSCUpdated();
+                    const CopyShow show(m_execUtils, chart.get());
+                    show.Mark(*inst, ExecMark::NextStep);
+                    show.Updated();
                     m_execUtils->ShowModalessMsgBox(QStringLiteral("Before binding with ") + object->strName()
                                                     + QStringLiteral("..."));
-                    inst->SetMark(ExecMark::Rest);
+                    show.Mark(*inst, ExecMark::Rest);
                 }
                 const QString id = registry->NewCopyLSCID();
                 if (id.isEmpty())

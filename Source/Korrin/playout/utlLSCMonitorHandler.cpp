@@ -1,5 +1,6 @@
 #include "utlLSCMonitorHandler.h"
 
+#include "CopyShow.h"
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
 #include "clsRunningCopies.h"
@@ -117,7 +118,7 @@ bool utlLSCMonitorHandler::splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, 
     if (!clone || !clone->LSC())
         return false;
     clone->SetMode(clsLSCCopy::kTraced);
-    clone->LSC()->SetExecState(kOpenTraced);
+    CopyShow(m_execUtils, clone->LSC().get()).State(kOpenTraced);
     m_registry->AddTracedCopy(clone);
     m_execUtils->OpenChart(clone->LSC());
     auto cloned = sameMessageIn(*clone, *m);
@@ -139,11 +140,12 @@ bool utlLSCMonitorHandler::splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, 
         if (!own || !own->Symbolic() || !object)
             continue;
         if (manual) {
-            own->SetMark(ExecMark::NextStep);
-            clone->LSC()->NotifyLSCUpdated();
+            const CopyShow show(m_execUtils, clone->LSC().get());
+            show.Mark(*own, ExecMark::NextStep);
+            show.Updated();
             m_execUtils->ShowModalessMsgBox(QStringLiteral("Before binding with ") + object->strName()
                                             + QStringLiteral("..."));
-            own->SetMark(ExecMark::Rest);
+            show.Mark(*own, ExecMark::Rest);
         }
         utlLSCExecHandler::BindInstance(*clone->LSC(), *own, object);
         if (parent)
@@ -161,9 +163,10 @@ bool utlLSCMonitorHandler::splitBoundCopy(std::shared_ptr<clsLSCCopy>& current, 
         const auto parentCopy = current;
         removeCopy(parentCopy, walk);
         if (m_execUtils->ShowCharts() && parentCopy->LSC()) {
-            exhausted->SetMark(ExecMark::NextStep);
-            parentCopy->LSC()->SetExecState(kDiscarded);
-            parentCopy->LSC()->NotifyLSCUpdated();
+            const CopyShow show(m_execUtils, parentCopy->LSC().get());
+            show.Mark(*exhausted, ExecMark::NextStep);
+            show.State(kDiscarded);
+            show.Updated();
             m_execUtils->CloseChart(parentCopy->LSC(), QStringLiteral("Instance cannot be bound anymore."));
         }
     }
@@ -233,10 +236,11 @@ void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, c
             auto m = std::dynamic_pointer_cast<repMessage>(copy->LSC()->GetElemByID(started.messageID));
             if (!m)
                 continue;
-            m->SetMark(ExecMark::NextStep);
+            const CopyShow show(m_execUtils, copy->LSC().get());
+            show.Mark(*m, ExecMark::NextStep);
             bindings.UnifyMessages(&event, m.get(), 1);
             copy->SetMode(clsLSCCopy::kTraced);
-            copy->LSC()->SetExecState(kOpenTraced);
+            show.State(kOpenTraced);
             m_registry->AddTracedCopy(copy);
             m_execUtils->OpenChart(copy->LSC());
             // The first message binds its symbolic instances at once: no
@@ -369,8 +373,9 @@ void utlLSCMonitorHandler::followEvent(const repMessage& event, int evnt, const 
                 bool boundZero = false;
                 utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, boundZero, true);
                 advanced.push_back({current, m, evnt});
-                m->SetMark(markModeOf(evnt));
-                current->LSC()->NotifyLSCUpdated();
+                const CopyShow show(m_execUtils, current->LSC().get());
+                show.Mark(*m, markModeOf(evnt));
+                show.Updated();
                 if (m->BreakPoint())
                     m_execUtils->SwitchToStepMode();
                 advancedAny = true;

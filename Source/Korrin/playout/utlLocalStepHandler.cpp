@@ -1,5 +1,6 @@
 #include "utlLocalStepHandler.h"
 
+#include "CopyShow.h"
 #include "PromptService.h"
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
@@ -160,7 +161,7 @@ void utlLocalStepHandler::PassMatchedMessage(const std::shared_ptr<clsLSCCopy>& 
     // step mode); any other copy leaves it as it is, and only the mark is
     // set here.
     if (!listed || !copy->CutPtr()) {
-        msg.SetMark(ExecMark::Rest);
+        CopyShow(m_utils, copy->ChartPtr()).Mark(msg, ExecMark::Rest);
         return;
     }
     m_utils->AdvanceCopyPastMessage(*copy, msg);
@@ -248,16 +249,17 @@ void utlLocalStepHandler::ShowClosedCopy(const clsLSCCopy& copy, int state, cons
     const auto chart = copy.LSC();
     if (!m_utils->ShowCharts() || !chart)
         return;
+    const CopyShow show(m_utils, chart.get());
     if (mark) {
-        mark->SetMark(markMode);
+        show.Mark(*mark, markMode);
         auto* asMessage = dynamic_cast<repMessage*>(mark);
         if (asMessage && centreEvnt)
             m_utils->CenterMessage(*asMessage, centreEvnt);
         else
             m_utils->CenterElement(*chart, *mark);
     }
-    chart->SetExecState(state);
-    chart->NotifyLSCUpdated();
+    show.State(state);
+    show.Updated();
     m_utils->CloseChart(chart, text);
 }
 
@@ -736,8 +738,9 @@ utlLocalStepHandler::Taken utlLocalStepHandler::judgeCondition(const std::shared
         return Taken::Nothing; // waits for the condition to hold
     removeCopy(*copy);
     if (m_utils->ShowCharts()) {
-        chart.SetExecState(5);
-        chart.NotifyLSCUpdated();
+        const CopyShow show(m_utils, &chart);
+        show.State(5);
+        show.Updated();
         m_utils->MaximizeChart(chart);
         m_utils->CloseChart(copy->LSC(), text + chart.Name() + QStringLiteral(" caused System Abort!."));
     }
@@ -749,12 +752,13 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
                                                                    const bool& manual)
 {
     if (manual) {
-        condition.SetMark(ExecMark::NextStep);
+        const CopyShow show(m_utils, &chart);
+        show.Mark(condition, ExecMark::NextStep);
         m_utils->CenterElement(chart, condition);
-        chart.NotifyLSCUpdated();
+        show.Updated();
         m_utils->ShowModalessMsgBox(QStringLiteral("A step is to be taken"));
-        condition.SetMark(ExecMark::Rest);
-        chart.NotifyLSCUpdated();
+        show.Mark(condition, ExecMark::Rest);
+        show.Updated();
     }
     const auto owner = condition.OwnerSubLSC();
     if (!traced() && (!owner || owner->Kind() == LSCKind::PreChart)) {

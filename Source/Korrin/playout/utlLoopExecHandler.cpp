@@ -1,5 +1,6 @@
 #include "utlLoopExecHandler.h"
 
+#include "CopyShow.h"
 #include "model/NumberTexts.h"
 #include "model/TextKeys.h"
 #include "clsUserCallQuestion.h"
@@ -99,12 +100,14 @@ void utlLoopExecHandler::GetLoopIterations(repSubLSC& loop, int& maxIterations, 
         return;
     }
     if (times == QStringLiteral("?") && !traceMode) {
+        // A copy's loop.
         repLSC* chart = loop.RootLSC();
-        loop.SetHighlighted(2);
+        const CopyShow show(m_execUtils, chart);
+        show.Highlight(loop, 2);
         if (chart) {
             if (m_execUtils)
                 m_execUtils->CenterElement(*chart, loop);
-            chart->NotifyLSCUpdated();
+            show.Updated();
         }
         clsUserCallQuestion question;
         question.PopupQuantitiveQuestion(LoopQuestion());
@@ -113,9 +116,8 @@ void utlLoopExecHandler::GetLoopIterations(repSubLSC& loop, int& maxIterations, 
         else
             question.SetLoopInfo(askAtEnd, iterations);
         question.Show();
-        loop.SetHighlighted(0);
-        if (chart)
-            chart->NotifyLSCUpdated();
+        show.Highlight(loop, 0);
+        show.Updated();
         maxIterations = loopBoundOf(question.GetQuantitiveResult()).value_or(0);
         askAtEnd = question.ShouldAskAgain();
         return;
