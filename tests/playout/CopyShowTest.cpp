@@ -1,0 +1,139 @@
+// What play-out writes on a copy's chart for its window alone (marks,
+// highlights, the chart's state) is written while a window can show the
+// chart, and left alone on a copy no window can show.
+#include "StepTestSupport.h"
+
+#include "model/repSubLSC.h"
+#include "playout/CopyShow.h"
+#include "playout/IPlayoutQuestions.h"
+#include "playout/clsUserCallQuestion.h"
+
+#include <memory>
+#include <vector>
+
+namespace korrin::test {
+namespace {
+
+// Answers play-out's messages in step mode, noting what a window would draw
+// of the live copies at every pause.
+struct DrawnAtPauses : IPlayoutQuestions {
+    std::function<QString()> drawn;
+    QStringList pauses;
+    void ShowMessage(const QString& text) override
+    {
+        if (text == QStringLiteral("A step is to be taken"))
+            pauses << drawn();
+    }
+    LoopAnswer AskLoopIterations(const QString&, const LoopAnswer& preset) override { return preset; }
+};
+
+class CopyShowTest : public StepTest {
+protected:
+    // The marks of every live copy's lifelines and elements and the
+    // highlights of its constructs, those not at rest, in registry order
+    // ("-" when none is); every chart seen is kept in m_seen.
+    QString Drawn()
+    {
+        QStringList out;
+        for (int i = 1; i <= m_copies.Copies(); ++i) {
+            const auto chart = m_copies.Copy(i)->LSC();
+            if (std::find(m_charts.begin(), m_charts.end(), chart) == m_charts.end())
+                m_charts.push_back(chart);
+            for (int n = 1; n <= chart->Instances(); ++n) {
+                if (const repInstance* line = chart->InstancePtr(n); line && line->ExecMode() != 0)
+                    out << QStringLiteral("line%1=%2").arg(n).arg(line->ExecMode());
+            }
+            for (int e = 1; e <= chart->Elements(); ++e) {
+                const auto& element = chart->ElementRef(e);
+                if (!element)
+                    continue;
+                const auto* message = dynamic_cast<const repMessage*>(element.get());
+                const QString name = message ? message->Label() : QStringLiteral("#%1").arg(e);
+                if (element->ExecMode() != 0)
+                    out << QStringLiteral("%1=%2").arg(name).arg(element->ExecMode());
+                if (const auto* construct = dynamic_cast<const repSubLSC*>(element.get());
+                    construct && construct->Highlighted() != 0)
+                    out << QStringLiteral("%1 lit %2").arg(name).arg(construct->Highlighted());
+            }
+        }
+        return out.isEmpty() ? QStringLiteral("-") : out.join(QLatin1Char(' '));
+    }
+
+    std::vector<std::shared_ptr<repLSC>> m_charts;
+};
+
+TEST_F(CopyShowTest, MarksHighlightsAndStateAreWrittenOnlyWhereAWindowCanShowTheCopy)
+{
+    // Fan: the Oven's a to the Lamp opens it; its main chart asks how often
+    // to run a loop around the Oven's b to the Lamp. Played in step mode,
+    // every step pauses with the events marked; the copy's a is the event
+    // the super-step chose when the Lamp receives it, and b each time.
+    // Drawn while shown: a matched (2), then received itself (3, the
+    // event's own mark); the loop lit while its question is asked; b sent
+    // (4) and received (3); the loop (#4) and its end (#6) each marked as
+    // the copy passes it. A copy no window shows keeps all at rest.
+    const QStringList drawnShown = {
+        "a=2",            // the user's a matched in the new copy
+        "a=3",            // the copy's a received, chosen from the copy
+        "loop? #4 lit 2", // the loop's question
+        "#4=4",           // the loop entered
+        "b=4",            // the copy's b sent
+        "b=3",            // and received
+        "#6=4",           // the loop's end passed
+    };
+    const QStringList drawnHidden = {"-", "-", "loop? -", "-", "-", "-", "-"};
+    struct Row {
+        const char* name;
+        bool showCharts;
+        bool showInExecution;
+        QStringList drawn;
+        int state; // the copy's chart's state once it finished
+    };
+    const std::vector<Row> rows = {
+        {"shown", true, true, drawnShown, 2},
+        {"charts hidden", false, true, drawnHidden, 0},
+        // The state is written whenever charts are shown.
+        {"chart not shown during execution", true, false, drawnHidden, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        m_charts.clear();
+        m_utils.SetShowCharts(row.showCharts);
+        auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                     [&](repLSC& c) {
+                                         auto loop = Begin(c, LSCKind::SubChart);
+                                         loop->SetLoopTimes("?");
+                                         auto b = Label(c, m_oven2, m_lamp2, "b");
+                                         loop->AddElemInstances(*b);
+                                         loop->EnlargeSubLSC(1);
+                                         End(c);
+                                     });
+        fan->SetShowInExecution(row.showInExecution);
+        Participate(fan);
+        auto questions = std::make_unique<DrawnAtPauses>();
+        DrawnAtPauses& answers = *questions;
+        answers.drawn = [this] { return Drawn(); };
+        PlayoutQuestions::Install(std::move(questions));
+        // The loop runs once.
+        clsUserCallQuestion::SetPresenter([&](clsUserCallQuestion& question) {
+            answers.pauses << QStringLiteral("loop? ") + Drawn();
+            question.Ok(QStringLiteral("1"), false);
+        });
+        const bool stepMode = true;
+        auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
+        m_engine.Step(event, utlLSCExecHandler::kSend, stepMode);
+        m_engine.SuperStep(stepMode);
+        const QStringList pauses = answers.pauses;
+        clsUserCallQuestion::SetPresenter({});
+        PlayoutQuestions::Install(nullptr);
+        EXPECT_EQ(pauses.join(QStringLiteral(" | ")).toStdString(), row.drawn.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_TRUE(Registry().isEmpty());
+        ASSERT_EQ(m_charts.size(), 1u);
+        EXPECT_EQ(m_charts[0]->ExecState(), row.state);
+    }
+}
+
+} // namespace
+} // namespace korrin::test
