@@ -4,10 +4,10 @@
 #include "StepTestSupport.h"
 
 #include "model/repSubLSC.h"
-#include "playout/CopyShow.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/clsUserCallQuestion.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -31,7 +31,7 @@ class CopyShowTest : public StepTest {
 protected:
     // The marks of every live copy's lifelines and elements and the
     // highlights of its constructs, those not at rest, in registry order
-    // ("-" when none is); every chart seen is kept in m_seen.
+    // ("-" when none is); every chart seen is kept in m_charts.
     QString Drawn()
     {
         QStringList out;
@@ -65,20 +65,23 @@ protected:
 TEST_F(CopyShowTest, MarksHighlightsAndStateAreWrittenOnlyWhereAWindowCanShowTheCopy)
 {
     // Fan: the Oven's a to the Lamp opens it; its main chart asks how often
-    // to run a loop around the Oven's b to the Lamp. Played in step mode,
-    // every step pauses with the events marked; the copy's a is the event
-    // the super-step chose when the Lamp receives it, and b each time.
-    // Drawn while shown: a matched (2), then received itself (3, the
-    // event's own mark); the loop lit while its question is asked; b sent
-    // (4) and received (3); the loop (#4) and its end (#6) each marked as
-    // the copy passes it. A copy no window shows keeps all at rest.
+    // to run a loop around the Oven's b to the Lamp. Echo: opened by a too,
+    // its main chart holds b. Played in step mode, every step pauses with
+    // the events marked; the super-step chooses Fan's messages (Fan is
+    // first), and Echo's are matched with them. Drawn while shown, Fan's
+    // marks first: both a matched as the user's a opens the copies (2),
+    // then Fan's a received itself (3, the event's own mark) and Echo's
+    // matched (1); the loop lit while its question is asked; Fan's b sent
+    // (4) and Echo's matched (2), then received (3, 1); the loop (#4) and
+    // its end (#6) each marked as Fan passes it. Copies no window shows
+    // keep all at rest.
     const QStringList drawnShown = {
-        "a=2",            // the user's a matched in the new copy
-        "a=3",            // the copy's a received, chosen from the copy
-        "loop? #4 lit 2", // the loop's question
+        "a=2 a=2",        // the user's a matched in both new copies
+        "a=3 a=1",        // Fan's a received, Echo's matched
+        "loop? #4 lit 2", // Fan's loop asks
         "#4=4",           // the loop entered
-        "b=4",            // the copy's b sent
-        "b=3",            // and received
+        "b=4 b=2",        // Fan's b sent, Echo's matched
+        "b=3 b=1",        // and received
         "#6=4",           // the loop's end passed
     };
     const QStringList drawnHidden = {"-", "-", "loop? -", "-", "-", "-", "-"};
@@ -110,8 +113,12 @@ TEST_F(CopyShowTest, MarksHighlightsAndStateAreWrittenOnlyWhereAWindowCanShowThe
                                          loop->EnlargeSubLSC(1);
                                          End(c);
                                      });
-        fan->SetShowInExecution(row.showInExecution);
-        Participate(fan);
+        auto echo = ChartWithPrechart(6, "Echo", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                      [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "b"); });
+        for (const auto& chart : {fan, echo}) {
+            chart->SetShowInExecution(row.showInExecution);
+            Participate(chart);
+        }
         auto questions = std::make_unique<DrawnAtPauses>();
         DrawnAtPauses& answers = *questions;
         answers.drawn = [this] { return Drawn(); };
@@ -130,7 +137,7 @@ TEST_F(CopyShowTest, MarksHighlightsAndStateAreWrittenOnlyWhereAWindowCanShowThe
         PlayoutQuestions::Install(nullptr);
         EXPECT_EQ(pauses.join(QStringLiteral(" | ")).toStdString(), row.drawn.join(QStringLiteral(" | ")).toStdString());
         EXPECT_TRUE(Registry().isEmpty());
-        ASSERT_EQ(m_charts.size(), 1u);
+        ASSERT_EQ(m_charts.size(), 2u);
         EXPECT_EQ(m_charts[0]->ExecState(), row.state);
     }
 }

@@ -646,5 +646,36 @@ TEST_F(MonitorTest, TwoMinimalMessagesMatchedByOneSendOpenTwoCopies)
     EXPECT_EQ(m_copies.TracedCopies(), 2);
 }
 
+TEST_F(MonitorTest, ATracedCopyOpensInItsStateOnlyWhileChartsAreShown)
+{
+    // A traced copy opens in state 3, which its window draws and CloseChart
+    // reads; with charts hidden nothing reads it, and it is not written.
+    struct Row {
+        const char* name;
+        bool showCharts;
+        bool showInExecution;
+        int state;
+    };
+    const std::vector<Row> rows = {
+        {"shown", true, true, 3},
+        {"charts hidden", false, true, 0},
+        {"chart not shown during execution", true, false, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        m_utils.SetShowCharts(row.showCharts);
+        Traced([&](repLSC& c) {
+            c.SetShowInExecution(row.showInExecution);
+            Label(c, m_oven2, m_lamp2, "a");
+            Label(c, m_lamp2, m_oven2, "b");
+        });
+        Play(m_evOven, m_evLamp, "a", true);
+        ASSERT_EQ(m_copies.TracedCopies(), 1);
+        EXPECT_EQ(m_copies.TracedCopy(1)->LSC()->ExecState(), row.state);
+    }
+}
+
 } // namespace
 } // namespace korrin::test
