@@ -326,6 +326,8 @@ void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, s
     unsettle();
     m_lsc = std::move(lsc);
     forgetChart();
+    // The chart's constructs stand as its clone starts them.
+    m_loops.Clear();
     repLSC& chart = *m_lsc;
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)
@@ -349,8 +351,11 @@ void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, s
 
 std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
 {
+    // Its loops start at rest, as the clone of the chart starts them; it is
+    // shown where this copy is.
     auto copy = std::make_shared<clsLSCCopy>();
     copy->m_mode = m_mode;
+    copy->m_loops.SetShown(m_loops.Shown());
     if (!m_lsc)
         return copy;
     copy->m_lsc = m_lsc->Clone(lscID);

@@ -11,6 +11,7 @@
 // chart).
 #pragma once
 
+#include "clsCopyLoops.h"
 #include "clsLSCCut.h"
 #include "model/ElementRemovals.h"
 #include "model/repLSC.h"
@@ -62,6 +63,10 @@ public:
     void SetMode(int mode) { m_mode = mode; }
     bool Visited() const { return m_visited; }
     void SetVisited(bool visited) { m_visited = visited; }
+    // The copy's loop state (see clsCopyLoops): emptied when the copy takes
+    // a chart, empty in a copy split off (Clone).
+    clsCopyLoops& Loops() { return m_loops; }
+    const clsCopyLoops& Loops() const { return m_loops; }
 
     // Makes this copy a clone of `lsc` under `lscID`, on the chart's initial
     // cut; when `newCut` is given (a cut found on another object of the same
@@ -393,6 +398,7 @@ private:
     std::shared_ptr<clsLSCCut> m_cut;
     int m_mode = 0;
     bool m_visited = false;
+    clsCopyLoops m_loops;
     mutable NextElementsMemo m_next;
     mutable std::shared_ptr<clsLSCCut> m_initialCut;
     mutable const repLSC* m_initialCutChart = nullptr;

@@ -1,5 +1,6 @@
 #include "utlCutHandler.h"
 
+#include "clsCopyLoops.h"
 #include "clsLSCCut.h"
 #include "model/utlConditionHandler.h"
 
@@ -42,7 +43,8 @@ std::shared_ptr<clsLSCCut> cutPassedOver(const clsLSCCut& cut, const ILSCElement
 } // namespace
 
 void utlCutHandler::GetNextCut(clsVarBindings* /*context*/, const std::shared_ptr<clsLSCCut>& cut,
-                               const repMessage& msg, int evnt, std::shared_ptr<clsLSCCut>& newCut, bool& success)
+                               const repMessage& msg, int evnt, std::shared_ptr<clsLSCCut>& newCut, bool& success,
+                               clsCopyLoops* loops)
 {
     newCut.reset();
     success = false;
@@ -62,7 +64,9 @@ void utlCutHandler::GetNextCut(clsVarBindings* /*context*/, const std::shared_pt
     if (!m_loopsGoneBack.empty())
         m_loopsGoneBack.clear();
     // The found cut passes to the caller: moved, not shared once more.
+    m_loops = loops;
     Found found = Search(cut, msg, evnt);
+    m_loops = nullptr;
     newCut = std::move(found.cut);
     success = found.success;
 }
@@ -239,7 +243,10 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
         if (m_loopsGoneBack.contains(loop->ID()))
             return notFound;
         m_loopsGoneBack.insert(loop->ID());
-        loop->SetIsActive(false);
+        clsCopyLoops::State scratch;
+        clsCopyLoops::State& state = clsCopyLoops::ToChange(m_loops, *loop, scratch);
+        state.isActive = false;
+        clsCopyLoops::Changed(m_loops, *loop, state);
         auto c = cut->Clone();
         c->GoBeforeElem(*loop);
         return Search(c, msg, evnt);

@@ -9,9 +9,9 @@
 // skipped, a nondeterministic condition is tried as true first. It changes
 // chart state on the way: assigned variables keep their values (and their
 // bound flags when the search succeeds), and a dynamic loop whose end it
-// passes becomes inactive. The given cut never moves: each move is made on
-// a clone, and when the message is already next the result is the given
-// cut object itself.
+// passes becomes inactive (in the searched copy's loop state). The given
+// cut never moves: each move is made on a clone, and when the message is
+// already next the result is the given cut object itself.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,7 @@
 
 namespace korrin {
 
+class clsCopyLoops;
 class clsLSCCut;
 class clsVarBindings;
 class repLSC;
@@ -28,9 +29,12 @@ class utlCutHandler {
 public:
     // `context` is handed on unchanged and may be null. `newCut` and
     // `success` start as not found (null, false): a search that ends at an
-    // element it cannot pass leaves them so.
+    // element it cannot pass leaves them so. A dynamic loop left inactive
+    // is so in `loops`, the loop state of the copy whose cut `cut` is, and
+    // on the loop itself; without a copy (the search for a chart's start,
+    // on a clone whose loops are all at rest) on the loop alone.
     void GetNextCut(clsVarBindings* context, const std::shared_ptr<clsLSCCut>& cut, const repMessage& msg,
-                    int evnt, std::shared_ptr<clsLSCCut>& newCut, bool& success);
+                    int evnt, std::shared_ptr<clsLSCCut>& newCut, bool& success, clsCopyLoops* loops = nullptr);
 
     // Whether GetNextCut from `cut` may find `msg`, decided without
     // changing anything: false only when the element next on the message's
@@ -60,6 +64,8 @@ private:
     // such a loop is skipped, not entered again, so a body without anything
     // on the searched lifeline cannot repeat for ever.
     std::set<int> m_loopsGoneBack;
+    // The loop state of the copy searched in, for the search under way.
+    clsCopyLoops* m_loops = nullptr;
 };
 
 } // namespace korrin

@@ -913,7 +913,10 @@ void utlExecUtils::InterruptSubchart(clsLSCCopy& copy, ILSCElement& forbidden, E
         sub = cond->ForbiddenSubchart();
     if (!sub)
         return;
-    sub->SetIsActive(false);
+    clsCopyLoops& loops = copy.Loops();
+    clsCopyLoops::State& state = loops.Slot(*sub);
+    state.isActive = false;
+    clsCopyLoops::Changed(&loops, *sub, state);
     const auto chart = copy.LSC();
     const auto end = sub->ChartEnd();
     const CopyShow show(this, chart.get());

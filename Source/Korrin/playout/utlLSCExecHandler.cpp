@@ -915,8 +915,11 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 registry->AddCopy(copy);
                 // OpenChart does nothing while charts are not shown: the
                 // share of the chart it takes is taken only when they are.
-                if (m_execUtils->ShowCharts())
+                // The chart's loops then show the copy's loop state.
+                if (m_execUtils->ShowCharts()) {
+                    copy->Loops().SetShown(true);
                     m_execUtils->OpenChart(copy->LSC());
+                }
                 // The copy holds its chart while it is read here. The message
                 // it starts with comes with it when it took the search's chart
                 // over (the element looking it up by its ID would find).
@@ -930,7 +933,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 CopyShow(m_execUtils, &opened).Mark(*m, ExecMark::MatchedSend);
                 context.UnifyMessages(msg.get(), m.get(), 1);
                 bool violated = false;
-                utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, violated, false);
+                utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, violated, false, &copy->Loops());
                 if (violated) {
                     // Out of line, as the report of a failed unification.
                     [&]() __attribute__((noinline, cold)) {

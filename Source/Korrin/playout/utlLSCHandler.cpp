@@ -1,5 +1,7 @@
 #include "utlLSCHandler.h"
 
+#include "clsCopyLoops.h"
+
 #include "application/IAppObject.h"
 #include "application/repMethod.h"
 #include "application/repProperty.h"
@@ -156,7 +158,7 @@ void utlLSCHandler::BindConstants(const repLSC& chart, const std::vector<std::sh
     }
 }
 
-void utlLSCHandler::FreeLoopVariables(const repSubLSC& loop)
+void utlLSCHandler::FreeLoopVariables(const repSubLSC& loop, clsCopyLoops* loops)
 {
     const repLSC* chart = loop.RootLSC();
     // The loop owns its end marker, and nothing below edits the chart.
@@ -173,8 +175,13 @@ void utlLSCHandler::FreeLoopVariables(const repSubLSC& loop)
         const int kind = element->Kind();
         if (kind == LSCKind::Message)
             FreeMessageVariablesIfFirstInLoop(static_cast<const repMessage&>(*element));
-        else if (kind == LSCKind::SubChart)
-            static_cast<repSubLSC*>(element)->SetActualIterations(0);
+        else if (kind == LSCKind::SubChart) {
+            auto& nested = *static_cast<repSubLSC*>(element);
+            clsCopyLoops::State scratch;
+            clsCopyLoops::State& state = clsCopyLoops::ToChange(loops, nested, scratch);
+            state.actualIterations = 0;
+            clsCopyLoops::Changed(loops, nested, state);
+        }
     }
 }
 

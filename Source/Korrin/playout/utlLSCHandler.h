@@ -23,6 +23,7 @@
 namespace korrin {
 
 class IAppObject;
+class clsCopyLoops;
 class ILSCElement;
 class repAssumption;
 class repLSC;
@@ -53,8 +54,9 @@ public:
 
     // Prepares a loop's body for a new iteration: the values that its
     // symbolic messages introduce become free again, and nested loops start
-    // with no completed iteration.
-    static void FreeLoopVariables(const repSubLSC& loop);
+    // with no completed iteration, in `loops`, the state of the copy whose
+    // chart holds the loop (without a copy: on their own fields).
+    static void FreeLoopVariables(const repSubLSC& loop, clsCopyLoops* loops = nullptr);
 
     // Frees the non-constant variables that a symbolic message introduces
     // (its value variable or the parameters of its function term, when the

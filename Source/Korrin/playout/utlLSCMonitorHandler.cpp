@@ -58,7 +58,7 @@ std::shared_ptr<repMessage> sameMessageIn(const clsLSCCopy& copy, const repMessa
 bool waitsAtInterruptedEnd(const clsLSCCopy& copy, const repCondition& condition)
 {
     const auto sub = condition.ForbiddenSubchart();
-    if (!sub || sub->IsActive() || !sub->ChartEnd() || !copy.Cut())
+    if (!sub || copy.Loops().Of(*sub).isActive || !sub->ChartEnd() || !copy.Cut())
         return false;
     const auto first = sub->Participant(1);
     return first
@@ -242,6 +242,8 @@ void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, c
             copy->SetMode(clsLSCCopy::kTraced);
             show.State(kOpenTraced);
             m_registry->AddTracedCopy(copy);
+            // The chart's loops show the copy's loop state while charts are.
+            copy->Loops().SetShown(m_execUtils->ShowCharts());
             m_execUtils->OpenChart(copy->LSC());
             // The first message binds its symbolic instances at once: no
             // unbound copy is left behind.
@@ -250,7 +252,7 @@ void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, c
             if (const auto to = m->ToInst(); to && to->Symbolic())
                 utlLSCExecHandler::BindInstance(*copy->LSC(), *to, utlLocalStepHandler::ObjectOf(event.ToInst()));
             bool boundZero = false;
-            utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, boundZero, true);
+            utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, boundZero, true, &copy->Loops());
             advanced.push_back({copy, m, evnt});
             if (m->BreakPoint())
                 m_execUtils->SwitchToStepMode();
@@ -340,7 +342,7 @@ void utlLSCMonitorHandler::followEvent(const repMessage& event, int evnt, const 
             std::shared_ptr<clsLSCCut> reached;
             bool success = false;
             if (m)
-                m_cutHandler->GetNextCut(&bindings, walked->Cut(), *m, evnt, reached, success);
+                m_cutHandler->GetNextCut(&bindings, walked->Cut(), *m, evnt, reached, success, &walked->Loops());
             if (!success)
                 candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
         }
@@ -359,7 +361,7 @@ void utlLSCMonitorHandler::followEvent(const repMessage& event, int evnt, const 
                 continue;
             std::shared_ptr<clsLSCCut> reached;
             bool success = false;
-            m_cutHandler->GetNextCut(&bindings, current->Cut(), *m, evnt, reached, success);
+            m_cutHandler->GetNextCut(&bindings, current->Cut(), *m, evnt, reached, success, &current->Loops());
             bool unified = false;
             if (success && reached) {
                 if (isAskedLoop(m->OwnerSubLSC()))
@@ -371,7 +373,7 @@ void utlLSCMonitorHandler::followEvent(const repMessage& event, int evnt, const 
                 current->LSC()->NotifyLSCUpdated();
                 // The report of a loop to run no iteration is not acted on.
                 bool boundZero = false;
-                utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, boundZero, true);
+                utlLoopExecHandler(m_execUtils).FillSurroundingLoops(*m, boundZero, true, &current->Loops());
                 advanced.push_back({current, m, evnt});
                 const CopyShow show(m_execUtils, current->LSC().get());
                 show.Mark(*m, markModeOf(evnt));

@@ -637,23 +637,31 @@ utlLocalStepHandler::Taken utlLocalStepHandler::startLoop(clsLSCCopy& copy, repS
     // An asked loop of a traced copy is entered only by an event inside it.
     if (traced() && isAskedLoopConstruct(&loop))
         return Taken::Nothing;
-    int maxIterations = loop.MaxIterations();
-    bool askAtEnd = loop.AskAtEnd();
-    utlLoopExecHandler(m_utils).GetLoopIterations(loop, maxIterations, askAtEnd, loop.MaxIterations(), traced());
-    loop.SetMaxIterations(maxIterations);
-    loop.SetAskAtEnd(askAtEnd);
+    // The loop's state is the copy's.
+    clsCopyLoops& loops = copy.Loops();
+    const clsCopyLoops::State& before = loops.Of(loop);
+    const int offered = before.maxIterations;
+    int maxIterations = offered;
+    bool askAtEnd = before.askAtEnd;
+    utlLoopExecHandler(m_utils).GetLoopIterations(loop, maxIterations, askAtEnd, offered, traced(), &loops);
+    clsCopyLoops::State& state = loops.Slot(loop);
+    state.maxIterations = maxIterations;
+    state.askAtEnd = askAtEnd;
     if (maxIterations > 0 || traced()) {
-        loop.SetIsActive(true);
-        loop.SetCurIteration(1);
-        utlLSCHandler::FreeLoopVariables(loop);
+        state.isActive = true;
+        state.curIteration = 1;
+        clsCopyLoops::Changed(&loops, loop, state);
+        utlLSCHandler::FreeLoopVariables(loop, &loops);
         return pass(copy, loop, manual);
     }
     // A live loop of no iteration: skipped to its end marker, which the
     // walk passes next, so the move alone is no change.
-    if (loop.ChartEnd()) {
-        loop.SetIsActive(false);
-        copy.CutPtr()->GoBeforeElem(*loop.ChartEnd());
-    }
+    const bool skipped = loop.ChartEndPtr() != nullptr;
+    if (skipped)
+        state.isActive = false;
+    clsCopyLoops::Changed(&loops, loop, state);
+    if (skipped)
+        copy.CutPtr()->GoBeforeElem(*loop.ChartEndPtr());
     return Taken::Nothing;
 }
 
@@ -673,23 +681,31 @@ utlLocalStepHandler::Taken utlLocalStepHandler::endConstruct(clsLSCCopy& copy, r
         }
     }
     if (construct && construct->Kind() == LSCKind::SubChart) {
+        // The loop's state is the copy's.
+        clsCopyLoops& loops = copy.Loops();
+        clsCopyLoops::State& state = loops.Slot(*construct);
         const bool asked = traced() && isAskedLoopConstruct(construct.get());
-        const bool active = construct->IsActive();
+        const bool active = state.isActive;
         if (!asked || active)
-            construct->SetActualIterations(construct->ActualIterations() + 1);
+            ++state.actualIterations;
+        // The count text is read in place: `construct` holds it.
         if (active
-            && (construct->LoopTimes() == QLatin1String("*") || construct->CurIteration() < construct->MaxIterations())) {
-            if (!countIteration())
+            && (construct->LoopTimesText() == QLatin1String("*") || state.curIteration < state.maxIterations)) {
+            if (!countIteration()) {
+                clsCopyLoops::Changed(&loops, *construct, state);
                 return Taken::Stop;
-            construct->SetCurIteration(construct->CurIteration() + 1);
-            utlLSCHandler::FreeLoopVariables(*construct);
+            }
+            ++state.curIteration;
+            clsCopyLoops::Changed(&loops, *construct, state);
+            utlLSCHandler::FreeLoopVariables(*construct, &loops);
             copy.CutPtr()->GoAfterElem(*construct);
             chart.NotifyLSCUpdated();
             return Taken::Stepped;
         }
-        construct->SetIsActive(false);
+        state.isActive = false;
+        clsCopyLoops::Changed(&loops, *construct, state);
         // A live loop that asks at its end goes back before its start.
-        if (!traced() && active && construct->AskAtEnd()) {
+        if (!traced() && active && state.askAtEnd) {
             copy.CutPtr()->GoBeforeElem(*construct);
             chart.NotifyLSCUpdated();
             return Taken::Stepped;
@@ -775,7 +791,10 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
     // level waits at the condition.
     if (!owner)
         return Taken::Nothing;
-    owner->SetIsActive(false);
+    clsCopyLoops& loops = copy->Loops();
+    clsCopyLoops::State& state = loops.Slot(*owner);
+    state.isActive = false;
+    clsCopyLoops::Changed(&loops, *owner, state);
     if (owner->ChartEnd())
         copy->CutPtr()->GoBeforeElem(*owner->ChartEnd());
     chart.NotifyLSCUpdated();

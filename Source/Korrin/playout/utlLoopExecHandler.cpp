@@ -3,6 +3,7 @@
 #include "CopyShow.h"
 #include "model/NumberTexts.h"
 #include "model/TextKeys.h"
+#include "clsCopyLoops.h"
 #include "clsUserCallQuestion.h"
 #include "utlExecUtils.h"
 #include "utlLSCHandler.h"
@@ -81,7 +82,7 @@ QString utlLoopExecHandler::LoopQuestion()
 }
 
 void utlLoopExecHandler::GetLoopIterations(repSubLSC& loop, int& maxIterations, bool& askAtEnd, int iterations,
-                                           bool traceMode)
+                                           bool traceMode, clsCopyLoops* loops)
 {
     // The count text is read (trimmed and as a number) once while it stands;
     // it is read in place, as the loop keeps it (the reading keeps a share
@@ -133,12 +134,16 @@ void utlLoopExecHandler::GetLoopIterations(repSubLSC& loop, int& maxIterations, 
     // One iteration at a time, asked about again at the loop's end.
     maxIterations = 1;
     askAtEnd = true;
-    loop.SetIsActive(true);
-    loop.SetCurIteration(1);
-    utlLSCHandler::FreeLoopVariables(loop);
+    clsCopyLoops::State scratch;
+    clsCopyLoops::State& state = clsCopyLoops::ToChange(loops, loop, scratch);
+    state.isActive = true;
+    state.curIteration = 1;
+    clsCopyLoops::Changed(loops, loop, state);
+    utlLSCHandler::FreeLoopVariables(loop, loops);
 }
 
-void utlLoopExecHandler::FillSurroundingLoops(const repMessage& msg, bool& violated, bool traceMode)
+void utlLoopExecHandler::FillSurroundingLoops(const repMessage& msg, bool& violated, bool traceMode,
+                                              clsCopyLoops* loops)
 {
     violated = false;
     // The constructs are read in place: the message's chart holds them, and
@@ -147,17 +152,21 @@ void utlLoopExecHandler::FillSurroundingLoops(const repMessage& msg, bool& viola
     for (repSubLSC* construct = msg.OwnerSubLSCPtr(); construct; construct = construct->OwnerSubLSCPtr()) {
         if (construct->Kind() != LSCKind::SubChart)
             continue;
-        int maxIterations = construct->MaxIterations();
+        const int offered = loops ? loops->Of(*construct).maxIterations : construct->MaxIterations();
+        int maxIterations = offered;
         bool askAtEnd = false;
-        GetLoopIterations(*construct, maxIterations, askAtEnd, construct->MaxIterations(), traceMode);
+        GetLoopIterations(*construct, maxIterations, askAtEnd, offered, traceMode, loops);
         if (maxIterations <= 0) {
             violated = true;
             return;
         }
-        construct->SetMaxIterations(maxIterations);
-        construct->SetAskAtEnd(askAtEnd);
-        construct->SetIsActive(true);
-        construct->SetCurIteration(1);
+        clsCopyLoops::State scratch;
+        clsCopyLoops::State& state = clsCopyLoops::ToChange(loops, *construct, scratch);
+        state.maxIterations = maxIterations;
+        state.askAtEnd = askAtEnd;
+        state.isActive = true;
+        state.curIteration = 1;
+        clsCopyLoops::Changed(loops, *construct, state);
     }
 }
 

@@ -11,6 +11,7 @@
 
 namespace korrin {
 
+class clsCopyLoops;
 class repMessage;
 class repSubLSC;
 class utlExecUtils;
@@ -25,13 +26,18 @@ public:
     explicit utlLoopExecHandler(utlExecUtils* execUtils = nullptr) : m_execUtils(execUtils) {}
 
     // `iterations` is the count offered to the user; `traceMode` forbids
-    // any question.
-    void GetLoopIterations(repSubLSC& loop, int& maxIterations, bool& askAtEnd, int iterations, bool traceMode);
+    // any question. A loop run one iteration at a time is started in
+    // `loops`, the state of the copy whose chart holds it (without a copy:
+    // on the loop's own fields).
+    void GetLoopIterations(repSubLSC& loop, int& maxIterations, bool& askAtEnd, int iterations, bool traceMode,
+                           clsCopyLoops* loops = nullptr);
 
     // Prepares every loop around `msg`, innermost first, for a chart copy
-    // that starts at the message; stops with `violated` at the first loop
-    // that is to run no iteration (the loops further out stay as they are).
-    void FillSurroundingLoops(const repMessage& msg, bool& violated, bool traceMode);
+    // that starts at the message, in `loops`, the copy's loop state
+    // (without a copy: on the loops' own fields); stops with `violated` at
+    // the first loop that is to run no iteration (the loops further out
+    // stay as they are).
+    void FillSurroundingLoops(const repMessage& msg, bool& violated, bool traceMode, clsCopyLoops* loops = nullptr);
 
     static QString LoopQuestion();
 
