@@ -943,8 +943,9 @@ TEST_F(LSCCutTest, TheNextElementsHeldCountAsReadFromTheSlotsWhileTheLifelinesSt
         EXPECT_EQ(copy.HeldNextFromSlots(), step.fromSlots);
         if (copy.HeldNextFromSlots()) {
             for (std::size_t n = 1; n <= held.size(); ++n) {
-                if (held[n - 1])
+                if (held[n - 1]) {
                     EXPECT_NE(chart->InstancePtr(static_cast<int>(n)), nullptr);
+                }
             }
         }
     }

@@ -915,9 +915,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 registry->AddCopy(copy);
                 // OpenChart does nothing while charts are not shown: the
                 // share of the chart it takes is taken only when they are.
-                // The chart's loops then show the copy's loop state.
+                // The chart's loops show the copy's loop state where a
+                // window can show the chart.
                 if (m_execUtils->ShowCharts()) {
-                    copy->Loops().SetShown(true);
+                    copy->Loops().SetShown(CopyShow::Shown(*m_execUtils, copy->ChartOf()));
                     m_execUtils->OpenChart(copy->LSC());
                 }
                 // The copy holds its chart while it is read here. The message

@@ -242,8 +242,9 @@ void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, c
             copy->SetMode(clsLSCCopy::kTraced);
             show.State(kOpenTraced);
             m_registry->AddTracedCopy(copy);
-            // The chart's loops show the copy's loop state while charts are.
-            copy->Loops().SetShown(m_execUtils->ShowCharts());
+            // The chart's loops show the copy's loop state where a window
+            // can show the chart.
+            copy->Loops().SetShown(show.Shown());
             m_execUtils->OpenChart(copy->LSC());
             // The first message binds its symbolic instances at once: no
             // unbound copy is left behind.
