@@ -454,7 +454,7 @@ TEST_F(MessageTest, ForbiddenLabelsComeFromTheForbiddenHandler)
     EXPECT_EQ(message->Label(), "text");
     message->SetForbiddenLevel(ForbiddenLevel::AllMessages);
     EXPECT_EQ(message->Label(), "*");
-    ChartHooks::Get().ForbiddenLabel = [](const repMessage&) { return QStringLiteral("composed"); };
+    ChartHooks::Get().ForbiddenLabel = [](const repMessage&, bool) { return QStringLiteral("composed"); };
     EXPECT_EQ(message->Label(), "composed");
 }
 

@@ -354,6 +354,50 @@ TEST_F(ForbiddenTest, TheForbiddenLabel)
     }
 }
 
+// A label asked for with a symbolic flag of its own reads as the message
+// would with that flag, forbidden or not, and leaves the message as it is
+// (the method call's status text asks for the values of a symbolic call).
+TEST_F(ForbiddenTest, ALabelTakesTheSymbolicFlagGivenWithoutWritingTheMessage)
+{
+    ChartHooks::Get().ShowMsgPrefix = [] { return false; };
+    utlForbiddenHandler::InstallLabel();
+    struct Row {
+        const char* name;
+        bool forbidden;
+        std::function<std::shared_ptr<repMessage>()> make;
+    };
+    const std::vector<Row> rows = {
+        {"forbidden method call", true, [&] { return CallMsg(*m_chart, m_ovenInst, m_lampInst, 1, {Var("2", "a"), Const("1")}, true); }},
+        {"forbidden property", true, [&] { return PropMsg(*m_chart, m_lampInst, m_ovenInst, 1, Var("7", "speed"), true); }},
+        {"method call", false, [&] { return CallMsg(*m_chart, m_ovenInst, m_lampInst, 1, {Var("2", "a"), Const("1")}, true); }},
+        {"property", false, [&] { return PropMsg(*m_chart, m_lampInst, m_ovenInst, 1, Var("7", "speed"), true); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.forbidden)
+            ToForbiddenArea(*m_chart);
+        else
+            ToMainArea(*m_chart);
+        auto msg = row.make();
+        if (row.forbidden)
+            msg->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+        ASSERT_EQ(msg->Forbidden(), row.forbidden);
+        QString flipped[2];
+        for (const bool symbolic : {false, true}) {
+            msg->SetSymbolic(symbolic);
+            flipped[symbolic] = msg->Label();
+        }
+        ASSERT_NE(flipped[false], flipped[true]);
+        for (const bool kept : {false, true}) {
+            msg->SetSymbolic(kept);
+            for (const bool symbolic : {false, true}) {
+                EXPECT_EQ(msg->Label(symbolic), flipped[symbolic]);
+                EXPECT_EQ(msg->Symbolic(), kept);
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Picking a sub-chart as the forbidden scope
 

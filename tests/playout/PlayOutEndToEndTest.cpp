@@ -217,7 +217,7 @@ TEST_F(PlayOutEndToEndTest, TheUserEntersPlayOutAndAdvancesTheTimeWithTheTickBut
 
 TEST_F(PlayOutEndToEndTest, StartUpDrawsForbiddenMessagesWithPlayOutsLabel)
 {
-    using Label = QString (*)(const repMessage&);
+    using Label = QString (*)(const repMessage&, bool);
     MainModule::Main();
     frame = MainModule::MainWindow();
     ASSERT_FALSE(frame.isNull());

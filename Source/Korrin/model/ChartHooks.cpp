@@ -26,8 +26,9 @@ ChartHooks Defaults()
     hooks.UpdateDiagramsColor = [] {};
     hooks.SymbolizeInstance = [](repInstance&) {};
     hooks.SymbolTable = []() -> repSymbolTable& { return FallbackTable(); };
-    hooks.ForbiddenLabel = [](const repMessage& message) {
-        return message.ForbiddenLevel() != ForbiddenLevel::ThisElement ? QStringLiteral("*") : message.PlainLabel();
+    hooks.ForbiddenLabel = [](const repMessage& message, bool symbolic) {
+        return message.ForbiddenLevel() != ForbiddenLevel::ThisElement ? QStringLiteral("*")
+                                                                        : message.PlainLabel(symbolic);
     };
     return hooks;
 }

@@ -48,10 +48,11 @@ struct ChartHooks {
     // their variables. By default a table of this module's own, emptied by
     // Reset().
     std::function<repSymbolTable&()> SymbolTable;
-    // The label of a forbidden message, composed by play-out's forbidden
-    // handler. By default "*" for a level other than 1, else the label the
-    // message would have outside the forbidden area.
-    std::function<QString(const repMessage&)> ForbiddenLabel;
+    // The label of a forbidden message with its symbolic flag taken as the
+    // flag given, composed by play-out's forbidden handler. By default "*"
+    // for a level other than 1, else the label the message would have
+    // outside the forbidden area.
+    std::function<QString(const repMessage&, bool symbolic)> ForbiddenLabel;
 
     // Where repSymbolTable::GetLSCByID looks for the chart of a variable, in
     // order: the specification's charts (suffix empty), then play-out's

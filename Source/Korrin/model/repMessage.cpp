@@ -110,19 +110,19 @@ bool repMessage::DeclaredSynchronous() const
     return false;
 }
 
-bool repMessage::SymbolicLabel() const
+bool repMessage::SymbolicLabel(bool symbolic) const
 {
-    return (m_RootLSC && m_RootLSC->TraceKind() == repLSC::kTraceSymbolic) || m_Symbolic;
+    return (m_RootLSC && m_RootLSC->TraceKind() == repLSC::kTraceSymbolic) || symbolic;
 }
 
-QString repMessage::Label() const
+QString repMessage::Label(bool symbolic) const
 {
     if (m_Forbidden)
-        return ChartHooks::Get().ForbiddenLabel(*this);
-    return PlainLabel();
+        return ChartHooks::Get().ForbiddenLabel(*this, symbolic);
+    return PlainLabel(symbolic);
 }
 
-QString repMessage::PlainLabel() const
+QString repMessage::PlainLabel(bool symbolic) const
 {
     // A label is its text alone: no prefix is read for it (play-out keys
     // every label message it meets by this text).
@@ -141,7 +141,7 @@ QString repMessage::PlainLabel() const
     case kPropertyChange: {
         QString shown = m_Value;
         auto type = m_ToProperty ? m_ToProperty->AppType() : nullptr;
-        if (SymbolicLabel() && type && type->IsSymbolic()) {
+        if (SymbolicLabel(symbolic) && type && type->IsSymbolic()) {
             if (m_FuncInfo)
                 shown = m_FuncInfo->Label(true);
             else if (m_Variable)
@@ -150,7 +150,7 @@ QString repMessage::PlainLabel() const
         return start + open + shown + close;
     }
     case kMethodCall:
-        return start + (m_MethodInfo ? m_MethodInfo->Label(SymbolicLabel()) : QString());
+        return start + (m_MethodInfo ? m_MethodInfo->Label(SymbolicLabel(symbolic)) : QString());
     case kLabel:
         return m_Value;
     default:
@@ -158,9 +158,9 @@ QString repMessage::PlainLabel() const
     }
 }
 
-QString repMessage::MessageValue() const
+QString repMessage::MessageValue(bool symbolic) const
 {
-    if (!SymbolicLabel())
+    if (!SymbolicLabel(symbolic))
         return m_Value;
     if (m_FuncInfo)
         return m_FuncInfo->ApplyFunction();

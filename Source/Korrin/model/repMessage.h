@@ -120,14 +120,19 @@ public:
     void SetBreakPoint(bool v) { m_BreakPoint = v; }
     bool IsSelfMessage() const;
     // The text the diagram writes on the message.
-    QString Label() const;
+    QString Label() const { return Label(m_Symbolic); }
+    // The same text as it reads with the message's symbolic flag taken as
+    // `symbolic` (the message is left as it is).
+    QString Label(bool symbolic) const;
     // Stores the value text.
     void SetLabel(const QString& text) { m_Value = text; }
     // The stored value text as it stands.
     QString StoredValue() const { return m_Value; }
     int MessageKind() const { return m_MessageKind; }
     void SetMessageKind(int v) { m_MessageKind = v; }
-    QString MessageValue() const;
+    QString MessageValue() const { return MessageValue(m_Symbolic); }
+    // The value with the message's symbolic flag taken as `symbolic`.
+    QString MessageValue(bool symbolic) const;
     int Temperature() const override { return m_Temperature; }
     void SetTemperature(int v) override { m_Temperature = v; }
     std::shared_ptr<repSubLSC> OwnerSubLSC() const override { return m_OwnerSubLSC.lock(); }
@@ -149,7 +154,9 @@ public:
     void SetVariable(const std::shared_ptr<repVariable>& v) { m_Variable = v; }
     // Labels and values show variables by name: the chart traces
     // symbolically or the message is symbolic.
-    bool SymbolicLabel() const;
+    bool SymbolicLabel() const { return SymbolicLabel(m_Symbolic); }
+    // The same with the message's symbolic flag taken as `symbolic`.
+    bool SymbolicLabel(bool symbolic) const;
     // Refreshes the stored value text from the variable or the method call.
     void ReComputeValue();
     // The variable, the function term or the method call uses the variable
@@ -198,7 +205,8 @@ public:
 
     // The label of a message that is not forbidden (steps after the
     // forbidden-label rule).
-    QString PlainLabel() const;
+    QString PlainLabel() const { return PlainLabel(m_Symbolic); }
+    QString PlainLabel(bool symbolic) const;
 
 private:
     // Whether the message's target property has a symbolic type.

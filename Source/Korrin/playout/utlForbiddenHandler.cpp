@@ -131,20 +131,20 @@ QString forbiddenVariableLabel(const repMessage& msg, const repVariable* variabl
     return variable->Name();
 }
 
-QString forbiddenFunctionLabel(const repMessage& msg, const repFunctionInfo& term)
+QString forbiddenFunctionLabel(const repMessage& msg, const repFunctionInfo& term, bool symbolic)
 {
     auto argument = [&](int i) {
         const auto param = term.Param(i);
         if (!param)
             return QString();
-        return msg.Symbolic() ? forbiddenVariableLabel(msg, param.get()) : param->Value();
+        return symbolic ? forbiddenVariableLabel(msg, param.get()) : param->Value();
     };
     QString name;
     switch (term.FuncKind()) {
     case repFunctionInfo::kImpFunc: {
         const auto function = term.ImpFunc();
         if (!function)
-            return term.Label(msg.Symbolic());
+            return term.Label(symbolic);
         if (function->IsBinaryOp())
             return argument(1) + QLatin1Char(' ') + function->Name() + QLatin1Char(' ') + argument(2);
         name = function->Name();
@@ -165,7 +165,7 @@ QString forbiddenFunctionLabel(const repMessage& msg, const repFunctionInfo& ter
     return name + QLatin1Char('(') + arguments.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-QString forbiddenMethodLabel(const repMessage& msg, const repMethodInfo& call)
+QString forbiddenMethodLabel(const repMessage& msg, const repMethodInfo& call, bool symbolic)
 {
     const auto method = call.Method();
     if (!method)
@@ -175,7 +175,7 @@ QString forbiddenMethodLabel(const repMessage& msg, const repMethodInfo& call)
         const auto param = call.Param(i);
         if (!param)
             arguments << QString();
-        else if (msg.Symbolic() && !param->IsConstant())
+        else if (symbolic && !param->IsConstant())
             arguments << forbiddenVariableLabel(msg, param.get());
         else
             arguments << param->Value();
@@ -406,7 +406,7 @@ ForbiddenCondReads utlForbiddenHandler::ReadsOfForbiddenConds(const repLSC& lsc)
     return reads;
 }
 
-QString utlForbiddenHandler::ForbiddenLabel(const repMessage& msg)
+QString utlForbiddenHandler::ForbiddenLabel(const repMessage& msg, bool symbolic)
 {
     if (msg.ForbiddenLevel() != ForbiddenLevel::ThisElement)
         return QStringLiteral("*");
@@ -420,16 +420,17 @@ QString utlForbiddenHandler::ForbiddenLabel(const repMessage& msg)
     case repMessage::kPropertyChange: {
         QString value;
         const auto type = property ? property->AppType() : nullptr;
-        if (msg.SymbolicLabel() && type && type->IsSymbolic())
-            value = msg.FuncInfo() ? forbiddenFunctionLabel(msg, *msg.FuncInfo()) : forbiddenVariableLabel(msg, msg.Variable().get());
+        if (msg.SymbolicLabel(symbolic) && type && type->IsSymbolic())
+            value = msg.FuncInfo() ? forbiddenFunctionLabel(msg, *msg.FuncInfo(), symbolic)
+                                   : forbiddenVariableLabel(msg, msg.Variable().get());
         else
-            value = msg.MessageValue();
+            value = msg.MessageValue(symbolic);
         return prefix.isEmpty() ? value : prefix + QLatin1Char('(') + value + QLatin1Char(')');
     }
     case repMessage::kMethodCall:
-        return prefix + (msg.MethodInfo() ? forbiddenMethodLabel(msg, *msg.MethodInfo()) : QString());
+        return prefix + (msg.MethodInfo() ? forbiddenMethodLabel(msg, *msg.MethodInfo(), symbolic) : QString());
     case repMessage::kLabel:
-        return msg.MessageValue();
+        return msg.MessageValue(symbolic);
     default:
         return prefix;
     }

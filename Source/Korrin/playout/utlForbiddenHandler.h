@@ -101,8 +101,9 @@ public:
 
     // The label of a forbidden message: "*" for a level other than a single
     // message, else the message's own label, " * " standing for a variable
-    // the message introduces.
-    static QString ForbiddenLabel(const repMessage& msg);
+    // the message introduces; the message's symbolic flag taken as
+    // `symbolic`.
+    static QString ForbiddenLabel(const repMessage& msg, bool symbolic);
     // Makes ForbiddenLabel the chart model's label of forbidden messages.
     static void InstallLabel();
 

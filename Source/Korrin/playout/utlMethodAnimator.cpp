@@ -165,7 +165,7 @@ bool utlMethodAnimator::centres(const repMessage& msg, QPoint& start, QPoint& en
     return true;
 }
 
-void utlMethodAnimator::DrawMetodCall(repMessage& msg, int evnt)
+void utlMethodAnimator::DrawMetodCall(const repMessage& msg, int evnt)
 {
     QPoint start;
     QPoint end;
@@ -175,11 +175,9 @@ void utlMethodAnimator::DrawMetodCall(repMessage& msg, int evnt)
     objects.HighlightObject(*msg.FromInst()->AppObject());
     objects.HighlightObject(*msg.ToInst()->AppObject());
     // The label shows values, not variable names, unless the chart itself
-    // is traced symbolically.
-    const bool symbolic = msg.Symbolic();
-    msg.SetSymbolic(false);
-    const QString label = msg.Label();
-    msg.SetSymbolic(symbolic);
+    // is traced symbolically: it is composed as for a message that is not
+    // symbolic, and the message is left as it is.
+    const QString label = msg.Label(false);
     IMethodCallView* view = View();
     bool placed = false;
     if (view) {

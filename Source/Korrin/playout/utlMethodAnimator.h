@@ -66,7 +66,7 @@ public:
     static void SetView(IMethodCallView* view);
     static IMethodCallView* View();
 
-    void DrawMetodCall(repMessage& msg, int evnt);
+    void DrawMetodCall(const repMessage& msg, int evnt);
     void ClearMetodCall(const repMessage& msg, int evnt);
 
     // The centre of an application object on the screen (twips): a GUI
