@@ -3,6 +3,8 @@
 // chart, and left alone on a copy no window can show.
 #include "StepTestSupport.h"
 
+#include "application/repFunctionInfo.h"
+#include "model/repAssignment.h"
 #include "model/repSubLSC.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/clsUserCallQuestion.h"
@@ -139,6 +141,58 @@ TEST_F(CopyShowTest, MarksHighlightsAndStateAreWrittenOnlyWhereAWindowCanShowThe
         EXPECT_TRUE(Registry().isEmpty());
         ASSERT_EQ(m_charts.size(), 2u);
         EXPECT_EQ(m_charts[0]->ExecState(), row.state);
+    }
+}
+
+// Keeper: the Oven's a opens it; its main chart assigns X the identity of
+// the constant 42 and then waits for x from the Lamp. The local steps give X
+// 42 whether or not a window can show the copy; the copy's assignment stores
+// the value only where one can, and its label reads as the listed chart's.
+TEST_F(CopyShowTest, AnAssignedValueIsStoredOnTheAssignmentOnlyWhereAWindowCanShowTheCopy)
+{
+    const struct {
+        const char* name;
+        bool showCharts;
+        bool showInExecution;
+        const char* stored;
+    } rows[] = {
+        {"shown", true, true, "42"},
+        {"charts hidden", false, true, "old"},
+        {"chart not shown during execution", true, false, "old"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        m_utils.SetShowCharts(row.showCharts);
+        std::shared_ptr<repAssignment> listed;
+        auto keeper = ChartWithPrechart(5, "Keeper", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                        [&](repLSC& c) {
+                                            auto identity = std::make_shared<repFunctionInfo>();
+                                            identity->SetFuncKind(repFunctionInfo::kIdentity);
+                                            identity->SetParams(1);
+                                            identity->SetParam(1, Const("42", &c));
+                                            listed = AssignAt(c, Var("0", "X", &c), identity, {m_oven2});
+                                            listed->SetValue("old");
+                                            Label(c, m_lamp2, m_oven2, "x");
+                                        });
+        keeper->SetShowInExecution(row.showInExecution);
+        Participate(keeper);
+        auto event = Msg(*m_events, m_evOven, m_evLamp, "a");
+        m_engine.Step(event, utlLSCExecHandler::kSend, false);
+        m_engine.SuperStep(false);
+        ASSERT_EQ(m_copies.Copies(), 1);
+        const auto chart = m_copies.Copy(1)->LSC();
+        ASSERT_NE(chart, keeper);
+        const auto assignment = std::dynamic_pointer_cast<repAssignment>(chart->GetElemByID(listed->ID()));
+        ASSERT_NE(assignment, nullptr);
+        ASSERT_NE(assignment->Variable(), nullptr);
+        EXPECT_NE(assignment->Variable(), listed->Variable());
+        EXPECT_EQ(assignment->Variable()->Value(), "42");
+        EXPECT_TRUE(assignment->Variable()->IsBound());
+        EXPECT_EQ(assignment->Value(), row.stored);
+        EXPECT_EQ(assignment->Label(), listed->Label());
+        EXPECT_EQ(listed->Value(), "old");
     }
 }
 

@@ -277,6 +277,44 @@ TEST_F(CutSearchTest, AssignmentsKeepTheirValueAndAreUnboundAgainOnFailure)
     }
 }
 
+// A computed value (here the identity of the constant 7) goes to the
+// variable whether or not the search finds the message, and stays there; the
+// assignment stores it on itself only when a window can show the chart.
+TEST_F(CutSearchTest, AComputedValueIsStoredOnTheAssignmentOnlyWhereTheChartIsShown)
+{
+    const struct {
+        const char* name;
+        bool blocked;
+        bool shown;
+        const char* stored;
+    } rows[] = {
+        {"found, shown", false, true, "7"},
+        {"found, not shown", false, false, "old"},
+        {"not found, shown", true, true, "7"},
+        {"not found, not shown", true, false, "old"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        auto variable = Var("0", "x");
+        auto identity = std::make_shared<repFunctionInfo>();
+        identity->SetFuncKind(repFunctionInfo::kIdentity);
+        identity->SetParams(1);
+        identity->SetParam(1, Const("7"));
+        auto assignment = AssignAt(*m_chart, variable, identity, {m_ovenInst});
+        assignment->SetValue("old");
+        if (row.blocked)
+            Msg(*m_chart, m_ovenInst, m_h1Inst, "other");
+        auto target = Msg(*m_chart, m_ovenInst, m_lampInst, "target");
+        std::shared_ptr<clsLSCCut> found;
+        bool success = false;
+        utlCutHandler().GetNextCut(nullptr, MainCut(*m_chart), *target, 1, found, success, nullptr, row.shown);
+        EXPECT_EQ(success, !row.blocked);
+        EXPECT_EQ(variable->Value(), "7");
+        EXPECT_EQ(assignment->Value(), row.stored);
+    }
+}
+
 TEST_F(CutSearchTest, ADynamicLoopWithoutAMessageOnTheLifelineEndsAndIsLeftInactive)
 {
     auto loop = Loop("?");

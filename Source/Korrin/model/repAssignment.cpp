@@ -146,27 +146,28 @@ QString repAssignment::Label() const
     }
 }
 
-void repAssignment::ReComputeValue()
+QString repAssignment::ComputedValue() const
 {
     switch (m_AssignmentKind) {
     case kFunction:
         if (m_FuncInfo)
-            m_Value = m_FuncInfo->ApplyFunction();
+            return m_FuncInfo->ApplyFunction();
         break;
     case kProperty:
         if (m_AppObject && m_AppProperty)
-            m_Value = utlAppMgrUtils().GetObjValue(*m_AppObject, *m_AppProperty);
+            return utlAppMgrUtils().GetObjValue(*m_AppObject, *m_AppProperty);
         break;
     case kTime: {
         auto clock = Singletons::Get<repRepository>().Clock();
         auto time = clock ? clock->GetPropertyByID(1) : nullptr;
         if (time)
-            m_Value = utlAppMgrUtils().GetObjValue(*clock, *time);
+            return utlAppMgrUtils().GetObjValue(*clock, *time);
         break;
     }
     default:
         break;
     }
+    return m_Value;
 }
 
 // ---------------------------------------------------------------------------

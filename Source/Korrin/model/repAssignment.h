@@ -102,7 +102,9 @@ public:
     QString Label() const;
     // Refreshes Value from the source (kinds 1, 2 and 4); a literal, or a
     // source that is not set, leaves it unchanged.
-    void ReComputeValue();
+    void ReComputeValue() { m_Value = ComputedValue(); }
+    // The value ReComputeValue would store, the assignment left as it is.
+    QString ComputedValue() const;
 
     // Reads an Assignment element of `lsc`: ID, DisplayOrder, Position,
     // VarID, strValue and Kind are required; variables come from the

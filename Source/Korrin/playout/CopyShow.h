@@ -18,6 +18,13 @@
 // highlight off for its whole life, and a split or a spare made from its
 // chart starts at rest, as a clone does anyway.
 //
+// An assignment's stored value is the same: play-out computes the value
+// where it assigns it (repAssignment::ComputedValue) and stores it on the
+// assignment only through CopyShow. Of a computed value (a function, a
+// property, the time) nothing reads the stored text back but the code that
+// stored it: the diagram and the texts show the source, the variable its own
+// value; the literal, the one stored value shown, play-out never changes.
+//
 // The chart's ExecState, drawn by its window and read by CloseChart to
 // choose whether to pause, is written whenever charts are shown, as ever:
 // it is written only as a copy ends (and as a traced copy opens), and
@@ -26,6 +33,7 @@
 
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
+#include "model/repAssignment.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repSubLSC.h"
@@ -67,6 +75,12 @@ public:
     {
         if (m_shown)
             construct.SetHighlighted(highlight);
+    }
+    // The value play-out assigned (see above).
+    void Assigned(repAssignment& assignment, const QString& value) const
+    {
+        if (m_shown)
+            assignment.SetValue(value);
     }
     // The chart's state (see above).
     void State(int state) const

@@ -44,7 +44,7 @@ std::shared_ptr<clsLSCCut> cutPassedOver(const clsLSCCut& cut, const ILSCElement
 
 void utlCutHandler::GetNextCut(clsVarBindings* /*context*/, const std::shared_ptr<clsLSCCut>& cut,
                                const repMessage& msg, int evnt, std::shared_ptr<clsLSCCut>& newCut, bool& success,
-                               clsCopyLoops* loops)
+                               clsCopyLoops* loops, bool shown)
 {
     newCut.reset();
     success = false;
@@ -65,6 +65,7 @@ void utlCutHandler::GetNextCut(clsVarBindings* /*context*/, const std::shared_pt
         m_loopsGoneBack.clear();
     // The found cut passes to the caller: moved, not shared once more.
     m_loops = loops;
+    m_shown = shown;
     Found found = Search(cut, msg, evnt);
     m_loops = nullptr;
     newCut = std::move(found.cut);
@@ -167,8 +168,10 @@ utlCutHandler::Found utlCutHandler::Search(const std::shared_ptr<clsLSCCut>& cut
         if (!variable)
             return notFound;
         const bool wasBound = variable->IsBound();
-        assignment->ReComputeValue();
-        variable->SetValue(assignment->Value());
+        const QString value = assignment->ComputedValue();
+        if (m_shown)
+            assignment->SetValue(value);
+        variable->SetValue(value);
         variable->SetIsBound(true);
         Found found = Search(cutAdvancedOver(*cut, *e), msg, evnt);
         if (!found.success && !wasBound)

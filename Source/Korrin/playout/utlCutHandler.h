@@ -32,9 +32,13 @@ public:
     // element it cannot pass leaves them so. A dynamic loop left inactive
     // is so in `loops`, the loop state of the copy whose cut `cut` is, and
     // on the loop itself; without a copy (the search for a chart's start,
-    // on a clone whose loops are all at rest) on the loop alone.
+    // on a clone whose loops are all at rest) on the loop alone. `shown`
+    // tells whether a window can show the cut's chart (CopyShow::Shown): an
+    // assignment passed stores the value it gives its variable on itself
+    // only then.
     void GetNextCut(clsVarBindings* context, const std::shared_ptr<clsLSCCut>& cut, const repMessage& msg,
-                    int evnt, std::shared_ptr<clsLSCCut>& newCut, bool& success, clsCopyLoops* loops = nullptr);
+                    int evnt, std::shared_ptr<clsLSCCut>& newCut, bool& success, clsCopyLoops* loops = nullptr,
+                    bool shown = true);
 
     // Whether GetNextCut from `cut` may find `msg`, decided without
     // changing anything: false only when the element next on the message's
@@ -66,6 +70,9 @@ private:
     std::set<int> m_loopsGoneBack;
     // The loop state of the copy searched in, for the search under way.
     clsCopyLoops* m_loops = nullptr;
+    // Whether a window can show the chart searched in, for the search under
+    // way.
+    bool m_shown = true;
 };
 
 } // namespace korrin

@@ -615,7 +615,8 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
                 found = start;
                 success = true;
             } else {
-                m_cutHandler->GetNextCut(context, start, *cloneMessage, evnt, found, success);
+                m_cutHandler->GetNextCut(context, start, *cloneMessage, evnt, found, success, nullptr,
+                                         CopyShow(this, clone.get()).Shown());
             }
             atStart = found == start;
         }

@@ -343,7 +343,8 @@ void utlLSCMonitorHandler::followEvent(const repMessage& event, int evnt, const 
             std::shared_ptr<clsLSCCut> reached;
             bool success = false;
             if (m)
-                m_cutHandler->GetNextCut(&bindings, walked->Cut(), *m, evnt, reached, success, &walked->Loops());
+                m_cutHandler->GetNextCut(&bindings, walked->Cut(), *m, evnt, reached, success, &walked->Loops(),
+                                         CopyShow(m_execUtils, walked->LSC().get()).Shown());
             if (!success)
                 candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
         }
@@ -362,7 +363,8 @@ void utlLSCMonitorHandler::followEvent(const repMessage& event, int evnt, const 
                 continue;
             std::shared_ptr<clsLSCCut> reached;
             bool success = false;
-            m_cutHandler->GetNextCut(&bindings, current->Cut(), *m, evnt, reached, success, &current->Loops());
+            m_cutHandler->GetNextCut(&bindings, current->Cut(), *m, evnt, reached, success, &current->Loops(),
+                                     CopyShow(m_execUtils, current->LSC().get()).Shown());
             bool unified = false;
             if (success && reached) {
                 if (isAskedLoop(m->OwnerSubLSC()))

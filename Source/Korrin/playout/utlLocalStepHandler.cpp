@@ -605,6 +605,16 @@ bool utlLocalStepHandler::settledAtOnce(Prescan& conditions, bool listSteps)
     return true;
 }
 
+[[gnu::noinline]] void utlLocalStepHandler::assign(repLSC& chart, repAssignment& assignment)
+{
+    const QString value = assignment.ComputedValue();
+    CopyShow(m_utils, &chart).Assigned(assignment, value);
+    if (const auto variable = assignment.Variable()) {
+        variable->SetValue(value);
+        variable->SetIsBound(true);
+    }
+}
+
 bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan)
 {
     if (!m_registry || m_stopped)
@@ -614,12 +624,7 @@ bool utlLocalStepHandler::advanceLocalSteps(const bool& manual, Prescan* prescan
                                                    ILSCElement& elem) {
         switch (elem.Kind()) {
         case LSCKind::Assignment: {
-            auto& assignment = static_cast<repAssignment&>(elem);
-            assignment.ReComputeValue();
-            if (const auto variable = assignment.Variable()) {
-                variable->SetValue(assignment.Value());
-                variable->SetIsBound(true);
-            }
+            assign(chart, static_cast<repAssignment&>(elem));
             return pass(*copy, elem, manual);
         }
         case LSCKind::SubChart:

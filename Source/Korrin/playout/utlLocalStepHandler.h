@@ -52,6 +52,7 @@ class clsLSCCopy;
 class clsLSCCut;
 class clsMinMessageData;
 class clsRunningCopies;
+class repAssignment;
 class repCondition;
 class repInstance;
 class repLSC;
@@ -250,6 +251,11 @@ private:
     bool propagateConditions(const bool& manual, Prescan* prescan);
     // Passes the element: a step, or the end of the copy.
     Taken pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
+    // The assignment of the copy's `chart` gives its variable the value it
+    // computes (bound); the assignment stores it where a window can show the
+    // chart (CopyShow). Out of line: few charts assign, and the walk's
+    // other cases stay as lean as they were.
+    void assign(repLSC& chart, repAssignment& assignment);
     // The copy's chart holds the element taken while it is taken: the
     // handlers below read it in place.
     Taken startLoop(clsLSCCopy& copy, repSubLSC& loop, const bool& manual);
