@@ -409,7 +409,12 @@ void repSymbolTable::DeleteVariable(const repVariable& variable)
 
 void repSymbolTable::DeleteLSCVariables(const repLSC& chart)
 {
-    ChartEntries* const entries = findEntries(chart.IDText());
+    DeleteLSCVariables(chart.IDText());
+}
+
+void repSymbolTable::DeleteLSCVariables(const QString& chartID)
+{
+    ChartEntries* const entries = findEntries(chartID);
     if (!entries || entries->empty())
         return;
     if (entries->uncounted != 0) {

@@ -51,6 +51,8 @@ public:
     // Removes the first variable with the same LSCID and ID.
     void DeleteVariable(const repVariable& variable);
     void DeleteLSCVariables(const repLSC& chart);
+    // The same by the chart's ID.
+    void DeleteLSCVariables(const QString& chartID);
     // Removes exactly the given variable objects (compared by identity, not
     // by key): a temporary chart copy drops its own variables this way
     // without touching a variable of another chart that shares the key.

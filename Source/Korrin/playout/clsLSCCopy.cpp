@@ -1,6 +1,7 @@
 #include "clsLSCCopy.h"
 
 #include "clsLSCCut.h"
+#include "clsRunningCopies.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/repInstLocation.h"
@@ -135,10 +136,31 @@ void clsLSCCopy::markCleared(const void* copy)
     static_cast<const clsLSCCopy*>(copy)->NoteUnsettled();
 }
 
+const QString* clsLSCCopy::keptChartID(int number)
+{
+    return clsRunningCopies::KeptCopyChartID(number);
+}
+
+void clsLSCCopy::takeChartID(const QString& id)
+{
+    bool kept = false;
+    m_chartID.number = clsRunningCopies::CopyChartNumber(id, &kept);
+    if (kept) {
+        if (!m_chartID.own.isNull())
+            m_chartID.own = QString();
+    } else {
+        m_chartID.own = id;
+    }
+}
+
 void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
 {
     unsettle();
     m_lsc = lsc;
+    if (m_lsc)
+        takeChartID(m_lsc->IDText());
+    else
+        m_chartID = ChartIDRecord{};
     forgetChart();
     m_keysMemo = ChartKeysMemo{};
     if (m_listed.listed)
@@ -296,6 +318,7 @@ bool clsLSCCopy::InitSelf(const repLSC& lsc, const QString& lscID, const clsLSCC
     auto clone = lsc.Clone(lscID);
     if (!clone)
         return false;
+    takeChartID(lscID);
     startOn(std::move(clone), newCut);
     return true;
 }
@@ -309,6 +332,7 @@ bool clsLSCCopy::TakeOver(std::shared_ptr<repLSC> lsc, const QString& lscID, std
     // is the same text, and assigning it again would change nothing.
     if (!(lsc->IDText().isSharedWith(lscID) && SameHeldText(lsc->IDText(), lscID)))
         lsc->SetID(lscID);
+    takeChartID(lscID);
     const clsLSCCut* carried = newCut.get();
     // A cut held by this share alone is seen by nobody but the copy from
     // now on; one that another holds or that is watched is carried from,
@@ -359,6 +383,7 @@ std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
     if (!m_lsc)
         return copy;
     copy->m_lsc = m_lsc->Clone(lscID);
+    copy->takeChartID(lscID);
     auto cut = std::make_shared<clsLSCCut>();
     if (m_cut)
         cut->SetCarriedCut(*copy->m_lsc, *m_cut);

@@ -15,6 +15,7 @@
 #include "clsLSCCut.h"
 #include "model/ElementRemovals.h"
 #include "model/repLSC.h"
+#include "model/TextKeys.h"
 
 #include <QString>
 
@@ -258,14 +259,32 @@ public:
         bool queued = false;
     };
     ListedMemo& Listed() const { return m_listed; }
-    // The number of the chart's ID as the registry read it when it held the
-    // copy, with the ID's text as it was read: an ID that still shares that
-    // text's storage has that number. The registry keeps it.
-    struct HeldChartMemo {
-        QString id;
-        int number = 0;
-    };
-    HeldChartMemo& HeldChart() const { return m_heldChart; }
+    // The copy's chart ID and the chart number it reads as: the copy's own
+    // from the moment it takes its chart (InitSelf, TakeOver, Clone,
+    // SetLSC), always the chart's ID. The registry counts the copy's number
+    // in and out, finds the copy and drops its variables by them without
+    // asking the chart; the chart keeps the same ID for what knows only the
+    // chart (windows, the symbol table). Empty without a chart.
+    const QString& ChartID() const
+    {
+        if (m_chartID.own.isNull()) {
+            if (const QString* kept = keptChartID(m_chartID.number))
+                return *kept;
+        }
+        return m_chartID.own;
+    }
+    int ChartNumber() const { return m_chartID.number; }
+    // ChartNumber, once the copy took its chart's ID again if the chart was
+    // given another one since the copy took it (play-out never renames a
+    // live copy's chart; a test may): the registry counts the number out
+    // by it as it lets the copy go, and drops the copy's variables by the
+    // ID then.
+    int FollowChartID()
+    {
+        if (m_lsc && !SameHeldText(m_lsc->IDText(), ChartID()))
+            takeChartID(m_lsc->IDText());
+        return m_chartID.number;
+    }
     // What the step chooser works out from the cut alone: the messages the
     // copy may offer as the next step, each with the instance (from 1) whose
     // next element it is, in the order the chooser tries them; once the
@@ -417,7 +436,20 @@ private:
     mutable OffersMemo m_offers;
     mutable ChartKeysMemo m_keysMemo;
     mutable ListedMemo m_listed;
-    mutable HeldChartMemo m_heldChart;
+    // ChartID and ChartNumber. An ID in the storage of the text the
+    // registry keeps for its number (clsRunningCopies::KeptCopyChartID) is
+    // known by its number alone, without a share of the text (`own` null);
+    // any other is held in `own`.
+    struct ChartIDRecord {
+        QString own;
+        int number = 0;
+    };
+    ChartIDRecord m_chartID;
+    // Takes `id` as the copy's chart ID.
+    void takeChartID(const QString& id);
+    // The text kept for a copy chart number, null outside those numbers
+    // (clsRunningCopies::KeptCopyChartID).
+    static const QString* keptChartID(int number);
     // SettledKinds: `current` is the flag the cut clears when it changes.
     struct SettledMark {
         bool current = false;

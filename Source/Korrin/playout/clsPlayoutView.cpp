@@ -64,7 +64,7 @@ int clsPlayoutView::CopyOfChart(const QString& chartID) const
     const Parts parts = m_source ? m_source() : Parts{};
     for (int i = 1; parts.copies && i <= parts.copies->Copies(); ++i) {
         const auto copy = parts.copies->Copy(i);
-        if (copy && copy->LSC() && copy->LSC()->ID() == chartID)
+        if (copy && copy->ChartOf() && copy->ChartID() == chartID)
             return i;
     }
     return 0;

@@ -48,6 +48,13 @@ inline const QString* keptCopyChartID(int n)
     return ids + (n - clsRunningCopies::kFirstCopyChart);
 }
 
+// The same text in the same storage: a text held unchanged since it was read
+// (a shared text is copied before it is changed).
+bool sameStorage(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) && SameHeldText(a, b);
+}
+
 repSymbolTable& runningSymbolTable()
 {
     return Singletons::Get<repRepository>().Specification()->SymbolTable();
@@ -64,6 +71,13 @@ void deleteVariablesOf(const std::shared_ptr<repLSC>& lsc)
     deleteVariablesOf(lsc.get());
 }
 
+// A copy's variables, under the copy's chart ID (none without a chart).
+void deleteVariablesOf(const clsLSCCopy* copy)
+{
+    if (copy && copy->ChartOf())
+        runningSymbolTable().DeleteLSCVariables(copy->ChartID());
+}
+
 std::shared_ptr<repLSC> findChart(const std::vector<std::shared_ptr<repLSC>>& list, const QString& id)
 {
     for (const auto& lsc : list) {
@@ -76,7 +90,7 @@ std::shared_ptr<repLSC> findChart(const std::vector<std::shared_ptr<repLSC>>& li
 std::shared_ptr<repLSC> findCopyChart(const std::vector<std::shared_ptr<clsLSCCopy>>& list, const QString& id)
 {
     for (const auto& copy : list) {
-        if (copy && copy->LSC() && copy->LSC()->ID() == id)
+        if (copy && copy->ChartOf() && copy->ChartID() == id)
             return copy->LSC();
     }
     return nullptr;
@@ -167,9 +181,6 @@ void clsRunningCopies::AddCopy(const std::shared_ptr<clsLSCCopy>& copy)
 
 void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
 {
-    // The copy keeps its chart while it is removed (the caller holds it, or
-    // `removed` below does): the chart is read without taking a share.
-    const repLSC* chart = copy.ChartOf();
     // One walk finds the listed copy with the number; it is held until its
     // index entry and listing memo are cleared.
     const auto found = std::find_if(m_copies.begin(), m_copies.end(),
@@ -184,7 +195,7 @@ void clsRunningCopies::RemoveCopy(const clsLSCCopy& copy)
     leaveUnsettled(*removed);
     removed->Listed() = clsLSCCopy::ListedMemo{};
     placesChanged();
-    deleteVariablesOf(chart);
+    deleteVariablesOf(removed.get());
     Singletons::Get<mgrStatisticsMgr>().RemoveCopy();
     maskRemoved(place);
 }
@@ -801,9 +812,8 @@ void clsRunningCopies::AddTracedCopy(const std::shared_ptr<clsLSCCopy>& copy)
 
 void clsRunningCopies::RemoveTracedCopy(const clsLSCCopy& copy)
 {
-    const auto chart = copy.LSC();
-    if (removeByID(m_traced, copy))
-        deleteVariablesOf(chart);
+    if (const auto removed = removeByID(m_traced, copy))
+        deleteVariablesOf(removed.get());
 }
 
 void clsRunningCopies::ClearTracedCopies()
@@ -833,7 +843,28 @@ const QString& clsRunningCopies::NewCopyLSCID() const
     m_newChartID = kept ? kept : &none;
     m_newChartNumber = n;
     m_newChartIDKnown = true;
+    if (kept) {
+        s_lastHanded = kept;
+        s_lastHandedNumber = n;
+    }
     return *m_newChartID;
+}
+
+const QString* clsRunningCopies::KeptCopyChartID(int number)
+{
+    return keptCopyChartID(number);
+}
+
+int clsRunningCopies::CopyChartNumber(const QString& id, bool* kept)
+{
+    if (s_lastHanded && sameStorage(id, *s_lastHanded)) {
+        *kept = true;
+        return s_lastHandedNumber;
+    }
+    const int n = repRepository::RevRepIndex(elem_type::kChart, id);
+    const QString* keptText = keptCopyChartID(n);
+    *kept = keptText && sameStorage(id, *keptText);
+    return n;
 }
 
 std::shared_ptr<repLSC> clsRunningCopies::GetUnivLSCByID(const QString& id) const
@@ -927,68 +958,40 @@ void clsRunningCopies::dropCopies(std::vector<std::shared_ptr<clsLSCCopy>>& list
 {
     for (const auto& copy : list) {
         release(copy);
-        deleteVariablesOf(copy ? copy->LSC() : nullptr);
+        deleteVariablesOf(copy.get());
     }
     list.clear();
 }
 
-bool clsRunningCopies::removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list, const clsLSCCopy& copy)
+std::shared_ptr<clsLSCCopy> clsRunningCopies::removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list,
+                                                         const clsLSCCopy& copy)
 {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (*it && (*it)->ID() == copy.ID()) {
-            release(*it);
+            std::shared_ptr<clsLSCCopy> removed = std::move(*it);
+            release(removed);
             list.erase(it);
-            return true;
+            return removed;
         }
     }
-    return false;
+    return nullptr;
 }
 
-namespace {
-
-// The same text in the same storage: a text held unchanged since it was read
-// (a shared text is copied before it is changed).
-bool sameStorage(const QString& a, const QString& b)
-{
-    return a.isSharedWith(b) && SameHeldText(a, b);
-}
-
-} // namespace
-
-int clsRunningCopies::chartNumber(const repLSC& lsc, clsLSCCopy::HeldChartMemo* memo) const
+int clsRunningCopies::chartNumber(const repLSC& lsc) const
 {
     const QString& id = lsc.IDText();
-    // An ID in the storage of the text kept for a copy chart number has
-    // that number (keptCopyChartID's texts read back as their numbers).
-    const auto keptFor = [&id](int number) {
-        const QString* kept = keptCopyChartID(number);
-        return kept && sameStorage(id, *kept);
-    };
-    if (memo && (sameStorage(id, memo->id) || keptFor(memo->number)))
-        return memo->number;
-    // A copy's chart has the ID NewCopyLSCID gave it, made from the number
-    // that ID reads as.
-    const int n = m_newChartID && !m_newChartID->isEmpty() && sameStorage(id, *m_newChartID)
-                      ? m_newChartNumber
-                      : repRepository::RevRepIndex(elem_type::kChart, id);
-    if (memo) {
-        // A kept text is known again by its number alone: the memo holds no
-        // share of it (nor of a text it held before, which another number
-        // may have).
-        if (!keptFor(n))
-            memo->id = id;
-        else if (!memo->id.isNull())
-            memo->id = QString();
-        memo->number = n;
-    }
-    return n;
+    // A chart made under the ID NewCopyLSCID gave has the number that ID
+    // was made from.
+    if (m_newChartID && !m_newChartID->isEmpty() && sameStorage(id, *m_newChartID))
+        return m_newChartNumber;
+    return repRepository::RevRepIndex(elem_type::kChart, id);
 }
 
 void clsRunningCopies::hold(const repLSC* lsc)
 {
     if (!lsc)
         return;
-    m_heldCharts.Add(chartNumber(*lsc, nullptr));
+    m_heldCharts.Add(chartNumber(*lsc));
     m_newChartIDKnown = false;
 }
 
@@ -996,15 +999,15 @@ void clsRunningCopies::release(const repLSC* lsc)
 {
     if (!lsc)
         return;
-    m_heldCharts.Drop(chartNumber(*lsc, nullptr));
+    m_heldCharts.Drop(chartNumber(*lsc));
     m_newChartIDKnown = false;
 }
 
 void clsRunningCopies::hold(const std::shared_ptr<clsLSCCopy>& copy)
 {
-    // The number read here is kept with the copy for its release.
-    if (const repLSC* lsc = copy->ChartOf()) {
-        m_heldCharts.Add(chartNumber(*lsc, &copy->HeldChart()));
+    // The copy's number is its own, as it took its chart.
+    if (copy->ChartOf()) {
+        m_heldCharts.Add(copy->ChartNumber());
         m_newChartIDKnown = false;
     }
     m_heldCopyIDs.Add(copy->ID());
@@ -1014,8 +1017,8 @@ void clsRunningCopies::release(const std::shared_ptr<clsLSCCopy>& copy)
 {
     if (!copy)
         return;
-    if (const repLSC* lsc = copy->ChartOf()) {
-        m_heldCharts.Drop(chartNumber(*lsc, &copy->HeldChart()));
+    if (copy->ChartOf()) {
+        m_heldCharts.Drop(copy->FollowChartID());
         m_newChartIDKnown = false;
     }
     m_heldCopyIDs.Drop(copy->ID());

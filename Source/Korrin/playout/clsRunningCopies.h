@@ -227,6 +227,13 @@ public:
     // is kept for its number (or, empty, for none) for the program's life:
     // a caller may hold it by reference past later calls.
     const QString& NewCopyLSCID() const;
+    // The text kept for a copy chart number (what NewCopyLSCID hands out for
+    // it), null outside those numbers.
+    static const QString* KeptCopyChartID(int number);
+    // The chart number an ID reads as (RevRepIndex), and in `kept` whether
+    // the ID is in the storage of the text kept for that number. Mostly the
+    // ID is the one NewCopyLSCID handed out last, known without reading it.
+    static int CopyChartNumber(const QString& id, bool* kept);
 
     // The chart with exactly that ID, first match in list order, or null.
     std::shared_ptr<repLSC> GetUnivLSCByID(const QString& id) const;
@@ -297,18 +304,23 @@ private:
     void dropCharts(std::vector<std::shared_ptr<repLSC>>& list);
     void dropCopies(std::vector<std::shared_ptr<clsLSCCopy>>& list);
     // Removes the copy with the number; true when one was found.
-    bool removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list, const clsLSCCopy& copy);
+    // Removes and lets go the copy with the copy's number, returned held
+    // (null when none).
+    std::shared_ptr<clsLSCCopy> removeByID(std::vector<std::shared_ptr<clsLSCCopy>>& list, const clsLSCCopy& copy);
     // Count a chart's number in or out of the tally of held numbers (a null
     // chart holds none).
     void hold(const repLSC* lsc);
     void release(const repLSC* lsc);
     void release(const std::shared_ptr<clsLSCCopy>& copy);
-    // Count a listed copy's chart and number in (hold) or out (release).
+    // Count a listed copy's chart number (the copy's ChartNumber) and its
+    // number in (hold) or out (release).
     void hold(const std::shared_ptr<clsLSCCopy>& copy);
-    // The number of the chart's ID (what RevRepIndex reads from it), read
-    // again only when the ID no longer shares the storage of the text it
-    // was read from (kept in `memo` when given).
-    int chartNumber(const repLSC& lsc, clsLSCCopy::HeldChartMemo* memo) const;
+    // The number of the chart's ID (what RevRepIndex reads from it).
+    int chartNumber(const repLSC& lsc) const;
+    // NewCopyLSCID's last answer from any registry and its number, for
+    // CopyChartNumber (null before the first).
+    static inline const QString* s_lastHanded = nullptr;
+    static inline int s_lastHandedNumber = 0;
 
     std::vector<std::shared_ptr<clsLSCCopy>> m_copies;
     std::vector<std::shared_ptr<repLSC>> m_orig;

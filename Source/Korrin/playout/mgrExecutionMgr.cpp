@@ -190,9 +190,9 @@ void mgrExecutionMgr::closeRunTimeWindows()
     if (!windows)
         return;
     for (int i = 1; i <= m_runningCopies.Copies(); ++i)
-        windows->CloseChart(m_runningCopies.Copy(i)->LSC()->ID());
+        windows->CloseChart(m_runningCopies.Copy(i)->ChartID());
     for (int i = 1; i <= m_runningCopies.TracedCopies(); ++i)
-        windows->CloseChart(m_runningCopies.TracedCopy(i)->LSC()->ID());
+        windows->CloseChart(m_runningCopies.TracedCopy(i)->ChartID());
     if (m_playedLSC)
         windows->CloseChart(m_playedLSC->ID());
 }
