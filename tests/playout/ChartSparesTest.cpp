@@ -48,6 +48,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -2201,6 +2202,89 @@ TEST_F(ChartSparesTest, EndingPlayOutDropsEverySpare)
     ASSERT_GT(ChartSpares::Spares(), 0u);
     Singletons::Get<mgrExecutionMgr>().EndExecution();
     EXPECT_EQ(ChartSpares::Spares(), 0u);
+}
+
+TEST_F(ChartSparesTest, EveryCopyKeepsItsChartsIDAndNumberThroughOpeningSplitsSparesAndClosing)
+{
+    // Copies open on fresh clones and on spares set back, split off bound
+    // copies (symbolic instances) and close: after every event each listed
+    // copy's own chart ID and number are its chart's, the registry finds the
+    // copy by that ID, and the next copy chart ID the registry offers
+    // follows the numbers still held by the charts listed (so every copy
+    // that closed gave back the number it held).
+    struct Case {
+        const char* name;
+        int charts; // interacting charts, 0 for a generated specification
+        int seed;
+        int events;
+    };
+    const Case cases[] = {
+        {"interacting charts", 10, 0, 40},
+        {"generated specification 3", 0, 3, 24},
+        {"generated specification 5", 0, 5, 24},
+        {"generated specification 13", 0, 13, 24},
+        {"generated specification 21", 0, 21, 24},
+    };
+    const auto numberOf = [](const repLSC& chart) { return repRepository::RevRepIndex(elem_type::kChart, chart.ID()); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            PlayoutFixture::TearDown();
+            PlayoutFixture::SetUp();
+        }
+        ChartSpares::DropAll();
+        std::vector<std::shared_ptr<repLSC>> charts;
+        std::vector<std::pair<QString, QString>> events;
+        if (c.charts) {
+            bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+            charts = bench::InteractingCharts(c.charts);
+            for (int e = 0; e < c.events; ++e)
+                events.emplace_back(bench::InteractingPress(e), QStringLiteral("p"));
+        } else {
+            generated::SpecGenerator generator(static_cast<std::uint32_t>(c.seed));
+            generated::AddPanel(*Singletons::Get<repRepository>().Application(), generator.Units());
+            const generated::GeneratedSpec spec = generator.Make(c.events);
+            charts = spec.charts;
+            for (const generated::UserEvent& event : spec.events)
+                events.emplace_back(generated::ButtonID(event.button), event.value);
+        }
+        bench::AddToSpecification(charts);
+        startPlayOut();
+        const clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+        int seen = 0;
+        for (const auto& [object, value] : events) {
+            press(object, value);
+            std::set<int> held;
+            const auto checkCopy = [&](const clsLSCCopy& copy, bool traced) {
+                ASSERT_TRUE(copy.ChartOf());
+                const repLSC& chart = *copy.ChartOf();
+                EXPECT_EQ(copy.ChartID(), chart.ID());
+                EXPECT_EQ(copy.ChartNumber(), numberOf(chart)) << chart.ID().toStdString();
+                const auto found = traced ? registry.GetTracedCopyByLSCID(copy.ChartID())
+                                          : registry.GetLSCCopyByLSCID(copy.ChartID());
+                EXPECT_EQ(found.get(), &chart) << chart.ID().toStdString();
+                held.insert(numberOf(chart));
+                ++seen;
+            };
+            for (int i = 1; i <= registry.Copies(); ++i)
+                checkCopy(*registry.Copy(i), false);
+            for (int i = 1; i <= registry.TracedCopies(); ++i)
+                checkCopy(*registry.TracedCopy(i), true);
+            for (int i = 1; i <= registry.UnivLSCs(); ++i)
+                held.insert(numberOf(*registry.UnivLSC(i)));
+            for (int i = 1; i <= registry.RegistLSCs(); ++i)
+                held.insert(numberOf(*registry.RegistLSC(i)));
+            int next = std::max(clsRunningCopies::kFirstCopyChart - 1, held.empty() ? 0 : *held.rbegin()) + 1;
+            if (next >= clsRunningCopies::kFirstPlayedChart) {
+                next = clsRunningCopies::kFirstCopyChart;
+                while (held.contains(next))
+                    ++next;
+            }
+            EXPECT_EQ(registry.NewCopyLSCID(), repRepository::RepIndex(elem_type::kChart, next));
+        }
+        EXPECT_GT(seen, 0);
+        Singletons::Get<mgrExecutionMgr>().EndExecution();
+    }
 }
 
 } // namespace

@@ -226,6 +226,75 @@ TEST_F(RegistryTest, HeldNumbersLeaveFromAnyPlaceAmongAnyCountHeld)
     }
 }
 
+TEST_F(RegistryTest, ACopyKeepsItsChartsIDAndNumberFromTakingTheChartToLeaving)
+{
+    // However a copy takes its chart, its own chart ID and number are the
+    // chart's: the registry counts the number while it lists the copy,
+    // finds the copy by the ID, and gives both back as the copy leaves.
+    auto a = Chart(1, "A");
+    struct Case {
+        const char* how;
+        std::function<std::shared_ptr<clsLSCCopy>(clsRunningCopies&)> take;
+        int number;
+    };
+    const Case cases[] = {
+        {"opened on a clone",
+         [&a](clsRunningCopies& r) {
+             auto copy = std::make_shared<clsLSCCopy>();
+             EXPECT_TRUE(copy->InitSelf(*a, r.NewCopyLSCID(), nullptr));
+             return copy;
+         },
+         702},
+        {"takes over a chart made under another ID",
+         [&a](clsRunningCopies& r) {
+             auto copy = std::make_shared<clsLSCCopy>();
+             EXPECT_TRUE(copy->TakeOver(a->Clone(QStringLiteral("ID6950")), r.NewCopyLSCID(), nullptr));
+             return copy;
+         },
+         702},
+        {"takes over a chart made under its ID",
+         [&a](clsRunningCopies& r) {
+             const QString& id = r.NewCopyLSCID();
+             auto copy = std::make_shared<clsLSCCopy>();
+             EXPECT_TRUE(copy->TakeOver(a->Clone(id), id, nullptr));
+             return copy;
+         },
+         702},
+        {"split off a listed copy",
+         [&a](clsRunningCopies& r) {
+             auto first = std::make_shared<clsLSCCopy>();
+             EXPECT_TRUE(first->InitSelf(*a, r.NewCopyLSCID(), nullptr));
+             r.AddCopy(first);
+             return first->Clone(r.NewCopyLSCID());
+         },
+         703},
+        {"given a chart of an ID not offered", [&a](clsRunningCopies&) {
+             auto copy = std::make_shared<clsLSCCopy>();
+             copy->SetLSC(a->Clone(QStringLiteral("ID6950")));
+             return copy;
+         },
+         950},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        clsRunningCopies r;
+        ASSERT_TRUE(r.AddUnivLSC(*a)); // ID6701
+        const auto copy = c.take(r);
+        ASSERT_TRUE(copy && copy->ChartOf());
+        const QString before = r.NewCopyLSCID();
+        r.AddCopy(copy);
+        const QString id = copy->ChartOf()->ID();
+        EXPECT_EQ(id, repRepository::RepIndex(elem_type::kChart, c.number));
+        EXPECT_EQ(copy->ChartID(), id);
+        EXPECT_EQ(copy->ChartNumber(), c.number);
+        EXPECT_EQ(r.GetLSCCopyByLSCID(id).get(), copy->ChartOf());
+        EXPECT_EQ(r.NewCopyLSCID(), repRepository::RepIndex(elem_type::kChart, c.number + 1));
+        r.RemoveCopy(*copy);
+        EXPECT_EQ(r.GetLSCCopyByLSCID(id), nullptr);
+        EXPECT_EQ(r.NewCopyLSCID(), before);
+    }
+}
+
 TEST_F(RegistryTest, CopyChartIDsFollowWhatIsStillHeldAfterCopiesAndClonesLeave)
 {
     // Each row holds copies of the numbers given (running and traced in
