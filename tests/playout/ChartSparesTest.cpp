@@ -262,6 +262,32 @@ protected:
         return charts;
     }
 
+    // Puts into the specification `charts` interacting charts with their
+    // panel, or (`charts` 0) the generated specification of `seed` with
+    // its panel, with no spares kept; the user's presses of `events`
+    // events, as (object ID, value).
+    std::vector<std::pair<QString, QString>> loadCharts(int charts, int seed, int events)
+    {
+        ChartSpares::DropAll();
+        std::vector<std::shared_ptr<repLSC>> made;
+        std::vector<std::pair<QString, QString>> presses;
+        if (charts) {
+            bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+            made = bench::InteractingCharts(charts);
+            for (int e = 0; e < events; ++e)
+                presses.emplace_back(bench::InteractingPress(e), QStringLiteral("p"));
+        } else {
+            generated::SpecGenerator generator(static_cast<std::uint32_t>(seed));
+            generated::AddPanel(*Singletons::Get<repRepository>().Application(), generator.Units());
+            const generated::GeneratedSpec spec = generator.Make(events);
+            made = spec.charts;
+            for (const generated::UserEvent& event : spec.events)
+                presses.emplace_back(generated::ButtonID(event.button), event.value);
+        }
+        bench::AddToSpecification(made);
+        return presses;
+    }
+
     void press(const QString& objectID, const QString& value)
     {
         const auto object = bench::PanelObject(objectID);
@@ -315,23 +341,7 @@ TEST_F(ChartSparesTest, ASpareSetBackReadsAsAFreshCopy)
             PlayoutFixture::TearDown();
             PlayoutFixture::SetUp();
         }
-        ChartSpares::DropAll();
-        std::vector<std::shared_ptr<repLSC>> charts;
-        std::vector<std::pair<QString, QString>> events;
-        if (c.charts) {
-            bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
-            charts = bench::InteractingCharts(c.charts);
-            for (int e = 0; e < c.events; ++e)
-                events.emplace_back(bench::InteractingPress(e), QStringLiteral("p"));
-        } else {
-            generated::SpecGenerator generator(static_cast<std::uint32_t>(c.seed));
-            generated::AddPanel(*Singletons::Get<repRepository>().Application(), generator.Units());
-            const generated::GeneratedSpec spec = generator.Make(c.events);
-            charts = spec.charts;
-            for (const generated::UserEvent& event : spec.events)
-                events.emplace_back(generated::ButtonID(event.button), event.value);
-        }
-        bench::AddToSpecification(charts);
+        const auto events = loadCharts(c.charts, c.seed, c.events);
         startPlayOut(c.shown);
         int compared = 0;
         for (const auto& [object, value] : events) {
@@ -2232,23 +2242,7 @@ TEST_F(ChartSparesTest, EveryCopyKeepsItsChartsIDAndNumberThroughOpeningSplitsSp
             PlayoutFixture::TearDown();
             PlayoutFixture::SetUp();
         }
-        ChartSpares::DropAll();
-        std::vector<std::shared_ptr<repLSC>> charts;
-        std::vector<std::pair<QString, QString>> events;
-        if (c.charts) {
-            bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
-            charts = bench::InteractingCharts(c.charts);
-            for (int e = 0; e < c.events; ++e)
-                events.emplace_back(bench::InteractingPress(e), QStringLiteral("p"));
-        } else {
-            generated::SpecGenerator generator(static_cast<std::uint32_t>(c.seed));
-            generated::AddPanel(*Singletons::Get<repRepository>().Application(), generator.Units());
-            const generated::GeneratedSpec spec = generator.Make(c.events);
-            charts = spec.charts;
-            for (const generated::UserEvent& event : spec.events)
-                events.emplace_back(generated::ButtonID(event.button), event.value);
-        }
-        bench::AddToSpecification(charts);
+        const auto events = loadCharts(c.charts, c.seed, c.events);
         startPlayOut();
         const clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
         int seen = 0;
