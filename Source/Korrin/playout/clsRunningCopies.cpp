@@ -867,6 +867,19 @@ int clsRunningCopies::CopyChartNumber(const QString& id, bool* kept)
     return n;
 }
 
+const clsLSCCopy* clsRunningCopies::CopyWithChart(const repLSC* chart) const
+{
+    // Every running copy's chart number is held (a copy counts its number in
+    // as it is listed, from the ID it took with its chart).
+    if (!chart || !m_heldCharts.Holds(chartNumber(*chart)))
+        return nullptr;
+    for (const auto& copy : m_copies) {
+        if (copy && copy->ChartOf() == chart)
+            return copy.get();
+    }
+    return nullptr;
+}
+
 std::shared_ptr<repLSC> clsRunningCopies::GetUnivLSCByID(const QString& id) const
 {
     return findChart(m_univ, id);
@@ -1043,6 +1056,12 @@ void clsRunningCopies::Tally::addOrdered(int n)
         m_counts.insert(it, {n, 1});
         ++m_held;
     }
+}
+
+bool clsRunningCopies::Tally::holdsOrdered(int n) const
+{
+    const auto it = firstNotBelow(m_counts, n);
+    return it != m_counts.end() && it->first == n;
 }
 
 void clsRunningCopies::Tally::dropOrdered(int n)

@@ -235,6 +235,14 @@ public:
     // ID is the one NewCopyLSCID handed out last, known without reading it.
     static int CopyChartNumber(const QString& id, bool* kept);
 
+    // The running copy whose chart is `chart`, null when none (and for a
+    // null chart). A chart whose number no clone or copy of the registry
+    // holds is no running copy's, told from the tally of held numbers
+    // without walking the list: the played charts' numbers are never held.
+    // (A copy whose chart a test renamed after the copy took it is not found
+    // by its chart then.)
+    const clsLSCCopy* CopyWithChart(const repLSC* chart) const;
+
     // The chart with exactly that ID, first match in list order, or null.
     std::shared_ptr<repLSC> GetUnivLSCByID(const QString& id) const;
     std::shared_ptr<repLSC> GetLSCCopyByLSCID(const QString& id) const;
@@ -375,6 +383,13 @@ private:
                 m_topKnown = false;
         }
         bool Empty() const { return m_held == 0; }
+        // Whether a holder has the number.
+        bool Holds(int n) const
+        {
+            if (n < 0 || n >= kDense)
+                return holdsOrdered(n);
+            return (m_bits[static_cast<std::size_t>(n) / 64] >> (n % 64)) & 1;
+        }
         int Highest() const;
         // The lowest number from `from` on that no holder has.
         int LowestFreeFrom(int from) const;
@@ -384,6 +399,7 @@ private:
         // Add and Drop for a number outside 0 to kDense - 1.
         void addOrdered(int n);
         void dropOrdered(int n);
+        bool holdsOrdered(int n) const;
         // The lowest number from `from` (0 to kDense) on below kDense whose
         // bit is clear; kDense when none.
         int firstClearFrom(int from) const;
