@@ -446,12 +446,13 @@ bool utlExecUtils::findUnifiable(const repLSC& lsc, const repMessage& msg, int e
 bool utlExecUtils::FindsItselfAlone(const repLSC& lsc, const repMessage& msg, int evnt, const clsLSCCut& cut,
                                     const KnownLifelines& known) const
 {
-    // Asked of every copy a search is made in: the copies of other charts
-    // are told apart first.
-    if (msg.RootLSC() != &lsc || known.sender <= 0 || known.receiver <= 0)
+    // Asked of the copy the event is a message of alone: the caller tells
+    // that copy by the copy, not by its chart.
+    if (known.sender <= 0 || known.receiver <= 0)
         return false;
     // The search takes a named concrete lifeline that stands for the
-    // event's object as the only one: the message's own lifelines here.
+    // event's object as the only one: the message's own lifelines here (a
+    // chart that does not hold the message has other lifelines).
     const repInstance* from = msg.FromInstPtr();
     const repInstance* to = msg.ToInstPtr();
     if (!from || !to || from->Symbolic() || to->Symbolic() || lsc.InstancePtr(known.sender) != from

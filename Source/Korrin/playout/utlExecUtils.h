@@ -213,15 +213,17 @@ public:
                           const clsLSCCut& cut, bool cutOnly, int unificationPolicy,
                           std::vector<const ILSCElement*>& found, clsVarBindings* unified = nullptr,
                           const KnownLifelines& known = KnownLifelines{});
-    // Whether that search at the cut alone with binding, in the chart that
-    // holds the event itself, would find the event alone, and unifying the
+    // Whether that search at the cut alone with binding, in the chart of the
+    // copy the event is a message of (the caller knows that copy; the event
+    // is asked of no other), would find the event alone, and unifying the
     // event with itself would leave any bindings as they are: both its
-    // lifelines are concrete and named in `known`, the searched one (the
-    // sender's for a send, else the receiver's) stands right before it at
-    // the cut, it is not synchronous, and it is a plain label or sets a
-    // property to a bound variable or from the clock. A caller may then take
-    // the event as found in `lsc` without searching and without unifying it.
-    // False tells nothing: the search is to be made.
+    // lifelines are concrete and named in `known` (the chart's own lifelines
+    // of the message), the searched one (the sender's for a send, else the
+    // receiver's) stands right before it at the cut, it is not synchronous,
+    // and it is a plain label or sets a property to a bound variable or from
+    // the clock. A caller may then take the event as found in `lsc` without
+    // searching and without unifying it. False tells nothing: the search is
+    // to be made.
     bool FindsItselfAlone(const repLSC& lsc, const repMessage& msg, int evnt, const clsLSCCut& cut,
                           const KnownLifelines& known) const;
     // The messages with which the chart can start on the event (inside its

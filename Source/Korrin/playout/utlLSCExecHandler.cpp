@@ -436,6 +436,14 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             played->NotifyLSCUpdated();
     }
     const repLSC* const heldIn = played;
+    // The copy the event is a message of: the one whose offer the
+    // super-step chose, named with the choice; for any other event (one
+    // handed in by play-in, a run, the external link, the tracer or a test)
+    // the running copy whose chart holds the message, looked up once here,
+    // if there is one. Read at the step's start, as the choice's keys are (a
+    // choice made while the walk below runs writes another event's there).
+    const EventCopy eventCopy = chosen && chosen->msg == msg.get() ? chosen->offeredBy
+                                                                   : EventCopy::Of(registry->CopyWithChart(heldIn));
 
     // No copy of the list is marked Visited when the walk below begins. A
     // step that ends as it should takes the marks it set off again (each
@@ -491,16 +499,18 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     std::optional<clsVarBindings> unified;
     LentVector<Advance> lentAdvances(m_advances, m_advancesLent);
     std::vector<Advance>& advances = *lentAdvances;
-    // The ID of the event's chart as it is now, kept as characters of the step's own while it is
-    // as short as chart IDs are (a longer one as a text, made only then:
-    // an unused text is not let go of on every step), so that no share of
-    // the text is taken: compared as characters, the texts compare as they
-    // would themselves.
+    // The ID of the event's chart as it is now, kept as characters of the
+    // step's own while it is as short as chart IDs are (a longer one as a
+    // text, made only then: an unused text is not let go of on every step),
+    // so that no share of the text is taken: compared as characters, the
+    // texts compare as they would themselves. Only markMatched reads it, and
+    // only while charts are shown, which cannot change while play-out runs:
+    // it is kept only then.
     // Left unset: only the characters copied are read.
     char16_t eventChartChars[kShortChars];
     std::optional<QString> eventChartLonger;
     QStringView eventChart;
-    if (heldIn) {
+    if (heldIn && m_execUtils->ShowCharts()) {
         const QString& id = heldIn->IDText();
         if (static_cast<std::size_t>(id.size()) <= kShortChars) {
             copyShortChars(id.constData(), static_cast<std::size_t>(id.size()), eventChartChars);
@@ -509,19 +519,22 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             eventChart = eventChartLonger.emplace(id);
         }
     }
-    // A matched message is marked unless its chart has the event's chart's
-    // ID. The event's chart while it lives (the message's link to it lapses
-    // when it goes) has that ID: its ID is compared only for other charts.
-    // The event itself, matched in its own chart, is that chart's message:
-    // its chart is not read a second time to be compared with itself.
+    // A message matched in `copy` (its chart's message) is marked unless it
+    // is the event itself, or its chart has the event's chart's ID. The
+    // event's copy has that chart: its ID is compared only for other copies.
+    // Another copy's chart has that ID only where the event is no running
+    // copy's message (one of a closed copy's chart handed in, whose number a
+    // copy made since took; a chart a test gave a copy's ID), or where the
+    // event's copy closed during the step and a copy made since took its
+    // number: their messages stay unmarked, as they always have.
     // Marking the message leaves it in its chart: its chart is read once.
     // A copy's chart no window can show (and a message out of its chart)
     // takes no mark.
-    auto markMatched = [&](repMessage& m) {
+    auto markMatched = [&](const clsLSCCopy& copy, repMessage& m) {
         repLSC* root = m.RootLSC();
         if (!CopyShow::Shown(*m_execUtils, root))
             return;
-        if (&m != msg.get() && root != msg->RootLSC() && QStringView(root->IDText()) != eventChart) {
+        if (&m != msg.get() && !eventCopy.Is(copy) && QStringView(root->IDText()) != eventChart) {
             m.SetMark(evnt == kSend ? ExecMark::MatchedSend : ExecMark::MatchedReceive);
             root->NotifyLSCUpdated();
         }
@@ -708,9 +721,10 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         // it found with (what unifying it again in the context makes); the
         // compiled chart names the lifelines of the event's objects where
         // each is the only one for its object (the copy's chart has the
-        // compiled chart's lifelines). In the copy whose chart holds the
-        // event the search mostly finds the event itself, and unifying it
-        // leaves the context as it is: it is taken found without searching.
+        // compiled chart's lifelines). In the copy the event is a message of
+        // (told by the copy, not by its chart) the search mostly finds the
+        // event itself, and unifying it leaves the context as it is: it is
+        // taken found without searching.
         bool handedOver = false;
         bool itself = false;
         // The one message the choice's search found, taken instead of
@@ -725,8 +739,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             ? utlExecUtils::KnownLifelines{concernOf->sender, concernOf->receiver}
             : lifelinesOf(index);
         if (mayMatch) {
-            itself = &chart == heldIn
-                && itselfAlone(chart, *msg, evnt, *each.CutOf(), known.sender, known.receiver,
+            itself = eventCopy.Is(each)
+                && itselfAlone(each, chart, *msg, evnt, *each.CutOf(), known.sender, known.receiver,
                                handed ? &itselfKept : nullptr, nullptr);
         }
         // A share of the copy, held while it is handled. Finding the event
@@ -737,7 +751,9 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
         if (!itself)
             source = registry->Copy(i);
         if (mayMatch && !itself) {
-            keptFound = handedTrial ? keptSearch(handedTrial, *msg, chart, *each.CutOf(), known, context) : nullptr;
+            keptFound = handedTrial
+                ? keptSearch(handedTrial, *msg, eventCopy.copy, each, chart, *each.CutOf(), known, context)
+                : nullptr;
             if (!keptFound) {
                 if (!unified)
                     unified.emplace();
@@ -850,7 +866,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             // markMatched): it keeps its message and chart, being neither
             // symbolic nor looked up again.
             if (!itself)
-                markMatched(*m);
+                markMatched(advanced, *m);
             breakPointAt(*m);
             advanced.SetVisited(true);
             matched = true;
@@ -1481,7 +1497,8 @@ inline bool utlLSCExecHandler::forbiddenTrialNeededKept(const repLSC& chart, int
     return forbiddenTrialNeeded(chart, chartIndex, object, property);
 }
 
-bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt)
+bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt,
+                                         const clsLSCCopy& offeredBy)
 {
     clsRunningCopies* registry = copies();
     // The bindings the searches share, made when a search or the forbidden
@@ -1509,6 +1526,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // concerns are set once worked out below (nothing reads them before).
     m_tried.msg = &msg;
     m_tried.evnt = evnt;
+    m_tried.offeredBy = EventCopy::Of(&offeredBy);
     m_tried.registry = registry;
     m_tried.generation = registry->ListsGeneration();
     m_tried.event = event;
@@ -1601,8 +1619,6 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         }
         return nextListed < listed->size() ? (*listed)[nextListed++] : 0;
     };
-    // The chart that holds the event, when a copy's does.
-    const repLSC* eventChart = msg.RootLSC();
     while (const int i = nextPlace()) {
         bool mayMatch = true;
         bool mayBeStrictHit = true;
@@ -1637,8 +1653,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         // The compiled chart names the lifelines of the event's objects
         // where each is the only one for its object (the copy's chart has
         // the compiled chart's lifelines). In the copy that offers the
-        // event the search mostly finds the event itself, which leaves the
-        // bindings as they are: the copy is matched without searching.
+        // event (told by the copy, not by its chart) the search mostly finds
+        // the event itself, which leaves the bindings as they are: the copy
+        // is matched without searching.
         if (mayMatch) {
             // The concern keeps the lifelines for the event's keys where it
             // can (see Concern::lifelinesKept).
@@ -1646,15 +1663,15 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                 ? utlExecUtils::KnownLifelines{concernOf->sender, concernOf->receiver}
                 : utlExecUtils::KnownLifelines{keys.LifelineOf(index, event.sender),
                                                keys.LifelineOf(index, event.receiver)};
-            if (chart == eventChart
-                && itselfAlone(*chart, msg, evnt, *copy->CutOf(), known.sender, known.receiver, nullptr,
+            if (copy == &offeredBy
+                && itselfAlone(*copy, *chart, msg, evnt, *copy->CutOf(), known.sender, known.receiver, nullptr,
                                &m_tried.itself))
                 continue;
             // What the search hands over in exchange for the context.
             clsVarBindings unified;
             if (m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context(), *copy->CutOf(), true, 1, found,
                                               &unified, known)) {
-                keepSearch(trial, msg, *chart, *copy->CutOf(), known, found, unified);
+                keepSearch(trial, msg, offeredBy, *copy, *chart, *copy->CutOf(), known, found, unified);
                 context().Swap(unified);
                 continue;
             }
@@ -1717,8 +1734,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     return false;
 }
 
-void utlLSCExecHandler::keepSearch(unsigned long long trial, const repMessage& msg, const repLSC& chart,
-                                   const clsLSCCut& cut, const utlExecUtils::KnownLifelines& known,
+void utlLSCExecHandler::keepSearch(unsigned long long trial, const repMessage& msg, const clsLSCCopy& eventCopy,
+                                   const clsLSCCopy& copy, const repLSC& chart, const clsLSCCut& cut,
+                                   const utlExecUtils::KnownLifelines& known,
                                    const std::vector<const ILSCElement*>& found, const clsVarBindings& unified)
 {
     // A trial begun while this one ran (a prompt's event loop) kept its own.
@@ -1731,13 +1749,15 @@ void utlLSCExecHandler::keepSearch(unsigned long long trial, const repMessage& m
     if (!from || !to || from->Symbolic() || to->Symbolic())
         return;
     const repLSC* eventChart = msg.RootLSC();
-    m_triedSearches.push_back(KeptSearch{cut.Version(), &chart, chart.LifelineChanges(), eventChart,
-                                         eventChart ? eventChart->LifelineChanges() : 0, known.sender,
+    m_triedSearches.push_back(KeptSearch{cut.Version(), &copy, &eventCopy, &chart, chart.LifelineChanges(),
+                                         eventChart, eventChart ? eventChart->LifelineChanges() : 0, known.sender,
                                          known.receiver, m});
 }
 
-const repMessage* utlLSCExecHandler::keptSearch(unsigned long long trial, const repMessage& msg, const repLSC& chart,
-                                                const clsLSCCut& cut, const utlExecUtils::KnownLifelines& known,
+const repMessage* utlLSCExecHandler::keptSearch(unsigned long long trial, const repMessage& msg,
+                                                const clsLSCCopy* eventCopy, const clsLSCCopy& copy,
+                                                const repLSC& chart, const clsLSCCut& cut,
+                                                const utlExecUtils::KnownLifelines& known,
                                                 const clsVarBindings& context) const
 {
     if (trial != m_searchesTrial || context.Bindings() != 0 || context.Connections() != 0)
@@ -1749,7 +1769,8 @@ const repMessage* utlLSCExecHandler::keptSearch(unsigned long long trial, const 
         if (kept.cutVersion != version)
             continue;
         const repLSC* eventChart = msg.RootLSC();
-        if (kept.chart != &chart || kept.lifelines != chart.LifelineChanges() || kept.eventChart != eventChart
+        if (kept.copy != &copy || kept.eventCopy != eventCopy || kept.chart != &chart
+            || kept.lifelines != chart.LifelineChanges() || kept.eventChart != eventChart
             || kept.eventLifelines != (eventChart ? eventChart->LifelineChanges() : 0)
             || kept.sender != known.sender || kept.receiver != known.receiver)
             return nullptr;
@@ -1769,9 +1790,9 @@ const repMessage* utlLSCExecHandler::keptSearch(unsigned long long trial, const 
 }
 
 // Inline: asked for every event tried and every event stepped.
-inline bool utlLSCExecHandler::itselfAlone(const repLSC& chart, const repMessage& msg, int evnt, const clsLSCCut& cut,
-                                           int sender, int receiver, const KeyedEvent::Itself* handedOver,
-                                           KeyedEvent::Itself* keep) const
+inline bool utlLSCExecHandler::itselfAlone(const clsLSCCopy& copy, const repLSC& chart, const repMessage& msg,
+                                           int evnt, const clsLSCCut& cut, int sender, int receiver,
+                                           const KeyedEvent::Itself* handedOver, KeyedEvent::Itself* keep)
 {
     // FindsItselfAlone reads the chart's lifelines named for the event's
     // objects, the event's own (its ends, kind and shape, which a running
@@ -1780,19 +1801,22 @@ inline bool utlLSCExecHandler::itselfAlone(const repLSC& chart, const repMessage
     // cut's state (no two cuts share a version), the named lifelines and
     // the variable's binding are those it was read from, it answers the
     // same. (The event and its kind are the handed-over keys' own.)
-    if (handedOver && handedOver->chart == &chart && handedOver->cutVersion == cut.Version()
-        && handedOver->sender == sender && handedOver->receiver == receiver
-        && handedOver->lifelines == chart.LifelineChanges()) {
+    if (handedOver && handedOver->copy == &copy && handedOver->chart == &chart
+        && handedOver->cutVersion == cut.Version() && handedOver->sender == sender
+        && handedOver->receiver == receiver && handedOver->lifelines == chart.LifelineChanges()) {
         const repVariable* variable = msg.VariableRef().get();
-        if (handedOver->variable == variable && handedOver->bound == (variable && variable->IsBound()))
+        if (handedOver->variable == variable && handedOver->bound == (variable && variable->IsBound())) {
+            m_foundInPlace += handedOver->alone;
             return handedOver->alone;
+        }
     }
     const bool alone = m_execUtils->FindsItselfAlone(chart, msg, evnt, cut, utlExecUtils::KnownLifelines{sender, receiver});
     if (keep) {
         const repVariable* variable = msg.VariableRef().get();
-        *keep = KeyedEvent::Itself{&chart,   chart.LifelineChanges(), cut.Version(), sender, receiver,
+        *keep = KeyedEvent::Itself{&copy, &chart, chart.LifelineChanges(), cut.Version(), sender, receiver,
                                    variable, variable && variable->IsBound(), alone};
     }
+    m_foundInPlace += alone;
     return alone;
 }
 
@@ -1927,7 +1951,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
                     copy->SetOffersPassedOver();
                 break;
             }
-            if (!IsViolatingEvent(allowedViolation, *candidate, kind)) {
+            if (!IsViolatingEvent(allowedViolation, *candidate, kind, *copy)) {
                 m_chosen = m_tried;
                 msg = std::move(candidate);
                 evnt = kind;

@@ -166,6 +166,12 @@ public:
     void SetKeepSteps(bool keep) { m_keepSteps = keep; }
     int SuperSteps() const { return m_superSteps; }
 
+    // How often a step or a trial took its event as found alone in the copy
+    // the event is a message of, without searching that copy (see
+    // itselfAlone): at most once per step and once per trial. Counted for
+    // the engine's life.
+    unsigned long long EventsFoundInPlace() const { return m_foundInPlace; }
+
     // The text of the warning shown when a super-step reaches its bound.
     QString StepBoundWarning() const;
     static QString LocalIterationsWarning();
@@ -219,7 +225,27 @@ private:
     bool anySymbolicChart(const clsRunningCopies& registry);
     std::vector<std::shared_ptr<IAppObject>> GetBindableObjects(const repCondition& condition,
                                                                 const repInstance& instance);
-    bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt);
+    // The copy an event is a message of, as a step or a trial knows it: its
+    // address and its chart number, read while the registry listed it.
+    // Compared, never read through: a copy that comes later at the same
+    // address is taken for it only when it has the same chart number, and
+    // then its chart has the event's chart's ID (a copy's chart ID is made
+    // from its number), so that the marks stay as the IDs have them (see
+    // markMatched in step); nor can it take the event as found in it alone,
+    // its chart's lifelines not being the message's. Null: the event is no
+    // running copy's message.
+    struct EventCopy {
+        const clsLSCCopy* copy = nullptr;
+        int number = 0;
+        static EventCopy Of(const clsLSCCopy* listed)
+        {
+            return listed ? EventCopy{listed, listed->ChartNumber()} : EventCopy{};
+        }
+        bool Is(const clsLSCCopy& other) const { return &other == copy && other.ChartNumber() == number; }
+    };
+    // Whether the event, a message `offeredBy` offers, would violate a live
+    // copy (see ChooseStep).
+    bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt, const clsLSCCopy& offeredBy);
     // The keys of an event as IsViolatingEvent worked them out: those of
     // the last event tried, and those of the event ChooseStep chose (kept
     // until the super-step takes them for the step that follows). They
@@ -227,6 +253,9 @@ private:
     struct KeyedEvent {
         const repMessage* msg = nullptr;
         int evnt = 0;
+        // The copy whose offer the event is: the step takes the event as
+        // that copy's own.
+        EventCopy offeredBy;
         const clsRunningCopies* registry = nullptr;
         int generation = 0;
         clsChartKeys::Event event;
@@ -236,12 +265,15 @@ private:
         // the step reads no more of them than the choice did; `all` null
         // when none were worked out.
         clsChartKeys::ConcernsRef concerns;
-        // What FindsItselfAlone answered for the copy whose chart holds the
-        // event, with what the answer was read from: the chart and its
-        // lifelines, the cut's state, the lifelines named for the event's
-        // objects and the binding of the message's variable. The step takes
-        // the answer while all of them stand; chart null: none kept.
+        // What FindsItselfAlone answered for the copy that offers the event,
+        // with what the answer was read from: the copy, its chart and the
+        // chart's lifelines, the cut's state, the lifelines named for the
+        // event's objects and the binding of the message's variable. The
+        // step takes the answer while all of them stand; copy null: none
+        // kept. (The copy is compared only: the cut's state, which no other
+        // cut shares, is that copy's.)
         struct Itself {
+            const clsLSCCopy* copy = nullptr;
             const repLSC* chart = nullptr;
             unsigned long long lifelines = 0;
             unsigned long long cutVersion = 0;
@@ -261,14 +293,17 @@ private:
     // context: then the search met no other candidate (a message found on
     // a concrete lifeline is the one searched; the hand-over says it was
     // the lifeline's only candidate), and made again in an empty context
-    // it finds the same while the cut's state (its version), the copy's
-    // chart and its lifelines, the event's chart's lifelines and the
-    // lifelines named for the event's objects stand, and the values the
-    // unifier compares (a property's variables, both bound and equal)
-    // still agree. The step takes the message so found instead of
-    // searching (keptSearch).
+    // it finds the same while the cut's state (its version), the copy, its
+    // chart and the chart's lifelines, the copy the event is a message of,
+    // that copy's chart's lifelines and the lifelines named for the event's
+    // objects stand, and the values the unifier compares (a property's
+    // variables, both bound and equal) still agree. The step takes the
+    // message so found instead of searching (keptSearch). The copies are
+    // compared only.
     struct KeptSearch {
         unsigned long long cutVersion = 0;
+        const clsLSCCopy* copy = nullptr;
+        const clsLSCCopy* eventCopy = nullptr;
         const repLSC* chart = nullptr;
         unsigned long long lifelines = 0;
         const repLSC* eventChart = nullptr;
@@ -277,25 +312,30 @@ private:
         int receiver = 0;
         const repMessage* found = nullptr;
     };
-    // Keeps the search IsViolatingEvent made in `chart` at `cut` for the
-    // trial `trial`, when it is one KeptSearch describes.
-    void keepSearch(unsigned long long trial, const repMessage& msg, const repLSC& chart, const clsLSCCut& cut,
+    // Keeps the search IsViolatingEvent made in `copy` (its chart `chart`,
+    // at `cut`) for the trial `trial` of the event `eventCopy` offers, when
+    // it is one KeptSearch describes.
+    void keepSearch(unsigned long long trial, const repMessage& msg, const clsLSCCopy& eventCopy,
+                    const clsLSCCopy& copy, const repLSC& chart, const clsLSCCut& cut,
                     const utlExecUtils::KnownLifelines& known, const std::vector<const ILSCElement*>& found,
                     const clsVarBindings& unified);
     // The message the search kept by the trial `trial` for the step's event
-    // `msg` in `chart` at `cut` found, when the step's search in `context`
-    // would find it alone and leave the context as it is; null: the step
-    // searches.
-    const repMessage* keptSearch(unsigned long long trial, const repMessage& msg, const repLSC& chart,
-                                 const clsLSCCut& cut, const utlExecUtils::KnownLifelines& known,
-                                 const clsVarBindings& context) const;
-    // Whether the copy at `cut` of the chart that holds `msg` finds the
-    // event alone (utlExecUtils::FindsItselfAlone, with the event's objects'
-    // lifelines `sender` and `receiver`): the answer `handedOver` keeps when
-    // it was read from what stands now, else worked out anew and, with
-    // `keep`, kept there with what it was read from.
-    bool itselfAlone(const repLSC& chart, const repMessage& msg, int evnt, const clsLSCCut& cut, int sender,
-                     int receiver, const KeyedEvent::Itself* handedOver, KeyedEvent::Itself* keep) const;
+    // `msg`, a message of `eventCopy` (null: of no running copy), in `copy`
+    // (its chart `chart`, at `cut`) found, when the step's search in
+    // `context` would find it alone and leave the context as it is; null:
+    // the step searches.
+    const repMessage* keptSearch(unsigned long long trial, const repMessage& msg, const clsLSCCopy* eventCopy,
+                                 const clsLSCCopy& copy, const repLSC& chart, const clsLSCCut& cut,
+                                 const utlExecUtils::KnownLifelines& known, const clsVarBindings& context) const;
+    // Whether `copy`, the copy `msg` is a message of (its chart `chart`, at
+    // `cut`), finds the event alone (utlExecUtils::FindsItselfAlone, with
+    // the event's objects' lifelines `sender` and `receiver`): the answer
+    // `handedOver` keeps when it was read from what stands now, else worked
+    // out anew and, with `keep`, kept there with what it was read from.
+    // Counts each answer yes (EventsFoundInPlace).
+    bool itselfAlone(const clsLSCCopy& copy, const repLSC& chart, const repMessage& msg, int evnt,
+                     const clsLSCCut& cut, int sender, int receiver, const KeyedEvent::Itself* handedOver,
+                     KeyedEvent::Itself* keep);
     // Step, given the keys ChooseStep worked out for the event it chose
     // (used when they are this event's and the copies' lists have not
     // changed since; null: worked out here). With `handOver` the caller's
@@ -368,6 +408,8 @@ private:
     int m_stepsRunning = 0;
     KeyedEvent m_tried;
     KeyedEvent m_chosen;
+    // EventsFoundInPlace.
+    unsigned long long m_foundInPlace = 0;
     // The trials begun, and the searches the last one kept (see
     // KeptSearch), with the trial they belong to.
     unsigned long long m_trials = 0;
