@@ -442,7 +442,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     // the running copy whose chart holds the message, looked up once here,
     // if there is one. Read at the step's start, as the choice's keys are (a
     // choice made while the walk below runs writes another event's there).
-    const EventCopy eventCopy = chosen && chosen->msg == msg.get() ? chosen->offeredBy
+    const EventCopy eventCopy = chosen && chosen->msg == msg.get() ? chosen->OfferedBy()
                                                                    : EventCopy::Of(registry->CopyWithChart(heldIn));
 
     // No copy of the list is marked Visited when the walk below begins. A
@@ -1526,7 +1526,8 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
     // concerns are set once worked out below (nothing reads them before).
     m_tried.msg = &msg;
     m_tried.evnt = evnt;
-    m_tried.offeredBy = EventCopy::Of(&offeredBy);
+    m_tried.offeredBy = &offeredBy;
+    m_tried.offeredByNumber = offeredBy.ChartNumber();
     m_tried.registry = registry;
     m_tried.generation = registry->ListsGeneration();
     m_tried.event = event;

@@ -253,9 +253,12 @@ private:
     struct KeyedEvent {
         const repMessage* msg = nullptr;
         int evnt = 0;
-        // The copy whose offer the event is: the step takes the event as
-        // that copy's own.
-        EventCopy offeredBy;
+        // The copy whose offer the event is (OfferedBy): the step takes the
+        // event as that copy's own. Its chart number is kept next to `evnt`,
+        // in room the record has anyway: the choice copies the record.
+        int offeredByNumber = 0;
+        const clsLSCCopy* offeredBy = nullptr;
+        EventCopy OfferedBy() const { return EventCopy{offeredBy, offeredByNumber}; }
         const clsRunningCopies* registry = nullptr;
         int generation = 0;
         clsChartKeys::Event event;
