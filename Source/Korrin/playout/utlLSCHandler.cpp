@@ -173,9 +173,14 @@ void utlLSCHandler::FreeLoopVariables(const repSubLSC& loop, clsCopyLoops* loops
         if (!element)
             continue;
         const int kind = element->Kind();
-        if (kind == LSCKind::Message)
-            FreeMessageVariablesIfFirstInLoop(static_cast<const repMessage&>(*element));
-        else if (kind == LSCKind::SubChart) {
+        if (kind == LSCKind::Message) {
+            // Only a symbolic message frees anything (its value only when
+            // symbolic, its call's parameters likewise): most loops hold
+            // none, and the others are not asked.
+            const auto& message = static_cast<const repMessage&>(*element);
+            if (message.Symbolic())
+                FreeMessageVariablesIfFirstInLoop(message);
+        } else if (kind == LSCKind::SubChart) {
             auto& nested = *static_cast<repSubLSC*>(element);
             clsCopyLoops::State scratch;
             clsCopyLoops::State& state = clsCopyLoops::ToChange(loops, nested, scratch);
