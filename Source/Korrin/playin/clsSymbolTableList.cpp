@@ -5,6 +5,10 @@
 
 #include "mgrSequenceMgr.h"
 
+#include "playout/clsLSCCopy.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
+
 #include "application/repType.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
@@ -35,11 +39,27 @@ namespace {
 // none.
 constexpr int kSymbolColumnWidths[] = {12, 4, 8, 12, 13, 0};
 
+// The name of the chart the variable is entered under: a live copy's
+// variables are under the copy's chart ID, and named by the copy (see
+// clsLSCCopy::Name), the found chart being that copy's.
+QString chartName(const repLSC& chart, const QString& chartID, const QString& suffix)
+{
+    if (Singletons::Exists<mgrExecutionMgr>()) {
+        const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+        const clsLSCCopy* copy = suffix == QStringLiteral("(c)")   ? copies.LSCCopyByLSCID(chartID)
+                                 : suffix == QStringLiteral("(t)") ? copies.TracedCopyByLSCID(chartID)
+                                                                   : nullptr;
+        if (copy)
+            return copy->Name();
+    }
+    return chart.Name();
+}
+
 QStringList variableFields(const repVariable& variable)
 {
     QString suffix;
     const auto chart = repSymbolTable::GetLSCByID(variable.LSCID(), &suffix);
-    const QString chartText = chart ? chart->Name() + suffix : QStringLiteral("OBSOLETE");
+    const QString chartText = chart ? chartName(*chart, variable.LSCID(), suffix) + suffix : QStringLiteral("OBSOLETE");
     const auto type = variable.AppType();
     QString flags;
     if (variable.IsConstant())

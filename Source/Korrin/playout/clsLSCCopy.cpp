@@ -17,10 +17,9 @@ namespace korrin {
 
 namespace {
 
-void appendCopyID(repLSC& lsc)
+bool numbersCopies()
 {
-    if (Singletons::Get<mgrOptionsMgr>().Options().ShowLSCCopyID())
-        lsc.SetName(lsc.Name() + QStringLiteral("(") + lsc.ID() + QStringLiteral(")"));
+    return Singletons::Get<mgrOptionsMgr>().Options().ShowLSCCopyID();
 }
 
 // push_back for a list without room, out of line.
@@ -153,10 +152,28 @@ void clsLSCCopy::takeChartID(const QString& id)
     }
 }
 
+QString clsLSCCopy::Name() const
+{
+    if (!m_name.own)
+        return m_lsc ? m_lsc->Name() : QString();
+    if (!m_name.numbered)
+        return m_name.base;
+    return m_name.base + QStringLiteral("(") + ChartID() + QStringLiteral(")");
+}
+
+void clsLSCCopy::numberName(repLSC& chart, QString base)
+{
+    m_name.base = std::move(base);
+    m_name.own = true;
+    m_name.numbered = true;
+    chart.SetName(Name());
+}
+
 void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
 {
     unsettle();
     m_lsc = lsc;
+    m_name = NameRecord{};
     if (m_lsc)
         takeChartID(m_lsc->IDText());
     else
@@ -370,7 +387,9 @@ void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, s
             cut->SetInitialCut(chart);
     }
     SetCut(std::move(cut));
-    appendCopyID(chart);
+    m_name = NameRecord{};
+    if (numbersCopies())
+        numberName(chart, chart.Name());
 }
 
 std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
@@ -390,7 +409,12 @@ std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
     else
         cut->SetInitialCut(*copy->m_lsc);
     copy->SetCut(std::move(cut));
-    appendCopyID(*copy->m_lsc);
+    // The clone's chart has this copy's chart's name; the copy takes this
+    // copy's name, numbered once more under the option.
+    if (numbersCopies())
+        copy->numberName(*copy->m_lsc, Name());
+    else if (m_name.own)
+        copy->m_name = NameRecord{Name(), true, false};
     copy->m_visited = false;
     return copy;
 }

@@ -274,6 +274,16 @@ public:
         return m_chartID.own;
     }
     int ChartNumber() const { return m_chartID.number; }
+    // The copy's name as play-out's texts show it: with the option
+    // ShowLSCCopyID on when the copy took its chart, the name its chart had
+    // then followed by "(ChartID())" (a copy split off takes the name of the
+    // copy it split from: "name(ID)(ID)"), which InitSelf, TakeOver and
+    // Clone also give the chart for its window; without it the chart's
+    // name (or the name the copy it split from had, when that one was
+    // numbered). Made when asked, from what the copy keeps: a chart renamed
+    // since the copy took it does not change a numbered copy's name. Empty
+    // without a chart.
+    QString Name() const;
     // ChartNumber, once the copy took its chart's ID again if the chart was
     // given another one since the copy took it (play-out never renames a
     // live copy's chart; a test may): the registry counts the number out
@@ -445,6 +455,17 @@ private:
         int number = 0;
     };
     ChartIDRecord m_chartID;
+    // Name: `own` once the copy keeps a name of its own rather than
+    // reading its chart's, `numbered` when "(ChartID())" follows `base`.
+    struct NameRecord {
+        QString base;
+        bool own = false;
+        bool numbered = false;
+    };
+    NameRecord m_name;
+    // Under the option ShowLSCCopyID, numbers the copy's name after `base`
+    // and gives `chart` that name.
+    void numberName(repLSC& chart, QString base);
     // Takes `id` as the copy's chart ID.
     void takeChartID(const QString& id);
     // The text kept for a copy chart number, null outside those numbers

@@ -87,13 +87,21 @@ std::shared_ptr<repLSC> findChart(const std::vector<std::shared_ptr<repLSC>>& li
     return nullptr;
 }
 
-std::shared_ptr<repLSC> findCopyChart(const std::vector<std::shared_ptr<clsLSCCopy>>& list, const QString& id)
+// The first copy of the list with a chart whose copy chart ID (the copy's
+// own, clsLSCCopy::ChartID) is `id`.
+const clsLSCCopy* findCopy(const std::vector<std::shared_ptr<clsLSCCopy>>& list, const QString& id)
 {
     for (const auto& copy : list) {
         if (copy && copy->ChartOf() && copy->ChartID() == id)
-            return copy->LSC();
+            return copy.get();
     }
     return nullptr;
+}
+
+std::shared_ptr<repLSC> findCopyChart(const std::vector<std::shared_ptr<clsLSCCopy>>& list, const QString& id)
+{
+    const clsLSCCopy* copy = findCopy(list, id);
+    return copy ? copy->LSC() : nullptr;
 }
 
 // The first entry of an ordered tally whose number is n or above.
@@ -888,6 +896,16 @@ std::shared_ptr<repLSC> clsRunningCopies::GetUnivLSCByID(const QString& id) cons
 std::shared_ptr<repLSC> clsRunningCopies::GetLSCCopyByLSCID(const QString& id) const
 {
     return findCopyChart(m_copies, id);
+}
+
+const clsLSCCopy* clsRunningCopies::LSCCopyByLSCID(const QString& id) const
+{
+    return findCopy(m_copies, id);
+}
+
+const clsLSCCopy* clsRunningCopies::TracedCopyByLSCID(const QString& id) const
+{
+    return findCopy(m_traced, id);
 }
 
 std::shared_ptr<repLSC> clsRunningCopies::GetRegistLSCByID(const QString& id) const

@@ -243,11 +243,18 @@ public:
     // by its chart then.)
     const clsLSCCopy* CopyWithChart(const repLSC* chart) const;
 
-    // The chart with exactly that ID, first match in list order, or null.
+    // The chart with exactly that ID, first match in list order, or null;
+    // for the (traced) copies, the chart of the copy whose own copy chart ID
+    // (clsLSCCopy::ChartID) it is, whatever its chart's ID.
     std::shared_ptr<repLSC> GetUnivLSCByID(const QString& id) const;
     std::shared_ptr<repLSC> GetLSCCopyByLSCID(const QString& id) const;
     std::shared_ptr<repLSC> GetRegistLSCByID(const QString& id) const;
     std::shared_ptr<repLSC> GetTracedCopyByLSCID(const QString& id) const;
+    // The live (traced) copy whose copy chart ID (clsLSCCopy::ChartID) is
+    // exactly `id`, first in list order, or null: the copy GetLSCCopyByLSCID
+    // (GetTracedCopyByLSCID) hands out the chart of.
+    const clsLSCCopy* LSCCopyByLSCID(const QString& id) const;
+    const clsLSCCopy* TracedCopyByLSCID(const QString& id) const;
 
     // True when p's specification chart comes before q's in the search
     // order; false for two charts of the same specification chart and for a

@@ -726,7 +726,7 @@ void utlExecUtils::advanceCopy(clsLSCCopy& copy, const ILSCElement& elem, bool& 
         show.Updated();
         if (traced)
             MaximizeChart(*chart);
-        const QString text = QStringLiteral("Chart ") + chart->Name()
+        const QString text = QStringLiteral("Chart ") + copy.Name()
             + (traced ? QStringLiteral(" Was Traced Successfully.") : QStringLiteral(" Finished."));
         CloseChart(closing, text);
     }

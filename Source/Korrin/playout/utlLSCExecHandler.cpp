@@ -317,7 +317,7 @@ void utlLSCExecHandler::forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& c
                                             const std::shared_ptr<repMessage>& f, int evnt, const bool& manual)
 {
     const ExecMark markMode = evnt == kSend ? ExecMark::NextStep : ExecMark::Received;
-    const QString name = copy->LSC() ? copy->LSC()->Name() : QString();
+    const QString name = copy->Name();
     if (f->Temperature() != Temperature::Hot && f->ForbiddenScope() == ForbiddenScope::SubChart) {
         m_execUtils->InterruptSubchart(*copy, *f, markMode,
                                        QStringLiteral("Subchart interrupted with a cold forbidden message."), manual);
@@ -346,6 +346,9 @@ bool utlLSCExecHandler::strictViolation(const std::shared_ptr<clsLSCCopy>& copy,
     if (!m || utlLocalStepHandler::ExcludesEventObjects(*m, event))
         return false;
     handled = copy;
+    // The texts name this copy, also when a bound copy split off it is the
+    // one closed.
+    const QString name = copy->Name();
     const auto from = m->FromInst();
     const auto to = m->ToInst();
     if ((from && from->Symbolic()) || (to && to->Symbolic())) {
@@ -353,7 +356,6 @@ bool utlLSCExecHandler::strictViolation(const std::shared_ptr<clsLSCCopy>& copy,
             return false;
     }
     const ExecMark markMode = evnt == kSend ? ExecMark::NextStep : ExecMark::Received;
-    const QString name = chart->Name();
     if (handled->Mode() == clsLSCCopy::kInPreChart)
         closeCopy(handled, 1, QStringLiteral("PreChart of ") + name + QStringLiteral(" was violated."), m.get(),
                   markMode, evnt);
@@ -954,7 +956,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 if (violated) {
                     // Out of line, as the report of a failed unification.
                     [&]() __attribute__((noinline, cold)) {
-                        closeCopy(copy, 1, QStringLiteral("PreChart of ") + copy->LSC()->Name()
+                        closeCopy(copy, 1, QStringLiteral("PreChart of ") + copy->Name()
                                                + QStringLiteral(" was violated."),
                                   m.get(), ExecMark::NextStep, kSend);
                     }();
@@ -1263,7 +1265,7 @@ bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
             utlForbiddenHandler::FindForbiddenCond(*chart, *copy->Cut(), &asked, &found.reads, &found.judged);
         if (c) {
             changed = true;
-            const QString name = chart->Name();
+            const QString name = copy->Name();
             if (c->Temperature() != Temperature::Hot && c->ForbiddenScope() == ForbiddenScope::SubChart)
                 m_execUtils->InterruptSubchart(
                     *copy, *c, ExecMark::NextStep, QStringLiteral("Subchart interrupted by a cold forbidden condition."), manual);

@@ -180,7 +180,7 @@ void utlLSCMonitorHandler::forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>
                                                int& walk)
 {
     const ExecMark markMode = markModeOf(evnt);
-    const QString name = copy->LSC() ? copy->LSC()->Name() : QString();
+    const QString name = copy->Name();
     if (f->Temperature() != Temperature::Hot) {
         if (f->ForbiddenScope() == ForbiddenScope::SubChart) {
             m_execUtils->InterruptSubchart(*copy, *f, markMode,
@@ -211,7 +211,7 @@ void utlLSCMonitorHandler::strictViolation(std::shared_ptr<clsLSCCopy> current, 
         return;
     const auto violated = current->LSC();
     const bool hot = current->Cut()->Temperature() == Temperature::Hot && violated->Mode() == repLSC::kUniversal;
-    const QString text = QStringLiteral("Traced chart ") + violated->Name()
+    const QString text = QStringLiteral("Traced chart ") + current->Name()
         + (hot ? QStringLiteral(" was violated while being in a HOT cut!!!") : QStringLiteral(" was violated."));
     closeCopy(current, walk, hot ? kViolatedHot : kDiscarded, text, m.get(), markModeOf(evnt), evnt);
 }
@@ -479,7 +479,7 @@ bool utlLSCMonitorHandler::CheckForbiddenConditions(const bool& manual)
         }
         if (c) {
             found = true;
-            const QString name = chart->Name();
+            const QString name = copy->Name();
             if (cold && c->ForbiddenScope() == ForbiddenScope::SubChart)
                 m_execUtils->InterruptSubchart(
                     *copy, *c, ExecMark::NextStep, QStringLiteral("Subchart interrupted by a cold forbidden condition."), manual);

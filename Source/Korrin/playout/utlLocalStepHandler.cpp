@@ -763,7 +763,7 @@ utlLocalStepHandler::Taken utlLocalStepHandler::judgeCondition(const std::shared
         show.State(5);
         show.Updated();
         m_utils->MaximizeChart(chart);
-        m_utils->CloseChart(copy->LSC(), text + chart.Name() + QStringLiteral(" caused System Abort!."));
+        m_utils->CloseChart(copy->LSC(), text + copy->Name() + QStringLiteral(" caused System Abort!."));
     }
     return Taken::Ended;
 }
@@ -789,7 +789,7 @@ utlLocalStepHandler::Taken utlLocalStepHandler::falseColdCondition(const std::sh
             ShowClosedCopy(*copy, owner ? 1 : 2,
                            (owner ? QStringLiteral("False Cold Condition Evaluated in Prechart. Chart ")
                                   : QStringLiteral("False Cold Condition Evaluated. Chart "))
-                               + chart.Name() + QStringLiteral(" Finished."));
+                               + copy->Name() + QStringLiteral(" Finished."));
         return Taken::Ended;
     }
     // Inside a construct the construct is left; a traced copy at the top

@@ -390,7 +390,7 @@ void clsMainCommands::stopPlaying()
     if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut) {
         const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
         for (int i = 1; i <= copies.TracedCopies(); ++i)
-            interrupted << QStringLiteral("Traced chart ") + copies.TracedCopy(i)->LSC()->Name()
+            interrupted << QStringLiteral("Traced chart ") + copies.TracedCopy(i)->Name()
                                + QStringLiteral(" was interrupted: play-out stopped.");
     }
     TogglePlayMode(mgrEnvironmentMgr::kIdle);
