@@ -677,5 +677,67 @@ TEST_F(MonitorTest, ATracedCopyOpensInItsStateOnlyWhileChartsAreShown)
     }
 }
 
+// The texts of a traced copy's closing name the copy (its chart's name and,
+// under the option ShowLSCCopyID, "(ID)"), also once its chart was renamed
+// after the copy opened, as a chart that copies share would be named.
+TEST_F(MonitorTest, TheTextsOfATracedCopysClosingNameTheCopy)
+{
+    // Watch: a, b and c; the second event is played whole.
+    struct Row {
+        const char* name;
+        bool strict;
+        int forbidden; // temperature of a forbidden x, 0 for none
+        const char* second;
+        const char* text; // %1: the copy's name
+    };
+    const Row rows[] = {
+        {"strict, hot cut", true, 0, "c", "Traced chart %1 was violated while being in a HOT cut!!!"},
+        {"cold forbidden message", false, Temperature::Cold, "x", "Traced chart %1 was interrupted by a forbidden message!!!"},
+        {"hot forbidden message", false, Temperature::Hot, "x", "Traced chart %1 was violated by a HOT forbidden message!!!"},
+        {"traced to its end", false, 0, "b", "Chart %1 Was Traced Successfully."},
+    };
+    for (const Row& row : rows) {
+        for (const bool showIDs : {false, true}) {
+            for (const bool renamed : {false, true}) {
+                SCOPED_TRACE(row.name);
+                SCOPED_TRACE(showIDs ? "IDs shown" : "IDs not shown");
+                SCOPED_TRACE(renamed ? "chart renamed" : "chart as opened");
+                TearDown();
+                SetUp();
+                Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+                Singletons::Get<mgrOptionsMgr>().Options().SetShowLSCCopyID(showIDs);
+                Traced(
+                    [&](repLSC& c) {
+                        Label(c, m_oven2, m_lamp2, "a");
+                        Label(c, m_lamp2, m_oven2, "b");
+                        if (row.second != QStringLiteral("b"))
+                            Label(c, m_oven2, m_lamp2, "c");
+                        if (row.forbidden) {
+                            c.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+                            auto x = Label(c, m_oven2, m_lamp2, "x", row.forbidden);
+                            x->SetForbiddenScope(ForbiddenScope::Chart);
+                            x->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+                        }
+                    },
+                    false, row.strict);
+                Play(m_evOven, m_evLamp, "a");
+                ASSERT_EQ(m_copies.TracedCopies(), 1);
+                const auto copy = m_copies.TracedCopy(1);
+                const QString name = showIDs ? QStringLiteral("Watch(%1)").arg(copy->ChartID()) : QStringLiteral("Watch");
+                EXPECT_EQ(copy->Name(), name);
+                if (renamed)
+                    copy->LSC()->SetName(QStringLiteral("Watch"));
+                Shown();
+                const bool fromLamp = row.second == QStringLiteral("b");
+                Play(fromLamp ? m_evLamp : m_evOven, fromLamp ? m_evOven : m_evLamp, QString::fromLatin1(row.second));
+                EXPECT_EQ(m_copies.TracedCopies(), 0);
+                EXPECT_EQ(Shown().join(QStringLiteral(" | ")).toStdString(),
+                          Closed(QString::fromLatin1(row.text).arg(name)).toStdString());
+            }
+        }
+    }
+    Singletons::Get<mgrOptionsMgr>().Options().SetShowLSCCopyID(false);
+}
+
 } // namespace
 } // namespace korrin::test
