@@ -455,14 +455,6 @@ private:
         int number = 0;
     };
     ChartIDRecord m_chartID;
-    // Name: `own` once the copy keeps a name of its own rather than
-    // reading its chart's, `numbered` when "(ChartID())" follows `base`.
-    struct NameRecord {
-        QString base;
-        bool own = false;
-        bool numbered = false;
-    };
-    NameRecord m_name;
     // Under the option ShowLSCCopyID, numbers the copy's name after `base`
     // and gives `chart` that name.
     void numberName(repLSC& chart, QString base);
@@ -487,6 +479,15 @@ private:
     static void markCleared(const void* copy);
     // ListedChartChanges: one count for every copy.
     inline static unsigned long long s_listedChartChanges = 0;
+    // Name: `own` once the copy keeps a name of its own rather than
+    // reading its chart's, `numbered` when "(ChartID())" follows `base`.
+    // Kept last, after the fields a step reads.
+    struct NameRecord {
+        QString base;
+        bool own = false;
+        bool numbered = false;
+    };
+    NameRecord m_name;
 };
 
 inline std::vector<clsLSCCopy::Offer>& clsLSCCopy::RenewOffers() const
