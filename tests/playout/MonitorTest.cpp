@@ -104,6 +104,15 @@ protected:
         }
         return m;
     }
+    // A forbidden x from oven 2 to lamp 2 at the chart's end, over the
+    // whole chart, of the given temperature.
+    void ForbiddenX(repLSC& chart, int temperature)
+    {
+        chart.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
+        auto x = Label(chart, m_oven2, m_lamp2, "x", temperature);
+        x->SetForbiddenScope(ForbiddenScope::Chart);
+        x->SetForbiddenLevel(ForbiddenLevel::ThisElement);
+    }
     // One event through the step engine: its send, then (unless only the
     // send is wanted) its receive.
     void Play(const std::shared_ptr<repInstance>& from, const std::shared_ptr<repInstance>& to, const QString& label,
@@ -270,12 +279,8 @@ TEST_F(MonitorTest, ViolationsCloseTheTracedCopyWithTheirTextsAndStates)
                 Label(c, m_oven2, m_lamp2, "a", row.temperature);
                 Label(c, m_lamp2, m_oven2, "b", row.temperature);
                 Label(c, m_oven2, m_lamp2, "c");
-                if (row.forbidden) {
-                    c.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
-                    auto x = Label(c, m_oven2, m_lamp2, "x", row.forbidden);
-                    x->SetForbiddenScope(ForbiddenScope::Chart);
-                    x->SetForbiddenLevel(ForbiddenLevel::ThisElement);
-                }
+                if (row.forbidden)
+                    ForbiddenX(c, row.forbidden);
             },
             row.existential, row.strict);
         Play(m_evOven, m_evLamp, "a", true);
@@ -712,12 +717,8 @@ TEST_F(MonitorTest, TheTextsOfATracedCopysClosingNameTheCopy)
                         Label(c, m_lamp2, m_oven2, "b");
                         if (row.second != QStringLiteral("b"))
                             Label(c, m_oven2, m_lamp2, "c");
-                        if (row.forbidden) {
-                            c.Cursor()->SetPositionKind(clsCursor::kForbiddenEnd);
-                            auto x = Label(c, m_oven2, m_lamp2, "x", row.forbidden);
-                            x->SetForbiddenScope(ForbiddenScope::Chart);
-                            x->SetForbiddenLevel(ForbiddenLevel::ThisElement);
-                        }
+                        if (row.forbidden)
+                            ForbiddenX(c, row.forbidden);
                     },
                     false, row.strict);
                 Play(m_evOven, m_evLamp, "a");
