@@ -76,6 +76,12 @@ const LoopTextReading& readLoopText(const QString& times)
 
 } // namespace
 
+bool utlLoopExecHandler::CountFromTextAlone(const repSubLSC& loop)
+{
+    const LoopTextReading& reading = readLoopText(loop.LoopTimesText());
+    return reading.bound || reading.trimmed == QStringLiteral("*");
+}
+
 QString utlLoopExecHandler::LoopQuestion()
 {
     return QStringLiteral("How many times should the loop run ?");

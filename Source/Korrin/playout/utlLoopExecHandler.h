@@ -41,6 +41,12 @@ public:
 
     static QString LoopQuestion();
 
+    // Whether the loop's count is a number or "*": GetLoopIterations then
+    // reads it from the text alone, neither looking a variable of the chart
+    // up in the symbol table nor asking the user, and a search for a cut
+    // never goes back over the loop.
+    static bool CountFromTextAlone(const repSubLSC& loop);
+
 private:
     utlExecUtils* m_execUtils;
 };
