@@ -252,13 +252,14 @@ protected:
         Singletons::Get<mgrExecutionMgr>().ExecHandler().SetKeepSteps(false);
     }
 
-    // Starts play-out on `count` interacting charts with their panel.
-    std::vector<std::shared_ptr<repLSC>> startInteracting(int count)
+    // Starts play-out on `count` interacting charts with their panel,
+    // hidden unless `shown`.
+    std::vector<std::shared_ptr<repLSC>> startInteracting(int count, bool shown = false)
     {
         bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
         auto charts = bench::InteractingCharts(count);
         bench::AddToSpecification(charts);
-        startPlayOut();
+        startPlayOut(shown);
         return charts;
     }
 
@@ -327,7 +328,9 @@ TEST_F(ChartSparesTest, ASpareSetBackReadsAsAFreshCopy)
         bool shown;   // the charts are shown (closed copies marked where they stopped)
     };
     const Case cases[] = {
-        {"interacting charts: loops, strict charts, forbidden elements, cascades", 10, 0, 40, false},
+        // Hidden copies of these plain charts run on one shared chart each
+        // and make no spares: the charts are shown, a hundred of them.
+        {"interacting charts: loops, strict charts, forbidden elements, cascades", 100, 0, 40, true},
         {"interacting charts shown", 10, 0, 40, true},
         {"generated specification 3", 0, 3, 24, false},
         {"generated specification 5", 0, 5, 24, false},
@@ -2206,7 +2209,9 @@ TEST_F(ChartSparesTest, ManyCopiesOutAtOnceEachGoAsTheirOwn)
 
 TEST_F(ChartSparesTest, EndingPlayOutDropsEverySpare)
 {
-    startInteracting(10);
+    // Shown: hidden copies of these plain charts make no spares (they run
+    // on one shared chart each).
+    startInteracting(10, true);
     for (int e = 0; e < 20; ++e)
         press(bench::InteractingPress(e), QStringLiteral("p"));
     ASSERT_GT(ChartSpares::Spares(), 0u);
@@ -2221,7 +2226,9 @@ TEST_F(ChartSparesTest, EveryCopyKeepsItsChartsIDAndNumberThroughOpeningSplitsSp
     // copy's own chart ID and number are its chart's, the registry finds the
     // copy by that ID, and the next copy chart ID the registry offers
     // follows the numbers still held by the charts listed (so every copy
-    // that closed gave back the number it held).
+    // that closed gave back the number it held). The charts are shown: a
+    // hidden copy of a plain chart runs on a chart shared with others,
+    // which has an ID of its own.
     struct Case {
         const char* name;
         int charts; // interacting charts, 0 for a generated specification
@@ -2243,7 +2250,7 @@ TEST_F(ChartSparesTest, EveryCopyKeepsItsChartsIDAndNumberThroughOpeningSplitsSp
             PlayoutFixture::SetUp();
         }
         const auto events = loadCharts(c.charts, c.seed, c.events);
-        startPlayOut();
+        startPlayOut(true);
         const clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
         int seen = 0;
         for (const auto& [object, value] : events) {

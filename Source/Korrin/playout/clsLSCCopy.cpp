@@ -2,6 +2,7 @@
 
 #include "clsLSCCut.h"
 #include "clsRunningCopies.h"
+#include "clsSharedCharts.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/repInstLocation.h"
@@ -78,6 +79,9 @@ clsLSCCopy::~clsLSCCopy()
     // none, so no list is told.
     if (m_cut)
         m_cut->Unwatch(m_settled.current);
+    // A shared chart keeps the cut to carry again.
+    if (m_shared)
+        leaveSharedChart(std::move(m_cut));
     // The room of the copy's lists is left to copies made after it.
     if (t_spareListsGone)
         return;
@@ -169,9 +173,17 @@ void clsLSCCopy::numberName(repLSC& chart, QString base)
     chart.SetName(Name());
 }
 
+void clsLSCCopy::leaveSharedChart(std::shared_ptr<clsLSCCut>&& cut)
+{
+    clsSharedChart* shared = std::exchange(m_shared, nullptr);
+    if (shared)
+        shared->Leave(std::move(cut));
+}
+
 void clsLSCCopy::SetLSC(const std::shared_ptr<repLSC>& lsc)
 {
     unsettle();
+    leaveSharedChart();
     m_lsc = lsc;
     m_name = NameRecord{};
     if (m_lsc)
@@ -304,6 +316,9 @@ void clsLSCCopy::workOutReady() const
 
 const clsLSCCut& clsLSCCopy::InitialCut() const
 {
+    // Every copy on a shared chart reads the chart's one initial cut.
+    if (m_shared)
+        return m_shared->InitialCut();
     if (!m_initialCut || m_initialCutChart != m_lsc.get()) {
         m_initialCut = std::make_shared<clsLSCCut>();
         if (m_lsc)
@@ -326,7 +341,8 @@ void clsLSCCopy::SetCut(std::shared_ptr<clsLSCCut>&& cut)
     // its cut keeps what it answers from its locations until it moves.
     if (m_cut)
         m_cut->SetKeepsAnswers(true);
-    if (m_lsc)
+    // A shared chart links no copy's cut.
+    if (m_lsc && !m_shared)
         m_lsc->SetCut(m_cut);
 }
 
@@ -361,10 +377,25 @@ bool clsLSCCopy::TakeOver(std::shared_ptr<repLSC> lsc, const QString& lscID, std
     return true;
 }
 
+bool clsLSCCopy::TakeShared(clsSharedChart& shared, const QString& lscID, std::shared_ptr<clsLSCCut> newCut,
+                            unsigned long long inPlaceAt)
+{
+    takeChartID(lscID);
+    const clsLSCCut* carried = newCut.get();
+    const bool spare = newCut && newCut.use_count() == 1 && newCut->Unwatched();
+    startOn(shared.Unowned(), carried, spare ? std::move(newCut) : nullptr, spare ? inPlaceAt : 0, &shared);
+    return true;
+}
+
 void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, std::shared_ptr<clsLSCCut> spare,
-                         unsigned long long inPlaceAt)
+                         unsigned long long inPlaceAt, clsSharedChart* shared)
 {
     unsettle();
+    leaveSharedChart();
+    if (shared) {
+        shared->Enter();
+        m_shared = shared;
+    }
     m_lsc = std::move(lsc);
     forgetChart();
     // The chart's constructs stand as its clone starts them.
@@ -388,8 +419,14 @@ void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, s
     }
     SetCut(std::move(cut));
     m_name = NameRecord{};
-    if (numbersCopies())
-        numberName(chart, chart.Name());
+    if (numbersCopies()) {
+        // A shared chart keeps its name: the copy's numbered name is its
+        // own.
+        if (m_shared)
+            m_name = NameRecord{chart.Name(), true, true};
+        else
+            numberName(chart, chart.Name());
+    }
 }
 
 std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const

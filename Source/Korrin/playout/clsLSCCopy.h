@@ -27,6 +27,7 @@ namespace korrin {
 
 class ILSCElement;
 class clsLSCCut;
+class clsSharedChart;
 class repLSC;
 
 class clsLSCCopy {
@@ -90,6 +91,21 @@ public:
     // clsLSCCut::CarryInPlace).
     bool TakeOver(std::shared_ptr<repLSC> lsc, const QString& lscID, std::shared_ptr<clsLSCCut> newCut,
                   unsigned long long inPlaceAt = 0);
+    // Makes this copy on `shared`'s chart, which other hidden copies of the
+    // same listed chart run on too (see clsSharedCharts.h): the copy takes
+    // the ID `lscID` and starts as TakeOver starts, by the same rules for
+    // `newCut` and `inPlaceAt`, but never writes the chart: the chart keeps
+    // its ID, its name and no cut of the copy's, and the copy's name (with
+    // ShowLSCCopyID, the chart's name followed by "(lscID)") is the copy's
+    // own. The copy holds the chart without a share (LSC() answers a
+    // pointer without an owner): the shared chart counts the copy in and
+    // outlives it; the copy leaves it as it goes or takes another chart,
+    // and the cut it leaves with is kept to be carried again.
+    bool TakeShared(clsSharedChart& shared, const QString& lscID, std::shared_ptr<clsLSCCut> newCut,
+                    unsigned long long inPlaceAt);
+    // Whether the copy runs on a shared chart (TakeShared), and that chart.
+    bool SharesChart() const { return m_shared != nullptr; }
+    clsSharedChart* SharedChart() const { return m_shared; }
 
     // A second copy that continues from the same point, on a clone of this
     // copy's chart under `lscID`; same mode, not visited, no number yet.
@@ -288,10 +304,10 @@ public:
     // given another one since the copy took it (play-out never renames a
     // live copy's chart; a test may): the registry counts the number out
     // by it as it lets the copy go, and drops the copy's variables by the
-    // ID then.
+    // ID then. A shared chart's ID is never the copy's.
     int FollowChartID()
     {
-        if (m_lsc && !SameHeldText(m_lsc->IDText(), ChartID()))
+        if (m_lsc && !m_shared && !SameHeldText(m_lsc->IDText(), ChartID()))
             takeChartID(m_lsc->IDText());
         return m_chartID.number;
     }
@@ -356,8 +372,11 @@ private:
     // ShowLSCCopyID the chart's name gets its ID.
     // `spare`, when given, is `newCut` itself, held by nobody else, and
     // `inPlaceAt` what TakeOver was told of it.
+    // `shared`, when given, is the shared chart `lsc` points to without an
+    // owner (TakeShared).
     void startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut,
-                 std::shared_ptr<clsLSCCut> spare = nullptr, unsigned long long inPlaceAt = 0);
+                 std::shared_ptr<clsLSCCut> spare = nullptr, unsigned long long inPlaceAt = 0,
+                 clsSharedChart* shared = nullptr);
     // Whether the kept next elements were worked out at the cut as it
     // stands, on the chart as it is.
     bool nextIsCurrent() const
@@ -380,6 +399,10 @@ private:
     {
         return lifelineCounts == repLSC::LifelineCountChanges() || instances == (chart ? chart->Instances() : 0);
     }
+    // Leaves the shared chart the copy ran on, if any, with `cut` (see
+    // clsSharedChart::Leave): the copy is an ordinary one again, its chart
+    // still the shared one until it takes another.
+    void leaveSharedChart(std::shared_ptr<clsLSCCut>&& cut = nullptr);
     // Drops what was kept for the chart the copy had.
     void forgetChart()
     {
@@ -488,6 +511,9 @@ private:
         bool numbered = false;
     };
     NameRecord m_name;
+    // The shared chart the copy runs on (TakeShared), null for a chart of
+    // its own; read as the copy opens, takes a cut and goes.
+    clsSharedChart* m_shared = nullptr;
 };
 
 inline std::vector<clsLSCCopy::Offer>& clsLSCCopy::RenewOffers() const

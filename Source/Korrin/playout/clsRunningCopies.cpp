@@ -1,6 +1,7 @@
 #include "clsRunningCopies.h"
 
 #include "clsLSCCopy.h"
+#include "clsSharedCharts.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
@@ -74,7 +75,12 @@ void deleteVariablesOf(const std::shared_ptr<repLSC>& lsc)
 // A copy's variables, under the copy's chart ID (none without a chart).
 void deleteVariablesOf(const clsLSCCopy* copy)
 {
-    if (copy && copy->ChartOf())
+    if (!copy || !copy->ChartOf())
+        return;
+    // A copy on a shared chart has its own way with the table.
+    if (const clsSharedChart* shared = copy->SharedChart())
+        shared->LeaveVariables(copy->ChartID());
+    else
         runningSymbolTable().DeleteLSCVariables(copy->ChartID());
 }
 

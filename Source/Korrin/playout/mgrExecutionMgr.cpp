@@ -203,6 +203,8 @@ void mgrExecutionMgr::InitExecution()
     buildLSCLists();
     m_runningCopies.ClearRunningCopies();
     m_runningCopies.ClearTracedCopies();
+    // The charts hidden copies shared serve one play-out.
+    m_execUtils.DropSharedCharts();
     createPlayedLSC();
     m_execUtils.ClearApplication();
     Singletons::Get<mgrClockMgr>().StartTimer();
@@ -219,6 +221,9 @@ void mgrExecutionMgr::EndExecution()
     // The spare charts of closed copies serve only this play-out: they go
     // with it rather than wait for the program's end.
     ChartSpares::DropAll();
+    // So do the charts hidden copies shared (one still held goes with its
+    // last copy).
+    m_execUtils.DropSharedCharts();
     m_execUtils.ClearApplication();
     Singletons::Get<mgrClockMgr>().StopTimer();
 }

@@ -240,7 +240,7 @@ void clsMinMessageData::Recycle(std::unique_ptr<clsMinMessageData>& record)
     r.m_cut.reset();
     r.m_source = nullptr;
     r.m_cutInPlaceAt = 0;
-    r.m_ownsAll = false;
+    r.m_charge = Charge::Shares;
     records.push_back(std::move(record));
 }
 
@@ -506,6 +506,89 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
                                      const clsLSCCut* keptStart,
                                      std::vector<std::unique_ptr<clsMinMessageData>>& result)
 {
+    startsInChart(lsc, nullptr, msg, evnt, context, keptStart, result);
+}
+
+void utlExecUtils::ListedStartsInChart(const std::shared_ptr<repLSC>& listed, const repMessage& msg, int evnt,
+                                       clsVarBindings* context, const clsLSCCut* keptStart,
+                                       std::vector<std::unique_ptr<clsMinMessageData>>& records)
+{
+    if (!listed) {
+        records.clear();
+        return;
+    }
+    startsInChart(*listed, &listed, msg, evnt, context, keptStart, records);
+}
+
+std::unique_ptr<clsMinMessageData> utlExecUtils::sharedStart(clsSharedChart& shared, const ILSCElement& candidate,
+                                                             const repMessage& msg, int evnt,
+                                                             clsVarBindings* context, const clsLSCCut& cut)
+{
+    repLSC& chart = shared.Chart();
+    // The clone's element of the candidate's ID: mostly at the candidate's
+    // own place, as the clone keeps the chart's order. Read in place: the
+    // shared chart holds it, and the record holds it without a share.
+    const int id = candidate.ID();
+    const ILSCElement* element = nullptr;
+    // An element's ID is its chart's alone.
+    const int order = candidate.DisplayOrder();
+    if (const ILSCElement* at = order >= 1 && order <= chart.Elements() ? chart.ElementPtr(order) : nullptr;
+        at && at->ID() == id) {
+        element = at;
+    } else {
+        for (int d = 1; d <= chart.Elements() && !element; ++d) {
+            const ILSCElement* each = chart.ElementPtr(d);
+            if (each && each->ID() == id)
+                element = each;
+        }
+    }
+    if (!element || element->Kind() != LSCKind::Message)
+        return nullptr;
+    auto* message = static_cast<repMessage*>(const_cast<ILSCElement*>(element));
+    // A cut a copy on the chart left is carried again, keeping the shares
+    // it holds of the chart's locations; else a new one is made.
+    std::shared_ptr<clsLSCCut> start = shared.TakeCut();
+    bool inPlace = false;
+    bool carried;
+    if (start) {
+        carried = start->RenewCarried(chart, cut, &inPlace);
+    } else {
+        start = std::make_shared<clsLSCCut>();
+        carried = start->SetCarriedCut(chart, cut, &inPlace);
+    }
+    unsigned long long inPlaceAt = 0;
+    if (carried) {
+        if (inPlace)
+            inPlaceAt = start->Version();
+    } else {
+        start = utlCutHandler::StartCut(chart);
+    }
+    std::shared_ptr<clsLSCCut> found;
+    bool success = false;
+    if (utlCutHandler::StandsBefore(*start, *message, evnt)) {
+        found = start;
+        success = true;
+    } else {
+        // No window shows the chart.
+        m_cutHandler->GetNextCut(context, start, *message, evnt, found, success, nullptr, false);
+    }
+    if (!success || !found)
+        return nullptr;
+    const bool atStart = found == start;
+    auto record = clsMinMessageData::Make();
+    record->SetCut(std::move(found));
+    record->SetLSC(shared.Unowned());
+    record->SetMessage(std::shared_ptr<ILSCElement>(std::shared_ptr<ILSCElement>(), message));
+    record->SetSharedChart(shared);
+    if (atStart)
+        record->SetCutInPlaceAt(inPlaceAt);
+    return record;
+}
+
+void utlExecUtils::startsInChart(const repLSC& lsc, const std::shared_ptr<repLSC>* listed, const repMessage& msg,
+                                 int evnt, clsVarBindings* context, const clsLSCCut* keptStart,
+                                 std::vector<std::unique_ptr<clsMinMessageData>>& result)
+{
     result.clear();
     auto& chart = const_cast<repLSC&>(lsc);
     std::shared_ptr<clsLSCCut> made;
@@ -520,6 +603,7 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
     std::vector<const ILSCElement*>& candidates = *kept;
     FindUnifiableMsg(lsc, msg, evnt, context, cut, false, 1, candidates);
     repSymbolTable& table = execSymbolTable();
+    clsSharedChart* shared = nullptr;
     for (const ILSCElement* candidate : candidates) {
         // Only a message the start cut may reach is worth a clone: most
         // candidates lie deeper in the chart. The search finds messages
@@ -530,6 +614,21 @@ void utlExecUtils::MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, i
         if (original && original->RootLSC() && original->RootLSC()->OrigID() == chart.OrigID()
             && !utlCutHandler::MayReach(cut, *original, evnt))
             continue;
+        // A hidden copy of a listed plain chart opens on the chart's shared
+        // chart, worked out at the first candidate worth a start.
+        if (listed) {
+            if (!shared && clsSharedCharts::Enabled() && !CopyShow::Shown(*this, &lsc)) {
+                shared = m_sharedCharts.Of(*listed);
+                if (shared && !shared->Plain())
+                    shared = nullptr;
+            }
+            listed = nullptr;
+        }
+        if (shared) {
+            if (auto record = sharedStart(*shared, *candidate, msg, evnt, context, cut))
+                result.push_back(std::move(record));
+            continue;
+        }
         bool numberFree = true;
         const QString& id = TemporaryChartID(&numberFree);
         // The clones of one search, and the live copy later made from one of

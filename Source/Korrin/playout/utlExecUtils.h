@@ -6,6 +6,7 @@
 // executes, True at start) keeps its value from one play-out to the next.
 #pragma once
 
+#include "clsSharedCharts.h"
 #include "model/ElementKinds.h"
 
 #include <QString>
@@ -85,14 +86,29 @@ public:
     // Whether every variable the clone's elements use is one it made (the
     // table held none of its ID when it was made), so that a live copy can
     // take the clone over instead of cloning it again.
-    bool OwnsAllVariables() const { return m_ownsAll; }
-    void SetOwnsAllVariables(bool v) { m_ownsAll = v; }
+    bool OwnsAllVariables() const { return m_charge == Charge::OwnsAll; }
+    void SetOwnsAllVariables(bool v) { m_charge = v ? Charge::OwnsAll : Charge::Shares; }
     // The chart the clone was made from, when the clone is one made afresh
     // (or a spare set back to one) with its constants bound and nothing
     // else done to it: a registry that lists that chart knows the compiled
     // chart of every such clone of it (clsRunningCopies::CarryChartIndex).
-    const repLSC* Source() const { return m_source; }
-    void SetSource(const repLSC* source) { m_source = source; }
+    // For a record on a shared chart, the listed chart it was made from.
+    const repLSC* Source() const { return m_charge == Charge::SharedChart ? m_shared->Listed() : m_source; }
+    void SetSource(const repLSC* source)
+    {
+        if (m_charge != Charge::SharedChart)
+            m_source = source;
+    }
+    // The shared chart (see clsSharedCharts.h) the record's chart is, for
+    // a hidden copy to run on; null when the chart is a clone of the
+    // record's own. The record holds the chart without a share (see
+    // clsSharedChart::Unowned) and owns no variables then.
+    clsSharedChart* SharedChart() const { return m_charge == Charge::SharedChart ? m_shared : nullptr; }
+    void SetSharedChart(clsSharedChart& shared)
+    {
+        m_charge = Charge::SharedChart;
+        m_shared = &shared;
+    }
     // The version at which SetCarriedCut told the record's cut stood in
     // place on the record's chart (0: none known); the chart's lifelines
     // are left as they are until a copy takes them over
@@ -105,9 +121,17 @@ private:
     std::shared_ptr<repLSC> m_lsc;
     std::shared_ptr<ILSCElement> m_message;
     std::vector<std::shared_ptr<repVariable>> m_variables;
-    const repLSC* m_source = nullptr;
+    // Source, or the shared chart: which one the charge tells.
+    union {
+        const repLSC* m_source = nullptr;
+        clsSharedChart* m_shared;
+    };
     unsigned long long m_cutInPlaceAt = 0;
-    bool m_ownsAll = false;
+    // What the record's chart is to the copy made from it: a clone whose
+    // variables may be the table's (a copy clones it again), one whose
+    // variables are all its own (a copy takes it over), or a shared chart.
+    enum class Charge : unsigned char { Shares, OwnsAll, SharedChart };
+    Charge m_charge = Charge::Shares;
 };
 
 class utlExecUtils {
@@ -239,6 +263,17 @@ public:
     // keeps a vector for them spares its allocation.
     void MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, int evnt, clsVarBindings* context,
                            const clsLSCCut* keptStart, std::vector<std::unique_ptr<clsMinMessageData>>& records);
+    // The same for the step's search of `listed`, a chart its registry
+    // lists (and holds): where no window shows the chart, a copy of it
+    // opens on the listed chart's shared chart when that is plain (see
+    // clsSharedCharts.h), and each record found is on that chart.
+    void ListedStartsInChart(const std::shared_ptr<repLSC>& listed, const repMessage& msg, int evnt,
+                             clsVarBindings* context, const clsLSCCut* keptStart,
+                             std::vector<std::unique_ptr<clsMinMessageData>>& records);
+    // The shared charts of this play-out's hidden copies; they go when
+    // play-out ends or starts again (DropSharedCharts).
+    clsSharedCharts& SharedCharts() { return m_sharedCharts; }
+    void DropSharedCharts() { m_sharedCharts.Drop(); }
     // Passes `elem` in the live copy: pauses first in step mode (a
     // condition or assignment with a breakpoint switches step mode on),
     // moves to the main chart at the prechart's end, and at the main
@@ -298,6 +333,18 @@ private:
     std::vector<const ILSCElement*> m_startCandidates;
     bool m_startCandidatesHeld = false;
     std::function<void()> m_stepModeSwitch;
+    // MinimalMsgInChart, for the listed chart `listed` when given
+    // (ListedStartsInChart).
+    void startsInChart(const repLSC& lsc, const std::shared_ptr<repLSC>* listed, const repMessage& msg, int evnt,
+                       clsVarBindings* context, const clsLSCCut* keptStart,
+                       std::vector<std::unique_ptr<clsMinMessageData>>& records);
+    // The record of a start at `candidate` (a message of the listed chart
+    // the shared chart was made from) on `shared`'s chart, from `cut`, the
+    // listed chart's start cut; null when the message cannot start it.
+    std::unique_ptr<clsMinMessageData> sharedStart(clsSharedChart& shared, const ILSCElement& candidate,
+                                                   const repMessage& msg, int evnt, clsVarBindings* context,
+                                                   const clsLSCCut& cut);
+    clsSharedCharts m_sharedCharts;
 };
 
 } // namespace korrin

@@ -920,7 +920,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             const bool fromStart = start
                 && (registry->ListsGeneration() == indexedGeneration ? index->StartChart(u) == univ.get()
                                                                       : start->LSC() == univ.get());
-            m_execUtils->MinimalMsgInChart(*univ, *msg, evnt, &context, fromStart ? start : nullptr, records);
+            m_execUtils->ListedStartsInChart(univ, *msg, evnt, &context, fromStart ? start : nullptr, records);
             for (auto& record : records) {
                 auto started = utlLocalStepHandler::StartCopy(record, *registry, true);
                 if (started.exhausted)
@@ -2091,9 +2091,27 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
                 ticked = true;
             }
         }
+        // A tick hands its step no keys (the clock moved since they were
+        // worked out), so the step looks for the event's copy by the chart
+        // that holds the event. A shared chart tells no copy: the copy
+        // that offered the tick is named then, and the event is marked,
+        // as any copy's offer, only where a window shows it (none shows a
+        // shared chart).
+        KeyedEvent tick;
+        const KeyedEvent* handed = &m_chosen;
+        if (ticked) {
+            handed = nullptr;
+            if (m_chosen.msg == next.get() && m_chosen.offeredBy && m_chosen.offeredBy->SharesChart()) {
+                tick.msg = m_chosen.msg;
+                tick.evnt = m_chosen.evnt;
+                tick.offeredBy = m_chosen.offeredBy;
+                tick.offeredByNumber = m_chosen.offeredByNumber;
+                handed = &tick;
+            }
+        }
         // The chosen message is not read here after its step: its share
         // goes to the step's record.
-        step(next, evnt, manual, ticked ? nullptr : &m_chosen, true);
+        step(next, evnt, manual, handed, true);
         ++steps;
     }
     m_stopRequested = false;

@@ -5,6 +5,7 @@
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
 #include "clsRunningCopies.h"
+#include "clsSharedCharts.h"
 #include "model/utlConditionHandler.h"
 #include "utlExecUtils.h"
 #include "utlLSCExecHandler.h"
@@ -193,7 +194,19 @@ utlLocalStepHandler::StartedCopy utlLocalStepHandler::StartCopy(std::unique_ptr<
         started.messageID = message->ID();
         copy = std::make_shared<clsLSCCopy>();
         repSymbolTable& table = ChartHooks::Get().SymbolTable();
-        if (record->OwnsAllVariables() && !table.HasLSCVariables(id)) {
+        if (clsSharedChart* shared = record->SharedChart()) {
+            // A hidden copy of a plain chart runs on the chart's shared
+            // chart, which the record points to without a share; the copy
+            // holds it so too (see clsLSCCopy::TakeShared) and is told the
+            // chart it was made from, as a copy taking a search's clone
+            // over is. Its message is the shared chart's, handed on as the
+            // record holds it.
+            made = copy->TakeShared(*shared, id, record->TakeCut(), record->CutInPlaceAt());
+            copy->KeysMemo().source = shared->Listed();
+            if (handMessage && made && message->Kind() == LSCKind::Message)
+                started.message = std::static_pointer_cast<repMessage>(record->TakeMessage());
+            shared->EnterVariables(copy->ChartID());
+        } else if (record->OwnsAllVariables() && !table.HasLSCVariables(id)) {
             // The search's clone is nobody else's and its variables are out
             // of the table: the copy takes it over under its own ID instead
             // of cloning it again, and its variables enter the table under
