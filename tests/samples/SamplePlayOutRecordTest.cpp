@@ -12,6 +12,9 @@
 // of the panel, the size of the played chart and the symbol table, and the
 // statistics.
 //
+// Played again with the charts hidden, each sample plays the same whether
+// hidden copies of plain charts share one chart or not.
+//
 // With KORRIN_RECORD_PLAYOUT=1 the test writes the records instead of
 // comparing them.
 #include "TestSupport.h"
@@ -43,8 +46,10 @@
 #include "playout/IPlayoutQuestions.h"
 #include "playout/clsLSCCopy.h"
 #include "playout/clsRunningCopies.h"
+#include "playout/clsSharedCharts.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/mgrStatisticsMgr.h"
+#include "playout/utlExecUtils.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "shell/ui/MainModule.h"
 #include "shell/ui/clsMainCommands.h"
@@ -59,6 +64,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <utility>
 
 namespace korrin::test {
@@ -135,6 +141,7 @@ protected:
     void TearDown() override
     {
         closeProgram();
+        clsSharedCharts::SetEnabled(true);
         QDir::setCurrent(previous);
     }
 
@@ -198,10 +205,14 @@ protected:
             steps << QStringLiteral("  step ") + (evnt == 1 ? QStringLiteral("send ") : QStringLiteral("receive "))
                     + objectName(msg.FromInst()) + QStringLiteral(" -> ") + objectName(msg.ToInst()) + QLatin1Char(' ')
                     + whatOf(msg) + QStringLiteral(" \"") + msg.MessageValue() + QStringLiteral("\" in ")
-                    + (msg.RootLSC() ? msg.RootLSC()->Name() + QLatin1Char('(') + msg.RootLSC()->ID() + QLatin1Char(')')
+                    + (msg.RootLSC() ? msg.RootLSC()->Name() + QLatin1Char('(')
+                                           + (hidden ? msg.RootLSC()->OrigID() : msg.RootLSC()->ID()) + QLatin1Char(')')
                                      : QStringLiteral("-"))
                     + QStringLiteral(" message ") + QString::number(msg.ID()) + QStringLiteral(" variable ")
                     + (msg.Variable() ? QString::number(msg.Variable()->ID()) : QStringLiteral("-"));
+            const clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+            for (int i = 1; i <= registry.Copies(); ++i)
+                sharedCopies += registry.CopyAt(i)->SharesChart() ? 1 : 0;
             if (next)
                 next(msg, evnt, manual);
         });
@@ -226,7 +237,11 @@ protected:
         out << "  copies";
         for (int i = 1; i <= registry.Copies(); ++i) {
             const auto copy = registry.Copy(i);
-            out << " #" << copy->ID() << ':' << copy->LSC()->Name() << '(' << copy->LSC()->ID() << ")/" << copy->Mode();
+            if (hidden)
+                out << " #" << copy->ID() << ':' << copy->Name() << '(' << copy->ChartID() << ")/" << copy->Mode();
+            else
+                out << " #" << copy->ID() << ':' << copy->LSC()->Name() << '(' << copy->LSC()->ID() << ")/"
+                    << copy->Mode();
         }
         out << "\n  traced";
         for (int i = 1; i <= registry.TracedCopies(); ++i) {
@@ -257,7 +272,8 @@ protected:
         mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
         out << "\n  played " << (played ? played->Elements() : -1) << " instances "
             << (played ? played->Instances() : -1) << " variables "
-            << Singletons::Get<repRepository>().Specification()->SymbolTable().Variables() << " maxCopies "
+            << (hidden ? -1 : Singletons::Get<repRepository>().Specification()->SymbolTable().Variables())
+            << " maxCopies "
             << statistics.Data().MaxActiveCopies << " longest " << statistics.Data().LongestSuperStep << '\n';
     }
 
@@ -286,6 +302,8 @@ protected:
         if (auto* area = frame->findChild<QMdiArea*>())
             windowLog = std::make_unique<WindowLog>(*area);
         frame->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
+        if (hidden)
+            Singletons::Get<mgrExecutionMgr>().ExecUtils().SetShowCharts(false);
         recordSteps();
         out << "play-out\n";
         writeState(out);
@@ -303,9 +321,22 @@ protected:
             Singletons::Get<mgrClockMgr>().ClockTick(true);
             writeState(out);
         }
+        // A shared chart links no copy's cut and keeps its ID and name.
+        Singletons::Get<mgrExecutionMgr>().ExecUtils().SharedCharts().ForEach([](const clsSharedChart& shared) {
+            EXPECT_EQ(shared.Chart().Cut(), nullptr);
+            EXPECT_EQ(shared.Chart().ID(), shared.Listed()->ID() + QStringLiteral("s"));
+            EXPECT_EQ(shared.Chart().Name(), shared.Listed()->Name());
+        });
         return text;
     }
 
+    // Played with the charts hidden: the account names each copy by its
+    // own name and chart ID and each event's chart by the chart it was
+    // copied from, and leaves the symbol table out (shared charts keep
+    // their copies' variables out of it).
+    bool hidden = false;
+    // Copies on shared charts met by the steps.
+    int sharedCopies = 0;
     QString previous;
     QPointer<frmMain> frame;
     std::unique_ptr<WindowLog> windowLog;
@@ -324,6 +355,43 @@ TEST_F(SamplePlayOutRecord, EverySamplePlaysOutAsRecorded)
         closeProgram();
         CompareWithRecord(QStringLiteral(KORRIN_PLAYOUT_RECORDS_DIR "/") + title + QStringLiteral(".txt"), played);
     }
+}
+
+// Every sample played with the charts hidden, with and without hidden copies
+// of plain charts sharing one chart, plays the same.
+TEST_F(SamplePlayOutRecord, EverySamplePlaysHiddenTheSameWithSharedCharts)
+{
+    hidden = true;
+    int shared = 0;
+    for (const char* sample : kRecordedSamples) {
+        const QString title = QString::fromLatin1(sample);
+        SCOPED_TRACE(sample);
+        QString played[2];
+        for (const bool sharing : {false, true}) {
+            clsSharedCharts::SetEnabled(sharing);
+            sharedCopies = 0;
+            const QTemporaryDir folder;
+            ASSERT_TRUE(folder.isValid());
+            played[sharing] = playOut(title, folder);
+            closeProgram();
+            if (!sharing)
+                EXPECT_EQ(sharedCopies, 0);
+            shared += sharedCopies;
+        }
+        clsSharedCharts::SetEnabled(true);
+        const QStringList without = played[0].split(QLatin1Char('\n'));
+        const QStringList with = played[1].split(QLatin1Char('\n'));
+        for (qsizetype line = 0; line < std::max(without.size(), with.size()); ++line) {
+            const QString want = line < without.size() ? without[line] : QStringLiteral("(the play-out ends)");
+            const QString got = line < with.size() ? with[line] : QStringLiteral("(the play-out ends)");
+            if (want != got) {
+                ADD_FAILURE() << "line " << line + 1 << "\n  without sharing: " << want.toStdString()
+                              << "\n  with sharing:    " << got.toStdString();
+                break;
+            }
+        }
+    }
+    EXPECT_GT(shared, 0) << "no copy of a sample ran on a shared chart";
 }
 
 } // namespace

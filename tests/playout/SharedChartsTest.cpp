@@ -1,0 +1,322 @@
+// Hidden copies of plain charts run on one shared chart per listed chart
+// (playout/clsSharedCharts.h). Each case plays a specification with the
+// charts hidden twice, with sharing and without, and compares the two
+// accounts event by event: every step (send or receive, objects, value,
+// chart the event's chart was copied from, and message), the copies opened
+// and closed (number, name and chart ID), every message shown, and after each user event the copies opened,
+// the live copies with their names, chart IDs, modes and the location each
+// lifeline has reached, and the panel's values. With sharing, no shared
+// chart may change from what it was when made (its saved form, name, ID,
+// state, marks, loop state and variables), none may hold a copy's cut, and
+// every one goes with the play-out. The symbol table is left out: a shared
+// copy keeps no variables of its own in it.
+#include "PlayoutTestSupport.h"
+
+#include "GeneratedSpecs.h"
+#include "InteractingCharts.h"
+
+#include "application/mgrGuiMgr.h"
+#include "application/utlAppMgrUtils.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
+#include "model/ElementKinds.h"
+#include "model/repInstLocation.h"
+#include "model/repSubLSC.h"
+#include "playout/clsLSCCopy.h"
+#include "playout/clsLSCCut.h"
+#include "playout/clsSharedCharts.h"
+#include "playout/mgrStatisticsMgr.h"
+#include "playout/utlExecUtils.h"
+
+#include <QDomDocument>
+#include <QTextStream>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <utility>
+
+namespace korrin::test {
+namespace {
+
+QString objectName(const std::shared_ptr<repInstance>& inst)
+{
+    if (!inst)
+        return QStringLiteral("-");
+    const auto object = inst->AppObject();
+    return (object ? object->strName() : inst->AppObjectID()) + (inst->Symbolic() ? QStringLiteral("*") : QString());
+}
+
+// What a chart is, as far as play-out could change it: its saved form, its
+// name, ID, state and cut link, every element's mark (a loop's state with
+// it), every lifeline's mark and every variable's value and binding.
+QString fingerprint(const repLSC& chart, const std::vector<std::shared_ptr<repVariable>>& variables)
+{
+    QDomDocument doc;
+    doc.appendChild(chart.SaveXML(doc));
+    QString text = doc.toString(-1);
+    QTextStream out(&text);
+    out << '\n' << chart.ID() << ' ' << chart.Name() << ' ' << chart.ExecState() << (chart.Cut() ? " cut" : "");
+    const auto element = [&out](const ILSCElement* e) {
+        if (!e)
+            return;
+        out << ' ' << e->ID() << ':' << static_cast<int>(e->Mark());
+        if (e->Kind() == LSCKind::SubChart) {
+            const auto& loop = static_cast<const repSubLSC&>(*e);
+            out << '/' << loop.MaxIterations() << ',' << loop.CurIteration() << ',' << loop.ActualIterations() << ','
+                << loop.AskAtEnd() << ',' << loop.IsActive() << ',' << loop.Highlighted();
+        }
+    };
+    for (int d = 1; d <= chart.Elements(); ++d)
+        element(chart.ElementPtr(d));
+    for (int d = 1; d <= chart.Forbiddens(); ++d)
+        element(chart.ForbiddenPtr(d));
+    for (int n = 1; n <= chart.Instances(); ++n) {
+        if (const repInstance* inst = chart.InstancePtr(n))
+            out << " i" << n << ':' << static_cast<int>(inst->Mark());
+    }
+    for (const auto& variable : variables)
+        out << " v" << variable->ID() << '=' << variable->Value() << (variable->IsBound() ? "" : "?") << '@'
+            << variable->LSCID();
+    return text;
+}
+
+// Each shared chart's fingerprint as it was made.
+std::map<const clsSharedChart*, QString>& madeCharts()
+{
+    static std::map<const clsSharedChart*, QString> made;
+    return made;
+}
+
+void keepMade(const clsSharedChart& shared)
+{
+    madeCharts()[&shared] = fingerprint(shared.Chart(), shared.Variables());
+}
+
+struct Case {
+    const char* name;
+    // Interacting charts (their number), else a generated specification's
+    // seed.
+    int interacting;
+    int seed;
+    int events;
+    // Whether copies are to run on shared charts in it.
+    bool shares;
+    // With the option ShowLSCCopyID (copies numbered by their chart IDs).
+    bool numbered = false;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const Case kCases[] = {
+    {"Interacting10", 10, 0, 100, true},
+    {"Interacting100", 100, 0, 40, true},
+    {"Interacting10Numbered", 10, 0, 40, true, true},
+    {"Generated1", 0, 1, 24, false},
+    {"Generated2", 0, 2, 24, false},
+    {"Generated3", 0, 3, 24, false},
+    {"Generated5", 0, 5, 24, false},
+    {"Generated6", 0, 6, 24, false},
+    {"Generated7", 0, 7, 24, false},
+    {"Generated9", 0, 9, 24, false},
+    {"Generated10", 0, 10, 24, false},
+    {"Generated13", 0, 13, 24, false},
+    {"Generated17", 0, 17, 24, false},
+    {"Generated21", 0, 21, 24, false},
+    {"Generated21Numbered", 0, 21, 24, false, true},
+    {"Generated25", 0, 25, 24, false},
+};
+
+class SharedChartsTest : public PlayoutFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    void TearDown() override
+    {
+        clsSharedCharts::SetEnabled(true);
+        clsSharedCharts::SetMadeObserver(nullptr);
+        madeCharts().clear();
+        PlayoutFixture::TearDown();
+    }
+
+    // Copy number -> name and chart ID of the live copies.
+    using Live = std::map<int, QString>;
+
+    static Live live()
+    {
+        Live copies;
+        clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+        for (int i = 1; i <= registry.Copies(); ++i) {
+            const auto copy = registry.Copy(i);
+            copies[copy->ID()] = copy->Name() + QLatin1Char('@') + copy->ChartID();
+        }
+        return copies;
+    }
+
+    void writeChanges()
+    {
+        const Live now = live();
+        for (const auto& [id, name] : m_live) {
+            const auto found = now.find(id);
+            if (found == now.end() || found->second != name)
+                m_out << "  closed #" << id << ' ' << name << '\n';
+        }
+        for (const auto& [id, name] : now) {
+            const auto found = m_live.find(id);
+            if (found == m_live.end() || found->second != name)
+                m_out << "  opened #" << id << ' ' << name << '\n';
+        }
+        m_live = now;
+        for (const PromptRecord& r : prompts->Records())
+            m_out << "  shown " << QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) << '\n';
+        prompts->Clear();
+    }
+
+    void writeState()
+    {
+        mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+        clsRunningCopies& registry = execution.RunningCopies();
+        const long long opened = Singletons::Get<mgrStatisticsMgr>().CopiesOpened();
+        m_out << "  opened " << opened - std::exchange(m_opened, opened) << " live";
+        for (int i = 1; i <= registry.Copies(); ++i) {
+            const auto copy = registry.Copy(i);
+            m_sharedCopies += copy->SharesChart() ? 1 : 0;
+            m_out << " #" << copy->ID() << ':' << copy->Name() << '@' << copy->ChartID() << '/' << copy->Mode() << '[';
+            const repLSC* chart = copy->ChartOf();
+            const clsLSCCut* cut = copy->CutOf();
+            for (int n = 1; chart && cut && n <= chart->Instances(); ++n) {
+                const repInstance* inst = chart->InstancePtr(n);
+                const auto& at = inst ? cut->GetInstanceLocation(*inst) : nullptr;
+                out(at ? at->Order() : -1);
+            }
+            m_out << ']';
+        }
+        m_out << "\n  values";
+        const auto app = Singletons::Get<repRepository>().Application();
+        utlAppMgrUtils router;
+        for (int g = 1; g <= app->GUIObjects(); ++g) {
+            const auto object = app->GUIObject(g);
+            m_out << ' ' << utlAppMgrUtils().GetObjValue(*object, *object->GetPropertyByID(1));
+        }
+        for (int o = 1; o <= app->IntObjects(); ++o) {
+            const auto object = app->IntObject(o);
+            m_out << ' ' << router.GetObjValue(*object, *object->GetPropertyByID(1));
+        }
+        m_out << '\n';
+    }
+    void out(int order) { m_out << ' ' << order; }
+
+    // The account of the case's hidden play-out, with or without sharing.
+    QString play(const Case& c, bool sharing)
+    {
+        Singletons::Release();
+        ChartHooks::Reset();
+        repSpecification::InstallChartHooks();
+        mgrExecutionMgr::InstallChartSources();
+        ConnectPanelInput();
+        prompts->Clear();
+        m_live.clear();
+        m_sharedCopies = 0;
+        madeCharts().clear();
+        clsSharedCharts::SetEnabled(sharing);
+        clsSharedCharts::SetMadeObserver(&keepMade);
+
+        QString record;
+        m_out.setString(&record);
+        repApplication& app = *Singletons::Get<repRepository>().Application();
+        generated::GeneratedSpec spec;
+        if (c.interacting) {
+            bench::AddInteractingPanel(app);
+            bench::AddToSpecification(bench::InteractingCharts(c.interacting));
+        } else {
+            generated::SpecGenerator generator(static_cast<std::uint32_t>(c.seed));
+            generated::AddPanel(app, generator.Units());
+            spec = generator.Make(c.events);
+            bench::AddToSpecification(spec.charts);
+        }
+        Singletons::Get<mgrOptionsMgr>().Options().SetShowLSCCopyID(c.numbered);
+        Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mgrEnvironmentMgr::kPlayOut);
+        mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+        execution.InitExecution();
+        execution.ExecUtils().SetShowCharts(false);
+        execution.ExecHandler().SetEventObserver([this](const repMessage& msg, int evnt, const bool&) {
+            m_out << "  " << (evnt == 1 ? "send " : "receive ") << objectName(msg.FromInst()) << " -> "
+                  << objectName(msg.ToInst()) << ' '
+                  << (msg.ToProperty() ? msg.ToProperty()->Name() : QStringLiteral("label")) << " \""
+                  << msg.MessageValue() << "\" in " << (msg.RootLSC() ? msg.RootLSC()->OrigID() : QStringLiteral("-"))
+                  << " message " << msg.ID() << '\n';
+            writeChanges();
+        });
+        m_opened = Singletons::Get<mgrStatisticsMgr>().CopiesOpened();
+        mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
+        for (int e = 0; e < c.events; ++e) {
+            std::shared_ptr<IAppObject> object;
+            QString value = QStringLiteral("p");
+            if (c.interacting) {
+                object = bench::PanelObject(bench::InteractingPress(e));
+            } else {
+                const generated::UserEvent& event = spec.events[static_cast<std::size_t>(e)];
+                object = bench::PanelObject(generated::ButtonID(event.button));
+                value = event.value;
+            }
+            m_out << "event " << e << '\n';
+            emit gui.ObjectChanged(object, object->GetPropertyByID(1), value);
+            writeChanges();
+            writeState();
+        }
+        execution.ExecHandler().SetEventObserver({});
+
+        // No shared chart changed since it was made, and none links a cut.
+        clsSharedCharts& shared = execution.ExecUtils().SharedCharts();
+        if (!sharing)
+            EXPECT_EQ(shared.Charts(), 0u);
+        EXPECT_EQ(shared.Charts(), madeCharts().size());
+        shared.ForEach([](const clsSharedChart& each) {
+            EXPECT_EQ(each.Chart().Cut(), nullptr) << each.Chart().Name().toStdString();
+            const auto made = madeCharts().find(&each);
+            ASSERT_NE(made, madeCharts().end());
+            EXPECT_EQ(fingerprint(each.Chart(), each.Variables()), made->second)
+                << "shared chart " << each.Chart().Name().toStdString() << " was written";
+        });
+        execution.EndExecution();
+        // The shared charts go with the play-out.
+        EXPECT_EQ(shared.Charts(), 0u);
+        m_out.flush();
+        return record;
+    }
+
+    QTextStream m_out;
+    Live m_live;
+    long long m_opened = 0;
+    int m_sharedCopies = 0;
+};
+
+TEST_P(SharedChartsTest, HiddenPlayOutIsTheSameWithSharedCharts)
+{
+    const Case& c = GetParam();
+    const QStringList without = play(c, false).split(QLatin1Char('\n'));
+    EXPECT_EQ(m_sharedCopies, 0);
+    const QStringList with = play(c, true).split(QLatin1Char('\n'));
+    if (c.shares)
+        EXPECT_GT(m_sharedCopies, 0) << "no copy ran on a shared chart";
+    QString event = QStringLiteral("(before the first user event)");
+    for (qsizetype line = 0; line < std::max(without.size(), with.size()); ++line) {
+        const QString want = line < without.size() ? without[line] : QStringLiteral("(the play-out ends)");
+        const QString got = line < with.size() ? with[line] : QStringLiteral("(the play-out ends)");
+        if (want != got) {
+            ADD_FAILURE() << c.name << ", line " << line + 1 << ", in " << event.toStdString()
+                          << "\n  without sharing: " << want.toStdString()
+                          << "\n  with sharing:    " << got.toStdString();
+            break;
+        }
+        if (want.startsWith(QStringLiteral("event ")))
+            event = want;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedChartsTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace korrin::test
