@@ -1,9 +1,9 @@
 // Hidden copies of plain charts run on one chart.
 //
-// A copy whose chart no window shows reads its chart and never writes it,
-// provided the chart is plain: no symbolic lifeline, no assignment, no
-// function, method or symbolic message, every variable bound as the copy
-// opens (every one constant where the chart has loops, which free a loop's
+// While play-out shows no charts (utlExecUtils::ShowCharts false), a copy
+// reads its chart and never writes it, provided the chart is plain: no
+// symbolic lifeline, no assignment, no function, method or symbolic
+// message, every variable bound as the copy opens (every one constant where the chart has loops, which free a loop's
 // variables at each iteration) and no loop counted by a variable's value
 // (which is looked up in the symbol table under the copy's chart ID). Every
 // hidden copy of a plain listed chart then runs on one clone of it, made

@@ -614,10 +614,13 @@ void utlExecUtils::startsInChart(const repLSC& lsc, const std::shared_ptr<repLSC
         if (original && original->RootLSC() && original->RootLSC()->OrigID() == chart.OrigID()
             && !utlCutHandler::MayReach(cut, *original, evnt))
             continue;
-        // A hidden copy of a listed plain chart opens on the chart's shared
-        // chart, worked out at the first candidate worth a start.
+        // While play-out shows no charts, a copy of a listed plain chart
+        // opens on the chart's shared chart, worked out at the first
+        // candidate worth a start. (With charts shown, a copy of a chart
+        // that is not shown has its state written on its chart as it
+        // closes: it keeps a chart of its own.)
         if (listed) {
-            if (!shared && clsSharedCharts::Enabled() && !CopyShow::Shown(*this, &lsc)) {
+            if (!shared && clsSharedCharts::Enabled() && !m_showCharts) {
                 shared = m_sharedCharts.Of(*listed);
                 if (shared && !shared->Plain())
                     shared = nullptr;

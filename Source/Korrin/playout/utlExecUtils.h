@@ -264,9 +264,10 @@ public:
     void MinimalMsgInChart(const repLSC& lsc, const repMessage& msg, int evnt, clsVarBindings* context,
                            const clsLSCCut* keptStart, std::vector<std::unique_ptr<clsMinMessageData>>& records);
     // The same for the step's search of `listed`, a chart its registry
-    // lists (and holds): where no window shows the chart, a copy of it
-    // opens on the listed chart's shared chart when that is plain (see
-    // clsSharedCharts.h), and each record found is on that chart.
+    // lists (and holds): while play-out shows no charts (ShowCharts false),
+    // a copy of it opens on the listed chart's shared chart when that is
+    // plain (see clsSharedCharts.h), and each record found is on that
+    // chart.
     void ListedStartsInChart(const std::shared_ptr<repLSC>& listed, const repMessage& msg, int evnt,
                              clsVarBindings* context, const clsLSCCut* keptStart,
                              std::vector<std::unique_ptr<clsMinMessageData>>& records);
