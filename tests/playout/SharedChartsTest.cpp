@@ -9,7 +9,9 @@
 // chart may change from what it was when made (its saved form, name, ID,
 // state, marks, loop state and variables), none may hold a copy's cut, and
 // every one goes with the play-out. The symbol table is left out: a shared
-// copy keeps no variables of its own in it.
+// copy keeps no variables of its own in it. Charts are hidden by play-out
+// showing none, except in one case, where play-out shows charts but none
+// of the specification's.
 #include "PlayoutTestSupport.h"
 
 #include "GeneratedSpecs.h"
@@ -100,10 +102,15 @@ struct Case {
     int interacting;
     int seed;
     int events;
-    // Whether copies are to run on shared charts in it.
-    bool shares;
+    // Whether copies are to run on shared charts in it: yes, no, or
+    // either (as the specification has plain charts or not).
+    enum class Shares { Yes, No, Either };
+    Shares shares;
     // With the option ShowLSCCopyID (copies numbered by their chart IDs).
     bool numbered = false;
+    // Play-out shows charts, but none of these: each copy's chart is
+    // written as the copy closes, so none shares.
+    bool showCharts = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -112,22 +119,23 @@ void PrintTo(const Case& c, std::ostream* os)
 }
 
 const Case kCases[] = {
-    {"Interacting10", 10, 0, 100, true},
-    {"Interacting100", 100, 0, 40, true},
-    {"Interacting10Numbered", 10, 0, 40, true, true},
-    {"Generated1", 0, 1, 24, false},
-    {"Generated2", 0, 2, 24, false},
-    {"Generated3", 0, 3, 24, false},
-    {"Generated5", 0, 5, 24, false},
-    {"Generated6", 0, 6, 24, false},
-    {"Generated7", 0, 7, 24, false},
-    {"Generated9", 0, 9, 24, false},
-    {"Generated10", 0, 10, 24, false},
-    {"Generated13", 0, 13, 24, false},
-    {"Generated17", 0, 17, 24, false},
-    {"Generated21", 0, 21, 24, false},
-    {"Generated21Numbered", 0, 21, 24, false, true},
-    {"Generated25", 0, 25, 24, false},
+    {"Interacting10", 10, 0, 100, Case::Shares::Yes},
+    {"Interacting100", 100, 0, 40, Case::Shares::Yes},
+    {"Interacting10Numbered", 10, 0, 40, Case::Shares::Yes, true},
+    {"Interacting10ShownNoneOfThem", 10, 0, 40, Case::Shares::No, false, true},
+    {"Generated1", 0, 1, 24, Case::Shares::Either},
+    {"Generated2", 0, 2, 24, Case::Shares::Either},
+    {"Generated3", 0, 3, 24, Case::Shares::Either},
+    {"Generated5", 0, 5, 24, Case::Shares::Either},
+    {"Generated6", 0, 6, 24, Case::Shares::Either},
+    {"Generated7", 0, 7, 24, Case::Shares::Either},
+    {"Generated9", 0, 9, 24, Case::Shares::Either},
+    {"Generated10", 0, 10, 24, Case::Shares::Either},
+    {"Generated13", 0, 13, 24, Case::Shares::Either},
+    {"Generated17", 0, 17, 24, Case::Shares::Either},
+    {"Generated21", 0, 21, 24, Case::Shares::Either},
+    {"Generated21Numbered", 0, 21, 24, Case::Shares::Either, true},
+    {"Generated25", 0, 25, 24, Case::Shares::Either},
 };
 
 class SharedChartsTest : public PlayoutFixture, public ::testing::WithParamInterface<Case> {
@@ -228,7 +236,10 @@ protected:
         generated::GeneratedSpec spec;
         if (c.interacting) {
             bench::AddInteractingPanel(app);
-            bench::AddToSpecification(bench::InteractingCharts(c.interacting));
+            auto charts = bench::InteractingCharts(c.interacting);
+            for (const auto& chart : charts)
+                chart->SetShowInExecution(!c.showCharts);
+            bench::AddToSpecification(charts);
         } else {
             generated::SpecGenerator generator(static_cast<std::uint32_t>(c.seed));
             generated::AddPanel(app, generator.Units());
@@ -239,7 +250,7 @@ protected:
         Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mgrEnvironmentMgr::kPlayOut);
         mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
         execution.InitExecution();
-        execution.ExecUtils().SetShowCharts(false);
+        execution.ExecUtils().SetShowCharts(c.showCharts);
         execution.ExecHandler().SetEventObserver([this](const repMessage& msg, int evnt, const bool&) {
             m_out << "  " << (evnt == 1 ? "send " : "receive ") << objectName(msg.FromInst()) << " -> "
                   << objectName(msg.ToInst()) << ' '
@@ -298,8 +309,10 @@ TEST_P(SharedChartsTest, HiddenPlayOutIsTheSameWithSharedCharts)
     const QStringList without = play(c, false).split(QLatin1Char('\n'));
     EXPECT_EQ(m_sharedCopies, 0);
     const QStringList with = play(c, true).split(QLatin1Char('\n'));
-    if (c.shares)
+    if (c.shares == Case::Shares::Yes)
         EXPECT_GT(m_sharedCopies, 0) << "no copy ran on a shared chart";
+    if (c.shares == Case::Shares::No)
+        EXPECT_EQ(m_sharedCopies, 0);
     QString event = QStringLiteral("(before the first user event)");
     for (qsizetype line = 0; line < std::max(without.size(), with.size()); ++line) {
         const QString want = line < without.size() ? without[line] : QStringLiteral("(the play-out ends)");
