@@ -34,6 +34,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <utility>
@@ -325,6 +326,55 @@ TEST_P(SharedChartsTest, HiddenPlayOutIsTheSameWithSharedCharts)
         }
         if (want.startsWith(QStringLiteral("event ")))
             event = want;
+    }
+}
+
+// A copy held past its play-out (as a window or a test may hold one) keeps
+// its shared chart, which goes once the last such copy goes: however the
+// play-out ends, the copy still reads its chart, and the registry of shared
+// charts is empty.
+TEST_F(SharedChartsTest, ACopyHeldPastItsPlayOutKeepsItsSharedChart)
+{
+    struct Row {
+        const char* name;
+        std::function<void(mgrExecutionMgr&)> end;
+    };
+    const std::vector<Row> rows = {
+        {"play-out ends", [](mgrExecutionMgr& execution) { execution.EndExecution(); }},
+        {"play-out starts again", [](mgrExecutionMgr& execution) { execution.InitExecution(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PlayoutFixture::TearDown();
+        PlayoutFixture::SetUp();
+        bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+        bench::AddToSpecification(bench::InteractingCharts(100));
+        Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mgrEnvironmentMgr::kPlayOut);
+        mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+        execution.InitExecution();
+        execution.ExecUtils().SetShowCharts(false);
+        mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
+        std::vector<std::shared_ptr<clsLSCCopy>> held;
+        for (int e = 0; e < 10; ++e) {
+            const auto button = bench::PanelObject(bench::InteractingPress(e));
+            emit gui.ObjectChanged(button, button->GetPropertyByID(1), QStringLiteral("p"));
+            for (int i = 1; i <= execution.RunningCopies().Copies(); ++i) {
+                if (execution.RunningCopies().Copy(i)->SharesChart())
+                    held.push_back(execution.RunningCopies().Copy(i));
+            }
+        }
+        ASSERT_FALSE(held.empty());
+        QStringList names;
+        for (const auto& copy : held)
+            names << copy->ChartOf()->Name();
+        row.end(execution);
+        EXPECT_EQ(execution.ExecUtils().SharedCharts().Charts(), 0u);
+        for (std::size_t k = 0; k < held.size(); ++k) {
+            ASSERT_TRUE(held[k]->SharesChart());
+            EXPECT_EQ(held[k]->ChartOf()->Name(), names[static_cast<qsizetype>(k)]);
+        }
+        held.clear();
+        execution.EndExecution();
     }
 }
 
