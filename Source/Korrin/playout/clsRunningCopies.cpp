@@ -884,7 +884,9 @@ int clsRunningCopies::CopyChartNumber(const QString& id, bool* kept)
 const clsLSCCopy* clsRunningCopies::CopyWithChart(const repLSC* chart) const
 {
     // Every running copy's chart number is held (a copy counts its number in
-    // as it is listed, from the ID it took with its chart).
+    // as it is listed, from the ID it took with its chart). A shared chart's
+    // ID reads as no copy's number: no copy is its own (see
+    // clsSharedCharts.h; no event handed in is a message of one).
     if (!chart || !m_heldCharts.Holds(chartNumber(*chart)))
         return nullptr;
     for (const auto& copy : m_copies) {

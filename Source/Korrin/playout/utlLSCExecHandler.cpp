@@ -2091,27 +2091,13 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
                 ticked = true;
             }
         }
-        // A tick hands its step no keys (the clock moved since they were
-        // worked out), so the step looks for the event's copy by the chart
-        // that holds the event. A shared chart tells no copy: the copy
-        // that offered the tick is named then, and the event is marked,
-        // as any copy's offer, only where a window shows it (none shows a
-        // shared chart).
-        KeyedEvent tick;
-        const KeyedEvent* handed = &m_chosen;
-        if (ticked) {
-            handed = nullptr;
-            if (m_chosen.msg == next.get() && m_chosen.offeredBy && m_chosen.offeredBy->SharesChart()) {
-                tick.msg = m_chosen.msg;
-                tick.evnt = m_chosen.evnt;
-                tick.offeredBy = m_chosen.offeredBy;
-                tick.offeredByNumber = m_chosen.offeredByNumber;
-                handed = &tick;
-            }
-        }
         // The chosen message is not read here after its step: its share
-        // goes to the step's record.
-        step(next, evnt, manual, handed, true);
+        // goes to the step's record. A tick hands its step no keys, and the
+        // step looks for its copy by the chart that holds it: never a
+        // shared chart, whose copies offer no tick (a concrete clock
+        // lifeline is external, and a symbolic one makes its chart no
+        // plain one).
+        step(next, evnt, manual, ticked ? nullptr : &m_chosen, true);
         ++steps;
     }
     m_stopRequested = false;
