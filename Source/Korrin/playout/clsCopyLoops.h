@@ -70,6 +70,25 @@ public:
     // constructs past those kept in place is emptied as it is taken again.
     void Clear() { m_count = 0; }
 
+    // Every construct written moves to the construct `map` gives for it
+    // (`map(construct)`: the same construct of another chart of the same
+    // shape, or null), keeping its state; one mapped to null goes back to
+    // rest. For a copy that goes on on a clone of the chart it ran on.
+    template <class Map>
+    void Rekey(Map map)
+    {
+        std::vector<Entry> moved;
+        moved.reserve(m_count);
+        for (unsigned k = 0; k < m_count; ++k) {
+            const Entry entry = k < kInPlace ? Entry{m_keys[k], m_states[k]} : (*m_more)[k - kInPlace];
+            if (const repSubLSC* to = map(*entry.construct))
+                moved.push_back(Entry{to, entry.state});
+        }
+        m_count = 0;
+        for (const Entry& entry : moved)
+            Slot(*entry.construct) = entry.state;
+    }
+
     // Whether play-out shows the copy's chart: its constructs then show the
     // state. Set as the copy opens; a copy split off takes its parent's.
     bool Shown() const { return m_shown; }

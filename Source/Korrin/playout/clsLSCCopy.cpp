@@ -3,11 +3,15 @@
 #include "clsLSCCut.h"
 #include "clsRunningCopies.h"
 #include "clsSharedCharts.h"
+#include "utlLSCHandler.h"
+#include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
+#include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
 #include "model/TextKeys.h"
 #include "core/mgrOptionsMgr.h"
 
@@ -454,6 +458,92 @@ std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
         copy->m_name = NameRecord{Name(), true, false};
     copy->m_visited = false;
     return copy;
+}
+
+namespace {
+
+// The construct of `own`, a clone of `shared`, that stands for `construct`
+// of `shared`: the element at its place in the same list, or else the one
+// of its ID; null when `own` has none.
+const repSubLSC* sameConstruct(const repLSC& shared, const repLSC& own, const repSubLSC& construct)
+{
+    const int place = construct.DisplayOrder();
+    const ILSCElement* found = nullptr;
+    if (shared.ElementPtr(place) == &construct)
+        found = own.ElementPtr(place);
+    else if (shared.ForbiddenPtr(place) == &construct)
+        found = own.ForbiddenPtr(place);
+    if (!found || found->ID() != construct.ID() || found->Kind() != construct.Kind()) {
+        auto byID = own.GetElemByID(construct.ID());
+        if (!byID)
+            byID = own.GetForbiddenByID(construct.ID());
+        found = byID && byID->Kind() == construct.Kind() ? byID.get() : nullptr;
+    }
+    return found ? dynamic_cast<const repSubLSC*>(found) : nullptr;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<repVariable>> clsLSCCopy::TakeOwnChart(bool variablesInTable)
+{
+    std::vector<std::shared_ptr<repVariable>> variables;
+    if (!m_shared || !m_lsc)
+        return variables;
+    // The copy is counted on the shared chart until it leaves it below, so
+    // the chart stands while it is read here.
+    const repLSC& shared = *m_lsc;
+    const QString id = ChartID();
+    std::shared_ptr<repLSC> own;
+    if (variablesInTable) {
+        // The clone takes the variables the table holds of its ID, as any
+        // clone does; none are made, and none returned.
+        own = shared.Clone(id);
+    } else {
+        // Made as the start search makes a copy's chart: its variables kept
+        // out of the table as it is made, its constants bound.
+        repSymbolTable& table = ChartHooks::Get().SymbolTable();
+        struct Aside {
+            repSymbolTable& table;
+            ~Aside() { table.TakeSetAside(); }
+        } aside{table};
+        table.SetAside(id);
+        own = shared.Clone(id);
+        variables = table.TakeSetAside();
+        if (own)
+            utlLSCHandler::BindConstants(*own, variables);
+    }
+    if (!own)
+        return {};
+    // The cut carried location for location: the clone has the shared
+    // chart's shape.
+    auto cut = std::make_shared<clsLSCCut>();
+    if (m_cut)
+        cut->SetCarriedCut(*own, *m_cut);
+    else
+        cut->SetInitialCut(*own);
+    unsettle();
+    // The loops' state follows the constructs onto the clone.
+    m_loops.Rekey([&](const repSubLSC& construct) { return sameConstruct(shared, *own, construct); });
+    m_lsc = std::move(own);
+    // What was kept for the shared chart and its cut is dropped: the next
+    // elements and offers, the compiled chart found. Each is keyed by the
+    // chart or the cut too: dropped, nothing can be read from one of the
+    // shared chart's answers.
+    forgetChart();
+    m_keysMemo = ChartKeysMemo{};
+    if (m_listed.listed)
+        ++s_listedChartChanges;
+    // The cut on the shared chart is let go of before the copy leaves it
+    // (leaving may delete a chart its play-out let go of); the chart of its
+    // own then takes the new cut as every copy's chart does.
+    SetCut(std::move(cut));
+    leaveSharedChart();
+    m_lsc->SetCut(m_cut);
+    // The copy keeps its name; numbered, its chart takes it as a copy's
+    // chart takes its numbered name.
+    if (m_name.own && m_name.numbered)
+        m_lsc->SetName(Name());
+    return variables;
 }
 
 } // namespace korrin

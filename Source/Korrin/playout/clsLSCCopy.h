@@ -29,6 +29,7 @@ class ILSCElement;
 class clsLSCCut;
 class clsSharedChart;
 class repLSC;
+class repVariable;
 
 class clsLSCCopy {
 public:
@@ -106,6 +107,21 @@ public:
     // Whether the copy runs on a shared chart (TakeShared), and that chart.
     bool SharesChart() const { return m_shared != nullptr; }
     clsSharedChart* SharedChart() const { return m_shared; }
+    // Gives a copy that shares its chart a chart of its own, the one it
+    // would have run on without sharing: a clone of the shared chart under
+    // the copy's ChartID(), its constants bound, named as a copy's chart is
+    // (the copy's Name() under ShowLSCCopyID), the cut carried onto it
+    // location for location and made its chart's cut, the loops' state
+    // carried onto its constructs and whatever was kept for the shared
+    // chart or cut dropped. From then on the copy is an ordinary copy. The
+    // clone's variables are kept out of the symbol table as it is made and
+    // returned, in the order it made them: entering them under the copy's
+    // chart ID is the caller's. With `variablesInTable` (the table already
+    // holds variables of the copy's chart ID) the clone takes those, as any
+    // clone does, and none are returned. Nothing (and the copy left as it
+    // is) for a copy that shares no chart or when no clone can be made.
+    // Called only between steps (clsRunningCopies::GiveOwnChart).
+    std::vector<std::shared_ptr<repVariable>> TakeOwnChart(bool variablesInTable = false);
 
     // A second copy that continues from the same point, on a clone of this
     // copy's chart under `lscID`; same mode, not visited, no number yet.

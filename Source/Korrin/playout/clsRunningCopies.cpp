@@ -896,6 +896,21 @@ const clsLSCCopy* clsRunningCopies::CopyWithChart(const repLSC* chart) const
     return nullptr;
 }
 
+bool clsRunningCopies::GiveOwnChart(clsLSCCopy& copy)
+{
+    if (!copy.SharesChart())
+        return true;
+    if (StepIsUnderway())
+        return false;
+    auto variables = copy.TakeOwnChart();
+    if (copy.SharesChart())
+        return false;
+    // The copy's variables enter the table as a copy opened on its own
+    // chart enters them (utlLocalStepHandler::StartCopy).
+    runningSymbolTable().AddVariables(std::move(variables));
+    return true;
+}
+
 std::shared_ptr<repLSC> clsRunningCopies::GetUnivLSCByID(const QString& id) const
 {
     return findChart(m_univ, id);

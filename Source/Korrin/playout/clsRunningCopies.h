@@ -256,6 +256,41 @@ public:
     const clsLSCCopy* LSCCopyByLSCID(const QString& id) const;
     const clsLSCCopy* TracedCopyByLSCID(const QString& id) const;
 
+    // Gives a copy that shares its chart (clsLSCCopy::SharesChart) a chart
+    // of its own (clsLSCCopy::TakeOwnChart) and enters that chart's
+    // variables in the running symbol table under the copy's chart ID: for
+    // what outside play-out's steps needs the copy's own chart (smart
+    // play-out's view, the "(c)" chart source). True when the copy has a
+    // chart of its own now; false while a step is under way (StepUnderway),
+    // when the steps' code may hold the copy's chart and cut, and when no
+    // clone could be made: the copy still shares its chart then.
+    static bool GiveOwnChart(clsLSCCopy& copy);
+    // Marks a step (or a walk over the copies) under way while it stands:
+    // no copy is given a chart of its own then (GiveOwnChart), whoever asks
+    // from an event loop the step runs (a question to the user, a window's
+    // repaint). Scopes nest.
+    class StepUnderway {
+    public:
+        StepUnderway() { ++s_stepsUnderway; }
+        ~StepUnderway() { --s_stepsUnderway; }
+        StepUnderway(const StepUnderway&) = delete;
+        StepUnderway& operator=(const StepUnderway&) = delete;
+    };
+    // Marks a point between two steps while it stands, inside the scope of
+    // a reaction (StepUnderway): nothing of a step is held there, so copies
+    // may be given charts of their own again.
+    class BetweenSteps {
+    public:
+        BetweenSteps() : m_underway(std::exchange(s_stepsUnderway, 0)) {}
+        ~BetweenSteps() { s_stepsUnderway = m_underway; }
+        BetweenSteps(const BetweenSteps&) = delete;
+        BetweenSteps& operator=(const BetweenSteps&) = delete;
+
+    private:
+        int m_underway;
+    };
+    static bool StepIsUnderway() { return s_stepsUnderway > 0; }
+
     // True when p's specification chart comes before q's in the search
     // order; false for two charts of the same specification chart and for a
     // p whose chart is not in the search order.
@@ -269,6 +304,8 @@ public:
 private:
     // CopiesChanges' count, shared by every registry.
     static inline unsigned long long s_copiesChanges = 0;
+    // The steps under way (StepUnderway), 0 between steps (BetweenSteps).
+    static inline int s_stepsUnderway = 0;
     template <class T>
     static std::shared_ptr<T> at(const std::vector<std::shared_ptr<T>>& list, int i)
     {

@@ -370,6 +370,7 @@ bool utlLSCExecHandler::strictViolation(const std::shared_ptr<clsLSCCopy>& copy,
 
 void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual)
 {
+    const clsRunningCopies::StepUnderway underway;
     step(msg, evnt, manual, nullptr);
 }
 
@@ -1072,11 +1073,13 @@ utlLocalStepHandler utlLSCExecHandler::localSteps()
 
 bool utlLSCExecHandler::AdvanceLocalSteps(const bool& manual)
 {
+    const clsRunningCopies::StepUnderway underway;
     return localSteps().AdvanceLocalSteps(manual);
 }
 
 bool utlLSCExecHandler::PropagateConditions(const bool& manual)
 {
+    const clsRunningCopies::StepUnderway underway;
     return localSteps().PropagateConditions(manual);
 }
 
@@ -1214,6 +1217,7 @@ bool utlLSCExecHandler::judgedFalseAgain(SteadyFalse& kept)
 
 bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
 {
+    const clsRunningCopies::StepUnderway underway;
     clsRunningCopies* registry = copies();
     if (!registry)
         return false;
@@ -1839,8 +1843,12 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         if (m_mcEventIndex >= m_mcManager->MCEvents())
             return;
         ++m_mcEventIndex;
-        if (const auto& build = runEventBuilderSlot())
+        // The run's event is looked up in the check's charts, which the
+        // live copies' own charts are: nothing of a step is held here.
+        if (const auto& build = runEventBuilderSlot()) {
+            const clsRunningCopies::BetweenSteps between;
             msg = build(*m_mcManager, m_mcEventIndex, evnt);
+        }
         if (!msg) {
             evnt = 0;
             ReportInternalError(QStringLiteral("ChooseStep"), QStringLiteral("utlLSCExecHandler"),
@@ -2036,6 +2044,9 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         ~Running() { flag = before; }
     } running{m_inSuperStep, m_inSuperStep};
     m_inSuperStep = true;
+    // The reaction's steps and walks hold copies' charts and cuts: no copy
+    // leaves its shared chart but between steps (BetweenSteps).
+    const clsRunningCopies::StepUnderway underway;
     // The windows of the whole reaction are tiled once, at its end.
     utlExecUtils::WindowBatch windows(m_execUtils);
     const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
@@ -2048,8 +2059,10 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
             changed = BindSymbolicInstances(manual) || changed;
             changed = CheckForbiddenConditions(manual) || changed;
         }
-        if (m_betweenSteps)
+        if (m_betweenSteps) {
+            const clsRunningCopies::BetweenSteps between;
             m_betweenSteps();
+        }
         if (m_stopRequested)
             break;
         std::shared_ptr<repMessage> next;
