@@ -19,6 +19,17 @@ std::shared_ptr<clsLSCCopy> clsPlayoutView::copyAt(int copy) const
     return parts.copies ? parts.copies->Copy(copy) : nullptr;
 }
 
+std::shared_ptr<clsLSCCopy> clsPlayoutView::ownChartCopyAt(int copy) const
+{
+    auto found = copyAt(copy);
+    // Smart play-out reads the copy's chart under the copy's chart ID, and
+    // its cut on that chart's lifelines: a copy sharing its chart is given
+    // its own first.
+    if (found && found->SharesChart())
+        clsRunningCopies::GiveOwnChart(*found);
+    return found;
+}
+
 int clsPlayoutView::Copies() const
 {
     const Parts parts = m_source ? m_source() : Parts{};
@@ -27,7 +38,7 @@ int clsPlayoutView::Copies() const
 
 std::shared_ptr<repLSC> clsPlayoutView::CopyChart(int copy) const
 {
-    const auto found = copyAt(copy);
+    const auto found = ownChartCopyAt(copy);
     return found ? found->LSC() : nullptr;
 }
 
@@ -39,7 +50,7 @@ bool clsPlayoutView::CopyHasCut(int copy) const
 
 std::shared_ptr<repInstLocation> clsPlayoutView::CopyLocation(int copy, const repInstance& instance) const
 {
-    const auto found = copyAt(copy);
+    const auto found = ownChartCopyAt(copy);
     const auto cut = found ? found->Cut() : nullptr;
     return cut ? cut->GetInstanceLocation(instance) : nullptr;
 }
@@ -47,7 +58,7 @@ std::shared_ptr<repInstLocation> clsPlayoutView::CopyLocation(int copy, const re
 std::vector<std::shared_ptr<repInstLocation>> clsPlayoutView::CopyNextLocations(int copy) const
 {
     std::vector<std::shared_ptr<repInstLocation>> next;
-    const auto found = copyAt(copy);
+    const auto found = ownChartCopyAt(copy);
     const auto cut = found ? found->Cut() : nullptr;
     if (!cut || !cut->LSC())
         return next;

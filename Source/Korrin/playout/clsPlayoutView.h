@@ -41,6 +41,8 @@ public:
 
 private:
     std::shared_ptr<clsLSCCopy> copyAt(int copy) const;
+    // The same copy on a chart of its own (clsRunningCopies::GiveOwnChart).
+    std::shared_ptr<clsLSCCopy> ownChartCopyAt(int copy) const;
 
     Source m_source;
 };

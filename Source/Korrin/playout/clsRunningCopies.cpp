@@ -104,10 +104,18 @@ const clsLSCCopy* findCopy(const std::vector<std::shared_ptr<clsLSCCopy>>& list,
     return nullptr;
 }
 
+// The chart of the copy found: its own, given it first when it shares one
+// (what is found under the copy's chart ID is the chart of that ID).
 std::shared_ptr<repLSC> findCopyChart(const std::vector<std::shared_ptr<clsLSCCopy>>& list, const QString& id)
 {
-    const clsLSCCopy* copy = findCopy(list, id);
-    return copy ? copy->LSC() : nullptr;
+    for (const auto& copy : list) {
+        if (copy && copy->ChartOf() && copy->ChartID() == id) {
+            if (copy->SharesChart())
+                clsRunningCopies::GiveOwnChart(*copy);
+            return copy->LSC();
+        }
+    }
+    return nullptr;
 }
 
 // The first entry of an ordered tally whose number is n or above.
