@@ -224,6 +224,8 @@ protected:
         });
         if (reader == Reader::ViewBetweenSteps || reader == Reader::ViewInLoops)
             execution.ExecHandler().SetBetweenSteps([&met, reader] {
+                // As the execution manager's poll lets events run.
+                const clsRunningCopies::BetweenSteps between;
                 readEach(met, [reader](int i, clsLSCCopy& copy) {
                     if (reader == Reader::ViewBetweenSteps || inLoop(copy))
                         PlayoutViews::Current().CopyChart(i);

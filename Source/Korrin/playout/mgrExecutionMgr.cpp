@@ -85,6 +85,9 @@ mgrExecutionMgr::mgrExecutionMgr() : m_monitor(std::make_unique<utlLSCMonitorHan
         if (since.isValid() && since.elapsed() < 10)
             return;
         since.start();
+        // Nothing of a step is held here: what the events read may give a
+        // copy that shares its chart a chart of its own.
+        const clsRunningCopies::BetweenSteps between;
         QCoreApplication::processEvents();
     });
 

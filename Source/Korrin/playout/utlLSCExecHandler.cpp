@@ -1217,7 +1217,6 @@ bool utlLSCExecHandler::judgedFalseAgain(SteadyFalse& kept)
 
 bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
 {
-    const clsRunningCopies::StepUnderway underway;
     clsRunningCopies* registry = copies();
     if (!registry)
         return false;
@@ -2045,7 +2044,8 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     } running{m_inSuperStep, m_inSuperStep};
     m_inSuperStep = true;
     // The reaction's steps and walks hold copies' charts and cuts: no copy
-    // leaves its shared chart but between steps (BetweenSteps).
+    // leaves its shared chart but where the poll between steps lets events
+    // run (BetweenSteps).
     const clsRunningCopies::StepUnderway underway;
     // The windows of the whole reaction are tiled once, at its end.
     utlExecUtils::WindowBatch windows(m_execUtils);
@@ -2059,10 +2059,8 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
             changed = BindSymbolicInstances(manual) || changed;
             changed = CheckForbiddenConditions(manual) || changed;
         }
-        if (m_betweenSteps) {
-            const clsRunningCopies::BetweenSteps between;
+        if (m_betweenSteps)
             m_betweenSteps();
-        }
         if (m_stopRequested)
             break;
         std::shared_ptr<repMessage> next;

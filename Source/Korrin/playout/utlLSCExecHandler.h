@@ -121,7 +121,9 @@ public:
     bool InSuperStep() const { return m_inSuperStep; }
     bool StopRequested() const { return m_stopRequested; }
     // Lets the user's Stop through while a long super-step runs: called
-    // between steps (the execution manager lets pending events run).
+    // between steps (the execution manager lets pending events run). A
+    // poll that lets events run marks that point (clsRunningCopies::
+    // BetweenSteps): nothing of a step is held there.
     void SetBetweenSteps(std::function<void()> poll) { m_betweenSteps = std::move(poll); }
 
     // Builds the message of the run's event at `index` (from 1) in the
