@@ -35,6 +35,37 @@ constexpr std::size_t kSpareCapacity = 256;
 
 } // namespace
 
+repSymbolTable::repSymbolTable(const repSymbolTable& other)
+{
+    *this = other;
+}
+
+repSymbolTable& repSymbolTable::operator=(const repSymbolTable& other)
+{
+    if (this == &other)
+        return *this;
+    // The copy holds the very variables the table holds: those not made
+    // yet are made in the table first.
+    other.makeAllDeferred();
+    m_byChart = other.m_byChart;
+    m_foundEntries = other.m_foundEntries;
+    m_idDense = other.m_idDense;
+    m_denseTop = other.m_denseTop;
+    m_idCounts = other.m_idCounts;
+    m_unusedIDs = other.m_unusedIDs;
+    m_topID = other.m_topID;
+    m_live = other.m_live;
+    m_uncounted = other.m_uncounted;
+    m_nextOrder = other.m_nextOrder;
+    m_ordered = other.m_ordered;
+    m_asideChart = other.m_asideChart;
+    m_aside = other.m_aside;
+    m_asideBefore = other.m_asideBefore;
+    m_deferredMaker = other.m_deferredMaker;
+    m_deferredCharts = other.m_deferredCharts;
+    return *this;
+}
+
 bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
 {
     if (!variable)
@@ -49,6 +80,8 @@ bool repSymbolTable::AddVariable(const std::shared_ptr<repVariable>& variable)
 
 void repSymbolTable::appendEntry(ChartEntries& entries, std::shared_ptr<repVariable> variable)
 {
+    // A variable appended to deferred entries follows them made.
+    makeDeferred(entries, variable->LSCIDText());
     // A list counts all its IDs or none.
     if (entries.uncounted)
         countUncounted();
@@ -90,6 +123,14 @@ bool repSymbolTable::takeWholeList(std::vector<std::shared_ptr<repVariable>>& va
     entries.variables.swap(variables);
     entries.first = m_nextOrder;
     m_nextOrder += count;
+    listUncounted(entries);
+    m_live += static_cast<int>(count);
+    orderChanged();
+    return true;
+}
+
+void repSymbolTable::listUncounted(ChartEntries& entries)
+{
     relistIfCopied();
     // Listings passed over are dropped once they are most of the list: a
     // play-out that never reads the counts lists no more than that.
@@ -99,9 +140,121 @@ bool repSymbolTable::takeWholeList(std::vector<std::shared_ptr<repVariable>>& va
     entries.uncounted = m_uncounted.next++;
     lists.emplace_back(&entries, entries.uncounted);
     ++m_uncounted.live;
-    m_live += static_cast<int>(count);
+}
+
+void repSymbolTable::SetDeferredMaker(DeferredMaker maker)
+{
+    m_deferredMaker = std::move(maker);
+}
+
+void repSymbolTable::AddDeferredVariables(const QString& chartID,
+                                          const std::vector<std::shared_ptr<repVariable>>& source)
+{
+    if (source.empty())
+        return;
+    ChartEntries& entries = entriesFor(chartID);
+    if (!entries.empty() || (!m_asideChart.isEmpty() && SameText(chartID, m_asideChart))) {
+        // Not a chart without variables: its variables enter made, after
+        // those it has, as they would have entered.
+        addVariables(makeVariables(chartID, source));
+        return;
+    }
+    // Kept as a list taken whole is: its places follow one another, and its
+    // IDs (those of `source`) are counted when the counts are next read.
+    entries.deferred = &source;
+    entries.first = m_nextOrder;
+    m_nextOrder += source.size();
+    listUncounted(entries);
+    m_live += static_cast<int>(source.size());
+    ++m_deferredCharts;
     orderChanged();
-    return true;
+}
+
+std::vector<std::shared_ptr<repVariable>>
+repSymbolTable::makeVariables(const QString& chartID, const std::vector<std::shared_ptr<repVariable>>& source) const
+{
+    std::vector<std::shared_ptr<repVariable>> made;
+    if (m_deferredMaker) {
+        // The maker sets aside the variables of the chart it clones: a
+        // chart set aside meanwhile (a read in the middle of a clone) is
+        // kept apart for it and set aside again after. Only a table changed
+        // through AddDeferredVariables holds deferred entries (a copy holds
+        // none), so the table read is not a const object.
+        auto& table = const_cast<repSymbolTable&>(*this);
+        struct KeptAside {
+            explicit KeptAside(repSymbolTable& kept)
+                : table(kept), chartID(std::exchange(kept.m_asideChart, QString())),
+                  variables(std::exchange(kept.m_aside, {}))
+            {
+            }
+            KeptAside(const KeptAside&) = delete;
+            KeptAside& operator=(const KeptAside&) = delete;
+            ~KeptAside()
+            {
+                table.m_asideChart = std::move(chartID);
+                table.m_aside = std::move(variables);
+            }
+            repSymbolTable& table;
+            QString chartID;
+            std::vector<std::shared_ptr<repVariable>> variables;
+        } kept(table);
+        // The maker is handed a text of its own: the one read may be held
+        // where the maker's work could reach.
+        const QString id = chartID;
+        made = m_deferredMaker(id);
+    }
+    // A list that does not answer the deferred one (another count, ID or
+    // chart) is not taken: the table stays as it counted.
+    bool matches = made.size() == source.size();
+    for (std::size_t k = 0; matches && k < made.size(); ++k) {
+        matches = made[k] && made[k]->ID() == source[k]->ID() && SameText(made[k]->LSCIDText(), chartID);
+    }
+    if (!matches) {
+        made.clear();
+        made.reserve(source.size());
+        for (const auto& variable : source)
+            made.push_back(std::make_shared<repVariable>(*variable, chartID));
+    }
+    return made;
+}
+
+void repSymbolTable::makeEntries(ChartEntries& entries, const QString& chartID) const
+{
+    const std::vector<std::shared_ptr<repVariable>>* const source = entries.deferred;
+    // The entries stand deferred while the maker runs (their IDs count as
+    // before), and are found again where they stood: the map's entries
+    // stay in place as others are added.
+    std::vector<std::shared_ptr<repVariable>> made = makeVariables(chartID, *source);
+    if (entries.deferred != source)
+        return;
+    // They take the places kept, as the list taken whole would have; their
+    // IDs are those counted (or to be counted) for the deferred list.
+    entries.variables = std::move(made);
+    entries.deferred = nullptr;
+    auto& table = const_cast<repSymbolTable&>(*this);
+    --table.m_deferredCharts;
+    table.orderChanged();
+}
+
+void repSymbolTable::makeAllDeferred() const
+{
+    if (m_deferredCharts == 0)
+        return;
+    // Gathered first, in table order, and made one by one: no walk over the
+    // map stands while a maker runs.
+    std::vector<std::pair<ChartEntries*, QString>> deferred;
+    deferred.reserve(m_deferredCharts);
+    for (auto& [chartID, entries] : m_byChart) {
+        if (entries.deferred)
+            deferred.emplace_back(&entries, chartID);
+    }
+    std::sort(deferred.begin(), deferred.end(), [](const auto& a, const auto& b) {
+        const ChartEntries& entriesA = *a.first;
+        const ChartEntries& entriesB = *b.first;
+        return entriesA.first < entriesB.first;
+    });
+    for (auto& [entries, chartID] : deferred)
+        makeDeferred(*entries, chartID);
 }
 
 void repSymbolTable::AddVariables(const std::vector<std::shared_ptr<repVariable>>& variables)
@@ -182,7 +335,7 @@ void repSymbolTable::countUncounted()
     for (const auto& [entries, listed] : m_uncounted.lists) {
         if (entries->uncounted != listed)
             continue;
-        for (const auto& variable : entries->variables)
+        for (const auto& variable : entries->counted())
             countID(variable->ID(), 1);
         entries->uncounted = 0;
     }
@@ -203,6 +356,7 @@ void repSymbolTable::CleanSymbolTable()
     m_topID = 0;
     m_live = 0;
     m_nextOrder = 0;
+    m_deferredCharts = 0;
 }
 
 repSymbolTable::ChartEntries& repSymbolTable::entriesFor(const QString& chartID)
@@ -350,6 +504,7 @@ const std::vector<const std::shared_ptr<repVariable>*>& repSymbolTable::ordered(
 {
     if (m_ordered.valid)
         return m_ordered.list;
+    makeAllDeferred();
     // Each chart's list stands in table order already: the lists are
     // merged by the places their variables took.
     std::vector<std::pair<std::uint64_t, const std::shared_ptr<repVariable>*>> placed;
@@ -379,7 +534,7 @@ std::vector<std::shared_ptr<repVariable>> repSymbolTable::live() const
 
 void repSymbolTable::DeleteVariable(const repVariable& variable)
 {
-    ChartEntries* const found = findEntries(variable.LSCIDText());
+    ChartEntries* const found = madeEntries(variable.LSCIDText());
     if (!found)
         return;
     ChartEntries& entries = *found;
@@ -423,11 +578,17 @@ void repSymbolTable::DeleteLSCVariables(const QString& chartID)
         entries->uncounted = 0;
         --m_uncounted.live;
     } else {
-        // The IDs are read while the list still holds the variables.
-        for (const auto& variable : entries->variables)
+        // The IDs are read while the list still holds the variables (or
+        // from the list deferred ones copy).
+        for (const auto& variable : entries->counted())
             countID(variable->ID(), -1);
     }
-    m_live -= static_cast<int>(entries->size());
+    m_live -= static_cast<int>(entries->count());
+    if (entries->deferred) {
+        // Leaves unmade.
+        entries->deferred = nullptr;
+        --m_deferredCharts;
+    }
     dropEntries(*entries);
     orderChanged();
 }
@@ -441,6 +602,8 @@ void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<rep
         if (!found)
             continue;
         ChartEntries& entries = *found;
+        // Deferred entries hold no object yet, so none of these: the walk
+        // over the made ones finds none then.
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (entries.variables[i] == variable) {
                 removeEntry(entries, i);
@@ -455,7 +618,7 @@ void repSymbolTable::DeleteVariableObjects(const std::vector<std::shared_ptr<rep
 std::vector<std::shared_ptr<repVariable>> repSymbolTable::LSCVariables(const QString& chartID) const
 {
     std::vector<std::shared_ptr<repVariable>> out;
-    if (const ChartEntries* entries = entriesOf(chartID))
+    if (const ChartEntries* entries = madeEntries(chartID))
         out = entries->variables;
     return out;
 }
@@ -497,7 +660,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart
         }
         return nullptr;
     }
-    const ChartEntries* entries = entriesOf(chart.IDText());
+    const ChartEntries* entries = madeEntries(chart.IDText());
     if (!entries)
         return nullptr;
     for (auto it = entries->variables.rbegin(); it != entries->variables.rend(); ++it) {
@@ -509,7 +672,7 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart
 
 std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const repLSC& chart, const QString& name) const
 {
-    if (const ChartEntries* entries = entriesOf(chart.IDText())) {
+    if (const ChartEntries* entries = madeEntries(chart.IDText())) {
         for (const auto& variable : entries->variables) {
             if (variable->IsNamed(name))
                 return variable;

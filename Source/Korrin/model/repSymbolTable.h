@@ -11,6 +11,11 @@
 // those places when the table is next read by position; every answer is
 // that of a scan over the whole table. A variable's chart ID is fixed while
 // it stands in the table, and its ID changes only through ChangeVariableID.
+//
+// A chart's variables may also be kept deferred (AddDeferredVariables): the
+// table keeps their places in its order and counts their IDs from the list
+// they will copy, and makes them only when something reads them; every
+// answer is that of the table with them made at once.
 #pragma once
 
 #include "RecordMemory.h"
@@ -22,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -41,22 +47,57 @@ class repSymbolTable {
 public:
     static constexpr int kMaxVariableID = 32767;
 
-    // Appends; false for no variable.
+    repSymbolTable() = default;
+    // A copy makes every deferred entry of `other` first, and holds the
+    // same variables as ordinary entries.
+    repSymbolTable(const repSymbolTable& other);
+    repSymbolTable& operator=(const repSymbolTable& other);
+
+    // Appends; false for no variable. A chart's deferred entries are made
+    // before a variable is appended to them (so in AddVariables).
     bool AddVariable(const std::shared_ptr<repVariable>& variable);
     // Appends each in order, as AddVariable would one by one (null ones
     // skipped): a new copy enters all of its chart's variables at once.
     void AddVariables(const std::vector<std::shared_ptr<repVariable>>& variables);
     // The same, taking the list's shares over instead of sharing them.
     void AddVariables(std::vector<std::shared_ptr<repVariable>>&& variables);
-    // Removes the first variable with the same LSCID and ID.
+    // Removes the first variable with the same LSCID and ID (the chart's
+    // deferred entries made first).
     void DeleteVariable(const repVariable& variable);
+    // Deferred entries leave without being made.
     void DeleteLSCVariables(const repLSC& chart);
     // The same by the chart's ID.
     void DeleteLSCVariables(const QString& chartID);
     // Removes exactly the given variable objects (compared by identity, not
     // by key): a temporary chart copy drops its own variables this way
     // without touching a variable of another chart that shares the key.
+    // Deferred entries stay deferred: no object of theirs exists yet.
     void DeleteVariableObjects(const std::vector<std::shared_ptr<repVariable>>& variables);
+
+    // Makes the variables of a chart whose entries were deferred: given the
+    // chart ID, its variables (LSCID() exactly the chart ID, the IDs and the
+    // order of the list the entry was deferred with, no null). It may set
+    // variables aside and take them back (SetAside, TakeSetAside: it clones
+    // a chart) but must change nothing else in the table, nor read the
+    // chart's own variables from it.
+    using DeferredMaker = std::function<std::vector<std::shared_ptr<repVariable>>(const QString& chartID)>;
+    // Installs the maker of deferred entries (an empty one: none). Without
+    // a maker, or when it answers a list that does not match, the entries
+    // are made as copies of the deferred list with the chart ID set.
+    void SetDeferredMaker(DeferredMaker maker);
+    // Keeps the next places in the table's order, one per variable of
+    // `source`, for the variables of `chartID`, without making them: they
+    // are made (by the maker) when something first reads them, and until
+    // then the table answers as if they had entered as one list (the list
+    // AddVariables takes whole) in their stead. Only for a chart ID of
+    // which the table holds no variable and whose variables are not set
+    // aside; an empty `source` keeps nothing. `source` gives their count
+    // and IDs and is what they copy: the table keeps a pointer to it, so
+    // its owner keeps it alive and unchanged (no variable added, removed,
+    // or given another ID, no null) for as long as the entry stands, that
+    // is until the chart's variables are made, deleted (DeleteLSCVariables)
+    // or the table is cleaned.
+    void AddDeferredVariables(const QString& chartID, const std::vector<std::shared_ptr<repVariable>>& source);
 
     // Keeps the variables added under `chartID` aside instead of entering
     // them, until TakeSetAside hands them back in the order they came: a
@@ -64,19 +105,25 @@ public:
     // enter the table only to leave it again. Only for a chart ID of which
     // the table holds no variable (HasLSCVariables), so GetVariableByID for
     // that chart answers from the variables set aside exactly as it would
-    // had they entered.
+    // had they entered; or, from the maker, for the chart whose deferred
+    // entries it makes (they stand deferred, unread, while it runs). A
+    // chart set aside when a read calls the maker stays set aside: it is
+    // kept apart while the maker runs.
     void SetAside(const QString& chartID);
     std::vector<std::shared_ptr<repVariable>> TakeSetAside();
-    // Whether the table holds a variable of the chart ID.
+    // Whether the table holds a variable of the chart ID (deferred or not).
     bool HasLSCVariables(const QString& chartID) const
     {
         const ChartEntries* entries = entriesOf(chartID);
         return entries && !entries->empty();
     }
+    // Deferred entries counted, not made.
     int Variables() const { return m_live; }
-    // 1..Variables(); nullptr outside.
+    // 1..Variables(); nullptr outside. Makes every deferred entry.
     std::shared_ptr<repVariable> Variable(int index) const;
-    // The variables whose LSCID is exactly `chartID`, in table order.
+    // The variables whose LSCID is exactly `chartID`, in table order. Makes
+    // the chart's deferred entries (so do the two lookups below, unless the
+    // chart's variables are set aside).
     std::vector<std::shared_ptr<repVariable>> LSCVariables(const QString& chartID) const;
     // The last of the chart's variables with the ID.
     std::shared_ptr<repVariable> GetVariableByID(const repLSC& chart, int id) const;
@@ -87,10 +134,13 @@ public:
     // 32767 already, the lowest ID from 1 that no variable has. When every
     // ID up to 32767 is taken, a growing chart (the played charts) goes on
     // past the highest ID; any other chart is refused with a warning
-    // (nullptr).
+    // (nullptr). Deferred entries count by the IDs of their lists; those of
+    // the chart are made when the new variable is added to them.
     std::shared_ptr<repVariable> GetNewVariable(const repLSC& chart);
+    // Drops every entry, deferred ones without making them.
     void CleanSymbolTable();
     // Gives a variable of the table another ID (a clone takes its source's).
+    // Deferred entries stay deferred (none of them is such a variable).
     void ChangeVariableID(repVariable& variable, int id);
 
     // Appends the variables of a SymbolTable element (its first Variables
@@ -99,7 +149,7 @@ public:
     // result is the error text. Types are looked up in `app`.
     QString LoadXML(const QDomElement& element, const repApplication& app);
     // A new SymbolTable element (not attached) holding Variables, written
-    // also when empty.
+    // also when empty. Makes every deferred entry.
     QDomElement SaveXML(QDomDocument& doc) const;
 
     // The chart that owns variables of the chart ID, searched in the chart
@@ -109,12 +159,13 @@ public:
 
     // Deletes every variable that no element of the given charts uses
     // (main list, then forbidden list). The specification passes its
-    // charts, use case by use case.
+    // charts, use case by use case. Makes every deferred entry.
     void DeleteUnusedVariables(const std::vector<std::shared_ptr<repLSC>>& charts);
 
     // The chart's variables that the chart uses: an element of its main or
     // forbidden list (a message's method call included), a loop that counts
     // in the variable by name, or a symbolic instance's binding condition.
+    // Makes the chart's deferred entries.
     std::vector<std::shared_ptr<repVariable>> UsedVariables(const repLSC& chart) const;
     // Deletes the variables of `usedBefore` (UsedVariables of the chart
     // taken before its elements were deleted) that the chart no longer
@@ -133,6 +184,9 @@ private:
     // not written out.
     struct ChartEntries {
         std::vector<std::shared_ptr<repVariable>> variables;
+        // While the entries are deferred (variables empty), the list they
+        // will copy, which gives their count and IDs; null otherwise.
+        const std::vector<std::shared_ptr<repVariable>>* deferred = nullptr;
         // Empty, or each variable's place.
         std::vector<std::uint64_t> orders;
         std::uint64_t first = 0; // the first variable's place
@@ -140,8 +194,16 @@ private:
         // whole, see takeWholeList), the number under which it is listed
         // to be counted; 0 otherwise.
         std::uint64_t uncounted = 0;
-        bool empty() const { return variables.empty(); }
+        bool empty() const { return variables.empty() && !deferred; }
+        // The variables made (none while deferred).
         std::size_t size() const { return variables.size(); }
+        // The variables standing, made or deferred.
+        std::size_t count() const { return deferred ? deferred->size() : variables.size(); }
+        // The variables whose IDs count: made, or the list deferred ones copy.
+        const std::vector<std::shared_ptr<repVariable>>& counted() const
+        {
+            return deferred ? *deferred : variables;
+        }
         std::uint64_t orderAt(std::size_t k) const { return orders.empty() ? first + k : orders[k]; }
         // Writes out the places.
         void writeOrders()
@@ -167,10 +229,36 @@ private:
     // table yet, by taking its storage over: false (the list untouched)
     // when the list is not such a one.
     bool takeWholeList(std::vector<std::shared_ptr<repVariable>>& variables);
+    // Lists the chart's entries as not counted yet (a list taken whole, or
+    // deferred entries).
+    void listUncounted(ChartEntries& entries);
+    // The chart's variables of deferred entries that copy `source`, made by
+    // the maker, or as copies of `source` when there is none or its list
+    // does not match.
+    std::vector<std::shared_ptr<repVariable>> makeVariables(const QString& chartID,
+                                                            const std::vector<std::shared_ptr<repVariable>>& source) const;
     // The chart's entries, made when it has none.
     ChartEntries& entriesFor(const QString& chartID);
     // Empties the chart's entries (all gone).
     void dropEntries(ChartEntries& entries);
+    // Makes the chart's entries when they are deferred.
+    void makeDeferred(ChartEntries& entries, const QString& chartID) const
+    {
+        if (entries.deferred)
+            makeEntries(entries, chartID);
+    }
+    // Makes the deferred entries of the chart `chartID` (their own).
+    void makeEntries(ChartEntries& entries, const QString& chartID) const;
+    // Makes every deferred entry of the table.
+    void makeAllDeferred() const;
+    // The chart's entries with deferred ones made, or null.
+    ChartEntries* madeEntries(const QString& chartID) const
+    {
+        ChartEntries* entries = findEntries(chartID);
+        if (entries)
+            makeDeferred(*entries, chartID);
+        return entries;
+    }
     // Counts a variable with the ID in (delta 1) or out (-1). Most often an
     // ID in use stays in use (a copy's variable takes its chart's IDs, and
     // leaves with the copy while the chart's own stay): neither the highest
@@ -310,6 +398,11 @@ private:
     QString m_asideChart;
     std::vector<std::shared_ptr<repVariable>> m_aside;
     std::size_t m_asideBefore = 0; // how many were set aside last
+    DeferredMaker m_deferredMaker;
+    // How many charts' entries are deferred: a read of the whole table
+    // looks for them only when there are some.
+    std::size_t m_deferredCharts = 0;
+    // (The copy constructor and assignment copy every field above.)
 };
 
 } // namespace korrin
