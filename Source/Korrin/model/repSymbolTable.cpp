@@ -98,6 +98,20 @@ void repSymbolTable::appendEntry(ChartEntries& entries, std::shared_ptr<repVaria
     orderChanged();
 }
 
+// Inlined: it stands in every copy's way into the table.
+[[gnu::always_inline]] inline void repSymbolTable::listUncounted(ChartEntries& entries)
+{
+    relistIfCopied();
+    // Listings passed over are dropped once they are most of the list: a
+    // play-out that never reads the counts lists no more than that.
+    auto& lists = m_uncounted.lists;
+    if (lists.size() >= 64 && lists.size() > 2 * m_uncounted.live)
+        std::erase_if(lists, [](const auto& listed) { return listed.first->uncounted != listed.second; });
+    entries.uncounted = m_uncounted.next++;
+    lists.emplace_back(&entries, entries.uncounted);
+    ++m_uncounted.live;
+}
+
 bool repSymbolTable::takeWholeList(std::vector<std::shared_ptr<repVariable>>& variables)
 {
     if (variables.empty() || !variables.front())
@@ -127,19 +141,6 @@ bool repSymbolTable::takeWholeList(std::vector<std::shared_ptr<repVariable>>& va
     m_live += static_cast<int>(count);
     orderChanged();
     return true;
-}
-
-void repSymbolTable::listUncounted(ChartEntries& entries)
-{
-    relistIfCopied();
-    // Listings passed over are dropped once they are most of the list: a
-    // play-out that never reads the counts lists no more than that.
-    auto& lists = m_uncounted.lists;
-    if (lists.size() >= 64 && lists.size() > 2 * m_uncounted.live)
-        std::erase_if(lists, [](const auto& listed) { return listed.first->uncounted != listed.second; });
-    entries.uncounted = m_uncounted.next++;
-    lists.emplace_back(&entries, entries.uncounted);
-    ++m_uncounted.live;
 }
 
 void repSymbolTable::SetDeferredMaker(DeferredMaker maker)
