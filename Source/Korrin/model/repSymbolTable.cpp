@@ -571,7 +571,13 @@ void repSymbolTable::DeleteLSCVariables(const repLSC& chart)
 void repSymbolTable::DeleteLSCVariables(const QString& chartID)
 {
     ChartEntries* const entries = findEntries(chartID);
-    if (!entries || entries->empty())
+    if (!entries)
+        return;
+    if (entries->deferred) {
+        dropDeferred(*entries);
+        return;
+    }
+    if (entries->empty())
         return;
     if (entries->uncounted != 0) {
         // Never counted: its listing is passed over from now on.
@@ -579,18 +585,31 @@ void repSymbolTable::DeleteLSCVariables(const QString& chartID)
         entries->uncounted = 0;
         --m_uncounted.live;
     } else {
-        // The IDs are read while the list still holds the variables (or
-        // from the list deferred ones copy).
-        for (const auto& variable : entries->counted())
+        // The IDs are read while the list still holds the variables.
+        for (const auto& variable : entries->variables)
             countID(variable->ID(), -1);
     }
-    m_live -= static_cast<int>(entries->count());
-    if (entries->deferred) {
-        // Leaves unmade.
-        entries->deferred = nullptr;
-        --m_deferredCharts;
-    }
+    m_live -= static_cast<int>(entries->size());
     dropEntries(*entries);
+    orderChanged();
+}
+
+void repSymbolTable::dropDeferred(ChartEntries& entries)
+{
+    // As a list taken whole leaves, its IDs read from the list the entries
+    // would have copied.
+    if (entries.uncounted != 0) {
+        relistIfCopied();
+        entries.uncounted = 0;
+        --m_uncounted.live;
+    } else {
+        for (const auto& variable : *entries.deferred)
+            countID(variable->ID(), -1);
+    }
+    m_live -= static_cast<int>(entries.deferred->size());
+    entries.deferred = nullptr;
+    --m_deferredCharts;
+    dropEntries(entries);
     orderChanged();
 }
 

@@ -191,14 +191,12 @@ private:
         std::vector<std::uint64_t> orders;
         std::uint64_t first = 0; // the first variable's place
         // While the IDs of the list are left out of the counts (it came in
-        // whole, see takeWholeList), the number under which it is listed
-        // to be counted; 0 otherwise.
+        // whole, see takeWholeList, or stands deferred), the number under
+        // which it is listed to be counted; 0 otherwise.
         std::uint64_t uncounted = 0;
         bool empty() const { return variables.empty() && !deferred; }
         // The variables made (none while deferred).
         std::size_t size() const { return variables.size(); }
-        // The variables standing, made or deferred.
-        std::size_t count() const { return deferred ? deferred->size() : variables.size(); }
         // The variables whose IDs count: made, or the list deferred ones copy.
         const std::vector<std::shared_ptr<repVariable>>& counted() const
         {
@@ -241,6 +239,8 @@ private:
     ChartEntries& entriesFor(const QString& chartID);
     // Empties the chart's entries (all gone).
     void dropEntries(ChartEntries& entries);
+    // DeleteLSCVariables for deferred entries: they leave unmade.
+    void dropDeferred(ChartEntries& entries);
     // Makes the chart's entries when they are deferred.
     void makeDeferred(ChartEntries& entries, const QString& chartID) const
     {
