@@ -305,18 +305,25 @@ TEST_F(SymbolTableDeferredTest, EveryReaderAnswersAsTheTableFilledAtOnce)
              return QStringList{error} + rows(t.LSCVariables(kCopyB));
          },
          {kCopyB}},
+        // A copy holds the same variables, and does not take the maker,
+        // which works on the table it was installed in: entries deferred
+        // in the copy are made without it.
         {"a copy of the table",
-         [](repSymbolTable& t) {
-             const repSymbolTable copy = t;
-             return rows(copy) << (sameObjects(copy, t) ? "the same variables" : "other variables");
+         [&](repSymbolTable& t) {
+             repSymbolTable copy = t;
+             QStringList out = rows(copy) << (sameObjects(copy, t) ? "the same variables" : "other variables");
+             copy.AddDeferredVariables(kAside, m_sourceB);
+             return out + rows(copy.LSCVariables(kAside));
          },
          {kCopyA, kCopyB}},
         {"a table assigned the table",
-         [](repSymbolTable& t) {
+         [&](repSymbolTable& t) {
              repSymbolTable assigned;
              assigned.AddVariable(variable(9, kOther, QStringLiteral("a"), QStringLiteral("0")));
              assigned = t;
-             return rows(assigned) << (sameObjects(assigned, t) ? "the same variables" : "other variables");
+             QStringList out = rows(assigned) << (sameObjects(assigned, t) ? "the same variables" : "other variables");
+             assigned.AddDeferredVariables(kAside, m_sourceA);
+             return out + rows(assigned.LSCVariables(kAside));
          },
          {kCopyA, kCopyB}},
         {"variables no chart uses deleted",

@@ -61,7 +61,8 @@ repSymbolTable& repSymbolTable::operator=(const repSymbolTable& other)
     m_asideChart = other.m_asideChart;
     m_aside = other.m_aside;
     m_asideBefore = other.m_asideBefore;
-    m_deferredMaker = other.m_deferredMaker;
+    // The maker stays the table's own: one installed works on the table it
+    // was installed in (it sets variables aside there).
     m_deferredCharts = other.m_deferredCharts;
     return *this;
 }

@@ -49,7 +49,8 @@ public:
 
     repSymbolTable() = default;
     // A copy makes every deferred entry of `other` first, and holds the
-    // same variables as ordinary entries.
+    // same variables as ordinary entries. The maker installed is not
+    // copied: a table keeps its own (none for a new one).
     repSymbolTable(const repSymbolTable& other);
     repSymbolTable& operator=(const repSymbolTable& other);
 
@@ -402,7 +403,8 @@ private:
     // How many charts' entries are deferred: a read of the whole table
     // looks for them only when there are some.
     std::size_t m_deferredCharts = 0;
-    // (The copy constructor and assignment copy every field above.)
+    // (The copy constructor and assignment copy every field above but the
+    // maker.)
 };
 
 } // namespace korrin
