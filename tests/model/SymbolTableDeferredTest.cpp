@@ -5,8 +5,9 @@
 // values, counts, new IDs, saved text); the maker is called once for each
 // chart whose variables a read needs, in table order, and never by a read
 // that needs none. The same holds with a maker that sets a clone's
-// variables aside while it runs, without a maker, and with a maker whose
-// list does not match.
+// variables aside while it runs, without a maker, with a maker whose list
+// does not match, and with one that reads the very variables it is asked
+// to make.
 #include "XmlUtil.h"
 #include "core/Singletons.h"
 #include "model/repLSC.h"
@@ -100,6 +101,8 @@ enum class Making {
     AsideMaker, // a maker that clones them, set aside, into the table
     NoMaker,    // none installed: the table copies them itself
     WrongMaker, // a maker whose list lacks one: the table copies them itself
+    SelfReader, // a maker that reads the chart's variables from the table
+                // first: they are made as copies then, its answer dropped
 };
 
 class SymbolTableDeferredTest : public ::testing::Test {
@@ -163,6 +166,13 @@ protected:
                 VariableList made = copies(sourceOf(chartID), chartID);
                 made.pop_back();
                 return made;
+            });
+            break;
+        case Making::SelfReader:
+            table.SetDeferredMaker([this, &table](const QString& chartID) {
+                m_calls.push_back(chartID);
+                EXPECT_EQ(table.LSCVariables(chartID).size(), sourceOf(chartID).size());
+                return copies(sourceOf(chartID), chartID);
             });
             break;
         }
@@ -362,7 +372,8 @@ TEST_F(SymbolTableDeferredTest, EveryReaderAnswersAsTheTableFilledAtOnce)
          },
          {}},
     };
-    for (const Making making : {Making::Maker, Making::AsideMaker, Making::NoMaker, Making::WrongMaker}) {
+    for (const Making making :
+         {Making::Maker, Making::AsideMaker, Making::NoMaker, Making::WrongMaker, Making::SelfReader}) {
         SCOPED_TRACE(static_cast<int>(making));
         for (const Reader& reader : readers) {
             SCOPED_TRACE(reader.what);

@@ -61,9 +61,9 @@ repSymbolTable& repSymbolTable::operator=(const repSymbolTable& other)
     m_asideChart = other.m_asideChart;
     m_aside = other.m_aside;
     m_asideBefore = other.m_asideBefore;
-    // The maker stays the table's own: one installed works on the table it
-    // was installed in (it sets variables aside there).
     m_deferredCharts = other.m_deferredCharts;
+    // The maker stays the table's own: one installed works on the table it
+    // was installed in (it sets variables aside there). None is being made.
     return *this;
 }
 
@@ -158,7 +158,7 @@ void repSymbolTable::AddDeferredVariables(const QString& chartID,
     if (!entries.empty() || (!m_asideChart.isEmpty() && SameText(chartID, m_asideChart))) {
         // Not a chart without variables: its variables enter made, after
         // those it has, as they would have entered.
-        addVariables(makeVariables(chartID, source));
+        addVariables(makeVariables(chartID, source, true));
         return;
     }
     // Kept as a list taken whole is: its places follow one another, and its
@@ -172,11 +172,11 @@ void repSymbolTable::AddDeferredVariables(const QString& chartID,
     orderChanged();
 }
 
-std::vector<std::shared_ptr<repVariable>>
-repSymbolTable::makeVariables(const QString& chartID, const std::vector<std::shared_ptr<repVariable>>& source) const
+std::vector<std::shared_ptr<repVariable>> repSymbolTable::makeVariables(
+    const QString& chartID, const std::vector<std::shared_ptr<repVariable>>& source, bool byMaker) const
 {
     std::vector<std::shared_ptr<repVariable>> made;
-    if (m_deferredMaker) {
+    if (byMaker && m_deferredMaker) {
         // The maker sets aside the variables of the chart it clones: a
         // chart set aside meanwhile (a read in the middle of a clone) is
         // kept apart for it and set aside again after. Only a table changed
@@ -223,17 +223,34 @@ repSymbolTable::makeVariables(const QString& chartID, const std::vector<std::sha
 void repSymbolTable::makeEntries(ChartEntries& entries, const QString& chartID) const
 {
     const std::vector<std::shared_ptr<repVariable>>* const source = entries.deferred;
+    auto& table = const_cast<repSymbolTable&>(*this);
     // The entries stand deferred while the maker runs (their IDs count as
     // before), and are found again where they stood: the map's entries
-    // stay in place as others are added.
-    std::vector<std::shared_ptr<repVariable>> made = makeVariables(chartID, *source);
+    // stay in place as others are added. Should the maker read them
+    // itself, that read makes them as copies instead of calling it again,
+    // and what it answers then is dropped.
+    const bool reentered = std::find(m_making.begin(), m_making.end(), &entries) != m_making.end();
+    struct Making {
+        explicit Making(std::vector<const ChartEntries*>& making, const ChartEntries& entries) : list(making)
+        {
+            list.push_back(&entries);
+        }
+        Making(const Making&) = delete;
+        Making& operator=(const Making&) = delete;
+        ~Making() { list.pop_back(); }
+        std::vector<const ChartEntries*>& list;
+    };
+    std::vector<std::shared_ptr<repVariable>> made;
+    {
+        const Making making(table.m_making, entries);
+        made = makeVariables(chartID, *source, !reentered);
+    }
     if (entries.deferred != source)
         return;
     // They take the places kept, as the list taken whole would have; their
     // IDs are those counted (or to be counted) for the deferred list.
     entries.variables = std::move(made);
     entries.deferred = nullptr;
-    auto& table = const_cast<repSymbolTable&>(*this);
     --table.m_deferredCharts;
     table.orderChanged();
 }

@@ -79,8 +79,9 @@ public:
     // chart ID, its variables (LSCID() exactly the chart ID, the IDs and the
     // order of the list the entry was deferred with, no null). It may set
     // variables aside and take them back (SetAside, TakeSetAside: it clones
-    // a chart) but must change nothing else in the table, nor read the
-    // chart's own variables from it.
+    // a chart) but must change nothing else in the table. Should it read
+    // the chart's own variables from the table, they are made as copies of
+    // the deferred list then, and its answer is dropped.
     using DeferredMaker = std::function<std::vector<std::shared_ptr<repVariable>>(const QString& chartID)>;
     // Installs the maker of deferred entries (an empty one: none). Without
     // a maker, or when it answers a list that does not match, the entries
@@ -232,10 +233,10 @@ private:
     // deferred entries).
     void listUncounted(ChartEntries& entries);
     // The chart's variables of deferred entries that copy `source`, made by
-    // the maker, or as copies of `source` when there is none or its list
-    // does not match.
-    std::vector<std::shared_ptr<repVariable>> makeVariables(const QString& chartID,
-                                                            const std::vector<std::shared_ptr<repVariable>>& source) const;
+    // the maker (`byMaker`), or as copies of `source` when there is none,
+    // it is not to be called, or its list does not match.
+    std::vector<std::shared_ptr<repVariable>>
+    makeVariables(const QString& chartID, const std::vector<std::shared_ptr<repVariable>>& source, bool byMaker) const;
     // The chart's entries, made when it has none.
     ChartEntries& entriesFor(const QString& chartID);
     // Empties the chart's entries (all gone).
@@ -248,7 +249,7 @@ private:
         if (entries.deferred)
             makeEntries(entries, chartID);
     }
-    // Makes the deferred entries of the chart `chartID` (their own).
+    // Makes the chart's deferred entries (`chartID` is the chart's ID).
     void makeEntries(ChartEntries& entries, const QString& chartID) const;
     // Makes every deferred entry of the table.
     void makeAllDeferred() const;
@@ -403,8 +404,10 @@ private:
     // How many charts' entries are deferred: a read of the whole table
     // looks for them only when there are some.
     std::size_t m_deferredCharts = 0;
+    // The entries whose maker runs, innermost last.
+    std::vector<const ChartEntries*> m_making;
     // (The copy constructor and assignment copy every field above but the
-    // maker.)
+    // maker and the entries being made.)
 };
 
 } // namespace korrin
