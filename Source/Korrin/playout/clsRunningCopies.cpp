@@ -910,13 +910,37 @@ bool clsRunningCopies::GiveOwnChart(clsLSCCopy& copy)
         return true;
     if (StepIsUnderway())
         return false;
-    auto variables = copy.TakeOwnChart();
-    if (copy.SharesChart())
-        return false;
-    // The copy's variables enter the table as a copy opened on its own
-    // chart enters them (utlLocalStepHandler::StartCopy).
-    runningSymbolTable().AddVariables(std::move(variables));
-    return true;
+    repSymbolTable& table = runningSymbolTable();
+    if (table.HasLSCVariables(copy.ChartID())) {
+        // Its rows stand deferred: reading them makes them, and their maker
+        // (OwnChartVariables) gives the copy its own chart, whose variables
+        // take the rows' place. Rows made while a step was under way were
+        // copies: the clone takes those, as any clone takes the variables
+        // the table holds of its ID.
+        (void)table.LSCVariables(copy.ChartID());
+        if (copy.SharesChart())
+            copy.TakeOwnChart(true);
+    } else {
+        // The copy's variables enter the table as a copy opened on its own
+        // chart enters them (utlLocalStepHandler::StartCopy).
+        table.AddVariables(copy.TakeOwnChart());
+    }
+    return !copy.SharesChart();
+}
+
+std::vector<std::shared_ptr<repVariable>> clsRunningCopies::OwnChartVariables(const QString& chartID) const
+{
+    for (const auto& copy : m_copies) {
+        if (copy && copy->SharesChart() && copy->ChartID() == chartID) {
+            // While a step is under way the copy keeps its chart: nothing
+            // is answered, and the table makes the rows as copies of the
+            // shared chart's variables.
+            if (StepIsUnderway())
+                return {};
+            return copy->TakeOwnChart();
+        }
+    }
+    return {};
 }
 
 std::shared_ptr<repLSC> clsRunningCopies::GetUnivLSCByID(const QString& id) const

@@ -265,6 +265,12 @@ public:
     // when the steps' code may hold the copy's chart and cut, and when no
     // clone could be made: the copy still shares its chart then.
     static bool GiveOwnChart(clsLSCCopy& copy);
+    // The symbol table's maker of a copy's deferred rows: the live copy on
+    // a shared chart with the chart ID takes its own chart
+    // (clsLSCCopy::TakeOwnChart), whose variables it answers. Nothing when
+    // no such copy is listed or while a step is under way (the table then
+    // makes the rows as copies; the copy keeps sharing).
+    std::vector<std::shared_ptr<repVariable>> OwnChartVariables(const QString& chartID) const;
     // Marks a step (or a walk over the copies) under way while it stands:
     // no copy is given a chart of its own then (GiveOwnChart), whoever asks
     // from an event loop the step runs (a question to the user, a window's

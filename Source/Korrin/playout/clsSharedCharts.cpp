@@ -103,14 +103,20 @@ const clsLSCCut& clsSharedChart::InitialCut()
     return *m_initialCut;
 }
 
-void clsSharedChart::EnterVariables(const QString& /*copyChartID*/) const
+void clsSharedChart::EnterVariables(const QString& copyChartID) const
 {
-    // None enter: the copy reads the clone's.
+    // The copy's rows keep their place in the table's order without being
+    // made: whatever reads them gives the copy a chart of its own first,
+    // whose variables they become (clsRunningCopies::OwnChartVariables).
+    if (!m_variables.empty())
+        ChartHooks::Get().SymbolTable().AddDeferredVariables(copyChartID, m_variables);
 }
 
-void clsSharedChart::LeaveVariables(const QString& /*copyChartID*/) const
+void clsSharedChart::LeaveVariables(const QString& copyChartID) const
 {
-    // None entered (EnterVariables).
+    // Rows never read leave unmade.
+    if (!m_variables.empty())
+        ChartHooks::Get().SymbolTable().DeleteLSCVariables(copyChartID);
 }
 
 // ---------------------------------------------------------------------------

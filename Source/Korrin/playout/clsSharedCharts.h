@@ -66,9 +66,10 @@ public:
     // clone asks it of the same chart).
     const clsLSCCut& InitialCut();
 
-    // The symbol table's part: a copy on the clone enters no variables of
-    // its own as it opens (EnterVariables) and has none to delete as it goes
-    // (LeaveVariables); its chart's variables are the clone's.
+    // The symbol table's part: a copy on the clone keeps the rows of its
+    // variables deferred (repSymbolTable::AddDeferredVariables) from its
+    // opening (EnterVariables) until it goes (LeaveVariables). The clone's
+    // variables stand for them, which outlive every copy on the clone.
     void EnterVariables(const QString& copyChartID) const;
     void LeaveVariables(const QString& copyChartID) const;
 

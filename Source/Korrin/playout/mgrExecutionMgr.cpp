@@ -208,6 +208,13 @@ void mgrExecutionMgr::InitExecution()
     m_runningCopies.ClearTracedCopies();
     // The charts hidden copies shared serve one play-out.
     m_execUtils.DropSharedCharts();
+    // The rows of hidden copies on shared charts stand deferred in the
+    // symbol table: whatever reads them gives the copy a chart of its own.
+    ChartHooks::Get().SymbolTable().SetDeferredMaker([](const QString& chartID) {
+        if (!Singletons::Exists<mgrExecutionMgr>())
+            return std::vector<std::shared_ptr<repVariable>>{};
+        return Singletons::Get<mgrExecutionMgr>().RunningCopies().OwnChartVariables(chartID);
+    });
     createPlayedLSC();
     m_execUtils.ClearApplication();
     Singletons::Get<mgrClockMgr>().StartTimer();
