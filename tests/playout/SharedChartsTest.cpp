@@ -8,8 +8,10 @@
 // lifeline has reached, and the panel's values. With sharing, no shared
 // chart may change from what it was when made (its saved form, name, ID,
 // state, marks, loop state and variables), none may hold a copy's cut, and
-// every one goes with the play-out. The symbol table is left out: a shared
-// copy keeps no variables of its own in it. Charts are hidden by play-out
+// every one goes with the play-out. The symbol table's rows, as its window
+// lists them, are compared at the end and, in some cases, every few user
+// events: reading a shared copy's rows gives it a chart of its own, after
+// which play-out must go on as before. Charts are hidden by play-out
 // showing none, except in one case, where play-out shows charts but none
 // of the specification's.
 #include "PlayoutTestSupport.h"
@@ -24,6 +26,7 @@
 #include "model/ElementKinds.h"
 #include "model/repInstLocation.h"
 #include "model/repSubLSC.h"
+#include "playin/clsSymbolTableList.h"
 #include "playout/clsLSCCopy.h"
 #include "playout/clsLSCCut.h"
 #include "playout/clsSharedCharts.h"
@@ -112,6 +115,15 @@ struct Case {
     // Play-out shows charts, but none of these: each copy's chart is
     // written as the copy closes, so none shares.
     bool showCharts = false;
+    // The symbol table's rows are read after every this many user events
+    // too (0: only at the end); copies sharing their charts must then have
+    // been given charts of their own.
+    int tableEvery = 0;
+    // The symbol table is read by position while each step is under way
+    // too: the rows of copies sharing their charts are made then as copies,
+    // and those copies keep sharing until the window's list asks for their
+    // charts.
+    bool tableInStep = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -137,6 +149,10 @@ const Case kCases[] = {
     {"Generated21", 0, 21, 24, Case::Shares::Either},
     {"Generated21Numbered", 0, 21, 24, Case::Shares::Either, true},
     {"Generated25", 0, 25, 24, Case::Shares::Either},
+    {"Generated2TableRead", 0, 2, 24, Case::Shares::Yes, false, false, 3},
+    {"Generated13TableRead", 0, 13, 24, Case::Shares::Yes, false, false, 2},
+    {"Generated21NumberedTableRead", 0, 21, 24, Case::Shares::Yes, true, false, 4},
+    {"Generated13TableReadInSteps", 0, 13, 24, Case::Shares::Yes, false, false, 2, true},
 };
 
 class SharedChartsTest : public PlayoutFixture, public ::testing::WithParamInterface<Case> {
@@ -216,6 +232,38 @@ protected:
     }
     void out(int order) { m_out << ' ' << order; }
 
+    // The symbol table's rows as its window lists them, counting the copies
+    // that shared their charts before and have charts of their own once the
+    // table was read.
+    void writeTable()
+    {
+        clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+        std::vector<std::shared_ptr<clsLSCCopy>> sharing;
+        for (int i = 1; i <= registry.Copies(); ++i) {
+            if (registry.Copy(i)->SharesChart())
+                sharing.push_back(registry.Copy(i));
+        }
+        // Read by position first, as any reader of the table may: that alone
+        // gives the copies their charts (before the window's list asks for
+        // each row's chart).
+        const repSymbolTable& table = ChartHooks::Get().SymbolTable();
+        for (int v = 1; v <= table.Variables(); ++v)
+            (void)table.Variable(v);
+        for (auto& copy : sharing) {
+            if (!copy->SharesChart()) {
+                ++m_tookOwn;
+                copy.reset();
+            }
+        }
+        clsSymbolTableList list;
+        list.Refill();
+        m_out << "  symbol table\n";
+        for (const QString& row : list.AlignedRows())
+            m_out << "    " << row << '\n';
+        for (const auto& copy : sharing)
+            m_tookOwnByRows += copy && !copy->SharesChart() ? 1 : 0;
+    }
+
     // The account of the case's hidden play-out, with or without sharing.
     QString play(const Case& c, bool sharing)
     {
@@ -227,6 +275,8 @@ protected:
         prompts->Clear();
         m_live.clear();
         m_sharedCopies = 0;
+        m_tookOwn = 0;
+        m_tookOwnByRows = 0;
         madeCharts().clear();
         clsSharedCharts::SetEnabled(sharing);
         clsSharedCharts::SetMadeObserver(&keepMade);
@@ -252,7 +302,12 @@ protected:
         mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
         execution.InitExecution();
         execution.ExecUtils().SetShowCharts(c.showCharts);
-        execution.ExecHandler().SetEventObserver([this](const repMessage& msg, int evnt, const bool&) {
+        execution.ExecHandler().SetEventObserver([this, &c](const repMessage& msg, int evnt, const bool&) {
+            if (c.tableInStep) {
+                const repSymbolTable& table = ChartHooks::Get().SymbolTable();
+                for (int v = 1; v <= table.Variables(); ++v)
+                    (void)table.Variable(v);
+            }
             m_out << "  " << (evnt == 1 ? "send " : "receive ") << objectName(msg.FromInst()) << " -> "
                   << objectName(msg.ToInst()) << ' '
                   << (msg.ToProperty() ? msg.ToProperty()->Name() : QStringLiteral("label")) << " \""
@@ -276,8 +331,11 @@ protected:
             emit gui.ObjectChanged(object, object->GetPropertyByID(1), value);
             writeChanges();
             writeState();
+            if (c.tableEvery > 0 && (e + 1) % c.tableEvery == 0)
+                writeTable();
         }
         execution.ExecHandler().SetEventObserver({});
+        writeTable();
 
         // No shared chart changed since it was made, and none links a cut.
         clsSharedCharts& shared = execution.ExecUtils().SharedCharts();
@@ -302,6 +360,8 @@ protected:
     Live m_live;
     long long m_opened = 0;
     int m_sharedCopies = 0;
+    int m_tookOwn = 0;
+    int m_tookOwnByRows = 0;
 };
 
 TEST_P(SharedChartsTest, HiddenPlayOutIsTheSameWithSharedCharts)
@@ -314,6 +374,10 @@ TEST_P(SharedChartsTest, HiddenPlayOutIsTheSameWithSharedCharts)
         EXPECT_GT(m_sharedCopies, 0) << "no copy ran on a shared chart";
     if (c.shares == Case::Shares::No)
         EXPECT_EQ(m_sharedCopies, 0);
+    if (c.tableEvery > 0 && !c.tableInStep)
+        EXPECT_GT(m_tookOwn, 0) << "reading the symbol table gave no copy a chart of its own";
+    if (c.tableInStep)
+        EXPECT_GT(m_tookOwnByRows, 0) << "listing the rows made in steps gave no copy a chart of its own";
     QString event = QStringLiteral("(before the first user event)");
     for (qsizetype line = 0; line < std::max(without.size(), with.size()); ++line) {
         const QString want = line < without.size() ? without[line] : QStringLiteral("(the play-out ends)");
