@@ -20,6 +20,7 @@
 // With KORRIN_RECORD_PLAYOUT=1 the test writes the records instead of
 // comparing them.
 #include "AssembledProgram.h"
+#include "CopyChanges.h"
 #include "GeneratedSpecs.h"
 #include "TextFiles.h"
 
@@ -57,7 +58,7 @@ QString objectName(const std::shared_ptr<repInstance>& inst)
 class GeneratedPlayOutRecord : public AssembledProgram, public ::testing::WithParamInterface<int> {
 protected:
     // Copy number -> chart name of the live copies.
-    using Live = std::map<int, QString>;
+    using Live = LiveCopies;
 
     static Live live()
     {
@@ -74,18 +75,7 @@ protected:
     // shown meanwhile.
     void writeChanges()
     {
-        const Live now = live();
-        for (const auto& [id, name] : m_live) {
-            const auto found = now.find(id);
-            if (found == now.end() || found->second != name)
-                m_out << "  closed #" << id << ' ' << name << '\n';
-        }
-        for (const auto& [id, name] : now) {
-            const auto found = m_live.find(id);
-            if (found == m_live.end() || found->second != name)
-                m_out << "  opened #" << id << ' ' << name << '\n';
-        }
-        m_live = now;
+        WriteCopyChanges(m_out, m_live, live());
         for (const PromptRecord& r : prompts->Records())
             m_out << "  shown " << QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) << '\n';
         prompts->Clear();

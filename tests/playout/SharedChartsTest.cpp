@@ -16,6 +16,7 @@
 // of the specification's.
 #include "PlayoutTestSupport.h"
 
+#include "CopyChanges.h"
 #include "GeneratedSpecs.h"
 #include "InteractingCharts.h"
 
@@ -166,7 +167,7 @@ protected:
     }
 
     // Copy number -> name and chart ID of the live copies.
-    using Live = std::map<int, QString>;
+    using Live = LiveCopies;
 
     static Live live()
     {
@@ -181,18 +182,7 @@ protected:
 
     void writeChanges()
     {
-        const Live now = live();
-        for (const auto& [id, name] : m_live) {
-            const auto found = now.find(id);
-            if (found == now.end() || found->second != name)
-                m_out << "  closed #" << id << ' ' << name << '\n';
-        }
-        for (const auto& [id, name] : now) {
-            const auto found = m_live.find(id);
-            if (found == m_live.end() || found->second != name)
-                m_out << "  opened #" << id << ' ' << name << '\n';
-        }
-        m_live = now;
+        WriteCopyChanges(m_out, m_live, live());
         for (const PromptRecord& r : prompts->Records())
             m_out << "  shown " << QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) << '\n';
         prompts->Clear();

@@ -1,0 +1,34 @@
+// The copies opened and closed between two accounts of the live copies, as
+// the play-out accounts of the record tests write them.
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+#include <map>
+#include <utility>
+
+namespace korrin::test {
+
+// The live copies: each copy's number and the text that names it.
+using LiveCopies = std::map<int, QString>;
+
+// Writes "  closed #N name" for each copy of `before` gone from `now` or
+// named otherwise there, then "  opened #N name" for each copy of `now`
+// new or named otherwise; `before` becomes `now`.
+inline void WriteCopyChanges(QTextStream& out, LiveCopies& before, LiveCopies now)
+{
+    for (const auto& [id, name] : before) {
+        const auto found = now.find(id);
+        if (found == now.end() || found->second != name)
+            out << "  closed #" << id << ' ' << name << '\n';
+    }
+    for (const auto& [id, name] : now) {
+        const auto found = before.find(id);
+        if (found == before.end() || found->second != name)
+            out << "  opened #" << id << ' ' << name << '\n';
+    }
+    before = std::move(now);
+}
+
+} // namespace korrin::test
