@@ -1,6 +1,12 @@
-// The copies opened and closed between two accounts of the live copies, as
-// the play-out accounts of the record tests write them.
+// The copies opened and closed between two accounts of the live copies,
+// and the messages shown meanwhile, as the play-out accounts of the record
+// tests write them.
 #pragma once
+
+#include "TestSupport.h"
+
+#include "core/Singletons.h"
+#include "playout/mgrStatisticsMgr.h"
 
 #include <QString>
 #include <QTextStream>
@@ -29,6 +35,24 @@ inline void WriteCopyChanges(QTextStream& out, LiveCopies& before, LiveCopies no
             out << "  opened #" << id << ' ' << name << '\n';
     }
     before = std::move(now);
+}
+
+// Writes "  opened N live": the copies opened since `opened` was last
+// counted (in all, those opened and closed between two steps included),
+// which it counts now.
+inline void WriteOpenedSince(QTextStream& out, long long& opened)
+{
+    const long long now = Singletons::Get<mgrStatisticsMgr>().CopiesOpened();
+    out << "  opened " << now - std::exchange(opened, now) << " live";
+}
+
+// Writes "  shown text" for each message the prompts recorded (a text's
+// line breaks as " / "), then lets them go.
+inline void WriteShown(QTextStream& out, ScriptedPrompts& prompts)
+{
+    for (const PromptRecord& r : prompts.Records())
+        out << "  shown " << QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) << '\n';
+    prompts.Clear();
 }
 
 } // namespace korrin::test

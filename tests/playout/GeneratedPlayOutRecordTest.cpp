@@ -76,19 +76,14 @@ protected:
     void writeChanges()
     {
         WriteCopyChanges(m_out, m_live, live());
-        for (const PromptRecord& r : prompts->Records())
-            m_out << "  shown " << QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) << '\n';
-        prompts->Clear();
+        WriteShown(m_out, *prompts);
     }
 
     void writeState()
     {
         mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
         clsRunningCopies& registry = execution.RunningCopies();
-        // Copies opened in all, those opened and closed between two steps
-        // included.
-        const long long opened = Singletons::Get<mgrStatisticsMgr>().CopiesOpened();
-        m_out << "  opened " << opened - std::exchange(m_opened, opened) << " live";
+        WriteOpenedSince(m_out, m_opened);
         for (int i = 1; i <= registry.Copies(); ++i) {
             const auto copy = registry.Copy(i);
             m_out << " #" << copy->ID() << ':' << copy->LSC()->Name() << '/' << copy->Mode();

@@ -307,8 +307,9 @@ TEST_F(OwnChartTest, EveryReaderAnswersAndPlayOutGoesOnAsWithoutSharing)
         EXPECT_EQ(without.shared, 0);
         EXPECT_GT(with.shared, 0);
         EXPECT_EQ(with.took, row.takes == Row::kAll ? with.shared : row.takes == Row::kInLoops ? with.inLoop : 0);
-        if (row.takes == Row::kInLoops)
+        if (row.takes == Row::kInLoops) {
             EXPECT_GT(with.inLoop, 0);
+        }
         // The first line that differs, then the whole.
         const QStringList a = expected.split(QLatin1Char('\n'));
         const QStringList b = played.split(QLatin1Char('\n'));

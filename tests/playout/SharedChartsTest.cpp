@@ -183,17 +183,14 @@ protected:
     void writeChanges()
     {
         WriteCopyChanges(m_out, m_live, live());
-        for (const PromptRecord& r : prompts->Records())
-            m_out << "  shown " << QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) << '\n';
-        prompts->Clear();
+        WriteShown(m_out, *prompts);
     }
 
     void writeState()
     {
         mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
         clsRunningCopies& registry = execution.RunningCopies();
-        const long long opened = Singletons::Get<mgrStatisticsMgr>().CopiesOpened();
-        m_out << "  opened " << opened - std::exchange(m_opened, opened) << " live";
+        WriteOpenedSince(m_out, m_opened);
         for (int i = 1; i <= registry.Copies(); ++i) {
             const auto copy = registry.Copy(i);
             m_sharedCopies += copy->SharesChart() ? 1 : 0;
@@ -329,8 +326,9 @@ protected:
 
         // No shared chart changed since it was made, and none links a cut.
         clsSharedCharts& shared = execution.ExecUtils().SharedCharts();
-        if (!sharing)
+        if (!sharing) {
             EXPECT_EQ(shared.Charts(), 0u);
+        }
         EXPECT_EQ(shared.Charts(), madeCharts().size());
         shared.ForEach([](const clsSharedChart& each) {
             EXPECT_EQ(each.Chart().Cut(), nullptr) << each.Chart().Name().toStdString();
@@ -360,14 +358,18 @@ TEST_P(SharedChartsTest, HiddenPlayOutIsTheSameWithSharedCharts)
     const QStringList without = play(c, false).split(QLatin1Char('\n'));
     EXPECT_EQ(m_sharedCopies, 0);
     const QStringList with = play(c, true).split(QLatin1Char('\n'));
-    if (c.shares == Case::Shares::Yes)
+    if (c.shares == Case::Shares::Yes) {
         EXPECT_GT(m_sharedCopies, 0) << "no copy ran on a shared chart";
-    if (c.shares == Case::Shares::No)
+    }
+    if (c.shares == Case::Shares::No) {
         EXPECT_EQ(m_sharedCopies, 0);
-    if (c.tableEvery > 0 && !c.tableInStep)
+    }
+    if (c.tableEvery > 0 && !c.tableInStep) {
         EXPECT_GT(m_tookOwn, 0) << "reading the symbol table gave no copy a chart of its own";
-    if (c.tableInStep)
+    }
+    if (c.tableInStep) {
         EXPECT_GT(m_tookOwnByRows, 0) << "listing the rows made in steps gave no copy a chart of its own";
+    }
     QString event = QStringLiteral("(before the first user event)");
     for (qsizetype line = 0; line < std::max(without.size(), with.size()); ++line) {
         const QString want = line < without.size() ? without[line] : QStringLiteral("(the play-out ends)");
