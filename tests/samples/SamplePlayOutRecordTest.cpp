@@ -374,8 +374,9 @@ TEST_F(SamplePlayOutRecord, EverySamplePlaysHiddenTheSameWithSharedCharts)
             ASSERT_TRUE(folder.isValid());
             played[sharing] = playOut(title, folder);
             closeProgram();
-            if (!sharing)
+            if (!sharing) {
                 EXPECT_EQ(sharedCopies, 0);
+            }
             shared += sharedCopies;
         }
         clsSharedCharts::SetEnabled(true);
