@@ -501,16 +501,7 @@ std::vector<std::shared_ptr<repVariable>> clsLSCCopy::TakeOwnChart(bool variable
     } else {
         // Made as the start search makes a copy's chart: its variables kept
         // out of the table as it is made, its constants bound.
-        repSymbolTable& table = ChartHooks::Get().SymbolTable();
-        struct Aside {
-            repSymbolTable& table;
-            ~Aside() { table.TakeSetAside(); }
-        } aside{table};
-        table.SetAside(id);
-        own = shared.Clone(id);
-        variables = table.TakeSetAside();
-        if (own)
-            utlLSCHandler::BindConstants(*own, variables);
+        own = utlLSCHandler::CloneAside(shared, id, ChartHooks::Get().SymbolTable(), variables);
     }
     if (!own)
         return {};

@@ -138,20 +138,12 @@ clsSharedChart* clsSharedCharts::Of(const std::shared_ptr<repLSC>& listed)
     shared->m_listed = listed;
     // The clone's variables are set aside as it makes them and never enter
     // the table: they are its own (the table holds none of its ID).
-    repSymbolTable& table = ChartHooks::Get().SymbolTable();
-    struct Aside {
-        repSymbolTable& table;
-        ~Aside() { table.TakeSetAside(); }
-    } aside{table};
-    const QString id = listed->IDText() + QStringLiteral("s");
-    table.SetAside(id);
-    shared->m_chart = listed->Clone(id);
-    shared->m_variables = table.TakeSetAside();
+    shared->m_chart = utlLSCHandler::CloneAside(*listed, listed->IDText() + QStringLiteral("s"),
+                                                ChartHooks::Get().SymbolTable(), shared->m_variables);
     if (!shared->m_chart) {
         m_charts.erase(it);
         return nullptr;
     }
-    utlLSCHandler::BindConstants(*shared->m_chart, shared->m_variables);
     shared->m_plain = plain(*shared->m_chart, shared->m_variables);
     if (s_made)
         s_made(*shared);

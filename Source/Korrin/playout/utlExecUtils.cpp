@@ -655,16 +655,9 @@ void utlExecUtils::startsInChart(const repLSC& lsc, const std::shared_ptr<repLSC
             if (!clone) {
                 // The table holds none of its ID: the clone's variables are
                 // kept aside as it makes them and never enter it.
-                struct Aside {
-                    repSymbolTable& table;
-                    ~Aside() { table.TakeSetAside(); }
-                } aside{table};
-                table.SetAside(id);
-                clone = lsc.Clone(id);
-                owned = table.TakeSetAside();
+                clone = utlLSCHandler::CloneAside(lsc, id, table, owned);
                 if (!clone)
                     continue;
-                utlLSCHandler::BindConstants(*clone, owned);
                 clone = ChartSpares::Keep(std::move(clone), lsc, owned);
             }
         } else {

@@ -137,6 +137,21 @@ void utlLSCHandler::BindConstants(const repLSC& chart)
     BindConstants(chart, ChartHooks::Get().SymbolTable().LSCVariables(chart.ID()));
 }
 
+std::shared_ptr<repLSC> utlLSCHandler::CloneAside(const repLSC& chart, const QString& id, repSymbolTable& table,
+                                                  std::vector<std::shared_ptr<repVariable>>& variables)
+{
+    struct Aside {
+        repSymbolTable& table;
+        ~Aside() { table.TakeSetAside(); }
+    } aside{table};
+    table.SetAside(id);
+    auto clone = chart.Clone(id);
+    variables = table.TakeSetAside();
+    if (clone)
+        BindConstants(*clone, variables);
+    return clone;
+}
+
 void utlLSCHandler::BindConstants(const repLSC& chart, const std::vector<std::shared_ptr<repVariable>>& variables)
 {
     for (const auto& variable : variables) {

@@ -31,6 +31,7 @@ class repMessage;
 class repMethod;
 class repProperty;
 class repSubLSC;
+class repSymbolTable;
 class repVariable;
 
 class utlLSCHandler {
@@ -51,6 +52,12 @@ public:
     // The same for a copy whose variables are given (kept out of the table).
     // A spare set back by ChartSpares::Reuse comes bound so already.
     static void BindConstants(const repLSC& chart, const std::vector<std::shared_ptr<repVariable>>& variables);
+    // A clone of `chart` under `id` (an ID of which `table` holds no
+    // variable) whose variables are kept aside as it makes them, never
+    // entering the table, its constants bound as above: those variables,
+    // in the order made, go to `variables`. Null when no clone can be made.
+    static std::shared_ptr<repLSC> CloneAside(const repLSC& chart, const QString& id, repSymbolTable& table,
+                                              std::vector<std::shared_ptr<repVariable>>& variables);
 
     // Prepares a loop's body for a new iteration: the values that its
     // symbolic messages introduce become free again, and nested loops start
