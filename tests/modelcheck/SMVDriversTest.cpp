@@ -21,6 +21,8 @@
 #include "modelcheck/utlTLVHandler.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -571,15 +573,21 @@ TEST_F(SMVDriversTest, AMissingSimulationScriptEndsTheCheckAfterTheCounterExampl
 TEST_F(SMVDriversTest, CancelEndsAWaitingCheck)
 {
     // The checker never answers; the user presses Cancel in the progress
-    // dialog after the second poll.
+    // dialog after the second poll, once the script has run its first line
+    // (the script runs on its own, and on a loaded machine the shell may not
+    // have got that far before the check ends).
     FakeScript(Checker(), QStringLiteral("RunSMVPC.sh"));
     int polls = 0;
     utlMCManager::SetDriver(utlMCManager::kCmuPC, [this, &polls] {
         auto driver = std::make_unique<utlCMUHandlerPC>(Checker(), front);
         Watch(*driver, [this, &polls](int poll) {
             polls = poll;
-            if (poll == 2)
-                front->progress.PressCancel();
+            if (poll != 2)
+                return;
+            QDeadlineTimer started(60000);
+            while (RanIn(Exchange(), QStringLiteral("RunSMVPC.sh")).isEmpty() && !started.hasExpired())
+                QThread::msleep(10);
+            front->progress.PressCancel();
         });
         return driver;
     });
