@@ -18,9 +18,19 @@
 //               hot forbidden condition (D[g+11] is "never") guard it;
 //   i % 5 == 4  looper: a loop reports l three times on D[g+17], then a
 //               cold condition that expects v0 mostly ends the chart.
+//
+// With `symbolic` the reporters and the waiters bind a variable X of their
+// own to what the user sets (a symbolic message): the reporter's prechart
+// takes the press as X and D[g+13] reports X instead of v2; the waiter takes
+// the next press as X. No chart waits for what D[g+13] reports, so the
+// charts interact as without it. (A report of X on D[g+5] in the waiter
+// would not wait for the press: the display's lifeline does not order it
+// after the press, so another chart's report there would bind X.)
 #pragma once
 
 #include "BenchCharts.h"
+
+#include "application/repType.h"
 
 namespace korrin::bench {
 
@@ -37,18 +47,34 @@ inline QString InteractingDisplayID(int d)
 }
 inline const QString kInteractingLampID = QStringLiteral("ID1201");
 
-// The panel's objects in the application model.
-inline void AddInteractingPanel(repApplication& app)
+// The panel's objects in the application model. With `symbolic` the
+// buttons' and displays' values are texts of a symbolic type, so that a
+// symbolic message's variable may be free (the charts InteractingCharts
+// makes with `symbolic` need it).
+inline void AddInteractingPanel(repApplication& app, bool symbolic = false)
 {
+    std::shared_ptr<repType> text;
+    if (symbolic) {
+        text = std::make_shared<repType>();
+        text->SetID(QStringLiteral("ID10001"));
+        text->SetName(QStringLiteral("Text"));
+        text->SetKind(type_kind::kString);
+        text->SetIsSymbolic(true);
+    }
+    const auto add = [&](const QString& id, const QString& name, bool external) {
+        const auto object = AddPanelObject(app, id, name, external);
+        if (text && !external)
+            object->GetPropertyByID(1)->SetAppType(text);
+    };
     for (int b = 0; b < kInteractingButtons; ++b)
-        AddPanelObject(app, InteractingButtonID(b), QStringLiteral("Button%1").arg(b), false);
+        add(InteractingButtonID(b), QStringLiteral("Button%1").arg(b), false);
     for (int d = 0; d < kInteractingDisplays; ++d)
-        AddPanelObject(app, InteractingDisplayID(d), QStringLiteral("Display%1").arg(d), false);
-    AddPanelObject(app, kInteractingLampID, QStringLiteral("Lamp"), true);
+        add(InteractingDisplayID(d), QStringLiteral("Display%1").arg(d), false);
+    add(kInteractingLampID, QStringLiteral("Lamp"), true);
 }
 
 // `count` charts numbered from 1 (the panel must be in the application).
-inline std::vector<std::shared_ptr<repLSC>> InteractingCharts(int count)
+inline std::vector<std::shared_ptr<repLSC>> InteractingCharts(int count, bool symbolic = false)
 {
     std::vector<std::shared_ptr<repLSC>> charts;
     for (int i = 0; i < count; ++i) {
@@ -56,9 +82,13 @@ inline std::vector<std::shared_ptr<repLSC>> InteractingCharts(int count)
         const QString button = InteractingButtonID(i + g);
         auto d = [g](int offset) { return InteractingDisplayID(g + offset); };
         ChartWriter w(i + 1, QStringLiteral("Chart %1").arg(i + 1));
+        const bool bound = symbolic && (i % 5 == 0 || i % 5 == 2);
+        const auto x = bound ? w.freeVariable(QStringLiteral("X")) : nullptr;
         w.toPrechart();
         if (i % 5 == 1)
             w.set(d(0), kUserID, QStringLiteral("v0"));
+        else if (bound && i % 5 == 0)
+            w.setVariable(kUserID, button, x);
         else
             w.set(kUserID, button, QStringLiteral("p"));
         w.toMain();
@@ -68,7 +98,10 @@ inline std::vector<std::shared_ptr<repLSC>> InteractingCharts(int count)
             w.condition(d(0), QStringLiteral("v0"), Temperature::Cold);
             w.loop(QStringLiteral("2"), [&] { w.set(d(7), kUserID, QStringLiteral("v1")); });
             w.label(d(0), d(7), QStringLiteral("sync"));
-            w.set(d(13), kUserID, QStringLiteral("v2"));
+            if (bound)
+                w.setVariable(d(13), kUserID, x);
+            else
+                w.set(d(13), kUserID, QStringLiteral("v2"));
             w.chart().SetIsStrict(true);
             break;
         case 1:
@@ -78,7 +111,10 @@ inline std::vector<std::shared_ptr<repLSC>> InteractingCharts(int count)
             break;
         case 2:
             w.set(d(5), kUserID, QStringLiteral("w"));
-            w.set(kUserID, InteractingButtonID(i + g + 1), QStringLiteral("p"));
+            if (bound)
+                w.setVariable(kUserID, InteractingButtonID(i + g + 1), x);
+            else
+                w.set(kUserID, InteractingButtonID(i + g + 1), QStringLiteral("p"));
             w.set(d(5), kUserID, QStringLiteral("done"));
             w.chart().SetIsStrict(false);
             break;

@@ -174,7 +174,7 @@ QByteArray interactingPanelDescription()
 // The assembled program with the generated specification, in play-out.
 class Program {
 public:
-    Program(int charts, bool shown, bool kept, bool owned)
+    Program(int charts, bool shown, bool kept, bool owned, bool symbolic = false)
     {
         Singletons::Release();
         MainModule::Main();
@@ -193,9 +193,9 @@ public:
                                                       Singletons::Get<repRepository>().Application()))
                 qFatal("The bench's panel plug-in cannot be loaded");
         } else {
-            AddInteractingPanel(*Singletons::Get<repRepository>().Application());
+            AddInteractingPanel(*Singletons::Get<repRepository>().Application(), symbolic);
         }
-        AddToSpecification(InteractingCharts(charts));
+        AddToSpecification(InteractingCharts(charts, symbolic));
         m_window->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
         mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
         execution.ExecUtils().SetShowCharts(shown);
@@ -284,7 +284,7 @@ __attribute__((noinline)) void PlayInteractingEvents(Program& program, int event
     figures.peakEnd = peakKB();
 }
 
-void BM_Interacting(benchmark::State& state)
+void BM_Interacting(benchmark::State& state, bool symbolic)
 {
     const int charts = static_cast<int>(state.range(0));
     const bool shown = state.range(1) != 0;
@@ -292,7 +292,7 @@ void BM_Interacting(benchmark::State& state)
     const bool owned = state.range(3) != 0;
     const int events = static_cast<int>(state.range(4));
     for (auto _ : state) {
-        Program program(charts, shown, kept, owned);
+        Program program(charts, shown, kept, owned, symbolic);
         mgrStatisticsMgr& statistics = Singletons::Get<mgrStatisticsMgr>();
         const long long copiesBefore = statistics.CopiesOpened();
         RunFigures figures;
@@ -337,7 +337,7 @@ void registerRuns()
 {
     const int events = eventsFromEnvironment("KORRIN_BENCH_EVENTS", 2000);
     const int longEvents = eventsFromEnvironment("KORRIN_BENCH_LONG_EVENTS", 100000);
-    auto* runs = benchmark::RegisterBenchmark("BM_Interacting", BM_Interacting);
+    auto* runs = benchmark::RegisterBenchmark("BM_Interacting", BM_Interacting, false);
     for (const int charts : {10, 100}) {
         for (const int shown : {0, 1}) {
             for (const int kept : {0, 1})
@@ -354,6 +354,15 @@ void registerRuns()
         runs->Args({charts, 0, 0, 0, longEvents});
     }
     runs->ArgNames({"charts", "shown", "kept", "owned", "events"})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    // The same charts where the reporters and the waiters bind a variable
+    // to the user's press (charts hidden, steps kept).
+    auto* symbolic = benchmark::RegisterBenchmark("BM_InteractingSymbolic", BM_Interacting, true);
+    for (const int charts : {10, 100})
+        symbolic->Args({charts, 0, 1, 0, events});
+    symbolic->ArgNames({"charts", "shown", "kept", "owned", "events"})
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -71,10 +71,10 @@ protected:
     }
 
     // Plays `events` presses on `charts` charts; the record's text.
-    QString play(int charts, int events, int inFull)
+    QString play(int charts, int events, int inFull, bool symbolic = false)
     {
-        bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application());
-        bench::AddToSpecification(bench::InteractingCharts(charts));
+        bench::AddInteractingPanel(*Singletons::Get<repRepository>().Application(), symbolic);
+        bench::AddToSpecification(bench::InteractingCharts(charts, symbolic));
         Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mgrEnvironmentMgr::kPlayOut);
         mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
         execution.InitExecution();
@@ -125,6 +125,14 @@ TEST_F(InteractingRecordTest, TenChartsPlayOutAsRecorded)
 TEST_F(InteractingRecordTest, AHundredChartsPlayOutAsRecorded)
 {
     compareWithRecord(QStringLiteral("Interacting100.txt"), play(100, 40, 5));
+}
+
+// The same charts where the reporters and the waiters bind a variable to the
+// user's press: every copy of theirs is a copy of a chart with a symbolic
+// message.
+TEST_F(InteractingRecordTest, AHundredChartsWithSymbolicMessagesPlayOutAsRecorded)
+{
+    compareWithRecord(QStringLiteral("Interacting100Symbolic.txt"), play(100, 40, 5, true));
 }
 
 } // namespace
