@@ -336,13 +336,22 @@ void utlLSCExecHandler::forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& c
 
 bool utlLSCExecHandler::strictViolation(const std::shared_ptr<clsLSCCopy>& copy,
                                         std::shared_ptr<clsLSCCopy>& handled, const repMessage& event, int evnt,
-                                        clsVarBindings& context, const bool& manual)
+                                        clsVarBindings& context, const bool& manual,
+                                        const utlExecUtils::KnownLifelines& known)
 {
-    const auto chart = copy->LSC();
-    const auto found = m_execUtils->FindUnifiableMsg(*chart, event, evnt, &context, copy->InitialCut(), false, 2);
-    if (found.empty())
-        return false;
-    auto m = std::dynamic_pointer_cast<repMessage>(found.front());
+    // The messages found are read in place (the copy's chart holds them,
+    // and the search only reads); the first is taken a share of.
+    std::shared_ptr<repMessage> m;
+    {
+        LentVector<const ILSCElement*> lent(m_triedFound, m_triedFoundLent);
+        std::vector<const ILSCElement*>& found = *lent;
+        m_execUtils->FindUnifiableMsg(*copy->ChartOf(), event, evnt, &context, copy->InitialCut(), false, 2, found,
+                                      nullptr, known);
+        if (found.empty())
+            return false;
+        if (found.front() && found.front()->Kind() == LSCKind::Message)
+            m = const_cast<repMessage*>(static_cast<const repMessage*>(found.front()))->shared_from_this();
+    }
     if (!m || utlLocalStepHandler::ExcludesEventObjects(*m, event))
         return false;
     handled = copy;
@@ -878,7 +887,7 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
             if (!source)
                 source = registry->Copy(i);
             passUnmatched(source, rebound, chart, *each.CutOf(), *msg, evnt, context, mayHitForbidden, mayMatch,
-                          manual);
+                          manual, known);
         }
         found.clear();
         // The event found alone in its own copy, neither bound in a clone
@@ -1029,14 +1038,15 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
 
 void utlLSCExecHandler::passUnmatched(std::shared_ptr<clsLSCCopy>& source, std::shared_ptr<clsLSCCopy>& rebound,
                                       const repLSC& chart, const clsLSCCut& cut, const repMessage& event, int evnt,
-                                      clsVarBindings& context, bool mayHitForbidden, bool mayMatch, const bool& manual)
+                                      clsVarBindings& context, bool mayHitForbidden, bool mayMatch, const bool& manual,
+                                      const utlExecUtils::KnownLifelines& known)
 {
     if (auto f = mayHitForbidden ? utlForbiddenHandler::FindForbiddenMsg(chart, event, context, cut) : nullptr)
         forbiddenMessageHit(source, f, evnt, manual);
     else if (mayMatch && chart.IsStrict()) {
         if (!rebound)
             rebound = source;
-        strictViolation(source, rebound, event, evnt, context, manual);
+        strictViolation(source, rebound, event, evnt, context, manual, known);
     }
 }
 

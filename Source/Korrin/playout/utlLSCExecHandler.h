@@ -212,8 +212,11 @@ private:
                       const bool& manual);
     void bindMessageInstances(repLSC& chart, repMessage& m, const repMessage& event, const bool& manual);
     void bindOne(repLSC& chart, repInstance& instance, const std::shared_ptr<IAppObject>& object, const bool& manual);
+    // `known`: the copy's chart's lifelines for the event's objects where
+    // the compiled chart tells them (see utlExecUtils::KnownLifelines).
     bool strictViolation(const std::shared_ptr<clsLSCCopy>& copy, std::shared_ptr<clsLSCCopy>& handled,
-                         const repMessage& event, int evnt, clsVarBindings& context, const bool& manual);
+                         const repMessage& event, int evnt, clsVarBindings& context, const bool& manual,
+                         const utlExecUtils::KnownLifelines& known);
     void forbiddenMessageHit(const std::shared_ptr<clsLSCCopy>& copy, const std::shared_ptr<repMessage>& f, int evnt,
                              const bool& manual);
     bool BindSymbolicInstances(const bool& manual);
@@ -355,7 +358,7 @@ private:
     [[gnu::noinline]] void passUnmatched(std::shared_ptr<clsLSCCopy>& source, std::shared_ptr<clsLSCCopy>& rebound,
                                          const repLSC& chart, const clsLSCCut& cut, const repMessage& event, int evnt,
                                          clsVarBindings& context, bool mayHitForbidden, bool mayMatch,
-                                         const bool& manual);
+                                         const bool& manual, const utlExecUtils::KnownLifelines& known);
     // The share of the message that the step records hold (those dropped
     // while steps run included); null when none does.
     std::shared_ptr<repMessage> keptShareOf(const repMessage& msg) const;
