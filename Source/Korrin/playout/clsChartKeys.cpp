@@ -119,6 +119,63 @@ bool clsChartKeys::KnownEventValue(const repMessage& event, QString& value)
     return true;
 }
 
+const QString* clsChartKeys::KnownEventValueText(const repMessage& event)
+{
+    if (ShapeOf(event) != kPropertyShape)
+        return nullptr;
+    const repInstance* from = event.FromInstPtr();
+    const repVariable* variable = event.VariableRef().get();
+    if (!from || !variable || !variable->IsBound() || from->FixedAppObject() == FixedObject::Clock)
+        return nullptr;
+    return &variable->ValueText();
+}
+
+bool clsChartKeys::ValuesRuleOut(int index, const Event& event, int evnt, const repLSC& copyChart,
+                                 const QString& value) const
+{
+    if (index < 0 || index >= Charts())
+        return false;
+    const Chart& chart = At(index);
+    if (chart.symbolic || chart.anyMessage || chart.instances < 0 || event.symbolic || event.shape != kPropertyShape)
+        return false;
+    const int lifeline = evnt == Code(MessageEvent::Send) ? event.sender : event.receiver;
+    if (lifeline <= 0 || event.receiver <= 0)
+        return false;
+    // A message whose value the chart fixes unifies by that value: one the
+    // keys leave possible is the event's value, or may be.
+    const auto first = std::lower_bound(chart.messages.begin(), chart.messages.end(), lifeline,
+                                        [&event](const Message& m, int key) {
+                                            return m.lifeline < key || (m.lifeline == key && m.receiver < event.receiver);
+                                        });
+    for (auto it = first; it != chart.messages.end() && it->lifeline == lifeline && it->receiver == event.receiver;
+         ++it) {
+        if (it->value != kAny && MayMatch(*it, event))
+            return false;
+    }
+    // Every other one is read in the copy's chart: the unifier compares a
+    // bound variable's value, exactly.
+    const auto open = std::lower_bound(chart.unvalued.begin(), chart.unvalued.end(), lifeline,
+                                       [&event](const Unvalued& u, int key) {
+                                           return u.message.lifeline < key
+                                               || (u.message.lifeline == key && u.message.receiver < event.receiver);
+                                       });
+    for (auto it = open; it != chart.unvalued.end() && it->message.lifeline == lifeline
+         && it->message.receiver == event.receiver;
+         ++it) {
+        if (!MayMatch(it->message, event))
+            continue;
+        const repInstance* inst = copyChart.InstancePtr(it->instance);
+        const repInstLocation* loc = inst ? inst->LocationRef(it->location).get() : nullptr;
+        const ILSCElement* elem = loc ? loc->LSCElemPtr() : nullptr;
+        if (!elem || elem->Kind() != LSCKind::Message || elem->ID() != it->id)
+            return false;
+        const repVariable* variable = static_cast<const repMessage*>(elem)->VariableRef().get();
+        if (!variable || !variable->IsBound() || SameText(variable->ValueText(), value))
+            return false;
+    }
+    return true;
+}
+
 bool clsChartKeys::MayMatch(const Message& message, const Event& event)
 {
     if (event.shape != kAny && message.shape != event.shape)
@@ -245,7 +302,8 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
                     keyedMessage.member = m_labelKeys.NumberOrAdd(message->Label());
                 }
                 QString value;
-                if (FixedValue(*message, unfixed, value)) {
+                const bool fixed = FixedValue(*message, unfixed, value);
+                if (fixed) {
                     keyedMessage.value = m_valueKeys.NumberOrAdd(value);
                     compiled.valued.push_back({i, l, value});
                 }
@@ -259,6 +317,11 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
                     } else {
                         keyedMessage.receiver = m_objectKeys.value(receiver->AppObjectIDText(), 0);
                         compiled.messages.push_back(keyedMessage);
+                        // Only a property message's value is compared as
+                        // a variable's (ValuesRuleOut passes over the rest:
+                        // an event of another shape cannot meet them).
+                        if (!fixed && keyedMessage.shape == kPropertyShape)
+                            compiled.unvalued.push_back({keyedMessage, i, l, message->ID()});
                     }
                     keyed = true;
                 }
@@ -269,6 +332,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         std::sort(compiled.messages.begin(), compiled.messages.end());
         compiled.messages.erase(std::unique(compiled.messages.begin(), compiled.messages.end()),
                                 compiled.messages.end());
+        std::sort(compiled.unvalued.begin(), compiled.unvalued.end());
         for (int i = 1; i <= lsc.Forbiddens(); ++i) {
             const auto elem = lsc.Forbidden(i);
             if (!elem)
@@ -313,6 +377,7 @@ void clsChartKeys::Build(const std::vector<std::shared_ptr<repLSC>>& univ,
         Chart& merged = m_charts[static_cast<std::size_t>(known - 1)];
         if (merged.instances != compiled.instances || merged.objects != compiled.objects
             || merged.messages != compiled.messages || merged.valued != compiled.valued
+            || merged.unvalued != compiled.unvalued
             || merged.locations != compiled.locations
             || merged.forbidden != compiled.forbidden || merged.anyForbidden != compiled.anyForbidden)
             merged.instances = -1;
@@ -657,6 +722,8 @@ const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, i
         concern.match = mayUnify && MayHaveMessage(index, event, evnt);
         concern.strictHit = evnt == 1 ? concern.match : mayUnify && MayHaveMessage(index, event, 1);
         concern.forbiddenHit = compiled.forbiddenMsgs && MayHitForbidden(index, event);
+        concern.valuesScreen = (concern.match || concern.strictHit) && !compiled.unvalued.empty()
+            && !compiled.symbolic && !compiled.anyMessage && !event.symbolic && event.shape == kPropertyShape;
         // The lifelines are read from what the keys were built of and the
         // event's keys, which are this answer's own: they stand as long as
         // the answer is kept (until the next Build).

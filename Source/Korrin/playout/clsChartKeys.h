@@ -68,6 +68,19 @@ public:
         bool operator==(const Valued&) const = default;
     };
 
+    // A property message between concrete lifelines whose value the chart
+    // does not fix (a symbolic message, a function term or a value play-out
+    // may change), where it stands (instance and location, from 1) and its ID:
+    // a copy's chart holds there its own message, whose variable the copy
+    // may have bound (ValuesRuleOut reads it).
+    struct Unvalued {
+        Message message;
+        int instance = 0;
+        int location = 0;
+        int id = 0;
+        auto operator<=>(const Unvalued&) const = default;
+    };
+
     struct Chart {
         // Keys of the objects of its concrete lifelines, sorted.
         std::vector<int> objects;
@@ -76,6 +89,9 @@ public:
         std::vector<Message> messages;
         // The messages whose value the chart fixes.
         std::vector<Valued> valued;
+        // The property messages of `messages` whose value it does not fix,
+        // one for each place they stand at, sorted.
+        std::vector<Unvalued> unvalued;
         bool anyMessage = false;
         // Its forbidden messages by their ends: (key of the sender's object,
         // key of the receiver's object), sorted; `anyForbidden` when one
@@ -149,6 +165,11 @@ public:
         // find a match (the searches ask for them) and both numbers fit, so
         // that the search does not read the compiled chart for them.
         bool lifelinesKept : 1 = false;
+        // The copies' bound variables may rule out what the searches may
+        // find (ValuesRuleOut may answer yes): the chart has property
+        // messages whose value it does not fix, between concrete lifelines,
+        // and the event is a property message between concrete ends.
+        bool valuesScreen : 1 = false;
         std::uint8_t sender = 0;
         std::uint8_t receiver = 0;
     };
@@ -278,6 +299,22 @@ public:
     // event is a property message whose variable is bound and its sender
     // is not the clock (a tick matches whatever the value).
     static bool KnownEventValue(const repMessage& event, QString& value);
+    // The same, read in place (the event's variable holds it); null when
+    // the unifier would not compare the event's value.
+    static const QString* KnownEventValueText(const repMessage& event);
+    // Whether the values alone tell that the search for a unifiable message
+    // in `copyChart` (the chart of a copy read through the compiled chart
+    // at `index`) with the event, of kind `evnt`, finds nothing, whatever
+    // the cut it starts from and whether it binds (policy 1) or compares
+    // (policy 2): every message the keys leave possible on the lifeline
+    // the search walks has a plain variable that the copy holds bound to a
+    // value other than `value`, the event's (KnownEventValueText). A bound
+    // variable's value is what the unifier compares, whatever bindings it
+    // holds. False whenever that cannot be told: a message whose value the
+    // chart fixes to the event's, one that is not where it was compiled, a
+    // variable not bound, a symbolic lifeline or end, any shape but a
+    // property's.
+    bool ValuesRuleOut(int index, const Event& event, int evnt, const repLSC& copyChart, const QString& value) const;
     // The shape of a message as the unifier compares them.
     static int ShapeOf(const repMessage& msg);
 

@@ -53,6 +53,16 @@ namespace korrin {
 
 namespace {
 
+// Whether the copy's bound variables tell that no search for a unifiable
+// message with the event (of kind `evnt`) finds anything in its chart, the
+// chart compiled at `index` (see clsChartKeys::ValuesRuleOut).
+bool valuesRuleOut(const clsChartKeys& keys, int index, const clsChartKeys::Event& event, int evnt,
+                   const repLSC& chart, const repMessage& msg)
+{
+    const QString* value = clsChartKeys::KnownEventValueText(msg);
+    return value && keys.ValuesRuleOut(index, event, evnt, chart, *value);
+}
+
 // The most characters copyShortChars copies: its widest move covers up to
 // twice its width.
 constexpr std::size_t kShortChars = 32;
@@ -767,10 +777,17 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 ? keptSearch(handedTrial, *msg, eventCopy.copy, each, chart, *each.CutOf(), known, context)
                 : nullptr;
             if (!keptFound) {
-                if (!unified)
-                    unified.emplace();
-                handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *each.CutOf(), true, 1,
-                                                           found, &*unified, known);
+                // The copy's bound variables may rule out every message the
+                // keys leave possible: then neither this search nor the
+                // strict test's from the start finds anything.
+                if (concernOf && concernOf->valuesScreen && valuesRuleOut(keys, index, event, evnt, chart, *msg)) {
+                    mayMatch = false;
+                } else {
+                    if (!unified)
+                        unified.emplace();
+                    handedOver = m_execUtils->FindUnifiableMsg(chart, *msg, evnt, &context, *each.CutOf(), true, 1,
+                                                               found, &*unified, known);
+                }
             }
         }
         // The copy the messages found advance: the source, or the clone a
@@ -1672,17 +1689,30 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         // event (told by the copy, not by its chart) the search mostly finds
         // the event itself, which leaves the bindings as they are: the copy
         // is matched without searching.
-        if (mayMatch) {
-            // The concern keeps the lifelines for the event's keys where it
-            // can (see Concern::lifelinesKept).
-            const utlExecUtils::KnownLifelines known = concernOf && concernOf->lifelinesKept
+        // The concern keeps the lifelines for the event's keys where it can
+        // (see Concern::lifelinesKept); both searches take them.
+        const auto knownLifelines = [&] {
+            return concernOf && concernOf->lifelinesKept
                 ? utlExecUtils::KnownLifelines{concernOf->sender, concernOf->receiver}
                 : utlExecUtils::KnownLifelines{keys.LifelineOf(index, event.sender),
                                                keys.LifelineOf(index, event.receiver)};
+        };
+        // Where the keys cannot tell a symbolic message's value, the copy's
+        // bound variables may: a search they rule out finds nothing.
+        const auto ruledOut = [&](int kind) {
+            return concernOf && concernOf->valuesScreen && valuesRuleOut(keys, index, event, kind, *chart, msg);
+        };
+        if (mayMatch) {
+            const utlExecUtils::KnownLifelines known = knownLifelines();
             if (copy == &offeredBy
                 && itselfAlone(*copy, *chart, msg, evnt, *copy->CutOf(), known.sender, known.receiver, nullptr,
                                &m_tried.itself))
                 continue;
+            if (ruledOut(evnt))
+                mayMatch = false;
+        }
+        if (mayMatch) {
+            const utlExecUtils::KnownLifelines known = knownLifelines();
             // What the search hands over in exchange for the context.
             clsVarBindings unified;
             if (m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context(), *copy->CutOf(), true, 1, found,
@@ -1714,8 +1744,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             if (!allowed)
                 return true;
         }
-        if (mayBeStrictHit && chart->IsStrict()) {
-            m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context(), copy->InitialCut(), false, 2, found);
+        if (mayBeStrictHit && chart->IsStrict() && !ruledOut(kSend)) {
+            m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context(), copy->InitialCut(), false, 2, found,
+                                          nullptr, knownLifelines());
             if (!found.empty()) {
                 const bool allowed = (allowedViolation == 1 && inPrechart)
                     || (allowedViolation == 2 && copy->CutOf()->Temperature() == Temperature::Cold);
