@@ -130,44 +130,22 @@ const QString* clsChartKeys::KnownEventValueText(const repMessage& event)
     return &variable->ValueText();
 }
 
-bool clsChartKeys::ValuesRuleOut(int index, const Event& event, int evnt, const repLSC& copyChart,
-                                 const QString& value) const
+bool clsChartKeys::ValuesRuleOut(const Concerns& concerns, int index, bool asSend, const Chart& compiled,
+                                 const repLSC& copyChart, const QString& value)
 {
-    if (index < 0 || index >= Charts())
-        return false;
-    const Chart& chart = At(index);
-    if (chart.symbolic || chart.anyMessage || chart.instances < 0 || event.symbolic || event.shape != kPropertyShape)
-        return false;
-    const int lifeline = evnt == Code(MessageEvent::Send) ? event.sender : event.receiver;
-    if (lifeline <= 0 || event.receiver <= 0)
-        return false;
-    // A message whose value the chart fixes unifies by that value: one the
-    // keys leave possible is the event's value, or may be.
-    const auto first = std::lower_bound(chart.messages.begin(), chart.messages.end(), lifeline,
-                                        [&event](const Message& m, int key) {
-                                            return m.lifeline < key || (m.lifeline == key && m.receiver < event.receiver);
-                                        });
-    for (auto it = first; it != chart.messages.end() && it->lifeline == lifeline && it->receiver == event.receiver;
-         ++it) {
-        if (it->value != kAny && MayMatch(*it, event))
-            return false;
-    }
-    // Every other one is read in the copy's chart: the unifier compares a
-    // bound variable's value, exactly.
-    const auto open = std::lower_bound(chart.unvalued.begin(), chart.unvalued.end(), lifeline,
-                                       [&event](const Unvalued& u, int key) {
-                                           return u.message.lifeline < key
-                                               || (u.message.lifeline == key && u.message.receiver < event.receiver);
-                                       });
-    for (auto it = open; it != chart.unvalued.end() && it->message.lifeline == lifeline
-         && it->message.receiver == event.receiver;
-         ++it) {
-        if (!MayMatch(it->message, event))
+    const auto [first, last] = (asSend && concerns.evnt != Code(MessageEvent::Send) ? concerns.sendScreens
+                                                                                   : concerns.screens)
+        [static_cast<std::size_t>(index)];
+    // Every message the keys leave possible is read in the copy's chart:
+    // the unifier compares a bound variable's value, exactly.
+    for (std::uint32_t u = first; u < last; ++u) {
+        const Unvalued& open = compiled.unvalued[u];
+        if (!MayMatch(open.message, concerns.event))
             continue;
-        const repInstance* inst = copyChart.InstancePtr(it->instance);
-        const repInstLocation* loc = inst ? inst->LocationRef(it->location).get() : nullptr;
+        const repInstance* inst = copyChart.InstancePtr(open.instance);
+        const repInstLocation* loc = inst ? inst->LocationRef(open.location).get() : nullptr;
         const ILSCElement* elem = loc ? loc->LSCElemPtr() : nullptr;
-        if (!elem || elem->Kind() != LSCKind::Message || elem->ID() != it->id)
+        if (!elem || elem->Kind() != LSCKind::Message || elem->ID() != open.id)
             return false;
         const repVariable* variable = static_cast<const repMessage*>(elem)->VariableRef().get();
         if (!variable || !variable->IsBound() || SameText(variable->ValueText(), value))
@@ -176,14 +154,6 @@ bool clsChartKeys::ValuesRuleOut(int index, const Event& event, int evnt, const 
     return true;
 }
 
-bool clsChartKeys::MayMatch(const Message& message, const Event& event)
-{
-    if (event.shape != kAny && message.shape != event.shape)
-        return false;
-    if (event.member != kAny && message.member != kAny && message.member != event.member)
-        return false;
-    return event.value == kAny || message.value == kAny || message.value == event.value;
-}
 
 clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const ConcernKey& key)
 {
@@ -682,6 +652,38 @@ clsChartKeys::ConcernsRef clsChartKeys::concernsRefElsewhere(const Event& event,
     return RefTo(concernsAfresh(event, evnt, setsProperty));
 }
 
+bool clsChartKeys::screenValues(int index, const Event& event, int evnt,
+                                std::pair<std::uint32_t, std::uint32_t>& span) const
+{
+    const Chart& chart = At(index);
+    const int lifeline = evnt == Code(MessageEvent::Send) ? event.sender : event.receiver;
+    if (lifeline <= 0 || event.receiver <= 0)
+        return false;
+    // A message whose value the chart fixes unifies by that value: one the
+    // keys leave possible is the event's value, or may be.
+    const auto first = std::lower_bound(chart.messages.begin(), chart.messages.end(), lifeline,
+                                        [&event](const Message& m, int key) {
+                                            return m.lifeline < key || (m.lifeline == key && m.receiver < event.receiver);
+                                        });
+    for (auto it = first; it != chart.messages.end() && it->lifeline == lifeline && it->receiver == event.receiver;
+         ++it) {
+        if (it->value != kAny && MayMatch(*it, event))
+            return false;
+    }
+    // The rest are read in each copy's chart (ValuesRuleOut).
+    const auto open = std::lower_bound(chart.unvalued.begin(), chart.unvalued.end(), lifeline,
+                                       [&event](const Unvalued& u, int key) {
+                                           return u.message.lifeline < key
+                                               || (u.message.lifeline == key && u.message.receiver < event.receiver);
+                                       });
+    auto end = open;
+    while (end != chart.unvalued.end() && end->message.lifeline == lifeline && end->message.receiver == event.receiver)
+        ++end;
+    span = {static_cast<std::uint32_t>(open - chart.unvalued.begin()),
+            static_cast<std::uint32_t>(end - chart.unvalued.begin())};
+    return true;
+}
+
 const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, int evnt, bool setsProperty) const
 {
     const ConcernKey key{event, evnt, setsProperty};
@@ -700,6 +702,13 @@ const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, i
     else
         concerns.bits.assign(m_conditionBits.size(), 0);
     concerns.byChart = m_heldOnly;
+    concerns.screens.assign(m_heldOnly.size(), {0, 0});
+    if (evnt != Code(MessageEvent::Send))
+        concerns.sendScreens.assign(m_heldOnly.size(), {0, 0});
+    else
+        concerns.sendScreens.clear();
+    concerns.event = event;
+    concerns.evnt = evnt;
     // The open charts and those with the sender's object, both in index
     // order, are visited once each.
     static const std::vector<int> kNone;
@@ -722,8 +731,16 @@ const clsChartKeys::Concerns& clsChartKeys::concernsAfresh(const Event& event, i
         concern.match = mayUnify && MayHaveMessage(index, event, evnt);
         concern.strictHit = evnt == 1 ? concern.match : mayUnify && MayHaveMessage(index, event, 1);
         concern.forbiddenHit = compiled.forbiddenMsgs && MayHitForbidden(index, event);
-        concern.valuesScreen = (concern.match || concern.strictHit) && !compiled.unvalued.empty()
-            && !compiled.symbolic && !compiled.anyMessage && !event.symbolic && event.shape == kPropertyShape;
+        concern.valuesScreen = false;
+        concern.sendValuesScreen = false;
+        if ((concern.match || concern.strictHit) && !compiled.unvalued.empty() && !compiled.symbolic
+            && !compiled.anyMessage && compiled.instances >= 0 && !event.symbolic && event.shape == kPropertyShape) {
+            const auto at = static_cast<std::size_t>(index);
+            concern.valuesScreen = screenValues(index, event, evnt, concerns.screens[at]);
+            concern.sendValuesScreen = evnt == Code(MessageEvent::Send)
+                ? concern.valuesScreen
+                : screenValues(index, event, Code(MessageEvent::Send), concerns.sendScreens[at]);
+        }
         // The lifelines are read from what the keys were built of and the
         // event's keys, which are this answer's own: they stand as long as
         // the answer is kept (until the next Build).

@@ -165,11 +165,17 @@ public:
         // find a match (the searches ask for them) and both numbers fit, so
         // that the search does not read the compiled chart for them.
         bool lifelinesKept : 1 = false;
-        // The copies' bound variables may rule out what the searches may
-        // find (ValuesRuleOut may answer yes): the chart has property
-        // messages whose value it does not fix, between concrete lifelines,
-        // and the event is a property message between concrete ends.
+        // The copies' bound variables may rule out what the searches with
+        // the concern's kind of event may find (ValuesRuleOut may answer
+        // yes): the event is a property message between concrete ends, the
+        // chart has property messages whose value it does not fix on the
+        // lifeline those searches walk, and none whose fixed value may be
+        // the event's.
         bool valuesScreen : 1 = false;
+        // The same for the strict test's search from the start, which walks
+        // the sender's lifeline whatever the kind of event: valuesScreen
+        // for a send.
+        bool sendValuesScreen : 1 = false;
         std::uint8_t sender = 0;
         std::uint8_t receiver = 0;
     };
@@ -181,6 +187,15 @@ public:
         std::vector<std::uint64_t> bits;
         std::vector<Concern> byChart;
         std::vector<int> charts;
+        // For each chart with valuesScreen, where its messages whose value
+        // it does not fix on the searched lifeline to the event's receiver
+        // stand in its `unvalued` list: [first, last); for each with
+        // sendValuesScreen, the same on the sender's lifeline.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> screens;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> sendScreens;
+        // The event and its kind the concerns were worked out for.
+        Event event;
+        int evnt = 0;
     };
 
     void Build(const std::vector<std::shared_ptr<repLSC>>& univ, const std::vector<std::shared_ptr<repLSC>>& regist);
@@ -223,7 +238,14 @@ public:
     bool MayHaveMessage(int index, const Event& event, int evnt) const;
     // Whether a compiled message and an event may unify by their shape,
     // member and value.
-    static bool MayMatch(const Message& message, const Event& event);
+    static bool MayMatch(const Message& message, const Event& event)
+    {
+        if (event.shape != kAny && message.shape != event.shape)
+            return false;
+        if (event.member != kAny && message.member != kAny && message.member != event.member)
+            return false;
+        return event.value == kAny || message.value == kAny || message.value == event.value;
+    }
     // Whether a forbidden message of the chart may meet the event: the
     // forbidden-message search finds nothing and records nothing in a
     // chart where it cannot.
@@ -304,17 +326,19 @@ public:
     static const QString* KnownEventValueText(const repMessage& event);
     // Whether the values alone tell that the search for a unifiable message
     // in `copyChart` (the chart of a copy read through the compiled chart
-    // at `index`) with the event, of kind `evnt`, finds nothing, whatever
-    // the cut it starts from and whether it binds (policy 1) or compares
-    // (policy 2): every message the keys leave possible on the lifeline
-    // the search walks has a plain variable that the copy holds bound to a
-    // value other than `value`, the event's (KnownEventValueText). A bound
-    // variable's value is what the unifier compares, whatever bindings it
-    // holds. False whenever that cannot be told: a message whose value the
-    // chart fixes to the event's, one that is not where it was compiled, a
-    // variable not bound, a symbolic lifeline or end, any shape but a
-    // property's.
-    bool ValuesRuleOut(int index, const Event& event, int evnt, const repLSC& copyChart, const QString& value) const;
+    // at `index`) with the event `concerns` were worked out for finds
+    // nothing, whatever the cut it starts from and whether it binds (policy
+    // 1) or compares (policy 2), searching as for the kind of event they
+    // were worked out for, or as for a send with `asSend`: the chart's
+    // concern has valuesScreen (sendValuesScreen), and every message the
+    // keys leave possible on the lifeline the search walks has a plain
+    // variable that the copy holds bound to a value other than `value`, the
+    // event's (KnownEventValueText). A bound variable's value is what the
+    // unifier compares, whatever bindings it holds. False whenever that
+    // cannot be told: a message not where it was compiled, a variable not
+    // bound.
+    static bool ValuesRuleOut(const Concerns& concerns, int index, bool asSend, const Chart& compiled,
+                              const repLSC& copyChart, const QString& value);
     // The shape of a message as the unifier compares them.
     static int ShapeOf(const repMessage& msg);
 
@@ -348,6 +372,11 @@ private:
     // ConcernsOf for an event none is kept for: works the answer out and
     // keeps it.
     const Concerns& concernsAfresh(const Event& event, int evnt, bool setsProperty) const;
+    // Whether the copies' bound variables may rule out the searches in the
+    // chart that walk the lifeline of the event's sender (evnt 1) or
+    // receiver, and if so the span of the messages to read (see
+    // Concerns::screens).
+    bool screenValues(int index, const Event& event, int evnt, std::pair<std::uint32_t, std::uint32_t>& span) const;
     // The caches of asked texts, a place by the text's address: room enough
     // that the few dozen objects, labels and values a step asks seldom push
     // one another out.

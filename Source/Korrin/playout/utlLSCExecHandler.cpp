@@ -54,13 +54,18 @@ namespace korrin {
 namespace {
 
 // Whether the copy's bound variables tell that no search for a unifiable
-// message with the event (of kind `evnt`) finds anything in its chart, the
-// chart compiled at `index` (see clsChartKeys::ValuesRuleOut).
-bool valuesRuleOut(const clsChartKeys& keys, int index, const clsChartKeys::Event& event, int evnt,
+// message with the event `msg` finds anything in its chart, the chart
+// compiled at `index`, searching as for the kind of event `concerns` (the
+// event's) were worked out for, or as for a send with `asSend`; the
+// chart's concern must have valuesScreen or sendValuesScreen for it (see
+// clsChartKeys::ValuesRuleOut).
+bool valuesRuleOut(const clsChartKeys& keys, const clsChartKeys::Concerns* concerns, int index, bool asSend,
                    const repLSC& chart, const repMessage& msg)
 {
+    if (!concerns)
+        return false;
     const QString* value = clsChartKeys::KnownEventValueText(msg);
-    return value && keys.ValuesRuleOut(index, event, evnt, chart, *value);
+    return value && clsChartKeys::ValuesRuleOut(*concerns, index, asSend, keys.At(index), chart, *value);
 }
 
 // The most characters copyShortChars copies: its widest move covers up to
@@ -780,7 +785,8 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
                 // The copy's bound variables may rule out every message the
                 // keys leave possible: then neither this search nor the
                 // strict test's from the start finds anything.
-                if (concernOf && concernOf->valuesScreen && valuesRuleOut(keys, index, event, evnt, chart, *msg)) {
+                if (concernOf && concernOf->valuesScreen && concerns.all && concerns.all->evnt == evnt
+                    && valuesRuleOut(keys, concerns.all, index, false, chart, *msg)) {
                     mayMatch = false;
                 } else {
                     if (!unified)
@@ -1699,8 +1705,9 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         };
         // Where the keys cannot tell a symbolic message's value, the copy's
         // bound variables may: a search they rule out finds nothing.
-        const auto ruledOut = [&](int kind) {
-            return concernOf && concernOf->valuesScreen && valuesRuleOut(keys, index, event, kind, *chart, msg);
+        const auto ruledOut = [&](bool asSend) {
+            return concernOf && (asSend ? concernOf->sendValuesScreen : concernOf->valuesScreen)
+                && valuesRuleOut(keys, concerns.all, index, asSend, *chart, msg);
         };
         if (mayMatch) {
             const utlExecUtils::KnownLifelines known = knownLifelines();
@@ -1708,7 +1715,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
                 && itselfAlone(*copy, *chart, msg, evnt, *copy->CutOf(), known.sender, known.receiver, nullptr,
                                &m_tried.itself))
                 continue;
-            if (ruledOut(evnt))
+            if (ruledOut(false))
                 mayMatch = false;
         }
         if (mayMatch) {
@@ -1744,7 +1751,7 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             if (!allowed)
                 return true;
         }
-        if (mayBeStrictHit && chart->IsStrict() && !ruledOut(kSend)) {
+        if (mayBeStrictHit && chart->IsStrict() && !ruledOut(true)) {
             m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context(), copy->InitialCut(), false, 2, found,
                                           nullptr, knownLifelines());
             if (!found.empty()) {
