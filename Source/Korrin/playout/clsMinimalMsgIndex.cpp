@@ -89,6 +89,7 @@ void clsMinimalMsgIndex::Clear()
 {
     m_byKey.clear();
     m_unvaluedMembers.clear();
+    m_unvaluedTo.clear();
     m_starts.clear();
     m_charts = 0;
     m_names.clear();
@@ -114,6 +115,7 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
     } else {
         m_byKey.clear();
         m_unvaluedMembers.clear();
+        m_unvaluedTo.clear();
         m_starts.clear();
         m_charts = 0;
     }
@@ -158,6 +160,10 @@ void clsMinimalMsgIndex::Build(const std::vector<std::shared_ptr<repLSC>>& chart
                 if (positions.empty() || positions.back() != position)
                     positions.push_back(position);
             };
+            if (!fixed) {
+                for (const QString& t : lifelineKeys(*to))
+                    m_unvaluedTo.insert(Key{0, number(m_names, t), kindOf(member->kind), memberKey});
+            }
             for (const QString& f : lifelineKeys(*from)) {
                 for (const QString& t : lifelineKeys(*to)) {
                     const Key key{number(m_names, f), number(m_names, t), kindOf(member->kind), memberKey};
@@ -243,8 +249,20 @@ void clsMinimalMsgIndex::Candidates(const repMessage& event, std::vector<int>& o
         return;
     std::array<int, 2> fromNames{};
     std::array<int, 2> toNames{};
-    const int fromCount = eventNames(*from, fromNames);
     const int toCount = eventNames(*to, toNames);
+    // Then only the charts whose messages to one of the receiver's names
+    // leave their value free can be named: none without one, and the
+    // sender's names need not be keyed.
+    if (known && value == 0) {
+        bool unvaluedTo = false;
+        for (int t = 0; t < toCount && !unvaluedTo; ++t) {
+            const int receiver = toNames[static_cast<std::size_t>(t)];
+            unvaluedTo = receiver != 0 && m_unvaluedTo.contains(Key{0, receiver, kind, member});
+        }
+        if (!unvaluedTo)
+            return;
+    }
+    const int fromCount = eventNames(*from, fromNames);
     // Each list is ascending without repeats: one list alone is the answer
     // as it stands.
     int lists = 0;

@@ -122,6 +122,11 @@ private:
             | static_cast<std::uint32_t>(member);
     }
     std::unordered_set<std::uint64_t> m_unvaluedMembers;
+    // The same by receiver: the keys (sender 0) of the receivers' names
+    // with the kind and member of some indexed message whose value its
+    // chart does not fix. An event whose known value no indexed message
+    // fixes names no chart unless a name of its receiver is among them.
+    std::unordered_set<Key, KeyHash> m_unvaluedTo;
 
     // The numbers of the texts the indexed messages have (from 1): names,
     // labels and fixed values; 0 for a text none has.
