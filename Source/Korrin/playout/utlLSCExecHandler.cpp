@@ -59,8 +59,8 @@ namespace {
 // event's) were worked out for, or as for a send with `asSend`; the
 // chart's concern must have valuesScreen or sendValuesScreen for it (see
 // clsChartKeys::ValuesRuleOut).
-bool valuesRuleOut(const clsChartKeys& keys, const clsChartKeys::Concerns* concerns, int index, bool asSend,
-                   const repLSC& chart, const repMessage& msg)
+[[gnu::noinline]] bool valuesRuleOut(const clsChartKeys& keys, const clsChartKeys::Concerns* concerns, int index,
+                                     bool asSend, const repLSC& chart, const repMessage& msg)
 {
     if (!concerns)
         return false;
@@ -1695,38 +1695,30 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
         // event (told by the copy, not by its chart) the search mostly finds
         // the event itself, which leaves the bindings as they are: the copy
         // is matched without searching.
-        // The concern keeps the lifelines for the event's keys where it can
-        // (see Concern::lifelinesKept); both searches take them.
-        const auto knownLifelines = [&] {
-            return concernOf && concernOf->lifelinesKept
+        if (mayMatch) {
+            // The concern keeps the lifelines for the event's keys where it
+            // can (see Concern::lifelinesKept).
+            const utlExecUtils::KnownLifelines known = concernOf && concernOf->lifelinesKept
                 ? utlExecUtils::KnownLifelines{concernOf->sender, concernOf->receiver}
                 : utlExecUtils::KnownLifelines{keys.LifelineOf(index, event.sender),
                                                keys.LifelineOf(index, event.receiver)};
-        };
-        // Where the keys cannot tell a symbolic message's value, the copy's
-        // bound variables may: a search they rule out finds nothing.
-        const auto ruledOut = [&](bool asSend) {
-            return concernOf && (asSend ? concernOf->sendValuesScreen : concernOf->valuesScreen)
-                && valuesRuleOut(keys, concerns.all, index, asSend, *chart, msg);
-        };
-        if (mayMatch) {
-            const utlExecUtils::KnownLifelines known = knownLifelines();
             if (copy == &offeredBy
                 && itselfAlone(*copy, *chart, msg, evnt, *copy->CutOf(), known.sender, known.receiver, nullptr,
                                &m_tried.itself))
                 continue;
-            if (ruledOut(false))
-                mayMatch = false;
-        }
-        if (mayMatch) {
-            const utlExecUtils::KnownLifelines known = knownLifelines();
-            // What the search hands over in exchange for the context.
-            clsVarBindings unified;
-            if (m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context(), *copy->CutOf(), true, 1, found,
-                                              &unified, known)) {
-                keepSearch(trial, msg, offeredBy, *copy, *chart, *copy->CutOf(), known, found, unified);
-                context().Swap(unified);
-                continue;
+            // Where the keys cannot tell a symbolic message's value, the
+            // copy's bound variables may: a search they rule out finds
+            // nothing.
+            if (!concernOf || !concernOf->valuesScreen
+                || !valuesRuleOut(keys, concerns.all, index, false, *chart, msg)) {
+                // What the search hands over in exchange for the context.
+                clsVarBindings unified;
+                if (m_execUtils->FindUnifiableMsg(*chart, msg, evnt, &context(), *copy->CutOf(), true, 1, found,
+                                                  &unified, known)) {
+                    keepSearch(trial, msg, offeredBy, *copy, *chart, *copy->CutOf(), known, found, unified);
+                    context().Swap(unified);
+                    continue;
+                }
             }
         }
         if (!found.empty()) {
@@ -1751,9 +1743,10 @@ bool utlLSCExecHandler::IsViolatingEvent(int allowedViolation, const repMessage&
             if (!allowed)
                 return true;
         }
-        if (mayBeStrictHit && chart->IsStrict() && !ruledOut(true)) {
-            m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context(), copy->InitialCut(), false, 2, found,
-                                          nullptr, knownLifelines());
+        if (mayBeStrictHit && chart->IsStrict()
+            && !(concernOf && concernOf->sendValuesScreen
+                 && valuesRuleOut(keys, concerns.all, index, true, *chart, msg))) {
+            m_execUtils->FindUnifiableMsg(*chart, msg, kSend, &context(), copy->InitialCut(), false, 2, found);
             if (!found.empty()) {
                 const bool allowed = (allowedViolation == 1 && inPrechart)
                     || (allowedViolation == 2 && copy->CutOf()->Temperature() == Temperature::Cold);
