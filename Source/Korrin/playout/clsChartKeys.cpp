@@ -28,6 +28,33 @@ namespace korrin {
 
 namespace {
 
+// A compiled message as it is sorted: itself, or the message of an entry.
+const clsChartKeys::Message& keyed(const clsChartKeys::Message& m)
+{
+    return m;
+}
+const clsChartKeys::Message& keyed(const clsChartKeys::Unvalued& u)
+{
+    return u.message;
+}
+
+// The entries of a sorted list of a chart's messages on the lifeline of
+// the object key `lifeline` whose receiver is `receiver`: [first, last).
+template <class Entry>
+std::pair<typename std::vector<Entry>::const_iterator, typename std::vector<Entry>::const_iterator>
+onLifelineTo(const std::vector<Entry>& list, int lifeline, int receiver)
+{
+    const auto first = std::lower_bound(list.begin(), list.end(), std::make_pair(lifeline, receiver),
+                                        [](const Entry& e, const std::pair<int, int>& key) {
+                                            const clsChartKeys::Message& m = keyed(e);
+                                            return std::make_pair(m.lifeline, m.receiver) < key;
+                                        });
+    auto last = first;
+    while (last != list.end() && keyed(*last).lifeline == lifeline && keyed(*last).receiver == receiver)
+        ++last;
+    return {first, last};
+}
+
 // Every variable a message uses: its own, its function term's parameters
 // and its method call's parameters.
 template <typename Visit>
@@ -612,16 +639,8 @@ bool clsChartKeys::MayHaveMessage(int index, const Event& event, int evnt) const
     const int lifeline = evnt == Code(MessageEvent::Send) ? event.sender : event.receiver;
     if (lifeline <= 0 || event.receiver <= 0)
         return false;
-    const auto first = std::lower_bound(chart.messages.begin(), chart.messages.end(), lifeline,
-                                        [&event](const Message& m, int key) {
-                                            return m.lifeline < key || (m.lifeline == key && m.receiver < event.receiver);
-                                        });
-    for (auto it = first; it != chart.messages.end() && it->lifeline == lifeline && it->receiver == event.receiver;
-         ++it) {
-        if (MayMatch(*it, event))
-            return true;
-    }
-    return false;
+    const auto [first, last] = onLifelineTo(chart.messages, lifeline, event.receiver);
+    return std::any_of(first, last, [&event](const Message& m) { return MayMatch(m, event); });
 }
 
 bool clsChartKeys::MayHitForbidden(int index, const Event& event) const
@@ -661,24 +680,11 @@ bool clsChartKeys::screenValues(int index, const Event& event, int evnt,
         return false;
     // A message whose value the chart fixes unifies by that value: one the
     // keys leave possible is the event's value, or may be.
-    const auto first = std::lower_bound(chart.messages.begin(), chart.messages.end(), lifeline,
-                                        [&event](const Message& m, int key) {
-                                            return m.lifeline < key || (m.lifeline == key && m.receiver < event.receiver);
-                                        });
-    for (auto it = first; it != chart.messages.end() && it->lifeline == lifeline && it->receiver == event.receiver;
-         ++it) {
-        if (it->value != kAny && MayMatch(*it, event))
-            return false;
-    }
+    const auto [first, last] = onLifelineTo(chart.messages, lifeline, event.receiver);
+    if (std::any_of(first, last, [&event](const Message& m) { return m.value != kAny && MayMatch(m, event); }))
+        return false;
     // The rest are read in each copy's chart (ValuesRuleOut).
-    const auto open = std::lower_bound(chart.unvalued.begin(), chart.unvalued.end(), lifeline,
-                                       [&event](const Unvalued& u, int key) {
-                                           return u.message.lifeline < key
-                                               || (u.message.lifeline == key && u.message.receiver < event.receiver);
-                                       });
-    auto end = open;
-    while (end != chart.unvalued.end() && end->message.lifeline == lifeline && end->message.receiver == event.receiver)
-        ++end;
+    const auto [open, end] = onLifelineTo(chart.unvalued, lifeline, event.receiver);
     span = {static_cast<std::uint32_t>(open - chart.unvalued.begin()),
             static_cast<std::uint32_t>(end - chart.unvalued.begin())};
     return true;
