@@ -134,15 +134,10 @@ bool clsChartKeys::FixedValue(const repMessage& msg, const std::vector<int>& unf
 
 bool clsChartKeys::KnownEventValue(const repMessage& event, QString& value)
 {
-    if (ShapeOf(event) != kPropertyShape)
+    const QString* text = KnownEventValueText(event);
+    if (!text)
         return false;
-    const auto from = event.FromInst();
-    const auto variable = event.Variable();
-    // The unifier reads a bound variable's value whatever it holds besides;
-    // it does not compare a clock tick's value.
-    if (!from || !variable || !variable->IsBound() || from->FixedAppObject() == FixedObject::Clock)
-        return false;
-    value = variable->Value();
+    value = *text;
     return true;
 }
 
@@ -152,6 +147,8 @@ const QString* clsChartKeys::KnownEventValueText(const repMessage& event)
         return nullptr;
     const repInstance* from = event.FromInstPtr();
     const repVariable* variable = event.VariableRef().get();
+    // The unifier reads a bound variable's value whatever it holds besides;
+    // it does not compare a clock tick's value.
     if (!from || !variable || !variable->IsBound() || from->FixedAppObject() == FixedObject::Clock)
         return nullptr;
     return &variable->ValueText();
@@ -180,7 +177,6 @@ bool clsChartKeys::ValuesRuleOut(const Concerns& concerns, int index, bool asSen
     }
     return true;
 }
-
 
 clsChartKeys::KeptConcerns::Slot& clsChartKeys::KeptConcerns::SlotOf(const ConcernKey& key)
 {
