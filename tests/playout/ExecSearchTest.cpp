@@ -155,9 +155,10 @@ TEST_F(ExecSearchTest, MinimalMessagesOwnTheirTemporaryChartsVariables)
 
 TEST_F(ExecSearchTest, WithEveryCopyNumberHeldTheSearchLeavesTheChartsOwnVariablesAlone)
 {
-    // With every copy number held, the search's clone takes the first copy
-    // number, which play-out's own copy of its first chart holds: that
-    // chart's variables are in the table under the clone's very ID.
+    // With every copy number of band 0 held, the search's clone takes the
+    // first number of the next band, whose ID differs from that of
+    // play-out's own copy of its first chart, which holds band 0's first:
+    // that chart's variables are in the table under band 0's first ID.
     m_chart->SetID(QStringLiteral("ID6701"));
     auto first = StateMsg(*m_chart, m_ovenInst, m_lampInst, "1");
     auto second = StateMsg(*m_chart, m_lampInst, m_ovenInst, "2");
@@ -173,7 +174,7 @@ TEST_F(ExecSearchTest, WithEveryCopyNumberHeldTheSearchLeavesTheChartsOwnVariabl
         held->SetLSC(lsc);
         copies.AddCopy(held);
     }
-    ASSERT_TRUE(copies.NewCopyLSCID().isEmpty());
+    ASSERT_EQ(copies.NewCopyLSCID(), QStringLiteral("ID06701"));
     m_utils.SetRunningCopies(&copies);
     const int tableBefore = Table().Variables();
     {

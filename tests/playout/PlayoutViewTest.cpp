@@ -198,7 +198,7 @@ TEST_F(PlayoutViewTest, TheNextNumbersFollowTheHeldNumbersOverTheirWholeRange)
     // chart is compiled), then those with the given copy numbers let go:
     // the next copy number is 1 + the highest number left, the next chart
     // number 1 + the highest chart number left, or the lowest free one from
-    // 701 on past 996 (none past 996: no number).
+    // 701 on past 996 (none past 996: the next band's first).
     struct Row {
         const char* name;
         std::vector<int> charts;
@@ -224,7 +224,7 @@ TEST_F(PlayoutViewTest, TheNextNumbersFollowTheHeldNumbersOverTheirWholeRange)
         {"the highest chart number held last", {701, 702, 996}, {}, 4, 703},
         {"the highest chart number let go", {701, 702, 996}, {3}, 3, 703},
         {"free numbers across words", joined(range(701, 800), {996}), {}, 102, 801},
-        {"every chart number held", range(701, 996), {}, 297, 0},
+        {"every chart number held: the next band's first", range(701, 996), {}, 297, 1701},
         {"a copy number past the counted ones", ofChart1, {}, 1031, 701},
         {"the highest past the counted ones let go", ofChart1, {1030, 1029}, 1029, 701},
         {"down to the counted ones", ofChart1, range(1024, 1030), 1024, 701},
@@ -251,7 +251,10 @@ TEST_F(PlayoutViewTest, TheNextNumbersFollowTheHeldNumbersOverTheirWholeRange)
         EXPECT_EQ(registry.NextCopyID(), row.nextCopy);
         EXPECT_EQ(registry.NextCopyID(), WalkedNextCopyID(registry));
         const QString chartID = registry.NewCopyLSCID();
-        EXPECT_EQ(chartID, row.nextChart ? repRepository::RepIndex(elem_type::kChart, row.nextChart) : QString());
+        // A number of band b past 0 is band 0's ID with b zeros after "ID".
+        const int band = row.nextChart / clsRunningCopies::kBandSpan;
+        EXPECT_EQ(chartID, QStringLiteral("ID") + QString(band, QLatin1Char('0'))
+                               + repRepository::RepIndex(elem_type::kChart, row.nextChart % 1000).mid(2));
     }
 }
 

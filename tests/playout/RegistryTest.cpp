@@ -43,7 +43,7 @@ TEST_F(RegistryTest, CopyChartIDsRiseFrom701AndWrapBeforeThePlayedCharts)
         {"past 996 the hole right above the first number", allBut702, "ID6702"},
         {"past 996 the hole right below the last", allBut995, "ID6995"},
         {"past 996 numbers held twice run on to the first free", twiceAndAbove, "ID6801"},
-        {"every number held", all, ""},
+        {"every number held: the next band's lowest", all, "ID06701"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,15 +69,117 @@ TEST_F(RegistryTest, CopyChartIDsRiseFrom701AndWrapBeforeThePlayedCharts)
     EXPECT_EQ(registry.UnivLSC(1)->OrigID(), a->ID());
     EXPECT_EQ(registry.NewCopyLSCID(), "ID6703");
 
-    // With every number held a clone is refused with a report.
+    // With every number held a clone takes the next band's number, without
+    // a report.
     clsRunningCopies full;
     for (int n : all)
         full.AddCopy(CopyOf(n));
     prompts->Clear();
-    EXPECT_FALSE(full.AddUnivLSC(*a));
-    EXPECT_EQ(full.UnivLSCs(), 0);
-    ASSERT_EQ(prompts->Records().size(), 1u);
-    EXPECT_EQ(prompts->Last().title, "Program Internal Error");
+    EXPECT_TRUE(full.AddUnivLSC(*a));
+    ASSERT_EQ(full.UnivLSCs(), 1);
+    EXPECT_EQ(full.UnivLSC(1)->ID(), "ID06701");
+    EXPECT_TRUE(prompts->Records().empty());
+}
+
+// Past the numbers 701 to 996 the chart numbers go on in bands: the IDs of
+// band b are those of band 0 with b zeros after "ID", each read back as its
+// own number, and a band is used only while every number below it is held.
+TEST_F(RegistryTest, CopyChartIDsGoOnInBandsOnceEveryNumberBelowIsHeld)
+{
+    struct Case {
+        const char* what;
+        int fullBands;                  // bands whose every number is held
+        std::vector<int> alsoHeld;      // numbers of other bands held too
+        std::vector<int> leaving;       // numbers given back afterwards
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"band 0 full", 1, {}, {}, "ID06701"},
+        {"band 0 full, a hole in band 1", 1, {1701, 1702, 1704}, {}, "ID06703"},
+        {"band 0 full, band 1 held from its start", 1, {1701, 1702}, {}, "ID06703"},
+        {"bands 0 and 1 full", 2, {}, {}, "ID006701"},
+        {"a number of band 0 given back is taken again", 2, {2701}, {850}, "ID6850"},
+        {"a number of band 1 given back comes before band 2", 2, {2701, 2702}, {1900}, "ID06900"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsRunningCopies r;
+        std::vector<std::pair<int, std::shared_ptr<clsLSCCopy>>> held;
+        // A live copy whose chart has the ID of `number`, of any band.
+        const auto hold = [&](int number) {
+            auto lsc = std::make_shared<repLSC>();
+            lsc->InitSelf(number % 1000);
+            lsc->SetID(QStringLiteral("ID") + QString(number / 1000, QLatin1Char('0')) + lsc->ID().mid(2));
+            auto copy = std::make_shared<clsLSCCopy>();
+            copy->SetLSC(lsc);
+            r.AddCopy(copy);
+            held.emplace_back(number, copy);
+        };
+        for (int band = 0; band < c.fullBands; ++band)
+            for (int n = 701; n <= 996; ++n)
+                hold(band * 1000 + n);
+        for (int n : c.alsoHeld)
+            hold(n);
+        for (int n : c.leaving) {
+            for (const auto& [number, copy] : held) {
+                if (number == n)
+                    r.RemoveCopy(*copy);
+            }
+        }
+        EXPECT_EQ(r.NewCopyLSCID(), QLatin1String(c.expected));
+    }
+
+    // Each ID reads back as its number, its text kept as the registry
+    // handed it out; the copy that takes it holds that number until it
+    // leaves.
+    clsRunningCopies r;
+    for (int n = 701; n <= 996; ++n)
+        r.AddCopy(CopyOf(n));
+    const QString id = r.NewCopyLSCID();
+    ASSERT_EQ(id, "ID06701");
+    bool kept = false;
+    EXPECT_EQ(clsRunningCopies::CopyChartNumber(id, &kept), 1701);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(*clsRunningCopies::KeptCopyChartID(1701), "ID06701");
+    // Read from a text of its own, not the kept one.
+    EXPECT_EQ(clsRunningCopies::CopyChartNumber(QString(id.constData(), id.size()), &kept), 1701);
+    EXPECT_FALSE(kept);
+    // Other IDs read as the repository reads them.
+    EXPECT_EQ(clsRunningCopies::CopyChartNumber(QStringLiteral("ID6701"), &kept), 701);
+    EXPECT_EQ(clsRunningCopies::CopyChartNumber(QStringLiteral("ID06012"), &kept), 12);
+    EXPECT_EQ(clsRunningCopies::CopyChartNumber(QStringLiteral("ID06997"), &kept), 997);
+    auto lsc = std::make_shared<repLSC>();
+    lsc->InitSelf(1);
+    auto copy = std::make_shared<clsLSCCopy>();
+    ASSERT_TRUE(copy->InitSelf(*lsc, id, nullptr));
+    r.AddCopy(copy);
+    EXPECT_EQ(copy->ChartID(), "ID06701");
+    EXPECT_EQ(copy->ChartNumber(), 1701);
+    EXPECT_EQ(r.CopyWithChart(copy->ChartOf()), copy.get());
+    EXPECT_EQ(r.NewCopyLSCID(), "ID06702");
+    r.RemoveCopy(*copy);
+    EXPECT_EQ(r.NewCopyLSCID(), "ID06701");
+}
+
+// The numbers of the specification's own charts from 701 on (a file may
+// have them) are never handed out once the search order is made.
+TEST_F(RegistryTest, NoCloneTakesTheNumberOfAChartOfTheSpecification)
+{
+    UseCase(1, {Chart(701, "A"), Chart(750, "B"), Chart(3, "C")});
+    clsRunningCopies r;
+    EXPECT_EQ(r.NewCopyLSCID(), "ID6701");
+    r.ClearOrigLSCs();
+    EXPECT_EQ(r.NewCopyLSCID(), "ID6751");
+    std::vector<std::shared_ptr<clsLSCCopy>> copies;
+    for (int n = 751; n <= 996; ++n) {
+        copies.push_back(CopyOf(n));
+        r.AddCopy(copies.back());
+    }
+    // Past 996 the holes below, but never the charts' own numbers.
+    EXPECT_EQ(r.NewCopyLSCID(), "ID6702");
+    for (int n = 702; n <= 749; ++n)
+        r.AddCopy(CopyOf(n));
+    EXPECT_EQ(r.NewCopyLSCID(), "ID06701");
 }
 
 TEST_F(RegistryTest, CopyChartIDsFollowNumbersHeldInAnyOrder)

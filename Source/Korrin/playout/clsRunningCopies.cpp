@@ -232,6 +232,8 @@ void clsRunningCopies::ClearOrigLSCs()
     m_ranks.clear();
     m_rankCache.Clear();
     m_rankOrder = newRankOrder();
+    // The search order is made again from the specification as it is now.
+    reserveChartNumbers();
 }
 
 bool clsRunningCopies::AddUnivLSC(const repLSC& lsc)

@@ -36,6 +36,18 @@ public:
     // charts (external 997, replay 998, play-out 999), never handed out.
     static constexpr int kFirstCopyChart = 701;
     static constexpr int kFirstPlayedChart = 997;
+    // The copy chart numbers come in bands of 296 numbers, kBandSpan apart.
+    // Band 0 is 701 to 996, whose IDs are the repository's chart IDs
+    // "ID6701" to "ID6996". Band b > 0 holds the numbers b * kBandSpan + 701
+    // to b * kBandSpan + 996, whose IDs are those of band 0 with b zeros
+    // after "ID" ("ID06701" in band 1): every reader of a chart ID takes
+    // such an ID for a run-time chart of number 701 to 996 (the
+    // specification file leaves their variables out), it is never the ID of
+    // a stored item (a stored ID has no leading zero), and as a text it
+    // differs from every other chart's ID. A band is used only once every
+    // number of the bands below it is held, so the IDs play-out gives stay
+    // those of band 0 whenever band 0 has room.
+    static constexpr int kBandSpan = 1000;
 
     clsRunningCopies() = default;
     // The copies it lists name its list of unsettled copies: a registry is
@@ -218,21 +230,27 @@ public:
     void RemoveTracedCopy(const clsLSCCopy& copy);
     void ClearTracedCopies();
 
-    // A chart ID for a new clone: 1 + the highest chart number held by the
-    // registry's clones and copies (701 when none). Past 996 it wraps to the
-    // lowest number from 701 that no held chart has, so the played charts'
-    // 997 to 999 and numbers beyond 999 are never given. Empty when every
-    // number from 701 to 996 is held. Answered from a tally of the held
-    // numbers kept as the lists change, not by walking the lists. The text
-    // is kept for its number (or, empty, for none) for the program's life:
-    // a caller may hold it by reference past later calls.
+    // A chart ID for a new clone: 1 + the highest chart number from 701 to
+    // 996 held by the registry's clones and copies (701 when none). Past
+    // 996 it wraps to the lowest number from 701 that no held chart has, so
+    // the played charts' 997 to 999 are never given. Once every number
+    // from 701 to 996 is held, the lowest free number of the first band
+    // with one (see kBandSpan). The numbers of the specification's own
+    // charts from 701 to 996 (a file may have them) are held from the time
+    // the search order is cleared (ClearOrigLSCs), so no clone takes a
+    // chart's ID. Answered from a tally of the held numbers kept as the
+    // lists change, not by walking the lists. The text is kept for its
+    // number for the program's life: a caller may hold it by reference past
+    // later calls. Empty only when the numbers run past the range of an
+    // int.
     const QString& NewCopyLSCID() const;
     // The text kept for a copy chart number (what NewCopyLSCID hands out for
     // it), null outside those numbers.
     static const QString* KeptCopyChartID(int number);
-    // The chart number an ID reads as (RevRepIndex), and in `kept` whether
-    // the ID is in the storage of the text kept for that number. Mostly the
-    // ID is the one NewCopyLSCID handed out last, known without reading it.
+    // The chart number an ID reads as (RevRepIndex, with its band for an ID
+    // with zeros after "ID"), and in `kept` whether the ID is in the
+    // storage of the text kept for that number. Mostly the ID is the one
+    // NewCopyLSCID handed out last, known without reading it.
     static int CopyChartNumber(const QString& id, bool* kept);
 
     // The running copy whose chart is `chart`, null when none (and for a
@@ -373,8 +391,14 @@ private:
     // Count a listed copy's chart number (the copy's ChartNumber) and its
     // number in (hold) or out (release).
     void hold(const std::shared_ptr<clsLSCCopy>& copy);
-    // The number of the chart's ID (what RevRepIndex reads from it).
+    // The number of the chart's ID (what CopyChartNumber reads from it).
     int chartNumber(const repLSC& lsc) const;
+    // Holds the numbers of the specification's charts that are copy chart
+    // numbers (and lets go of those held before).
+    void reserveChartNumbers();
+    // NewCopyLSCID's number when every number of band 0 is held: the lowest
+    // free one of the first band with room (0 when none is left).
+    int numberPastBandZero() const;
     // NewCopyLSCID's last answer from any registry and its number, for
     // CopyChartNumber (null before the first).
     static inline const QString* s_lastHanded = nullptr;
@@ -441,6 +465,8 @@ private:
             return (m_bits[static_cast<std::size_t>(n) / 64] >> (n % 64)) & 1;
         }
         int Highest() const;
+        // The highest number held from 0 below kDense, -1 when none.
+        int HighestDense() const { return highestDense(); }
         // The lowest number from `from` on that no holder has.
         int LowestFreeFrom(int from) const;
 
@@ -465,8 +491,10 @@ private:
         mutable int m_top = -1;
         mutable bool m_topKnown = true;
     };
-    // The chart numbers the clones and copies of the four lists hold.
+    // The chart numbers the clones and copies of the four lists hold, and
+    // those of the specification's charts (m_reserved).
     Tally m_heldCharts;
+    std::vector<int> m_reserved;
     // The numbers of the running and traced copies.
     Tally m_heldCopyIDs;
     // NewCopyLSCID's answer, kept until the held chart numbers change: a

@@ -5,10 +5,14 @@
 #include "clsLSCCopy.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "core/Singletons.h"
 #include "model/TextKeys.h"
 
 #include <algorithm>
 #include <bit>
+#include <limits>
+#include <memory>
 
 namespace korrin {
 
@@ -31,15 +35,81 @@ namespace {
     return ids.data();
 }
 
-// The kept ID of a copy chart number, which a registry hands out in place
-// (null outside those numbers). Inline: asked as every copy is held and
-// let go.
-inline const QString* keptCopyChartID(int n)
+// The copy chart numbers of one band.
+constexpr int kBandNumbers = clsRunningCopies::kFirstPlayedChart - clsRunningCopies::kFirstCopyChart;
+// The highest band whose numbers an int holds.
+constexpr int kLastBand = (std::numeric_limits<int>::max() - clsRunningCopies::kBandSpan) / clsRunningCopies::kBandSpan;
+
+// The IDs of the bands past band 0 that were handed out, each band's in a
+// block of its own that never moves (its texts are pointed at), made as
+// the band is first handed out and kept for the program's life.
+std::vector<std::unique_ptr<QString[]>>& bandChartIDs()
 {
-    if (n < clsRunningCopies::kFirstCopyChart || n >= clsRunningCopies::kFirstPlayedChart)
+    static std::vector<std::unique_ptr<QString[]>> bands;
+    return bands;
+}
+
+// The kept ID of a number of a band past 0; with `make`, the band's IDs
+// are made when they are not yet (else null for a band never handed out).
+// Null for a number outside the bands.
+[[gnu::noinline]] const QString* keptBandChartID(int n, bool make)
+{
+    const int band = n / clsRunningCopies::kBandSpan;
+    const int number = n % clsRunningCopies::kBandSpan;
+    if (band < 1 || band > kLastBand || number < clsRunningCopies::kFirstCopyChart
+        || number >= clsRunningCopies::kFirstPlayedChart)
         return nullptr;
+    auto& bands = bandChartIDs();
+    if (static_cast<std::size_t>(band) > bands.size()) {
+        if (!make)
+            return nullptr;
+        while (bands.size() < static_cast<std::size_t>(band)) {
+            const QString zeros(static_cast<qsizetype>(bands.size() + 1), QLatin1Char('0'));
+            auto ids = std::make_unique<QString[]>(kBandNumbers);
+            for (int k = 0; k < kBandNumbers; ++k)
+                ids[static_cast<std::size_t>(k)] = QStringLiteral("ID") + zeros
+                    + QString::number(elem_type::kChart * 1000 + clsRunningCopies::kFirstCopyChart + k);
+            bands.push_back(std::move(ids));
+        }
+    }
+    return &bands[static_cast<std::size_t>(band - 1)][static_cast<std::size_t>(number - clsRunningCopies::kFirstCopyChart)];
+}
+
+// The kept ID of a copy chart number, which a registry hands out in place
+// (null outside those numbers, and for a number of a band never handed out
+// unless `make`). Inline: asked as every copy is held and let go; band 0's
+// are read here.
+inline const QString* keptCopyChartID(int n, bool make = false)
+{
+    if (n < clsRunningCopies::kFirstCopyChart)
+        return nullptr;
+    if (n >= clsRunningCopies::kFirstPlayedChart) [[unlikely]]
+        return keptBandChartID(n, make);
     static const QString* const ids = makeKeptCopyChartIDs();
     return ids + (n - clsRunningCopies::kFirstCopyChart);
+}
+
+// The number an ID reads as: RevRepIndex's, and for an ID of a band past 0
+// ("ID", the band's count of zeros, then an ID of band 0) the number in
+// that band.
+int chartIDNumber(const QString& id)
+{
+    const int n = repRepository::RevRepIndex(elem_type::kChart, id);
+    // A repository ID of a chart has six characters.
+    if (id.size() <= 6) [[likely]]
+        return n;
+    if (n < clsRunningCopies::kFirstCopyChart || n >= clsRunningCopies::kFirstPlayedChart
+        || !id.startsWith(QLatin1String("ID")))
+        return n;
+    const qsizetype zeros = id.size() - 6;
+    if (zeros > kLastBand)
+        return n;
+    for (qsizetype i = 2; i < 2 + zeros; ++i) {
+        if (id.at(i) != QLatin1Char('0'))
+            return n;
+    }
+    // The last four characters read as 6701 to 6996: the first is the 6.
+    return static_cast<int>(zeros) * clsRunningCopies::kBandSpan + n;
 }
 
 // The same text in the same storage: a text held unchanged since it was read
@@ -66,18 +136,22 @@ const QString& clsRunningCopies::NewCopyLSCID() const
 {
     if (m_newChartIDKnown)
         return *m_newChartID;
-    int highest = kFirstCopyChart - 1;
-    if (!m_heldCharts.Empty())
-        highest = std::max(highest, m_heldCharts.Highest());
+    // Band 0's numbers, and whatever else is held below the numbers the
+    // tally keeps in order, are counted at their own places: the highest of
+    // them is band 0's highest (the played charts' numbers are never held).
+    const int highest = std::max(kFirstCopyChart - 1, m_heldCharts.HighestDense());
     int n = highest + 1;
     // The numbers above are used up while copies overlap: take the lowest
     // free one instead of running into the played charts.
     if (n >= kFirstPlayedChart)
         n = m_heldCharts.LowestFreeFrom(kFirstCopyChart);
+    // Every number of band 0 is held: one of the bands past it.
+    if (n >= kFirstPlayedChart) [[unlikely]]
+        n = numberPastBandZero();
     // The number is from 701 on: the ID kept for it is pointed at, not
     // copied (a copy would take a share of it).
     static const QString none;
-    const QString* kept = keptCopyChartID(n);
+    const QString* kept = keptCopyChartID(n, true);
     m_newChartID = kept ? kept : &none;
     m_newChartNumber = n;
     m_newChartIDKnown = true;
@@ -99,10 +173,38 @@ int clsRunningCopies::CopyChartNumber(const QString& id, bool* kept)
         *kept = true;
         return s_lastHandedNumber;
     }
-    const int n = repRepository::RevRepIndex(elem_type::kChart, id);
+    const int n = chartIDNumber(id);
     const QString* keptText = keptCopyChartID(n);
     *kept = keptText && sameStorage(id, *keptText);
     return n;
+}
+
+int clsRunningCopies::numberPastBandZero() const
+{
+    for (int band = 1; band <= kLastBand; ++band) {
+        const int n = m_heldCharts.LowestFreeFrom(band * kBandSpan + kFirstCopyChart);
+        if (n < band * kBandSpan + kFirstPlayedChart)
+            return n;
+    }
+    return 0;
+}
+
+void clsRunningCopies::reserveChartNumbers()
+{
+    for (const int n : m_reserved)
+        m_heldCharts.Drop(n);
+    m_reserved.clear();
+    // A specification read from a file may have charts numbered from 701 on
+    // (the editor numbers them below): a clone under such a chart's ID would
+    // share the chart's rows of the symbol table.
+    for (const auto& chart : Singletons::Get<repRepository>().Specification()->AllLSCs()) {
+        const int n = chart ? chartIDNumber(chart->IDText()) : 0;
+        if (n >= kFirstCopyChart && n < kFirstPlayedChart && chart->IDText() == *keptCopyChartID(n)) {
+            m_heldCharts.Add(n);
+            m_reserved.push_back(n);
+        }
+    }
+    m_newChartIDKnown = false;
 }
 
 int clsRunningCopies::NextCopyID() const
@@ -118,7 +220,7 @@ int clsRunningCopies::chartNumber(const repLSC& lsc) const
     // was made from.
     if (m_newChartID && !m_newChartID->isEmpty() && sameStorage(id, *m_newChartID))
         return m_newChartNumber;
-    return repRepository::RevRepIndex(elem_type::kChart, id);
+    return chartIDNumber(id);
 }
 
 void clsRunningCopies::hold(const repLSC* lsc)
