@@ -85,6 +85,15 @@ int utlLSCExecHandler::nextIndex(int i, const clsLSCCopy* copy) const
     return i;
 }
 
+clsReactionFaults::Scope utlLSCExecHandler::reactionFaults()
+{
+    if (!m_reactionOpen) {
+        m_reactionOpen = true;
+        m_faults.Forget();
+    }
+    return clsReactionFaults::Scope(m_faults);
+}
+
 utlLocalStepHandler utlLSCExecHandler::localSteps()
 {
     return utlLocalStepHandler(m_execUtils, copies(), utlLocalStepHandler::Copies::Live, m_localIterations,
@@ -93,12 +102,14 @@ utlLocalStepHandler utlLSCExecHandler::localSteps()
 
 bool utlLSCExecHandler::AdvanceLocalSteps(const bool& manual)
 {
+    const auto faults = reactionFaults();
     const clsRunningCopies::StepUnderway underway;
     return localSteps().AdvanceLocalSteps(manual);
 }
 
 bool utlLSCExecHandler::PropagateConditions(const bool& manual)
 {
+    const auto faults = reactionFaults();
     const clsRunningCopies::StepUnderway underway;
     return localSteps().PropagateConditions(manual);
 }
@@ -106,6 +117,9 @@ bool utlLSCExecHandler::PropagateConditions(const bool& manual)
 void utlLSCExecHandler::SuperStep(const bool& manual)
 {
     ++m_superSteps;
+    // The reaction's faults are shown once each; the outermost super-step
+    // ends the reaction.
+    const auto faults = reactionFaults();
     mgrClockMgr& clock = Singletons::Get<mgrClockMgr>();
     clock.StopTimer();
     Singletons::Get<mgrStatisticsMgr>().BeginSuperStep();
@@ -187,6 +201,8 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         ++steps;
     }
     m_stopRequested = false;
+    if (!running.before)
+        m_reactionOpen = false;
     clock.StartTimer();
 }
 

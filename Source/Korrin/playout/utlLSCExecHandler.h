@@ -21,6 +21,7 @@
 
 #include "clsChartKeys.h"
 #include "clsLSCCopy.h"
+#include "clsReactionFaults.h"
 #include "clsRunningCopies.h"
 #include "clsVarBindings.h"
 #include "utlExecUtils.h"
@@ -192,6 +193,11 @@ private:
 
     // Inline: asked by every walk of the engine.
     clsRunningCopies* copies() const { return m_execUtils ? m_execUtils->RunningCopies() : nullptr; }
+    // The scope of a call that belongs to a reaction (a user event's step,
+    // the super-step, the settling between them): its faults are shown once
+    // (see clsReactionFaults). The first such call while no reaction is open
+    // begins one; the outermost super-step's end closes it.
+    clsReactionFaults::Scope reactionFaults();
     // The positions of the participating charts the event may start,
     // written to `out` (emptied first).
     void startableCharts(const clsRunningCopies& registry, const repMessage& event, std::vector<int>& out) const;
@@ -409,6 +415,9 @@ private:
     static bool anyUncompiledCopy(const clsRunningCopies& registry);
 
     utlExecUtils* m_execUtils = nullptr; // not owned
+    // The faults reported in the reaction that is open, if one is.
+    clsReactionFaults m_faults;
+    bool m_reactionOpen = false;
     utlLSCMonitorHandler* m_monitor = nullptr; // not owned
     std::shared_ptr<IModelCheckManager> m_mcManager;
     int m_mcEventIndex = 0;

@@ -155,6 +155,7 @@ bool utlLSCExecHandler::judgedFalseAgain(SteadyFalse& kept)
 
 bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
 {
+    const auto faults = reactionFaults();
     clsRunningCopies* registry = copies();
     if (!registry)
         return false;

@@ -68,6 +68,7 @@ void copyShortChars(const QChar* from, std::size_t count, char16_t* to)
 
 void utlLSCExecHandler::Step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual)
 {
+    const auto faults = reactionFaults();
     const clsRunningCopies::StepUnderway underway;
     step(msg, evnt, manual, nullptr);
 }
