@@ -7,6 +7,8 @@ target_sources(korrin_core PRIVATE
   clsLSCCut.h clsLSCCutInline.h clsLSCCut.cpp)
 target_sources(korrin_core PRIVATE
   clsUserCallQuestion.h clsUserCallQuestion.cpp)
+set_source_files_properties(clsUserCallQuestion.cpp TARGET_DIRECTORY korrin_core
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 target_sources(korrin_ui PRIVATE
   ui/dlgChartTraceQuestion.h ui/dlgChartTraceQuestion.cpp
   ui/PlayoutPrimitivesUi.h ui/PlayoutPrimitivesUi.cpp)

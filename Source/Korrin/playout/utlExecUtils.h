@@ -176,8 +176,17 @@ public:
     // placement is the one tiling after each window gives.
     class WindowBatch {
     public:
-        explicit WindowBatch(utlExecUtils* utils);
-        ~WindowBatch();
+        // Inline: every step opens one.
+        explicit WindowBatch(utlExecUtils* utils) : m_utils(utils)
+        {
+            if (m_utils)
+                ++m_utils->m_windowBatches;
+        }
+        ~WindowBatch()
+        {
+            if (m_utils && --m_utils->m_windowBatches == 0)
+                m_utils->TileOwedWindows();
+        }
         WindowBatch(const WindowBatch&) = delete;
         WindowBatch& operator=(const WindowBatch&) = delete;
 

@@ -1,6 +1,7 @@
 // The step engine: copies opened by an event, split off for symbolic
 // lifelines, bound, and closed by violations.
 #include "utlLSCExecHandler.h"
+#include "utlLSCExecHandlerInline.h"
 
 #include "CopyShow.h"
 #include "LentVector.h"

@@ -5,6 +5,7 @@
 #include "utlLSCExecHandler.h"
 
 #include "clsLSCCut.h"
+#include "utlLocalStepHandler.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repVariable.h"
@@ -55,6 +56,13 @@ inline bool utlLSCExecHandler::itselfAlone(const clsLSCCopy& copy, const repLSC&
     }
     m_foundInPlace += alone;
     return alone;
+}
+
+// Inline: every step's advances and every closing ask it.
+inline utlLocalStepHandler utlLSCExecHandler::localSteps()
+{
+    return utlLocalStepHandler(m_execUtils, copies(), utlLocalStepHandler::Copies::Live, m_localIterations,
+                               m_stopRequested);
 }
 
 } // namespace korrin

@@ -75,6 +75,22 @@ utlLocalStepHandler::utlLocalStepHandler(utlExecUtils* utils, clsRunningCopies* 
 {
 }
 
+int utlLocalStepHandler::NextLivePlace(const clsRunningCopies& registry, int place,
+                                       const std::shared_ptr<clsLSCCopy>& copy)
+{
+    // Compared by address, without taking a share of each copy.
+    const clsLSCCopy* wanted = copy.get();
+    if (registry.CopyAt(place) == wanted)
+        return place + 1;
+    // Removed: the copy that took its place comes next. Moved further on:
+    // go on after it.
+    for (int j = place + 1; j <= registry.Copies(); ++j) {
+        if (registry.CopyAt(j) == wanted)
+            return j + 1;
+    }
+    return place;
+}
+
 std::shared_ptr<clsLSCCopy> utlLocalStepHandler::copyAt(int place) const
 {
     return traced() ? m_registry->TracedCopy(place) : m_registry->Copy(place);

@@ -21,22 +21,6 @@
 
 namespace korrin {
 
-int utlLocalStepHandler::NextLivePlace(const clsRunningCopies& registry, int place,
-                                       const std::shared_ptr<clsLSCCopy>& copy)
-{
-    // Compared by address, without taking a share of each copy.
-    const clsLSCCopy* wanted = copy.get();
-    if (registry.CopyAt(place) == wanted)
-        return place + 1;
-    // Removed: the copy that took its place comes next. Moved further on:
-    // go on after it.
-    for (int j = place + 1; j <= registry.Copies(); ++j) {
-        if (registry.CopyAt(j) == wanted)
-            return j + 1;
-    }
-    return place;
-}
-
 std::shared_ptr<ILSCElement> utlLocalStepHandler::NextElement(const clsLSCCut& cut, const repInstance& inst)
 {
     const repInstLocation* loc = cut.NextLocationOf(inst);
