@@ -72,7 +72,8 @@ std::vector<std::unique_ptr<QString[]>>& bandChartIDs()
             bands.push_back(std::move(ids));
         }
     }
-    return &bands[static_cast<std::size_t>(band - 1)][static_cast<std::size_t>(number - clsRunningCopies::kFirstCopyChart)];
+    const auto place = static_cast<std::size_t>(number - clsRunningCopies::kFirstCopyChart);
+    return &bands[static_cast<std::size_t>(band - 1)][place];
 }
 
 // The kept ID of a copy chart number, which a registry hands out in place

@@ -193,9 +193,10 @@ private:
 
     // Inline: asked by every walk of the engine.
     clsRunningCopies* copies() const { return m_execUtils ? m_execUtils->RunningCopies() : nullptr; }
-    // The scope of a call that belongs to a reaction (a user event's step,
-    // the super-step, the settling between them): its faults are shown once
-    // (see clsReactionFaults). The first such call while no reaction is open
+    // The scope of a call that begins or belongs to a reaction (a user
+    // event's step, the settling after it, the super-step, whose settling
+    // runs within its scope): its faults are shown once (see
+    // clsReactionFaults). The first such call while no reaction is open
     // begins one; the outermost super-step's end closes it.
     clsReactionFaults::Scope reactionFaults();
     // The positions of the participating charts the event may start,

@@ -155,7 +155,6 @@ bool utlLSCExecHandler::judgedFalseAgain(SteadyFalse& kept)
 
 bool utlLSCExecHandler::CheckForbiddenConditions(const bool& manual)
 {
-    const auto faults = reactionFaults();
     clsRunningCopies* registry = copies();
     if (!registry)
         return false;

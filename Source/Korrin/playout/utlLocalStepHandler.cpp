@@ -69,12 +69,6 @@ unsigned long long otherKindBits(bool (*takes)(int kind))
 
 } // namespace
 
-utlLocalStepHandler::utlLocalStepHandler(utlExecUtils* utils, clsRunningCopies* registry, Copies copies,
-                                         int& iterations, bool& stopped)
-    : m_utils(utils), m_registry(registry), m_copies(copies), m_iterations(iterations), m_stopped(stopped)
-{
-}
-
 int utlLocalStepHandler::NextLivePlace(const clsRunningCopies& registry, int place,
                                        const std::shared_ptr<clsLSCCopy>& copy)
 {

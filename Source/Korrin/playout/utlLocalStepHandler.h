@@ -67,9 +67,13 @@ public:
     // Walks the live or the traced copies of `registry`; `iterations` and
     // `stopped` are the caller's count of loop iterations since the last
     // event and its stop flag (a set flag makes AdvanceLocalSteps do
-    // nothing). Neither `utils` nor `registry` is owned.
+    // nothing). Neither `utils` nor `registry` is owned. Inline: the engine
+    // makes one for every settling.
     utlLocalStepHandler(utlExecUtils* utils, clsRunningCopies* registry, Copies copies, int& iterations,
-                        bool& stopped);
+                        bool& stopped)
+        : m_utils(utils), m_registry(registry), m_copies(copies), m_iterations(iterations), m_stopped(stopped)
+    {
+    }
 
     // Settles assignments, loops and construct ends; true when something
     // changed.
