@@ -92,7 +92,7 @@ bool clsChartPrinting::PageSetup()
 
 void clsChartPrinting::PrintPreview(repLSC& chart)
 {
-    const QImage picture = chart_printout::Picture(chart);
+    const chart_printout::ChartPicture picture = chart_printout::Picture(chart);
     const QString name = chart.Name();
     dlgPrintPreview dialog(
         Printer(), [picture](QPrinter* printer) { chart_printout::Print(*printer, picture); }, m_owner);
@@ -107,7 +107,7 @@ bool clsChartPrinting::Print(repLSC& chart)
     return printPicture(chart_printout::Picture(chart), chart.Name());
 }
 
-bool clsChartPrinting::printPicture(const QImage& picture, const QString& chartName)
+bool clsChartPrinting::printPicture(const chart_printout::ChartPicture& picture, const QString& chartName)
 {
     QPrinter& printer = Printer();
     printer.setDocName(chartName);
@@ -138,7 +138,7 @@ bool clsChartPrinting::printPicture(const QImage& picture, const QString& chartN
     return false;
 }
 
-int clsChartPrinting::paint(const QImage& picture)
+int clsChartPrinting::paint(const chart_printout::ChartPicture& picture)
 {
     QPrinter& printer = Printer();
     if (!printerWritesFile(printer))

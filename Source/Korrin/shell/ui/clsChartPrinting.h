@@ -11,7 +11,8 @@
 // takes the file's place only once every page was written.
 #pragma once
 
-#include <QImage>
+#include "ChartPrintout.h"
+
 #include <QString>
 
 #include <memory>
@@ -43,10 +44,10 @@ public:
     QPrinter& Printer();
 
 private:
-    bool printPicture(const QImage& picture, const QString& chartName);
+    bool printPicture(const chart_printout::ChartPicture& picture, const QString& chartName);
     // Paints the picture on the printer, through a temporary file when it
     // prints to a file; the pages printed, 0 on failure.
-    int paint(const QImage& picture);
+    int paint(const chart_printout::ChartPicture& picture);
 
     QWidget* m_owner;
     std::unique_ptr<QPrinter> m_printer;
