@@ -21,14 +21,17 @@ QString ComponentLoader::FileTitle(const QString& path)
     return name;
 }
 
+QStringList ComponentLoader::ProgramPluginFolders()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    const QString bin = QCoreApplication::applicationDirPath();
+    return {QDir::cleanPath(bin + QStringLiteral("/plugins")), QDir::cleanPath(bin + QStringLiteral("/../plugins"))};
+}
+
 QStringList ComponentLoader::PluginFolders()
 {
-    QStringList folders;
-    if (QCoreApplication::instance()) {
-        const QString bin = QCoreApplication::applicationDirPath();
-        folders << QDir::cleanPath(bin + QStringLiteral("/plugins"))
-                << QDir::cleanPath(bin + QStringLiteral("/../plugins"));
-    }
+    QStringList folders = ProgramPluginFolders();
     const QString listed = SettingsStore::Get(QStringLiteral("Korrin"), QStringLiteral("Components"),
                                               QStringLiteral("PluginFolders"));
     for (const QString& f : listed.split(QLatin1Char(';'), Qt::SkipEmptyParts))
@@ -76,6 +79,33 @@ QString ComponentLoader::FindLibrary(const QString& title, const QString& pathHi
             return found;
     }
     return {};
+}
+
+QString ComponentLoader::LocateShippedFile(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    // Paths read from files may be written with either separator.
+    QString portable = path;
+    portable.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QFileInfo::exists(portable))
+        return portable;
+    const QString name = portable.section(QLatin1Char('/'), -1);
+    if (!IsRelativePath(path) || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return path;
+    for (const QString& folder : ProgramPluginFolders()) {
+        const QFileInfo shipped(QDir(folder).filePath(name));
+        if (shipped.isFile())
+            return shipped.absoluteFilePath();
+    }
+    return path;
+}
+
+bool ComponentLoader::IsRelativePath(const QString& path)
+{
+    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')))
+        return false;
+    return !(path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter());
 }
 
 void* ComponentLoader::createRaw(const QString& registeredName, const QString& pathHint,

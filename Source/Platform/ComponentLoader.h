@@ -25,8 +25,24 @@ public:
     // "Panel.dll", "/x/Panel.so", "C:\\x\\Panel.so" and "Panel" all give "Panel".
     static QString FileTitle(const QString& path);
 
-    // The folders searched after the given path's own folder.
+    // The folders searched after the given path's own folder: the
+    // program's own, then those the settings list.
     static QStringList PluginFolders();
+    // The program's own plug-in folders, where its shipped plug-ins and
+    // their descriptors lie: plugins/ beside the program and beside its bin/
+    // folder. Empty without an application object.
+    static QStringList ProgramPluginFolders();
+
+    // The file a path read from a file names: where the path leads (from
+    // the current folder when relative, either separator taken) and, for a
+    // relative path that leads nowhere, the file of its name in the
+    // program's own plug-in folders; nowhere else. So a sample that names a
+    // shipped library relative to where it was installed finds it wherever
+    // it was copied. A path found nowhere is given back as it was.
+    static QString LocateShippedFile(const QString& path);
+    // Whether a path read from a file is relative: it starts neither with a
+    // separator ('/' or '\\') nor with a drive letter and a colon.
+    static bool IsRelativePath(const QString& path);
 
     // The library file of `title`: looked up in the folder of `pathHint`
     // (when given), then in PluginFolders(). Empty when not found.

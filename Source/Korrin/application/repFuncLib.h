@@ -72,8 +72,12 @@ public:
     // text, empty on success; on error the library has no component.
     QString ConnectToComponent(const QString& pathHint = QString());
     // Reads the descriptor file, looking its types up in `app`, and creates
-    // its component; `success` tells whether both worked. An unreadable file shows "Error in loading the XML
-    // file!"; other failures show nothing. XMLFile is set only on success.
+    // its component; `success` tells whether both worked. A relative path
+    // that leads to no file is looked for by its file name among the
+    // program's own plug-ins (ComponentLoader::LocateShippedFile). An
+    // unreadable file shows "Error in loading the XML file!" with the file
+    // and the reason; other failures show nothing. XMLFile is set, to
+    // `path` as given, only on success.
     void LoadLibFromFile(const QString& path, repApplication& app, bool& success);
     // The value of one call text: from the GUI application for "GUIApp",
     // else from the component; "N/A" when the call fails in any way.

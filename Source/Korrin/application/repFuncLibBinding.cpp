@@ -37,10 +37,21 @@ QString repFuncLib::ConnectToComponent(const QString& pathHint)
 void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool& success)
 {
     success = false;
-    const xml::LoadResult loaded = xml::LoadFile(path, kDescriptorFileLimit);
+    // A descriptor named relatively that is not where the path leads may be
+    // one the program ships (a sample's library, the sample copied away).
+    const QString file = ComponentLoader::LocateShippedFile(path);
+    // Read by its full name, which an error names; a path found nowhere is
+    // named with '/' for either separator.
+    const QString named = QFileInfo::exists(file) ? file : QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const xml::LoadResult loaded = xml::LoadFile(
+        QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(named).absoluteFilePath())), kDescriptorFileLimit);
     if (!loaded.ok()) {
-        Prompts::Get().MessageBox(QStringLiteral("Error in loading the XML file!"), MsgButtons::Ok, MsgIcon::Warning,
-                                  QStringLiteral("Korrin"));
+        // The file and the reason, and for a relative name that the program's
+        // plug-ins do not hold either, that it was looked for there too.
+        QString text = QStringLiteral("Error in loading the XML file!\r\n") + loaded.error;
+        if (!QFileInfo::exists(named) && ComponentLoader::IsRelativePath(path))
+            text += QStringLiteral("\r\nThe program's plug-in folder holds no file of that name either.");
+        Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
         return;
     }
     // The descriptor must name the library, its file and its class.
@@ -53,9 +64,11 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
         return;
     // The component is looked for beside the descriptor first, so a library
     // that ships with its descriptor is found wherever both were put.
-    const QString hint = QDir(QFileInfo(path).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    const QString hint = QDir(QFileInfo(named).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (!ConnectToComponent(hint).isEmpty())
         return;
+    // The descriptor as it was named, so that an extension saved again
+    // names it the same way.
     m_xmlFile = path;
     success = true;
 }
