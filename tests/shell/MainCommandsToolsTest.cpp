@@ -125,10 +125,11 @@ TEST_F(MainCommandsTest, HelpCommands)
     EXPECT_TRUE(opened.at(0).toLocalFile().endsWith(QStringLiteral("/User Guide/UserGuide.html")));
     // The guide ships beside the program.
     EXPECT_TRUE(QFileInfo::exists(opened.at(0).toLocalFile())) << opened.at(0).toLocalFile().toStdString();
-    // There is no web site yet: Korrin Online is disabled and opens nothing.
-    EXPECT_FALSE(item("mnuHelpOnline").enabled);
+    // Korrin Online opens the product's web site.
+    EXPECT_TRUE(item("mnuHelpOnline").enabled);
     commands->MenuClick(QStringLiteral("mnuHelpOnline"));
-    EXPECT_EQ(opened.size(), 2);
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened.at(2), QUrl(QStringLiteral("https://www.korrin.org/")));
     commands->MenuClick(QStringLiteral("mnuHelpAbout"));
     EXPECT_EQ(frame.about, 1);
     EXPECT_EQ(prompts->Records().size(), 2u);
