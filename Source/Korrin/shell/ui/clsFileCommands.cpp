@@ -18,6 +18,7 @@
 #include "core/IChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "playin/mgrSequenceMgr.h"
+#include "shell/clsFileSetWriter.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "core/utlIExplorerHandler.h"
 
@@ -59,6 +60,24 @@ clsWorkSpace& workspace()
 mgrBrowserMgr& fileExplorer()
 {
     return Singletons::Get<mgrBrowserMgr>();
+}
+
+QDomDocument extensionFileDocument()
+{
+    QDomDocument doc;
+    doc.appendChild(utlExtensionHandler(*Singletons::Get<repRepository>().Application()).SaveXML(doc));
+    return doc;
+}
+
+QDomDocument specificationFileDocument()
+{
+    // The chart open for editing is opened again with the file.
+    QString openLSC;
+    if (const std::shared_ptr<IChartSeam> current = Singletons::Get<mgrSequenceMgr>().CurrentLSC())
+        openLSC = current->ID();
+    QDomDocument doc;
+    doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc, openLSC));
+    return doc;
 }
 
 } // namespace
@@ -175,7 +194,8 @@ bool clsFileCommands::refusedName(FileKind kind, const QString& path) const
         const char* name;
     } others[] = {
         {FileKind::GuiApplication, work.ApplicationPath(), "the GUI application"},
-        {FileKind::Extension, work.ExtensionPath(), "the application extension"},
+        {FileKind::Extension, m_pendingExtension.isEmpty() ? work.ExtensionPath() : m_pendingExtension,
+         "the application extension"},
         {FileKind::Specification, work.SpecificationPath(), "the specification"},
         {FileKind::Workspace, m_pendingWorkspace.isEmpty() ? work.WorkspaceFile() : m_pendingWorkspace,
          "the workspace"},
@@ -353,9 +373,7 @@ bool clsFileCommands::SaveExtensionFile(const QString& path)
 {
     if (refusedName(FileKind::Extension, path))
         return false;
-    QDomDocument doc;
-    doc.appendChild(utlExtensionHandler(*Singletons::Get<repRepository>().Application()).SaveXML(doc));
-    const QString error = xml::SaveDocument(path, doc);
+    const QString error = xml::SaveDocument(path, extensionFileDocument());
     if (!error.isEmpty()) {
         saveFailed(path, error);
         return false;
@@ -369,12 +387,7 @@ bool clsFileCommands::SaveSpecificationFile(const QString& path)
 {
     if (refusedName(FileKind::Specification, path))
         return false;
-    QString openLSC;
-    if (const std::shared_ptr<IChartSeam> current = Singletons::Get<mgrSequenceMgr>().CurrentLSC())
-        openLSC = current->ID();
-    QDomDocument doc;
-    doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc, openLSC));
-    const QString error = xml::SaveDocument(path, doc);
+    const QString error = xml::SaveDocument(path, specificationFileDocument());
     if (!error.isEmpty()) {
         saveFailed(path, error);
         return false;
@@ -392,22 +405,78 @@ QString clsFileCommands::ExtensionFileNotice()
                                       "workspace without one.");
 }
 
+QString clsFileCommands::savePath(FileKind kind, bool ask)
+{
+    const clsWorkSpace& work = workspace();
+    if (kind == FileKind::Extension) {
+        if (!ask && !work.ExtensionFile().isEmpty())
+            return work.ExtensionPath().isEmpty() ? work.ExtensionFile() : work.ExtensionPath();
+        return GetFileNameToSave(kind, QStringLiteral("Save Application Extensions"), kExtFilter);
+    }
+    if (!ask && !work.SpecificationFile().isEmpty())
+        return work.SpecificationPath().isEmpty() ? work.SpecificationFile() : work.SpecificationPath();
+    return GetFileNameToSave(FileKind::Specification, QStringLiteral("Save Specification"), kSpecFilter);
+}
+
 bool clsFileCommands::SaveWorkspaceFile(const QString& path)
 {
     if (refusedName(FileKind::Workspace, path))
         return false;
-    // The workspace's name counts from here for the dialogs and checks of
-    // its extension and specification, but is recorded only once the
-    // workspace file is written.
+    mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
+    // The names chosen count from here for the dialogs and checks of the
+    // files that follow, but are recorded only once every file is written.
+    struct Pending {
+        clsFileCommands& files;
+        ~Pending()
+        {
+            files.m_pendingWorkspace.clear();
+            files.m_pendingExtension.clear();
+        }
+    } pending{*this};
     m_pendingWorkspace = QFileInfo(path).absoluteFilePath();
     // A workspace names an extension file too: before its save dialog
     // follows the workspace's, the user learns why.
     if (workspace().ExtensionFile().isEmpty())
         Prompts::Get().MessageBox(ExtensionFileNotice(), MsgButtons::Ok, MsgIcon::Information, kTitle);
-    SaveAppExt();
-    SaveSpec();
-    m_pendingWorkspace.clear();
-    return Singletons::Get<mgrWorkspaceMgr>().SaveWorkspaceFile(path);
+    // A dialog cancelled, or a name refused, leaves that file out: the
+    // workspace keeps the name it had for it.
+    QString extension = savePath(FileKind::Extension, false);
+    if (!extension.isEmpty() && refusedName(FileKind::Extension, extension))
+        extension.clear();
+    m_pendingExtension = extension.isEmpty() ? QString() : QFileInfo(extension).absoluteFilePath();
+    QString specification = savePath(FileKind::Specification, false);
+    if (!specification.isEmpty() && refusedName(FileKind::Specification, specification))
+        specification.clear();
+
+    // Every file is written before any is replaced: a save that fails
+    // leaves every file, and the workspace's names and state, as they were.
+    clsWorkSpace saved = workspace();
+    clsFileSetWriter writer;
+    if (!extension.isEmpty()) {
+        saved.SetExtensionFile(extension);
+        writer.Add(extension, extensionFileDocument());
+    }
+    if (!specification.isEmpty()) {
+        saved.SetSpecificationFile(specification);
+        writer.Add(specification, specificationFileDocument());
+    }
+    saved.SetWorkspaceFile(path);
+    writer.Add(path, mgrWorkspaceMgr::WorkspaceDocument(saved, path));
+    if (!writer.Write()) {
+        Prompts::Warning(QStringLiteral("The workspace could not be saved: the file %1 could not be written.")
+                                 .arg(QDir::toNativeSeparators(writer.FailedFile()))
+                             + kLineBreak + writer.Error() + kLineBreak
+                             + QStringLiteral("No file of the workspace was changed."),
+                         kTitle);
+        return false;
+    }
+    manager.Workspace() = saved;
+    if (!extension.isEmpty())
+        manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
+    if (!specification.isEmpty())
+        manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
+    manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Workspace);
+    return true;
 }
 
 // --- the menu commands ----------------------------------------------------------
@@ -458,34 +527,25 @@ void clsFileCommands::OpenWorkspace()
 
 void clsFileCommands::SaveSpec()
 {
-    if (!workspace().SpecificationFile().isEmpty())
-        SaveSpecificationFile(workspace().SpecificationPath().isEmpty() ? workspace().SpecificationFile()
-                                                                        : workspace().SpecificationPath());
-    else
-        SaveSpecAs();
+    if (const QString path = savePath(FileKind::Specification, false); !path.isEmpty())
+        SaveSpecificationFile(path);
 }
 
 void clsFileCommands::SaveSpecAs()
 {
-    const QString path = GetFileNameToSave(FileKind::Specification, QStringLiteral("Save Specification"), kSpecFilter);
-    if (!path.isEmpty())
+    if (const QString path = savePath(FileKind::Specification, true); !path.isEmpty())
         SaveSpecificationFile(path);
 }
 
 void clsFileCommands::SaveAppExt()
 {
-    if (!workspace().ExtensionFile().isEmpty())
-        SaveExtensionFile(workspace().ExtensionPath().isEmpty() ? workspace().ExtensionFile()
-                                                                : workspace().ExtensionPath());
-    else
-        SaveAppExtAs();
+    if (const QString path = savePath(FileKind::Extension, false); !path.isEmpty())
+        SaveExtensionFile(path);
 }
 
 void clsFileCommands::SaveAppExtAs()
 {
-    const QString path = GetFileNameToSave(FileKind::Extension, QStringLiteral("Save Application Extensions"),
-                                           QStringLiteral("Engine Extension (XML) Files (*.ext)|*.ext"));
-    if (!path.isEmpty())
+    if (const QString path = savePath(FileKind::Extension, true); !path.isEmpty())
         SaveExtensionFile(path);
 }
 
