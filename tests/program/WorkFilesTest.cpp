@@ -6,6 +6,7 @@
 
 #include "XmlUtil.h"
 #include "core/mgrEnvironmentMgr.h"
+#include "core/utlIExplorerHandler.h"
 #include "core/mgrOptionsMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
@@ -15,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <optional>
 
@@ -418,6 +420,55 @@ TEST_F(WorkFilesTest, AFailedWorkspaceSaveLeavesEveryFileAsItWas)
         prompts->Clear();
         quit();
     }
+}
+
+TEST_F(WorkFilesTest, TheWordSpecificationOfAWorkspaceIsProposedBesideIt)
+{
+    QStringList opened;
+    utlIExplorerHandler::SetUrlOpener([&opened](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    struct ResetOpener {
+        ~ResetOpener() { utlIExplorerHandler::SetUrlOpener(nullptr); }
+    } resetOpener;
+    for (const char* folder : {"reckoner", "speedkeeper"})
+        QDir(path(QString())).mkpath(QLatin1String(folder));
+    // Two workspaces, each in its folder (the second names the first's
+    // extension and specification).
+    addUseCase();
+    prompts->EnqueueText(path(QStringLiteral("reckoner/Reckoner.ews")));
+    prompts->EnqueueText(path(QStringLiteral("reckoner/Reckoner.ext")));
+    prompts->EnqueueText(path(QStringLiteral("reckoner/Reckoner.xml")));
+    menu("mnuFileSaveWorkspaceAs");
+    prompts->EnqueueText(path(QStringLiteral("speedkeeper/SpeedKeeper.ews")));
+    menu("mnuFileSaveWorkspaceAs");
+    ASSERT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("speedkeeper/SpeedKeeper.ews")));
+
+    // Reckoner's document is written under a name of the user's.
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("reckoner/Reckoner.ews")));
+    menu("mnuFileOpenWorkspace");
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("reckoner/Reckoner2.odt")));
+    menu("mnuToolsWordSpec");
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("reckoner/Reckoner2.odt"))));
+    // Reckoner's next document: the one just written.
+    prompts->Clear();
+    prompts->EnqueueCancel();
+    menu("mnuToolsWordSpec");
+    EXPECT_EQ(offered(), path(QStringLiteral("reckoner/Reckoner2.odt")));
+
+    // SpeedKeeper's: its own name in its own folder, not Reckoner's document.
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("speedkeeper/SpeedKeeper.ews")));
+    menu("mnuFileOpenWorkspace");
+    ASSERT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("speedkeeper/SpeedKeeper.ews")));
+    prompts->Clear();
+    prompts->EnqueueCancel();
+    menu("mnuToolsWordSpec");
+    EXPECT_EQ(offered(), path(QStringLiteral("speedkeeper/SpeedKeeper.odt")));
+    EXPECT_EQ(opened, QStringList{path(QStringLiteral("reckoner/Reckoner2.odt"))});
 }
 
 TEST_F(WorkFilesTest, TheTitleShowsTheWorkAndWhetherItIsSaved)

@@ -115,17 +115,20 @@ QString clsFileCommands::chosen(FileKind kind, const QString& path)
     return full;
 }
 
-// The name a dialog of `kind` starts with: the one last chosen in it, else
-// the work's file of that kind (for the GUI application the library the
+// The name a dialog of `kind` starts with: the one last chosen in it (for
+// a document, only while the same work is open), else the work's file of
+// that kind (for the GUI application the library the
 // program found for it, else the plug-in folder); a save dialog without
 // either proposes the workspace's (or the specification's) name with the
 // kind's suffix, or "Untitled" with it.
 QString clsFileCommands::proposal(FileKind kind, bool forSave) const
 {
-    const QString& last = m_last[static_cast<int>(kind)];
-    if (!last.isEmpty())
-        return last;
     const clsWorkSpace& work = workspace();
+    const QString& last = m_last[static_cast<int>(kind)];
+    // The last document is proposed again only for the work it was written
+    // for: another workspace's document must not be offered for writing over.
+    if (!last.isEmpty() && (kind != FileKind::Document || m_documentWork == documentWork()))
+        return last;
     QString known;
     switch (kind) {
     case FileKind::GuiApplication:
@@ -481,6 +484,12 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path)
 
 // --- the menu commands ----------------------------------------------------------
 
+QString clsFileCommands::documentWork()
+{
+    const clsWorkSpace& work = workspace();
+    return work.WorkspaceFile().isEmpty() ? work.SpecificationPath() : QFileInfo(work.WorkspaceFile()).absoluteFilePath();
+}
+
 void clsFileCommands::OpenUserApp()
 {
     // A GUI application replaces the whole application model, the
@@ -582,6 +591,7 @@ void clsFileCommands::CreateWordSpecification()
         return;
     }
     remembered = path;
+    m_documentWork = documentWork();
     // One message: where the document went, and whether the desktop had an
     // application to open it.
     const QString saved = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());

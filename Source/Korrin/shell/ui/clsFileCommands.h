@@ -10,10 +10,12 @@
 // the work (the GUI application, extension, specification or workspace),
 // and a failed save records nothing. Saving the workspace writes its
 // extension and specification with it as one: every file is written
-// before any is replaced, so a failure leaves every file as it was.
-// Choosing a file in one of these dialogs makes its folder the current
-// folder; the names the workspace keeps are used with the full paths it
-// remembers.
+// before any is replaced, so a failure leaves every file as it was. The
+// requirements document's dialog proposes the document last written for
+// the open work, else one under the workspace's (or the specification's)
+// name in its folder. Choosing a file in one of these dialogs makes its
+// folder the current folder; the names the workspace keeps are used with
+// the full paths it remembers.
 //
 // Unsaved changes (mgrWorkspaceMgr) are offered for saving ("Save changes
 // to ...?", Yes / No / Cancel) before the program quits and before another
@@ -105,6 +107,9 @@ private:
     // name chosen in its save dialog; empty when cancelled.
     QString savePath(FileKind kind, bool ask);
     bool refusedName(FileKind kind, const QString& path) const;
+    // The work a requirements document is written for: the workspace file,
+    // else the specification's.
+    static QString documentWork();
     // After another specification replaced the open one.
     void closeReplacedCharts();
 
@@ -112,6 +117,7 @@ private:
     QString m_last[5];          // per kind, the name last chosen in its dialog
     QString m_pendingWorkspace; // the workspace file being saved
     QString m_pendingExtension; // and the extension file saved with it
+    QString m_documentWork;     // the work the last document was written for
 };
 
 } // namespace korrin
