@@ -471,6 +471,32 @@ TEST_F(WorkFilesTest, TheWordSpecificationOfAWorkspaceIsProposedBesideIt)
     EXPECT_EQ(opened, QStringList{path(QStringLiteral("reckoner/Reckoner2.odt"))});
 }
 
+TEST_F(WorkFilesTest, AFileThatIsNoSpecificationIsRefusedByName)
+{
+    const QString file = path(QStringLiteral("settings.xml"));
+    ASSERT_TRUE(xml::SaveText(file, QStringLiteral("<Workspace><Options/></Workspace>")).isEmpty());
+    addUseCase();
+    const struct {
+        const char* command;
+        bool asks; // about the unsaved use case first
+    } commands[] = {{"mnuFileOpenUserSpec", true}, {"mnuFileAddSpec", false}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        prompts->Clear();
+        if (c.asks)
+            prompts->Enqueue(MsgResult::No);
+        prompts->EnqueueText(file);
+        menu(c.command);
+        QStringList errors = messages();
+        errors.removeIf([](const QString& text) { return text.startsWith(QStringLiteral("Save changes")); });
+        ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(errors.first(), QStringLiteral("Error Loading the XML specification File\r\n")
+                                      + QDir::toNativeSeparators(file)
+                                      + QStringLiteral("\r\nThe root element is \"Workspace\", not \"Specification\"."));
+        EXPECT_EQ(spec()->UseCases(), 1);
+    }
+}
+
 TEST_F(WorkFilesTest, TheTitleShowsTheWorkAndWhetherItIsSaved)
 {
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Korrin"));

@@ -80,6 +80,24 @@ QDomDocument specificationFileDocument()
     return doc;
 }
 
+const QString kSpecificationLoadError = QStringLiteral("Error Loading the XML specification File");
+
+// A specification file read for opening or adding. One that cannot be
+// read, or whose root element is not a specification's, is reported with
+// its name and gives an error.
+xml::LoadResult readSpecificationFile(const QString& path)
+{
+    xml::LoadResult loaded = repSpecification::OpenFile(path);
+    if (loaded.ok()) {
+        const QString root = loaded.document.documentElement().tagName();
+        if (root != QLatin1String("Specification"))
+            loaded.error = QStringLiteral("The root element is \"%1\", not \"Specification\".").arg(root);
+    }
+    if (!loaded.ok())
+        loadFailed(kSpecificationLoadError + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
+    return loaded;
+}
+
 } // namespace
 
 QString clsFileCommands::GuiApplicationFilter()
@@ -321,12 +339,9 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
 
 bool clsFileCommands::OpenSpecificationFile(const QString& path)
 {
-    const xml::LoadResult loaded = repSpecification::OpenFile(path);
-    if (!loaded.ok()) {
-        loadFailed(QStringLiteral("Error Loading the XML specification File") + kLineBreak
-                   + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
+    const xml::LoadResult loaded = readSpecificationFile(path);
+    if (!loaded.ok())
         return false;
-    }
     repRepository& repository = Singletons::Get<repRepository>();
     const std::shared_ptr<repSpecification> spec = repository.Specification();
     // The nodes of the specification as it is, removed only once the file
@@ -521,8 +536,11 @@ void clsFileCommands::OpenUserSpec()
 void clsFileCommands::AddSpec()
 {
     const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
-    if (!path.isEmpty())
-        utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(path);
+    if (path.isEmpty())
+        return;
+    const xml::LoadResult loaded = readSpecificationFile(path);
+    if (loaded.ok())
+        utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(loaded.document);
 }
 
 void clsFileCommands::OpenWorkspace()

@@ -15,7 +15,8 @@
 // the open work, else one under the workspace's (or the specification's)
 // name in its folder. Choosing a file in one of these dialogs makes its
 // folder the current folder; the names the workspace keeps are used with
-// the full paths it remembers.
+// the full paths it remembers. A specification file whose root element is
+// not a specification's is refused, naming the file.
 //
 // Unsaved changes (mgrWorkspaceMgr) are offered for saving ("Save changes
 // to ...?", Yes / No / Cancel) before the program quits and before another
