@@ -49,3 +49,7 @@ target_sources(korrin_core PRIVATE
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChartSpares.h ${CMAKE_CURRENT_LIST_DIR}/ChartSpares.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ChartSpares.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The check of a specification read: compiled on its own too.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.h ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

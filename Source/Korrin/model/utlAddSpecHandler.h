@@ -54,6 +54,10 @@ public:
     static int HighestNodeNumber(const repSpecification& specification);
 
 private:
+    // Merges the document read from `path` (named by a refusal; empty when
+    // not known).
+    bool merge(const QDomDocument& doc, const QString& path);
+
     repRepository& m_repository;
 };
 
