@@ -62,9 +62,10 @@ QString sharedID(const char* kinds, const QString& first, const QString& second,
         .arg(QLatin1String(kinds), quoted(first), quoted(second), id);
 }
 
+// `what` has the LSC ID `number`, which play-out keeps for itself.
 QString runTimeChartNumber(const QString& what, int number)
 {
-    return QStringLiteral("%1 the LSC ID %2: LSC IDs from %3 up are kept for the copies that play-out makes.")
+    return QStringLiteral("%1 %2, but LSC IDs from %3 up are kept for the copies that play-out makes.")
         .arg(what)
         .arg(number)
         .arg(repSpecification::kFirstRunTimeChart);
@@ -96,7 +97,7 @@ QString useCasesRefusal(const repSpecification& specification)
             if (const auto earlier = chartIDs.Enter(chart.IDText(), chart.Name()))
                 return sharedID("LSCs", *earlier, chart.Name(), QString::number(n));
             if (n >= repSpecification::kFirstRunTimeChart)
-                return runTimeChartNumber(QStringLiteral("The LSC %1 has").arg(quoted(chart.Name())), n);
+                return runTimeChartNumber(QStringLiteral("The LSC %1 has the ID").arg(quoted(chart.Name())), n);
         }
     }
     return QString();
@@ -110,7 +111,7 @@ QString variablesRefusal(const repSymbolTable& table)
             continue;
         const std::optional<int> n = chartNumber(variable->LSCIDText());
         if (n && *n >= repSpecification::kFirstRunTimeChart)
-            return runTimeChartNumber(QStringLiteral("The variable %1 (ID %2) belongs to")
+            return runTimeChartNumber(QStringLiteral("The variable %1 (ID %2) belongs to the LSC with the ID")
                                           .arg(quoted(variable->Name()))
                                           .arg(variable->ID()),
                                       *n);
