@@ -316,7 +316,7 @@ bool giveConstantAVariable(repMessage& message, bool forbidden, const repLSC& ch
     if (!variable)
         return false;
     variable->SetValue(message.StoredValue());
-    if (const repProperty* property = message.ToPropertyPtr())
+    if (const repProperty* property = message.ToPropertyPtr(); property && property->AppType())
         variable->SetAppType(property->AppType());
     message.SetVariable(variable);
     return true;
