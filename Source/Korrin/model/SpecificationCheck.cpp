@@ -35,9 +35,8 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// The first two items of a list with one ID, named by `name` (called only
-// once two are found): the text of the refusal, empty when every ID is the
-// item's own. The IDs and names come in list order.
+// The IDs of one list met so far, in list order, each with the name of the
+// item that has it.
 class IdRegister {
 public:
     explicit IdRegister(int expected) { m_names.reserve(expected); }
@@ -62,13 +61,13 @@ QString sharedID(const char* kinds, const QString& first, const QString& second,
         .arg(QLatin1String(kinds), quoted(first), quoted(second), id);
 }
 
-// `what` has the LSC ID `number`, which play-out keeps for itself.
+// `what` has the LSC ID `number`, which play-out keeps for itself. (Texts
+// from the file go in with one arg call, so that a "%1" in them stays as
+// it is.)
 QString runTimeChartNumber(const QString& what, int number)
 {
     return QStringLiteral("%1 %2, but LSC IDs from %3 up are kept for the copies that play-out makes.")
-        .arg(what)
-        .arg(number)
-        .arg(repSpecification::kFirstRunTimeChart);
+        .arg(what, QString::number(number), QString::number(repSpecification::kFirstRunTimeChart));
 }
 
 // The chart number of a chart ID, or nullopt for an ID of another kind.
@@ -112,8 +111,7 @@ QString variablesRefusal(const repSymbolTable& table)
         const std::optional<int> n = chartNumber(variable->LSCIDText());
         if (n && *n >= repSpecification::kFirstRunTimeChart)
             return runTimeChartNumber(QStringLiteral("The variable %1 (ID %2) belongs to the LSC with the ID")
-                                          .arg(quoted(variable->Name()))
-                                          .arg(variable->ID()),
+                                          .arg(quoted(variable->Name()), QString::number(variable->ID())),
                                       *n);
     }
     return QString();
@@ -224,7 +222,7 @@ bool lacksValueHolder(const repMessage& message, bool forbidden)
 
 QString messageRefusal(const repMessage& message, bool forbidden)
 {
-    const QString what = QStringLiteral("the %1 %2").arg(kindName(message, forbidden)).arg(message.ID());
+    const QString what = QStringLiteral("the %1 %2").arg(kindName(message, forbidden), QString::number(message.ID()));
     if (!message.UnresolvedFromInst().isEmpty())
         return QStringLiteral("%1 is sent by the instance %2, which the LSC does not hold.")
             .arg(what, message.UnresolvedFromInst());
@@ -250,10 +248,8 @@ QString loopRefusal(const repSubLSC& construct)
     if (!count || (*count >= 0 && *count <= kMaxLoopCount))
         return QString();
     return QStringLiteral("the %1 %2 is to run %3 times; a loop runs 0 to %4 times.")
-        .arg(kindName(construct, false))
-        .arg(construct.ID())
-        .arg(construct.LoopTimesText().trimmed())
-        .arg(kMaxLoopCount);
+        .arg(kindName(construct, false), QString::number(construct.ID()), construct.LoopTimesText().trimmed(),
+             QString::number(kMaxLoopCount));
 }
 
 QString elementRefusal(const ILSCElement& element, bool forbidden)
@@ -298,8 +294,7 @@ QString chartProblem(const repLSC& chart)
             const repInstLocation& location = *instance->LocationRef(l);
             if (location.LocationKind() == repInstLocation::kElement && !location.LSCElemPtr())
                 return QStringLiteral("the instance %1 has a location on the element %2, which the LSC does not hold.")
-                    .arg(instance->IDText())
-                    .arg(location.LSCElemID());
+                    .arg(instance->IDText(), QString::number(location.LSCElemID()));
         }
     }
     return QString();
@@ -339,10 +334,8 @@ QString SpecificationCheck::GiveConstantsVariables(repSpecification& specificati
                                         : nullptr;
                     if (message && !giveConstantAVariable(*message, forbidden, chart, specification.SymbolTable()))
                         return QStringLiteral("LSC %1 (ID %2): no variable is left for the value of the %3 %4.")
-                            .arg(quoted(chart.Name()))
-                            .arg(chartNumber(chart.IDText()).value_or(0))
-                            .arg(kindName(*message, forbidden))
-                            .arg(message->ID());
+                            .arg(quoted(chart.Name()), QString::number(chartNumber(chart.IDText()).value_or(0)),
+                                 kindName(*message, forbidden), QString::number(message->ID()));
                 }
             }
         }
@@ -356,9 +349,7 @@ QString SpecificationCheck::ChartRefusal(const repLSC& chart)
     if (problem.isEmpty())
         return problem;
     return QStringLiteral("LSC %1 (ID %2): %3")
-        .arg(quoted(chart.Name()))
-        .arg(chartNumber(chart.IDText()).value_or(0))
-        .arg(problem);
+        .arg(quoted(chart.Name()), QString::number(chartNumber(chart.IDText()).value_or(0)), problem);
 }
 
 QString SpecificationCheck::Refusal(const repSpecification& specification)
