@@ -80,15 +80,10 @@ bool utlAddSpecHandler::AddSpecification(const QString& path)
                                   MsgButtons::Ok, MsgIcon::None, QStringLiteral("Korrin"));
         return false;
     }
-    return merge(loaded.document, path);
+    return AddSpecification(loaded.document, path);
 }
 
-bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc)
-{
-    return merge(doc, QString());
-}
-
-bool utlAddSpecHandler::merge(const QDomDocument& doc, const QString& path)
+bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc, const QString& path)
 {
     const std::shared_ptr<repSpecification> current = m_repository.Specification();
     // Read into a specification of its own, which is the repository's only
