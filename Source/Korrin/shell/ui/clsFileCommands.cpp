@@ -347,7 +347,7 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     // The nodes of the specification as it is, removed only once the file
     // has been read: a refused file leaves specification and tree as they were.
     const QStringList before = mgrBrowserMgr::SpecificationKeys(*spec);
-    if (!spec->LoadFromXML(loaded.document, repository))
+    if (!spec->LoadFromXML(loaded.document, repository, nullptr, path))
         return false; // reported by the reader; nothing changed
     closeReplacedCharts();
     fileExplorer().RemoveSpecificationNodes(before);
@@ -359,12 +359,15 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
 
 QString clsFileCommands::CannotOpenSpecification(const QString& path)
 {
-    // Read as opening it reads it, within the specification's own limit.
+    // Read as opening it reads it, within the specification's own limit,
+    // and refused for what opening it would refuse.
     const xml::LoadResult loaded = repSpecification::OpenFile(path);
-    if (loaded.ok())
+    const QString reason =
+        loaded.ok() ? repSpecification::LoadRefusal(loaded.document, Singletons::Get<repRepository>()) : loaded.error;
+    if (reason.isEmpty())
         return {};
     return QStringLiteral("The specification file %1 that it names cannot be opened:").arg(QDir::toNativeSeparators(path))
-        + kLineBreak + loaded.error;
+        + kLineBreak + reason;
 }
 
 void clsFileCommands::closeReplacedCharts()
@@ -540,7 +543,7 @@ void clsFileCommands::AddSpec()
         return;
     const xml::LoadResult loaded = readSpecificationFile(path);
     if (loaded.ok())
-        utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(loaded.document);
+        utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(loaded.document, path);
 }
 
 void clsFileCommands::OpenWorkspace()

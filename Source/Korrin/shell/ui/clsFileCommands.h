@@ -97,7 +97,8 @@ public:
     bool OpenApplication(const QString& path) override { return OpenGUIApplication(path); }
     bool OpenExtension(const QString& path) override { return OpenExtensionFile(path); }
     bool OpenSpecification(const QString& path) override { return OpenSpecificationFile(path); }
-    // The file must be readable XML.
+    // The file must be readable XML and a specification that opening it
+    // would take (read once more, on its own, for the check).
     QString CannotOpenSpecification(const QString& path) override;
 
 private:
