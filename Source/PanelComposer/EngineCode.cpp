@@ -9,7 +9,25 @@
 
 namespace korrin::panelcomposer {
 
+namespace {
+
+// The function library modules the project's list (as `existing` gives it)
+// holds; none when there is no list or another file bears its name, which
+// is refused before anything is written.
+std::vector<engine_code::LibraryFile> heldModules(const EngineCode::ExistingText& existing)
+{
+    const QString text = existing(EngineCode::kSourcesFile);
+    if (text.isNull()
+        || !composer::SignProblem(kComposerTitle, EngineCode::kSourcesFile, text, engine_code::kCMakeSignLine)
+                .isEmpty())
+        return {};
+    return engine_code::listedModules(text);
+}
+
+} // namespace
+
 const QString EngineCode::kProjectFile = QStringLiteral("CMakeLists.txt");
+const QString EngineCode::kSourcesFile = QStringLiteral("engine_sources.cmake");
 
 EngineCode::EngineCode(const repApplication& app, const DesignForm& form, const QString& formPath,
                        const QString& descriptionPath, const std::vector<std::shared_ptr<FuncLib>>& libraries)
@@ -26,7 +44,7 @@ QStringList EngineCode::FileNames() const
     const QString form = m_form.FormName();
     return {form + QStringLiteral("_engine.h"), form + QStringLiteral("_engine.cpp"), QStringLiteral("clsUserApp.h"),
             QStringLiteral("clsUserApp.cpp"),  QStringLiteral("clsImpFuncs.h"),        QStringLiteral("clsImpFuncs.cpp"),
-            form + QStringLiteral("_factory.cpp"), QStringLiteral("engine_sources.cmake")};
+            form + QStringLiteral("_factory.cpp"), kSourcesFile};
 }
 
 
@@ -73,7 +91,7 @@ std::vector<EngineCode::File> EngineCode::Generate(const ExistingText& existing,
     if (error.isEmpty())
         error = checkFunctions(m_app, plan);
     if (error.isEmpty())
-        error = checkLibraries(m_libraries, QFileInfo(m_formPath).absolutePath(), plan);
+        error = checkLibraries(m_libraries, heldModules(existing), QFileInfo(m_formPath).absolutePath(), plan);
     // The project file names the plug-in after the form and holds the
     // description file's path from the project folder.
     QString descriptionFile;

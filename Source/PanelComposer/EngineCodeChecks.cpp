@@ -245,36 +245,87 @@ QString checkFunctions(const repApplication& app, CodePlan& plan)
     return QString();
 }
 
-QString checkLibraries(const std::vector<std::shared_ptr<FuncLib>>& libraries, const QString& projectFolder,
-                       CodePlan& plan)
+QString checkLibraries(const std::vector<std::shared_ptr<FuncLib>>& libraries,
+                       const std::vector<LibraryFile>& listed, const QString& projectFolder, CodePlan& plan)
 {
+    // Takes the module's file into the plan: a C++ source file whose path
+    // from the project folder can be written into engine_sources.cmake.
+    const auto take = [&](const QString& module, const QString& shownPath, const QFileInfo& info) -> QString {
+        // The panel compiles the file; a built library cannot be taken in.
+        static const QStringList sourceSuffixes{QStringLiteral("cpp"), QStringLiteral("cc"), QStringLiteral("cxx"),
+                                                QStringLiteral("c++")};
+        if (!sourceSuffixes.contains(info.suffix(), Qt::CaseInsensitive))
+            return QStringLiteral("The function library's module %1 names the file \"%2\", which is no C++ "
+                                  "source file (.cpp, .cc, .cxx): a panel compiles the source files of the "
+                                  "libraries it takes in.")
+                .arg(module, shownPath);
+        const QString relative = QDir(projectFolder).relativeFilePath(info.absoluteFilePath());
+        if (const QString problem = CppText::FileNameProblem(relative); !problem.isEmpty())
+            return QStringLiteral("The function library's module %1 names the source file \"%2\", whose path "
+                                  "cannot be written into engine_sources.cmake: %3. Rename or move the file.")
+                .arg(module, CppText::CommentText(relative), problem);
+        plan.Libraries.push_back({CppText::CommentText(module), relative});
+        return QString();
+    };
+    // A source file of a loaded library, looked for beside its descriptor.
+    const auto takeFromLibrary = [&](const FuncLib& library, const FuncLib::SourceFile& file) -> QString {
+        const QString path = QDir(library.DescriptorFolder).absoluteFilePath(file.PathName);
+        const QFileInfo info(path);
+        if (file.PathName.trimmed().isEmpty() || !info.isFile() || !info.isReadable())
+            return QStringLiteral("The function library's module %1 names the source file \"%2\", which is no "
+                                  "readable file (looked for as %3).")
+                .arg(file.ModuleName, file.PathName, QDir::toNativeSeparators(path));
+        return take(file.ModuleName, file.PathName, info);
+    };
+    // The loaded libraries' entry of a module: the first library's.
+    const auto offered = [&libraries](const QString& module) -> std::pair<const FuncLib*, const FuncLib::SourceFile*> {
+        for (const auto& library : libraries)
+            for (const FuncLib::SourceFile& file : library->collSrcFiles)
+                if (CppText::CommentText(file.ModuleName) == module)
+                    return {library.get(), &file};
+        return {nullptr, nullptr};
+    };
+
+    // Modules are known by name as engine_sources.cmake writes it: the
+    // panel holds each once.
     QSet<QString> modules;
+    // The modules the panel took in before stay, whichever libraries are
+    // loaded now: the generated code may call their routines.
+    for (const LibraryFile& module : listed) {
+        if (modules.contains(module.ModuleName))
+            continue;
+        modules.insert(module.ModuleName);
+        const QString path = QDir(projectFolder).absoluteFilePath(module.RelativePath);
+        const QFileInfo info(path);
+        if (info.isFile() && info.isReadable()) {
+            if (QString e = take(module.ModuleName, module.RelativePath, info); !e.isEmpty())
+                return e;
+            continue;
+        }
+        // Its file is gone: a loaded library that lists the module brings
+        // it again.
+        if (const auto [library, file] = offered(module.ModuleName); library) {
+            if (QString e = takeFromLibrary(*library, *file); !e.isEmpty())
+                return e;
+            continue;
+        }
+        return QStringLiteral("The panel holds the function library module %1, whose source file \"%2\" is no "
+                              "readable file (looked for as %3). Put the file back, load the module's function "
+                              "library again, or take the module out of the panel by deleting its two lines from "
+                              "engine_sources.cmake.")
+            .arg(module.ModuleName, module.RelativePath, QDir::toNativeSeparators(path));
+    }
+    // The loaded libraries' modules the panel does not hold yet, in the
+    // order they were loaded.
     for (const auto& library : libraries) {
         for (const FuncLib::SourceFile& file : library->collSrcFiles) {
             // A module taken in already is not taken again.
-            if (modules.contains(file.ModuleName))
+            const QString module = CppText::CommentText(file.ModuleName);
+            if (modules.contains(module))
                 continue;
-            modules.insert(file.ModuleName);
-            const QString path = QDir(library->DescriptorFolder).absoluteFilePath(file.PathName);
-            const QFileInfo info(path);
-            if (file.PathName.trimmed().isEmpty() || !info.isFile() || !info.isReadable())
-                return QStringLiteral("The function library's module %1 names the source file \"%2\", which is no "
-                                      "readable file (looked for as %3).")
-                    .arg(file.ModuleName, file.PathName, QDir::toNativeSeparators(path));
-            // The panel compiles the file; a built library cannot be taken in.
-            static const QStringList sourceSuffixes{QStringLiteral("cpp"), QStringLiteral("cc"), QStringLiteral("cxx"),
-                                                    QStringLiteral("c++")};
-            if (!sourceSuffixes.contains(info.suffix(), Qt::CaseInsensitive))
-                return QStringLiteral("The function library's module %1 names the file \"%2\", which is no C++ "
-                                      "source file (.cpp, .cc, .cxx): a panel compiles the source files of the "
-                                      "libraries it takes in.")
-                    .arg(file.ModuleName, file.PathName);
-            const QString relative = QDir(projectFolder).relativeFilePath(info.absoluteFilePath());
-            if (const QString problem = CppText::FileNameProblem(relative); !problem.isEmpty())
-                return QStringLiteral("The function library's module %1 names the source file \"%2\", whose path "
-                                      "cannot be written into engine_sources.cmake: %3. Rename or move the file.")
-                    .arg(file.ModuleName, CppText::CommentText(relative), problem);
-            plan.Libraries.push_back({file.ModuleName, relative});
+            modules.insert(module);
+            if (QString e = takeFromLibrary(*library, file); !e.isEmpty())
+                return e;
         }
     }
     return QString();

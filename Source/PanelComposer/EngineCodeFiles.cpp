@@ -11,6 +11,31 @@ namespace korrin::panelcomposer::engine_code {
 
 namespace {
 
+// The comment line of a function library module in engine_sources.cmake,
+// before the module's name, and the start of the line of its file.
+const QString kModuleComment = QStringLiteral("# The function library module");
+const QString kListedFile = QStringLiteral("\"${CMAKE_CURRENT_LIST_DIR}/");
+
+// The text a quoted CMake argument holds, its escapes undone.
+QString cmakeUnescaped(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+            c = text.at(++i);
+            if (c == QLatin1Char('n'))
+                c = QLatin1Char('\n');
+            else if (c == QLatin1Char('r'))
+                c = QLatin1Char('\r');
+            else if (c == QLatin1Char('t'))
+                c = QLatin1Char('\t');
+        }
+        out += c;
+    }
+    return out;
+}
+
 // The parameter names of a routine: the function's own where each is a
 // name of its own, else Param1, Param2, ...
 QStringList parameterNames(const repImpFunc& function)
@@ -200,7 +225,9 @@ QString sourcesList(const CodePlan& plan, const QStringList& generated)
     QStringList l{kCMakeSignLine,
                   QStringLiteral("# The sources of the panel %1: the generated interface code, the form, and").arg(
                       plan.Form),
-                  QStringLiteral("# the source files of the function libraries it takes in. The project's CMake"),
+                  QStringLiteral("# the source files of the function libraries it takes in. A library's module"),
+                  QStringLiteral("# stays in the list once it is taken in, whether or not its library is loaded"),
+                  QStringLiteral("# again: delete its two lines to take it out of the panel. The project's CMake"),
                   QStringLiteral("# file includes this file and builds the list as a plug-in with uic:"),
                   QStringLiteral("#   include(${CMAKE_CURRENT_SOURCE_DIR}/engine_sources.cmake)"),
                   QStringLiteral("#   korrin_add_plugin(NAME <title> SOURCES ${%1}").arg(variable),
@@ -212,10 +239,35 @@ QString sourcesList(const CodePlan& plan, const QStringList& generated)
             l << tabs(1) + QStringLiteral("\"${CMAKE_CURRENT_LIST_DIR}/%1\"").arg(CppText::CMakeEscaped(name));
     l << tabs(1) + QStringLiteral("\"${CMAKE_CURRENT_LIST_DIR}/%1\"").arg(CppText::CMakeEscaped(plan.FormFileName));
     for (const LibraryFile& file : plan.Libraries)
-        l << tabs(1) + QStringLiteral("# The function library module %1").arg(CppText::CommentText(file.ModuleName))
-          << tabs(1) + QStringLiteral("\"${CMAKE_CURRENT_LIST_DIR}/%1\"").arg(CppText::CMakeEscaped(file.RelativePath));
+        l << tabs(1) + kModuleComment + QLatin1Char(' ') + CppText::CommentText(file.ModuleName)
+          << tabs(1) + kListedFile + CppText::CMakeEscaped(file.RelativePath) + QLatin1Char('"');
     l << QStringLiteral(")");
     return wholeFile(l);
+}
+
+std::vector<LibraryFile> listedModules(const QString& sourcesListText)
+{
+    std::vector<LibraryFile> modules;
+    const QStringList lines = sourcesListText.split(QLatin1Char('\n'));
+    // The list stands between "set(" and the line ")"; each module is its
+    // comment line followed by its file's line.
+    qsizetype i = 0;
+    while (i < lines.size() && !lines.at(i).startsWith(QLatin1String("set(")))
+        ++i;
+    for (++i; i + 1 < lines.size() && lines.at(i).trimmed() != QLatin1String(")"); ++i) {
+        const QString comment = lines.at(i).trimmed();
+        if (!comment.startsWith(kModuleComment))
+            continue;
+        const QString module = comment.mid(kModuleComment.size());
+        if (!module.isEmpty() && !module.startsWith(QLatin1Char(' ')))
+            continue;
+        const QString file = lines.at(i + 1).trimmed();
+        if (!file.startsWith(kListedFile) || !file.endsWith(QLatin1Char('"')) || file.size() <= kListedFile.size() + 1)
+            continue;
+        modules.push_back({module.trimmed(), cmakeUnescaped(file.mid(kListedFile.size()).chopped(1))});
+        ++i;
+    }
+    return modules;
 }
 
 // The project file of a new panel: the plug-in <form> from the list of

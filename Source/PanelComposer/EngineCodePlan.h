@@ -85,8 +85,9 @@ struct CodeObject {
     }
 };
 
-// One source file of a loaded function library that the panel takes in.
+// One function library module the panel holds: its source file.
 struct LibraryFile {
+    // The module's name as engine_sources.cmake writes it.
     QString ModuleName;
     // The path relative to the project folder.
     QString RelativePath;
@@ -132,8 +133,13 @@ QString identifierError(const QString& what, const QString& name);
 QString checkObjects(const repApplication& app, const DesignForm& form, CodePlan& plan);
 QString checkClassNames(const CodePlan& plan);
 QString checkFunctions(const repApplication& app, CodePlan& plan);
-QString checkLibraries(const std::vector<std::shared_ptr<FuncLib>>& libraries, const QString& projectFolder,
-                       CodePlan& plan);
+// The function library modules the panel holds: those `listed` in its
+// engine_sources.cmake (taken in by earlier runs, whichever libraries are
+// loaded now), then those of the loaded libraries it lacks, each module
+// once by name. A listed module whose file is gone is taken from a loaded
+// library that lists it, else refused.
+QString checkLibraries(const std::vector<std::shared_ptr<FuncLib>>& libraries,
+                       const std::vector<LibraryFile>& listed, const QString& projectFolder, CodePlan& plan);
 
 // --- The engine files (EngineCodeForm.cpp) -------------------------------
 // The generated parts of F_engine.h and F_engine.cpp, and the stubs written
@@ -150,6 +156,8 @@ QString impFuncsHeader(const CodePlan& plan);
 QString impFuncsSource(const CodePlan& plan);
 QString factorySource(const CodePlan& plan);
 QString sourcesList(const CodePlan& plan, const QStringList& generated);
+// The function library modules a text sourcesList wrote lists, in order.
+std::vector<LibraryFile> listedModules(const QString& sourcesListText);
 QString projectFileText(const CodePlan& plan, const QString& descriptionFile);
 
 } // namespace engine_code

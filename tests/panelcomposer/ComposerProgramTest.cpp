@@ -3,8 +3,9 @@
 // the fixture project through the menu, defines types, binds controls
 // selected on the form preview (by the mouse, the pop-up menu and the
 // keyboard), loads a function library, saves, loads the file again and
-// saves the same text; and, through its toolbar, loads the fixture's
-// library and description and generates the panel's code.
+// saves the same text; through its toolbar, loads the fixture's library and
+// description and generates the panel's code; and generates a copy of the
+// fixture again without loading its library.
 #include "ComposerTestSupport.h"
 #include "DialogAnswers.h"
 
@@ -492,6 +493,32 @@ TEST_F(ComposerProgramTest, TheToolbarShownByItsMenuItemGeneratesTheFixturePanel
     EXPECT_EQ(SettingsStore::Get(QStringLiteral("PanelComposer"), QStringLiteral("Settings"),
                                  QStringLiteral("DisplayOnConnect")),
               "0");
+}
+
+// A copy of the sample project opened in a new session, its description
+// loaded and its function library not: the code generated again is the
+// code that stands, the library's module still listed beside the calls of
+// its routines.
+TEST_F(ComposerProgramTest, ACopiedProjectGeneratedWithoutItsLibraryLoadedKeepsTheLibrarysModule)
+{
+    const QDir sample(FixtureProjectFolder());
+    for (const QString& name : sample.entryList(QDir::Files))
+        WriteText(path(name), ReadText(sample.filePath(name)));
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueText(path(QStringLiteral("appDimmer.xml")));
+    menu("LoadXML");
+    ASSERT_EQ(window->Session().Application()->ImpFuncs(), 2);
+    ASSERT_TRUE(window->Session().Libraries().empty());
+    prompts->Clear();
+    menu("GenerateCode");
+    EXPECT_TRUE(Messages(*prompts).isEmpty()) << Messages(*prompts).join(QLatin1Char('\n')).toStdString();
+    for (const QString& name : sample.entryList(QDir::Files))
+        EXPECT_EQ(ReadText(path(name)), ReadText(sample.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(ReadText(path(QStringLiteral("engine_sources.cmake")))
+                    .contains(QLatin1String("\n\t\"${CMAKE_CURRENT_LIST_DIR}/LevelFuncs.cpp\"\n")));
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QLatin1String("up to date")))
+        << window->statusBar()->currentMessage().toStdString();
 }
 
 // Names that cannot be written into the generated code, met through the
