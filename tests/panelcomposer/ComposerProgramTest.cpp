@@ -16,6 +16,7 @@
 #include "PanelComposer/ui/FormPreview.h"
 #include "PanelComposer/ui/frmComposer.h"
 #include "application/repType.h"
+#include "QtPrompts.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -23,11 +24,13 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -290,6 +293,70 @@ TEST_F(ComposerProgramTest, ANameTypedInANewTypeAndEnterStickAndASecondTypeOfTha
     for (const auto& type : window->Session().Application()->Types())
         names << type->Name();
     EXPECT_EQ(names, (QStringList{"Sig", "Sag"}));
+}
+
+// "Add Value..." of a new Enum type asks for the value in the prompt
+// service's input box, shown for real here: titled with the tool's name,
+// which its title bar shows whole beside the window's icon and buttons, with
+// the prompt and the value's box whole.
+TEST_F(ComposerProgramTest, TheAddValueBoxIsWideEnoughForItsTitleAndItsFields)
+{
+    const QString program = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("PanelComposer")); // as main() names it
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    QString title;
+    QStringList values;
+    expect([&](QDialog& d) {
+        ASSERT_EQ(d.windowTitle(), "Application Types");
+        expect([&](QDialog& t) {
+            ASSERT_EQ(t.windowTitle(), "Application Defined Type");
+            Choose(t, QStringLiteral("cmbKind"), QStringLiteral("Enum"));
+            QTimer::singleShot(0, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                auto* box = qobject_cast<QInputDialog*>(modal);
+                if (!box) {
+                    ADD_FAILURE() << "no input box";
+                    if (modal)
+                        modal->close();
+                    return;
+                }
+                title = box->windowTitle();
+                EXPECT_EQ(box->labelText(), "Enter new value");
+                // A title bar: the title in bold, somewhat larger than the
+                // dialog's type, beside an icon and three buttons.
+                QFont bold = box->font();
+                bold.setBold(true);
+                bold.setPointSizeF(bold.pointSizeF() * 1.2);
+                EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 100) << box->width();
+                for (QWidget* field : {static_cast<QWidget*>(box->findChild<QLabel*>()),
+                                       static_cast<QWidget*>(box->findChild<QLineEdit*>())}) {
+                    if (!field) {
+                        ADD_FAILURE() << "a field is missing";
+                        continue;
+                    }
+                    EXPECT_GE(field->width(), field->sizeHint().width()) << field->metaObject()->className();
+                    EXPECT_TRUE(box->rect().contains(QRect(field->mapTo(box, QPoint(0, 0)), field->size())));
+                }
+                box->setTextValue(QStringLiteral("Click"));
+                static_cast<QDialog*>(box)->accept();
+            });
+            std::unique_ptr<IPromptService> scripted = Prompts::Install(std::make_unique<QtPrompts>());
+            Click(t, QStringLiteral("cmdAdd"));
+            Prompts::Install(std::move(scripted));
+            QListWidget* list = Child<QListWidget>(t, QStringLiteral("lstValues"));
+            for (int i = 0; i < list->count(); ++i)
+                values << list->item(i)->text();
+            Click(t, QStringLiteral("cmdCancel"));
+        });
+        Click(d, QStringLiteral("cmdAdd"));
+        Click(d, QStringLiteral("cmdClose"));
+    });
+    menu("Types");
+    QCoreApplication::setApplicationName(program);
+    EXPECT_TRUE(dialogs->AllGiven());
+    EXPECT_EQ(title, "PanelComposer");
+    EXPECT_EQ(values, QStringList{"Click"});
 }
 
 // File > Load Predefined Types... with a file naming a type the
