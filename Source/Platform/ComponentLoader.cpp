@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+
+#include <dlfcn.h>
 
 #include <map>
 
@@ -61,6 +64,53 @@ std::map<QString, std::unique_ptr<QLibrary>>& loaded()
     return libraries;
 }
 
+// The symbol as the library file `path` itself defines it; null when only a
+// library it depends on does (a lookup through the library's handle also
+// searches those).
+QFunctionPointer ownSymbol(QLibrary& library, const QString& path, const QByteArray& name)
+{
+    const QFunctionPointer symbol = library.resolve(name.constData());
+    if (!symbol)
+        return nullptr;
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<const void*>(symbol), &info) == 0 || info.dli_fname == nullptr)
+        return nullptr;
+    const QString definedIn = QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
+    return !definedIn.isEmpty() && definedIn == QFileInfo(path).canonicalFilePath() ? symbol : nullptr;
+}
+
+QString versionText(int major, int minor)
+{
+    return QStringLiteral("%1.%2").arg(major).arg(minor);
+}
+
+// Empty when the library was built against the program's version of each
+// contract; else the message that refuses it. Only the version functions of
+// the library are called.
+QString contractMismatch(QLibrary& library, const QString& path, std::span<const contract::ContractVersion> contracts)
+{
+    for (const contract::ContractVersion& needed : contracts) {
+        const QString name = QString::fromLatin1(needed.library);
+        const QString ours = name + QLatin1Char(' ') + versionText(needed.major, needed.minor);
+        const auto version = reinterpret_cast<contract::ContractVersionFunction>(
+            ownSymbol(library, path, QByteArray(contract::kContractVersionSymbolPrefix) + needed.library));
+        if (!version) {
+            return QStringLiteral("The component library \"%1\" does not tell which version of %2 it was built "
+                                  "against; Korrin takes %3 only. Build it again against this Korrin.")
+                .arg(path, name, ours);
+        }
+        int major = -1;
+        int minor = -1;
+        version(&major, &minor);
+        if (major != needed.major || minor != needed.minor) {
+            return QStringLiteral("The component library \"%1\" was built against %2 %3; Korrin takes %4 only. "
+                                  "Build it again against this Korrin.")
+                .arg(path, name, versionText(major, minor), ours);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QString ComponentLoader::FindLibrary(const QString& title, const QString& pathHint)
@@ -108,8 +158,9 @@ bool ComponentLoader::IsRelativePath(const QString& path)
     return !(path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter());
 }
 
-void* ComponentLoader::createRaw(const QString& registeredName, const QString& pathHint,
-                                 const char* interfaceId, const char* interfaceName, QString* error)
+void* ComponentLoader::createRaw(const QString& registeredName, const QString& pathHint, const char* interfaceId,
+                                 const char* interfaceName, std::span<const contract::ContractVersion> contracts,
+                                 QString* error)
 {
     QString ignored;
     QString& err = error ? *error : ignored;
@@ -145,6 +196,12 @@ void* ComponentLoader::createRaw(const QString& registeredName, const QString& p
     if (!factory) {
         err = QStringLiteral("The library \"%1\" is not a Korrin component: it has no %2 function.")
                   .arg(path, QLatin1String(contract::kFactorySymbol));
+        return nullptr;
+    }
+    // Before anything of the plug-in is called: its objects' members stand
+    // where the contract it was built against puts them.
+    if (QString mismatch = contractMismatch(*it->second, path, contracts); !mismatch.isEmpty()) {
+        err = std::move(mismatch);
         return nullptr;
     }
 

@@ -9,6 +9,12 @@
 // "Korrin", section "Components", key "PluginFolders", separated by ';').
 // Libraries stay loaded for the life of the process, so no object outlives
 // its code.
+//
+// Before it creates an object the loader reads, from the library itself,
+// the version of each contract the interface is bound to (I::kContracts)
+// that the plug-in was built against, and refuses a plug-in built against
+// another version or telling none: the program would call its members in
+// places where they do not stand.
 #pragma once
 
 #include "ContractTypes.h"
@@ -16,7 +22,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
 #include <memory>
+#include <span>
 
 namespace korrin {
 
@@ -49,20 +57,24 @@ public:
     static QString FindLibrary(const QString& title, const QString& pathHint = QString());
 
     // Creates the object registered as `registeredName` and returns it as
-    // interface I (a contract class with kInterfaceId and kInterfaceName).
-    // On failure returns nullptr and sets `error` to a message that names
-    // what is missing.
+    // interface I (a contract class with kInterfaceId, kInterfaceName and
+    // kContracts). On failure returns nullptr and sets `error` to a message
+    // that names what is missing, or, for a plug-in built against another
+    // contract, the library file and both versions.
     template <class I>
     static std::shared_ptr<I> Create(const QString& registeredName, const QString& pathHint,
                                      QString* error)
     {
-        void* raw = createRaw(registeredName, pathHint, I::kInterfaceId, I::kInterfaceName, error);
+        void* raw = createRaw(registeredName, pathHint, I::kInterfaceId, I::kInterfaceName,
+                              std::span<const contract::ContractVersion>(std::begin(I::kContracts), std::end(I::kContracts)),
+                              error);
         return raw ? std::shared_ptr<I>(static_cast<I*>(raw)) : nullptr;
     }
 
 private:
-    static void* createRaw(const QString& registeredName, const QString& pathHint,
-                           const char* interfaceId, const char* interfaceName, QString* error);
+    static void* createRaw(const QString& registeredName, const QString& pathHint, const char* interfaceId,
+                           const char* interfaceName, std::span<const contract::ContractVersion> contracts,
+                           QString* error);
 };
 
 // Runs one call into a plug-in. A failed status, or an exception that

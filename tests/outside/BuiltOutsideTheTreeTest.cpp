@@ -227,7 +227,15 @@ TEST_F(BuiltOutsideTheTreeTest, ANewLibraryBuildsAgainstTheInstallAndLoadsInKorr
         ASSERT_TRUE(commands.GenerateCode()) << messages().join(QLatin1Char('\n')).toStdString();
         prompts->Clear();
     }
-    ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("/CMakeLists.txt")));
+    // The developer names the descriptor by its full path, as a project
+    // file often names its files: it is copied beside the library all the
+    // same, and the sources may be named so too.
+    const QString project = folder + QStringLiteral("/CMakeLists.txt");
+    QString projectText = ReadText(project);
+    ASSERT_TRUE(projectText.contains(QStringLiteral("  FILES Pantry.xml)"))) << projectText.toStdString();
+    projectText.replace(QStringLiteral("  FILES Pantry.xml)"), QStringLiteral("  FILES ${CMAKE_CURRENT_SOURCE_DIR}/Pantry.xml)"));
+    projectText.replace(QStringLiteral("  SOURCES "), QStringLiteral("  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/"));
+    WriteText(project, projectText);
     buildProject(folder);
     ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("/build/PantryLib.so")));
     ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("/build/Pantry.xml")));
