@@ -1,12 +1,14 @@
 // What the chart editors make can be opened again: the loop assistant and
-// the loop dialog refuse a number of iterations that no loop can run. In
-// each case the user edits in the assembled program, saves the
+// the loop dialog refuse a number of iterations that no loop can run, and
+// "Unify Variables" refuses a selection whose messages lie in different
+// charts. In each case the user edits in the assembled program, saves the
 // specification and opens it again with File > Open Specification, which
 // takes it without a message.
 #include "ProgramTestSupport.h"
 
 #include "diagram/GrpLSC.h"
 #include "diagram/mgrDiagramListener.h"
+#include "diagram/mgrMultiSelectMgr.h"
 #include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmDiagram.h"
 #include "model/ElementKinds.h"
@@ -204,6 +206,63 @@ TEST_F(EditedWorkReopensThroughTheProgram, ALoopCountNoLoopCanRunIsRefusedInTheA
     ASSERT_NE(reopened, nullptr);
     ASSERT_NE(loopOf(*reopened), nullptr);
     EXPECT_EQ(loopOf(*reopened)->LoopTimes(), QStringLiteral("Rounds"));
+}
+
+TEST_F(EditedWorkReopensThroughTheProgram, UnifyingMessagesOfTwoChartsIsRefused)
+{
+    // The sample's workspace, copied: its charts "Start begins the game"
+    // and "A square takes a mark" each have messages with variables of one
+    // type.
+    QDir(path(QString())).mkpath(QStringLiteral("blend"));
+    const QString sample = QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/BlendStation.");
+    const QString copied = path(QStringLiteral("blend/BlendStation."));
+    for (const char* suffix : {"ews", "xml"})
+        ASSERT_TRUE(QFile::copy(sample + QLatin1String(suffix), copied + QLatin1String(suffix)));
+    prompts->EnqueueText(copied + QStringLiteral("ews"));
+    menu("mnuFileOpenWorkspace");
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    const std::shared_ptr<repLSC> first = chartNamed(QStringLiteral("Start begins the game"));
+    const std::shared_ptr<repLSC> second = chartNamed(QStringLiteral("A square takes a mark"));
+    ASSERT_TRUE(first && second);
+    popup(first->ID(), "pmnuLSCDiagram");
+    popup(second->ID(), "pmnuLSCDiagram");
+    frmDiagram* firstWindow = diagramOf(*first);
+    frmDiagram* secondWindow = diagramOf(*second);
+    ASSERT_TRUE(firstWindow && secondWindow);
+
+    // The User's click in the first chart (element 5) and the Display's
+    // "X played" in the second (element 7), made symbolic.
+    const auto click = std::dynamic_pointer_cast<repMessage>(first->GetElemByID(5));
+    const auto played = std::dynamic_pointer_cast<repMessage>(second->GetElemByID(7));
+    ASSERT_TRUE(click && played);
+    ASSERT_TRUE(click->Variable() && played->Variable());
+    const auto clickVariable = click->Variable();
+    const auto playedVariable = played->Variable();
+    choose(*secondWindow, played, "pmnuGrpElemSymbolic");
+    ASSERT_TRUE(played->Symbolic());
+
+    // A click on the first, a Ctrl click on the second in its own window;
+    // "Unify Variables" from the first one's menu.
+    ASSERT_NO_FATAL_FAILURE(this->click(*firstWindow, *click));
+    ASSERT_NO_FATAL_FAILURE(this->click(*secondWindow, *played, Qt::ControlModifier));
+    ASSERT_EQ(Singletons::Get<mgrMultiSelectMgr>().SelectedElements(), 2);
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    choose(*firstWindow, click, "pmnuGrpElemUnify");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral(
+                              "The selected elements can not be unified because they belong to different LSCs!")});
+    EXPECT_EQ(click->Variable(), clickVariable);
+    EXPECT_EQ(played->Variable(), playedVariable);
+    EXPECT_EQ(SpecificationCheck::Refusal(*spec()), QString());
+
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen(QStringLiteral("unified.xml")));
+    const std::shared_ptr<repLSC> reopened = chartNamed(QStringLiteral("A square takes a mark"));
+    ASSERT_NE(reopened, nullptr);
+    const auto reread = std::dynamic_pointer_cast<repMessage>(reopened->GetElemByID(7));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_TRUE(reread->Symbolic());
+    ASSERT_NE(reread->Variable(), nullptr);
+    EXPECT_EQ(reread->Variable()->Name(), playedVariable->Name());
 }
 
 } // namespace
