@@ -1,7 +1,8 @@
 // What the chart editors make can be opened again: the loop assistant and
-// the loop dialog refuse a number of iterations that no loop can run, and
+// the loop dialog refuse a number of iterations that no loop can run,
 // "Unify Variables" refuses a selection whose messages lie in different
-// charts. In each case the user edits in the assembled program, saves the
+// charts, and Message Properties refuses a variable picked in another
+// chart's window. In each case the user edits in the assembled program, saves the
 // specification and opens it again with File > Open Specification, which
 // takes it without a message.
 #include "ProgramTestSupport.h"
@@ -16,11 +17,15 @@
 #include "model/repSubLSC.h"
 #include "playin/LoopCount.h"
 #include "playin/mgrSubLSCMgr.h"
+#include "playin/ui/ctlRefFunc.h"
+#include "playin/ui/dlgMessage.h"
 #include "playin/ui/LoopChoice.h"
 #include "playin/ui/dlgLoop.h"
 #include "playin/ui/frmLoopAssistant.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -106,6 +111,34 @@ protected:
                 return chart;
         return nullptr;
     }
+
+    // File > Open Workspace on a copy of the sample's workspace, whose
+    // charts "Start begins the game" and "A square takes a mark" each have
+    // messages with variables of one type; both charts' windows open.
+    void openSampleCharts()
+    {
+        QDir(path(QString())).mkpath(QStringLiteral("blend"));
+        const QString sample = QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/BlendStation.");
+        const QString copied = path(QStringLiteral("blend/BlendStation."));
+        for (const char* suffix : {"ews", "xml"})
+            ASSERT_TRUE(QFile::copy(sample + QLatin1String(suffix), copied + QLatin1String(suffix)));
+        prompts->EnqueueText(copied + QStringLiteral("ews"));
+        menu("mnuFileOpenWorkspace");
+        ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        first = chartNamed(QStringLiteral("Start begins the game"));
+        second = chartNamed(QStringLiteral("A square takes a mark"));
+        ASSERT_TRUE(first && second);
+        popup(first->ID(), "pmnuLSCDiagram");
+        popup(second->ID(), "pmnuLSCDiagram");
+        firstWindow = diagramOf(*first);
+        secondWindow = diagramOf(*second);
+        ASSERT_TRUE(firstWindow && secondWindow);
+    }
+
+    std::shared_ptr<repLSC> first;
+    std::shared_ptr<repLSC> second;
+    frmDiagram* firstWindow = nullptr;
+    frmDiagram* secondWindow = nullptr;
 
     // The first loop of the chart.
     static std::shared_ptr<repSubLSC> loopOf(const repLSC& chart)
@@ -210,25 +243,7 @@ TEST_F(EditedWorkReopensThroughTheProgram, ALoopCountNoLoopCanRunIsRefusedInTheA
 
 TEST_F(EditedWorkReopensThroughTheProgram, UnifyingMessagesOfTwoChartsIsRefused)
 {
-    // The sample's workspace, copied: its charts "Start begins the game"
-    // and "A square takes a mark" each have messages with variables of one
-    // type.
-    QDir(path(QString())).mkpath(QStringLiteral("blend"));
-    const QString sample = QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/BlendStation.");
-    const QString copied = path(QStringLiteral("blend/BlendStation."));
-    for (const char* suffix : {"ews", "xml"})
-        ASSERT_TRUE(QFile::copy(sample + QLatin1String(suffix), copied + QLatin1String(suffix)));
-    prompts->EnqueueText(copied + QStringLiteral("ews"));
-    menu("mnuFileOpenWorkspace");
-    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
-    const std::shared_ptr<repLSC> first = chartNamed(QStringLiteral("Start begins the game"));
-    const std::shared_ptr<repLSC> second = chartNamed(QStringLiteral("A square takes a mark"));
-    ASSERT_TRUE(first && second);
-    popup(first->ID(), "pmnuLSCDiagram");
-    popup(second->ID(), "pmnuLSCDiagram");
-    frmDiagram* firstWindow = diagramOf(*first);
-    frmDiagram* secondWindow = diagramOf(*second);
-    ASSERT_TRUE(firstWindow && secondWindow);
+    ASSERT_NO_FATAL_FAILURE(openSampleCharts());
 
     // The User's click in the first chart (element 5) and the Display's
     // "X played" in the second (element 7), made symbolic.
@@ -263,6 +278,70 @@ TEST_F(EditedWorkReopensThroughTheProgram, UnifyingMessagesOfTwoChartsIsRefused)
     EXPECT_TRUE(reread->Symbolic());
     ASSERT_NE(reread->Variable(), nullptr);
     EXPECT_EQ(reread->Variable()->Name(), playedVariable->Name());
+}
+
+TEST_F(EditedWorkReopensThroughTheProgram, AMessageTakesNoVariableOfAnotherChart)
+{
+    ASSERT_NO_FATAL_FAILURE(openSampleCharts());
+    // The Display's "X played" in the second chart (element 7), made
+    // symbolic in its Message Properties; its variable picked "<From LSC>"
+    // with a click on the User's click in the first chart's window.
+    const auto played = std::dynamic_pointer_cast<repMessage>(second->GetElemByID(7));
+    const auto foreign = std::dynamic_pointer_cast<repMessage>(first->GetElemByID(5));
+    const auto own = std::dynamic_pointer_cast<repMessage>(second->GetElemByID(5));
+    ASSERT_TRUE(played && foreign && own);
+    ASSERT_TRUE(played->Variable() && foreign->Variable() && own->Variable());
+    const auto playedVariable = played->Variable();
+    choose(*secondWindow, played, "pmnuGrpElemProperties");
+    QPointer<dlgMessage> dialog;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<dlgMessage*>(w); d && d->isVisible())
+            dialog = d;
+    ASSERT_FALSE(dialog.isNull());
+    dialog->findChild<QCheckBox*>(QStringLiteral("chkSymbolic"))->setChecked(true);
+    // "<From LSC>" in the variable's list, then a click on an element of a
+    // chart window (made from within the wait the pick starts).
+    const auto pick = [&](frmDiagram& diagram, const repMessage& element) {
+        ctlRefFunc* reference = dialog->RefFunc();
+        QTest::mouseClick(reference->VarOption(), Qt::LeftButton);
+        QListWidget* list = reference->VarList();
+        ASSERT_TRUE(list->isVisible());
+        QMetaObject::invokeMethod(
+            qApp, [&] { this->click(diagram, element); }, Qt::QueuedConnection);
+        const QRect row = list->visualItemRect(list->item(ctlRefFunc::kVarRowFromLSC));
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row.center());
+    };
+
+    ASSERT_NO_FATAL_FAILURE(pick(*firstWindow, *foreign));
+    ASSERT_EQ(dialog->ChosenVariable(), foreign->Variable());
+    prompts->Clear();
+    press(*dialog, "cmdOK");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The variable \"%1\" belongs to another LSC: a message can use "
+                                                     "only the variables of its own LSC.")
+                                          .arg(foreign->Variable()->Name())});
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(played->Variable(), playedVariable);
+    EXPECT_FALSE(played->Symbolic());
+
+    // A variable of its own chart is taken.
+    ASSERT_NO_FATAL_FAILURE(pick(*secondWindow, *own));
+    prompts->Clear();
+    press(*dialog, "cmdOK");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(played->Variable(), own->Variable());
+    EXPECT_TRUE(played->Symbolic());
+
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen(QStringLiteral("picked.xml")));
+    const std::shared_ptr<repLSC> reopened = chartNamed(QStringLiteral("A square takes a mark"));
+    ASSERT_NE(reopened, nullptr);
+    const auto reread = std::dynamic_pointer_cast<repMessage>(reopened->GetElemByID(7));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_TRUE(reread->Symbolic());
+    ASSERT_NE(reread->Variable(), nullptr);
+    EXPECT_EQ(reread->Variable()->Name(), own->Variable()->Name());
 }
 
 } // namespace
