@@ -15,6 +15,7 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repMethodInfo.h"
+#include "model/repVariable.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/utlVariableUnifier.h"
 #include "model/LSCChartSeam.h"
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace korrin {
 
@@ -219,10 +222,34 @@ void dlgMessage::EnableOKCancel(bool enabled)
     m_cancel->setEnabled(enabled);
 }
 
+std::shared_ptr<repVariable> dlgMessage::foreignVariable() const
+{
+    const repLSC* root = m_message ? m_message->RootLSC() : nullptr;
+    if (!root)
+        return nullptr;
+    std::vector<std::shared_ptr<repVariable>> chosen{m_chosenVariable};
+    for (int i = 1; m_chosenFuncInfo && i <= m_chosenFuncInfo->Params(); ++i)
+        chosen.push_back(m_chosenFuncInfo->Param(i));
+    for (int i = 1; m_chosenMethodInfo && i <= m_chosenMethodInfo->Params(); ++i)
+        chosen.push_back(m_chosenMethodInfo->Param(i));
+    for (const auto& variable : chosen) {
+        if (variable && variable->LSCIDText() != root->IDText())
+            return variable;
+    }
+    return nullptr;
+}
+
 void dlgMessage::ok()
 {
     if (!m_message) {
         finish();
+        return;
+    }
+    if (const auto foreign = foreignVariable()) {
+        Prompts::Warning(QStringLiteral("The variable \"%1\" belongs to another LSC: a message can use only the "
+                                        "variables of its own LSC.")
+                             .arg(foreign->Name()),
+                         dialog_layout::MessageTitle());
         return;
     }
     repMessage& message = *m_message;
