@@ -268,6 +268,9 @@ void mgrExecutionMgr::SatisfyLSC(bool anyConf)
     auto checker = ModelCheckers::Create();
     checker->SatisfyLSC(anyConf);
     m_execHandler.SetMCManager(checker);
+    // The run takes one copy of the chosen chart to its end: its other
+    // events that could begin the chart again begin no copy of their own.
+    const utlLSCMonitorHandler::OneCopyPerChart followed(*m_monitor, checker->HasRun());
     m_execHandler.SuperStep(m_manual);
 }
 
