@@ -9,17 +9,16 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace korrin::loop_count {
 
-bool IsNumber(const QString& text)
+std::optional<int> CountOf(const QString& count)
 {
-    if (text.isEmpty() || text.size() > 9)
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    const std::optional<double> value = numbers::WholeNumberOf(count.trimmed());
+    if (!value)
+        return std::nullopt;
+    return static_cast<int>(std::clamp(*value, 0.0, static_cast<double>(kMaxCount)));
 }
 
 bool ReadsAsNumber(const QString& count)

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace korrin {
 
 class repLSC;
@@ -19,9 +21,13 @@ namespace loop_count {
 // bits.
 inline constexpr int kMaxCount = 32767;
 
-// True for a non-empty run of decimal digits (at most nine, so the value
-// always fits); never throws.
-bool IsNumber(const QString& text);
+// The number of iterations a count gives when it reads as a number, read
+// as play-out reads it: the trimmed text as a number (a sign, a point and
+// an exponent are allowed), rounded to a whole number, halves to even, and
+// kept within 0 to kMaxCount. nullopt for a count that is no number (a
+// name, "*", "?", the empty text). The model checker's translation reads
+// counts, and the values of count variables, by this rule too.
+std::optional<int> CountOf(const QString& count);
 
 // Whether the count reads as a number, as play-out reads it.
 bool ReadsAsNumber(const QString& count);

@@ -16,6 +16,7 @@
 #include "model/repMessage.h"
 #include "model/repMethodInfo.h"
 #include "model/repVariable.h"
+#include "playin/ForeignVariables.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/utlVariableUnifier.h"
 #include "model/LSCChartSeam.h"
@@ -228,15 +229,11 @@ std::shared_ptr<repVariable> dlgMessage::foreignVariable() const
     if (!root)
         return nullptr;
     std::vector<std::shared_ptr<repVariable>> chosen{m_chosenVariable};
-    for (int i = 1; m_chosenFuncInfo && i <= m_chosenFuncInfo->Params(); ++i)
-        chosen.push_back(m_chosenFuncInfo->Param(i));
-    for (int i = 1; m_chosenMethodInfo && i <= m_chosenMethodInfo->Params(); ++i)
-        chosen.push_back(m_chosenMethodInfo->Param(i));
-    for (const auto& variable : chosen) {
-        if (variable && variable->LSCIDText() != root->IDText())
-            return variable;
-    }
-    return nullptr;
+    for (const auto& param : foreign_variables::ParamsOf(m_chosenFuncInfo.get()))
+        chosen.push_back(param);
+    for (const auto& param : foreign_variables::ParamsOf(m_chosenMethodInfo.get()))
+        chosen.push_back(param);
+    return foreign_variables::FirstForeign(root->IDText(), chosen);
 }
 
 void dlgMessage::ok()
@@ -246,9 +243,7 @@ void dlgMessage::ok()
         return;
     }
     if (const auto foreign = foreignVariable()) {
-        Prompts::Warning(QStringLiteral("The variable \"%1\" belongs to another LSC: a message can use only the "
-                                        "variables of its own LSC.")
-                             .arg(foreign->Name()),
+        Prompts::Warning(foreign_variables::RefusalText(foreign->Name(), QStringLiteral("a message")),
                          dialog_layout::MessageTitle());
         return;
     }

@@ -18,6 +18,7 @@
 #include "core/IChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "playin/mgrSequenceMgr.h"
+#include "playin/mgrSubLSCMgr.h"
 #include "shell/clsFileSetWriter.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "core/utlIExplorerHandler.h"
@@ -381,6 +382,9 @@ void clsFileCommands::closeReplacedCharts()
         main->CloseAllDiagrams();
     }
     Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(nullptr);
+    // Nor does play-in keep constructs of theirs open: what it records next
+    // goes into the charts opened.
+    Singletons::Get<mgrSubLSCMgr>().ForgetAll();
 }
 
 bool clsFileCommands::OpenWorkspaceFile(const QString& path)
