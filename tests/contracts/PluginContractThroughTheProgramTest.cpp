@@ -66,7 +66,13 @@ TEST_F(PluginContractThroughTheProgramTest, AFunctionLibraryBuiltAgainstAnotherC
     popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
     ASSERT_EQ(application()->FuncLibs(), 1);
     EXPECT_EQ(application()->FuncLib(1)->Name(), QStringLiteral("NumberKit"));
-    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The function library \"%1\" could not be loaded.\r\nThe "
+                                                     "component library \"%2\" was built against RoutineContract "
+                                                     "0.9; Korrin takes RoutineContract 1.0 only. Build it again "
+                                                     "against this Korrin.")
+                                          .arg(QDir::toNativeSeparators(QDir::cleanPath(
+                                                   QStringLiteral(KORRIN_TEST_DATA_DIR "/PreviousContract.xml"))),
+                                               plugin(QStringLiteral("PreviousContract.so")))});
 }
 
 } // namespace

@@ -76,8 +76,10 @@ public:
     // that leads to no file is looked for by its file name among the
     // program's own plug-ins (ComponentLoader::LocateShippedFile). An
     // unreadable file shows "Error in loading the XML file!" with the file
-    // and the reason; other failures show nothing. XMLFile is set, to
-    // `path` as given, only on success.
+    // and the reason; a plug-in built against another version of a
+    // contract shows that the library could not be loaded with the
+    // loader's text, which names the plug-in and both versions; other
+    // failures show nothing. XMLFile is set, to `path` as given, only on success.
     void LoadLibFromFile(const QString& path, repApplication& app, bool& success);
     // The value of one call text: from the GUI application for "GUIApp",
     // else from the component; "N/A" when the call fails in any way.

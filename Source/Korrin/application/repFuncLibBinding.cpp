@@ -14,8 +14,27 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace korrin {
+
+namespace {
+
+// Whether the component loader refused the library's plug-in because it was
+// built against another version of a contract: its text then names the
+// plug-in and both versions. Other failures stay unreported as before: no
+// such plug-in, class or interface, and a plug-in that tells no version of
+// RoutineContract, as a GUI application named by a descriptor does.
+bool builtAgainstAnotherContract(const QString& loaderError)
+{
+    static const QRegularExpression refusal(
+        QStringLiteral("^The component library \".*\" was built against \\S+ -?\\d+\\.-?\\d+; Korrin takes \\S+ "
+                       "\\d+\\.\\d+ only\\. Build it again against this Korrin\\.$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return refusal.match(loaderError).hasMatch();
+}
+
+} // namespace
 
 QString repFuncLib::ConnectToComponent(const QString& pathHint)
 {
@@ -43,8 +62,8 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
     // Read by its full name, which an error names; a path found nowhere is
     // named with '/' for either separator.
     const QString named = QFileInfo::exists(file) ? file : QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const xml::LoadResult loaded = xml::LoadFile(
-        QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(named).absoluteFilePath())), kDescriptorFileLimit);
+    const QString full = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(named).absoluteFilePath()));
+    const xml::LoadResult loaded = xml::LoadFile(full, kDescriptorFileLimit);
     if (!loaded.ok()) {
         // The file and the reason, and for a relative name that the program's
         // plug-ins do not hold either, that it was looked for there too.
@@ -65,8 +84,15 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
     // The component is looked for beside the descriptor first, so a library
     // that ships with its descriptor is found wherever both were put.
     const QString hint = QDir(QFileInfo(named).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    if (!ConnectToComponent(hint).isEmpty())
+    if (const QString error = ConnectToComponent(hint); !error.isEmpty()) {
+        // A plug-in of another Korrin is refused in words: it is there, and
+        // only a build against this Korrin makes it load.
+        if (builtAgainstAnotherContract(error))
+            Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
+                                          .arg(full, error),
+                                      MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
         return;
+    }
     // The descriptor as it was named, so that an extension saved again
     // names it the same way.
     m_xmlFile = path;
