@@ -85,10 +85,13 @@ QString versionText(int major, int minor)
 }
 
 // Empty when the library was built against the program's version of each
-// contract; else the message that refuses it. Only the version functions of
-// the library are called.
-QString contractMismatch(QLibrary& library, const QString& path, std::span<const contract::ContractVersion> contracts)
+// contract; else the message that refuses it, with `told` set when the
+// library named a version (another one). Only the version functions of the
+// library are called.
+QString contractMismatch(QLibrary& library, const QString& path, std::span<const contract::ContractVersion> contracts,
+                         bool& told)
 {
+    told = false;
     for (const contract::ContractVersion& needed : contracts) {
         const QString name = QString::fromLatin1(needed.library);
         const QString ours = name + QLatin1Char(' ') + versionText(needed.major, needed.minor);
@@ -103,6 +106,7 @@ QString contractMismatch(QLibrary& library, const QString& path, std::span<const
         int minor = -1;
         version(&major, &minor);
         if (major != needed.major || minor != needed.minor) {
+            told = true;
             return QStringLiteral("The component library \"%1\" was built against %2 %3; Korrin takes %4 only. "
                                   "Build it again against this Korrin.")
                 .arg(path, name, versionText(major, minor), ours);
@@ -160,11 +164,16 @@ bool ComponentLoader::IsRelativePath(const QString& path)
 
 void* ComponentLoader::createRaw(const QString& registeredName, const QString& pathHint, const char* interfaceId,
                                  const char* interfaceName, std::span<const contract::ContractVersion> contracts,
-                                 QString* error)
+                                 QString* error, Failure* failure)
 {
     QString ignored;
     QString& err = error ? *error : ignored;
     err.clear();
+    Failure ignoredFailure = Failure::None;
+    Failure& why = failure ? *failure : ignoredFailure;
+    // Every way out below without an object is an Other failure unless it
+    // says otherwise.
+    why = Failure::Other;
 
     const int dot = registeredName.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0 || dot == registeredName.size() - 1) {
@@ -200,8 +209,11 @@ void* ComponentLoader::createRaw(const QString& registeredName, const QString& p
     }
     // Before anything of the plug-in is called: its objects' members stand
     // where the contract it was built against puts them.
-    if (QString mismatch = contractMismatch(*it->second, path, contracts); !mismatch.isEmpty()) {
+    bool told = false;
+    if (QString mismatch = contractMismatch(*it->second, path, contracts, told); !mismatch.isEmpty()) {
         err = std::move(mismatch);
+        if (told)
+            why = Failure::AnotherContract;
         return nullptr;
     }
 
@@ -214,8 +226,10 @@ void* ComponentLoader::createRaw(const QString& registeredName, const QString& p
         object = nullptr;
         result = contract::kFactoryFailed;
     }
-    if (object && result == contract::kFactoryCreated)
+    if (object && result == contract::kFactoryCreated) {
+        why = Failure::None;
         return object;
+    }
 
     switch (result) {
     case contract::kFactoryUnknownClass:

@@ -56,25 +56,32 @@ public:
     // (when given), then in PluginFolders(). Empty when not found.
     static QString FindLibrary(const QString& title, const QString& pathHint = QString());
 
+    // Why Create gave no object: a plug-in that tells a version of a
+    // contract other than the program's is refused as AnotherContract; every
+    // other failure (no such file, class or interface, no version told, a
+    // constructor that failed) is Other.
+    enum class Failure { None, Other, AnotherContract };
+
     // Creates the object registered as `registeredName` and returns it as
     // interface I (a contract class with kInterfaceId, kInterfaceName and
     // kContracts). On failure returns nullptr and sets `error` to a message
     // that names what is missing, or, for a plug-in built against another
-    // contract, the library file and both versions.
+    // contract, the library file and both versions; `failure`, when given,
+    // tells which.
     template <class I>
     static std::shared_ptr<I> Create(const QString& registeredName, const QString& pathHint,
-                                     QString* error)
+                                     QString* error, Failure* failure = nullptr)
     {
         void* raw = createRaw(registeredName, pathHint, I::kInterfaceId, I::kInterfaceName,
                               std::span<const contract::ContractVersion>(std::begin(I::kContracts), std::end(I::kContracts)),
-                              error);
+                              error, failure);
         return raw ? std::shared_ptr<I>(static_cast<I*>(raw)) : nullptr;
     }
 
 private:
     static void* createRaw(const QString& registeredName, const QString& pathHint, const char* interfaceId,
                            const char* interfaceName, std::span<const contract::ContractVersion> contracts,
-                           QString* error);
+                           QString* error, Failure* failure);
 };
 
 // Runs one call into a plug-in. A failed status, or an exception that

@@ -195,8 +195,10 @@ TEST(PluginLoading, FailuresAreClearErrors)
     };
     for (const Case& c : cases) {
         QString error;
-        EXPECT_FALSE(ComponentLoader::Create<IUserApp>(c.name, "", &error)) << c.name;
+        ComponentLoader::Failure failure = ComponentLoader::Failure::None;
+        EXPECT_FALSE(ComponentLoader::Create<IUserApp>(c.name, "", &error, &failure)) << c.name;
         EXPECT_TRUE(error.contains(c.expectedInError)) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(failure, ComponentLoader::Failure::Other) << c.name;
     }
 
     // A library without the factory.
@@ -225,18 +227,21 @@ TEST(PluginLoading, APluginBuiltAgainstAnotherContractIsRefusedBeforeAnythingOfI
         const char* title;
         bool application; // else the function library
         const char* expected;
+        bool toldAnother; // a version was told, another than the program's
     };
     const Case cases[] = {
-        {"PreviousContract", true, "\" was built against AppContract 24.0; Korrin takes AppContract 25.0 only."},
+        {"PreviousContract", true, "\" was built against AppContract 24.0; Korrin takes AppContract 25.0 only.", true},
         {"PreviousContract", false,
-         "\" was built against RoutineContract 0.9; Korrin takes RoutineContract 1.0 only."},
-        {"NextMinorContract", true, "\" was built against AppContract 25.1; Korrin takes AppContract 25.0 only."},
+         "\" was built against RoutineContract 0.9; Korrin takes RoutineContract 1.0 only.", true},
+        {"NextMinorContract", true, "\" was built against AppContract 25.1; Korrin takes AppContract 25.0 only.", true},
         {"NextMinorContract", false,
-         "\" was built against RoutineContract 1.1; Korrin takes RoutineContract 1.0 only."},
+         "\" was built against RoutineContract 1.1; Korrin takes RoutineContract 1.0 only.", true},
         {"UntoldContract", true,
-         "\" does not tell which version of AppContract it was built against; Korrin takes AppContract 25.0 only."},
+         "\" does not tell which version of AppContract it was built against; Korrin takes AppContract 25.0 only.",
+         false},
         {"UntoldContract", false, "\" does not tell which version of RoutineContract it was built against; Korrin "
-                                  "takes RoutineContract 1.0 only."},
+                                  "takes RoutineContract 1.0 only.",
+         false},
     };
     for (const Case& c : cases) {
         const QString title = QString::fromLatin1(c.title);
@@ -244,10 +249,12 @@ TEST(PluginLoading, APluginBuiltAgainstAnotherContractIsRefusedBeforeAnythingOfI
         const QString file = QDir::cleanPath(QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/") + title + ".so");
         ASSERT_TRUE(QFile::exists(file));
         QString error;
+        ComponentLoader::Failure failure = ComponentLoader::Failure::None;
         if (c.application)
-            EXPECT_FALSE(ComponentLoader::Create<IUserApp>(title + ".clsUserApp", "", &error));
+            EXPECT_FALSE(ComponentLoader::Create<IUserApp>(title + ".clsUserApp", "", &error, &failure));
         else
-            EXPECT_FALSE(ComponentLoader::Create<IFunctionLib>(title + ".clsFuncs", "", &error));
+            EXPECT_FALSE(ComponentLoader::Create<IFunctionLib>(title + ".clsFuncs", "", &error, &failure));
+        EXPECT_EQ(failure, c.toldAnother ? ComponentLoader::Failure::AnotherContract : ComponentLoader::Failure::Other);
         EXPECT_EQ(error, "The component library \"" + file + QString::fromLatin1(c.expected)
                              + " Build it again against this Korrin.");
 

@@ -7,6 +7,7 @@
 // by the function-library binding.
 #pragma once
 
+#include "ComponentLoader.h"
 #include "XmlUtil.h"
 
 #include "application/AppFileLimits.h"
@@ -69,8 +70,9 @@ public:
     // The binding to the library's plug-in (repFuncLibBinding.cpp).
     // Creates the component registered as the file title of PathName, a dot
     // and ModuleName, looked for first beside `pathHint`. Returns an error
-    // text, empty on success; on error the library has no component.
-    QString ConnectToComponent(const QString& pathHint = QString());
+    // text, empty on success; on error the library has no component and
+    // `failure`, when given, tells why.
+    QString ConnectToComponent(const QString& pathHint = QString(), ComponentLoader::Failure* failure = nullptr);
     // Reads the descriptor file, looking its types up in `app`, and creates
     // its component; `success` tells whether both worked. A relative path
     // that leads to no file is looked for by its file name among the

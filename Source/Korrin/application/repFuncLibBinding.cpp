@@ -14,29 +14,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace korrin {
 
-namespace {
-
-// Whether the component loader refused the library's plug-in because it was
-// built against another version of a contract: its text then names the
-// plug-in and both versions. Other failures stay unreported as before: no
-// such plug-in, class or interface, and a plug-in that tells no version of
-// RoutineContract, as a GUI application named by a descriptor does.
-bool builtAgainstAnotherContract(const QString& loaderError)
-{
-    static const QRegularExpression refusal(
-        QStringLiteral("^The component library \".*\" was built against \\S+ -?\\d+\\.-?\\d+; Korrin takes \\S+ "
-                       "\\d+\\.\\d+ only\\. Build it again against this Korrin\\.$"),
-        QRegularExpression::DotMatchesEverythingOption);
-    return refusal.match(loaderError).hasMatch();
-}
-
-} // namespace
-
-QString repFuncLib::ConnectToComponent(const QString& pathHint)
+QString repFuncLib::ConnectToComponent(const QString& pathHint, ComponentLoader::Failure* failure)
 {
     m_component.reset();
     const QString title = ComponentLoader::FileTitle(m_pathName);
@@ -46,7 +27,8 @@ QString repFuncLib::ConnectToComponent(const QString& pathHint)
         return QStringLiteral("The descriptor names no component class.");
     QString error;
     auto component = ComponentLoader::Create<IFunctionLib>(title + QLatin1Char('.') + m_moduleName,
-                                                           pathHint.isEmpty() ? m_pathName : pathHint, &error);
+                                                           pathHint.isEmpty() ? m_pathName : pathHint, &error,
+                                                           failure);
     if (!component)
         return error;
     m_component = std::move(component);
@@ -84,10 +66,14 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
     // The component is looked for beside the descriptor first, so a library
     // that ships with its descriptor is found wherever both were put.
     const QString hint = QDir(QFileInfo(named).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    if (const QString error = ConnectToComponent(hint); !error.isEmpty()) {
+    ComponentLoader::Failure failure = ComponentLoader::Failure::None;
+    if (const QString error = ConnectToComponent(hint, &failure); !error.isEmpty()) {
         // A plug-in of another Korrin is refused in words: it is there, and
-        // only a build against this Korrin makes it load.
-        if (builtAgainstAnotherContract(error))
+        // only a build against this Korrin makes it load. Other failures stay
+        // unreported: no such plug-in, class or interface, and a plug-in that
+        // tells no version of RoutineContract, as a GUI application named by
+        // a descriptor does.
+        if (failure == ComponentLoader::Failure::AnotherContract)
             Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
                                           .arg(full, error),
                                       MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
