@@ -52,3 +52,12 @@ set(chart_spares_sources
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChartSpares.h ${CMAKE_CURRENT_LIST_DIR}/ChartSparesEntry.h ${chart_spares_sources})
 set_source_files_properties(${chart_spares_sources} TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The check of a specification read: compiled on its own too.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.h ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# How a chart's file holds the constructs play-in is still recording:
+# compiled on its own too.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/OpenConstructsXml.h ${CMAKE_CURRENT_LIST_DIR}/OpenConstructsXml.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/OpenConstructsXml.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
