@@ -146,6 +146,24 @@ void BM_SaveSpecification(benchmark::State& state)
     ChartHooks::Reset();
 }
 
+// One load as File > Open does it, and one bare parse of the same file.
+// Functions of their own, never inlined, so that bench/load-instructions
+// can count each one's instructions with callgrind.
+[[gnu::noinline]] bool LoadOnce(const QString& path, repSpecification& specification)
+{
+    const xml::LoadResult loaded = repSpecification::OpenFile(path);
+    return loaded.ok() && specification.LoadFromXML(loaded.document, Singletons::Get<repRepository>());
+}
+
+[[gnu::noinline]] bool ParseOnce(const QString& path)
+{
+    QFile file(path);
+    QDomDocument bare;
+    const bool parsed = file.open(QIODevice::ReadOnly) && bare.setContent(file.readAll());
+    benchmark::DoNotOptimize(bare);
+    return parsed;
+}
+
 void BM_LoadSpecification(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -163,16 +181,12 @@ void BM_LoadSpecification(benchmark::State& state)
     }
     auto specification = Singletons::Get<repRepository>().Specification();
     const auto load = [&] {
-        const xml::LoadResult loaded = repSpecification::OpenFile(path);
-        if (!loaded.ok() || !specification->LoadFromXML(loaded.document, Singletons::Get<repRepository>()))
+        if (!LoadOnce(path, *specification))
             state.SkipWithError("the specification did not load");
     };
     const auto parse = [&] {
-        QFile file(path);
-        QDomDocument bare;
-        if (!file.open(QIODevice::ReadOnly) || !bare.setContent(file.readAll()))
+        if (!ParseOnce(path))
             state.SkipWithError("the bare parse failed");
-        benchmark::DoNotOptimize(bare);
     };
     // Once each before the timing: the first to take memory from the
     // system pays for the pages, whichever of the two runs first.
