@@ -98,9 +98,11 @@ struct LoadResult {
 //
 // `streamedLists` names list elements whose children are not built with the
 // document: the outermost element of such a name stands in the document
-// empty, and ForEachChildElement reads its children from the source again,
-// one at a time, so a reader's memory follows the largest child and not the
-// whole file. Only ForEachChildElement sees their children.
+// empty, its children are recorded as the parser reads them (compactly, not
+// as nodes), and ForEachChildElement builds them from that recording one at
+// a time, so the text is parsed once and a reader's memory follows the
+// largest child and not the nodes of the whole file. Only
+// ForEachChildElement sees their children.
 LoadResult LoadText(const QString& text, const QStringList& streamedLists = {});
 // LoadFile reads only a regular file (not a device, pipe or folder) of at
 // most limit.maxBytes bytes, in the encoding it declares.
@@ -112,8 +114,9 @@ LoadResult LoadUtf8(const QByteArray& bytes, const QString& source);
 
 // Calls `each` for every child element of `list`, in document order, and
 // stops at the first error text it returns, which it returns; empty when
-// every child was read. A list the loader streamed is read from its source
-// here, each child as the document element of a document of its own.
+// every child was read. A list the loader streamed is built here from what
+// the loader recorded, each child as the document element of a document of
+// its own.
 QString ForEachChildElement(const QDomElement& list, const std::function<QString(const QDomElement&)>& each);
 
 // The document's text exactly as it stands (no indentation added).
