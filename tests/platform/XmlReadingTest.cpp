@@ -1,5 +1,7 @@
 // Reading documents in one pass: the children of streamed lists built from
-// what the loader recorded must be what the plain reading gives.
+// what the loader recorded, the index that answers first-descendant look-ups
+// below one element, and the fast readings of texts and numbers. Each must
+// give what the plain reading gives.
 #include "XmlUtil.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <limits>
 
 using namespace korrin::xml;
 
@@ -121,6 +124,86 @@ TEST(XmlReading, ErrorsInsideAStreamedListAreTheLoadersOwn)
         EXPECT_FALSE(whole.ok());
         EXPECT_EQ(streamed.error, whole.error) << text.toStdString();
         EXPECT_TRUE(streamed.document.isNull());
+    }
+}
+
+TEST(XmlReading, AnIndexAnswersAsTheWalkDoes)
+{
+    const LoadResult r = LoadText(QStringLiteral(
+        "<M><ID>1</ID><A><ID>nested</ID><Deep><X>d</X></Deep></A><X>direct</X><B/><B>second</B>"
+        "<C><!-- c --><D>text<E>e</E></D></C><Last>l</Last></M>"));
+    ASSERT_TRUE(r.ok());
+    const QDomElement root = r.document.documentElement();
+    const QDomElement a = FirstDescendant(root, QStringLiteral("A"));
+    const QStringList names = {"ID", "A", "Deep", "X", "B", "C", "D", "E", "Last", "M", "Missing", ""};
+    const auto answers = [&names](const QDomNode& under) {
+        QStringList out;
+        for (const QString& name : names) {
+            const QDomElement found = FirstDescendant(under, name);
+            out << (found.isNull() ? QStringLiteral("-") : ElementText(found));
+        }
+        return out;
+    };
+    const QStringList plainRoot = answers(root);
+    const QStringList plainA = answers(a);
+    const QStringList plainDocument = answers(r.document);
+    EXPECT_EQ(plainRoot[0], "<ID>1</ID>");
+    EXPECT_EQ(plainRoot[3], "<X>d</X>");
+    {
+        const DescendantIndex fields(root);
+        EXPECT_EQ(answers(root), plainRoot);
+        EXPECT_EQ(answers(a), plainA);
+        {
+            // An index below another answers for its own element; the outer
+            // one still answers for the root.
+            const DescendantIndex inner(a);
+            EXPECT_EQ(answers(a), plainA);
+            EXPECT_EQ(answers(root), plainRoot);
+            EXPECT_EQ(DescendantIndex::Of(a), &inner);
+            EXPECT_EQ(DescendantIndex::Of(root), &fields);
+        }
+        EXPECT_EQ(DescendantIndex::Of(a), nullptr);
+        // Look-ups below another node walk as ever.
+        EXPECT_EQ(answers(r.document), plainDocument);
+    }
+    EXPECT_EQ(DescendantIndex::Of(root), nullptr);
+    EXPECT_EQ(answers(root), plainRoot);
+}
+
+TEST(XmlReading, TextOfIsWhatTheElementsTextIs)
+{
+    const LoadResult r = LoadText(QStringLiteral(
+        "<R><A>plain</A><B/><C><![CDATA[x<y]]></C><D>a<!-- c -->b</D><E>a<F>b</F>c</E><G><F>only</F></G>"
+        "<H>&amp;x</H><I> </I></R>"));
+    ASSERT_TRUE(r.ok());
+    for (const QDomElement& e : ChildElements(r.document.documentElement())) {
+        EXPECT_EQ(TextOf(e), e.text()) << e.tagName().toStdString();
+        EXPECT_EQ(TextOf(e).isNull(), e.text().isNull()) << e.tagName().toStdString();
+    }
+}
+
+TEST(XmlReading, NumbersAreReadAsQtReadsThem)
+{
+    const QString texts[] = {
+        "0", "7", "-0", "+5", "-32768", "32767", "007", " 12", "12 ", "\t-3\n", "", " ", "-", "+", "--1", "+-1",
+        "1.5", "1e3", "0x10", "12a", "a12", QString::fromUtf8("\xD9\xA3"), "2147483647", "2147483648", "-2147483648",
+        "-2147483649", "999999999999999999", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+        "123456789012345678901"};
+    for (const QString& text : texts) {
+        bool ok = false;
+        const long long qt = text.trimmed().toLongLong(&ok, 10);
+        const std::optional<long long> read = ParseLongLong(text);
+        EXPECT_EQ(read.has_value(), ok) << text.toStdString();
+        if (ok && read) {
+            EXPECT_EQ(*read, qt) << text.toStdString();
+        }
+        bool intOk = false;
+        const int qtInt = text.trimmed().toInt(&intOk, 10);
+        const std::optional<int> readInt = ParseInt(text);
+        EXPECT_EQ(readInt.has_value(), intOk) << text.toStdString();
+        if (intOk && readInt) {
+            EXPECT_EQ(*readInt, qtInt) << text.toStdString();
+        }
     }
 }
 
