@@ -238,8 +238,9 @@ struct StreamedLists {
 namespace {
 
 // The whole document, each outermost list named in `lists` left empty but
-// for its mark.
-LoadResult build(GuardedStream in, const QStringList& lists)
+// for its mark. `size` is the size of the text, in bytes or characters: the
+// recording of the lists is about as large at most.
+LoadResult build(GuardedStream in, const QStringList& lists, qsizetype size)
 {
     LoadResult r;
     QDomDocument doc = newDocument();
@@ -259,6 +260,8 @@ LoadResult build(GuardedStream in, const QStringList& lists)
         case QXmlStreamReader::StartElement: {
             QDomElement e = builder.Start(in.Reader());
             if (state && lists.contains(in.Reader().qualifiedName())) {
+                if (state->lists.empty())
+                    state->tape.Reserve(static_cast<std::size_t>(size));
                 e.appendChild(doc.createProcessingInstruction(
                     kListMark, QStringLiteral("%1 %2").arg(state->id).arg(state->lists.size())));
                 builder.End();
@@ -282,10 +285,8 @@ LoadResult build(GuardedStream in, const QStringList& lists)
         return r;
     }
     r.document = doc;
-    if (state && !state->lists.empty()) {
-        state->tape.Close();
+    if (state && !state->lists.empty())
         r.streamed = std::move(state);
-    }
     return r;
 }
 
@@ -293,12 +294,12 @@ LoadResult build(GuardedStream in, const QStringList& lists)
 
 LoadResult LoadText(const QString& text, const QStringList& streamedLists)
 {
-    return build(GuardedStream(text, QStringLiteral("XML text")), streamedLists);
+    return build(GuardedStream(text, QStringLiteral("XML text")), streamedLists, text.size());
 }
 
 LoadResult LoadUtf8(const QByteArray& bytes, const QString& source)
 {
-    return build(GuardedStream(bytes, GuardedStream::Encoding::Utf8Only, source), {});
+    return build(GuardedStream(bytes, GuardedStream::Encoding::Utf8Only, source), {}, bytes.size());
 }
 
 LoadResult LoadFile(const QString& path, const FileLimit& limit, const QStringList& streamedLists)
@@ -343,7 +344,7 @@ LoadResult LoadFile(const QString& path, const FileLimit& limit, const QStringLi
         }
         data.append(piece, n);
     }
-    return build(GuardedStream(data, GuardedStream::Encoding::Declared, path), streamedLists);
+    return build(GuardedStream(data, GuardedStream::Encoding::Declared, path), streamedLists, data.size());
 }
 
 QString ForEachChildElement(const QDomElement& list, const std::function<QString(const QDomElement&)>& each)

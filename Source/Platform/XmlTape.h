@@ -37,8 +37,10 @@ public:
     void Record(const QXmlStreamReader& reader, QXmlStreamReader::TokenType token);
     // Where the next token recorded will stand.
     std::size_t End() const { return m_bytes.size(); }
-    // Gives back the room kept for more tokens once the last is recorded.
-    void Close() { m_bytes.shrink_to_fit(); }
+    // Room for a recording of about `bytes` bytes, taken before the first
+    // token: a recording that grows by steps holds two copies of itself at
+    // each step, while room never written to costs no memory.
+    void Reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
 
     // Reads the tokens recorded between two positions, in order.
     class Cursor {
