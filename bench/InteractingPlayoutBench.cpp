@@ -73,10 +73,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -202,6 +204,14 @@ public:
         execution.ExecHandler().SetKeepSteps(kept);
         for (int b = 0; b < kInteractingButtons; ++b)
             m_buttons.push_back(PanelObject(InteractingButtonID(b)));
+        // The user sees the window before pressing anything: it is laid out
+        // and painted for the first time here, outside the user events. Its
+        // layouts settle over several rounds of the event loop, and the main
+        // window animates its bars into place (for 200 ms), so the loop runs
+        // for half a second, as it does before a user's first press.
+        QEventLoop settling;
+        QTimer::singleShot(500, &settling, &QEventLoop::quit);
+        settling.exec();
     }
     ~Program()
     {

@@ -208,11 +208,13 @@ void BM_LoadSpecification(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SaveSpecification)->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
-// Charts and elements per chart: about 3.5, 10 and 25 MB of text.
+// Charts and elements per chart: about 3.5, 10 and 25 MB of text. A file
+// numbers its charts below 701 (play-out numbers its copies from there), so
+// the largest has fewer charts of more elements.
 BENCHMARK(BM_LoadSpecification)
     ->Args({150, 40})
     ->Args({400, 48})
-    ->Args({990, 50})
+    ->Args({640, 77})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -4,10 +4,9 @@
 #pragma once
 
 #include "ContractTypes.h"
+#include "IKorrin.h"
 
 #include <string>
-
-class IKorrin;
 
 class IUserApp {
 public:
@@ -20,6 +19,10 @@ public:
     static constexpr const char* kClassId = "5D9A2EAF-6558-11D4-AAFF-B2D194BDFF0B";
     // The class name a GUI application registers its object under.
     static constexpr const char* kAppClassName = "clsUserApp";
+    // A GUI application implements this contract and calls the host's.
+    static constexpr korrin::contract::ContractVersion kContracts[] = {
+        {kLibraryName, kVersionMajor, kVersionMinor},
+        {IKorrin::kLibraryName, IKorrin::kVersionMajor, IKorrin::kVersionMinor}};
 
     using Integer = korrin::contract::Integer;
     using Status = korrin::contract::Status;
@@ -69,3 +72,13 @@ public:
                            Integer& Height) override;
     Status TerminateGUI() override;
 };
+
+#if !defined(KORRIN_CONTRACT_LIBRARY)
+// The version of this contract the plug-in was built against (ContractTypes.h).
+extern "C" KORRIN_PLUGIN_EXPORT __attribute__((used)) inline void KorrinContractVersion_AppContract(int* major,
+                                                                                        int* minor) noexcept
+{
+    *major = IUserApp::kVersionMajor;
+    *minor = IUserApp::kVersionMinor;
+}
+#endif

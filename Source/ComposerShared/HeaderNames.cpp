@@ -7,8 +7,13 @@
 // plug-ins' include paths: the macros from `c++ -std=c++20 -dM -E`, the
 // global names from clang's syntax tree (`-Xclang -ast-dump=json`: the
 // types, namespaces, variables, enumerators, class and variable templates
-// and functions without parameters declared outside any namespace). Names
-// that start with '_' are left out (the checks refuse those by their
+// and functions without parameters declared outside any namespace). The
+// global names also hold the functions the contract headers define in every
+// plug-in that includes them, whatever their parameters: the factory
+// KorrinCreateObject and the contract versions
+// (KorrinContractVersion_AppContract, _HostContract, _RoutineContract and
+// ControlSupport's), symbols the program looks up in a plug-in by name.
+// Names that start with '_' are left out (the checks refuse those by their
 // start), and so are the macros starting with "Q_", "QT_" or "GL_", which
 // the identifier check refuses by their start. The test that compiles
 // generated code checks that the macro list still holds every macro of the
@@ -194,7 +199,9 @@ const QSet<QString>& GlobalNames()
     static const QSet<QString> names = wordsOf(R"(
 Display FILE FP_INFINITE FP_INT_DOWNWARD FP_INT_TONEAREST FP_INT_TONEARESTFROMZERO FP_INT_TOWARDZERO
 FP_INT_UPWARD FP_NAN FP_NORMAL FP_SUBNORMAL FP_ZERO IFunctionLib IFunctionLibDefault IKorrin IUserApp
-IUserAppDefault KorrinCreateObject PTHREAD_CANCEL_ASYNCHRONOUS PTHREAD_CANCEL_DEFERRED PTHREAD_CANCEL_DISABLE
+IUserAppDefault KorrinContractVersion_AppContract KorrinContractVersion_ControlSupport
+KorrinContractVersion_HostContract KorrinContractVersion_RoutineContract KorrinCreateObject
+PTHREAD_CANCEL_ASYNCHRONOUS PTHREAD_CANCEL_DEFERRED PTHREAD_CANCEL_DISABLE
 PTHREAD_CANCEL_ENABLE PTHREAD_CREATE_DETACHED PTHREAD_CREATE_JOINABLE PTHREAD_EXPLICIT_SCHED
 PTHREAD_INHERIT_SCHED PTHREAD_MUTEX_ADAPTIVE_NP PTHREAD_MUTEX_DEFAULT PTHREAD_MUTEX_ERRORCHECK
 PTHREAD_MUTEX_ERRORCHECK_NP PTHREAD_MUTEX_FAST_NP PTHREAD_MUTEX_NORMAL PTHREAD_MUTEX_RECURSIVE

@@ -37,3 +37,13 @@ public:
                                            std::string& strValue) override;
     korrin::contract::Status ObjectRightClicked(korrin::contract::Integer ObjID) override;
 };
+
+#if !defined(KORRIN_CONTRACT_LIBRARY)
+// The version of this contract the plug-in was built against (ContractTypes.h).
+extern "C" KORRIN_PLUGIN_EXPORT __attribute__((used)) inline void KorrinContractVersion_HostContract(int* major,
+                                                                                        int* minor) noexcept
+{
+    *major = IKorrin::kVersionMajor;
+    *minor = IKorrin::kVersionMinor;
+}
+#endif

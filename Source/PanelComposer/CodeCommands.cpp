@@ -7,11 +7,11 @@
 #include "PanelComposer/EngineCode.h"
 
 #include "PromptService.h"
+#include "XmlUtil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <map>
 
@@ -26,16 +26,13 @@ void refuse(const QString& reason)
     Prompts::Warning(kNotGenerated + kLineBreak + reason, kComposerTitle);
 }
 
-// Writes the text whole or not at all; an error text on failure.
+// Writes the text whole or not at all, through the save helper: a write the
+// system cuts short (a full device, the file-size limit) fails naming the
+// file and the reason, and the file keeps what it held. An error text on
+// failure.
 QString writeWhole(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return QString();
+    return xml::SaveText(path, text);
 }
 
 } // namespace

@@ -17,7 +17,12 @@
 //   call-text parser and the declarations of the routines that implement
 //   the functions), F_factory.cpp (the plug-in's factory) and
 //   engine_sources.cmake (the generated files, the form and the source files
-//   of the loaded function libraries): written anew each time.
+//   of the function library modules the panel holds): written anew each
+//   time. A library's module, once listed, stays: the next runs read the
+//   list back and keep its modules whether or not their libraries are
+//   loaded, so a panel generated again in a later session still compiles
+//   the routines its code calls. Deleting a module's lines from the list
+//   takes it out of the panel.
 // - CMakeLists.txt, the project file of a new panel: only into a folder
 //   without one, and the developer's from then on (the panel controls a
 //   form holds are added to its LIBS). It builds the plug-in inside Korrin's
@@ -65,6 +70,8 @@ public:
 
     // The project file a new panel gets.
     static const QString kProjectFile;
+    // The list of the panel's sources, which the project file includes.
+    static const QString kSourcesFile;
 
     // The names of the generated files, in the order Generate gives them
     // (without the project file).

@@ -2,6 +2,7 @@
 
 #include "PromptService.h"
 #include "QtPrompts.h"
+#include "XmlUtil.h"
 
 #include <QApplication>
 
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("PanelComposer"));
     korrin::Prompts::Install(std::make_unique<korrin::QtPrompts>());
 
+    // A save past the file-size limit fails and says so rather than ending
+    // the tool.
+    korrin::xml::IgnoreFileSizeSignal();
     korrin::panelcomposer::ComposerModule::Main();
     const int rc = QApplication::exec();
 

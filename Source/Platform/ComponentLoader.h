@@ -9,6 +9,12 @@
 // "Korrin", section "Components", key "PluginFolders", separated by ';').
 // Libraries stay loaded for the life of the process, so no object outlives
 // its code.
+//
+// Before it creates an object the loader reads, from the library itself,
+// the version of each contract the interface is bound to (I::kContracts)
+// that the plug-in was built against, and refuses a plug-in built against
+// another version or telling none: the program would call its members in
+// places where they do not stand.
 #pragma once
 
 #include "ContractTypes.h"
@@ -16,7 +22,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
 #include <memory>
+#include <span>
 
 namespace korrin {
 
@@ -25,28 +33,55 @@ public:
     // "Panel.dll", "/x/Panel.so", "C:\\x\\Panel.so" and "Panel" all give "Panel".
     static QString FileTitle(const QString& path);
 
-    // The folders searched after the given path's own folder.
+    // The folders searched after the given path's own folder: the
+    // program's own, then those the settings list.
     static QStringList PluginFolders();
+    // The program's own plug-in folders, where its shipped plug-ins and
+    // their descriptors lie: plugins/ beside the program and beside its bin/
+    // folder. Empty without an application object.
+    static QStringList ProgramPluginFolders();
+
+    // The file a path read from a file names: where the path leads (from
+    // the current folder when relative, either separator taken) and, for a
+    // relative path that leads nowhere, the file of its name in the
+    // program's own plug-in folders; nowhere else. So a sample that names a
+    // shipped library relative to where it was installed finds it wherever
+    // it was copied. A path found nowhere is given back as it was.
+    static QString LocateShippedFile(const QString& path);
+    // Whether a path read from a file is relative: it starts neither with a
+    // separator ('/' or '\\') nor with a drive letter and a colon.
+    static bool IsRelativePath(const QString& path);
 
     // The library file of `title`: looked up in the folder of `pathHint`
     // (when given), then in PluginFolders(). Empty when not found.
     static QString FindLibrary(const QString& title, const QString& pathHint = QString());
 
+    // Why Create gave no object: a plug-in that tells a version of a
+    // contract other than the program's is refused as AnotherContract; every
+    // other failure (no such file, class or interface, no version told, a
+    // constructor that failed) is Other.
+    enum class Failure { None, Other, AnotherContract };
+
     // Creates the object registered as `registeredName` and returns it as
-    // interface I (a contract class with kInterfaceId and kInterfaceName).
-    // On failure returns nullptr and sets `error` to a message that names
-    // what is missing.
+    // interface I (a contract class with kInterfaceId, kInterfaceName and
+    // kContracts). On failure returns nullptr and sets `error` to a message
+    // that names what is missing, or, for a plug-in built against another
+    // contract, the library file and both versions; `failure`, when given,
+    // tells which.
     template <class I>
     static std::shared_ptr<I> Create(const QString& registeredName, const QString& pathHint,
-                                     QString* error)
+                                     QString* error, Failure* failure = nullptr)
     {
-        void* raw = createRaw(registeredName, pathHint, I::kInterfaceId, I::kInterfaceName, error);
+        void* raw = createRaw(registeredName, pathHint, I::kInterfaceId, I::kInterfaceName,
+                              std::span<const contract::ContractVersion>(std::begin(I::kContracts), std::end(I::kContracts)),
+                              error, failure);
         return raw ? std::shared_ptr<I>(static_cast<I*>(raw)) : nullptr;
     }
 
 private:
-    static void* createRaw(const QString& registeredName, const QString& pathHint,
-                           const char* interfaceId, const char* interfaceName, QString* error);
+    static void* createRaw(const QString& registeredName, const QString& pathHint, const char* interfaceId,
+                           const char* interfaceName, std::span<const contract::ContractVersion> contracts,
+                           QString* error, Failure* failure);
 };
 
 // Runs one call into a plug-in. A failed status, or an exception that

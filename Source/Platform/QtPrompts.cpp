@@ -6,7 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace korrin {
 
@@ -97,6 +101,21 @@ QStringList runFileDialog(const QString& title, const QString& filter, const QSt
     return dialog.selectedFiles();
 }
 
+// The width at which a window manager's title bar shows `title` whole.
+// Managers draw titles in their own type, mostly bold and somewhat larger
+// than a dialog's, beside the window's icon and its buttons.
+int titleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+    else
+        font.setPixelSize(font.pixelSize() * 6 / 5);
+    constexpr int kIconAndButtons = 140; // pixels
+    return QFontMetrics(font).horizontalAdvance(title) + kIconAndButtons;
+}
+
 } // namespace
 
 MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
@@ -115,6 +134,15 @@ std::optional<QString> QtPrompts::InputBox(const QString& prompt, const QString&
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
     dialog.setInputMode(QInputDialog::TextInput);
+    // The box is only as wide as its prompt needs, which cuts a longer
+    // title ("PanelComposer") in the title bar. Its layout (made as it
+    // shows) sets its size from the controls', so the prompt's line is made
+    // wide enough.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog)
+                            + dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
+        label->setMinimumWidth(std::max(label->minimumSizeHint().width(), titleBarWidth(title) - margins));
+    }
     KeepAboveTopMostWindows(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <cerrno>
+#include <csignal>
 #include <limits>
 
 namespace korrin::xml {
@@ -273,18 +275,55 @@ QString SaveText(const QString& path, const QString& text)
     return SaveBytes(path, text.toUtf8());
 }
 
+QString SaveFailure(const QString& path, QFileDevice::FileError error, int errorNumber, const QString& systemText)
+{
+    QString reason;
+    if (errorNumber == ENOSPC || error == QFileDevice::ResourceError)
+        reason = QStringLiteral("no space left on the device");
+    else if (errorNumber == EFBIG)
+        reason = QStringLiteral("the file would be larger than the system allows (the file-size limit)");
+    else if (error == QFileDevice::NoError || systemText.isEmpty())
+        reason = QStringLiteral("the file could not be written");
+    else
+        reason = systemText;
+    return path + QStringLiteral(": ") + reason;
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 QString SaveBytes(const QString& path, const QByteArray& data)
 {
+    // Unbuffered, every write reaches the system at once: a write that
+    // fails says why (the error number is read right after it), where a
+    // buffer flushed at commit would have lost the reason.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return path + QStringLiteral(": ") + f.errorString();
-    if (f.write(data) != data.size()) {
-        const QString error = path + QStringLiteral(": ") + f.errorString();
-        f.cancelWriting();
-        return error;
+    const auto failed = [&f, &path] {
+        const int errorNumber = errno;
+        return SaveFailure(path, f.error(), errorNumber, f.errorString());
+    };
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed();
+    // A write the system takes in part (the device filling up, the
+    // file-size limit reached) is followed by one for the rest, which then
+    // fails with the reason.
+    qint64 written = 0;
+    while (written < data.size()) {
+        errno = 0;
+        const qint64 n = f.write(data.constData() + written, data.size() - written);
+        if (n <= 0) {
+            const QString error = failed();
+            f.cancelWriting();
+            return error;
+        }
+        written += n;
     }
+    errno = 0;
     if (!f.commit())
-        return path + QStringLiteral(": ") + f.errorString();
+        return failed();
     return {};
 }
 

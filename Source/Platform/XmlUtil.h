@@ -14,6 +14,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -160,11 +161,25 @@ QString ElementText(const QDomElement& element);
 // Writes `text` to `path` as UTF-8 through a temporary file that replaces
 // the target only when everything was written, so a failed save leaves the
 // previous file intact. Returns an error text naming the file, empty on
-// success. SaveBytes writes any content the same way. SaveDocument does not
-// write a document holding a character no XML can carry
-// (UnwritableCharacter): no reader would open it again.
+// success (SaveFailure gives the reason). SaveBytes writes any content the
+// same way. SaveDocument does not write a document holding a character no
+// XML can carry (UnwritableCharacter): no reader would open it again.
 QString SaveText(const QString& path, const QString& text);
 QString SaveBytes(const QString& path, const QByteArray& data);
 QString SaveDocument(const QString& path, const QDomDocument& doc);
+
+// The error text of a save of `path` that failed with the file error
+// `error`, the system's error number `errorNumber` (errno, 0 when unknown)
+// and the system's text `systemText`: "<path>: <reason>". A full device
+// (ENOSPC, or Qt's ResourceError for it) and the process's file-size limit
+// (EFBIG) are said in plain words; any other reason is the system's text.
+QString SaveFailure(const QString& path, QFileDevice::FileError error, int errorNumber, const QString& systemText);
+
+// Past the process's file-size limit (ulimit -f) a write ends the process
+// with SIGXFSZ unless that signal is ignored; ignored, the write fails with
+// EFBIG and the save reports it, leaving the previous file intact. Each
+// program calls this once at start-up; it changes the signal's handling for
+// the whole process.
+void IgnoreFileSizeSignal();
 
 } // namespace korrin::xml

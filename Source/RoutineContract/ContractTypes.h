@@ -45,4 +45,29 @@ enum FactoryResult : int {
     kFactoryFailed = 3, // the constructor failed
 };
 
+// The version of one contract library ("AppContract" 25.0): each interface
+// lists, as kContracts, the versions of the contracts a plug-in that
+// implements it is bound to.
+struct ContractVersion {
+    const char* library;
+    int major;
+    int minor;
+};
+
+// Every plug-in tells the versions of the contracts it was built against:
+// each contract header exports, from every plug-in that includes it, a
+// function with C linkage named this prefix followed by the contract's
+// library name (KorrinContractVersion_AppContract) that gives the version
+// the header declared. The loader reads it before it creates any object
+// and refuses a plug-in built against another version, whose members would
+// stand in other places than the program calls them. A plug-in gets the
+// function from the headers alone; nothing in its code names it. Each
+// header's function is emitted from every file that includes it (merged at
+// link time), kept although nothing calls it, and exported whatever the
+// plug-in's default visibility. The contract libraries define
+// KORRIN_CONTRACT_LIBRARY and so export none: a plug-in without a function
+// of its own must not be answered by theirs.
+inline constexpr const char* kContractVersionSymbolPrefix = "KorrinContractVersion_";
+using ContractVersionFunction = void (*)(int* major, int* minor);
+
 } // namespace korrin::contract

@@ -15,6 +15,7 @@ public:
     static constexpr const char* kInterfaceName = "_IFunctionLib";
     static constexpr const char* kInterfaceId = "97AC1028-F615-40A1-B79E-801B9CE9F73F";
     static constexpr const char* kClassId = "9D2CD893-9B7A-430F-A60D-90F7D252314F";
+    static constexpr korrin::contract::ContractVersion kContracts[] = {{kLibraryName, kVersionMajor, kVersionMinor}};
 
     virtual ~IFunctionLib() = default;
 
@@ -28,3 +29,13 @@ class IFunctionLibDefault : public IFunctionLib {
 public:
     korrin::contract::Status ApplyFunction(std::string& XMLFuncData, std::string& result) override;
 };
+
+#if !defined(KORRIN_CONTRACT_LIBRARY)
+// The version of this contract the plug-in was built against (ContractTypes.h).
+extern "C" KORRIN_PLUGIN_EXPORT __attribute__((used)) inline void KorrinContractVersion_RoutineContract(int* major,
+                                                                                        int* minor) noexcept
+{
+    *major = IFunctionLib::kVersionMajor;
+    *minor = IFunctionLib::kVersionMinor;
+}
+#endif

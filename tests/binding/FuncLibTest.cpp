@@ -116,7 +116,9 @@ TEST_F(FuncLibTest, DescriptorsThatCannotBeBoundFail)
         EXPECT_EQ(Call(*lib, "Add", {"1", "2"}), "N/A") << c.what;
         if (c.warns) {
             ASSERT_EQ(prompts->Records().size(), 1u) << c.what;
-            EXPECT_EQ(prompts->Last().text, "Error in loading the XML file!");
+            // The file and the reason follow the first line.
+            EXPECT_TRUE(prompts->Last().text.startsWith(QStringLiteral("Error in loading the XML file!\r\n") + path + ':'))
+                << prompts->Last().text.toStdString();
             EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
             EXPECT_EQ(prompts->Last().buttons, MsgButtons::Ok);
         } else {
@@ -127,9 +129,11 @@ TEST_F(FuncLibTest, DescriptorsThatCannotBeBoundFail)
     prompts->Clear();
     auto lib = std::make_shared<repFuncLib>();
     bool success = true;
-    lib->LoadLibFromFile(QDir(temp.path()).filePath(QStringLiteral("none.xml")), App(), success);
+    const QString none = QDir(temp.path()).filePath(QStringLiteral("none.xml"));
+    lib->LoadLibFromFile(none, App(), success);
     EXPECT_FALSE(success);
-    EXPECT_EQ(Warnings(), QStringList{QStringLiteral("Error in loading the XML file!")});
+    EXPECT_EQ(Warnings(), QStringList{QStringLiteral("Error in loading the XML file!\r\n%1: No such file or directory")
+                                          .arg(none)});
 }
 
 TEST_F(FuncLibTest, ADescriptorWithoutFunctionsLoadsAnEmptyLibrary)

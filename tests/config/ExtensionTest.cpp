@@ -464,7 +464,8 @@ TEST_F(ExtensionTest, FunctionLibrariesAreWrittenByDescriptorAndLoadedOnce)
                            .arg(QDir(temp.path()).filePath("missing.xml")))),
               QString());
     EXPECT_EQ(App().FuncLibs(), 2);
-    EXPECT_EQ(Warnings(), QStringList({"Error in loading the XML file!"}));
+    EXPECT_EQ(Warnings(), QStringList{QStringLiteral("Error in loading the XML file!\r\n%1: No such file or directory")
+                                          .arg(QDir(temp.path()).filePath("missing.xml"))});
 
     // Nor can a device without end or a pipe without writer: each is refused
     // at once instead of filling memory or waiting for ever.

@@ -3,12 +3,14 @@
 #include "IFunctionLib.h"
 #include "IKorrin.h"
 #include "IUserApp.h"
+#include "PrintTexts.h"
 #include "SettingsStore.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -193,8 +195,10 @@ TEST(PluginLoading, FailuresAreClearErrors)
     };
     for (const Case& c : cases) {
         QString error;
-        EXPECT_FALSE(ComponentLoader::Create<IUserApp>(c.name, "", &error)) << c.name;
+        ComponentLoader::Failure failure = ComponentLoader::Failure::None;
+        EXPECT_FALSE(ComponentLoader::Create<IUserApp>(c.name, "", &error, &failure)) << c.name;
         EXPECT_TRUE(error.contains(c.expectedInError)) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(failure, ComponentLoader::Failure::Other) << c.name;
     }
 
     // A library without the factory.
@@ -213,6 +217,83 @@ TEST(PluginLoading, FailuresAreClearErrors)
     junk.close();
     EXPECT_FALSE(ComponentLoader::Create<IUserApp>("Junk.clsUserApp", junk.fileName(), &error));
     EXPECT_TRUE(error.contains("could not be loaded")) << error.toStdString();
+}
+
+TEST(PluginLoading, APluginBuiltAgainstAnotherContractIsRefusedBeforeAnythingOfItIsCreated)
+{
+    // Built against the previous AppContract, one member fewer: created and
+    // called, its members would not be where the program calls them.
+    struct Case {
+        const char* title;
+        bool application; // else the function library
+        const char* expected;
+        bool toldAnother; // a version was told, another than the program's
+    };
+    const Case cases[] = {
+        {"PreviousContract", true, "\" was built against AppContract 24.0; Korrin takes AppContract 25.0 only.", true},
+        {"PreviousContract", false,
+         "\" was built against RoutineContract 0.9; Korrin takes RoutineContract 1.0 only.", true},
+        {"NextMinorContract", true, "\" was built against AppContract 25.1; Korrin takes AppContract 25.0 only.", true},
+        {"NextMinorContract", false,
+         "\" was built against RoutineContract 1.1; Korrin takes RoutineContract 1.0 only.", true},
+        {"UntoldContract", true,
+         "\" does not tell which version of AppContract it was built against; Korrin takes AppContract 25.0 only.",
+         false},
+        {"UntoldContract", false, "\" does not tell which version of RoutineContract it was built against; Korrin "
+                                  "takes RoutineContract 1.0 only.",
+         false},
+    };
+    for (const Case& c : cases) {
+        const QString title = QString::fromLatin1(c.title);
+        SCOPED_TRACE(c.title + std::string(c.application ? " application" : " library"));
+        const QString file = QDir::cleanPath(QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/") + title + ".so");
+        ASSERT_TRUE(QFile::exists(file));
+        QString error;
+        ComponentLoader::Failure failure = ComponentLoader::Failure::None;
+        if (c.application)
+            EXPECT_FALSE(ComponentLoader::Create<IUserApp>(title + ".clsUserApp", "", &error, &failure));
+        else
+            EXPECT_FALSE(ComponentLoader::Create<IFunctionLib>(title + ".clsFuncs", "", &error, &failure));
+        EXPECT_EQ(failure, c.toldAnother ? ComponentLoader::Failure::AnotherContract : ComponentLoader::Failure::Other);
+        EXPECT_EQ(error, "The component library \"" + file + QString::fromLatin1(c.expected)
+                             + " Build it again against this Korrin.");
+
+        // Nothing of the plug-in ran: its factory was never called.
+        QLibrary library(file);
+        ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+        const auto factoryCalls = reinterpret_cast<int (*)()>(library.resolve("PreviousContractFactoryCalls"));
+        ASSERT_NE(factoryCalls, nullptr);
+        EXPECT_EQ(factoryCalls(), 0);
+    }
+}
+
+TEST(PluginLoading, APluginTellsTheContractVersionsOfTheHeadersItWasBuiltAgainst)
+{
+    // The test plug-in names no version anywhere: its contract headers gave
+    // it the functions, with the versions they declare. The contract
+    // libraries tell none, so a plug-in without its own is never answered
+    // by theirs.
+    const QString plugin = QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/TestPlugin.so");
+    QLibrary library(plugin);
+    ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+    for (const korrin::contract::ContractVersion& c :
+         {IUserApp::kContracts[0], IUserApp::kContracts[1], IFunctionLib::kContracts[0]}) {
+        const QByteArray symbol = QByteArray(korrin::contract::kContractVersionSymbolPrefix) + c.library;
+        const auto version = reinterpret_cast<korrin::contract::ContractVersionFunction>(library.resolve(symbol));
+        ASSERT_NE(version, nullptr) << symbol.constData();
+        int major = -1;
+        int minor = -1;
+        version(&major, &minor);
+        EXPECT_EQ(major, c.major) << symbol.constData();
+        EXPECT_EQ(minor, c.minor) << symbol.constData();
+        for (const char* contractLibrary : {"libAppContract.so", "libHostContract.so", "libRoutineContract.so"}) {
+            QLibrary contract(QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/../lib/") + QLatin1String(contractLibrary));
+            ASSERT_TRUE(contract.load()) << contract.errorString().toStdString();
+            EXPECT_EQ(contract.resolve(symbol), nullptr) << contractLibrary << " " << symbol.constData();
+        }
+    }
+    EXPECT_EQ(IUserApp::kContracts[0].major, 25);
+    EXPECT_EQ(IUserApp::kContracts[1].major, 15);
 }
 
 TEST(PluginLoading, DefaultClassesDoNothing)

@@ -226,7 +226,7 @@ TEST_F(BundledCheckerThroughTheProgramTest, SatisfyFromAnyConfigurationPlaysTheR
     EXPECT_TRUE(messages().first().startsWith(QLatin1String("About to set the following configuration ...")))
         << messages().first().toStdString();
     // The chart's model holds no property, so the start state sets no value:
-    // the notice says that every property is cleared.
+    // the notice says that every property keeps its value.
     EXPECT_EQ(messages().first(), utlMCManager::ConfigurationNotice(QString()));
     EXPECT_GT(messages().first().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 1)
         << messages().first().toStdString();

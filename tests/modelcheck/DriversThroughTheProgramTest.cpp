@@ -171,6 +171,35 @@ TEST_F(DriversThroughTheProgramTest, AUserEventInPlayOutRunsTheCheckerOnThisComp
     }
 }
 
+TEST_F(DriversThroughTheProgramTest, ACounterExampleWithoutClosingLineIsSimulatedToItsLastState)
+{
+    // NuSMV's answer ends with the violating state and no line after it:
+    // the simulation the program starts replays both steps, the last one
+    // included.
+    FakeChecker(QStringLiteral("RunNuSMVPC.sh"), QStringLiteral("superstep_nusmv.out"),
+                QStringLiteral("superstep_run.xml"));
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optNuSMVPC", "txtNuSMVPC", Checker());
+    button("PlayOut");
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    const QString exchange = utlCheckerDriver::LocalExchangeFolder();
+    ASSERT_EQ(RanIn(exchange, QStringLiteral("sim.sh")), Canonical(exchange));
+    const QStringList script =
+        Read(QDir(exchange).filePath(utlCheckerDriver::SimulationScriptFile())).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(script.contains(QStringLiteral("Let I := 2;"))) << script.join('\n').toStdString();
+    const qsizetype last = script.indexOf(QStringLiteral("Let X := simu[ 2];"));
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(script.mid(last + 1, 3), (QStringList{QStringLiteral("Let X := assign(X,    lamp_Color,  Green);"),
+                                                    QStringLiteral("Let X := assign(X,     loc_Heat_oven,  2);"),
+                                                    QStringLiteral("step(X);")}));
+    button("Stop");
+}
+
 TEST_F(DriversThroughTheProgramTest, SatisfyFromTheCurrentConfigurationRunsTheCheckerAndPlaysTheRun)
 {
     FakeChecker(QStringLiteral("RunSMVPC.sh"), QStringLiteral("satisfy_any.out"), QStringLiteral("satisfy_run.xml"));

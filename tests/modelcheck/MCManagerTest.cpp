@@ -413,7 +413,7 @@ TEST_F(MCManagerTest, TheRunsInitialConfigurationIsShownAndSetOnlyFromAnyConfigu
     EXPECT_EQ(box.icon, MsgIcon::None);
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
     EXPECT_EQ(box.text, "About to set the following configuration ...\r\nHeat H1.Temp to 42\r\n"
-                        "Every other property of the application is cleared.\r\n");
+                        "Every other property keeps its current value.\r\n");
     EXPECT_EQ(utlAppMgrUtils().GetObjValue(*m_h1, *temp), "42");
     EXPECT_EQ(manager->MCEvents(), 1);
 

@@ -209,7 +209,7 @@ TEST_F(ModelCheckThroughTheProgramTest, SatisfyFromAnyConfigurationSetsTheCounte
                                       " Switch.State to Off\r\n"
                                       " Switch3_0.State to High\r\n"
                                       " picLight_2.Color to Blue\r\n"
-                                      "Every other property of the application is cleared.\r\n"});
+                                      "Every other property keeps its current value.\r\n"});
     EXPECT_EQ(ValueOf(QStringLiteral("ID1004")), "High");
     EXPECT_EQ(ValueOf(QStringLiteral("ID1012")), "Blue");
     // The run played from there: the main switch and the light on, station

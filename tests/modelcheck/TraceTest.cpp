@@ -60,12 +60,13 @@ TEST_F(TraceTest, CounterExamplesAreCutIntoStepsAtStateHeadersAndClosingLines)
     };
     const std::vector<Case> cases = {
         {"closed by ###", superstep, false, 2, {QString(), kStep1, kStep2}},
-        {"no closing line: the last state is not counted", Replaced(superstep, "###\n", ""), false, 1,
-         {QString(), kStep1}},
+        {"no closing line: the last state ends at the end of the file", Replaced(superstep, "###\n", ""), false, 2,
+         {QString(), kStep1, kStep2}},
         {"closed by Verifying the INVAR", Replaced(superstep, "###", "Verifying the INVAR"), false, 2,
          {QString(), kStep1, kStep2}},
         {"Verifying the INVAR with a blank is no closing line",
-         Replaced(superstep, "###", "Verifying the INVAR "), false, 1, {QString(), kStep1}},
+         Replaced(superstep, "###", "Verifying the INVAR "), false, 2,
+         {QString(), kStep1, kStep2 + " & Verifying the INVAR "}},
         {"closed by No more specifications", Replaced(superstep, "###", "No more specifications to check."), false,
          2, {QString(), kStep1, kStep2}},
         {"### inside a line", Replaced(superstep, "###", "-- ### end of trace"), false, 2,
@@ -80,6 +81,10 @@ TEST_F(TraceTest, CounterExamplesAreCutIntoStepsAtStateHeadersAndClosingLines)
         {"from any configuration", superstep, true, 2, {kStart, kStart + " & " + kStep1, kStep2}},
         {"from any configuration, CR LF", Replaced(superstep, "\n", "\r\n"), true, 2,
          {kStart, kStart + " & " + kStep1, kStep2}},
+        {"from any configuration, no closing line", Replaced(superstep, "###\n", ""), true, 2,
+         {kStart, kStart + " & " + kStep1, kStep2}},
+        {"from any configuration, one state and the next property", oneState + "lamp_Color = Red\n-- invariant x is true\n",
+         true, 0, {QStringLiteral("lamp_Color = Red")}},
         {"a true verdict", "-- specification AG (active_A = 1 ) is true\n", false, utlSimulation::kNoRunExists, {}},
         {"a true invariant", "-- invariant (active_A = 1 )  is true\nresources used:\n", true,
          utlSimulation::kNoRunExists, {}},
@@ -91,13 +96,20 @@ TEST_F(TraceTest, CounterExamplesAreCutIntoStepsAtStateHeadersAndClosingLines)
         {"an empty file", "", false, 0, {}},
         {"a false verdict without states", "-- specification AG (active_A = 1 ) is false\n", false,
          utlSimulation::kNoVerdict, {}},
-        {"one state without closing line", oneState, false, utlSimulation::kNoVerdict, {}},
+        {"one state without closing line", oneState, false, 0, {}},
+        {"one state, then the next property", oneState + "-- specification AG x is true\nstate 2.1:\nx = 1\n", false,
+         0, {}},
         {"one state, closed", oneState + "###\n", false, 0, {}},
         {"one state, closed, from any configuration", oneState + "lamp_Color = Red\n###\n", true, 0,
          {QStringLiteral("lamp_Color = Red")}},
         {"500 steps", LongCounterExample(utlSimulation::kMaxSteps), false, utlSimulation::kMaxSteps, {}},
         {"501 steps are no verdict", LongCounterExample(utlSimulation::kMaxSteps + 1), false,
          utlSimulation::kNoVerdict, {}},
+        {"500 steps to the end of the file", Replaced(LongCounterExample(utlSimulation::kMaxSteps), "###\n", ""),
+         false, utlSimulation::kMaxSteps, {}},
+        {"501 steps to the end of the file are no verdict",
+         Replaced(LongCounterExample(utlSimulation::kMaxSteps + 1), "###\n", ""), false, utlSimulation::kNoVerdict,
+         {}},
     };
     for (const Case& c : cases) {
         utlSimulation::Trace trace;
@@ -110,6 +122,54 @@ TEST_F(TraceTest, CounterExamplesAreCutIntoStepsAtStateHeadersAndClosingLines)
                 EXPECT_EQ(trace[slot], QStringLiteral("loc_A = %1").arg(slot + 1)) << c.what;
             else
                 EXPECT_EQ(trace[slot], expected) << c.what << ", slot " << slot;
+        }
+    }
+}
+
+TEST_F(TraceTest, EveryStateIsReadToTheEndOfTheCounterExampleHoweverItEnds)
+{
+    // The checkers' answers as they end their counter-examples: NuSMV with
+    // no line of its own (at the end of the file, at the next property's
+    // verdict, inside an LTL lasso with its loop mark), the bundled checker
+    // with its closing line. The last state is the violating one: it is
+    // the last step.
+    struct Case {
+        const char* fixture;
+        std::vector<QString> steps;
+        const char* lastAssignment; // the script's last line that assigns
+    };
+    const std::vector<Case> cases = {
+        {"trace_end_of_file.out",
+         {"    n = 1", "    n = 2 &     mode = Busy", "    n = 3", "    n = 4"},
+         "Let X := assign(X,    n,  4);"},
+        {"trace_next_property.out", {"    n = 1"}, "Let X := assign(X,    n,  1);"},
+        {"trace_lasso.out",
+         {"    n = 1", "    n = 3 &     mode = Busy", "    n = 1", "    n = 3"},
+         "Let X := assign(X,    n,  3);"},
+        {"trace_closed.out", {"  n = 1 &   mode = Idle", "  n = 2 &   mode = Busy"},
+         "Let X := assign(X,   mode,  Busy);"},
+    };
+    for (const Case& c : cases) {
+        for (const bool crlf : {false, true}) {
+            SCOPED_TRACE(std::string(c.fixture) + (crlf ? ", CR LF" : ""));
+            QString text = ReadData(QLatin1String(c.fixture));
+            ASSERT_FALSE(text.isEmpty());
+            if (crlf)
+                text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            utlSimulation::Trace trace;
+            const QString path = Write(QStringLiteral("Run.txt"), text);
+            ASSERT_EQ(simulation.CreateTraceFromFile(trace, path, false, translation), static_cast<int>(c.steps.size()));
+            EXPECT_EQ(trace[0], QString());
+            for (size_t step = 1; step <= c.steps.size(); ++step)
+                EXPECT_EQ(trace[step], c.steps[step - 1]) << "step " << step;
+            EXPECT_EQ(trace[c.steps.size() + 1], QString());
+
+            // The script replays the violating state too.
+            const QString script = Path(QStringLiteral("simulate.pf"));
+            ASSERT_EQ(simulation.BuildSimulationProof(script, trace, static_cast<int>(c.steps.size()), {}), QString());
+            const QStringList lines = Lines(ReadFile(script));
+            EXPECT_TRUE(lines.contains(QStringLiteral("Let I := %1;").arg(c.steps.size())));
+            EXPECT_EQ(lines.filter(QStringLiteral("Let X := assign(X,")).last(), QLatin1String(c.lastAssignment));
         }
     }
 }

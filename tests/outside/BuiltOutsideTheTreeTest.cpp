@@ -6,13 +6,17 @@
 // file the tool writes, configured and built with CMake against the prefix
 // alone, and opened in the assembled program: the panel through File > Open
 // GUI Application..., the library through the explorer's "Load Function
-// Library".
+// Library". A copy of the sample panel, generated again in a new session of
+// PanelComposer without its function library loaded, still builds with its
+// library's routines.
 #include "ProgramTestSupport.h"
 
 #include "PanelComposer/CodeCommands.h"
 #include "PanelComposer/ComposerSession.h"
 #include "PanelComposer/DescriptionCommands.h"
 #include "PanelComposer/repApplication.h"
+#include "PanelComposer/ui/ComposerModule.h"
+#include "PanelComposer/ui/frmComposer.h"
 #include "RoutineComposer/LibraryCommands.h"
 #include "RoutineComposer/RoutineSession.h"
 #include "RoutineComposer/repApplication.h"
@@ -25,7 +29,9 @@
 #include "runs/mgrRunManager.h"
 #include "core/mgrEnvironmentMgr.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -75,16 +81,20 @@ protected:
 
     // Configures and builds the project in `folder` against the install
     // alone (the compiler and generator of Korrin's own build, so nothing
-    // else is needed), in `folder`/build.
-    void buildProject(const QString& folder)
+    // else is needed), in `folder`/build, with the CMake `options` given.
+    void buildProject(const QString& folder, const QStringList& options = {})
     {
         const QString build = folder + QStringLiteral("/build");
-        QString error = run({QStringLiteral(KORRIN_CMAKE_COMMAND), QStringLiteral("-S"), folder, QStringLiteral("-B"),
-                             build, QStringLiteral("-G"), QStringLiteral(KORRIN_CMAKE_GENERATOR),
-                             QStringLiteral("-DCMAKE_MAKE_PROGRAM=" KORRIN_MAKE_PROGRAM),
-                             QStringLiteral("-DCMAKE_CXX_COMPILER=" KORRIN_CXX_COMPILER_PATH),
-                             QStringLiteral("-DCMAKE_BUILD_TYPE=Debug"), QStringLiteral("-DCMAKE_CXX_FLAGS_DEBUG=-g0"),
-                             QStringLiteral("-DQt6_DIR=" KORRIN_QT6_DIR), QStringLiteral("-DCMAKE_PREFIX_PATH=") + prefix()});
+        QString error = run(QStringList{QStringLiteral(KORRIN_CMAKE_COMMAND), QStringLiteral("-S"), folder,
+                                        QStringLiteral("-B"), build, QStringLiteral("-G"),
+                                        QStringLiteral(KORRIN_CMAKE_GENERATOR),
+                                        QStringLiteral("-DCMAKE_MAKE_PROGRAM=" KORRIN_MAKE_PROGRAM),
+                                        QStringLiteral("-DCMAKE_CXX_COMPILER=" KORRIN_CXX_COMPILER_PATH),
+                                        QStringLiteral("-DCMAKE_BUILD_TYPE=Debug"),
+                                        QStringLiteral("-DCMAKE_CXX_FLAGS_DEBUG=-g0"),
+                                        QStringLiteral("-DQt6_DIR=" KORRIN_QT6_DIR),
+                                        QStringLiteral("-DCMAKE_PREFIX_PATH=") + prefix()}
+                            + options);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         error = run({QStringLiteral(KORRIN_CMAKE_COMMAND), QStringLiteral("--build"), build});
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
@@ -150,6 +160,54 @@ TEST_F(BuiltOutsideTheTreeTest, ANewPanelBuildsAgainstTheInstallAndOpensInKorrin
     button("Stop");
 }
 
+// The sample panel copied as a developer copies a project, generated again
+// in a new session of PanelComposer (started as its main() starts it) that
+// loads the description but not the function library: the library's module
+// stays in the panel, so the plug-in, linked with every symbol resolved,
+// answers the implemented functions from the library's routines.
+TEST_F(BuiltOutsideTheTreeTest, ACopiedPanelGeneratedAgainWithoutItsLibraryLoadedStillCallsItsRoutines)
+{
+    installKorrin();
+    const QString folder = root.filePath(QStringLiteral("Dimmer"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDir sample(kSource + QStringLiteral("/samples/Dimmer"));
+    for (const QString& name : sample.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(sample.filePath(name), folder + QLatin1Char('/') + name)) << name.toStdString();
+
+    panelcomposer::ComposerModule::Main();
+    QPointer<panelcomposer::frmComposer> composer = panelcomposer::ComposerModule::MainWindow();
+    ASSERT_NE(composer.data(), nullptr);
+    const auto command = [&composer](const char* name) {
+        QAction* action = composer->MenuAction(QLatin1String(name));
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    };
+    prompts->EnqueueText(folder + QStringLiteral("/Dimmer.ui"));
+    command("OpenProject");
+    prompts->EnqueueText(folder + QStringLiteral("/appDimmer.xml"));
+    command("LoadXML");
+    ASSERT_EQ(composer->Session().Application()->ImpFuncs(), 2);
+    ASSERT_TRUE(composer->Session().Libraries().empty());
+    command("GenerateCode");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    composer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(composer.isNull());
+
+    // Undefined symbols are refused when the plug-in is linked.
+    buildProject(folder, {QStringLiteral("-DCMAKE_MODULE_LINKER_FLAGS=-Wl,--no-undefined")});
+    prompts->EnqueueText(folder + QStringLiteral("/build/Dimmer.so"));
+    menu("mnuFileOpenUserApp");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(app()->GUIObjects(), 7);
+    mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
+    EXPECT_EQ(gui.ApplyImpFunction(QString::fromStdString(contract::WriteFunctionInfo("Percent", {"25", "50"}))),
+              QStringLiteral("50"));
+    EXPECT_EQ(gui.ApplyImpFunction(QString::fromStdString(contract::WriteFunctionInfo("FullLevel", {}))),
+              QStringLiteral("100"));
+}
+
 TEST_F(BuiltOutsideTheTreeTest, ANewLibraryBuildsAgainstTheInstallAndLoadsInKorrin)
 {
     installKorrin();
@@ -169,7 +227,15 @@ TEST_F(BuiltOutsideTheTreeTest, ANewLibraryBuildsAgainstTheInstallAndLoadsInKorr
         ASSERT_TRUE(commands.GenerateCode()) << messages().join(QLatin1Char('\n')).toStdString();
         prompts->Clear();
     }
-    ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("/CMakeLists.txt")));
+    // The developer names the descriptor by its full path, as a project
+    // file often names its files: it is copied beside the library all the
+    // same, and the sources may be named so too.
+    const QString project = folder + QStringLiteral("/CMakeLists.txt");
+    QString projectText = ReadText(project);
+    ASSERT_TRUE(projectText.contains(QStringLiteral("  FILES Pantry.xml)"))) << projectText.toStdString();
+    projectText.replace(QStringLiteral("  FILES Pantry.xml)"), QStringLiteral("  FILES ${CMAKE_CURRENT_SOURCE_DIR}/Pantry.xml)"));
+    projectText.replace(QStringLiteral("  SOURCES "), QStringLiteral("  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/"));
+    WriteText(project, projectText);
     buildProject(folder);
     ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("/build/PantryLib.so")));
     ASSERT_TRUE(QFileInfo::exists(folder + QStringLiteral("/build/Pantry.xml")));

@@ -3,8 +3,9 @@
 // the fixture project through the menu, defines types, binds controls
 // selected on the form preview (by the mouse, the pop-up menu and the
 // keyboard), loads a function library, saves, loads the file again and
-// saves the same text; and, through its toolbar, loads the fixture's
-// library and description and generates the panel's code.
+// saves the same text; through its toolbar, loads the fixture's library and
+// description and generates the panel's code; and generates a copy of the
+// fixture again without loading its library.
 #include "ComposerTestSupport.h"
 #include "DialogAnswers.h"
 
@@ -15,6 +16,7 @@
 #include "PanelComposer/ui/FormPreview.h"
 #include "PanelComposer/ui/frmComposer.h"
 #include "application/repType.h"
+#include "QtPrompts.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -22,11 +24,13 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -291,6 +295,70 @@ TEST_F(ComposerProgramTest, ANameTypedInANewTypeAndEnterStickAndASecondTypeOfTha
     EXPECT_EQ(names, (QStringList{"Sig", "Sag"}));
 }
 
+// "Add Value..." of a new Enum type asks for the value in the prompt
+// service's input box, shown for real here: titled with the tool's name,
+// which its title bar shows whole beside the window's icon and buttons, with
+// the prompt and the value's box whole.
+TEST_F(ComposerProgramTest, TheAddValueBoxIsWideEnoughForItsTitleAndItsFields)
+{
+    const QString program = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("PanelComposer")); // as main() names it
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    QString title;
+    QStringList values;
+    expect([&](QDialog& d) {
+        ASSERT_EQ(d.windowTitle(), "Application Types");
+        expect([&](QDialog& t) {
+            ASSERT_EQ(t.windowTitle(), "Application Defined Type");
+            Choose(t, QStringLiteral("cmbKind"), QStringLiteral("Enum"));
+            QTimer::singleShot(0, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                auto* box = qobject_cast<QInputDialog*>(modal);
+                if (!box) {
+                    ADD_FAILURE() << "no input box";
+                    if (modal)
+                        modal->close();
+                    return;
+                }
+                title = box->windowTitle();
+                EXPECT_EQ(box->labelText(), "Enter new value");
+                // A title bar: the title in bold, somewhat larger than the
+                // dialog's type, beside an icon and three buttons.
+                QFont bold = box->font();
+                bold.setBold(true);
+                bold.setPointSizeF(bold.pointSizeF() * 1.2);
+                EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 100) << box->width();
+                for (QWidget* field : {static_cast<QWidget*>(box->findChild<QLabel*>()),
+                                       static_cast<QWidget*>(box->findChild<QLineEdit*>())}) {
+                    if (!field) {
+                        ADD_FAILURE() << "a field is missing";
+                        continue;
+                    }
+                    EXPECT_GE(field->width(), field->sizeHint().width()) << field->metaObject()->className();
+                    EXPECT_TRUE(box->rect().contains(QRect(field->mapTo(box, QPoint(0, 0)), field->size())));
+                }
+                box->setTextValue(QStringLiteral("Click"));
+                static_cast<QDialog*>(box)->accept();
+            });
+            std::unique_ptr<IPromptService> scripted = Prompts::Install(std::make_unique<QtPrompts>());
+            Click(t, QStringLiteral("cmdAdd"));
+            Prompts::Install(std::move(scripted));
+            QListWidget* list = Child<QListWidget>(t, QStringLiteral("lstValues"));
+            for (int i = 0; i < list->count(); ++i)
+                values << list->item(i)->text();
+            Click(t, QStringLiteral("cmdCancel"));
+        });
+        Click(d, QStringLiteral("cmdAdd"));
+        Click(d, QStringLiteral("cmdClose"));
+    });
+    menu("Types");
+    QCoreApplication::setApplicationName(program);
+    EXPECT_TRUE(dialogs->AllGiven());
+    EXPECT_EQ(title, "PanelComposer");
+    EXPECT_EQ(values, QStringList{"Click"});
+}
+
 // File > Load Predefined Types... with a file naming a type the
 // description has: the description keeps its own type of that name, adds
 // the others, and the user is told which was left out.
@@ -492,6 +560,32 @@ TEST_F(ComposerProgramTest, TheToolbarShownByItsMenuItemGeneratesTheFixturePanel
     EXPECT_EQ(SettingsStore::Get(QStringLiteral("PanelComposer"), QStringLiteral("Settings"),
                                  QStringLiteral("DisplayOnConnect")),
               "0");
+}
+
+// A copy of the sample project opened in a new session, its description
+// loaded and its function library not: the code generated again is the
+// code that stands, the library's module still listed beside the calls of
+// its routines.
+TEST_F(ComposerProgramTest, ACopiedProjectGeneratedWithoutItsLibraryLoadedKeepsTheLibrarysModule)
+{
+    const QDir sample(FixtureProjectFolder());
+    for (const QString& name : sample.entryList(QDir::Files))
+        WriteText(path(name), ReadText(sample.filePath(name)));
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueText(path(QStringLiteral("appDimmer.xml")));
+    menu("LoadXML");
+    ASSERT_EQ(window->Session().Application()->ImpFuncs(), 2);
+    ASSERT_TRUE(window->Session().Libraries().empty());
+    prompts->Clear();
+    menu("GenerateCode");
+    EXPECT_TRUE(Messages(*prompts).isEmpty()) << Messages(*prompts).join(QLatin1Char('\n')).toStdString();
+    for (const QString& name : sample.entryList(QDir::Files))
+        EXPECT_EQ(ReadText(path(name)), ReadText(sample.filePath(name))) << name.toStdString();
+    EXPECT_TRUE(ReadText(path(QStringLiteral("engine_sources.cmake")))
+                    .contains(QLatin1String("\n\t\"${CMAKE_CURRENT_LIST_DIR}/LevelFuncs.cpp\"\n")));
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(QLatin1String("up to date")))
+        << window->statusBar()->currentMessage().toStdString();
 }
 
 // Names that cannot be written into the generated code, met through the

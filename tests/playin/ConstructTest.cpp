@@ -180,14 +180,16 @@ TEST_F(ConstructTest, AMethodCallEndsWithItsMessagePlacedOrNothing)
 
 TEST_F(ConstructTest, LoopCountsAreNumbersOrNameAVariable)
 {
+    // A count reads as the iterations play-out runs, or is no number.
     struct Case {
         const char* text;
-        bool number;
+        std::optional<int> count;
     };
-    for (const Case& c : {Case{"3", true}, Case{"0", true}, Case{"123456789", true}, Case{"1234567890", false},
-                          Case{"", false}, Case{"-1", false}, Case{" 3", false}, Case{"3x", false},
-                          Case{"+3", false}, Case{"٣", false}})
-        EXPECT_EQ(loop_count::IsNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+    for (const Case& c : {Case{"3", 3}, Case{"0", 0}, Case{" 3 ", 3}, Case{"+3", 3}, Case{"1e2", 100},
+                          Case{"2.5", 2}, Case{"3.5", 4}, Case{"-1", 0}, Case{"123456789", 32767},
+                          Case{"", std::nullopt}, Case{"3x", std::nullopt}, Case{"*", std::nullopt},
+                          Case{"?", std::nullopt}, Case{"Rounds", std::nullopt}, Case{"٣", std::nullopt}})
+        EXPECT_EQ(loop_count::CountOf(QString::fromUtf8(c.text)), c.count) << c.text;
 
     // A name that no variable bears becomes a variable of that name.
     EXPECT_TRUE(loop_count::EnsureCountVariable(*lsc, QStringLiteral("Rounds")));

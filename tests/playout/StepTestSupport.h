@@ -281,4 +281,14 @@ protected:
     std::size_t m_seen = 0;
 };
 
+// Gives the copy a new cut past its next element at both of its ends (the
+// message it waits for), as a cut made aside and then handed over.
+inline void takeCutPastNext(clsLSCCopy& copy)
+{
+    auto moved = copy.Cut()->Clone();
+    moved->Advance(*copy.NextElements()[0]);
+    moved->Advance(*copy.NextElements()[0]);
+    copy.SetCut(moved);
+}
+
 } // namespace korrin::test

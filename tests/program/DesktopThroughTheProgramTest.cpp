@@ -1,8 +1,9 @@
 // What a user meets around the charts in the assembled program: the
 // Condition Form says what it still needs, new windows open over the main
 // window's work area and where the user left them, Help shows the user guide
-// in a window of its own when no browser takes it, the About box says what
-// is true, menus have access keys, and the texts have no stray blanks.
+// in a window of its own when no browser takes it and opens the web site in
+// the browser, the About box says what is true, menus have access keys, and
+// the texts have no stray blanks.
 #include "ProgramTestSupport.h"
 
 #include "SettingsStore.h"
@@ -212,6 +213,33 @@ TEST_F(DesktopThroughTheProgramTest, WithoutABrowserTheUserGuideOpensInAWindowOf
     EXPECT_EQ(guide->windowTitle(), QStringLiteral("Korrin User Guide"));
     EXPECT_TRUE(guide->Browser()->toPlainText().contains(QStringLiteral("play-in")));
     guide->close();
+}
+
+TEST_F(DesktopThroughTheProgramTest, KorrinOnlineOpensTheWebSiteInTheBrowser)
+{
+    struct ResetOpener {
+        ~ResetOpener() { utlIExplorerHandler::SetUrlOpener(nullptr); }
+    } resetOpener;
+    QStringList asked;
+    utlIExplorerHandler::SetUrlOpener([&asked](const QUrl& url) {
+        asked << url.toString();
+        return true;
+    });
+    menu("mnuHelpOnline");
+    EXPECT_EQ(asked, QStringList{QStringLiteral("https://www.korrin.org/")});
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+
+    // No browser takes it: the user is told, as for the user guide.
+    utlIExplorerHandler::SetUrlOpener([&asked](const QUrl& url) {
+        asked << url.toString();
+        return false;
+    });
+    menu("mnuHelpOnline");
+    EXPECT_EQ(asked.size(), 2);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(),
+              QStringLiteral("The address \"https://www.korrin.org/\" cannot be opened in the web browser."));
+    EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
 }
 
 TEST_F(DesktopThroughTheProgramTest, TheAboutBoxSaysWhatIsTrueAndSystemInfoTellsTheSystem)

@@ -128,7 +128,7 @@ TEST_F(PrintingThroughTheProgramTest, PrintWritesTheOpenChartToAPdfFileOnThePage
     menu("mnuFilePrint");
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("Print")});
     EXPECT_EQ(PdfPageCount(onePage), 1);
-    EXPECT_EQ(PdfImageCount(onePage), 1);
+    EXPECT_EQ(PdfImageCount(onePage), 0); // lines and text, no picture
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(path(QString())).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".pdf")),
@@ -153,7 +153,7 @@ TEST_F(PrintingThroughTheProgramTest, PrintWritesTheOpenChartToAPdfFileOnThePage
     onDialog = [&](QDialog& d) { printToPdf(d, manyPages); };
     menu("mnuFilePrint");
     EXPECT_EQ(PdfPageCount(manyPages), pages);
-    EXPECT_GE(PdfImageCount(manyPages), pages);
+    EXPECT_EQ(PdfImageCount(manyPages), 0);
     // The dialog proposed a file named after the chart, at first in the home
     // folder, then in the folder printed to last.
     EXPECT_EQ(proposedFiles, (QStringList{QDir::home().filePath(QStringLiteral("The first move.pdf")),

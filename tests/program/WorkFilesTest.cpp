@@ -6,14 +6,17 @@
 
 #include "XmlUtil.h"
 #include "core/mgrEnvironmentMgr.h"
+#include "core/utlIExplorerHandler.h"
 #include "core/mgrOptionsMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <optional>
 
@@ -55,6 +58,17 @@ protected:
         answerOK();
         menu("mnuNewUseCase");
         onDialog = nullptr;
+    }
+
+    // Every file below the test's folder, relative to it.
+    QStringList filesNow()
+    {
+        QStringList files;
+        QDirIterator it(path(QString()), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(path(QString())).relativeFilePath(it.next());
+        files.sort();
+        return files;
     }
 
     // The name the last file dialog offered.
@@ -325,6 +339,161 @@ TEST_F(WorkFilesTest, AFailedSaveRecordsNothing)
         EXPECT_EQ(workspace().ExtensionFile(), QStringLiteral("coffee.ext")) << c.command;
         EXPECT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("ws.ews"))) << c.command;
         EXPECT_EQ(window()->windowTitle(), title) << c.command;
+    }
+}
+
+TEST_F(WorkFilesTest, AFailedWorkspaceSaveLeavesEveryFileAsItWas)
+{
+    const QString missing = path(QStringLiteral("no/such/folder/"));
+    struct Case {
+        const char* what;
+        bool named;          // the work was saved as a workspace before
+        QStringList answers; // the dialogs' answers
+    };
+    const Case cases[] = {
+        // The workspace goes into a folder that refuses; its extension and
+        // specification would be written over their files in the old one.
+        {"workspace refused", true, {missing + QStringLiteral("ws.ews")}},
+        // The first workspace save: the extension's place refuses, the
+        // workspace's and the specification's do not.
+        {"extension refused", false, {path(QStringLiteral("ws.ews")), missing + QStringLiteral("e.ext")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!window())
+            start();
+        for (const QString& file : filesNow())
+            QFile::remove(path(file));
+        prompts->Clear();
+        addUseCase();
+        prompts->EnqueueText(path(QStringLiteral("coffee.xml")));
+        menu("mnuFileSaveSpecAs");
+        if (c.named) {
+            prompts->EnqueueText(path(QStringLiteral("coffee.ext")));
+            prompts->EnqueueText(path(QStringLiteral("ws.ews")));
+            menu("mnuFileSaveAppExtAs");
+            menu("mnuFileSaveWorkspaceAs");
+        }
+        // A change not yet saved.
+        addUseCase();
+        const QStringList files = filesNow();
+        std::vector<QByteArray> contents;
+        for (const QString& file : files)
+            contents.push_back(digest(path(file)));
+        const clsWorkSpace before = workspace();
+        const QString title = window()->windowTitle();
+        ASSERT_TRUE(title.contains(QLatin1Char('*')));
+
+        prompts->Clear();
+        for (const QString& answer : c.answers)
+            prompts->EnqueueText(answer);
+        menu("mnuFileSaveWorkspaceAs");
+        // One clear error, naming the file that could not be written.
+        ASSERT_EQ(messages().size(), c.named ? 1 : 2) << messages().join(QLatin1Char('|')).toStdString();
+        const QString error = messages().last();
+        EXPECT_TRUE(error.contains(QStringLiteral("could not be saved"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(missing))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("No file of the workspace was changed."))) << error.toStdString();
+        // Every file as it was, no file more.
+        EXPECT_EQ(filesNow(), files);
+        for (std::size_t i = 0; i < contents.size(); ++i)
+            EXPECT_EQ(digest(path(files[i])), contents[i]) << files[i].toStdString();
+        // The workspace's names and the unsaved change as they were.
+        EXPECT_EQ(workspace().WorkspaceFile(), before.WorkspaceFile());
+        EXPECT_EQ(workspace().ExtensionFile(), before.ExtensionFile());
+        EXPECT_EQ(workspace().SpecificationFile(), before.SpecificationFile());
+        EXPECT_TRUE(Singletons::Get<mgrWorkspaceMgr>().IsModified(mgrWorkspaceMgr::WorkFile::Specification));
+        EXPECT_EQ(window()->windowTitle(), title);
+
+        // Saved where it can be, everything is written at once.
+        prompts->Clear();
+        prompts->EnqueueText(path(QStringLiteral("ws2.ews")));
+        prompts->EnqueueText(path(QStringLiteral("coffee.ext")));
+        menu("mnuFileSaveWorkspaceAs");
+        EXPECT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("ws2.ews")));
+        EXPECT_FALSE(Singletons::Get<mgrWorkspaceMgr>().AnyModified());
+        const xml::LoadResult saved = xml::LoadFile(path(QStringLiteral("coffee.xml")));
+        ASSERT_TRUE(saved.ok());
+        EXPECT_EQ(xml::ChildElements(xml::FirstDescendant(saved.document.documentElement(), QStringLiteral("UseCases")))
+                      .size(),
+                  2);
+        prompts->Clear();
+        quit();
+    }
+}
+
+TEST_F(WorkFilesTest, TheWordSpecificationOfAWorkspaceIsProposedBesideIt)
+{
+    QStringList opened;
+    utlIExplorerHandler::SetUrlOpener([&opened](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    struct ResetOpener {
+        ~ResetOpener() { utlIExplorerHandler::SetUrlOpener(nullptr); }
+    } resetOpener;
+    for (const char* folder : {"reckoner", "speedkeeper"})
+        QDir(path(QString())).mkpath(QLatin1String(folder));
+    // Two workspaces, each in its folder (the second names the first's
+    // extension and specification).
+    addUseCase();
+    prompts->EnqueueText(path(QStringLiteral("reckoner/Reckoner.ews")));
+    prompts->EnqueueText(path(QStringLiteral("reckoner/Reckoner.ext")));
+    prompts->EnqueueText(path(QStringLiteral("reckoner/Reckoner.xml")));
+    menu("mnuFileSaveWorkspaceAs");
+    prompts->EnqueueText(path(QStringLiteral("speedkeeper/SpeedKeeper.ews")));
+    menu("mnuFileSaveWorkspaceAs");
+    ASSERT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("speedkeeper/SpeedKeeper.ews")));
+
+    // Reckoner's document is written under a name of the user's.
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("reckoner/Reckoner.ews")));
+    menu("mnuFileOpenWorkspace");
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("reckoner/Reckoner2.odt")));
+    menu("mnuToolsWordSpec");
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("reckoner/Reckoner2.odt"))));
+    // Reckoner's next document: the one just written.
+    prompts->Clear();
+    prompts->EnqueueCancel();
+    menu("mnuToolsWordSpec");
+    EXPECT_EQ(offered(), path(QStringLiteral("reckoner/Reckoner2.odt")));
+
+    // SpeedKeeper's: its own name in its own folder, not Reckoner's document.
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("speedkeeper/SpeedKeeper.ews")));
+    menu("mnuFileOpenWorkspace");
+    ASSERT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("speedkeeper/SpeedKeeper.ews")));
+    prompts->Clear();
+    prompts->EnqueueCancel();
+    menu("mnuToolsWordSpec");
+    EXPECT_EQ(offered(), path(QStringLiteral("speedkeeper/SpeedKeeper.odt")));
+    EXPECT_EQ(opened, QStringList{path(QStringLiteral("reckoner/Reckoner2.odt"))});
+}
+
+TEST_F(WorkFilesTest, AFileThatIsNoSpecificationIsRefusedByName)
+{
+    const QString file = path(QStringLiteral("settings.xml"));
+    ASSERT_TRUE(xml::SaveText(file, QStringLiteral("<Workspace><Options/></Workspace>")).isEmpty());
+    addUseCase();
+    const struct {
+        const char* command;
+        bool asks; // about the unsaved use case first
+    } commands[] = {{"mnuFileOpenUserSpec", true}, {"mnuFileAddSpec", false}};
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        prompts->Clear();
+        if (c.asks)
+            prompts->Enqueue(MsgResult::No);
+        prompts->EnqueueText(file);
+        menu(c.command);
+        QStringList errors = messages();
+        errors.removeIf([](const QString& text) { return text.startsWith(QStringLiteral("Save changes")); });
+        ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(errors.first(), QStringLiteral("Error Loading the XML specification File\r\n")
+                                      + QDir::toNativeSeparators(file)
+                                      + QStringLiteral("\r\nThe root element is \"Workspace\", not \"Specification\"."));
+        EXPECT_EQ(spec()->UseCases(), 1);
     }
 }
 

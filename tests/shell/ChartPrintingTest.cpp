@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "WidgetDriving.h"
 #include "application/ui/DialogRunner.h"
+#include "diagram/IBoard.h"
 #include "shell/ui/ChartPrintout.h"
 #include "shell/ui/clsEditCommands.h"
 #include "shell/ui/dlgPageSetup.h"
@@ -60,18 +61,27 @@ TEST(ChartPrintoutTest, APictureGoesOnPagesRowsThenColumnsAtItsDrawnSize)
     EXPECT_TRUE(chart_printout::PageTiles({100, 100}, page, 0).isEmpty());
 }
 
-// A picture with a dark mark in each quarter, so every page of it shows
-// something.
-QImage markedPicture(const QSize& size)
+// A picture with a dark mark every 100 board pixels, so every page of it
+// shows something.
+chart_printout::ChartPicture markedPicture(const QSize& size)
 {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter p(&picture);
-    p.setPen(QPen(Qt::black, 3));
-    for (int x = 0; x < size.width(); x += 100)
-        for (int y = 0; y < size.height(); y += 100)
-            p.drawRect(x + 10, y + 10, 60, 60);
-    return picture;
+    return chart_printout::ChartPicture::Drawn(size, [size](IBoard& board) {
+        board.SetPenWidth(3);
+        for (int x = 0; x < size.width(); x += 100)
+            for (int y = 0; y < size.height(); y += 100)
+                board.Box(x + 10, y + 10, x + 70, y + 70);
+        board.SetPenWidth(1);
+    });
+}
+
+// The part `tile` of the picture as an image at the board's size.
+QImage rendered(const chart_printout::ChartPicture& picture, const QRect& tile)
+{
+    QImage image(tile.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.Paint(painter, tile);
+    return image;
 }
 
 TEST(ChartPrintoutTest, PreviewAndPrintPaintTheSamePagesWithTheSameRoutine)
@@ -84,16 +94,17 @@ TEST(ChartPrintoutTest, PreviewAndPrintPaintTheSamePagesWithTheSameRoutine)
     printer.setOutputFileName(file);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                                       QPageLayout::Millimeter));
-    const QImage picture = markedPicture(QSize(1500, 700));
+    const chart_printout::ChartPicture picture = markedPicture(QSize(1500, 700));
     const QList<QRect> tiles = chart_printout::PageTiles(
         picture.size(), QSizeF(printer.width(), printer.height()), printer.resolution());
     ASSERT_GT(tiles.size(), 2);
 
     EXPECT_EQ(chart_printout::Print(printer, picture), tiles.size());
     EXPECT_EQ(PdfPageCount(file), tiles.size());
-    EXPECT_GE(PdfImageCount(file), tiles.size());
+    // The marks are drawn as lines, not as a picture.
+    EXPECT_EQ(PdfImageCount(file), 0);
     for (const QRect& tile : tiles)
-        EXPECT_GT(DarkPixels(picture.copy(tile)), 0) << tile.x() << "," << tile.y();
+        EXPECT_GT(DarkPixels(rendered(picture, tile)), 0) << tile.x() << "," << tile.y();
 
     QPrintPreviewWidget preview(&printer);
     QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
@@ -102,7 +113,7 @@ TEST(ChartPrintoutTest, PreviewAndPrintPaintTheSamePagesWithTheSameRoutine)
     EXPECT_EQ(preview.pageCount(), tiles.size());
 
     // Nothing to print prints no page.
-    EXPECT_EQ(chart_printout::Print(printer, QImage()), 0);
+    EXPECT_EQ(chart_printout::Print(printer, chart_printout::ChartPicture()), 0);
 }
 
 TEST(ChartPrintoutTest, APrinterThatCannotStartPrintsNoPage)

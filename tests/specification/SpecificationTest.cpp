@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 namespace korrin::test {
 namespace {
 
@@ -166,7 +168,18 @@ TEST_F(SpecificationTest, HandWrittenFileLoads)
     ASSERT_NE(chart->DefaultAssumption(), nullptr);
     EXPECT_EQ(chart->DefaultAssumption()->Assumption()->Name(), "Quiet");
     EXPECT_EQ(chart->DefaultAssumption()->GetAffectedConditions().size(), 1u);
-    EXPECT_EQ(m_spec->SymbolTable().Variables(), 2);
+    // The file's two variables, and one for each of the two constant
+    // messages that name none, holding its value.
+    EXPECT_EQ(m_spec->SymbolTable().Variables(), 4);
+    for (const auto& [id, variableID, value] : {std::tuple{5, 3, "42"}, std::tuple{9, 4, "on"}}) {
+        const auto message = std::dynamic_pointer_cast<repMessage>(chart->GetElemByID(id));
+        ASSERT_NE(message, nullptr) << id;
+        ASSERT_NE(message->Variable(), nullptr) << id;
+        EXPECT_EQ(message->Variable()->ID(), variableID);
+        EXPECT_EQ(message->Variable()->LSCID(), "ID6007");
+        EXPECT_EQ(message->Variable()->Value(), value);
+        EXPECT_EQ(m_spec->SymbolTable().GetVariableByID(*chart, variableID), message->Variable());
+    }
     EXPECT_EQ(m_spec->GetInitConfByID("ID4002")->Name(), "Warm");
     EXPECT_EQ(m_spec->ScenarioRec(1)->ID(), "ID8003");
     EXPECT_EQ(m_spec->ScenarioRec(1)->Description(), "A run");
@@ -366,10 +379,12 @@ TEST_F(SpecificationTest, RunTimeChartsAreNotWritten)
     m_spec->SymbolTable().AddVariable(orphan);
     ASSERT_EQ(m_spec->SymbolTable().Variables(), 5);
 
-    ASSERT_TRUE(m_spec->LoadFromXML(Doc(Text(*m_spec)), Repository()));
+    // Read from the text written: a specification's LSC numbered 720 is
+    // refused when the file is read.
     QStringList names;
-    for (int i = 1; i <= m_spec->SymbolTable().Variables(); ++i)
-        names << m_spec->SymbolTable().Variable(i)->Name();
+    const QDomElement variables = xml::FirstDescendant(Doc(Text(*m_spec)).documentElement(), "Variables");
+    for (const QDomElement& variable : xml::ChildElements(variables))
+        names << xml::FirstDescendant(variable, "strName").text();
     EXPECT_EQ(names, (QStringList{"Mine", "HighButMine", "Orphan"}));
 }
 

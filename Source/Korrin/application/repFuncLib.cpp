@@ -1,5 +1,6 @@
 #include "application/repFuncLib.h"
 
+#include "application/repApplication.h"
 #include "application/repImpFunc.h"
 #include "PromptService.h"
 #include "XmlUtil.h"

@@ -7,6 +7,7 @@
 // by the function-library binding.
 #pragma once
 
+#include "ComponentLoader.h"
 #include "XmlUtil.h"
 
 #include "application/AppFileLimits.h"
@@ -69,11 +70,18 @@ public:
     // The binding to the library's plug-in (repFuncLibBinding.cpp).
     // Creates the component registered as the file title of PathName, a dot
     // and ModuleName, looked for first beside `pathHint`. Returns an error
-    // text, empty on success; on error the library has no component.
-    QString ConnectToComponent(const QString& pathHint = QString());
+    // text, empty on success; on error the library has no component and
+    // `failure`, when given, tells why.
+    QString ConnectToComponent(const QString& pathHint = QString(), ComponentLoader::Failure* failure = nullptr);
     // Reads the descriptor file, looking its types up in `app`, and creates
-    // its component; `success` tells whether both worked. An unreadable file shows "Error in loading the XML
-    // file!"; other failures show nothing. XMLFile is set only on success.
+    // its component; `success` tells whether both worked. A relative path
+    // that leads to no file is looked for by its file name among the
+    // program's own plug-ins (ComponentLoader::LocateShippedFile). An
+    // unreadable file shows "Error in loading the XML file!" with the file
+    // and the reason; a plug-in built against another version of a
+    // contract shows that the library could not be loaded with the
+    // loader's text, which names the plug-in and both versions; other
+    // failures show nothing. XMLFile is set, to `path` as given, only on success.
     void LoadLibFromFile(const QString& path, repApplication& app, bool& success);
     // The value of one call text: from the GUI application for "GUIApp",
     // else from the component; "N/A" when the call fails in any way.

@@ -17,7 +17,7 @@
 
 namespace korrin {
 
-QString repFuncLib::ConnectToComponent(const QString& pathHint)
+QString repFuncLib::ConnectToComponent(const QString& pathHint, ComponentLoader::Failure* failure)
 {
     m_component.reset();
     const QString title = ComponentLoader::FileTitle(m_pathName);
@@ -27,7 +27,8 @@ QString repFuncLib::ConnectToComponent(const QString& pathHint)
         return QStringLiteral("The descriptor names no component class.");
     QString error;
     auto component = ComponentLoader::Create<IFunctionLib>(title + QLatin1Char('.') + m_moduleName,
-                                                           pathHint.isEmpty() ? m_pathName : pathHint, &error);
+                                                           pathHint.isEmpty() ? m_pathName : pathHint, &error,
+                                                           failure);
     if (!component)
         return error;
     m_component = std::move(component);
@@ -37,10 +38,21 @@ QString repFuncLib::ConnectToComponent(const QString& pathHint)
 void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool& success)
 {
     success = false;
-    const xml::LoadResult loaded = xml::LoadFile(path, kDescriptorFileLimit);
+    // A descriptor named relatively that is not where the path leads may be
+    // one the program ships (a sample's library, the sample copied away).
+    const QString file = ComponentLoader::LocateShippedFile(path);
+    // Read by its full name, which an error names; a path found nowhere is
+    // named with '/' for either separator.
+    const QString named = QFileInfo::exists(file) ? file : QString(file).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString full = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(named).absoluteFilePath()));
+    const xml::LoadResult loaded = xml::LoadFile(full, kDescriptorFileLimit);
     if (!loaded.ok()) {
-        Prompts::Get().MessageBox(QStringLiteral("Error in loading the XML file!"), MsgButtons::Ok, MsgIcon::Warning,
-                                  QStringLiteral("Korrin"));
+        // The file and the reason, and for a relative name that the program's
+        // plug-ins do not hold either, that it was looked for there too.
+        QString text = QStringLiteral("Error in loading the XML file!\r\n") + loaded.error;
+        if (!QFileInfo::exists(named) && ComponentLoader::IsRelativePath(path))
+            text += QStringLiteral("\r\nThe program's plug-in folder holds no file of that name either.");
+        Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
         return;
     }
     // The descriptor must name the library, its file and its class.
@@ -53,9 +65,22 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
         return;
     // The component is looked for beside the descriptor first, so a library
     // that ships with its descriptor is found wherever both were put.
-    const QString hint = QDir(QFileInfo(path).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    if (!ConnectToComponent(hint).isEmpty())
+    const QString hint = QDir(QFileInfo(named).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    ComponentLoader::Failure failure = ComponentLoader::Failure::None;
+    if (const QString error = ConnectToComponent(hint, &failure); !error.isEmpty()) {
+        // A plug-in of another Korrin is refused in words: it is there, and
+        // only a build against this Korrin makes it load. Other failures stay
+        // unreported: no such plug-in, class or interface, and a plug-in that
+        // tells no version of RoutineContract, as a GUI application named by
+        // a descriptor does.
+        if (failure == ComponentLoader::Failure::AnotherContract)
+            Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
+                                          .arg(full, error),
+                                      MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
         return;
+    }
+    // The descriptor as it was named, so that an extension saved again
+    // names it the same way.
     m_xmlFile = path;
     success = true;
 }

@@ -187,6 +187,11 @@ void clsChartWindowRegistry::Realise(quint32 areaColor)
     if (!m_holding)
         return;
     m_holding = false;
+    // The places the plans gave, applied again once the windows left over
+    // have closed: a maximised window that closes hands its state on to the
+    // window the area activates next, which would stand maximised over the
+    // places the windows were tiled to.
+    std::vector<std::pair<QString, ChartWindowPlan>> placed;
     // A window made here may close others (the factory runs user code):
     // walk by ID.
     for (const QString& id : Keys()) {
@@ -194,6 +199,8 @@ void clsChartWindowRegistry::Realise(quint32 areaColor)
         if (!e)
             continue;
         std::unique_ptr<ChartWindowPlan> plan = std::move(e->plan);
+        if (plan && plan->placed)
+            placed.emplace_back(id, *plan);
         if (e->window) {
             e->window->SetPlan(nullptr);
             if (plan)
@@ -234,8 +241,15 @@ void clsChartWindowRegistry::Realise(quint32 areaColor)
     }
     // The closed windows no chart took close now (kept for later charts
     // where the keeper keeps them).
-    for (IChartWindow* closed : std::exchange(m_closing, {}))
+    const std::vector<IChartWindow*> leftOver = std::exchange(m_closing, {});
+    for (IChartWindow* closed : leftOver)
         closeWindow(closed);
+    if (leftOver.empty())
+        return;
+    for (const auto& [id, plan] : placed) {
+        if (const Entry* e = entry(id); e && e->window)
+            e->window->ApplyPlan(plan);
+    }
 }
 
 void clsChartWindowRegistry::closeWindow(IChartWindow* window)

@@ -50,8 +50,7 @@ QUrl localDocument(const QString& path)
 
 QString utlIExplorerHandler::WebSiteAddress()
 {
-    // Korrin has no web site yet: Help > Korrin Online is disabled.
-    return {};
+    return QStringLiteral("https://www.korrin.org/");
 }
 
 QString utlIExplorerHandler::UserGuideAddress()

@@ -35,7 +35,8 @@ public:
     using DocumentViewer = std::function<void(const QString& document)>;
     static void SetDocumentViewer(DocumentViewer viewer);
 
-    // The product's web site.
+    // The product's web site, which Help > Korrin Online opens: the one
+    // place the program keeps its address.
     static QString WebSiteAddress();
     // The address of the user guide.
     static QString UserGuideAddress();

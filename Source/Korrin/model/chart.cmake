@@ -45,8 +45,20 @@ target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/repScenarioRec.h ${CMAKE_CURRENT_LIST_DIR}/repScenarioRec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repSpecificationFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utlAddSpecHandler.h ${CMAKE_CURRENT_LIST_DIR}/utlAddSpecHandler.cpp)
-# The spare copies of charts: compiled on its own, so the unity batches of
+# The spare copies of charts: compiled on their own, so the unity batches of
 # the sources above stay as they are.
+set(chart_spares_sources
+  ${CMAKE_CURRENT_LIST_DIR}/ChartSpares.cpp ${CMAKE_CURRENT_LIST_DIR}/ChartSparesHolders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChartSparesReset.cpp)
 target_sources(korrin_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ChartSpares.h ${CMAKE_CURRENT_LIST_DIR}/ChartSpares.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ChartSpares.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  ${CMAKE_CURRENT_LIST_DIR}/ChartSpares.h ${CMAKE_CURRENT_LIST_DIR}/ChartSparesEntry.h ${chart_spares_sources})
+set_source_files_properties(${chart_spares_sources} TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The check of a specification read: compiled on its own too.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.h ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# How a chart's file holds the constructs play-in is still recording:
+# compiled on its own too.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/OpenConstructsXml.h ${CMAKE_CURRENT_LIST_DIR}/OpenConstructsXml.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/OpenConstructsXml.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -7,6 +7,7 @@
 #include "CopyMemory.h"
 #include "ElementKinds.h"
 #include "ILSCElement.h"
+#include "OpenConstructsXml.h"
 #include "clsLSCAssumption.h"
 #include "repAbsInstance.h"
 #include "repAssignment.h"
@@ -234,10 +235,16 @@ QDomElement repLSC::SaveXML(QDomDocument& doc) const
     if (m_DefaultAssumption && m_DefaultAssumption->Assumption())
         xml::AppendText(doc, lsc, QStringLiteral("DefaultAssumptionID"), m_DefaultAssumption->Assumption()->ID());
 
+    // A construct that play-in is still recording is written as if closed.
+    const OpenConstructsXml open(*this);
     QDomElement instances = xml::AppendText(doc, lsc, QStringLiteral("Instances"), QString());
     for (int c = 1; c <= m_instances.Count(); ++c) {
-        if (auto inst = m_instances.Item(c))
-            instances.appendChild(inst->SaveXML(doc));
+        if (auto inst = m_instances.Item(c)) {
+            QDomElement written = inst->SaveXML(doc);
+            if (open.Any())
+                open.WriteInstance(*inst, written);
+            instances.appendChild(written);
+        }
     }
     QDomElement absInstances = xml::AppendText(doc, lsc, QStringLiteral("AbsInstances"), QString());
     for (int i = 1; i <= m_absInstances.Count(); ++i) {
@@ -253,16 +260,19 @@ QDomElement repLSC::SaveXML(QDomDocument& doc) const
         auto e = m_elements.Item(d);
         if (!e)
             continue;
+        QDomElement written;
         if (auto message = std::dynamic_pointer_cast<repMessage>(e))
-            messages.appendChild(message->SaveXML(doc));
+            written = messages.appendChild(message->SaveXML(doc)).toElement();
         else if (auto condition = std::dynamic_pointer_cast<repCondition>(e))
-            conditions.appendChild(condition->SaveXML(doc));
+            written = conditions.appendChild(condition->SaveXML(doc)).toElement();
         else if (auto assignment = std::dynamic_pointer_cast<repAssignment>(e))
-            assignments.appendChild(assignment->SaveXML(doc));
+            written = assignments.appendChild(assignment->SaveXML(doc)).toElement();
         else if (IsSubLSC(e->Kind())) {
             if (auto construct = std::dynamic_pointer_cast<repSubLSC>(e))
-                constructs.appendChild(construct->SaveXML(doc));
+                written = constructs.appendChild(construct->SaveXML(doc)).toElement();
         }
+        if (open.Any() && !written.isNull())
+            open.WriteElement(*e, written);
     }
     for (int d = 1; d <= m_forbiddens.Count(); ++d) {
         auto e = m_forbiddens.Item(d);

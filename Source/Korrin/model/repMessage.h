@@ -172,6 +172,13 @@ public:
     QString LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app);
     // A new Message element (not attached).
     QDomElement SaveXML(QDomDocument& doc) const;
+    // The ID texts read for the sender, the receiver, the property and the
+    // variable that named nothing when the message was read; empty once
+    // resolved or when the file named none.
+    const QString& UnresolvedFromInst() const { return m_rawFromInst; }
+    const QString& UnresolvedToInst() const { return m_rawToInst; }
+    const QString& UnresolvedToProperty() const { return m_rawToProperty; }
+    const QString& UnresolvedVarID() const { return m_rawVarID; }
 
     // ILSCElement.
     int Kind() const override;

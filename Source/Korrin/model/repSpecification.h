@@ -106,8 +106,17 @@ public:
     // application the file's objects are found in and which holds the fresh
     // specification while it loads. On failure nothing changes, the
     // message "Error Loading the XML specification File" is shown with the
-    // reason, and the result is false (with *error set when given).
-    bool LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error = nullptr);
+    // reason, and the result is false (with *error set when given). Besides
+    // what each element's reader refuses, a specification that play-out
+    // could not run is refused (SpecificationCheck). `path`, when given,
+    // is the file the document was read from, which the message names.
+    bool LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error = nullptr,
+                     const QString& path = QString());
+    // Why LoadFromXML would refuse the document (the text its message
+    // gives), or empty when it would load it. The document is read into a
+    // specification of its own, as LoadFromXML reads it, and nothing else
+    // changes; nothing is shown.
+    static QString LoadRefusal(const QDomDocument& doc, repRepository& repository);
     // Parses the file and loads it as LoadFromXML does; a file that cannot
     // be parsed shows the same message and changes nothing.
     bool LoadFromFile(const QString& path, repRepository& repository, QString* error = nullptr);
@@ -138,7 +147,13 @@ private:
     friend class utlAddSpecHandler;
     // LoadFromXML; the jump starts marked AutoApply are applied only when
     // `applyJumpStarts` (a merge applies them once it has taken them over).
-    bool load(const QDomDocument& doc, repRepository& repository, QString* error, bool applyJumpStarts);
+    bool load(const QDomDocument& doc, repRepository& repository, QString* error, bool applyJumpStarts,
+              const QString& path);
+    // Reads the document into `loaded`, which is the repository's
+    // specification meanwhile, and checks it: the reason it is refused,
+    // empty when it can be taken.
+    static QString readChecked(const QDomDocument& doc, repRepository& repository,
+                               const std::shared_ptr<repSpecification>& loaded);
     // Reads the document into this (empty) specification, resolving
     // application items in `app`; an error text, empty on success.
     QString readDocument(const QDomDocument& doc, repApplication& app);

@@ -6,6 +6,7 @@
 #include "application/repInitConfigurations.h"
 #include "application/utlConfigHandler.h"
 #include "model/ChartHooks.h"
+#include "model/SpecificationCheck.h"
 #include "model/clsAssumptionList.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
@@ -17,6 +18,7 @@
 #include "PromptService.h"
 #include "XmlUtil.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QSet>
@@ -57,10 +59,14 @@ QDomElement section(const QDomElement& root, const QString& name)
     return xml::FirstDescendant(root, name);
 }
 
-void reportLoadError(const QString& reason)
+// The message, then the file when it is known, then the reason.
+void reportLoadError(const QString& path, const QString& reason)
 {
-    Prompts::Get().MessageBox(QStringLiteral("Error Loading the XML specification File") + QStringLiteral("\r\n") + reason,
-                              MsgButtons::Ok, MsgIcon::None, QStringLiteral("Korrin"));
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString text = QStringLiteral("Error Loading the XML specification File") + lineBreak;
+    if (!path.isEmpty())
+        text += QDir::toNativeSeparators(path) + lineBreak;
+    Prompts::Get().MessageBox(text + reason, MsgButtons::Ok, MsgIcon::None, QStringLiteral("Korrin"));
 }
 
 } // namespace
@@ -157,27 +163,39 @@ void repSpecification::takeContent(repSpecification& other)
     other.m_lastOpenedLSC.reset();
 }
 
-bool repSpecification::LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error)
+bool repSpecification::LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error,
+                                   const QString& path)
 {
-    return load(doc, repository, error, true);
+    return load(doc, repository, error, true, path);
+}
+
+QString repSpecification::readChecked(const QDomDocument& doc, repRepository& repository,
+                                      const std::shared_ptr<repSpecification>& loaded)
+{
+    InstallChartHooks();
+    // The charts that load find their specification, and the application
+    // objects they name, through the repository while they read.
+    InstalledSpecification installed(repository, loaded);
+    QString reason = loaded->readDocument(doc, *repository.Application());
+    if (reason.isEmpty())
+        reason = SpecificationCheck::GiveConstantsVariables(*loaded);
+    return reason.isEmpty() ? SpecificationCheck::Refusal(*loaded) : reason;
+}
+
+QString repSpecification::LoadRefusal(const QDomDocument& doc, repRepository& repository)
+{
+    return readChecked(doc, repository, std::make_shared<repSpecification>());
 }
 
 bool repSpecification::load(const QDomDocument& doc, repRepository& repository, QString* error,
-                            bool applyJumpStarts)
+                            bool applyJumpStarts, const QString& path)
 {
-    InstallChartHooks();
     auto loaded = std::make_shared<repSpecification>();
-    QString reason;
-    {
-        // The charts that load find their specification, and the application
-        // objects they name, through the repository while they read.
-        InstalledSpecification installed(repository, loaded);
-        reason = loaded->readDocument(doc, *repository.Application());
-    }
+    const QString reason = readChecked(doc, repository, loaded);
     if (!reason.isEmpty()) {
         if (error)
             *error = reason;
-        reportLoadError(reason);
+        reportLoadError(path, reason);
         return false;
     }
     takeContent(*loaded);
@@ -202,10 +220,10 @@ bool repSpecification::LoadFromFile(const QString& path, repRepository& reposito
     if (!loaded.ok()) {
         if (error)
             *error = loaded.error;
-        reportLoadError(loaded.error);
+        reportLoadError(path, loaded.error);
         return false;
     }
-    return LoadFromXML(loaded.document, repository, error);
+    return LoadFromXML(loaded.document, repository, error, path);
 }
 
 QDomElement repSpecification::SaveXML(QDomDocument& doc, const QString& openLSCID) const

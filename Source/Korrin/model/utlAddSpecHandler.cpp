@@ -16,6 +16,7 @@
 #include "PromptService.h"
 #include "XmlUtil.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QHash>
 
@@ -73,21 +74,23 @@ bool utlAddSpecHandler::AddSpecification(const QString& path)
 {
     const xml::LoadResult loaded = repSpecification::OpenFile(path);
     if (!loaded.ok()) {
-        Prompts::Get().MessageBox(kLoadError + QStringLiteral("\r\n") + loaded.error, MsgButtons::Ok, MsgIcon::None,
-                                  QStringLiteral("Korrin"));
+        // As opening a specification reports it: the file, then the reason.
+        const QString lineBreak = QStringLiteral("\r\n");
+        Prompts::Get().MessageBox(kLoadError + lineBreak + QDir::toNativeSeparators(path) + lineBreak + loaded.error,
+                                  MsgButtons::Ok, MsgIcon::None, QStringLiteral("Korrin"));
         return false;
     }
-    return AddSpecification(loaded.document);
+    return AddSpecification(loaded.document, path);
 }
 
-bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc)
+bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc, const QString& path)
 {
     const std::shared_ptr<repSpecification> current = m_repository.Specification();
     // Read into a specification of its own, which is the repository's only
     // while the file loads; a file that fails, or a merge refused, leaves
     // everything as it was (jump starts are applied only after the merge).
     auto loaded = std::make_shared<repSpecification>();
-    if (!loaded->load(doc, m_repository, nullptr, false))
+    if (!loaded->load(doc, m_repository, nullptr, false, path))
         return false;
 
     int charts = 0;

@@ -46,8 +46,9 @@ public:
     // would pass a capacity or the highest number (with a warning). True
     // when merged.
     bool AddSpecification(const QString& path);
-    // The same with a parsed document.
-    bool AddSpecification(const QDomDocument& doc);
+    // The same with a parsed document, read from `path` when given (the
+    // file a refusal names).
+    bool AddSpecification(const QDomDocument& doc, const QString& path = QString());
 
     // The highest number used by the IDs of the specification's jump starts,
     // use cases, charts, scenario records and default assumptions.

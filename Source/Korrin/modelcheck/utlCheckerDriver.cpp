@@ -6,6 +6,7 @@
 #include "PromptService.h"
 #include "StepsProgress.h"
 #include "WorkingFolder.h"
+#include "XmlUtil.h"
 #include "core/Singletons.h"
 #include "smv/spoData.h"
 #include "smv/spoRefusal.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -42,6 +42,29 @@ bool usableFolder(const QString& path)
         return false;
     const QFileInfo made(path);
     return made.isDir() && made.isWritable();
+}
+
+// Copies `from` over `to` through the save helper: `to` is replaced only
+// once everything was written, so a copy the system cuts short (a full
+// device, the file-size limit) fails and leaves it as it was. Empty on
+// success, else "<file>: <reason>" for the file that could not be read or
+// written.
+QString copyWhole(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return from + QStringLiteral(": ") + source.errorString();
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return from + QStringLiteral(": ") + source.errorString();
+    return xml::SaveBytes(to, bytes);
+}
+
+// The reason of a save helper's error text "<file>: <reason>" about `file`.
+QString reasonOf(const QString& error, const QString& file)
+{
+    const QString prefix = file + QStringLiteral(": ");
+    return error.startsWith(prefix) ? error.mid(prefix.size()) : error;
 }
 
 int& pollInterval()
@@ -227,11 +250,9 @@ void utlCheckerDriver::stepDone()
         progress->FinishStep(IStepsProgress::kSucceeded);
 }
 
-bool utlCheckerDriver::copyOver(const QString& from, const QString& to)
+QString utlCheckerDriver::copyOver(const QString& from, const QString& to)
 {
-    if (QFileInfo::exists(to) && !QFile::remove(to))
-        return false;
-    return QFile::copy(from, to);
+    return copyWhole(from, to);
 }
 
 QString utlCheckerDriver::folderProblem(const QString& otherwise) const
@@ -269,11 +290,13 @@ bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, con
     }
     for (const auto& [from, name] : files) {
         const QString to = inChecker(name);
-        QFile target(to);
-        QFile source(from);
-        const bool copied = (!QFileInfo::exists(to) || target.remove()) && source.copy(to) && QFileInfo(to).isFile();
-        if (!copied) {
-            const QString reason = target.error() != QFileDevice::NoError ? target.errorString() : source.errorString();
+        QString error = copyWhole(from, to);
+        if (error.isEmpty() && !QFileInfo(to).isFile())
+            error = to + QStringLiteral(": the file is not there after it was written");
+        if (!error.isEmpty()) {
+            // A file of the working folder that cannot be read is named
+            // whole; the copy's target by the name it has in the folder.
+            const QString reason = error.startsWith(to + QStringLiteral(": ")) ? reasonOf(error, to) : error;
             failWith(QStringLiteral("%1 cannot be written into the folder %2: %3").arg(name, folder, reason));
             return false;
         }
@@ -346,36 +369,33 @@ QString utlCheckerDriver::CopyAnswer(const QString& from, const QString& to, qin
             .arg(qint64(status.st_size))
             .arg(limit);
     }
-    const QString notCopied = QStringLiteral("The model checker's answer %1 could not be copied to %2.")
-                                  .arg(shown, QDir::toNativeSeparators(to));
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly))
-        return notCopied;
-    // Copied in bounded pieces; a file that grows beyond the limit while it
-    // is copied is refused all the same.
+    // Read in bounded pieces, the windows served between them; a file that
+    // grows beyond the limit while it is read is refused all the same.
     constexpr qint64 kPiece = qint64(1) << 20;
-    qint64 copied = 0;
+    QByteArray answer;
     for (;;) {
-        const QByteArray piece = source.read(qMin(kPiece, limit + 1 - copied));
+        const QByteArray piece = source.read(qMin(kPiece, limit + 1 - answer.size()));
         if (piece.isEmpty())
             break;
-        copied += piece.size();
-        if (copied > limit) {
-            target.cancelWriting();
+        answer += piece;
+        if (answer.size() > limit) {
             return QStringLiteral("The model checker's answer %1 grew beyond the %2 bytes an answer may hold: it was "
                                   "not taken.")
                 .arg(shown)
                 .arg(limit);
         }
-        if (target.write(piece) != piece.size())
-            return notCopied;
-        if (copied < status.st_size)
+        if (answer.size() < status.st_size)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     if (source.error() != QFileDevice::NoError)
         return QStringLiteral("The model checker's answer %1 cannot be read: %2").arg(shown, source.errorString());
-    if (!target.commit())
-        return notCopied;
+    // Saved whole or not at all: a write the system cuts short (a full
+    // device, the file-size limit) fails with its reason, and the run file
+    // of an earlier check stays as it was.
+    if (const QString error = xml::SaveBytes(to, answer); !error.isEmpty())
+        return QStringLiteral("The model checker's answer %1 could not be copied to %2.")
+                   .arg(shown, QDir::toNativeSeparators(to))
+               + QStringLiteral("\r\n") + error;
     return QString();
 }
 

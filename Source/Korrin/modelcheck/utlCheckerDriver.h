@@ -77,10 +77,11 @@ public:
     static constexpr qint64 kAnswerLimit = qint64(64) * 1024 * 1024;
     // Copies the answer `from` over `to`. The answer is opened once, without
     // following a symbolic link; anything but a regular file, or a file
-    // larger than `limit`, is refused before a byte is copied. The copy goes
-    // in bounded pieces, the window served between them, into a file that
-    // appears whole or not at all. Returns the message that says why the
-    // answer was not taken, empty on success.
+    // larger than `limit`, is refused before a byte is copied. The answer is
+    // read in bounded pieces, the window served between them, and saved
+    // into a file that appears whole or not at all: a save the system cuts
+    // short leaves `to` as it was and names it with the reason. Returns the
+    // message that says why the answer was not taken, empty on success.
     static QString CopyAnswer(const QString& from, const QString& to, qint64 limit);
 
     // The time between two polls of a waiting check.
@@ -179,8 +180,10 @@ protected:
     // warning that says so. The model files, written before, stay in the
     // working folder either way.
     bool handOver(const QList<QPair<QString, QString>>& files, const QString& warning);
-    // Copies `from` over `to`: removes `to`, then copies.
-    static bool copyOver(const QString& from, const QString& to);
+    // Copies `from` over `to`, which is replaced only once all was written;
+    // a failed copy leaves it as it was. Empty on success, else
+    // "<file>: <reason>" naming the file that could not be read or written.
+    static QString copyOver(const QString& from, const QString& to);
     // Why a file could not be written into the checker's folder: the folder
     // is missing, is no folder, or cannot be written; else `otherwise`.
     QString folderProblem(const QString& otherwise) const;

@@ -206,15 +206,18 @@ void utlMCManager::SatisfyLSC(bool random)
 
 QString utlMCManager::ConfigurationNotice(const QString& values)
 {
-    // Every object is cleared before the values are set, so the notice says
-    // so, and says it alone when the checker's start state sets no value.
+    // The start state names the enumerated properties the checker's model
+    // uses; setting it changes those alone. Clearing the application before
+    // takes the highlight off, not a value: every other property keeps the
+    // value it has, and the notice says so.
     const QString crlf = QStringLiteral("\r\n");
     if (values.isEmpty())
         return QStringLiteral("About to set the following configuration ...") + crlf
-            + QStringLiteral("No property takes a value of its own: every property of the application is cleared.")
+            + QStringLiteral("The run's start state gives no property a value: every property keeps its current "
+                             "value.")
             + crlf;
     return QStringLiteral("About to set the following configuration ...") + crlf + values
-        + QStringLiteral("Every other property of the application is cleared.") + crlf;
+        + QStringLiteral("Every other property keeps its current value.") + crlf;
 }
 
 void utlMCManager::setInitialConfiguration()

@@ -38,7 +38,7 @@ public:
     // What a satisfy check from any configuration shows before it sets the
     // configuration the run starts from: the values it sets (the lines of
     // utlConfigHandler::GetConfigurationDescription, possibly none) and
-    // that every other property is cleared.
+    // that every other property keeps its current value.
     static QString ConfigurationNotice(const QString& values);
 
     // The checker flags of the options, in the order they are read: the

@@ -113,8 +113,8 @@ void utlSMVDriver::takeCounterExample()
     }
     if (m_setup.onThisComputer)
         startScript(Script::Simulation);
-    else if (!copyOver(written, script))
-        fail(m_setup.copyWarning);
+    else if (const QString error = copyOver(written, script); !error.isEmpty())
+        fail(m_setup.copyWarning + QStringLiteral("\r\n") + error);
 }
 
 std::shared_ptr<clsMCRun> utlSMVDriver::CreateRunFromFile(const QString& fileName, bool withInitialConfiguration)

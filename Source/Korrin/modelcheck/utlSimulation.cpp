@@ -23,6 +23,24 @@ bool isClosingLine(const QString& line)
            || line.contains(kClosingMarks);
 }
 
+// The mark a checker puts before the state where a lasso's loop starts
+// ("-- Loop starts here", "-- loop starts here --"): it stands between two
+// states of the same counter-example and belongs to neither.
+bool isLoopMark(const QString& line)
+{
+    const QStringView text = QStringView(line).trimmed();
+    return text.startsWith(u"--") && text.contains(u"loop starts here", Qt::CaseInsensitive);
+}
+
+// A comment line of the checker ("-- specification ... is true", "--
+// invariant ... is false", ...) met after the counter-example's first state:
+// the counter-example has ended, as a checker that closes it with no line of
+// its own leaves it when the next property's verdict follows.
+bool isCommentLine(const QString& line)
+{
+    return QStringView(line).trimmed().startsWith(u"--") && !isLoopMark(line);
+}
+
 // A name or value as the model writes it: a variable, an enumeration
 // constant or a number, possibly qualified by its module.
 bool isModelWord(QStringView text)
@@ -169,6 +187,8 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
     QString current;
     bool newStep = true;
     int states = 0;
+    // A state header was read and nothing has closed its state yet.
+    bool stateOpen = false;
     bool tooLong = false;
     // A step's lines are appended in place: joining by building a new text
     // each time would copy the whole step once per line.
@@ -181,20 +201,43 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
         }
         newStep = false;
     };
+    // Ends the state read last: from the second state on, its lines become
+    // the next step. False when that step is one too many.
+    const auto closeState = [&] {
+        ++states;
+        newStep = true;
+        if (states > 2) {
+            if (states - 2 > kMaxSteps) {
+                tooLong = true;
+                return false;
+            }
+            trace[static_cast<size_t>(states - 2)] = current;
+            current.clear();
+        }
+        return true;
+    };
+    // The counter-example ended without a closing line of its own (at the
+    // end of the file or at the checker's next comment line): the state
+    // being read is complete and counts like any other.
+    const auto endCounterExample = [&] {
+        if (stateOpen) {
+            stateOpen = false;
+            closeState();
+        }
+    };
     // Handles one line of the counter-example; false once the reading ends.
     const auto handle = [&](const QString& line) {
+        if (isLoopMark(line))
+            return true;
         const bool closing = line.contains(kClosingMarks);
-        if (clsCounterExampleText::IsStateHeader(line) || isClosingLine(line)) {
-            ++states;
-            newStep = true;
-            if (states > 2) {
-                if (states - 2 > kMaxSteps) {
-                    tooLong = true;
-                    return false;
-                }
-                trace[static_cast<size_t>(states - 2)] = current;
-                current.clear();
-            }
+        const bool header = clsCounterExampleText::IsStateHeader(line);
+        if (header || isClosingLine(line)) {
+            stateOpen = header;
+            if (!closeState())
+                return false;
+        } else if (states > 0 && isCommentLine(line)) {
+            endCounterExample();
+            return false;
         } else if (!line.contains(QLatin1String("executing process"))
                    && !line.contains(QLatin1String("as demonstrated by")) && !line.isEmpty()) {
             addLine(line);
@@ -204,20 +247,23 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
 
     // The first state, from any configuration: its assignments to the
     // properties the model uses start the run. The reading stops at the
-    // second state's header; a closing line met first is left to the loop
-    // below, so a one-state counter-example gives 0 steps.
+    // second state's header; a line that ends the counter-example met first
+    // is left to the loop below, so a one-state counter-example gives 0
+    // steps.
     std::optional<QString> pending;
     if (random) {
         const clsModelProperties used(
             *configHandler().GetCurrentAppConfiguration(*Singletons::Get<repRepository>().Application()), translation);
         while (!text.AtEnd() && states < 2) {
             const QString line = text.ReadLine();
-            if (line.contains(kClosingMarks)) {
+            if (line.contains(kClosingMarks) || (states > 0 && isCommentLine(line))) {
                 pending = line;
                 break;
             }
-            if (clsCounterExampleText::IsStateHeader(line))
+            if (clsCounterExampleText::IsStateHeader(line)) {
                 ++states;
+                stateOpen = true;
+            }
             QString name;
             QString value;
             if (states == 1 && clsCounterExampleText::SplitAssignment(line, name, value) && used.Holds(name))
@@ -229,6 +275,8 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
     bool goOn = !pending || handle(*pending);
     while (goOn && !text.AtEnd())
         goOn = handle(text.ReadLine());
+    if (goOn)
+        endCounterExample();
 
     // A false verdict whose counter-example has no state besides the first
     // (or none) or too many states holds no run to play.

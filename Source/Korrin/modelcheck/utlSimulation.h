@@ -10,7 +10,12 @@
 // each the lines of one state joined by " & ", as the checker printed them.
 // The first state (where play-out stands) yields no step; every following
 // state becomes one once its end is marked by the next state header or a
-// closing line.
+// closing line ("###", as the bundled checker and CMU SMV close it). A
+// counter-example that a checker leaves without a closing line (NuSMV)
+// ends with its last state at the end of the file or at the checker's next
+// comment line ("-- specification ... is true"); the mark before a lasso's
+// loop ("-- Loop starts here") lies between two of its states and is read
+// past.
 #pragma once
 
 #include <QString>
@@ -40,8 +45,8 @@ public:
 
     // Fills the trace from the checker's answer and gives the number of
     // steps, kNoRunExists when the answer holds a true verdict and no false
-    // one, or kNoVerdict when it holds neither, cannot be read, ends before
-    // its counter-example has a state besides the first, or has more than
+    // one, or kNoVerdict when it holds neither, cannot be read, holds no
+    // state besides the first in its counter-example, or has more than
     // kMaxSteps steps. An empty file gives 0. The trace is cleared first
     // and stays empty unless steps are given. With `random` slot 0 holds
     // the first state's lines that assign a property the model uses

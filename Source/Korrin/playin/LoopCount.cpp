@@ -1,6 +1,7 @@
 #include "LoopCount.h"
 
 #include "model/ChartHooks.h"
+#include "model/NumberTexts.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 
@@ -8,22 +9,40 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace korrin::loop_count {
 
-bool IsNumber(const QString& text)
+std::optional<int> CountOf(const QString& count)
 {
-    if (text.isEmpty() || text.size() > 9)
-        return false;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    const std::optional<double> value = numbers::WholeNumberOf(count.trimmed());
+    if (!value)
+        return std::nullopt;
+    return static_cast<int>(std::clamp(*value, 0.0, static_cast<double>(kMaxCount)));
+}
+
+bool ReadsAsNumber(const QString& count)
+{
+    return numbers::WholeNumberOf(count.trimmed()).has_value();
+}
+
+bool InRange(const QString& count)
+{
+    // Rounded as play-out rounds it: "32767.4" runs 32767 times, "-0.2"
+    // none.
+    const std::optional<double> value = numbers::WholeNumberOf(count.trimmed());
+    return !value || (*value >= 0 && *value <= kMaxCount);
+}
+
+QString OutOfRangeText(const QString& count)
+{
+    return QStringLiteral("A loop runs 0 to %1 times: \"%2\" cannot be its number of iterations.")
+        .arg(QString::number(kMaxCount), count.trimmed());
 }
 
 bool EnsureCountVariable(repLSC& chart, const QString& count)
 {
-    if (count.isEmpty() || IsNumber(count))
+    if (count.isEmpty() || ReadsAsNumber(count))
         return true;
     repSymbolTable& table = ChartHooks::Get().SymbolTable();
     if (table.GetVariableByName(chart, count))
@@ -39,6 +58,15 @@ bool EnsureCountVariable(repLSC& chart, const QString& count)
     variable->SetName(count);
     variable->SetValue(QStringLiteral("1"));
     return true;
+}
+
+bool AcceptFixedCount(repLSC* chart, const QString& count)
+{
+    if (!InRange(count)) {
+        Prompts::Warning(OutOfRangeText(count), QCoreApplication::applicationName());
+        return false;
+    }
+    return !chart || EnsureCountVariable(*chart, count);
 }
 
 } // namespace korrin::loop_count

@@ -124,6 +124,21 @@ void mgrSubLSCMgr::PopSubLSC()
     }
 }
 
+void mgrSubLSCMgr::ForgetAll()
+{
+    if (m_level == 0)
+        return;
+    Singletons::Get<mgrHighlightMgr>().ClearAllElements(true);
+    for (int i = m_level - 1; i >= 0; --i) {
+        ISubLSCAssistant* assistant = m_assistants[i];
+        m_assistants[i] = nullptr;
+        m_stack[i].reset();
+        if (assistant)
+            assistant->Unload();
+    }
+    m_level = 0;
+}
+
 bool mgrSubLSCMgr::IsActive(const repSubLSC& construct) const
 {
     for (int i = 0; i < m_level; ++i) {

@@ -56,6 +56,10 @@ public:
     // Closes the innermost construct: its end marker joins the chart at the
     // cursor. Nothing at level 0.
     void PopSubLSC();
+    // Forgets every open construct without closing it, for charts that
+    // were replaced (a specification opened in their place): nothing more
+    // goes into them, and their assistant windows go.
+    void ForgetAll();
     static int MaxSubLSCNesting() { return kMaxLevels; }
     // True when the construct (the same element of the same chart) is open.
     bool IsActive(const repSubLSC& construct) const;

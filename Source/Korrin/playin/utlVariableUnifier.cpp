@@ -22,6 +22,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace korrin {
 
 namespace {
@@ -60,6 +62,12 @@ std::vector<std::shared_ptr<repMessage>> utlVariableUnifier::SelectedMessages(co
     return messages;
 }
 
+bool utlVariableUnifier::SelectionInOneChart(const std::vector<std::shared_ptr<repMessage>>& messages)
+{
+    return std::all_of(messages.begin(), messages.end(),
+                       [&messages](const auto& message) { return message->RootLSC() == messages.front()->RootLSC(); });
+}
+
 bool utlVariableUnifier::SelectionTypesConsistent(const std::vector<std::shared_ptr<repMessage>>& messages)
 {
     if (messages.empty())
@@ -81,6 +89,12 @@ bool utlVariableUnifier::Unify(const std::vector<std::shared_ptr<repMessage>>& m
 {
     if (messages.empty())
         return false;
+    if (!SelectionInOneChart(messages)) {
+        Prompts::Warning(QStringLiteral("The selected elements can not be unified because they belong to different "
+                                        "LSCs!"),
+                         QCoreApplication::applicationName());
+        return false;
+    }
     if (!SelectionTypesConsistent(messages)) {
         Prompts::Warning(QStringLiteral("The selected elements can not be unified because of type inconsistency!"),
                          QCoreApplication::applicationName());

@@ -35,7 +35,6 @@
 #include "PromptService.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 namespace korrin {
 
@@ -75,21 +74,9 @@ mgrExecutionMgr::mgrExecutionMgr() : m_monitor(std::make_unique<utlLSCMonitorHan
     m_monitor->SetExecUtils(&m_execUtils);
     m_execHandler.SetMonitorHandler(m_monitor.get());
     // A long reaction lets pending window events run now and then, so the
-    // user's Stop gets through; events for the engine are refused while it
-    // is busy. It looks every 32 steps, and lets them run at most every
-    // 10 ms: windows need no repaint faster than the screen shows it, and a
-    // fast reaction would otherwise spend its time repainting.
-    m_execHandler.SetBetweenSteps([polls = 0, since = QElapsedTimer()]() mutable {
-        if (++polls % 32 != 0 || !QCoreApplication::instance())
-            return;
-        if (since.isValid() && since.elapsed() < 10)
-            return;
-        since.start();
-        // Nothing of a step is held here: what the events read may give a
-        // copy that shares its chart a chart of its own.
-        const clsRunningCopies::BetweenSteps between;
-        QCoreApplication::processEvents();
-    });
+    // user's Stop gets through and the windows are painted at a human pace
+    // (clsStepsPoll); events for the engine are refused while it is busy.
+    m_execHandler.SetBetweenSteps([this] { m_stepsPoll.Poll(); });
 
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
     connect(&gui, &mgrGuiMgr::ObjectRightClicked, this, &mgrExecutionMgr::mGUIMgr_ObjectRightClicked);
@@ -281,6 +268,9 @@ void mgrExecutionMgr::SatisfyLSC(bool anyConf)
     auto checker = ModelCheckers::Create();
     checker->SatisfyLSC(anyConf);
     m_execHandler.SetMCManager(checker);
+    // The run takes one copy of the chosen chart to its end: its other
+    // events that could begin the chart again begin no copy of their own.
+    const utlLSCMonitorHandler::OneCopyPerChart followed(*m_monitor, checker->HasRun());
     m_execHandler.SuperStep(m_manual);
 }
 

@@ -16,6 +16,7 @@
 
 #include "application/IPropertyMenuClient.h"
 #include "clsRunningCopies.h"
+#include "clsStepsPoll.h"
 #include "core/Singletons.h"
 #include "utlExecUtils.h"
 #include "utlLSCExecHandler.h"
@@ -63,6 +64,8 @@ public:
 
     utlLSCExecHandler& ExecHandler() { return m_execHandler; }
     utlExecUtils& ExecUtils() { return m_execUtils; }
+    // The look at the windows between the steps of a reaction.
+    clsStepsPoll& StepsPoll() { return m_stepsPoll; }
     // The monitor of traced charts; the step hands it every event, run
     // replay and the external link call it alone.
     utlLSCMonitorHandler& MonitorHandler() { return *m_monitor; }
@@ -181,6 +184,7 @@ private:
     utlLSCExecHandler m_execHandler;
     utlExecUtils m_execUtils;
     std::unique_ptr<utlLSCMonitorHandler> m_monitor;
+    clsStepsPoll m_stepsPoll;
     std::shared_ptr<repLSC> m_playedLSC;
     bool m_manual = false;
     bool m_methodCall = false;

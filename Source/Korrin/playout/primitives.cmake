@@ -4,7 +4,7 @@ target_sources(korrin_core PRIVATE
   utlLSCHandler.h utlLSCHandler.cpp
   clsVarConnection.h clsVarConnection.cpp
   clsVarBindings.h clsVarBindings.cpp
-  clsLSCCut.h clsLSCCut.cpp)
+  clsLSCCut.h clsLSCCutInline.h clsLSCCut.cpp)
 target_sources(korrin_core PRIVATE
   clsUserCallQuestion.h clsUserCallQuestion.cpp)
 target_sources(korrin_ui PRIVATE

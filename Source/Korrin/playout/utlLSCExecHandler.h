@@ -190,7 +190,8 @@ private:
         int evnt = 0;
     };
 
-    clsRunningCopies* copies() const;
+    // Inline: asked by every walk of the engine.
+    clsRunningCopies* copies() const { return m_execUtils ? m_execUtils->RunningCopies() : nullptr; }
     // The positions of the participating charts the event may start,
     // written to `out` (emptied first).
     void startableCharts(const clsRunningCopies& registry, const repMessage& event, std::vector<int>& out) const;
@@ -351,6 +352,11 @@ private:
     // empty), for a caller that does not read the message after the step.
     void step(std::shared_ptr<repMessage>& msg, int evnt, const bool& manual, const KeyedEvent* chosen,
               bool handOver = false);
+    // The step's part for a send event: new copies of the participating
+    // charts whose minimal message the event is, each added to `advances`
+    // to advance by it; `stepModeSwitched` as the step keeps it.
+    void openStartedCopies(clsRunningCopies* registry, const repMessage& event, int evnt, clsVarBindings& context,
+                           std::vector<Advance>& advances, bool& stepModeSwitched, const bool& manual);
     // A copy the event matched nothing in: a forbidden message of its chart
     // the event hits, or else a strict violation. Mostly a copy visited
     // matches: kept out of the step's body, so that the body stays small

@@ -71,6 +71,23 @@ utlLSCMonitorHandler::utlLSCMonitorHandler() : m_cutHandler(std::make_unique<utl
 
 utlLSCMonitorHandler::~utlLSCMonitorHandler() = default;
 
+utlLSCMonitorHandler::OneCopyPerChart::OneCopyPerChart(utlLSCMonitorHandler& monitor, bool active)
+    : m_monitor(monitor), m_active(active && !monitor.m_oneCopyPerChart)
+{
+    if (!m_active)
+        return;
+    m_monitor.m_oneCopyPerChart = true;
+    m_monitor.m_chartsFollowed.clear();
+}
+
+utlLSCMonitorHandler::OneCopyPerChart::~OneCopyPerChart()
+{
+    if (!m_active)
+        return;
+    m_monitor.m_oneCopyPerChart = false;
+    m_monitor.m_chartsFollowed.clear();
+}
+
 void utlLSCMonitorHandler::SetExecUtils(utlExecUtils* utils)
 {
     m_execUtils = utils;
@@ -225,6 +242,8 @@ void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, c
         const auto traced = m_registry->RegistLSC(r);
         if (!traced)
             continue;
+        if (m_oneCopyPerChart && m_chartsFollowed.count(traced->ID()) > 0)
+            continue;
         auto records = m_execUtils->MinimalMsgInChart(*traced, event, evnt, &bindings);
         for (auto& record : records) {
             const auto started = utlLocalStepHandler::StartCopy(record, *m_registry);
@@ -257,6 +276,10 @@ void utlLSCMonitorHandler::openTracedCopies(const repMessage& event, int evnt, c
             advanced.push_back({copy, m, evnt});
             if (m->BreakPoint())
                 m_execUtils->SwitchToStepMode();
+            if (m_oneCopyPerChart) {
+                m_chartsFollowed.insert(traced->ID());
+                break;
+            }
         }
     }
 }

@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace korrin {
@@ -65,6 +66,27 @@ public:
     // Reacts to a forbidden condition in force in a traced copy; true when
     // one was found (whether or not the copy was closed).
     bool CheckForbiddenConditions(const bool& manual);
+
+    // While it lives, each traced chart is followed by one copy: the first
+    // that an event opens; later send events that could begin the chart
+    // again open none (bound copies are still split off for symbolic
+    // instances). A satisfy run holds it: the checker's run takes one copy
+    // of the chosen chart from its start to its end, and the run's other
+    // events that could begin the chart on their own lifeline (an
+    // asynchronous chart may begin on several) are steps of that copy, not
+    // beginnings of new ones. Copies open when it begins are followed as
+    // before. Scopes do not nest.
+    class OneCopyPerChart {
+    public:
+        OneCopyPerChart(utlLSCMonitorHandler& monitor, bool active);
+        ~OneCopyPerChart();
+        OneCopyPerChart(const OneCopyPerChart&) = delete;
+        OneCopyPerChart& operator=(const OneCopyPerChart&) = delete;
+
+    private:
+        utlLSCMonitorHandler& m_monitor;
+        bool m_active;
+    };
 
     // Draws and clears the arrow of a method call while a reflected event is
     // shown; nothing is drawn until installed.
@@ -124,6 +146,10 @@ private:
     int m_localIterations = 0;
     bool m_settlingStopped = false;
     MethodCallClear m_clearCall;
+    // While a OneCopyPerChart scope lives: the IDs of the traced charts
+    // (the registry's clones) a copy was opened of.
+    bool m_oneCopyPerChart = false;
+    std::set<QString> m_chartsFollowed;
 };
 
 } // namespace korrin

@@ -133,12 +133,18 @@ void mgrExternalEventMgr::InjectEvent(int index, bool manual, bool applyUnivLSCs
         const bool stepMode = manual;
         execution.ExecHandler().Step(msg, Code(MessageEvent::Send), stepMode);
         execution.ExecHandler().SuperStep(stepMode);
-    } else if (const Monitor& monitor = externalMonitor()) {
-        const bool stepMode = manual;
-        monitor(*msg, evnt->EventKind(), stepMode, true);
-    } else {
-        execution.ExecUtils().ReflectMsgInApp(*msg, evnt->EventKind(), false);
+        return;
     }
+    const bool stepMode = manual;
+    if (const Monitor& monitor = externalMonitor())
+        monitor(*msg, evnt->EventKind(), stepMode, true);
+    else
+        execution.ExecUtils().ReflectMsgInApp(*msg, evnt->EventKind(), false);
+    // Played all the same: handed on as a step hands on its event, so the
+    // recorded run holds it in the order it was played (the link itself
+    // never sends a message of the external chart back).
+    if (const utlLSCExecHandler::EventObserver& observer = execution.ExecHandler().GetEventObserver())
+        observer(*msg, evnt->EventKind(), stepMode);
 }
 
 void mgrExternalEventMgr::EventPerformed(const repMessage& msg, int evntKind)

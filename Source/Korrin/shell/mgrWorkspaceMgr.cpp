@@ -164,11 +164,16 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
     return true;
 }
 
-bool mgrWorkspaceMgr::SaveWorkspaceFile(const QString& path)
+QDomDocument mgrWorkspaceMgr::WorkspaceDocument(const clsWorkSpace& workspace, const QString& path)
 {
     QDomDocument doc;
-    doc.appendChild(m_workspace.SaveXML(doc, workspaceFolder(path)));
-    const QString error = xml::SaveDocument(path, doc);
+    doc.appendChild(workspace.SaveXML(doc, workspaceFolder(path)));
+    return doc;
+}
+
+bool mgrWorkspaceMgr::SaveWorkspaceFile(const QString& path)
+{
+    const QString error = xml::SaveDocument(path, WorkspaceDocument(m_workspace, path));
     if (!error.isEmpty()) {
         Prompts::Warning(QStringLiteral("The workspace could not be saved to ") + path + QStringLiteral(".")
                              + kWorkspaceLineBreak + error,

@@ -6,6 +6,8 @@
 #include "core/Singletons.h"
 #include "clsWorkSpace.h"
 
+#include <QDomDocument>
+
 namespace korrin {
 
 class IWorkspaceFileOpener;
@@ -40,6 +42,9 @@ public:
     // becomes `path`; on failure a warning names the file and nothing is
     // recorded. Returns whether the file was written.
     bool SaveWorkspaceFile(const QString& path);
+    // The document a workspace file at `path` holds for `workspace`: its
+    // names recorded relative to the folder of `path`, and the options.
+    static QDomDocument WorkspaceDocument(const clsWorkSpace& workspace, const QString& path);
 
     // Takes the current content of `file` as what its file holds: after it
     // was opened or saved (or the work started). Only a digest of the

@@ -107,7 +107,7 @@ QString spoNames::GetNameLoopVariable(const repSubLSC& loop)
     const repLSC* chart = loop.RootLSC();
     if (!chart)
         return QString();
-    if (loop_count::IsNumber(times))
+    if (loop_count::CountOf(times).has_value())
         return QStringLiteral("loop_") + chartPart(Scope(), chart) + QLatin1Char('_') + QString::number(loop.ID());
     if (!times.isEmpty() && ChartHooks::Get().SymbolTable().GetVariableByName(*chart, times))
         return times;

@@ -237,15 +237,17 @@ QString spoVars::LoopBound(const repSubLSC& loop)
     const repLSC* chart = loop.RootLSC();
     if (spoNames(Scope()).GetNameLoopVariable(loop).isEmpty() || !chart)
         return QString();
-    if (loop_count::IsNumber(times))
-        return QString::number(times.toInt());
+    // A count, and a count variable's value, read as play-out reads them.
+    if (const std::optional<int> count = loop_count::CountOf(times))
+        return QString::number(*count);
     const auto variable = ChartHooks::Get().SymbolTable().GetVariableByName(*chart, times);
     const QString value = variable ? variable->Value() : QString();
-    if (!loop_count::IsNumber(value))
+    const std::optional<int> count = loop_count::CountOf(value);
+    if (!count)
         throw spoRefusal(QStringLiteral("A loop of the chart \"%1\" runs %2 times, whose value \"%3\" is not a whole "
                                         "number the model can hold.")
                              .arg(chart->Name(), times, value));
-    return QString::number(value.toInt());
+    return QString::number(*count);
 }
 
 } // namespace korrin

@@ -22,6 +22,8 @@
 #include "playin/utlVariableUnifier.h"
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/mgrSequenceMgr.h"
+#include "model/LSCChartSeam.h"
+#include "model/repLSC.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playin/utlAssignmentHandler.h"
@@ -120,6 +122,16 @@ std::function<void()> PlayInUi::AskNewValue(const repProperty& prop, bool enable
     auto* dialog = new dlgSetNewVal(parent);
     dialog->SetType(prop.AppType());
     dialog->EnableReference(enableRef);
+    // A value with a reference is recorded in a message of the chart
+    // play-in records in when OK is pressed (the recorder's, a method
+    // call's), whichever chart window the variable was picked in.
+    if (enableRef)
+        dialog->SetOwnChart(
+            [] {
+                const auto chart = LSCChartSeam::ChartOf(Singletons::Get<mgrSequenceMgr>().CurrentLSC());
+                return chart ? chart->IDText() : QString();
+            },
+            QStringLiteral("a message"));
     QObject::connect(dialog, &dlgSetNewVal::Finished, dialog, [dialog, done = std::move(done)] {
         if (dialog->Canceled()) {
             done(nullptr);

@@ -17,6 +17,7 @@
 #include "model/repRepository.h"
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
+#include "playin/ForeignVariables.h"
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/utlAssignmentHandler.h"
@@ -282,6 +283,11 @@ void dlgAssignment::ok()
         warnUser(QStringLiteral("No function is assigned!"));
         return;
     }
+    // The term's parameters may have been picked in another chart's window.
+    if (m_optFunc->isChecked() && m_lsc
+        && foreign_variables::Refused(m_lsc->IDText(), foreign_variables::ParamsOf(m_function.get()),
+                                      QStringLiteral("an assignment"), QCoreApplication::applicationName()))
+        return;
     repAssignment& assignment = *m_assignment;
     const auto variable = assignment.Variable();
     if (m_optProp->isChecked()) {

@@ -4,7 +4,8 @@
 // objects synchronized with it. While it is open, right clicks on GUI
 // objects, internal objects and the clock open the property menu with
 // "Synchronized", which toggles the object in the list. The list holds the
-// assignment's own chart's instances, at most 30.
+// assignment's own chart's instances, at most 30. OK refuses a function
+// term with a parameter bound to a variable of another chart.
 //
 // Modeless; it ends with Finished after OK or Cancel (the close box means
 // Cancel), having hidden itself and released the property menu. It keeps

@@ -164,8 +164,11 @@ dlgCondSection::dlgCondSection(clsCondSectionEdit& edit, repLSC* chart, std::fun
     layout->addStretch();
     layout->addLayout(buttons);
 
-    // The value picker lives as long as the dialog.
+    // The value picker lives as long as the dialog; it takes only variables
+    // of the condition's chart.
     m_picker = new dlgSetNewVal(this);
+    if (chart)
+        m_picker->SetOwnChart([id = chart->IDText()] { return id; }, QStringLiteral("a condition"));
     const auto openPicker = [this](bool forTime) {
         m_picker->setProperty("forTime", forTime);
         m_picker->show();

@@ -61,9 +61,12 @@ void dlgLoop::ok()
 {
     if (m_construct) {
         const QString count = m_choice->Count();
-        if (m_choice->FixedChosen() && m_construct->RootLSC()
-            && !loop_count::EnsureCountVariable(*m_construct->RootLSC(), count))
+        // A refused count leaves the dialog open on it for correction.
+        if (m_choice->FixedChosen() && !loop_count::AcceptFixedCount(m_construct->RootLSC(), count)) {
+            m_choice->Text()->setFocus();
+            m_choice->Text()->selectAll();
             return;
+        }
         m_construct->SetLoopTimes(count);
         if (repLSC* chart = m_construct->RootLSC())
             chart->NotifyLSCUpdated();

@@ -1,5 +1,6 @@
 // The properties of an existing loop: its ID and its number of iterations,
-// written on OK. A subchart only shows its ID and is left with Cancel. The
+// written on OK (a number outside 0 to 32767 is refused there, and the
+// dialog stays open). A subchart only shows its ID and is left with Cancel. The
 // close box means Cancel.
 #pragma once
 

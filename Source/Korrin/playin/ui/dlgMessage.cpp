@@ -15,6 +15,8 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repMethodInfo.h"
+#include "model/repVariable.h"
+#include "playin/ForeignVariables.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/utlVariableUnifier.h"
 #include "model/LSCChartSeam.h"
@@ -29,6 +31,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace korrin {
 
@@ -219,10 +223,28 @@ void dlgMessage::EnableOKCancel(bool enabled)
     m_cancel->setEnabled(enabled);
 }
 
+std::shared_ptr<repVariable> dlgMessage::foreignVariable() const
+{
+    const repLSC* root = m_message ? m_message->RootLSC() : nullptr;
+    if (!root)
+        return nullptr;
+    std::vector<std::shared_ptr<repVariable>> chosen{m_chosenVariable};
+    for (const auto& param : foreign_variables::ParamsOf(m_chosenFuncInfo.get()))
+        chosen.push_back(param);
+    for (const auto& param : foreign_variables::ParamsOf(m_chosenMethodInfo.get()))
+        chosen.push_back(param);
+    return foreign_variables::FirstForeign(root->IDText(), chosen);
+}
+
 void dlgMessage::ok()
 {
     if (!m_message) {
         finish();
+        return;
+    }
+    if (const auto foreign = foreignVariable()) {
+        Prompts::Warning(foreign_variables::RefusalText(foreign->Name(), QStringLiteral("a message")),
+                         dialog_layout::MessageTitle());
         return;
     }
     repMessage& message = *m_message;

@@ -6,7 +6,10 @@
 // control. A label message offers the function reference control only.
 //
 // OK writes everything back (a new variable or function for a message that
-// had a variable is carried on to the later elements of its chart), Cancel
+// had a variable is carried on to the later elements of its chart); a
+// variable of another chart is refused there with a warning, and the
+// dialog stays open, since the message's chart could not find it when the
+// specification is read again. Cancel
 // and the close box write nothing; either way the dialog hides, raises
 // Finished and goes. Each message opened gets a dialog of its own.
 #pragma once
@@ -73,6 +76,11 @@ private:
     void finish();
     bool picking() const;
     std::shared_ptr<repLSC> chart() const;
+    // The first variable of the chosen reference (the variable, a
+    // parameter of the function term or of the method call) that belongs
+    // to another chart than the message's, or null. A pick in a chart may
+    // take one from another chart's window.
+    std::shared_ptr<repVariable> foreignVariable() const;
 
     std::shared_ptr<repMessage> m_message;
     std::shared_ptr<repVariable> m_chosenVariable;

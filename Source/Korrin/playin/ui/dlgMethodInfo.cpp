@@ -4,6 +4,7 @@
 #include "ctlRefMethod.h"
 
 #include "model/repMethodInfo.h"
+#include "playin/ForeignVariables.h"
 
 #include "PromptService.h"
 
@@ -69,6 +70,10 @@ void dlgMethodInfo::ok()
                          QCoreApplication::applicationName());
         return;
     }
+    if (m_ownChart
+        && foreign_variables::Refused(m_ownChart(), foreign_variables::ParamsOf(call.get()),
+                                      QStringLiteral("a message"), QCoreApplication::applicationName()))
+        return;
     finish();
 }
 

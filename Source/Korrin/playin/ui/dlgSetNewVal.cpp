@@ -8,6 +8,7 @@
 #include "application/repType.h"
 #include "application/ui/ctlHType.h"
 #include "model/repVariable.h"
+#include "playin/ForeignVariables.h"
 
 #include "PromptService.h"
 
@@ -214,12 +215,25 @@ void dlgSetNewVal::chooseValue()
     m_value->setReadOnly(kind == type_kind::kEnum || kind == type_kind::kTree);
 }
 
+void dlgSetNewVal::SetOwnChart(std::function<QString()> chartID, const QString& user)
+{
+    m_ownChart = std::move(chartID);
+    m_user = user;
+}
+
 void dlgSetNewVal::ok()
 {
     if (m_returned == 2 && m_funcInfo && !m_funcInfo->IsConsistent()) {
         Prompts::Warning(QStringLiteral("Inconsistent or missing function information!"),
                          QCoreApplication::applicationName());
         return;
+    }
+    if (m_ownChart) {
+        const auto chosen = m_returned == 3 ? std::vector<std::shared_ptr<repVariable>>{m_variable}
+                            : m_returned == 2 ? foreign_variables::ParamsOf(m_funcInfo.get())
+                                              : std::vector<std::shared_ptr<repVariable>>{};
+        if (foreign_variables::Refused(m_ownChart(), chosen, m_user, QCoreApplication::applicationName()))
+            return;
     }
     m_ending = true;
     hide();

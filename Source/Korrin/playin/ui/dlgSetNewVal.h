@@ -4,6 +4,10 @@
 // the top lets the user choose a variable or build a function term instead;
 // a variable or a term can also be preset by the caller.
 //
+// A caller whose value becomes part of a chart names that chart
+// (SetOwnChart): OK then refuses a chosen variable, or a parameter of a
+// chosen function term, of another chart, and the dialog stays open.
+//
 // The focus starts on the value, so what the user types lands in the value
 // box. Shown modally or modelessly; it ends with Finished after hiding itself
 // (OK, Cancel, or its close box, which means Cancel). The caller then reads
@@ -12,6 +16,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -46,6 +51,9 @@ public:
     void SetFuncInfo(const std::shared_ptr<repFunctionInfo>& term);
     // 1 value, 2 function, 3 variable.
     int ReturnedValue() const { return m_returned; }
+    // The chart whose variables the value may use, by its ID (read at OK;
+    // empty: any), and what uses the value, for the refusal ("a message").
+    void SetOwnChart(std::function<QString()> chartID, const QString& user);
 
     QListWidget* ValueList() const { return m_list; }
     ctlHType* TreeControl() const { return m_tree; }
@@ -91,6 +99,8 @@ private:
     std::shared_ptr<repVariable> m_variable;
     std::shared_ptr<repFunctionInfo> m_funcInfo;
     int m_returned = 1;
+    std::function<QString()> m_ownChart;
+    QString m_user;
     bool m_canceled = false;
     bool m_ending = false;
 };

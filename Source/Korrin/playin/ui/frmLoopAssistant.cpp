@@ -10,6 +10,7 @@
 #include "TopMost.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -68,7 +69,12 @@ void frmLoopAssistant::choiceEdited()
 {
     if (!m_construct || m_construct->IsSubchart())
         return;
-    m_construct->SetLoopTimes(m_choice->Count());
+    // A number no loop can run is not written: the loop keeps the last
+    // count it could run, and "End Loop" refuses the text in the box.
+    const QString count = m_choice->Count();
+    if (m_choice->FixedChosen() && !loop_count::InRange(count))
+        return;
+    m_construct->SetLoopTimes(count);
     if (repLSC* chart = m_construct->RootLSC())
         chart->NotifyLSCUpdated();
 }
@@ -77,9 +83,12 @@ bool frmLoopAssistant::endLoop()
 {
     if (m_construct) {
         const QString count = m_construct->IsSubchart() ? QStringLiteral("1") : m_choice->Count();
-        if (m_choice->FixedChosen() && !m_construct->IsSubchart() && m_construct->RootLSC()
-            && !loop_count::EnsureCountVariable(*m_construct->RootLSC(), count))
+        if (m_choice->FixedChosen() && !m_construct->IsSubchart()
+            && !loop_count::AcceptFixedCount(m_construct->RootLSC(), count)) {
+            m_choice->Text()->setFocus();
+            m_choice->Text()->selectAll();
             return false;
+        }
         m_construct->SetLoopTimes(count);
     }
     m_construct.reset();

@@ -1,7 +1,8 @@
 // The assistant window of an open loop or subchart. For a loop the number
-// of iterations is chosen here and written into the loop at once; "End
-// Loop" (or "End Subchart") closes the construct. The close box does what
-// that button does.
+// of iterations is chosen here and written into the loop at once, except a
+// number no loop can run (outside 0 to 32767), which "End Loop" refuses;
+// "End Loop" (or "End Subchart") closes the construct. The close box does
+// what that button does.
 #pragma once
 
 #include "playin/mgrSubLSCMgr.h"

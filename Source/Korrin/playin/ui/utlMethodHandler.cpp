@@ -192,6 +192,11 @@ void utlMethodHandler::openCallDialog(const std::shared_ptr<repMethod>& method)
     if (mode == mgrEnvironmentMgr::kPlayIn) {
         auto* dialog = new dlgMethodInfo(m_dialogParent);
         dialog->SetMethodInfo(call);
+        // The message goes into the chart play-in records in at OK.
+        dialog->SetOwnChart([] {
+            const auto chart = LSCChartSeam::ChartOf(Singletons::Get<mgrSequenceMgr>().CurrentLSC());
+            return chart ? chart->IDText() : QString();
+        });
         connect(dialog, &dlgMethodInfo::Finished, this,
                 [this, dialog] { dialogFinished(dialog->Canceled(), dialog->MethodInfo()); });
         m_dialog = dialog;

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextCursor>
 
 namespace korrin {
@@ -39,7 +40,14 @@ void frmEventTracer::AddLine(const QString& line)
     QTextCursor end(m_events->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral("\n") + line);
+    // The view follows the newest line, at the start of the line: a cursor
+    // at its end would scroll a long line's beginning out of sight. A view
+    // the user scrolled sideways stays where it was.
+    QScrollBar* sideways = m_events->horizontalScrollBar();
+    const int across = sideways->value();
+    end.movePosition(QTextCursor::StartOfBlock);
     m_events->setTextCursor(end);
+    sideways->setValue(across);
 }
 
 QString frmEventTracer::Text() const

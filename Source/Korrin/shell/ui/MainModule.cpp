@@ -3,6 +3,7 @@
 #include "InternalError.h"
 #include "ProgramWiring.h"
 #include "TopMost.h"
+#include "XmlUtil.h"
 #include "clsFileCommands.h"
 #include "frmMain.h"
 #include "playin/mgrSequenceMgr.h"
@@ -37,6 +38,9 @@ frmMain* MainModule::MainWindow()
 
 void MainModule::Main()
 {
+    // A save past the file-size limit fails and says so rather than ending
+    // the program.
+    xml::IgnoreFileSizeSignal();
     // A window left from an earlier start (a test's) goes first, with the
     // routines its menus call.
     delete mainWindow().data();

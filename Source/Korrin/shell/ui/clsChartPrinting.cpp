@@ -8,6 +8,7 @@
 #include "model/repLSC.h"
 #include "FileNames.h"
 #include "PromptService.h"
+#include "XmlUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +17,13 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace korrin {
 
@@ -61,6 +66,51 @@ bool printerWritesFile(const QPrinter& printer)
     return printer.outputFormat() == QPrinter::PdfFormat;
 }
 
+// Whether `file` holds the whole document the PDF printer wrote: it ends
+// with "%%EOF", and the offset after its last "startxref" is where its
+// cross-reference table ("xref") starts. The printer does not report a
+// write the system cut short (a full device, the file-size limit); the file
+// then lacks its end, or the parts before the table are not all there.
+bool wholePdf(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = f.size();
+    const qint64 tailSize = std::min<qint64>(size, 1024);
+    if (!f.seek(size - tailSize))
+        return false;
+    const QByteArray tail = f.read(tailSize);
+    if (!tail.trimmed().endsWith("%%EOF"))
+        return false;
+    const QByteArray keyword("startxref");
+    const qsizetype at = tail.lastIndexOf(keyword);
+    if (at < 0)
+        return false;
+    const QByteArray after = tail.mid(at + keyword.size()).trimmed();
+    bool ok = false;
+    const qint64 offset = after.left(after.indexOf('\n')).trimmed().toLongLong(&ok);
+    return ok && offset >= 0 && offset + 4 <= size && f.seek(offset) && f.read(4) == "xref";
+}
+
+// Why the printer's file `written`, which stands for `target`, came out
+// short: the process's file-size limit when the file reached it, a full
+// device when the folder has no room left; as the save helper says it.
+QString shortFileReason(const QString& written, const QString& target)
+{
+    int errorNumber = 0;
+    rlimit limit{};
+    const qint64 size = QFileInfo(written).size();
+    struct statvfs room {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && static_cast<rlim_t>(size) >= limit.rlim_cur)
+        errorNumber = EFBIG;
+    else if (::statvfs(QFile::encodeName(QFileInfo(written).absolutePath()).constData(), &room) == 0
+             && (::geteuid() == 0 ? room.f_bfree : room.f_bavail) == 0)
+        errorNumber = ENOSPC;
+    return xml::SaveFailure(target, QFileDevice::WriteError, errorNumber, QString());
+}
+
 } // namespace
 
 clsChartPrinting::clsChartPrinting(QWidget* owner) : m_owner(owner) {}
@@ -92,7 +142,7 @@ bool clsChartPrinting::PageSetup()
 
 void clsChartPrinting::PrintPreview(repLSC& chart)
 {
-    const QImage picture = chart_printout::Picture(chart);
+    const chart_printout::ChartPicture picture = chart_printout::Picture(chart);
     const QString name = chart.Name();
     dlgPrintPreview dialog(
         Printer(), [picture](QPrinter* printer) { chart_printout::Print(*printer, picture); }, m_owner);
@@ -107,7 +157,7 @@ bool clsChartPrinting::Print(repLSC& chart)
     return printPicture(chart_printout::Picture(chart), chart.Name());
 }
 
-bool clsChartPrinting::printPicture(const QImage& picture, const QString& chartName)
+bool clsChartPrinting::printPicture(const chart_printout::ChartPicture& picture, const QString& chartName)
 {
     QPrinter& printer = Printer();
     printer.setDocName(chartName);
@@ -126,19 +176,21 @@ bool clsChartPrinting::printPicture(const QImage& picture, const QString& chartN
     DialogRunner::Exec(dialog);
     if (dialog.result() != QDialog::Accepted)
         return false;
-    if (paint(picture) > 0)
+    QString failure;
+    if (paint(picture, failure) > 0)
         return true;
     const QString where = printerWritesFile(printer)
                               ? QStringLiteral("to the file \"%1\"").arg(QDir::toNativeSeparators(printer.outputFileName()))
                               : QStringLiteral("on the printer \"%1\"").arg(printer.printerName());
-    Prompts::Warning(QStringLiteral("The chart \"%1\" could not be printed %2.").arg(chartName, where) + QLatin1Char('\n')
-                         + (printerWritesFile(printer) ? QStringLiteral("Choose a file in a folder you can write to.")
-                                                  : QStringLiteral("Check that the printer is ready.")),
+    const QString advice = !failure.isEmpty()            ? failure
+                           : printerWritesFile(printer) ? QStringLiteral("Choose a file in a folder you can write to.")
+                                                        : QStringLiteral("Check that the printer is ready.");
+    Prompts::Warning(QStringLiteral("The chart \"%1\" could not be printed %2.\n%3").arg(chartName, where, advice),
                      dialog_layout::MessageTitle());
     return false;
 }
 
-int clsChartPrinting::paint(const QImage& picture)
+int clsChartPrinting::paint(const chart_printout::ChartPicture& picture, QString& failure)
 {
     QPrinter& printer = Printer();
     if (!printerWritesFile(printer))
@@ -154,11 +206,29 @@ int clsChartPrinting::paint(const QImage& picture)
     if (!temporary.open())
         return 0;
     temporary.close();
-    printer.setOutputFileName(temporary.fileName());
-    const int pages = chart_printout::Print(printer, picture);
-    printer.setOutputFileName(target);
+    // Printed by a PDF printer of its own with the session printer's
+    // settings: a PDF printer whose file was cut short writes nothing whole
+    // again (its engine drops every later write), and the session's
+    // printer is to print the next chart.
+    QPrinter file(QPrinter::HighResolution);
+    file.setOutputFormat(QPrinter::PdfFormat);
+    file.setResolution(printer.resolution());
+    file.setFullPage(printer.fullPage());
+    file.setPageLayout(printer.pageLayout());
+    file.setDocName(printer.docName());
+    file.setCreator(printer.creator());
+    file.setColorMode(printer.colorMode());
+    file.setFontEmbeddingEnabled(printer.fontEmbeddingEnabled());
+    file.setPdfVersion(printer.pdfVersion());
+    file.setOutputFileName(temporary.fileName());
+    const int pages = chart_printout::Print(file, picture);
     if (pages == 0)
         return 0;
+    // A file the system cut short does not take the target's place.
+    if (!wholePdf(temporary.fileName())) {
+        failure = shortFileReason(temporary.fileName(), target);
+        return 0;
+    }
     // A replaced file keeps its permissions; a new one gets those a file
     // written directly would have.
     const QFile::Permissions permissions = info.exists() ? QFile::permissions(target) : permissionsOfNewFile();

@@ -8,10 +8,13 @@
 // Every dialog runs through DialogRunner, so tests answer them; a failure
 // to print is told in a warning through the prompt service. A chart
 // printed to a file is written to a temporary file beside it first and
-// takes the file's place only once every page was written.
+// takes the file's place only once every page was written: a file the
+// system cut short leaves the one it would replace as it was, and the
+// warning names it and the reason.
 #pragma once
 
-#include <QImage>
+#include "ChartPrintout.h"
+
 #include <QString>
 
 #include <memory>
@@ -43,10 +46,12 @@ public:
     QPrinter& Printer();
 
 private:
-    bool printPicture(const QImage& picture, const QString& chartName);
+    bool printPicture(const chart_printout::ChartPicture& picture, const QString& chartName);
     // Paints the picture on the printer, through a temporary file when it
-    // prints to a file; the pages printed, 0 on failure.
-    int paint(const QImage& picture);
+    // prints to a file; the pages printed, 0 on failure. A file printed
+    // short (a full device, the file-size limit) is not kept: `failure`
+    // then names the file and the reason.
+    int paint(const chart_printout::ChartPicture& picture, QString& failure);
 
     QWidget* m_owner;
     std::unique_ptr<QPrinter> m_printer;

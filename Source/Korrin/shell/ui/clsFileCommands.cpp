@@ -18,6 +18,8 @@
 #include "core/IChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "playin/mgrSequenceMgr.h"
+#include "playin/mgrSubLSCMgr.h"
+#include "shell/clsFileSetWriter.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "core/utlIExplorerHandler.h"
 
@@ -61,6 +63,42 @@ mgrBrowserMgr& fileExplorer()
     return Singletons::Get<mgrBrowserMgr>();
 }
 
+QDomDocument extensionFileDocument()
+{
+    QDomDocument doc;
+    doc.appendChild(utlExtensionHandler(*Singletons::Get<repRepository>().Application()).SaveXML(doc));
+    return doc;
+}
+
+QDomDocument specificationFileDocument()
+{
+    // The chart open for editing is opened again with the file.
+    QString openLSC;
+    if (const std::shared_ptr<IChartSeam> current = Singletons::Get<mgrSequenceMgr>().CurrentLSC())
+        openLSC = current->ID();
+    QDomDocument doc;
+    doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc, openLSC));
+    return doc;
+}
+
+const QString kSpecificationLoadError = QStringLiteral("Error Loading the XML specification File");
+
+// A specification file read for opening or adding. One that cannot be
+// read, or whose root element is not a specification's, is reported with
+// its name and gives an error.
+xml::LoadResult readSpecificationFile(const QString& path)
+{
+    xml::LoadResult loaded = repSpecification::OpenFile(path);
+    if (loaded.ok()) {
+        const QString root = loaded.document.documentElement().tagName();
+        if (root != QLatin1String("Specification"))
+            loaded.error = QStringLiteral("The root element is \"%1\", not \"Specification\".").arg(root);
+    }
+    if (!loaded.ok())
+        loadFailed(kSpecificationLoadError + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
+    return loaded;
+}
+
 } // namespace
 
 QString clsFileCommands::GuiApplicationFilter()
@@ -96,17 +134,20 @@ QString clsFileCommands::chosen(FileKind kind, const QString& path)
     return full;
 }
 
-// The name a dialog of `kind` starts with: the one last chosen in it, else
-// the work's file of that kind (for the GUI application the library the
+// The name a dialog of `kind` starts with: the one last chosen in it (for
+// a document, only while the same work is open), else the work's file of
+// that kind (for the GUI application the library the
 // program found for it, else the plug-in folder); a save dialog without
 // either proposes the workspace's (or the specification's) name with the
 // kind's suffix, or "Untitled" with it.
 QString clsFileCommands::proposal(FileKind kind, bool forSave) const
 {
-    const QString& last = m_last[static_cast<int>(kind)];
-    if (!last.isEmpty())
-        return last;
     const clsWorkSpace& work = workspace();
+    const QString& last = m_last[static_cast<int>(kind)];
+    // The last document is proposed again only for the work it was written
+    // for: another workspace's document must not be offered for writing over.
+    if (!last.isEmpty() && (kind != FileKind::Document || m_documentWork == documentWork()))
+        return last;
     QString known;
     switch (kind) {
     case FileKind::GuiApplication:
@@ -175,7 +216,8 @@ bool clsFileCommands::refusedName(FileKind kind, const QString& path) const
         const char* name;
     } others[] = {
         {FileKind::GuiApplication, work.ApplicationPath(), "the GUI application"},
-        {FileKind::Extension, work.ExtensionPath(), "the application extension"},
+        {FileKind::Extension, m_pendingExtension.isEmpty() ? work.ExtensionPath() : m_pendingExtension,
+         "the application extension"},
         {FileKind::Specification, work.SpecificationPath(), "the specification"},
         {FileKind::Workspace, m_pendingWorkspace.isEmpty() ? work.WorkspaceFile() : m_pendingWorkspace,
          "the workspace"},
@@ -298,18 +340,15 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
 
 bool clsFileCommands::OpenSpecificationFile(const QString& path)
 {
-    const xml::LoadResult loaded = repSpecification::OpenFile(path);
-    if (!loaded.ok()) {
-        loadFailed(QStringLiteral("Error Loading the XML specification File") + kLineBreak
-                   + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
+    const xml::LoadResult loaded = readSpecificationFile(path);
+    if (!loaded.ok())
         return false;
-    }
     repRepository& repository = Singletons::Get<repRepository>();
     const std::shared_ptr<repSpecification> spec = repository.Specification();
     // The nodes of the specification as it is, removed only once the file
     // has been read: a refused file leaves specification and tree as they were.
     const QStringList before = mgrBrowserMgr::SpecificationKeys(*spec);
-    if (!spec->LoadFromXML(loaded.document, repository))
+    if (!spec->LoadFromXML(loaded.document, repository, nullptr, path))
         return false; // reported by the reader; nothing changed
     closeReplacedCharts();
     fileExplorer().RemoveSpecificationNodes(before);
@@ -321,12 +360,15 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
 
 QString clsFileCommands::CannotOpenSpecification(const QString& path)
 {
-    // Read as opening it reads it, within the specification's own limit.
+    // Read as opening it reads it, within the specification's own limit,
+    // and refused for what opening it would refuse.
     const xml::LoadResult loaded = repSpecification::OpenFile(path);
-    if (loaded.ok())
+    const QString reason =
+        loaded.ok() ? repSpecification::LoadRefusal(loaded.document, Singletons::Get<repRepository>()) : loaded.error;
+    if (reason.isEmpty())
         return {};
     return QStringLiteral("The specification file %1 that it names cannot be opened:").arg(QDir::toNativeSeparators(path))
-        + kLineBreak + loaded.error;
+        + kLineBreak + reason;
 }
 
 void clsFileCommands::closeReplacedCharts()
@@ -340,6 +382,9 @@ void clsFileCommands::closeReplacedCharts()
         main->CloseAllDiagrams();
     }
     Singletons::Get<mgrSequenceMgr>().SetCurrentLSC(nullptr);
+    // Nor does play-in keep constructs of theirs open: what it records next
+    // goes into the charts opened.
+    Singletons::Get<mgrSubLSCMgr>().ForgetAll();
 }
 
 bool clsFileCommands::OpenWorkspaceFile(const QString& path)
@@ -353,9 +398,7 @@ bool clsFileCommands::SaveExtensionFile(const QString& path)
 {
     if (refusedName(FileKind::Extension, path))
         return false;
-    QDomDocument doc;
-    doc.appendChild(utlExtensionHandler(*Singletons::Get<repRepository>().Application()).SaveXML(doc));
-    const QString error = xml::SaveDocument(path, doc);
+    const QString error = xml::SaveDocument(path, extensionFileDocument());
     if (!error.isEmpty()) {
         saveFailed(path, error);
         return false;
@@ -369,12 +412,7 @@ bool clsFileCommands::SaveSpecificationFile(const QString& path)
 {
     if (refusedName(FileKind::Specification, path))
         return false;
-    QString openLSC;
-    if (const std::shared_ptr<IChartSeam> current = Singletons::Get<mgrSequenceMgr>().CurrentLSC())
-        openLSC = current->ID();
-    QDomDocument doc;
-    doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc, openLSC));
-    const QString error = xml::SaveDocument(path, doc);
+    const QString error = xml::SaveDocument(path, specificationFileDocument());
     if (!error.isEmpty()) {
         saveFailed(path, error);
         return false;
@@ -392,25 +430,87 @@ QString clsFileCommands::ExtensionFileNotice()
                                       "workspace without one.");
 }
 
+QString clsFileCommands::savePath(FileKind kind, bool ask)
+{
+    const clsWorkSpace& work = workspace();
+    if (kind == FileKind::Extension) {
+        if (!ask && !work.ExtensionFile().isEmpty())
+            return work.ExtensionPath().isEmpty() ? work.ExtensionFile() : work.ExtensionPath();
+        return GetFileNameToSave(kind, QStringLiteral("Save Application Extensions"), kExtFilter);
+    }
+    if (!ask && !work.SpecificationFile().isEmpty())
+        return work.SpecificationPath().isEmpty() ? work.SpecificationFile() : work.SpecificationPath();
+    return GetFileNameToSave(FileKind::Specification, QStringLiteral("Save Specification"), kSpecFilter);
+}
+
 bool clsFileCommands::SaveWorkspaceFile(const QString& path)
 {
     if (refusedName(FileKind::Workspace, path))
         return false;
-    // The workspace's name counts from here for the dialogs and checks of
-    // its extension and specification, but is recorded only once the
-    // workspace file is written.
+    mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
+    // The names chosen count from here for the dialogs and checks of the
+    // files that follow, but are recorded only once every file is written.
+    struct Pending {
+        clsFileCommands& files;
+        ~Pending()
+        {
+            files.m_pendingWorkspace.clear();
+            files.m_pendingExtension.clear();
+        }
+    } pending{*this};
     m_pendingWorkspace = QFileInfo(path).absoluteFilePath();
     // A workspace names an extension file too: before its save dialog
     // follows the workspace's, the user learns why.
     if (workspace().ExtensionFile().isEmpty())
         Prompts::Get().MessageBox(ExtensionFileNotice(), MsgButtons::Ok, MsgIcon::Information, kTitle);
-    SaveAppExt();
-    SaveSpec();
-    m_pendingWorkspace.clear();
-    return Singletons::Get<mgrWorkspaceMgr>().SaveWorkspaceFile(path);
+    // A dialog cancelled, or a name refused, leaves that file out: the
+    // workspace keeps the name it had for it.
+    QString extension = savePath(FileKind::Extension, false);
+    if (!extension.isEmpty() && refusedName(FileKind::Extension, extension))
+        extension.clear();
+    m_pendingExtension = extension.isEmpty() ? QString() : QFileInfo(extension).absoluteFilePath();
+    QString specification = savePath(FileKind::Specification, false);
+    if (!specification.isEmpty() && refusedName(FileKind::Specification, specification))
+        specification.clear();
+
+    // Every file is written before any is replaced: a save that fails
+    // leaves every file, and the workspace's names and state, as they were.
+    clsWorkSpace saved = workspace();
+    clsFileSetWriter writer;
+    if (!extension.isEmpty()) {
+        saved.SetExtensionFile(extension);
+        writer.Add(extension, extensionFileDocument());
+    }
+    if (!specification.isEmpty()) {
+        saved.SetSpecificationFile(specification);
+        writer.Add(specification, specificationFileDocument());
+    }
+    saved.SetWorkspaceFile(path);
+    writer.Add(path, mgrWorkspaceMgr::WorkspaceDocument(saved, path));
+    if (!writer.Write()) {
+        Prompts::Warning(QStringLiteral("The workspace could not be saved: the file %1 could not be written.")
+                                 .arg(QDir::toNativeSeparators(writer.FailedFile()))
+                             + kLineBreak + writer.Error() + kLineBreak
+                             + QStringLiteral("No file of the workspace was changed."),
+                         kTitle);
+        return false;
+    }
+    manager.Workspace() = saved;
+    if (!extension.isEmpty())
+        manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
+    if (!specification.isEmpty())
+        manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
+    manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Workspace);
+    return true;
 }
 
 // --- the menu commands ----------------------------------------------------------
+
+QString clsFileCommands::documentWork()
+{
+    const clsWorkSpace& work = workspace();
+    return work.WorkspaceFile().isEmpty() ? work.SpecificationPath() : QFileInfo(work.WorkspaceFile()).absoluteFilePath();
+}
 
 void clsFileCommands::OpenUserApp()
 {
@@ -443,8 +543,11 @@ void clsFileCommands::OpenUserSpec()
 void clsFileCommands::AddSpec()
 {
     const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
-    if (!path.isEmpty())
-        utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(path);
+    if (path.isEmpty())
+        return;
+    const xml::LoadResult loaded = readSpecificationFile(path);
+    if (loaded.ok())
+        utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(loaded.document, path);
 }
 
 void clsFileCommands::OpenWorkspace()
@@ -458,34 +561,25 @@ void clsFileCommands::OpenWorkspace()
 
 void clsFileCommands::SaveSpec()
 {
-    if (!workspace().SpecificationFile().isEmpty())
-        SaveSpecificationFile(workspace().SpecificationPath().isEmpty() ? workspace().SpecificationFile()
-                                                                        : workspace().SpecificationPath());
-    else
-        SaveSpecAs();
+    if (const QString path = savePath(FileKind::Specification, false); !path.isEmpty())
+        SaveSpecificationFile(path);
 }
 
 void clsFileCommands::SaveSpecAs()
 {
-    const QString path = GetFileNameToSave(FileKind::Specification, QStringLiteral("Save Specification"), kSpecFilter);
-    if (!path.isEmpty())
+    if (const QString path = savePath(FileKind::Specification, true); !path.isEmpty())
         SaveSpecificationFile(path);
 }
 
 void clsFileCommands::SaveAppExt()
 {
-    if (!workspace().ExtensionFile().isEmpty())
-        SaveExtensionFile(workspace().ExtensionPath().isEmpty() ? workspace().ExtensionFile()
-                                                                : workspace().ExtensionPath());
-    else
-        SaveAppExtAs();
+    if (const QString path = savePath(FileKind::Extension, false); !path.isEmpty())
+        SaveExtensionFile(path);
 }
 
 void clsFileCommands::SaveAppExtAs()
 {
-    const QString path = GetFileNameToSave(FileKind::Extension, QStringLiteral("Save Application Extensions"),
-                                           QStringLiteral("Engine Extension (XML) Files (*.ext)|*.ext"));
-    if (!path.isEmpty())
+    if (const QString path = savePath(FileKind::Extension, true); !path.isEmpty())
         SaveExtensionFile(path);
 }
 
@@ -522,6 +616,7 @@ void clsFileCommands::CreateWordSpecification()
         return;
     }
     remembered = path;
+    m_documentWork = documentWork();
     // One message: where the document went, and whether the desktop had an
     // application to open it.
     const QString saved = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());

@@ -8,9 +8,15 @@
 // another. A save dialog proposes a name with the kind's suffix and adds the
 // suffix to a name typed without one. No save writes over another file of
 // the work (the GUI application, extension, specification or workspace),
-// and a failed save records nothing. Choosing a file in one of these dialogs
-// makes its folder the current folder; the names the workspace keeps are
-// used with the full paths it remembers.
+// and a failed save records nothing. Saving the workspace writes its
+// extension and specification with it as one: every file is written
+// before any is replaced, so a failure leaves every file as it was. The
+// requirements document's dialog proposes the document last written for
+// the open work, else one under the workspace's (or the specification's)
+// name in its folder. Choosing a file in one of these dialogs makes its
+// folder the current folder; the names the workspace keeps are used with
+// the full paths it remembers. A specification file whose root element is
+// not a specification's is refused, naming the file.
 //
 // Unsaved changes (mgrWorkspaceMgr) are offered for saving ("Save changes
 // to ...?", Yes / No / Cancel) before the program quits and before another
@@ -91,19 +97,29 @@ public:
     bool OpenApplication(const QString& path) override { return OpenGUIApplication(path); }
     bool OpenExtension(const QString& path) override { return OpenExtensionFile(path); }
     bool OpenSpecification(const QString& path) override { return OpenSpecificationFile(path); }
-    // The file must be readable XML.
+    // The file must be readable XML and a specification that opening it
+    // would take (read once more, on its own, for the check).
     QString CannotOpenSpecification(const QString& path) override;
 
 private:
     QString chosen(FileKind kind, const QString& path);
     QString proposal(FileKind kind, bool forSave) const;
+    // Where a save of the extension or the specification goes: the work's
+    // file of that kind, or (with `ask`, or when the work has none) the
+    // name chosen in its save dialog; empty when cancelled.
+    QString savePath(FileKind kind, bool ask);
     bool refusedName(FileKind kind, const QString& path) const;
+    // The work a requirements document is written for: the workspace file,
+    // else the specification's.
+    static QString documentWork();
     // After another specification replaced the open one.
     void closeReplacedCharts();
 
     std::function<void()> m_viewUserApp;
     QString m_last[5];          // per kind, the name last chosen in its dialog
     QString m_pendingWorkspace; // the workspace file being saved
+    QString m_pendingExtension; // and the extension file saved with it
+    QString m_documentWork;     // the work the last document was written for
 };
 
 } // namespace korrin

@@ -9,7 +9,7 @@
 //
 // Every item carries out its command through the subsystem that owns it;
 // an item that has nothing to act on in this program is disabled (the
-// toolbar's New, Help > Korrin Online) rather than answering with a message.
+// toolbar's New) rather than answering with a message.
 // While play-out's engine is busy with an event (or a play-out message
 // waits), the play-mode switches, the satisfy commands, Trace Chart, Run
 // Manager, External Manager and Execution Configuration are refused with

@@ -166,7 +166,7 @@ const std::vector<MenuEntry>& clsMainCommands::MenuLayout()
         menu("", "mnuHelp", "&Help"),
         item("mnuHelp", "mnuHelpSearchForHelpOn", "&Search For Help On..."),
         item("mnuHelp", "mnuHelpUserGuide", "Korrin User Guide...", "F1"),
-        disabled(item("mnuHelp", "mnuHelpOnline", "Korrin Online...")), // no web site yet
+        item("mnuHelp", "mnuHelpOnline", "Korrin Online..."),
         separator("mnuHelp"),
         item("mnuHelp", "mnuHelpAbout", "&About Korrin..."),
     };

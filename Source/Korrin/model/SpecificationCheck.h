@@ -1,0 +1,52 @@
+// What a specification must hold to be taken when it is read: the readers
+// take each element on its own, and this pass looks at the whole freshly
+// read model for what no single element shows but play-out cannot run.
+//
+// Refused, each with a text that names the element:
+// - two use cases, LSCs, jump starts, default assumptions or scenario
+//   records with one ID;
+// - an LSC, or a variable's LSC, numbered from 701 up, where play-out
+//   numbers its live copies and played charts;
+// - within an LSC, two instances or elements (messages, conditions,
+//   assignments, constructs and their end markers, forbidden elements) with
+//   one ID: they share one space of IDs;
+// - a location on an element the LSC does not hold, a message sent or
+//   received by an instance the LSC does not hold;
+// - a symbolic message that sets a property but has neither a variable
+//   nor a function term for its value (unless it is the Clock's, or a
+//   forbidden message that forbids more than itself, whose value is never
+//   compared);
+// - a loop whose count is a number outside 0 to 32767.
+//
+// What the program itself writes passes: IDs are unique per chart, not per
+// specification; abstract instances, notes, binding conditions and
+// variables keep IDs of their own; a variable whose chart is gone stays.
+// The check reads every element once and changes nothing.
+//
+// A message that is not symbolic has its stored value text as a constant
+// value. Play-out matches such a message through a variable bound to that
+// value, which a file may leave out: GiveConstantsVariables gives each that
+// lacks one a new variable holding its value, before the check.
+#pragma once
+
+#include <QString>
+
+namespace korrin {
+
+class repLSC;
+class repSpecification;
+
+class SpecificationCheck {
+public:
+    // Gives every constant message that lacks a variable a new one of its
+    // chart holding its value (the symbol table's next ID, the property's
+    // type). A reason to refuse the specification when no variable ID is
+    // left, else empty.
+    static QString GiveConstantsVariables(repSpecification& specification);
+    // The first reason the specification cannot be taken, or empty.
+    static QString Refusal(const repSpecification& specification);
+    // The same for one chart of it.
+    static QString ChartRefusal(const repLSC& chart);
+};
+
+} // namespace korrin

@@ -1,0 +1,154 @@
+// Specifications that play-out could not run, met through the File menu of
+// the assembled program: opening one, adding one to the open specification
+// and opening a workspace that names one are each refused with a message
+// that names the file and the element, and the open specification, the
+// explorer and the workspace stay as they were. A constant message that the
+// file gives no variable plays as recorded.
+#include "ProgramTestSupport.h"
+
+#include "../specification/SpecificationFaults.h"
+
+#include "XmlUtil.h"
+#include "application/utlAppMgrUtils.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "shell/mgrWorkspaceMgr.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace korrin::test {
+namespace {
+
+class SpecificationRefusalsThroughTheProgram : public ProgramTest {
+protected:
+    static const clsWorkSpace& workspace() { return Singletons::Get<mgrWorkspaceMgr>().Workspace(); }
+
+    void write(const QString& file, const QString& text)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+
+    // A file command that asks for one file, answered with `file`.
+    void fileCommand(const char* command, const QString& file)
+    {
+        prompts->Clear();
+        prompts->EnqueueText(file);
+        menu(command);
+    }
+
+    // The open work as a user sees it: the specification as saved, the
+    // explorer's nodes of it, the files of the workspace, the title.
+    QString work()
+    {
+        QDomDocument doc;
+        doc.appendChild(spec()->SaveXML(doc));
+        QStringList shown;
+        for (const QString& key : mgrBrowserMgr::SpecificationKeys(*spec()))
+            shown << key + QLatin1Char('=') + (explorer().Node(key) ? QStringLiteral("shown") : QStringLiteral("-"));
+        for (const auto& chart : spec()->AllLSCs())
+            shown << chart->ID() + QLatin1Char('=')
+                         + (explorer().Node(chart->ID()) ? QStringLiteral("shown") : QStringLiteral("-"));
+        return xml::DocumentText(doc) + QLatin1Char('\n') + shown.join(QLatin1Char(' ')) + QLatin1Char('\n')
+               + workspace().WorkspaceFile() + QLatin1Char('|') + workspace().SpecificationFile() + QLatin1Char('|')
+               + QString::number(explorer().GetLastNodeID()) + QLatin1Char('|') + window()->Caption();
+    }
+
+    // A workspace that names `specification`, with the sample's options.
+    void writeWorkspace(const QString& file, const QString& specification)
+    {
+        QFile sample(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/BlendStation.ews"));
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(sample.readAll());
+        const QString names =
+            QStringLiteral("<ApplicationFile>BlendStation.so</ApplicationFile><SpecificationFile>BlendStation.xml"
+                           "</SpecificationFile>");
+        ASSERT_TRUE(text.contains(names));
+        text.replace(names, QStringLiteral("<ApplicationFile/><SpecificationFile>%1</SpecificationFile>")
+                                .arg(QFileInfo(specification).fileName()));
+        write(file, text);
+    }
+};
+
+TEST_F(SpecificationRefusalsThroughTheProgram, EachFaultIsRefusedNamingTheFileAndTheWorkStaysAsItWas)
+{
+    const QString kitchen = spec_faults::KitchenText(QStringLiteral(KORRIN_SPECIFICATION_DATA_DIR));
+    ASSERT_FALSE(kitchen.isEmpty());
+    write(path(QStringLiteral("kitchen.xml")), kitchen);
+    fileCommand("mnuFileOpenUserSpec", path(QStringLiteral("kitchen.xml")));
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(spec()->UseCases(), 2);
+    const QString before = work();
+
+    int n = 0;
+    for (const spec_faults::Case& c : spec_faults::Refused()) {
+        SCOPED_TRACE(c.what);
+        const QString text = spec_faults::Edited(kitchen, c);
+        ASSERT_FALSE(text.isEmpty()) << "an edit finds nothing in the fixture";
+        const QString bad = path(QStringLiteral("bad%1.xml").arg(++n));
+        write(bad, text);
+        const QString reason = QString::fromUtf8(c.reason);
+        const QString message = QStringLiteral("Error Loading the XML specification File\r\n")
+                                + QDir::toNativeSeparators(bad) + QStringLiteral("\r\n") + reason;
+
+        fileCommand("mnuFileOpenUserSpec", bad);
+        EXPECT_EQ(messages(), QStringList{message});
+        EXPECT_EQ(work(), before);
+
+        fileCommand("mnuFileAddSpec", bad);
+        EXPECT_EQ(messages(), QStringList{message});
+        EXPECT_EQ(work(), before);
+
+        const QString named = path(QStringLiteral("bad%1.ews").arg(n));
+        writeWorkspace(named, bad);
+        fileCommand("mnuFileOpenWorkspace", named);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Error Loading the XML Workspace file")))
+            << messages().first().toStdString();
+        EXPECT_TRUE(messages().first().contains(QDir::toNativeSeparators(bad))) << messages().first().toStdString();
+        EXPECT_TRUE(messages().first().endsWith(QStringLiteral("\r\n") + reason)) << messages().first().toStdString();
+        EXPECT_EQ(work(), before);
+    }
+}
+
+TEST_F(SpecificationRefusalsThroughTheProgram, AConstantMessageWithoutAVariablePlaysAsRecorded)
+{
+    // The sample's first chart: the User presses Start, then the Display
+    // shows "Your move"; both its messages lose their variables.
+    QDir(path(QString())).mkpath(QStringLiteral("blend"));
+    const QString sample = QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/BlendStation.");
+    const QString copied = path(QStringLiteral("blend/BlendStation."));
+    ASSERT_TRUE(QFile::copy(sample + QStringLiteral("ews"), copied + QStringLiteral("ews")));
+    QFile file(sample + QStringLiteral("xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    for (const char* variable : {"<VarID>1</VarID>", "<VarID>2</VarID>"}) {
+        const qsizetype at = text.indexOf(QLatin1String(variable));
+        ASSERT_GE(at, 0) << variable;
+        ASSERT_LT(at, text.indexOf(QStringLiteral("<LSC><ID>102</ID>")));
+        text.remove(at, qsizetype(qstrlen(variable)));
+    }
+    write(copied + QStringLiteral("xml"), text);
+    fileCommand("mnuFileOpenWorkspace", copied + QStringLiteral("ews"));
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    prompts->Clear();
+    PlayoutMessages shown;
+    QPushButton* start = panelButton(QStringLiteral("Start"));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    const auto display = object(QStringLiteral("Display"));
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(utlAppMgrUtils().GetObjValue(*display, *display->GetPropertyByID(1)), QStringLiteral("Your move"));
+    EXPECT_EQ(shown.Count(QStringLiteral("Chart Start begins the game Finished.")), 1)
+        << shown.texts.join(QLatin1Char('|')).toStdString();
+    button("Stop");
+}
+
+} // namespace
+} // namespace korrin::test

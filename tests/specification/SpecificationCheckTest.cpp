@@ -1,0 +1,155 @@
+// A specification read is refused when play-out could not run it, with the
+// reason, and leaves the open one as it was; what the program writes, every
+// shipped sample and every seed of the specification fuzzer that loads
+// still loads, and reads back from what it saves. A constant message
+// without a variable gets one holding its value.
+#include "SpecTestSupport.h"
+#include "SpecificationFaults.h"
+
+#include "model/SpecificationCheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace korrin::test {
+namespace {
+
+class SpecificationCheckTest : public SpecFixture {
+protected:
+    static QString Kitchen() { return spec_faults::KitchenText(QStringLiteral(KORRIN_TEST_DATA_DIR)); }
+
+    int PromptsShown() { return static_cast<int>(m_prompts->Records().size()); }
+
+    // The specification files under `folder` (every level), by their root.
+    static QStringList SpecificationFiles(const QString& folder)
+    {
+        QStringList files;
+        QDir dir(folder);
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (entry.isDir()) {
+                files << SpecificationFiles(entry.filePath());
+            } else if (entry.suffix() == QLatin1String("xml")) {
+                const xml::LoadResult loaded = repSpecification::OpenFile(entry.filePath());
+                if (!loaded.ok() || loaded.document.documentElement().tagName() == QLatin1String("Specification"))
+                    files << entry.filePath();
+            }
+        }
+        return files;
+    }
+};
+
+TEST_F(SpecificationCheckTest, EachFaultIsRefusedWithItsReasonAndLeavesTheOpenSpecification)
+{
+    const QString kitchen = Kitchen();
+    ASSERT_TRUE(m_spec->LoadFromXML(Doc(kitchen), Repository()));
+    const QString before = Text(*m_spec);
+    for (const spec_faults::Case& c : spec_faults::Refused()) {
+        SCOPED_TRACE(c.what);
+        const QString text = spec_faults::Edited(kitchen, c);
+        ASSERT_FALSE(text.isEmpty()) << "an edit finds nothing in the fixture";
+        const QDomDocument doc = Doc(text);
+        // Asked first, as a workspace asks it: nothing is shown.
+        m_prompts->Clear();
+        EXPECT_EQ(repSpecification::LoadRefusal(doc, Repository()), QString::fromUtf8(c.reason));
+        EXPECT_EQ(PromptsShown(), 0);
+        QString error;
+        EXPECT_FALSE(m_spec->LoadFromXML(doc, Repository(), &error, QStringLiteral("/work/bad.xml")));
+        EXPECT_EQ(error, QString::fromUtf8(c.reason));
+        ASSERT_EQ(PromptsShown(), 1);
+        EXPECT_EQ(m_prompts->Last().text, QStringLiteral("Error Loading the XML specification File\r\n")
+                                              + QDir::toNativeSeparators(QStringLiteral("/work/bad.xml"))
+                                              + QStringLiteral("\r\n") + QString::fromUtf8(c.reason));
+        EXPECT_EQ(Text(*m_spec), before);
+        EXPECT_EQ(Repository().Specification(), m_spec);
+    }
+}
+
+TEST_F(SpecificationCheckTest, WhatPlayOutRunsLoadsAndReadsBackFromWhatItSaves)
+{
+    const QString kitchen = Kitchen();
+    for (const spec_faults::Case& c : spec_faults::Accepted()) {
+        SCOPED_TRACE(c.what);
+        const QString text = spec_faults::Edited(kitchen, c);
+        ASSERT_FALSE(text.isEmpty()) << "an edit finds nothing in the fixture";
+        m_prompts->Clear();
+        QString error;
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(text), Repository(), &error)) << error.toStdString();
+        EXPECT_EQ(PromptsShown(), 0);
+        const QString saved = Text(*m_spec);
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(saved), Repository(), &error)) << error.toStdString();
+        EXPECT_EQ(Text(*m_spec), saved);
+    }
+}
+
+TEST_F(SpecificationCheckTest, AConstantMessageWithoutAVariableGetsOneHoldingItsValue)
+{
+    struct Row {
+        const char* what;
+        spec_faults::Edit edit;
+    };
+    const Row rows[] = {
+        {"no variable named", {"<VarID>1</VarID><Symbolic>False</Symbolic>", "<Symbolic>False</Symbolic>"}},
+        {"a variable named that the LSC does not have",
+         {"<VarID>1</VarID><Symbolic>False</Symbolic>", "<VarID>41</VarID><Symbolic>False</Symbolic>"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString text = spec_faults::Edited(Kitchen(), {row.what, {row.edit}});
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(text), Repository()));
+        const auto chart = m_spec->GetLSCByID(QStringLiteral("ID6002"));
+        ASSERT_NE(chart, nullptr);
+        const auto message = std::dynamic_pointer_cast<repMessage>(chart->GetElemByID(5));
+        ASSERT_NE(message, nullptr);
+        const auto variable = message->Variable();
+        ASSERT_NE(variable, nullptr);
+        // The next ID of the table, in the message's chart, with its value.
+        EXPECT_EQ(variable->ID(), 4);
+        EXPECT_EQ(variable->LSCID(), QStringLiteral("ID6002"));
+        EXPECT_EQ(variable->Name(), QStringLiteral("X4"));
+        EXPECT_EQ(variable->Value(), QStringLiteral("Boil"));
+        EXPECT_EQ(m_spec->SymbolTable().GetVariableByID(*chart, 4), variable);
+        EXPECT_EQ(m_spec->SymbolTable().Variables(), 4);
+        // Written with its variable.
+        EXPECT_TRUE(Text(*m_spec).contains(QStringLiteral("<Value>Boil</Value><DisplayOrder>2</DisplayOrder>"
+                                                           "<Position>2</Position><Temperature>1</Temperature>"
+                                                           "<OwnerSubLSC>3</OwnerSubLSC><VarID>4</VarID>")));
+    }
+}
+
+TEST_F(SpecificationCheckTest, EveryShippedSampleAndFuzzSeedThatLoadedStillLoads)
+{
+    // The seeds that the reader refuses ahead of its parser, as it did
+    // before the check.
+    const QStringList refusedSeeds = {QStringLiteral("doctype-declarations.xml"), QStringLiteral("crowded-element.xml")};
+    QStringList files = SpecificationFiles(QStringLiteral(KORRIN_SAMPLES_SOURCE_DIR));
+    ASSERT_GE(files.size(), 7);
+    const QStringList seeds = SpecificationFiles(QStringLiteral(KORRIN_SPECIFICATION_SEEDS_DIR));
+    ASSERT_GE(seeds.size(), 4);
+    files << seeds << QStringLiteral(KORRIN_TEST_DATA_DIR "/spec_handwritten.xml");
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QString error;
+        const bool loaded = m_spec->LoadFromFile(file, Repository(), &error);
+        if (refusedSeeds.contains(QFileInfo(file).fileName())) {
+            EXPECT_FALSE(loaded);
+            continue;
+        }
+        ASSERT_TRUE(loaded) << error.toStdString();
+        const QString saved = Text(*m_spec);
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(saved), Repository(), &error)) << error.toStdString();
+        EXPECT_EQ(Text(*m_spec), saved);
+    }
+}
+
+TEST_F(SpecificationCheckTest, TheChartOfEveryElementPassesAndItsCopyToo)
+{
+    QFile file(QStringLiteral(KORRIN_CHART_DATA_DIR "/chart_every_element.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto chart = Read(QString::fromUtf8(file.readAll()));
+    EXPECT_EQ(SpecificationCheck::ChartRefusal(*chart), QString());
+    // As the explorer pastes it.
+    EXPECT_EQ(SpecificationCheck::ChartRefusal(*chart->Clone(QStringLiteral("ID6012"))), QString());
+}
+
+} // namespace
+} // namespace korrin::test

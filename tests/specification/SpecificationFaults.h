@@ -1,0 +1,151 @@
+// Small specifications that play-out could not run, each made from the
+// kitchen fixture (data/kitchen.xml: two use cases, an LSC with a prechart,
+// a loop, a forbidden message, an abstract instance and a note, an
+// existential LSC with a label message, two jump starts, two default
+// assumptions, two scenario records, and an orphan variable) by editing
+// its text, with the reason the refusal gives; and edits that must still
+// load. Shared by the specification's tests and the end-to-end tests.
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <vector>
+
+namespace korrin::test::spec_faults {
+
+// Replaces the first occurrence of `from` by `to`.
+struct Edit {
+    const char* from;
+    const char* to;
+};
+
+struct Case {
+    const char* what;
+    std::vector<Edit> edits;
+    // The refusal's reason, for a refused case.
+    const char* reason = "";
+};
+
+inline QString KitchenText(const QString& dataDir)
+{
+    QFile file(dataDir + QStringLiteral("/kitchen.xml"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The text with the case's edits made; empty when an edit finds nothing to
+// replace (the fixture changed).
+inline QString Edited(QString text, const Case& c)
+{
+    for (const Edit& edit : c.edits) {
+        const QString from = QString::fromUtf8(edit.from);
+        const qsizetype at = text.indexOf(from);
+        if (at < 0)
+            return QString();
+        text.replace(at, from.size(), QString::fromUtf8(edit.to));
+    }
+    return text;
+}
+
+inline const std::vector<Case>& Refused()
+{
+    static const std::vector<Case> cases = {
+        {"two LSCs with one ID",
+         {{"<LSC><ID>3</ID><Name>Serve</Name>", "<LSC><ID>2</ID><Name>Serve</Name>"}},
+         "The LSCs \"Boil\" and \"Serve\" have the same ID 2."},
+        {"two use cases with one ID",
+         {{"<UseCase><ID>10</ID><Name>Hall</Name>", "<UseCase><ID>1</ID><Name>Hall</Name>"}},
+         "The use cases \"Kitchen\" and \"Hall\" have the same ID 1."},
+        {"two jump starts with one ID",
+         {{"<ID>ID4014</ID><Name>Cold</Name>", "<ID>ID4011</ID><Name>Cold</Name>"}},
+         "The jump starts \"Warm\" and \"Cold\" have the same ID ID4011."},
+        {"two default assumptions with one ID",
+         {{"<ID>ID11015</ID><Name>Loud</Name>", "<ID>ID11012</ID><Name>Loud</Name>"}},
+         "The default assumptions \"Quiet\" and \"Loud\" have the same ID ID11012."},
+        {"two scenario records with one ID",
+         {{"<ID>16</ID><Name>Evening</Name>", "<ID>13</ID><Name>Evening</Name>"}},
+         "The scenario records \"Morning\" and \"Evening\" have the same ID 13."},
+        {"an LSC numbered as play-out's copies",
+         {{"<LSC><ID>3</ID><Name>Serve</Name>", "<LSC><ID>701</ID><Name>Serve</Name>"}},
+         "The LSC \"Serve\" has the ID 701, but LSC IDs from 701 up are kept for the copies that play-out makes."},
+        {"a variable of an LSC numbered as play-out's copies",
+         {{"<LSCID>ID6009</LSCID>", "<LSCID>ID6720</LSCID>"}},
+         "The variable \"Gone\" (ID 3) belongs to the LSC with the ID 720, but LSC IDs from 701 up are kept for the "
+         "copies that play-out makes."},
+        {"two instances with one ID",
+         {{"<Instance><ID>2</ID><AppObjID>ID1002</AppObjID>", "<Instance><ID>1</ID><AppObjID>ID1002</AppObjID>"}},
+         "LSC \"Serve\" (ID 3): two instances have the same ID 1."},
+        {"a message with the ID of a loop",
+         {{"<Message><ID>8</ID>", "<Message><ID>6</ID>"}},
+         "LSC \"Boil\" (ID 2): the loop and the message have the same ID 6."},
+        {"a forbidden message with the ID of an instance",
+         {{"<Message><ID>9</ID>", "<Message><ID>2</ID>"}},
+         "LSC \"Boil\" (ID 2): the instance and the forbidden message have the same ID 2."},
+        {"a location on an element the LSC does not hold",
+         {{"<LSCElemID>8</LSCElemID>", "<LSCElemID>18</LSCElemID>"}},
+         "LSC \"Boil\" (ID 2): the instance 1 has a location on the element 18, which the LSC does not hold."},
+        {"a message sent by an instance the LSC does not hold",
+         {{"<ID>5</ID><FromInst>1</FromInst>", "<ID>5</ID><FromInst>11</FromInst>"}},
+         "LSC \"Boil\" (ID 2): the message 5 is sent by the instance 11, which the LSC does not hold."},
+        {"a fault in an LSC whose name holds a place marker",
+         {{"<Name>Boil</Name>", "<Name>Boil %1 %2</Name>"}, {"<ID>5</ID><FromInst>1</FromInst>", "<ID>5</ID><FromInst>11</FromInst>"}},
+         "LSC \"Boil %1 %2\" (ID 2): the message 5 is sent by the instance 11, which the LSC does not hold."},
+        {"a message received by an instance the LSC does not hold",
+         {{"<ID>8</ID><FromInst>2</FromInst><ToInst>1</ToInst>", "<ID>8</ID><FromInst>2</FromInst><ToInst>12</ToInst>"}},
+         "LSC \"Boil\" (ID 2): the message 8 is received by the instance 12, which the LSC does not hold."},
+        {"a symbolic message without a variable",
+         {{"<VarID>1</VarID><Symbolic>False</Symbolic>", "<Symbolic>True</Symbolic>"}},
+         "LSC \"Boil\" (ID 2): the message 5 sets a property but has neither a variable nor a function term for its "
+         "value."},
+        {"a symbolic message naming a variable the LSC does not have",
+         {{"<VarID>1</VarID><Symbolic>False</Symbolic>", "<VarID>41</VarID><Symbolic>True</Symbolic>"}},
+         "LSC \"Boil\" (ID 2): the message 5 names the variable 41, which the LSC does not have."},
+        {"a forbidden message that forbids itself without a variable",
+         {{"<ForbiddenLevel>3</ForbiddenLevel>", "<ForbiddenLevel>1</ForbiddenLevel>"}},
+         "LSC \"Boil\" (ID 2): the forbidden message 9 sets a property but has neither a variable nor a function term "
+         "for its value."},
+        {"a loop run -5 times",
+         {{"<LoopTimes>2</LoopTimes>", "<LoopTimes>-5</LoopTimes>"}},
+         "LSC \"Boil\" (ID 2): the loop 6 is to run -5 times; a loop runs 0 to 32767 times."},
+        {"a loop run 10^20 times",
+         {{"<LoopTimes>2</LoopTimes>", "<LoopTimes>100000000000000000000</LoopTimes>"}},
+         "LSC \"Boil\" (ID 2): the loop 6 is to run 100000000000000000000 times; a loop runs 0 to 32767 times."},
+    };
+    return cases;
+}
+
+// What the program itself writes, or may have written, and play-out runs.
+inline const std::vector<Case>& Accepted()
+{
+    static const std::vector<Case> cases = {
+        {"the fixture as it stands", {}},
+        {"an unbounded loop", {{"<LoopTimes>2</LoopTimes>", "<LoopTimes>*</LoopTimes>"}}},
+        {"a loop asked for", {{"<LoopTimes>2</LoopTimes>", "<LoopTimes>?</LoopTimes>"}}},
+        {"a loop run no time", {{"<LoopTimes>2</LoopTimes>", "<LoopTimes>0</LoopTimes>"}}},
+        {"a loop run the most times", {{"<LoopTimes>2</LoopTimes>", "<LoopTimes> 32767 </LoopTimes>"}}},
+        {"a loop counted by a variable", {{"<LoopTimes>2</LoopTimes>", "<LoopTimes>Count</LoopTimes>"}}},
+        {"a loop without a count", {{"<LoopTimes>2</LoopTimes>", "<LoopTimes/>"}}},
+        {"the highest LSC number of a specification",
+         {{"<LSC><ID>3</ID><Name>Serve</Name>", "<LSC><ID>700</ID><Name>Serve</Name>"}}},
+        {"a constant message without a variable", {{"<VarID>1</VarID><Symbolic>False</Symbolic>", "<Symbolic>False</Symbolic>"}}},
+        {"a constant message naming a variable the LSC does not have",
+         {{"<VarID>1</VarID><Symbolic>False</Symbolic>", "<VarID>41</VarID><Symbolic>False</Symbolic>"}}},
+        {"a symbolic message of the Clock without a variable",
+         {{"<AppObjID>ID0001</AppObjID>", "<AppObjID>ID0003</AppObjID>"},
+          {"<VarID>1</VarID><Symbolic>False</Symbolic>", "<Symbolic>True</Symbolic>"}}},
+        {"a forbidden message without a variable forbidding every message between its objects",
+         {{"<ForbiddenLevel>3</ForbiddenLevel>", "<ForbiddenLevel>2</ForbiddenLevel>"}}},
+        {"a property the application does not have", {{"<ToProperty>1</ToProperty>", "<ToProperty>77</ToProperty>"}}},
+        {"two variables of one LSC with one ID",
+         {{"<ID>3</ID><LSCID>ID6009</LSCID>", "<ID>1</ID><LSCID>ID6002</LSCID>"}}},
+        {"an abstract instance with the ID of an instance",
+         {{"<AbsInstance><ID>5</ID>", "<AbsInstance><ID>2</ID>"}}},
+        {"an LSC whose IDs another LSC uses too",
+         {{"<Message><ID>3</ID><FromInst>1</FromInst>", "<Message><ID>5</ID><FromInst>1</FromInst>"},
+          {"<LSCElemID>3</LSCElemID></InstLocation>\n<InstLocation><LocationKind>4</LocationKind><Order>4</Order>",
+           "<LSCElemID>5</LSCElemID></InstLocation>\n<InstLocation><LocationKind>4</LocationKind><Order>4</Order>"}}},
+    };
+    return cases;
+}
+
+} // namespace korrin::test::spec_faults
