@@ -1,6 +1,9 @@
-// Loading documents: the document built from a GuardedStream, with the
-// children of streamed lists left in the source until a reader walks them.
+// Loading documents: the document built from a GuardedStream in one pass,
+// with the children of streamed lists recorded rather than built until a
+// reader walks them.
 #include "XmlUtil.h"
+
+#include "XmlTape.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,19 +19,22 @@ namespace {
 // input are dropped, so a file cannot pose as a streamed list.
 const QString kListMark = QStringLiteral("korrin-streamed-list");
 
-// Builds nodes from a stream's tokens under an open node, keeping text that
-// is the only content of an element (blanks included) and dropping white
-// space beside child elements, as the writers write no such space.
+// Builds nodes under an open node, keeping text that is the only content of
+// an element (blanks included) and dropping white space beside child
+// elements, as the writers write no such space. Fed by a parser's tokens or
+// by a recording of them alike.
 class DomBuilder {
 public:
-    DomBuilder(QDomDocument& doc, QDomNode under) : m_doc(doc) { m_open.push_back({std::move(under), false, {}}); }
-
-    // The element of the current start tag, appended and left open.
-    QDomElement Start(const QXmlStreamReader& r)
+    DomBuilder(QDomDocument& doc, QDomNode under) : m_doc(doc)
     {
-        QDomElement e = m_doc.createElement(r.qualifiedName().toString());
-        for (const QXmlStreamAttribute& a : r.attributes())
-            e.setAttribute(a.qualifiedName().toString(), a.value().toString());
+        m_open.reserve(16);
+        m_open.push_back({std::move(under), false, {}});
+    }
+
+    // A new element, appended and left open.
+    QDomElement Start(const QString& name)
+    {
+        QDomElement e = m_doc.createElement(name);
         Open& parent = m_open.back();
         if (!parent.hasElementChild) {
             parent.hasElementChild = true;
@@ -41,34 +47,56 @@ public:
         return e;
     }
 
+    // The element of the parser's current start tag, with its attributes.
+    QDomElement Start(const QXmlStreamReader& r)
+    {
+        QDomElement e = Start(r.qualifiedName().toString());
+        const QXmlStreamAttributes attributes = r.attributes();
+        for (const QXmlStreamAttribute& a : attributes)
+            e.setAttribute(a.qualifiedName().toString(), a.value().toString());
+        return e;
+    }
+
     void End() { m_open.pop_back(); }
     // Open elements below the node the builder started under.
     int OpenElements() const { return static_cast<int>(m_open.size()) - 1; }
 
-    // Any token but a start or end tag.
-    void Add(const QXmlStreamReader& r, QXmlStreamReader::TokenType token)
+    void Text(const QString& text) { m_open.back().node.appendChild(m_doc.createTextNode(text)); }
+    void Blank(const QString& text)
     {
         Open& top = m_open.back();
+        if (top.node.isElement() && !top.hasElementChild)
+            top.blanks.push_back(top.node.appendChild(m_doc.createTextNode(text)));
+    }
+    void CData(const QString& text) { m_open.back().node.appendChild(m_doc.createCDATASection(text)); }
+    void Comment(const QString& text) { m_open.back().node.appendChild(m_doc.createComment(text)); }
+    void Instruction(const QString& target, const QString& data)
+    {
+        if (target != kListMark)
+            m_open.back().node.appendChild(m_doc.createProcessingInstruction(target, data));
+    }
+    void EntityReference(const QString& name) { m_open.back().node.appendChild(m_doc.createEntityReference(name)); }
+
+    // Any parser token but a start or end tag.
+    void Add(const QXmlStreamReader& r, QXmlStreamReader::TokenType token)
+    {
         switch (token) {
         case QXmlStreamReader::Characters:
-            if (r.isCDATA()) {
-                top.node.appendChild(m_doc.createCDATASection(r.text().toString()));
-            } else if (!r.isWhitespace()) {
-                top.node.appendChild(m_doc.createTextNode(r.text().toString()));
-            } else if (top.node.isElement() && !top.hasElementChild) {
-                top.blanks.push_back(top.node.appendChild(m_doc.createTextNode(r.text().toString())));
-            }
+            if (r.isCDATA())
+                CData(r.text().toString());
+            else if (!r.isWhitespace())
+                Text(r.text().toString());
+            else
+                Blank(r.text().toString());
             break;
         case QXmlStreamReader::Comment:
-            top.node.appendChild(m_doc.createComment(r.text().toString()));
+            Comment(r.text().toString());
             break;
         case QXmlStreamReader::ProcessingInstruction:
-            if (r.processingInstructionTarget() != kListMark)
-                top.node.appendChild(m_doc.createProcessingInstruction(r.processingInstructionTarget().toString(),
-                                                                       r.processingInstructionData().toString()));
+            Instruction(r.processingInstructionTarget().toString(), r.processingInstructionData().toString());
             break;
         case QXmlStreamReader::EntityReference:
-            top.node.appendChild(m_doc.createEntityReference(r.name().toString()));
+            EntityReference(r.name().toString());
             break;
         default:
             break;
@@ -92,38 +120,48 @@ QDomDocument newDocument()
     return QDomDocument(QString());
 }
 
-// Reads on to the end of the element whose start tag was just read.
-bool skipElement(GuardedStream& in)
-{
-    const int depth = in.Depth();
-    for (;;) {
-        const QXmlStreamReader::TokenType token = in.ReadNext();
-        if (token == QXmlStreamReader::Invalid)
-            return false;
-        if (token == QXmlStreamReader::EndElement && in.Depth() == depth)
-            return true;
-    }
-}
-
-// The element whose start tag was just read, with all it holds, as the
-// document element of a document of its own; null after an error.
-QDomDocument buildElement(GuardedStream& in)
+// The element whose start token the cursor just read, with all it holds, as
+// the document element of a document of its own.
+QDomDocument buildElement(TokenTape::Cursor& tokens)
 {
     QDomDocument doc = newDocument();
     DomBuilder builder(doc, doc);
-    builder.Start(in.Reader());
-    while (builder.OpenElements() > 0) {
-        const QXmlStreamReader::TokenType token = in.ReadNext();
-        if (token == QXmlStreamReader::Invalid)
-            return QDomDocument();
-        if (token == QXmlStreamReader::StartElement)
-            builder.Start(in.Reader());
-        else if (token == QXmlStreamReader::EndElement)
+    const auto start = [&builder, &tokens] {
+        QDomElement e = builder.Start(tokens.Name());
+        for (const auto& [name, value] : tokens.Attributes())
+            e.setAttribute(*name, value);
+    };
+    start();
+    for (;;) {
+        switch (tokens.Next()) {
+        case TokenTape::Kind::Start:
+            start();
+            break;
+        case TokenTape::Kind::End:
             builder.End();
-        else
-            builder.Add(in.Reader(), token);
+            if (builder.OpenElements() == 0)
+                return doc;
+            break;
+        case TokenTape::Kind::Characters:
+            builder.Text(tokens.Text());
+            break;
+        case TokenTape::Kind::Blank:
+            builder.Blank(tokens.Text());
+            break;
+        case TokenTape::Kind::CData:
+            builder.CData(tokens.Text());
+            break;
+        case TokenTape::Kind::Comment:
+            builder.Comment(tokens.Text());
+            break;
+        case TokenTape::Kind::Instruction:
+            builder.Instruction(tokens.Name(), tokens.Text());
+            break;
+        case TokenTape::Kind::EntityReference:
+            builder.EntityReference(tokens.Name());
+            break;
+        }
     }
-    return doc;
 }
 
 std::map<int, StreamedLists*>& liveLists()
@@ -134,10 +172,12 @@ std::map<int, StreamedLists*>& liveLists()
 
 } // namespace
 
-// The source of a loaded document's streamed lists and a cursor over it.
-// The lists are numbered in the order their start tags stand in the source.
+// The streamed lists of a loaded document: their children as the parser
+// read them, recorded while the file was parsed, so that walking a list
+// builds its children without parsing the text again. The lists are
+// numbered in the order their start tags stand in the source.
 struct StreamedLists {
-    StreamedLists(GuardedStream stream, const QStringList& listNames) : cursor(std::move(stream)), names(listNames)
+    StreamedLists()
     {
         static int lastID = 0;
         id = ++lastID;
@@ -147,75 +187,67 @@ struct StreamedLists {
     StreamedLists(const StreamedLists&) = delete;
     StreamedLists& operator=(const StreamedLists&) = delete;
 
-    QString ForEach(int index, const std::function<QString(const QDomElement&)>& each)
+    // Records the children of the list whose start tag the stream just
+    // read, up to its end tag; false at an error of the stream. Between the
+    // children only their start tags count: the rest is not an item.
+    bool Record(GuardedStream& in)
     {
-        // One cursor serves every list: a list is not walked from within
-        // the walk of another.
-        if (walking)
-            return QStringLiteral("A list of the file is read while another is.");
-        walking = true;
-        const QString error = walk(index, each);
-        walking = false;
-        return error;
+        const int depth = in.Depth();
+        const std::size_t from = tape.End();
+        for (;;) {
+            const QXmlStreamReader::TokenType token = in.ReadNext();
+            if (token == QXmlStreamReader::Invalid)
+                return false;
+            const int at = in.Depth();
+            if (token == QXmlStreamReader::EndElement && at == depth) {
+                lists.emplace_back(from, tape.End());
+                return true;
+            }
+            if (at == depth && token != QXmlStreamReader::StartElement)
+                continue;
+            // Instructions posing as a streamed list's mark are dropped.
+            if (token == QXmlStreamReader::ProcessingInstruction
+                && in.Reader().processingInstructionTarget() == kListMark)
+                continue;
+            tape.Record(in.Reader(), token);
+        }
+    }
+
+    QString ForEach(int index, const std::function<QString(const QDomElement&)>& each) const
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= lists.size())
+            return QStringLiteral("The list is missing from its file.");
+        const auto& [from, to] = lists[static_cast<std::size_t>(index)];
+        TokenTape::Cursor tokens(tape, from, to);
+        while (!tokens.AtEnd()) {
+            // Each child starts with its start tag.
+            tokens.Next();
+            const QDomDocument child = buildElement(tokens);
+            if (QString error = each(child.documentElement()); !error.isEmpty())
+                return error;
+        }
+        return QString();
     }
 
     int id = 0;
-    GuardedStream cursor;
-    QStringList names;
-    int passed = 0;
-    bool walking = false;
-
-private:
-    QString walk(int index, const std::function<QString(const QDomElement&)>& each)
-    {
-        // The lists are read in file order; one earlier than the cursor
-        // reads the source again from its start.
-        if (passed > index) {
-            cursor.Restart();
-            passed = 0;
-        }
-        for (;;) {
-            const QXmlStreamReader::TokenType token = cursor.ReadNext();
-            if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
-                return cursor.HasError() ? cursor.Error() : QStringLiteral("The list is missing from its file.");
-            if (token != QXmlStreamReader::StartElement || !names.contains(cursor.Reader().qualifiedName().toString()))
-                continue;
-            if (passed++ == index)
-                break;
-            if (!skipElement(cursor))
-                return cursor.Error();
-        }
-        const int depth = cursor.Depth();
-        for (;;) {
-            const QXmlStreamReader::TokenType token = cursor.ReadNext();
-            if (token == QXmlStreamReader::Invalid)
-                return cursor.Error();
-            if (token == QXmlStreamReader::EndElement && cursor.Depth() == depth)
-                return QString();
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            const QDomDocument child = buildElement(cursor);
-            if (cursor.HasError())
-                return cursor.Error();
-            if (const QString error = each(child.documentElement()); !error.isEmpty())
-                return error;
-        }
-    }
+    TokenTape tape;
+    // Where each list's children stand on the tape.
+    std::vector<std::pair<std::size_t, std::size_t>> lists;
 };
 
 namespace {
 
 // The whole document, each outermost list named in `lists` left empty but
-// for its mark.
-LoadResult build(GuardedStream in, const QStringList& lists)
+// for its mark. `size` is the size of the text, in bytes or characters: the
+// recording of the lists is about as large at most.
+LoadResult build(GuardedStream in, const QStringList& lists, qsizetype size)
 {
     LoadResult r;
     QDomDocument doc = newDocument();
     DomBuilder builder(doc, doc);
-    int streamed = 0;
     std::shared_ptr<StreamedLists> state;
     if (!lists.isEmpty())
-        state = std::make_shared<StreamedLists>(GuardedStream(QString(), QString()), lists);
+        state = std::make_shared<StreamedLists>();
     for (bool done = false; !done;) {
         const QXmlStreamReader::TokenType token = in.ReadNext();
         switch (token) {
@@ -227,10 +259,13 @@ LoadResult build(GuardedStream in, const QStringList& lists)
             break;
         case QXmlStreamReader::StartElement: {
             QDomElement e = builder.Start(in.Reader());
-            if (state && lists.contains(in.Reader().qualifiedName().toString())) {
-                e.appendChild(doc.createProcessingInstruction(kListMark, QStringLiteral("%1 %2").arg(state->id).arg(streamed++)));
+            if (state && lists.contains(in.Reader().qualifiedName())) {
+                if (state->lists.empty())
+                    state->tape.Reserve(static_cast<std::size_t>(size));
+                e.appendChild(doc.createProcessingInstruction(
+                    kListMark, QStringLiteral("%1 %2").arg(state->id).arg(state->lists.size())));
                 builder.End();
-                if (!skipElement(in)) {
+                if (!state->Record(in)) {
                     r.error = in.Error();
                     return r;
                 }
@@ -250,11 +285,8 @@ LoadResult build(GuardedStream in, const QStringList& lists)
         return r;
     }
     r.document = doc;
-    if (state && streamed > 0) {
-        in.Restart();
-        state->cursor = std::move(in);
+    if (state && !state->lists.empty())
         r.streamed = std::move(state);
-    }
     return r;
 }
 
@@ -262,12 +294,12 @@ LoadResult build(GuardedStream in, const QStringList& lists)
 
 LoadResult LoadText(const QString& text, const QStringList& streamedLists)
 {
-    return build(GuardedStream(text, QStringLiteral("XML text")), streamedLists);
+    return build(GuardedStream(text, QStringLiteral("XML text")), streamedLists, text.size());
 }
 
 LoadResult LoadUtf8(const QByteArray& bytes, const QString& source)
 {
-    return build(GuardedStream(bytes, GuardedStream::Encoding::Utf8Only, source), {});
+    return build(GuardedStream(bytes, GuardedStream::Encoding::Utf8Only, source), {}, bytes.size());
 }
 
 LoadResult LoadFile(const QString& path, const FileLimit& limit, const QStringList& streamedLists)
@@ -312,7 +344,7 @@ LoadResult LoadFile(const QString& path, const FileLimit& limit, const QStringLi
         }
         data.append(piece, n);
     }
-    return build(GuardedStream(data, GuardedStream::Encoding::Declared, path), streamedLists);
+    return build(GuardedStream(data, GuardedStream::Encoding::Declared, path), streamedLists, data.size());
 }
 
 QString ForEachChildElement(const QDomElement& list, const std::function<QString(const QDomElement&)>& each)

@@ -5,6 +5,8 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace korrin::xml {
@@ -53,6 +55,30 @@ QByteArray declaredEncoding(const QByteArray& bytes)
     if (close < 0)
         return {};
     return declaration.mid(at, close - at);
+}
+
+// Whether a unit of the text is a surrogate (U+D800 to U+DFFF), looked at
+// four units at a time: a unit is one when its top five bits are 11011.
+bool holdsSurrogate(const char16_t* units, qsizetype size)
+{
+    constexpr std::uint64_t kTop = 0xF800F800F800F800ULL;
+    constexpr std::uint64_t kSurrogate = 0xD800D800D800D800ULL;
+    constexpr std::uint64_t kOnes = 0x0001000100010001ULL;
+    constexpr std::uint64_t kHigh = 0x8000800080008000ULL;
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, units + i, sizeof word);
+        // A unit of `z` is zero exactly where a surrogate stands.
+        const std::uint64_t z = (word & kTop) ^ kSurrogate;
+        if (((z - kOnes) & ~z & kHigh) != 0)
+            return true;
+    }
+    for (; i < size; ++i) {
+        if ((units[i] & 0xF800) == 0xD800)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -159,7 +185,9 @@ QString GuardedStream::Private::nextPiece()
         heldHighSurrogate = piece.back();
         piece.chop(1);
     }
-    for (qsizetype i = 0; i < piece.size(); ++i) {
+    // Most pieces hold no surrogate at all: looked for first, in one sweep.
+    const bool surrogates = holdsSurrogate(reinterpret_cast<const char16_t*>(piece.constData()), piece.size());
+    for (qsizetype i = 0; surrogates && i < piece.size(); ++i) {
         const QChar c = piece[i];
         const bool paired = c.isHighSurrogate() ? i + 1 < piece.size() && piece[i + 1].isLowSurrogate()
                                                 : !c.isLowSurrogate() || (i > 0 && piece[i - 1].isHighSurrogate());
@@ -339,17 +367,6 @@ int GuardedStream::Depth() const
 QString GuardedStream::Source() const
 {
     return d->source;
-}
-
-void GuardedStream::Restart()
-{
-    auto fresh = std::make_unique<Private>();
-    fresh->bytes = d->bytes;
-    fresh->text = d->text;
-    fresh->isText = d->isText;
-    fresh->encoding = d->encoding;
-    fresh->source = d->source;
-    d = std::move(fresh);
 }
 
 } // namespace korrin::xml

@@ -60,9 +60,6 @@ public:
     int Depth() const;
     QString Source() const;
 
-    // Reads the stream again from its first character.
-    void Restart();
-
 private:
     struct Private;
     std::unique_ptr<Private> d;

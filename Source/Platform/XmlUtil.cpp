@@ -7,35 +7,109 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 
 namespace korrin::xml {
 
-QDomElement FirstDescendant(const QDomNode& parent, const QString& name)
+namespace {
+
+// The innermost live index of this thread.
+thread_local const DescendantIndex* innermostIndex = nullptr;
+
+// Calls `visit` with each element below `parent` in document order (an
+// iterative pre-order walk that enters elements alone, as only elements
+// hold elements: deep files must not exhaust the stack) until it returns
+// true; that element, or null.
+template <class Visit>
+QDomElement walkElements(const QDomNode& parent, Visit visit)
 {
-    // Iterative pre-order walk: deep files must not exhaust the stack.
     QDomNode n = parent.firstChild();
     while (!n.isNull()) {
-        if (n.isElement() && n.toElement().tagName() == name)
-            return n.toElement();
-        if (n.isElement() && n.hasChildNodes()) {
-            n = n.firstChild();
-            continue;
+        if (n.isElement()) {
+            QDomElement e = n.toElement();
+            if (visit(e))
+                return e;
+            QDomNode below = n.firstChild();
+            if (!below.isNull()) {
+                n = std::move(below);
+                continue;
+            }
         }
-        while (!n.isNull() && n.nextSibling().isNull()) {
+        for (;;) {
+            QDomNode next = n.nextSibling();
+            if (!next.isNull()) {
+                n = std::move(next);
+                break;
+            }
             n = n.parentNode();
-            if (n == parent)
+            if (n.isNull() || n == parent)
                 return {};
         }
-        if (!n.isNull())
-            n = n.nextSibling();
     }
     return {};
+}
+
+} // namespace
+
+DescendantIndex::DescendantIndex(const QDomElement& root) : m_root(root), m_outer(innermostIndex)
+{
+    // Every element in document order: the first of a name found in them is
+    // the first of the name.
+    m_elements.reserve(32);
+    walkElements(m_root, [this](const QDomElement& e) {
+        m_elements.emplace_back(e.tagName(), e);
+        return false;
+    });
+    innermostIndex = this;
+}
+
+DescendantIndex::~DescendantIndex()
+{
+    innermostIndex = m_outer;
+}
+
+QDomElement DescendantIndex::Find(const QString& name) const
+{
+    for (const auto& [known, element] : m_elements) {
+        if (known == name)
+            return element;
+    }
+    return {};
+}
+
+const DescendantIndex* DescendantIndex::Of(const QDomNode& node)
+{
+    for (const DescendantIndex* index = innermostIndex; index; index = index->m_outer) {
+        if (index->m_root == node)
+            return index;
+    }
+    return nullptr;
+}
+
+QDomElement FirstDescendant(const QDomNode& parent, const QString& name)
+{
+    if (innermostIndex) {
+        if (const DescendantIndex* index = DescendantIndex::Of(parent))
+            return index->Find(name);
+    }
+    return walkElements(parent, [&name](const QDomElement& e) { return e.tagName() == name; });
+}
+
+QString TextOf(const QDomElement& element)
+{
+    const QDomNode only = element.firstChild();
+    if ((only.isText() || only.isCDATASection()) && only.nextSibling().isNull()) {
+        QString value = only.nodeValue();
+        if (!value.isNull())
+            return value;
+    }
+    return element.text();
 }
 
 QString DescendantText(const QDomNode& parent, const QString& name, const QString& fallback)
 {
     const QDomElement e = FirstDescendant(parent, name);
-    return e.isNull() ? fallback : e.text();
+    return e.isNull() ? fallback : TextOf(e);
 }
 
 bool HasDescendant(const QDomNode& parent, const QString& name)
@@ -48,7 +122,7 @@ bool ChildBool(const QDomNode& parent, const QString& name, bool fallback)
     const QDomElement e = parent.firstChildElement(name);
     if (e.isNull())
         return fallback;
-    return ParseBool(e.text()).value_or(fallback);
+    return ParseBool(TextOf(e)).value_or(fallback);
 }
 
 int ChildInt(const QDomNode& parent, const QString& name, int fallback)
@@ -56,7 +130,7 @@ int ChildInt(const QDomNode& parent, const QString& name, int fallback)
     const QDomElement e = parent.firstChildElement(name);
     if (e.isNull())
         return fallback;
-    return ParseInt(e.text()).value_or(fallback);
+    return ParseInt(TextOf(e)).value_or(fallback);
 }
 
 std::vector<QDomElement> ChildElements(const QDomNode& parent)
@@ -84,13 +158,38 @@ QString BoolText(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-std::optional<int> ParseInt(const QString& text)
+std::optional<long long> ParseLongLong(const QString& text)
 {
+    // The values the writers write, a sign and a few digits, are read here;
+    // anything else as Qt reads it.
+    const qsizetype size = text.size();
+    if (size > 0 && size <= 18) {
+        const QChar* c = text.constData();
+        const bool negative = c[0] == QLatin1Char('-');
+        qsizetype i = negative || c[0] == QLatin1Char('+') ? 1 : 0;
+        long long value = 0;
+        bool digits = i < size;
+        for (; digits && i < size; ++i) {
+            const char16_t unit = c[i].unicode();
+            digits = unit >= u'0' && unit <= u'9';
+            value = value * 10 + (unit - u'0');
+        }
+        if (digits)
+            return negative ? -value : value;
+    }
     bool ok = false;
-    const int v = text.trimmed().toInt(&ok, 10);
+    const long long v = text.trimmed().toLongLong(&ok, 10);
     if (!ok)
         return std::nullopt;
     return v;
+}
+
+std::optional<int> ParseInt(const QString& text)
+{
+    const std::optional<long long> v = ParseLongLong(text);
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 std::optional<double> ParseDouble(const QString& text)
@@ -112,7 +211,7 @@ bool DescendantBool(const QDomNode& parent, const QString& name, bool fallback)
     const QDomElement e = FirstDescendant(parent, name);
     if (e.isNull())
         return fallback;
-    return ParseBool(e.text()).value_or(fallback);
+    return ParseBool(TextOf(e)).value_or(fallback);
 }
 
 int DescendantInt(const QDomNode& parent, const QString& name, int fallback)
@@ -120,7 +219,7 @@ int DescendantInt(const QDomNode& parent, const QString& name, int fallback)
     const QDomElement e = FirstDescendant(parent, name);
     if (e.isNull())
         return fallback;
-    return ParseInt(e.text()).value_or(fallback);
+    return ParseInt(TextOf(e)).value_or(fallback);
 }
 
 QString UnwritableCharacter(const QString& text)

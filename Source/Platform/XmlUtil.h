@@ -29,6 +29,39 @@ namespace korrin::xml {
 // document order; a null element when there is none.
 QDomElement FirstDescendant(const QDomNode& parent, const QString& name);
 
+// Makes FirstDescendant quick below one element while it lives, for a
+// reader that takes many values from one element: the element's subtree is
+// walked once and its elements kept in document order, so a look-up below
+// the element no longer walks the subtree from its start. The answers are
+// the walk's own; the element must not change while the index lives. An
+// index is a local of the reader: indexes nest (a reader that reads a part
+// of its element with an index of its own) and end in the reverse order,
+// on the thread that made them.
+class DescendantIndex {
+public:
+    explicit DescendantIndex(const QDomElement& root);
+    ~DescendantIndex();
+    DescendantIndex(const DescendantIndex&) = delete;
+    DescendantIndex& operator=(const DescendantIndex&) = delete;
+
+    // The first element named `name` below the root, in document order;
+    // null when there is none.
+    QDomElement Find(const QString& name) const;
+
+    // The innermost index of `node` that lives on this thread; null when none.
+    static const DescendantIndex* Of(const QDomNode& node);
+
+private:
+    QDomElement m_root;
+    // The elements below the root in document order, with their names.
+    std::vector<std::pair<QString, QDomElement>> m_elements;
+    const DescendantIndex* m_outer;
+};
+
+// What QDomElement::text() gives, without copying the characters when the
+// element holds a single text (as every value the writers write).
+QString TextOf(const QDomElement& element);
+
 // The text of the first descendant named `name`, or `fallback` when missing.
 QString DescendantText(const QDomNode& parent, const QString& name,
                        const QString& fallback = QString());
@@ -48,6 +81,7 @@ QString BoolText(bool value);
 
 // A decimal integer, surrounding spaces allowed.
 std::optional<int> ParseInt(const QString& text);
+std::optional<long long> ParseLongLong(const QString& text);
 std::optional<double> ParseDouble(const QString& text);
 QString NumberText(long long value);
 
@@ -99,9 +133,11 @@ struct LoadResult {
 //
 // `streamedLists` names list elements whose children are not built with the
 // document: the outermost element of such a name stands in the document
-// empty, and ForEachChildElement reads its children from the source again,
-// one at a time, so a reader's memory follows the largest child and not the
-// whole file. Only ForEachChildElement sees their children.
+// empty, its children are recorded as the parser reads them (compactly, not
+// as nodes), and ForEachChildElement builds them from that recording one at
+// a time, so the text is parsed once and a reader's memory follows the
+// largest child and not the nodes of the whole file. Only
+// ForEachChildElement sees their children.
 LoadResult LoadText(const QString& text, const QStringList& streamedLists = {});
 // LoadFile reads only a regular file (not a device, pipe or folder) of at
 // most limit.maxBytes bytes, in the encoding it declares.
@@ -113,8 +149,9 @@ LoadResult LoadUtf8(const QByteArray& bytes, const QString& source);
 
 // Calls `each` for every child element of `list`, in document order, and
 // stops at the first error text it returns, which it returns; empty when
-// every child was read. A list the loader streamed is read from its source
-// here, each child as the document element of a document of its own.
+// every child was read. A list the loader streamed is built here from what
+// the loader recorded, each child as the document element of a document of
+// its own.
 QString ForEachChildElement(const QDomElement& list, const std::function<QString(const QDomElement&)>& each);
 
 // The document's text exactly as it stands (no indentation added).

@@ -41,8 +41,78 @@ public:
     // (then for every later piece too).
     bool Feed(const Char* text, std::size_t size)
     {
-        for (std::size_t i = 0; i < size && m_refusal.empty(); ++i)
-            step(static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(text[i])));
+        // The common course of markup is followed here in runs: text up to
+        // the next "<", an end tag up to its ">", a start tag's name up to
+        // what ends it. Anything else goes one unit at a time through step,
+        // which the runs agree with unit for unit.
+        std::size_t i = 0;
+        while (i < size && m_refusal.empty()) {
+            std::size_t run = i;
+            switch (m_state) {
+            case State::Text:
+                while (run < size && text[run] != Char('<') && text[run] != Char('\n'))
+                    ++run;
+                m_column += static_cast<long long>(run - i);
+                i = run;
+                if (i < size && text[i] == Char('<')) {
+                    ++m_column;
+                    m_state = State::Open;
+                    m_markupLine = m_line;
+                    m_markupColumn = m_column;
+                    ++i;
+                    continue;
+                }
+                break;
+            case State::Open:
+                if (text[i] == Char('/')) {
+                    ++m_column;
+                    m_state = State::Skip;
+                    ++i;
+                    continue;
+                }
+                if (text[i] != Char('!') && text[i] != Char('?')) {
+                    // A start tag: its first unit is read as a part of it.
+                    startTag();
+                    continue;
+                }
+                break;
+            case State::Skip:
+                // Units above ">" (the letters of a name) are passed over
+                // with a single comparison.
+                while (run < size && (unit(text[run]) > '>' || (text[run] != Char('>') && text[run] != Char('\n'))))
+                    ++run;
+                m_column += static_cast<long long>(run - i);
+                i = run;
+                if (i < size && text[i] == Char('>')) {
+                    ++m_column;
+                    m_state = State::Text;
+                    ++i;
+                    continue;
+                }
+                break;
+            case State::Tag:
+                if (m_inName && m_quote == 0) {
+                    while (run < size && !endsName(unit(text[run])))
+                        ++run;
+                    for (std::size_t k = i; k < run && m_nameUnits < kNameUnits; ++k)
+                        m_nameUnit[m_nameUnits++] = unit(text[k]);
+                    m_column += static_cast<long long>(run - i);
+                    i = run;
+                    if (i < size && text[i] == Char('>')) {
+                        ++m_column;
+                        m_inName = false;
+                        m_state = State::Text;
+                        ++i;
+                        continue;
+                    }
+                }
+                break;
+            default:
+                break;
+            }
+            if (i < size)
+                step(unit(text[i++]));
+        }
         return m_refusal.empty();
     }
 
@@ -58,26 +128,40 @@ private:
     enum class State { Text, Open, Bang, Comment, CData, Instruction, Skip, Tag, DocType };
 
     static bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    // What ends an element's name in its start tag.
+    static bool endsName(char32_t c) { return c <= '>' && (isSpace(c) || c == '/' || c == '>' || c == '='); }
+    static char32_t unit(Char c) { return static_cast<char32_t>(static_cast<std::make_unsigned_t<Char>>(c)); }
 
     void refuse(std::string text) { m_refusal = std::move(text); }
 
-    // The element's name for the message, as UTF-8, cut after 40 units.
+    // The element's name for the message: its first 40 units, kept as they
+    // come and made into UTF-8 only for a refusal; m_nameUnits counts those kept.
+    static constexpr int kNameUnits = 40;
     void keepNameUnit(char32_t c)
     {
-        if (m_nameUnits++ >= 40)
-            return;
-        if (c < 0x80) {
-            m_name += static_cast<char>(c);
-        } else if (sizeof(Char) == 1) {
-            m_name += static_cast<char>(c); // a byte of UTF-8
-        } else if (c < 0x800) {
-            m_name += static_cast<char>(0xC0 | (c >> 6));
-            m_name += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0xD800 || c > 0xDFFF) {
-            m_name += static_cast<char>(0xE0 | (c >> 12));
-            m_name += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            m_name += static_cast<char>(0x80 | (c & 0x3F));
+        if (m_nameUnits < kNameUnits)
+            m_nameUnit[m_nameUnits++] = c;
+    }
+
+    std::string name() const
+    {
+        std::string out;
+        for (int i = 0; i < m_nameUnits; ++i) {
+            const char32_t c = m_nameUnit[i];
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (sizeof(Char) == 1) {
+                out += static_cast<char>(c); // a byte of UTF-8
+            } else if (c < 0x800) {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0xD800 || c > 0xDFFF) {
+                out += static_cast<char>(0xE0 | (c >> 12));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
         }
+        return out;
     }
 
     void step(char32_t c)
@@ -106,12 +190,7 @@ private:
             } else if (c == '/') {
                 m_state = State::Skip;
             } else {
-                m_state = State::Tag;
-                m_count = 0;
-                m_quote = 0;
-                m_name.clear();
-                m_nameUnits = 0;
-                m_inName = true;
+                startTag();
                 tag(c);
             }
             break;
@@ -150,6 +229,15 @@ private:
             }
             break;
         }
+    }
+
+    void startTag()
+    {
+        m_state = State::Tag;
+        m_count = 0;
+        m_quote = 0;
+        m_nameUnits = 0;
+        m_inName = true;
     }
 
     // A comment or CDATA section ends at `mark` twice (or more) and ">".
@@ -196,7 +284,7 @@ private:
             return;
         }
         if (m_inName) {
-            if (!isSpace(c) && c != '/' && c != '>' && c != '=') {
+            if (!endsName(c)) {
                 keepNameUnit(c);
                 return;
             }
@@ -206,7 +294,7 @@ private:
             m_quote = c;
         } else if (c == '=') {
             if (++m_count > m_max)
-                refuse("the element <" + m_name + "> has more than " + std::to_string(m_max) + " attributes");
+                refuse("the element <" + name() + "> has more than " + std::to_string(m_max) + " attributes");
         } else if (c == '>') {
             m_state = State::Text;
         }
@@ -218,7 +306,7 @@ private:
     char32_t m_quote = 0;
     bool m_inName = false;
     int m_nameUnits = 0;
-    std::string m_name;
+    char32_t m_nameUnit[kNameUnits] = {};
     std::string m_bang;
     std::string m_refusal;
     long long m_line = 1;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace korrin::contract;
@@ -88,4 +89,41 @@ TEST(XmlMarkupCheck, TheCallTextReaderRefusesAnElementWithTooManyAttributes)
     std::string crowded = call;
     crowded.insert(std::string("<Function_Info").size(), attributes(kMaxXmlAttributes + 1));
     EXPECT_FALSE(FunctionInfo(crowded));
+}
+
+TEST(XmlMarkupCheck, ARefusalIsPlacedAtItsElementWhateverComesBefore)
+{
+    // Markup is passed over in runs where it can be; what precedes the
+    // refused element must leave its line and column as counted unit by unit.
+    const std::string before[] = {
+        "",
+        "<A>",
+        "<A>text",
+        "<A>\n",
+        "<A><B>1</B>",
+        "<A><B2>1</B2><C-d.e>x</C-d.e>",
+        "<A></A >\n<B>",
+        "<A x='1'\n y=\"2>\">",
+        "<A><!-- <B> -->",
+        "<A><?pi a='1'?>",
+        "<A><![CDATA[ < > ]]>",
+        "<A\n>",
+        "< A>",
+        "<A/>\n\n<B:C>",
+        "<" + std::string(50, 'N') + ">",
+        "<A>\r\n\t<B/>",
+    };
+    for (const std::string& prefix : before) {
+        long long line = 0;
+        long long column = 0;
+        const std::string text = prefix + "<Many" + attributes(kMaxXmlAttributes + 1) + "/>";
+        EXPECT_EQ(check(text, &line, &column), "the element <Many> has more than 64 attributes") << prefix;
+        const std::size_t lastBreak = prefix.rfind('\n');
+        const std::size_t lineStart = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+        EXPECT_EQ(line, 1 + std::count(prefix.begin(), prefix.end(), '\n')) << prefix;
+        EXPECT_EQ(column, static_cast<long long>(prefix.size() - lineStart) + 1) << prefix;
+    }
+    // A long name is told by its first 40 units.
+    EXPECT_EQ(check("<" + std::string(50, 'N') + attributes(kMaxXmlAttributes + 1) + "/>"),
+              "the element <" + std::string(40, 'N') + "> has more than 64 attributes");
 }

@@ -34,11 +34,10 @@ bool ReadNumber(const QDomNode& parent, const QString& name, const QString& what
     const QDomElement element = xml::FirstDescendant(parent, name);
     if (element.isNull())
         return Missing(name, what, error);
-    const QString text = element.text();
-    bool ok = false;
-    const long long number = text.trimmed().toLongLong(&ok, 10);
-    if (ok && number >= low && number <= high) {
-        *value = static_cast<int>(number);
+    const QString text = xml::TextOf(element);
+    const std::optional<long long> number = xml::ParseLongLong(text);
+    if (number && *number >= low && *number <= high) {
+        *value = static_cast<int>(*number);
         return true;
     }
     if (error)
@@ -65,7 +64,7 @@ bool RequiredText(const QDomNode& parent, const QString& name, const QString& wh
     const QDomElement element = xml::FirstDescendant(parent, name);
     if (element.isNull())
         return Missing(name, what, error);
-    *value = element.text();
+    *value = xml::TextOf(element);
     return true;
 }
 
@@ -74,10 +73,11 @@ bool RequiredBool(const QDomNode& parent, const QString& name, const QString& wh
     const QDomElement element = xml::FirstDescendant(parent, name);
     if (element.isNull())
         return Missing(name, what, error);
-    const auto flag = xml::ParseBool(element.text());
+    const QString text = xml::TextOf(element);
+    const auto flag = xml::ParseBool(text);
     if (!flag) {
         if (error)
-            *error = QStringLiteral("The %1 of the %2 is not True or False: \"%3\".").arg(name, what, element.text());
+            *error = QStringLiteral("The %1 of the %2 is not True or False: \"%3\".").arg(name, what, text);
         return false;
     }
     *value = *flag;
@@ -89,7 +89,7 @@ std::optional<int> OptionalShort(const QDomNode& parent, const QString& name)
     const QDomElement element = xml::FirstDescendant(parent, name);
     if (element.isNull())
         return std::nullopt;
-    const auto number = xml::ParseInt(element.text());
+    const auto number = xml::ParseInt(xml::TextOf(element));
     if (!number || *number < std::numeric_limits<qint16>::min() || *number > std::numeric_limits<qint16>::max())
         return std::nullopt;
     return number;

@@ -5,7 +5,7 @@ target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RecordMemory.h ${CMAKE_CURRENT_LIST_DIR}/RecordMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CopyMemory.h ${CMAKE_CURRENT_LIST_DIR}/CopyMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartHooks.h ${CMAKE_CURRENT_LIST_DIR}/ChartHooks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/repLSC.h ${CMAKE_CURRENT_LIST_DIR}/repLSC.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repLSC.h ${CMAKE_CURRENT_LIST_DIR}/repLSC.cpp ${CMAKE_CURRENT_LIST_DIR}/repLSCLookups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clsCursor.h ${CMAKE_CURRENT_LIST_DIR}/clsCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clsForbiddenHeader.h ${CMAKE_CURRENT_LIST_DIR}/clsForbiddenHeader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repNote.h ${CMAKE_CURRENT_LIST_DIR}/repNote.cpp
@@ -16,7 +16,8 @@ target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/repMessage.h ${CMAKE_CURRENT_LIST_DIR}/repMessage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repMethodInfo.h ${CMAKE_CURRENT_LIST_DIR}/repMethodInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repVariable.h ${CMAKE_CURRENT_LIST_DIR}/repVariable.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/repSymbolTable.h ${CMAKE_CURRENT_LIST_DIR}/repSymbolTable.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/repSymbolTable.h ${CMAKE_CURRENT_LIST_DIR}/repSymbolTable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repSymbolTableEntries.cpp ${CMAKE_CURRENT_LIST_DIR}/repSymbolTableDelete.cpp)
 # Assignments, abstract instances and default assumptions.
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/repAbsInstance.h ${CMAKE_CURRENT_LIST_DIR}/repAbsInstance.cpp

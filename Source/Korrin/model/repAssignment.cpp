@@ -175,6 +175,8 @@ QString repAssignment::ComputedValue() const
 
 QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)
 {
+    // Its many values are found below it through one index.
+    const xml::DescendantIndex fields(element);
     const QString what = QStringLiteral("assignment");
     QString error;
     int id = 0;

@@ -124,6 +124,8 @@ void repCondExpression::DeleteInstance(const repInstance& instance)
 
 QString repCondExpression::LoadXML(const QDomElement& element, const repLSC* chart, const repApplication& app)
 {
+    // Its many values are found below it through one index.
+    const xml::DescendantIndex fields(element);
     const QDomElement idElement = xml::FirstDescendant(element, QStringLiteral("ID"));
     const std::optional<int> id = idElement.isNull() ? std::nullopt : xml::ParseInt(idElement.text());
     if (!id)

@@ -194,6 +194,8 @@ QString repCondSection::RHSLabel(bool symbolic) const
 
 QString repCondSection::LoadXML(const QDomElement& element, const repLSC* chart, const repApplication& app)
 {
+    // Its many values are found below it through one index.
+    const xml::DescendantIndex fields(element);
     QString error;
     repCondSection read;
     const std::optional<int> id = requiredInt(element, QStringLiteral("ID"), &error);

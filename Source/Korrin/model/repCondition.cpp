@@ -365,6 +365,8 @@ std::shared_ptr<repVariable> repCondition::Variable(int index) const
 
 QString repCondition::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)
 {
+    // Its many values are found below it through one index.
+    const xml::DescendantIndex fields(element);
     QString error;
     int id = 0;
     int displayOrder = 0;

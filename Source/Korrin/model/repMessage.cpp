@@ -304,6 +304,8 @@ const QString kLabelText = QStringLiteral("Label");
 
 QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app)
 {
+    // Its many values are found below it through one index.
+    const xml::DescendantIndex fields(element);
     const QString what = QStringLiteral("message");
     QString error;
     int id = 0;

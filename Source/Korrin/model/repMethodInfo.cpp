@@ -69,6 +69,8 @@ QString repMethodInfo::Label(bool symbolic) const
 
 QString repMethodInfo::LoadXML(const repLSC& chart, const QDomElement& element, const repApplication& app)
 {
+    // Its many values are found below it through one index.
+    const xml::DescendantIndex fields(element);
     const QString objectID = xml::DescendantText(element, QStringLiteral("Object"));
     auto object = app.GetAppObjectByID(objectID);
     const QString methodText = xml::DescendantText(element, QStringLiteral("Method"));

@@ -224,6 +224,8 @@ void repSubLSC::removeLocationsOf(repInstance& instance, bool withElse) const
 
 QString repSubLSC::LoadXML(const QDomElement& element, repLSC& lsc)
 {
+    // Its many values are found below it through one index.
+    const xml::DescendantIndex fields(element);
     const QString what = QStringLiteral("subchart");
     QString error;
     QString name;
