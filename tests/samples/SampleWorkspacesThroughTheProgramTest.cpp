@@ -395,18 +395,36 @@ TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceWhoseSpecificationCannotBeOp
     const QString caption = window()->Caption();
     prompts->Clear();
 
-    // The same workspace moved to a folder without its specification.
-    QDir(path(QString())).mkpath(QStringLiteral("moved"));
-    const QString moved = path(QStringLiteral("moved/BlendStation.ews"));
-    ASSERT_TRUE(QFile::copy(good, moved));
-    openWorkspace(moved);
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Error Loading the XML Workspace file")));
-    EXPECT_TRUE(messages().first().contains(QDir::toNativeSeparators(path(QStringLiteral("moved/BlendStation.xml")))));
-    EXPECT_EQ(window()->Caption(), caption);
-    EXPECT_EQ(workspace().WorkspaceFile(), good);
-    EXPECT_EQ(chartNames(), charts);
-    EXPECT_NE(explorer().Node(spec()->UseCase(1)->LSC(1)->ID()), nullptr);
+    // The same workspace moved to a folder without its specification, and
+    // to one where the specification's name is a file of another kind.
+    const struct {
+        const char* folder;
+        const char* specification; // the text at the specification's name, or none
+        const char* reason;
+    } cases[] = {
+        {"moved", nullptr, ""},
+        {"other", "<Workspace><Options/></Workspace>", "The root element is \"Workspace\", not \"Specification\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        prompts->Clear();
+        const QString folder = QString::fromLatin1(c.folder);
+        QDir(path(QString())).mkpath(folder);
+        const QString moved = path(folder + QStringLiteral("/BlendStation.ews"));
+        const QString specification = path(folder + QStringLiteral("/BlendStation.xml"));
+        ASSERT_TRUE(QFile::copy(good, moved));
+        if (c.specification)
+            ASSERT_TRUE(xml::SaveText(specification, QString::fromLatin1(c.specification)).isEmpty());
+        openWorkspace(moved);
+        ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Error Loading the XML Workspace file")));
+        EXPECT_TRUE(messages().first().contains(QDir::toNativeSeparators(specification)));
+        EXPECT_TRUE(messages().first().endsWith(QString::fromLatin1(c.reason))) << messages().first().toStdString();
+        EXPECT_EQ(window()->Caption(), caption);
+        EXPECT_EQ(workspace().WorkspaceFile(), good);
+        EXPECT_EQ(chartNames(), charts);
+        EXPECT_NE(explorer().Node(spec()->UseCase(1)->LSC(1)->ID()), nullptr);
+    }
 }
 
 TEST_F(SampleWorkspacesThroughTheProgram, AnOpenedWorkspaceAsksToSaveItsSpecificationOnlyOnceChanged)

@@ -23,6 +23,7 @@
 #include "shell/mgrWorkspaceMgr.h"
 #include "core/utlIExplorerHandler.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
@@ -83,20 +84,31 @@ QDomDocument specificationFileDocument()
 
 const QString kSpecificationLoadError = QStringLiteral("Error Loading the XML specification File");
 
+// Why a specification file read without fault is still not one: its root
+// element is not a specification's. Empty when it is one.
+QString wrongRoot(const xml::LoadResult& loaded)
+{
+    const QString root = loaded.document.documentElement().tagName();
+    return root == QLatin1String("Specification")
+               ? QString()
+               : QStringLiteral("The root element is \"%1\", not \"Specification\".").arg(root);
+}
+
 // A specification file read for opening or adding. One that cannot be
 // read, or whose root element is not a specification's, is reported with
 // its name and gives an error.
-xml::LoadResult readSpecificationFile(const QString& path)
+xml::LoadResult checkedSpecificationFile(const QString& path, xml::LoadResult loaded)
 {
-    xml::LoadResult loaded = repSpecification::OpenFile(path);
-    if (loaded.ok()) {
-        const QString root = loaded.document.documentElement().tagName();
-        if (root != QLatin1String("Specification"))
-            loaded.error = QStringLiteral("The root element is \"%1\", not \"Specification\".").arg(root);
-    }
+    if (loaded.ok())
+        loaded.error = wrongRoot(loaded);
     if (!loaded.ok())
         loadFailed(kSpecificationLoadError + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
     return loaded;
+}
+
+xml::LoadResult readSpecificationFile(const QString& path)
+{
+    return checkedSpecificationFile(path, repSpecification::OpenFile(path));
 }
 
 } // namespace
@@ -338,9 +350,26 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
     return true;
 }
 
+// The specification file a workspace's check read, kept for the open that
+// follows it so that the text is parsed once; taken only for the same file
+// unchanged since.
+struct clsFileCommands::ReadAhead {
+    QString path;
+    QDateTime modified;
+    qint64 size = 0;
+    xml::LoadResult loaded;
+};
+
 bool clsFileCommands::OpenSpecificationFile(const QString& path)
 {
-    const xml::LoadResult loaded = readSpecificationFile(path);
+    std::shared_ptr<ReadAhead> ahead = std::move(m_readAhead);
+    m_readAhead.reset();
+    const QFileInfo file(path);
+    const bool unchanged = ahead && ahead->path == file.absoluteFilePath() && ahead->modified == file.lastModified()
+                           && ahead->size == file.size();
+    const xml::LoadResult loaded =
+        unchanged ? checkedSpecificationFile(path, std::move(ahead->loaded)) : readSpecificationFile(path);
+    ahead.reset();
     if (!loaded.ok())
         return false;
     repRepository& repository = Singletons::Get<repRepository>();
@@ -361,12 +390,21 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
 QString clsFileCommands::CannotOpenSpecification(const QString& path)
 {
     // Read as opening it reads it, within the specification's own limit,
-    // and refused for what opening it would refuse.
-    const xml::LoadResult loaded = repSpecification::OpenFile(path);
+    // and refused for what opening it would refuse. A file that passes is
+    // kept for the open that follows.
+    m_readAhead.reset();
+    const QFileInfo file(path);
+    auto ahead = std::make_shared<ReadAhead>(
+        ReadAhead{file.absoluteFilePath(), file.lastModified(), file.size(), repSpecification::OpenFile(path)});
+    xml::LoadResult& loaded = ahead->loaded;
+    if (loaded.ok())
+        loaded.error = wrongRoot(loaded);
     const QString reason =
         loaded.ok() ? repSpecification::LoadRefusal(loaded.document, Singletons::Get<repRepository>()) : loaded.error;
-    if (reason.isEmpty())
+    if (reason.isEmpty()) {
+        m_readAhead = std::move(ahead);
         return {};
+    }
     return QStringLiteral("The specification file %1 that it names cannot be opened:").arg(QDir::toNativeSeparators(path))
         + kLineBreak + reason;
 }

@@ -30,6 +30,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace korrin {
 
@@ -120,6 +121,8 @@ private:
     QString m_pendingWorkspace; // the workspace file being saved
     QString m_pendingExtension; // and the extension file saved with it
     QString m_documentWork;     // the work the last document was written for
+    struct ReadAhead;
+    std::shared_ptr<ReadAhead> m_readAhead; // the specification a workspace's check read
 };
 
 } // namespace korrin
