@@ -4,6 +4,7 @@
 // one of those charts is active; the clock tick happens when a running time
 // variable grows.
 #include "utlSMVUtils.h"
+#include "utlMCUtils.h"
 
 #include "spoClasses.h"
 #include "spoLocations.h"

@@ -5,6 +5,7 @@
 // kind: its declarations, its initial values and its next-state blocks in
 // the object modules.
 #include "utlSMVUtils.h"
+#include "utlMCUtils.h"
 
 #include "spoClasses.h"
 #include "spoLocations.h"
