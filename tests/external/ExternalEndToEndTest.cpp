@@ -6,7 +6,7 @@
 // external chart, the reactions they cause are sent, and the peer's own
 // events never come back to it. When the peer goes, the server listens for
 // the next one.
-#include "AssembledProgram.h"
+#include "LampFanProgram.h"
 
 #include "LampFanPanel.h"
 #include "TopMost.h"
@@ -51,58 +51,7 @@
 namespace korrin::test {
 namespace {
 
-QByteArray EventText(const char* value, const char* from, const char* to)
-{
-    return QByteArray("<RunEvent><ID>0</ID><Value>") + value + "</Value><EventKind>Send</EventKind><FromObjID>" + from
-           + "</FromObjID><ToObjID>" + to + "</ToObjID><ToProperty>1</ToProperty></RunEvent>";
-}
-
-class ExternalEndToEndTest : public AssembledProgram {
-protected:
-    void SetUp() override
-    {
-        clsExternalLink::SetListenAddress(QHostAddress::LocalHost);
-        AssembledProgram::SetUp();
-    }
-    void TearDown() override
-    {
-        AssembledProgram::TearDown();
-        clsExternalLink::SetListenAddress(QHostAddress::Any);
-    }
-
-    // "When the user turns the Lamp on, the Fan must spin."
-    static void CoolingChart(const std::shared_ptr<IAppObject>& lamp, const std::shared_ptr<IAppObject>& fan)
-    {
-        repSpecification& spec = *Singletons::Get<repRepository>().Specification();
-        auto chart = std::make_shared<repLSC>();
-        chart->InitSelf(1);
-        chart->SetName(QStringLiteral("Cooling"));
-        const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
-        const auto lampInst = chart->AddNewInstance(lamp->ID(), 0);
-        const auto fanInst = chart->AddNewInstance(fan->ID(), 0);
-        auto message = [&](const std::shared_ptr<repInstance>& from, const std::shared_ptr<repInstance>& to,
-                           const std::shared_ptr<IAppObject>& owner, const char* value) {
-            auto msg = std::make_shared<repMessage>();
-            msg->InitSelf(*chart, repMessage::kPropertyChange, from, to, owner->GetPropertyByID(1),
-                          QLatin1String(value));
-            auto variable = spec.SymbolTable().GetNewVariable(*chart);
-            variable->SetValue(QLatin1String(value));
-            variable->SetIsConstant(true);
-            msg->SetVariable(variable);
-            chart->AddElement(msg, false);
-        };
-        chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-        chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
-        message(user, lampInst, lamp, "on");
-        chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
-        message(fanInst, user, fan, "spin");
-        auto useCase = std::make_shared<repUseCase>();
-        useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 1));
-        useCase->SetName(QStringLiteral("U1"));
-        useCase->AddLSC(chart);
-        spec.AddUseCase(useCase);
-    }
-};
+using ExternalEndToEndTest = LampFanProgram;
 
 TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsArePlayedButNeverEchoed)
 {
@@ -170,7 +119,7 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
     Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
         QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", "on"})));
     EXPECT_EQ(utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)), "spin");
-    const QByteArray reaction = EventText("spin", "ID1002", "ID0001");
+    const QByteArray reaction = PeerEvent("spin", "ID1002", "ID0001");
     ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.size() >= reaction.size(); }, kWaitMs));
     EXPECT_EQ(arrived.toStdString(), reaction.toStdString());
 
@@ -179,7 +128,7 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
     utlAppMgrUtils().SetObjValue(*fan, *fan->GetPropertyByID(1), QStringLiteral("still"));
     arrived.clear();
     QString error;
-    ASSERT_TRUE(peer.Send(EventText("on", "ID0001", "ID1001"), error));
+    ASSERT_TRUE(peer.Send(PeerEvent("on", "ID0001", "ID1001"), error));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.size() >= reaction.size(); }, kWaitMs));
     EXPECT_EQ(arrived.toStdString(), reaction.toStdString());
     EXPECT_EQ(utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)), "spin");
@@ -189,7 +138,7 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
     // The peer's own system event is played here too, but not sent back.
     arrived.clear();
     const std::size_t steps = Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps().size();
-    ASSERT_TRUE(peer.Send(EventText("slow", "ID1002", "ID0001"), error));
+    ASSERT_TRUE(peer.Send(PeerEvent("slow", "ID1002", "ID0001"), error));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps().size() > steps; }, kWaitMs));
     QTest::qWait(100);

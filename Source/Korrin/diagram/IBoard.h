@@ -16,7 +16,28 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cmath>
+#include <numbers>
+
 namespace korrin {
+
+// An arc's angles (radians, counter-clockwise, an end at or before the
+// start going once more round) in the sixteenths of a degree that QPainter
+// draws arcs in.
+struct ArcSixteenths {
+    int start = 0;
+    int span = 0;
+
+    static ArcSixteenths Of(double startAngle, double endAngle)
+    {
+        double span = endAngle - startAngle;
+        if (span <= 0)
+            span += 2 * std::numbers::pi;
+        constexpr double toSixteenths = 180.0 / std::numbers::pi * 16.0;
+        return {static_cast<int>(std::lround(startAngle * toSixteenths)),
+                static_cast<int>(std::lround(span * toSixteenths))};
+    }
+};
 
 namespace PenStyle {
 inline constexpr int Solid = 0;

@@ -540,18 +540,15 @@ void QtBoard::Arc(double x, double y, double radius, quint32 color, double start
 {
     if (!(radius > 0))
         return;
-    double span = endAngle - startAngle;
-    if (span <= 0)
-        span += 2 * std::numbers::pi;
-    constexpr double toSixteenths = 180.0 / std::numbers::pi * 16.0;
     Step step;
     step.kind = Step::ArcFigure;
     step.key = Resolve(color);
     step.pen = Resolve(step.key);
     step.shape = QRectF(x - radius, y - radius, 2 * radius, 2 * radius);
     step.bounds = step.shape;
-    step.start = static_cast<int>(std::lround(startAngle * toSixteenths));
-    step.span = static_cast<int>(std::lround(span * toSixteenths));
+    const ArcSixteenths angles = ArcSixteenths::Of(startAngle, endAngle);
+    step.start = angles.start;
+    step.span = angles.span;
     record(std::move(step));
 }
 

@@ -99,14 +99,11 @@ public:
     {
         if (!(radius > 0))
             return;
-        double span = endAngle - startAngle;
-        if (span <= 0)
-            span += 2 * std::numbers::pi;
-        constexpr double toSixteenths = 180.0 / std::numbers::pi * 16.0;
         Figure f = figure(Figure::Arc, color);
         f.shape = QRectF(x - radius, y - radius, 2 * radius, 2 * radius);
-        f.start = static_cast<int>(std::lround(startAngle * toSixteenths));
-        f.span = static_cast<int>(std::lround(span * toSixteenths));
+        const ArcSixteenths angles = ArcSixteenths::Of(startAngle, endAngle);
+        f.start = angles.start;
+        f.span = angles.span;
         const QRectF shape = f.shape;
         keep(std::move(f), shape);
     }
