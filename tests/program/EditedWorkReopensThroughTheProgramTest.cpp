@@ -5,7 +5,7 @@
 // chart's window. In each case the user edits in the assembled program, saves the
 // specification and opens it again with File > Open Specification, which
 // takes it without a message.
-#include "ProgramTestSupport.h"
+#include "TwoSampleChartsProgram.h"
 
 #include "diagram/GrpLSC.h"
 #include "diagram/mgrDiagramListener.h"
@@ -38,14 +38,8 @@ namespace {
 // Numbers that read as counts no loop can run, each typed as a user may.
 const char* const kCountsOutOfRange[] = {"-5", "1e20", "40000", "32767.5", "123456789"};
 
-class EditedWorkReopensThroughTheProgram : public ProgramTest {
+class EditedWorkReopensThroughTheProgram : public TwoSampleChartsProgram {
 protected:
-    // The chart window showing `chart`.
-    frmDiagram* diagramOf(const repLSC& chart)
-    {
-        return dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Find(chart.ID()));
-    }
-
     // The chart window's element menu on `element`, then `item` (a pop-up
     // menu cannot be clicked headless: the right press is what the window
     // hears, the choice its item's trigger).
@@ -57,26 +51,6 @@ protected:
         ASSERT_NE(action, nullptr) << item;
         ASSERT_TRUE(clsElementMenu::Current()->IsItemVisible(QLatin1String(item))) << item;
         action->trigger();
-    }
-
-    // A point of the chart window's board where the element is hit.
-    static std::optional<QPoint> pointOf(frmDiagram& diagram, const IgrpElem& element)
-    {
-        diagram.RefreshPicture();
-        for (int y = 0; y < 600; y += 2)
-            for (int x = 0; x < 800; x += 4)
-                if (const auto hit = diagram.Drawer().MouseOverElem(float(x), float(y), *diagram.Chart());
-                    hit.get() == &element)
-                    return QPoint(x, y);
-        return std::nullopt;
-    }
-
-    // A left click on the element in its chart window, with `modifiers`.
-    void click(frmDiagram& diagram, const IgrpElem& element, Qt::KeyboardModifiers modifiers = {})
-    {
-        const std::optional<QPoint> at = pointOf(diagram, element);
-        ASSERT_TRUE(at.has_value()) << "element " << element.ID() << " is not on the board";
-        QTest::mouseClick(diagram.Viewport(), Qt::LeftButton, modifiers, *at);
     }
 
     // File > Save Specification As, then File > Open Specification on the
@@ -102,43 +76,6 @@ protected:
         for (const auto& chart : after)
             EXPECT_EQ(std::find(before.begin(), before.end(), chart), before.end()) << "the file was not opened";
     }
-
-    // The chart of that name in the open specification.
-    static std::shared_ptr<repLSC> chartNamed(const QString& name)
-    {
-        for (const auto& chart : spec()->AllLSCs())
-            if (chart->Name() == name)
-                return chart;
-        return nullptr;
-    }
-
-    // File > Open Workspace on a copy of the sample's workspace, whose
-    // charts "Start begins the game" and "A square takes a mark" each have
-    // messages with variables of one type; both charts' windows open.
-    void openSampleCharts()
-    {
-        QDir(path(QString())).mkpath(QStringLiteral("blend"));
-        const QString sample = QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/BlendStation.");
-        const QString copied = path(QStringLiteral("blend/BlendStation."));
-        for (const char* suffix : {"ews", "xml"})
-            ASSERT_TRUE(QFile::copy(sample + QLatin1String(suffix), copied + QLatin1String(suffix)));
-        prompts->EnqueueText(copied + QStringLiteral("ews"));
-        menu("mnuFileOpenWorkspace");
-        ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
-        first = chartNamed(QStringLiteral("Start begins the game"));
-        second = chartNamed(QStringLiteral("A square takes a mark"));
-        ASSERT_TRUE(first && second);
-        popup(first->ID(), "pmnuLSCDiagram");
-        popup(second->ID(), "pmnuLSCDiagram");
-        firstWindow = diagramOf(*first);
-        secondWindow = diagramOf(*second);
-        ASSERT_TRUE(firstWindow && secondWindow);
-    }
-
-    std::shared_ptr<repLSC> first;
-    std::shared_ptr<repLSC> second;
-    frmDiagram* firstWindow = nullptr;
-    frmDiagram* secondWindow = nullptr;
 
     // The first loop of the chart.
     static std::shared_ptr<repSubLSC> loopOf(const repLSC& chart)

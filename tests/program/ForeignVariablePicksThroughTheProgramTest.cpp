@@ -5,7 +5,7 @@
 // than the condition's. Each refusal names the variable, and the dialog
 // stays open for another pick; the user's own chart's variable is taken,
 // and the specification saved then opens again without a message.
-#include "ProgramTestSupport.h"
+#include "TwoSampleChartsProgram.h"
 
 #include "core/clsChartWindowRegistry.h"
 #include "diagram/GrpLSC.h"
@@ -31,32 +31,8 @@
 namespace korrin::test {
 namespace {
 
-class ForeignVariablePicksThroughTheProgram : public ProgramTest {
+class ForeignVariablePicksThroughTheProgram : public TwoSampleChartsProgram {
 protected:
-    frmDiagram* diagramOf(const repLSC& chart)
-    {
-        return dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Find(chart.ID()));
-    }
-
-    // A point of the chart window's board where the element is hit.
-    static std::optional<QPoint> pointOf(frmDiagram& diagram, const IgrpElem& element)
-    {
-        diagram.RefreshPicture();
-        for (int y = 0; y < 600; y += 2)
-            for (int x = 0; x < 800; x += 4)
-                if (const auto hit = diagram.Drawer().MouseOverElem(float(x), float(y), *diagram.Chart());
-                    hit.get() == &element)
-                    return QPoint(x, y);
-        return std::nullopt;
-    }
-
-    void click(frmDiagram& diagram, const IgrpElem& element)
-    {
-        const std::optional<QPoint> at = pointOf(diagram, element);
-        ASSERT_TRUE(at.has_value()) << "element " << element.ID() << " is not on the board";
-        QTest::mouseClick(diagram.Viewport(), Qt::LeftButton, {}, *at);
-    }
-
     // "<From LSC>" in the reference control's variable list, then a click
     // on the element in its chart window (made from within the wait the
     // pick starts).
@@ -71,36 +47,12 @@ protected:
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row.center());
     }
 
-    static std::shared_ptr<repLSC> chartNamed(const QString& name)
-    {
-        for (const auto& chart : spec()->AllLSCs())
-            if (chart->Name() == name)
-                return chart;
-        return nullptr;
-    }
-
-    // File > Open Workspace on a copy of the sample's workspace; both
-    // charts' windows open, then the second's again, which makes it the
-    // chart play-in records in.
+    // The sample's two charts open (TwoSampleChartsProgram), the second
+    // last, which makes it the chart play-in records in; the User's click
+    // in the first chart, and in the second.
     void openSampleCharts()
     {
-        QDir(path(QString())).mkpath(QStringLiteral("blend"));
-        const QString sample = QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/BlendStation.");
-        const QString copied = path(QStringLiteral("blend/BlendStation."));
-        for (const char* suffix : {"ews", "xml"})
-            ASSERT_TRUE(QFile::copy(sample + QLatin1String(suffix), copied + QLatin1String(suffix)));
-        prompts->EnqueueText(copied + QStringLiteral("ews"));
-        menu("mnuFileOpenWorkspace");
-        ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
-        first = chartNamed(QStringLiteral("Start begins the game"));
-        second = chartNamed(QStringLiteral("A square takes a mark"));
-        ASSERT_TRUE(first && second);
-        popup(first->ID(), "pmnuLSCDiagram");
-        popup(second->ID(), "pmnuLSCDiagram");
-        firstWindow = diagramOf(*first);
-        secondWindow = diagramOf(*second);
-        ASSERT_TRUE(firstWindow && secondWindow);
-        // The User's click in the first chart, and in the second.
+        ASSERT_NO_FATAL_FAILURE(TwoSampleChartsProgram::openSampleCharts());
         foreign = std::dynamic_pointer_cast<repMessage>(first->GetElemByID(5));
         own = std::dynamic_pointer_cast<repMessage>(second->GetElemByID(5));
         ASSERT_TRUE(foreign && own);
@@ -130,10 +82,6 @@ protected:
         return foreign_variables::RefusalText(variable.Name(), QString::fromLatin1(user));
     }
 
-    std::shared_ptr<repLSC> first;
-    std::shared_ptr<repLSC> second;
-    frmDiagram* firstWindow = nullptr;
-    frmDiagram* secondWindow = nullptr;
     std::shared_ptr<repMessage> foreign;
     std::shared_ptr<repMessage> own;
 };
