@@ -260,15 +260,16 @@ private:
     // copy (see ChooseStep).
     bool IsViolatingEvent(int allowedViolation, const repMessage& msg, int evnt, const clsLSCCopy& offeredBy);
     // The keys of an event as IsViolatingEvent worked them out: those of
-    // the last event tried, and those of the event ChooseStep chose (kept
-    // until the super-step takes them for the step that follows). They
-    // hold for that event while the copies' lists stay at `generation`.
+    // the last event tried, which are those of the event ChooseStep chose
+    // when it chose one (m_triedChosen) until the super-step hands them to
+    // the step that follows. They hold for that event while the copies'
+    // lists stay at `generation`.
     struct KeyedEvent {
         const repMessage* msg = nullptr;
         int evnt = 0;
         // The copy whose offer the event is (OfferedBy): the step takes the
         // event as that copy's own. Its chart number is kept next to `evnt`,
-        // in room the record has anyway: the choice copies the record.
+        // in room the record has anyway.
         int offeredByNumber = 0;
         const clsLSCCopy* offeredBy = nullptr;
         EventCopy OfferedBy() const { return EventCopy{offeredBy, offeredByNumber}; }
@@ -431,7 +432,8 @@ private:
     std::vector<std::shared_ptr<repMessage>> m_parkedSteps;
     int m_stepsRunning = 0;
     KeyedEvent m_tried;
-    KeyedEvent m_chosen;
+    // Whether the last ChooseStep chose the event of m_tried.
+    bool m_triedChosen = false;
     // EventsFoundInPlace.
     unsigned long long m_foundInPlace = 0;
     // The trials begun, and the searches the last one kept (see

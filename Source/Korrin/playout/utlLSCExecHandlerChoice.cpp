@@ -69,10 +69,9 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
 {
     msg = nullptr;
     evnt = 0;
-    // The keys of the last choice are dropped. They are read only with the
-    // message they name (a step takes them for its own message alone), and
-    // a choice writes them all: forgetting the message is enough.
-    m_chosen.msg = nullptr;
+    // The keys of the last choice are dropped: until an event is chosen, the
+    // keys of the last event tried are not handed to a step.
+    m_triedChosen = false;
     // Smart play-out: the events come from the model checker's run, one per
     // call, until it is used up; the live copies are not consulted.
     // The model checker is asked first: without one the options are not
@@ -201,7 +200,9 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
                 break;
             }
             if (!IsViolatingEvent(allowedViolation, *candidate, kind, *copy)) {
-                m_chosen = m_tried;
+                // The keys are handed over where the trial wrote them: no
+                // trial runs before the step that follows reads them.
+                m_triedChosen = true;
                 msg = std::move(candidate);
                 evnt = kind;
                 return;

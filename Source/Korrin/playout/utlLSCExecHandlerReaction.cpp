@@ -168,19 +168,19 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
             break;
         }
         // A chosen tick of the clock advances the model time first.
-        repRepository& repository = Singletons::Get<repRepository>();
         // Read in place: the chosen message holds its chart, which holds the
         // sender, and the repository holds its clock.
         const repInstance* from = next->FromInstPtr();
-        const std::shared_ptr<repClock>& clockObject = repository.Clock();
         bool ticked = false;
         // The repository's clock (made by Clock alone, as a repClock) has
         // the fixed Clock ID, and an instance's object ID is that text
         // exactly when it names the fixed Clock: asked of the ID as the
-        // instance keeps it, without copies of the texts.
+        // instance keeps it, without copies of the texts. The repository
+        // is asked for its clock only for a message the clock sends.
         if (const repProperty* property = next->ToPropertyPtr();
-            property && from && clockObject && from->FixedAppObject() == FixedObject::Clock) {
-            const auto first = clockObject->AppProperty(1);
+            property && from && from->FixedAppObject() == FixedObject::Clock) {
+            const std::shared_ptr<repClock>& clockObject = Singletons::Get<repRepository>().Clock();
+            const auto first = clockObject ? clockObject->AppProperty(1) : nullptr;
             if (first && first->ID() == property->ID()) {
                 clock.ClockTick(false);
                 ticked = true;
@@ -192,7 +192,7 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         // shared chart, whose copies offer no tick (a concrete clock
         // lifeline is external, and a symbolic one makes its chart no
         // plain one).
-        step(next, evnt, manual, ticked ? nullptr : &m_chosen, true);
+        step(next, evnt, manual, ticked || !m_triedChosen ? nullptr : &m_tried, true);
         ++steps;
     }
     m_stopRequested = false;
