@@ -2,14 +2,32 @@
 
 #include "PromptService.h"
 
+#include <utility>
+
 namespace korrin {
+
+namespace {
+
+thread_local QSet<QString>* t_shown = nullptr;
+
+} // namespace
 
 void ReportInternalError(const QString& function, const QString& className, const QString& message)
 {
     const QString text = QStringLiteral("Program Error at function ") + function
                          + QStringLiteral(" in file ") + className + QLatin1Char('\n') + message;
+    if (t_shown) {
+        if (t_shown->contains(text))
+            return;
+        t_shown->insert(text);
+    }
     Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Warning,
                               QStringLiteral("Program Internal Error"));
+}
+
+QSet<QString>* SetInternalErrorsShown(QSet<QString>* shown)
+{
+    return std::exchange(t_shown, shown);
 }
 
 } // namespace korrin

@@ -2,12 +2,20 @@
 // "Program Internal Error".
 #pragma once
 
-class QString;
+#include <QSet>
+#include <QString>
 
 namespace korrin {
 
 // Shows "Program Error at function <function> in file <className>", a line
-// break and the message.
+// break and the message; while a record of shown reports is set (see
+// SetInternalErrorsShown), a text already in it is not shown again.
 void ReportInternalError(const QString& function, const QString& className, const QString& message);
+
+// Makes `shown` the record of the reports shown on this thread, and gives
+// back the one it replaces (null by default: every report is shown). While
+// set, ReportInternalError adds each text it shows to it and answers a
+// text it holds as its box would be answered (OK) without showing it.
+QSet<QString>* SetInternalErrorsShown(QSet<QString>* shown);
 
 } // namespace korrin

@@ -2,20 +2,18 @@
 
 #include "PromptService.h"
 #include "ScriptedPrompts.h"
-#include "clsReactionFaults.h"
 
 namespace korrin {
 
 namespace {
 
-// Records into the installed ScriptedPrompts (the one a reaction's wrapper
-// passes prompts on to, while one runs); with another prompt service
+// Records into the installed ScriptedPrompts; with another prompt service
 // installed, shows the message through it and keeps the loop preset.
 class ScriptedPlayoutQuestions : public IPlayoutQuestions {
 public:
     void ShowMessage(const QString& text) override
     {
-        if (auto* scripted = dynamic_cast<ScriptedPrompts*>(&clsReactionFaults::Unwrapped(Prompts::Get()))) {
+        if (auto* scripted = dynamic_cast<ScriptedPrompts*>(&Prompts::Get())) {
             scripted->Record(PromptRecord::Kind::ModelessMessage, text, PlayoutQuestions::MessageCaption());
             return;
         }
@@ -25,7 +23,7 @@ public:
     LoopAnswer AskLoopIterations(const QString& question, const LoopAnswer& preset) override
     {
         LoopAnswer answer = preset;
-        auto* scripted = dynamic_cast<ScriptedPrompts*>(&clsReactionFaults::Unwrapped(Prompts::Get()));
+        auto* scripted = dynamic_cast<ScriptedPrompts*>(&Prompts::Get());
         if (!scripted)
             return answer;
         scripted->Record(PromptRecord::Kind::LoopQuestion, question, PlayoutQuestions::QuestionCaption(),

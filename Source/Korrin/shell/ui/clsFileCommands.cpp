@@ -29,6 +29,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <utility>
 
 namespace korrin {
 
@@ -362,14 +363,12 @@ struct clsFileCommands::ReadAhead {
 
 bool clsFileCommands::OpenSpecificationFile(const QString& path)
 {
-    std::shared_ptr<ReadAhead> ahead = std::move(m_readAhead);
-    m_readAhead.reset();
+    const std::shared_ptr<ReadAhead> ahead = std::exchange(m_readAhead, nullptr);
     const QFileInfo file(path);
     const bool unchanged = ahead && ahead->path == file.absoluteFilePath() && ahead->modified == file.lastModified()
                            && ahead->size == file.size();
     const xml::LoadResult loaded =
         unchanged ? checkedSpecificationFile(path, std::move(ahead->loaded)) : readSpecificationFile(path);
-    ahead.reset();
     if (!loaded.ok())
         return false;
     repRepository& repository = Singletons::Get<repRepository>();
