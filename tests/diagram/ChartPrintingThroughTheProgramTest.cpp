@@ -5,6 +5,7 @@
 // picture loses the thin ones. With KORRIN_SHOT_DIR set, the PDF file and
 // the preview's picture go there.
 #include "AssembledProgram.h"
+#include "PrintDialogDriving.h"
 #include "PdfText.h"
 #include "PrintedPages.h"
 
@@ -107,25 +108,6 @@ protected:
 
     QPrinter& printer() { return window()->Commands().Printing().Printer(); }
 
-    // In the print dialog: "Print to File (PDF)" into `file`, then Print.
-    static void printToPdf(QDialog& dialog, const QString& file)
-    {
-        ASSERT_NE(qobject_cast<QPrintDialog*>(&dialog), nullptr) << dialog.windowTitle().toStdString();
-        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
-        ASSERT_NE(printers, nullptr);
-        const int pdf = printers->findText(QStringLiteral("Print to File (PDF)"));
-        ASSERT_GE(pdf, 0);
-        printers->setCurrentIndex(pdf);
-        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-        ASSERT_NE(name, nullptr);
-        name->setText(file);
-        for (QPushButton* b : dialog.findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("&Print")) {
-                b->click();
-                return;
-            }
-        FAIL() << "no Print button";
-    }
 };
 
 TEST_F(ChartPrintingThroughTheProgram, ThePdfHoldsTheChartsTextsAsTextAndNoPicture)
@@ -133,7 +115,7 @@ TEST_F(ChartPrintingThroughTheProgram, ThePdfHoldsTheChartsTextsAsTextAndNoPictu
     const std::shared_ptr<repLSC> chart = openChart();
     ASSERT_NE(chart, nullptr);
     const QString file = path(QStringLiteral("chart.pdf"));
-    onDialog = [&](QDialog& d) { printToPdf(d, file); };
+    onDialog = [&](QDialog& d) { PrintToPdf(d, file); };
     menu("mnuFilePrint");
     EXPECT_EQ(dialogs, QStringList{QStringLiteral("Print")});
     ASSERT_EQ(PdfPageCount(file), 1);

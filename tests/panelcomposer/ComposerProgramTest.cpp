@@ -7,6 +7,7 @@
 // description and generates the panel's code; and generates a copy of the
 // fixture again without loading its library.
 #include "ComposerTestSupport.h"
+#include "ToolWindowProgram.h"
 #include "DialogAnswers.h"
 
 #include "PanelComposer/ComposerSession.h"
@@ -40,37 +41,11 @@
 namespace korrin::panelcomposer::test {
 namespace {
 
-class ComposerProgramTest : public ::testing::Test {
+class ComposerProgramTest : public korrin::test::ToolWindowProgram<ComposerModule, frmComposer> {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        ASSERT_TRUE(dir.isValid());
         WriteText(path(QStringLiteral("Dimmer.ui")), ReadText(FixtureProjectFolder() + QStringLiteral("/Dimmer.ui")));
-        dialogs.emplace();
-        ComposerModule::Main();
-        window = ComposerModule::MainWindow();
-        ASSERT_NE(window.data(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            prompts->Clear();
-            prompts->Enqueue(MsgResult::No);
-            window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dialogs.reset();
-    }
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
-    void menu(const char* name)
-    {
-        QAction* action = window->MenuAction(QLatin1String(name));
-        ASSERT_NE(action, nullptr) << name;
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
     }
 
     FormPreview& preview() { return window->Preview(); }
@@ -150,11 +125,6 @@ protected:
             Click(d, QStringLiteral("OKButton"));
         });
     }
-
-    QTemporaryDir dir;
-    PromptScope prompts;
-    std::optional<korrin::test::DialogAnswers> dialogs;
-    QPointer<frmComposer> window;
 };
 
 TEST_F(ComposerProgramTest, ComposesTheFixturePanelsDescriptionSavesAndReloadsIt)

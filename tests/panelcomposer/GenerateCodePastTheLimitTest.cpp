@@ -3,6 +3,7 @@
 // names the file and the reason, the file keeps what it held, and once the
 // limit is lifted the same command writes it.
 #include "ComposerTestSupport.h"
+#include "ToolWindowProgram.h"
 #include "DialogAnswers.h"
 #include "SaveLimits.h"
 
@@ -19,37 +20,13 @@
 namespace korrin::panelcomposer::test {
 namespace {
 
-class GenerateCodePastTheLimitTest : public ::testing::Test {
+class GenerateCodePastTheLimitTest : public korrin::test::ToolWindowProgram<ComposerModule, frmComposer> {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        ASSERT_TRUE(dir.isValid());
         const QDir sample(FixtureProjectFolder());
         for (const QString& name : sample.entryList(QDir::Files))
             WriteText(dir.filePath(name), ReadText(sample.filePath(name)));
-        dialogs.emplace();
-        ComposerModule::Main();
-        window = ComposerModule::MainWindow();
-        ASSERT_NE(window.data(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            prompts->Clear();
-            prompts->Enqueue(MsgResult::No);
-            window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dialogs.reset();
-    }
-
-    void menu(const char* name)
-    {
-        QAction* action = window->MenuAction(QLatin1String(name));
-        ASSERT_NE(action, nullptr) << name;
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
     }
 
     static QByteArray bytesOf(const QString& file)
@@ -57,11 +34,6 @@ protected:
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    QTemporaryDir dir;
-    PromptScope prompts;
-    std::optional<korrin::test::DialogAnswers> dialogs;
-    QPointer<frmComposer> window;
 };
 
 TEST_F(GenerateCodePastTheLimitTest, AFileLargerThanTheLimitIsNamedWithTheReasonAndKeepsWhatItHeld)

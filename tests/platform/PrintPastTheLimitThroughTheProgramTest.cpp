@@ -4,6 +4,7 @@
 // keeps the file it would have replaced as it was and warns, naming the
 // file and the reason; once the limit is lifted the same command prints.
 #include "AssembledProgram.h"
+#include "PrintDialogDriving.h"
 #include "PrintTexts.h"
 #include "SaveLimits.h"
 
@@ -49,21 +50,7 @@ protected:
                     if (QAbstractButton* yes = box->button(QMessageBox::Yes))
                         yes->click();
         });
-        ASSERT_NE(qobject_cast<QPrintDialog*>(&dialog), nullptr) << dialog.windowTitle().toStdString();
-        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
-        ASSERT_NE(printers, nullptr);
-        const int pdf = printers->findText(QStringLiteral("Print to File (PDF)"));
-        ASSERT_GE(pdf, 0);
-        printers->setCurrentIndex(pdf);
-        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-        ASSERT_NE(name, nullptr);
-        name->setText(file);
-        for (QPushButton* b : dialog.findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("&Print")) {
-                b->click();
-                return;
-            }
-        FAIL() << "no Print button";
+        PrintToPdf(dialog, file);
     }
 
     static QByteArray bytesOf(const QString& file)

@@ -4,6 +4,7 @@
 // preview's pages against the printed ones, and the clipboard commands on a
 // focused field of another window.
 #include "PrintedPages.h"
+#include "PrintDialogDriving.h"
 #include "ProgramTestSupport.h"
 
 #include "model/LSCChartSeam.h"
@@ -59,23 +60,10 @@ protected:
     // button, as the user chooses "Print to File (PDF)" and types a name.
     void printToPdf(QDialog& dialog, const QString& file)
     {
-        ASSERT_NE(qobject_cast<QPrintDialog*>(&dialog), nullptr) << dialog.windowTitle().toStdString();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Print"));
-        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
-        ASSERT_NE(printers, nullptr);
-        const int pdf = printers->findText(QStringLiteral("Print to File (PDF)"));
-        ASSERT_GE(pdf, 0);
-        printers->setCurrentIndex(pdf);
-        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-        ASSERT_NE(name, nullptr);
-        proposedFiles << name->text();
-        name->setText(file);
-        for (QPushButton* b : dialog.findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("&Print")) {
-                b->click();
-                return;
-            }
-        FAIL() << "no Print button";
+        QString proposed;
+        PrintToPdf(dialog, file, &proposed);
+        proposedFiles << proposed;
     }
 
     // The output files the print dialog proposed, in order.

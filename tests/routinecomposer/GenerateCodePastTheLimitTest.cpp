@@ -3,6 +3,7 @@
 // names the file and the reason, the file keeps what it held, and once the
 // limit is lifted the same command writes it.
 #include "RoutineTestSupport.h"
+#include "ToolWindowProgram.h"
 
 #include "DialogAnswers.h"
 #include "SaveLimits.h"
@@ -22,46 +23,13 @@
 namespace korrin::routinecomposer::test {
 namespace {
 
-class GenerateLibraryPastTheLimitTest : public ::testing::Test {
+class GenerateLibraryPastTheLimitTest : public korrin::test::ToolWindowProgram<RoutineModule, frmRoutineComposer> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        dialogs.emplace();
-        RoutineModule::Main();
-        window = RoutineModule::MainWindow();
-        ASSERT_NE(window.data(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            prompts->Clear();
-            prompts->Enqueue(MsgResult::No);
-            window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dialogs.reset();
-    }
-
-    void menu(const char* name)
-    {
-        QAction* action = window->MenuAction(QLatin1String(name));
-        ASSERT_NE(action, nullptr) << name;
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-    }
-
     static QByteArray bytesOf(const QString& file)
     {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    PromptScope prompts;
-    QTemporaryDir dir;
-    QPointer<frmRoutineComposer> window;
-    std::optional<korrin::test::DialogAnswers> dialogs;
 };
 
 TEST_F(GenerateLibraryPastTheLimitTest, AFileLargerThanTheLimitIsNamedWithTheReasonAndKeepsWhatItHeld)

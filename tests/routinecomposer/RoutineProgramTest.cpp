@@ -5,6 +5,7 @@
 // saves its descriptor and generates its code, which are the sample
 // project's files; closing stores the tool's setting.
 #include "RoutineTestSupport.h"
+#include "ToolWindowProgram.h"
 
 #include "DialogAnswers.h"
 
@@ -47,30 +48,8 @@ struct FunctionEntry {
     bool binary;
 };
 
-class RoutineProgramTest : public ::testing::Test {
+class RoutineProgramTest : public korrin::test::ToolWindowProgram<RoutineModule, frmRoutineComposer> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        dialogs.emplace();
-        RoutineModule::Main();
-        window = RoutineModule::MainWindow();
-        ASSERT_NE(window.data(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (window) {
-            prompts->Clear();
-            prompts->Enqueue(MsgResult::No);
-            window->close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        dialogs.reset();
-    }
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
     // A click on the toolbar's button with the caption `caption`.
     void press(const QString& caption) { korrin::test::PressToolButton(*window->ToolBar(), caption); }
 
@@ -101,11 +80,6 @@ protected:
         });
         Click(library, QStringLiteral("cmdAdd"));
     }
-
-    PromptScope prompts;
-    QTemporaryDir dir;
-    QPointer<frmRoutineComposer> window;
-    std::optional<korrin::test::DialogAnswers> dialogs;
 };
 
 TEST_F(RoutineProgramTest, TheToolbarComposesTheSampleLibrarySavesItAndGeneratesItsCode)
