@@ -8,8 +8,12 @@
 // the super-step played is the run korrin-smv found, also with "NuSMV - PC"
 // and "TLV - PC"; Tools > Model Check > Satisfy LSC from ANY Configuration
 // with the existential chart traced sets the configuration the checker's
-// run starts from and plays that run. The checks leave the program's folder
-// as it was: the checker takes its inputs in the per-user exchange folder.
+// run starts from and plays that run; satisfied again and again, from ANY
+// and from CURRENT configuration with charts pausing at their end, each run
+// is logged and played in the checker's order, tells of a universal chart
+// as that order goes, and leaves no window maximised when the traced
+// chart's window closes. The checks leave the program's folder as it was:
+// the checker takes its inputs in the per-user exchange folder.
 #include "FakeCheckerFiles.h"
 #include "SmartPlayOutTestSupport.h"
 
@@ -28,7 +32,11 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace korrin::test {
 namespace {
@@ -265,6 +273,84 @@ TEST_F(BundledCheckerThroughTheProgramTest, SatisfyFromAnyConfigurationPlaysTheR
     EXPECT_EQ(details, run) << Traced().toStdString();
     EXPECT_TRUE(Traced().contains(QLatin1String("User -> Switch3_1: State = Med, sent   [_Med_ID0001_ID1005_s (1)]")))
         << Traced().toStdString();
+}
+
+
+TEST_F(BundledCheckerThroughTheProgramTest, SatisfyRunsPlayAndLogTheCheckersRunAndLeaveNoWindowMaximised)
+{
+    // As the user has it: charts pause at their end, events are logged,
+    // "Warming up a station" is traced.
+    OpenOvenShopWithModelChecking();
+    onDialog = [](QDialog& dialog) {
+        auto* log = dialog.findChild<QCheckBox*>(QStringLiteral("chkLogEvents"));
+        auto* pause = dialog.findChild<QCheckBox*>(QStringLiteral("chkPauseAtChartEnd"));
+        auto* checker = dialog.findChild<QRadioButton*>(QStringLiteral("optCMUPC"));
+        ASSERT_TRUE(log && pause && checker);
+        log->setChecked(true);
+        pause->setChecked(true);
+        checker->click();
+        press(dialog, "cmdOK");
+    };
+    menu("mnuToolsOptions");
+    onDialog = nullptr;
+    Trace({QStringLiteral("Warming up a station (e)")});
+    const QMdiArea* area = window()->ChartArea();
+    const auto maximised = [area] {
+        QStringList titles;
+        for (const QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isMaximized())
+                titles << sub->windowTitle();
+        return titles;
+    };
+    const auto tracerPlace = [area]() -> std::optional<QRect> {
+        for (const QMdiSubWindow* sub : area->subWindowList())
+            if (sub->windowTitle() == QLatin1String("Events Tracer"))
+                return sub->geometry();
+        return std::nullopt;
+    };
+    const QString violated = QStringLiteral("PreChart of The main switch turns the light on was violated.\r\n"
+                                            "Closing diagram ...");
+    const QString traced = QStringLiteral("Chart Warming up a station Was Traced Successfully.\r\nClosing diagram ...");
+    // Satisfy from ANY configuration twice, then from CURRENT once.
+    for (const bool any : {true, true, false}) {
+        SCOPED_TRACE(any ? "ANY" : "CURRENT");
+        const std::optional<QRect> before = tracerPlace();
+        const int logged = Traced().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+        prompts->Clear();
+        PlayoutMessages confirmed;
+        menu(any ? "mnuToolsSatAnyConf" : "mnuToolsSatCurConf");
+        QCoreApplication::processEvents();
+        // From ANY configuration the start state is shown before it is set;
+        // from CURRENT nothing is asked.
+        ASSERT_EQ(messages().size(), any ? 1 : 0) << messages().join('\n').toStdString();
+        if (any)
+            EXPECT_EQ(messages().first(), utlMCManager::ConfigurationNotice(QString()));
+        // The Events Tracer lists the checker's run in the checker's order.
+        const QStringList run = RunFound();
+        QStringList details;
+        for (const QString& line : Traced().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(logged))
+            details << line.section(QLatin1Char('['), -1).chopped(1);
+        EXPECT_EQ(details, run) << Traced().toStdString();
+        // Played in that order, the run tells of the universal chart exactly
+        // as the checker's run goes: its prechart is violated where the
+        // light's answer reaches the user after the user sent the switch
+        // on and before the switch took it (the checker's model lets a
+        // prechart be violated so), and not otherwise; the traced chart is
+        // satisfied either way.
+        const bool answeredBeforeTaken = Before(run, "_On_ID0001_ID1001_s", "_On_ID1002_ID0001_r")
+            && Before(run, "_On_ID1002_ID0001_r", "_On_ID0001_ID1001_r");
+        const QStringList told = answeredBeforeTaken ? QStringList{violated, traced} : QStringList{traced};
+        EXPECT_EQ(confirmed.texts, told);
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1001")), "On");
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1002")), "On");
+        // The traced chart's window, maximised while it was told, is gone;
+        // the windows left stand where they stood, none maximised.
+        EXPECT_EQ(maximised(), QStringList());
+        const std::optional<QRect> after = tracerPlace();
+        ASSERT_TRUE(after.has_value());
+        if (before)
+            EXPECT_EQ(*after, *before);
+    }
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -198,6 +199,9 @@ private:
     // instead of making and destroying one per copy; hidden, without parent,
     // owned by this window.
     std::vector<QPointer<frmDiagram>> m_keptWindows;
+    // The windows of the chart area that were not maximised when it began
+    // to hold its changes.
+    std::vector<QPointer<QMdiSubWindow>> m_normalWhileHeld;
     QMdiArea* m_area;
     QWidget* m_picBrowser;
     QWidget* m_picTitles;

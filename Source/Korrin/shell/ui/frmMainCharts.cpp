@@ -73,6 +73,14 @@ void frmMain::holdChartArea()
     if (m_reactions == 0 || m_openDiagrams->Holding())
         return;
     m_area->setUpdatesEnabled(false);
+    // The windows of the area not maximised now, chart windows or others
+    // (the Events Tracer): none of them is to stand maximised once the held
+    // changes show.
+    m_normalWhileHeld.clear();
+    for (QMdiSubWindow* sub : m_area->subWindowList()) {
+        if (!sub->isMaximized())
+            m_normalWhileHeld.emplace_back(sub);
+    }
     m_openDiagrams->Hold();
     // Anything that waits for the user shows a window first.
     QCoreApplication::instance()->installEventFilter(this);
@@ -87,6 +95,13 @@ void frmMain::showHeldChartArea()
         disconnect(c);
     m_heldCentring.clear();
     m_openDiagrams->Realise(Singletons::Get<mgrEnvironmentMgr>().CurrentAreaColor());
+    // A maximised window that closed handed its state on to the window the
+    // area activated next. The chart windows take their planned places
+    // again (Realise); any other window goes back to the place it had.
+    for (const QPointer<QMdiSubWindow>& sub : std::exchange(m_normalWhileHeld, {})) {
+        if (sub && sub->isMaximized())
+            sub->showNormal();
+    }
     m_area->setUpdatesEnabled(true);
 }
 
