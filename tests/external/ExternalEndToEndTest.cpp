@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace korrin::test {
@@ -187,6 +188,55 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
     EXPECT_FALSE(manager.IsReceiving());
     EXPECT_EQ(manager.ReceivedRun().RunEvents(), 2);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ExternalEndToEndTest, ConnectClearsTheFailureOfTheConnectionBefore)
+{
+    menu("mnuToolsExternalMgr");
+    QPointer<frmExternalManager> window = frmExternalManager::Current();
+    ASSERT_FALSE(window.isNull());
+    auto* frame = window->findChild<QGroupBox*>(QStringLiteral("framConn"));
+    auto* report = window->findChild<QLabel*>(QStringLiteral("lblReport"));
+    auto* connectEntry = window->findChild<QAction*>(QStringLiteral("mnuConnectionConnect"));
+    ASSERT_TRUE(frame && report && connectEntry);
+
+    // A client of a peer that listens on the loopback address.
+    QTcpServer peer;
+    ASSERT_TRUE(peer.listen(QHostAddress::LocalHost, 0));
+    window->findChild<QRadioButton*>(QStringLiteral("optClient"))->click();
+    window->findChild<QLineEdit*>(QStringLiteral("txtIPAddr"))->setText(QStringLiteral("127.0.0.1"));
+    window->findChild<QLineEdit*>(QStringLiteral("txtTransPort"))->setText(QString::number(peer.serverPort()));
+    auto connectedToPeer = [&] {
+        connectEntry->trigger();
+        EXPECT_EQ(connectEntry->text().remove(QLatin1Char('&')), QStringLiteral("Disconnect"));
+        EXPECT_TRUE(peer.waitForNewConnection(kWaitMs));
+        QTcpSocket* taken = peer.nextPendingConnection();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return frame->title().startsWith(QStringLiteral("Connection Info: Connected")); }, kWaitMs));
+        return taken;
+    };
+    QTcpSocket* first = connectedToPeer();
+    ASSERT_NE(first, nullptr);
+
+    // The peer closes the connection: the window says so in red.
+    first->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report->text().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(report->text(), QStringLiteral("The peer closed the connection."));
+    EXPECT_FALSE(report->isHidden());
+
+    // Disconnect, Connect: connected again, and the closing is no longer
+    // shown beside it.
+    connectEntry->trigger();
+    EXPECT_EQ(connectEntry->text().remove(QLatin1Char('&')), QStringLiteral("Connect"));
+    QTcpSocket* second = connectedToPeer();
+    ASSERT_NE(second, nullptr);
+    window->RefreshState();
+    EXPECT_TRUE(frame->title().startsWith(QStringLiteral("Connection Info: Connected")));
+    EXPECT_TRUE(report->isHidden());
+    EXPECT_TRUE(report->text().isEmpty()) << report->text().toStdString();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+
+    window->findChild<QAction*>(QStringLiteral("mnuConnectionExit"))->trigger();
 }
 
 } // namespace

@@ -115,6 +115,11 @@ bool repLSC::AddInstance(std::shared_ptr<repInstance> inst, int column)
         return false;
     }
     const int count = m_instances.Count();
+    // A played chart is a record of what play-out, a replay or the link
+    // played, not a chart the user draws: it takes a lifeline for every
+    // object its events name.
+    if (m_growing && count >= m_instances.Capacity())
+        m_instances.SetCapacity(m_instances.Capacity() * 2);
     if (count >= m_instances.Capacity()) {
         RefuseFull(QStringLiteral("instances"), m_instances.Capacity());
         return false;

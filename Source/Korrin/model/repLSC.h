@@ -12,7 +12,8 @@
 //
 // Capacities (30 instances, 100 elements or 1000 after MakeLarge, 30
 // forbidden elements, 10 notes, 10 abstract instances) are refused with a
-// warning, never overrun.
+// warning, never overrun. A growing chart (below) has no bound on its
+// instances or elements.
 //
 // The members are defined in repLSC.cpp, with reading, writing and copying
 // in repLSCFile.cpp and deleting in repLSCDelete.cpp.
@@ -127,7 +128,10 @@ public:
     // The played charts gain an element, a location on two lines and a
     // variable per event for as long as play-out lasts: their element
     // capacity is raised as they fill, and their element and variable IDs go
-    // on past 32767 (they are never saved). Not copied by Clone.
+    // on past 32767 (they are never saved). They are records of what was
+    // played, not charts the user draws: they take a lifeline for every
+    // object their events name, past the 30 of a drawn chart. Not copied by
+    // Clone.
     // The IDs of a growing chart's elements do not change while it holds
     // them, so the chart keeps count of them and a new ID costs nothing.
     bool Growing() const { return m_growing; }
@@ -167,6 +171,9 @@ public:
     // Makes sure the object has an instance; false when the user declines or
     // the instance cannot be added.
     bool AddInstanceIfMissing(const IAppObject& obj);
+    // The most instances the chart takes now (a growing chart raises it as
+    // it fills).
+    int InstanceCapacity() const { return m_instances.Capacity(); }
 
     // Notes, appended; false when the chart already holds 10.
     bool AddNote(const std::shared_ptr<repNote>& note, bool redraw);

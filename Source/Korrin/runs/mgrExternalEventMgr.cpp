@@ -119,6 +119,21 @@ void mgrExternalEventMgr::InjectEvent(int index, bool manual, bool applyUnivLSCs
             m_session->Report(QStringLiteral("Received event %1 was skipped: %2").arg(index).arg(problem));
         return;
     }
+    // The external chart records what the peer sent: its objects take their
+    // lifelines without a question, so that nothing the peer does raises a
+    // box here.
+    if (evnt) {
+        for (const auto& obj : {evnt->FromObj(), evnt->ToObj()}) {
+            if (obj && !m_externalLSC->ConcreteInstanceOf(obj->ID()) && !m_externalLSC->AddNewInstance(obj->ID(), 0)) {
+                if (m_session)
+                    m_session->Report(QStringLiteral("Received event %1 was skipped: %2 has no lifeline in the "
+                                                     "external chart.")
+                                          .arg(index)
+                                          .arg(obj->strName()));
+                return;
+            }
+        }
+    }
     std::shared_ptr<repMessage> msg = evnt ? mgrRunManager::CreateMsgFromEvent(*evnt, *m_externalLSC) : nullptr;
     if (!msg) {
         if (m_session)

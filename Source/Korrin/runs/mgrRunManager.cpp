@@ -29,6 +29,9 @@
 #include "playout/mgrExecutionMgr.h"
 
 #include <QCoreApplication>
+#include <QSet>
+
+#include <vector>
 
 namespace korrin {
 
@@ -66,6 +69,75 @@ repSymbolTable& runSymbolTable()
 void runWarning(const QString& text)
 {
     Prompts::Warning(text, QCoreApplication::applicationName());
+}
+
+// What of a run one chart can hold: its send events taken in order, each
+// kept while the lifelines of its objects and its message still fit the
+// chart (as the chart stands, with `reserved` elements kept free for what
+// follows the run).
+struct RunFit {
+    std::vector<bool> kept; // by event index, 1..RunEvents()
+    int sends = 0;
+    int beyondLifelines = 0;
+    int beyondElements = 0;
+    int LeftOut() const { return beyondLifelines + beyondElements; }
+};
+
+RunFit fitRun(const clsRun& run, const repLSC& lsc, int reserved)
+{
+    RunFit fit;
+    fit.kept.assign(static_cast<std::size_t>(run.RunEvents()) + 1, false);
+    QSet<QString> lifelines;
+    for (int c = 1; c <= lsc.Instances(); ++c)
+        if (const repInstance* line = lsc.InstancePtr(c); line && !line->Symbolic())
+            lifelines.insert(line->AppObjectID());
+    int elements = lsc.Elements() + reserved;
+    for (int i = 1; i <= run.RunEvents(); ++i) {
+        const auto evnt = run.RunEvent(i);
+        if (!evnt || evnt->EventKind() != clsRunEvent::kSend)
+            continue;
+        ++fit.sends;
+        const auto from = evnt->FromObj();
+        const auto to = evnt->ToObj();
+        if (!from || !to) {
+            fit.kept[static_cast<std::size_t>(i)] = true; // refused when built, as before
+            continue;
+        }
+        const QString fromID = from->ID();
+        const QString toID = to->ID();
+        const int needed = (lifelines.contains(fromID) ? 0 : 1) + (toID == fromID || lifelines.contains(toID) ? 0 : 1);
+        if (lifelines.size() + needed > lsc.InstanceCapacity()) {
+            ++fit.beyondLifelines;
+            continue;
+        }
+        if (elements + 1 > lsc.ElementCapacity()) {
+            ++fit.beyondElements;
+            continue;
+        }
+        lifelines.insert(fromID);
+        lifelines.insert(toID);
+        ++elements;
+        fit.kept[static_cast<std::size_t>(i)] = true;
+    }
+    return fit;
+}
+
+// Asks whether to make the chart without what does not fit; true to go on.
+bool confirmLeftOut(const RunFit& fit, const repLSC& lsc)
+{
+    QString text = QStringLiteral("The run does not fit one LSC: %1 of its %2 send events would be left out.")
+                       .arg(fit.LeftOut())
+                       .arg(fit.sends);
+    if (fit.beyondLifelines > 0)
+        text += QStringLiteral("\n%1 name objects beyond the %2 instances an LSC can hold.")
+                    .arg(fit.beyondLifelines)
+                    .arg(lsc.InstanceCapacity());
+    if (fit.beyondElements > 0)
+        text += QStringLiteral("\n%1 come after the LSC holds %2 elements, the most it can hold.")
+                    .arg(fit.beyondElements)
+                    .arg(lsc.ElementCapacity());
+    text += QStringLiteral("\nSave the other events as an LSC?");
+    return Prompts::Question(text, QCoreApplication::applicationName());
 }
 
 } // namespace
@@ -355,6 +427,11 @@ void mgrRunManager::SaveRunAsLSC()
     const SaveRunChoice choice = dialog ? dialog(*lsc) : SaveRunChoice{};
     if (choice.canceled || !choice.useCase)
         return;
+    // What the chart cannot hold is told once, before anything is made; the
+    // anti-scenario's condition keeps its place at the end.
+    const RunFit fit = fitRun(*m_run, *lsc, choice.antiScenario ? 1 : 0);
+    if (fit.LeftOut() > 0 && !confirmLeftOut(fit, *lsc))
+        return;
     const ChartPlacer& placer = runChartPlacer();
     if (!placer || !placer(choice.useCase, lsc))
         return;
@@ -365,20 +442,22 @@ void mgrRunManager::SaveRunAsLSC()
             lsc->Cursor()->SetDisplayOrder(pre->ChartEnd()->DisplayOrder());
         }
     }
-    int skipped = 0;
+    int skipped = fit.LeftOut();
     for (int i = 1; i <= m_run->RunEvents(); ++i) {
         const auto evnt = m_run->RunEvent(i);
-        if (evnt->EventKind() != clsRunEvent::kSend)
+        if (evnt->EventKind() != clsRunEvent::kSend || !fit.kept[static_cast<std::size_t>(i)])
             continue;
         if (!CreateMsgFromEvent(*evnt, *lsc))
             ++skipped;
     }
     if (choice.antiScenario)
         CreateAntiScenario(*lsc);
+    // Named as the use case holds it: the chart took its own number there.
     if (skipped > 0)
-        runWarning(QStringLiteral("%1 event(s) of the run could not be turned into messages of %2.")
+        runWarning(QStringLiteral("%1 event(s) of the run could not be turned into messages of LSC \"%2\" (ID %3).")
                        .arg(skipped)
-                       .arg(lsc->Name()));
+                       .arg(lsc->Name())
+                       .arg(repRepository::RevRepIndex(elem_type::kChart, lsc->ID())));
 }
 
 void mgrRunManager::CreateAntiScenario(repLSC& lsc)

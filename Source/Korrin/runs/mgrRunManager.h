@@ -111,7 +111,11 @@ public:
 
     // Save as LSC...: the run's send events become a new chart of a use
     // case, optionally with an anti-scenario; refused with a warning when
-    // an event names an object the loaded application lacks.
+    // an event names an object the loaded application lacks. When the chart
+    // cannot hold every send event (its lifelines, its elements), one
+    // question says how many would be left out and why before anything is
+    // made; No makes nothing. A closing warning names the chart made
+    // when events were left out.
     void SaveRunAsLSC();
     // Appends the hot condition "FALSE" over every instance except the
     // User and the Env at the end of the chart.

@@ -252,8 +252,15 @@ void frmExternalManager::build()
             m_session->SetSelectedLine(row);
     });
     connect(mnuConnectionConnect, &QAction::triggered, this, [this] {
-        if (m_session)
-            m_session->ToggleConnection();
+        if (!m_session)
+            return;
+        // A Connect starts afresh: what went wrong with an earlier connection
+        // no longer stands beside the new state.
+        if (!m_session->Connected()) {
+            lblReport->clear();
+            lblReport->setVisible(false);
+        }
+        m_session->ToggleConnection();
     });
     connect(clear, &QAction::triggered, this, [this] {
         if (m_session)

@@ -3,7 +3,8 @@
 // one clsExternalSession: the role with the peer's address and the ports,
 // the execution switches, the list of received events and the state of
 // the connection, read every second. A report line under the controls
-// shows the last dropped input or connection failure.
+// shows the last dropped input or connection failure, until the next
+// Connect.
 #pragma once
 
 #include "runs/clsExternalSession.h"

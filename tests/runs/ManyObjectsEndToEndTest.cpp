@@ -1,0 +1,322 @@
+// An application of 40 panel objects in the assembled program: every user
+// change of a play-out reaches the model and the charts, whatever the
+// number of objects the played chart has met; the run recorded meanwhile
+// is saved, opened and replayed without a box; and Save as LSC of a run
+// that one chart cannot hold says so once, before anything is made.
+#include "AssembledProgram.h"
+
+#include "CallText.h"
+#include "ManyObjectsPanel.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repApplication.h"
+#include "application/repGUIObject.h"
+#include "application/repProperty.h"
+#include "application/repUser.h"
+#include "application/utlAppMgrUtils.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
+#include "model/clsCursor.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
+#include "model/repVariable.h"
+#include "playout/mgrExecutionMgr.h"
+#include "runs/clsRun.h"
+#include "runs/clsRunEvent.h"
+#include "runs/mgrRunManager.h"
+#include "runs/ui/frmRunManager.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace korrin::test {
+namespace {
+
+constexpr int kObjects = 40;
+
+class ManyObjectsEndToEndTest : public AssembledProgram {
+protected:
+    void SetUp() override
+    {
+        AssembledProgram::SetUp();
+        QFile description(path(QStringLiteral("TestPlugin.xml")));
+        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+        description.write(ManyObjectsPanel(kObjects));
+        description.close();
+        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
+                                                         Singletons::Get<repRepository>().Application()));
+        for (int i = 1; i <= kObjects; ++i)
+            ASSERT_NE(object(i), nullptr) << i;
+    }
+
+    static repApplication& app() { return *Singletons::Get<repRepository>().Application(); }
+    static repSpecification& spec() { return *Singletons::Get<repRepository>().Specification(); }
+    static mgrRunManager& runs() { return Singletons::Get<mgrRunManager>(); }
+    static std::shared_ptr<repGUIObject> object(int i) { return app().GetGuiObjectByID(ManyObjectsID(i)); }
+    static QString value(int i)
+    {
+        const auto o = object(i);
+        return utlAppMgrUtils().GetObjValue(*o, *o->GetPropertyByID(1));
+    }
+    static void setValue(int i, const QString& v)
+    {
+        const auto o = object(i);
+        utlAppMgrUtils().SetObjValue(*o, *o->GetPropertyByID(1), v);
+    }
+    // The user changes object i on the panel.
+    static void userChanges(int i, const QString& v)
+    {
+        Singletons::Get<mgrGuiMgr>().ApplyImpFunction(QString::fromStdString(
+            contract::WriteFunctionInfo("Report", {std::to_string(i), "1", v.toStdString()})));
+    }
+    // What the user sets object i to in the play-out below: the last object
+    // is set to "go", every other one to its own value.
+    static QString playedValue(int i) { return i == kObjects ? QStringLiteral("go") : QStringLiteral("v%1").arg(i); }
+
+    // A use case holding the chart "When the user sets the last object to
+    // go, the first one answers done."
+    static std::shared_ptr<repUseCase> waitingUseCase()
+    {
+        auto chart = std::make_shared<repLSC>();
+        chart->InitSelf(1);
+        chart->SetName(QStringLiteral("Last one"));
+        const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto last = chart->AddNewInstance(ManyObjectsID(kObjects), 0);
+        const auto first = chart->AddNewInstance(ManyObjectsID(1), 0);
+        chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+        constant(*chart, user, last, object(kObjects)->GetPropertyByID(1), QStringLiteral("go"));
+        chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        constant(*chart, first, user, object(1)->GetPropertyByID(1), QStringLiteral("done"));
+        auto useCase = std::make_shared<repUseCase>();
+        useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 1));
+        useCase->SetName(QStringLiteral("Panel"));
+        useCase->AddLSC(chart);
+        spec().AddUseCase(useCase);
+        return useCase;
+    }
+    static void constant(repLSC& chart, const std::shared_ptr<repInstance>& from,
+                         const std::shared_ptr<repInstance>& to, const std::shared_ptr<repProperty>& property,
+                         const QString& v)
+    {
+        auto msg = std::make_shared<repMessage>();
+        msg->InitSelf(chart, repMessage::kPropertyChange, from, to, property, v);
+        auto variable = spec().SymbolTable().GetNewVariable(chart);
+        variable->SetValue(v);
+        variable->SetIsConstant(true);
+        msg->SetVariable(variable);
+        chart.AddElement(msg, false);
+    }
+
+    // Every panel object has a lifeline in the chart.
+    static void expectEveryObjectIn(const repLSC& chart)
+    {
+        for (int i = 1; i <= kObjects; ++i)
+            EXPECT_NE(chart.GetInstanceByAppObjID(ManyObjectsID(i)), nullptr) << i;
+    }
+    // The objects hold what the play-out below left: each the user's value,
+    // the first one the chart's answer.
+    void expectPlayedValues()
+    {
+        EXPECT_EQ(value(1), QStringLiteral("done"));
+        for (int i = 2; i <= kObjects; ++i)
+            EXPECT_EQ(value(i), playedValue(i)) << i;
+    }
+
+    // Tools > Run Manager ...
+    frmRunManager* openRunManager()
+    {
+        menu("mnuToolsRunMgr");
+        return dynamic_cast<frmRunManager*>(runs().Window());
+    }
+    static void trigger(QWidget& w, const char* action)
+    {
+        auto* a = w.findChild<QAction*>(QLatin1String(action));
+        ASSERT_NE(a, nullptr) << action;
+        a->trigger();
+    }
+    static QStringList lines(QWidget& w)
+    {
+        QStringList result;
+        auto* list = w.findChild<QListWidget*>(QStringLiteral("lstRun"));
+        for (int i = 0; list && i < list->count(); ++i)
+            result << list->item(i)->text();
+        return result;
+    }
+    // Edit > New > Use Case, confirmed in its dialog.
+    std::shared_ptr<repUseCase> newUseCase()
+    {
+        onDialog = [](QDialog& d) {
+            for (const char* name : {"cmdOK", "OKButton"})
+                if (auto* b = d.findChild<QAbstractButton*>(QLatin1String(name))) {
+                    b->click();
+                    return;
+                }
+        };
+        const int before = spec().UseCases();
+        menu("mnuNewUseCase");
+        onDialog = nullptr;
+        return spec().UseCases() == before + 1 ? spec().UseCase(spec().UseCases()) : nullptr;
+    }
+    // Run > Save as LSC... of the Run Manager, the dialog answered with the
+    // chart's name and the first use case.
+    void saveAsChart(frmRunManager& manager, const QString& name)
+    {
+        onDialog = [name](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(name);
+            d.findChild<QListWidget*>(QStringLiteral("lstUC"))->setCurrentRow(0);
+            press(d, "OKButton");
+        };
+        trigger(manager, "mnuRunSaveLSC");
+        onDialog = nullptr;
+    }
+    static int messagesIn(const repLSC& chart)
+    {
+        int count = 0;
+        for (int i = 1; i <= chart.Elements(); ++i)
+            if (std::dynamic_pointer_cast<repMessage>(chart.Element(i)))
+                ++count;
+        return count;
+    }
+};
+
+TEST_F(ManyObjectsEndToEndTest, FortyUserChangesArePlayedAndTheirRunIsSavedReopenedAndReplayedWithoutABox)
+{
+    waitingUseCase();
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
+
+    // The user changes every object in turn, the last one to "go": each
+    // change reaches the model, and the chart waiting for the last starts
+    // and answers.
+    for (int i = 1; i <= kObjects; ++i)
+        userChanges(i, playedValue(i));
+    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+    expectPlayedValues();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    const auto played = Singletons::Get<mgrExecutionMgr>().PlayedLSC();
+    ASSERT_NE(played, nullptr);
+    expectEveryObjectIn(*played);
+    const QStringList recorded = lines(*manager);
+    EXPECT_TRUE(recorded.contains(QStringLiteral("User -- Value(go) --> Obj%1 (Snd)").arg(kObjects)));
+    EXPECT_TRUE(recorded.contains(QStringLiteral("Obj1 -- Value(done) --> User (Snd)")));
+
+    // Saved, cleaned and opened again.
+    prompts->EnqueueText(path(QStringLiteral("forty")));
+    trigger(*manager, "mnuRunSave");
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("forty.xml"))));
+    const QString saved = runs().Run().FileText();
+    trigger(*manager, "mnuRunClean");
+    prompts->EnqueueText(path(QStringLiteral("forty.xml")));
+    trigger(*manager, "mnuRunOpen");
+    EXPECT_EQ(runs().Run().FileText(), saved);
+    EXPECT_EQ(lines(*manager), recorded);
+
+    // Replayed whole with the universal charts, from a panel set back: every
+    // object takes its value again and the chart answers again.
+    for (int i = 1; i <= kObjects; ++i)
+        setValue(i, QStringLiteral("x"));
+    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+    manager->findChild<QLineEdit*>(QStringLiteral("txtSteps"))->setText(QString::number(runs().Run().RunEvents()));
+    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+    expectPlayedValues();
+    ASSERT_NE(runs().PlayedLSC(), nullptr);
+    expectEveryObjectIn(*runs().PlayedLSC());
+    EXPECT_EQ(messagesIn(*runs().PlayedLSC()), runs().Run().RunEvents());
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    trigger(*manager, "mnuRunExit");
+}
+
+TEST_F(ManyObjectsEndToEndTest, SaveAsLSCOfARunOneChartCannotHoldAsksOnceBeforeMakingAnything)
+{
+    const auto useCase = newUseCase();
+    ASSERT_NE(useCase, nullptr);
+    const std::shared_ptr<IAppObject> user = Singletons::Get<repRepository>().User();
+    auto send = [&user](int i, const QString& v) {
+        auto e = std::make_shared<clsRunEvent>();
+        e->SetFromObj(user);
+        e->SetToObj(object(i));
+        e->SetToProperty(object(i)->GetPropertyByID(1));
+        e->SetValue(v);
+        e->SetEventKind(clsRunEvent::kSend);
+        return e;
+    };
+    struct Case {
+        const char* name;
+        int objects;        // the run's sends go to objects 1..objects in turn
+        int sends;          // how many
+        const char* reason; // what the question gives as the reason
+        int leftOut;
+        int lifelines;      // the chart made
+        int messages;
+    } cases[] = {
+        // The User and 29 objects fill the 30 lifelines.
+        {"Forty objects", kObjects, kObjects, "name objects beyond the 30 instances", 11, 30, 29},
+        // The prechart's two markers, 97 messages and the anti-scenario's
+        // condition fill the 100 elements.
+        {"Long run", 2, 120, "the most it can hold", 23, 3, 97},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clsRun& run = runs().Run();
+        run.Clean();
+        for (int k = 0; k < c.sends; ++k)
+            ASSERT_TRUE(run.AddRunEvent(send(1 + k % c.objects, QStringLiteral("s%1").arg(k))));
+        frmRunManager* manager = openRunManager();
+        ASSERT_NE(manager, nullptr);
+        const int charts = useCase->LSCs();
+
+        // No: nothing is made, and nothing else is said.
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::No);
+        saveAsChart(*manager, QLatin1String(c.name));
+        ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+        const PromptRecord question = prompts->Records().front();
+        EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+        EXPECT_TRUE(question.text.contains(QStringLiteral("%1 of its %2 send events would be left out")
+                                               .arg(c.leftOut)
+                                               .arg(c.sends)))
+            << question.text.toStdString();
+        EXPECT_TRUE(question.text.contains(QLatin1String(c.reason))) << question.text.toStdString();
+        EXPECT_EQ(useCase->LSCs(), charts);
+
+        // Yes: the chart holds what fits, and the closing message names it
+        // as the use case holds it.
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::Yes);
+        saveAsChart(*manager, QLatin1String(c.name));
+        ASSERT_EQ(useCase->LSCs(), charts + 1);
+        const auto chart = useCase->LSC(useCase->LSCs());
+        EXPECT_EQ(chart->Name(), QLatin1String(c.name));
+        EXPECT_EQ(chart->Instances(), c.lifelines);
+        EXPECT_EQ(messagesIn(*chart), c.messages);
+        ASSERT_EQ(messages().size(), 2) << messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(prompts->Records().front().text, question.text);
+        const int number = repRepository::RevRepIndex(elem_type::kChart, chart->ID());
+        EXPECT_NE(number, mgrRunManager::kReplayChart);
+        EXPECT_EQ(messages().last(), QStringLiteral("%1 event(s) of the run could not be turned into messages of LSC "
+                                                    "\"%2\" (ID %3).")
+                                         .arg(c.leftOut)
+                                         .arg(QLatin1String(c.name))
+                                         .arg(number));
+    }
+}
+
+} // namespace
+} // namespace korrin::test
