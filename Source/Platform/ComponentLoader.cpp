@@ -9,6 +9,8 @@
 #include <QLibrary>
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 
 #include <map>
 
@@ -57,26 +59,63 @@ QString libraryIn(const QString& folder, const QString& title)
     return {};
 }
 
-// Loaded libraries by absolute path; never unloaded.
-std::map<QString, std::unique_ptr<QLibrary>>& loaded()
+// A library loaded by absolute path. One whose factory was ever called
+// stays loaded for the life of the process, so no object outlives its code;
+// one refused before that is unloaded and forgotten (see forget()).
+struct LoadedLibrary {
+    std::unique_ptr<QLibrary> library;
+    bool factoryCalled = false;
+};
+
+std::map<QString, LoadedLibrary>& loaded()
 {
-    static std::map<QString, std::unique_ptr<QLibrary>> libraries;
+    static std::map<QString, LoadedLibrary> libraries;
     return libraries;
 }
 
-// The symbol as the library file `path` itself defines it; null when only a
-// library it depends on does (a lookup through the library's handle also
-// searches those).
-QFunctionPointer ownSymbol(QLibrary& library, const QString& path, const QByteArray& name)
+// Unloads a library refused before anything of it was created and forgets
+// it, so that the file at that path, built again, is read afresh the next
+// time; a library whose factory ran is kept.
+void forget(std::map<QString, LoadedLibrary>::iterator it)
 {
-    const QFunctionPointer symbol = library.resolve(name.constData());
-    if (!symbol)
-        return nullptr;
+    if (it->second.factoryCalled)
+        return;
+    it->second.library->unload();
+    loaded().erase(it);
+}
+
+// What the library file `path` itself defines under `name`.
+enum class OwnSymbol {
+    None,        // nothing, or only a library it depends on (a lookup
+                 // through the library's handle also searches those)
+    NotFunction, // data or anything else that is not code
+    Function,
+};
+
+// The symbol as the library file `path` itself defines it, in `symbol`
+// when it is a function.
+OwnSymbol ownSymbol(QLibrary& library, const QString& path, const QByteArray& name, QFunctionPointer& symbol)
+{
+    symbol = nullptr;
+    const QFunctionPointer found = library.resolve(name.constData());
+    if (!found)
+        return OwnSymbol::None;
     Dl_info info{};
-    if (::dladdr(reinterpret_cast<const void*>(symbol), &info) == 0 || info.dli_fname == nullptr)
-        return nullptr;
+    void* entryAddress = nullptr;
+    if (::dladdr1(reinterpret_cast<const void*>(found), &info, &entryAddress, RTLD_DL_SYMENT) == 0
+        || info.dli_fname == nullptr)
+        return OwnSymbol::None;
+    const auto* entry = static_cast<const ElfW(Sym)*>(entryAddress);
     const QString definedIn = QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
-    return !definedIn.isEmpty() && definedIn == QFileInfo(path).canonicalFilePath() ? symbol : nullptr;
+    if (definedIn.isEmpty() || definedIn != QFileInfo(path).canonicalFilePath())
+        return OwnSymbol::None;
+    // Called, anything but code would crash the program: the symbol's own
+    // entry in the library's symbol table says what it is.
+    const unsigned char type = entry ? ELF64_ST_TYPE(entry->st_info) : STT_NOTYPE;
+    if (info.dli_saddr != reinterpret_cast<void*>(found) || (type != STT_FUNC && type != STT_GNU_IFUNC))
+        return OwnSymbol::NotFunction;
+    symbol = found;
+    return OwnSymbol::Function;
 }
 
 QString versionText(int major, int minor)
@@ -95,16 +134,37 @@ QString contractMismatch(QLibrary& library, const QString& path, std::span<const
     for (const contract::ContractVersion& needed : contracts) {
         const QString name = QString::fromLatin1(needed.library);
         const QString ours = name + QLatin1Char(' ') + versionText(needed.major, needed.minor);
-        const auto version = reinterpret_cast<contract::ContractVersionFunction>(
-            ownSymbol(library, path, QByteArray(contract::kContractVersionSymbolPrefix) + needed.library));
-        if (!version) {
+        const QByteArray symbol = QByteArray(contract::kContractVersionSymbolPrefix) + needed.library;
+        QFunctionPointer function = nullptr;
+        switch (ownSymbol(library, path, symbol, function)) {
+        case OwnSymbol::None:
             return QStringLiteral("The component library \"%1\" does not tell which version of %2 it was built "
                                   "against; Korrin takes %3 only. Build it again against this Korrin.")
                 .arg(path, name, ours);
+        case OwnSymbol::NotFunction:
+            return QStringLiteral("The component library \"%1\" does not tell which version of %2 it was built "
+                                  "against: its %3 is not a function. Korrin takes %4 only. Build it again against "
+                                  "this Korrin.")
+                .arg(path, name, QLatin1String(symbol), ours);
+        case OwnSymbol::Function:
+            break;
         }
+        const auto version = reinterpret_cast<contract::ContractVersionFunction>(function);
         int major = -1;
         int minor = -1;
-        version(&major, &minor);
+        // Guarded as the factory is: the plug-in's failure is a refusal,
+        // never an exception in the program.
+        bool answered = false;
+        try {
+            version(&major, &minor);
+            answered = true;
+        } catch (...) {
+        }
+        if (!answered) {
+            return QStringLiteral("The component library \"%1\" failed when asked which version of %2 it was built "
+                                  "against; Korrin takes %3 only. Build it again against this Korrin.")
+                .arg(path, name, ours);
+        }
         if (major != needed.major || minor != needed.minor) {
             told = true;
             return QStringLiteral("The component library \"%1\" was built against %2 %3; Korrin takes %4 only. "
@@ -198,28 +258,32 @@ void* ComponentLoader::createRaw(const QString& registeredName, const QString& p
                       .arg(path, lib->errorString());
             return nullptr;
         }
-        it = libraries.emplace(path, std::move(lib)).first;
+        it = libraries.emplace(path, LoadedLibrary{std::move(lib)}).first;
     }
+    QLibrary& library = *it->second.library;
 
-    auto factory = reinterpret_cast<contract::FactoryFunction>(it->second->resolve(contract::kFactorySymbol));
+    auto factory = reinterpret_cast<contract::FactoryFunction>(library.resolve(contract::kFactorySymbol));
     if (!factory) {
         err = QStringLiteral("The library \"%1\" is not a Korrin component: it has no %2 function.")
                   .arg(path, QLatin1String(contract::kFactorySymbol));
+        forget(it);
         return nullptr;
     }
     // Before anything of the plug-in is called: its objects' members stand
     // where the contract it was built against puts them.
     bool told = false;
-    if (QString mismatch = contractMismatch(*it->second, path, contracts, told); !mismatch.isEmpty()) {
+    if (QString mismatch = contractMismatch(library, path, contracts, told); !mismatch.isEmpty()) {
         err = std::move(mismatch);
         if (told)
             why = Failure::AnotherContract;
+        forget(it);
         return nullptr;
     }
 
     int result = contract::kFactoryFailed;
     void* object = nullptr;
     const QByteArray cls = className.toUtf8();
+    it->second.factoryCalled = true;
     try {
         object = factory(cls.constData(), interfaceId, &result);
     } catch (...) {

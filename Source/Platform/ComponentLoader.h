@@ -7,14 +7,19 @@
 // program's plug-in folders (plugins/ beside the program and beside its bin/
 // folder), then in the folders listed in the settings store (application
 // "Korrin", section "Components", key "PluginFolders", separated by ';').
-// Libraries stay loaded for the life of the process, so no object outlives
-// its code.
+// A library whose factory was called stays loaded for the life of the
+// process, so no object outlives its code. A library refused before that
+// (no factory, another contract version) is unloaded and forgotten, so the
+// file built again at the same path is read afresh the next time.
 //
 // Before it creates an object the loader reads, from the library itself,
 // the version of each contract the interface is bound to (I::kContracts)
 // that the plug-in was built against, and refuses a plug-in built against
 // another version or telling none: the program would call its members in
-// places where they do not stand.
+// places where they do not stand. A version symbol that is not a function
+// (data exported under its name) is refused without being called, and a
+// version function that throws is a refusal, as a factory that throws is
+// a failure.
 #pragma once
 
 #include "ContractTypes.h"

@@ -2,6 +2,8 @@
 
 #include "XmlMarkupCheck.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -9,9 +11,15 @@
 #include <csignal>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace korrin::xml {
 
 namespace {
+
+// As many links as a save follows to the file it replaces (as many as
+// QSaveFile follows).
+constexpr int kMaxLinkDepth = 127;
 
 // The innermost live index of this thread.
 thread_local const DescendantIndex* innermostIndex = nullptr;
@@ -294,8 +302,33 @@ void IgnoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+QString SaveTargetRefusal(const QString& path)
+{
+    // The file the save would replace: links followed as the save follows
+    // them (a chain too long is itself replaced, as a dangling link is).
+    QFileInfo target(path);
+    const bool link = target.isSymLink();
+    for (int depth = 0; depth < kMaxLinkDepth && target.isSymLink(); ++depth)
+        target.setFile(target.symLinkTarget());
+    struct stat status {};
+    if (::lstat(QFile::encodeName(target.filePath()).constData(), &status) != 0 || S_ISREG(status.st_mode)
+        || S_ISLNK(status.st_mode))
+        return {};
+    const char* kind = S_ISDIR(status.st_mode)                               ? "a folder"
+                       : S_ISFIFO(status.st_mode)                            ? "a named pipe"
+                       : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
+                       : S_ISSOCK(status.st_mode)                            ? "a socket"
+                                                                             : "a special file";
+    return path
+        + QStringLiteral(": %1 %2, not a regular file; nothing was written")
+              .arg(link ? QStringLiteral("it leads to") : QStringLiteral("it is"), QLatin1String(kind));
+}
+
 QString SaveBytes(const QString& path, const QByteArray& data)
 {
+    // A save replaces its target: never a device, pipe or folder.
+    if (QString refused = SaveTargetRefusal(path); !refused.isEmpty())
+        return refused;
     // Unbuffered, every write reaches the system at once: a write that
     // fails says why (the error number is read right after it), where a
     // buffer flushed at commit would have lost the reason.

@@ -164,9 +164,20 @@ QString ElementText(const QDomElement& element);
 // success (SaveFailure gives the reason). SaveBytes writes any content the
 // same way. SaveDocument does not write a document holding a character no
 // XML can carry (UnwritableCharacter): no reader would open it again.
+// A link is written through: the file it leads to is replaced. A target
+// that is there and is not a regular file is refused before anything is
+// written (SaveTargetRefusal).
 QString SaveText(const QString& path, const QString& text);
 QString SaveBytes(const QString& path, const QByteArray& data);
 QString SaveDocument(const QString& path, const QDomDocument& doc);
+
+// Why a save to `path` must not go ahead: the path (or the file its chain
+// of links leads to) is there and is not a regular file, but a folder, a
+// named pipe, a device or a socket, which a save would replace by a file.
+// "<path>: <reason>; nothing was written", naming the path as given. Empty
+// when there is no file there yet, a regular file, or a link to one.
+// Writers that replace a target by a rename of their own ask it first.
+QString SaveTargetRefusal(const QString& path);
 
 // The error text of a save of `path` that failed with the file error
 // `error`, the system's error number `errorNumber` (errno, 0 when unknown)

@@ -13,6 +13,7 @@
 #include "model/repRepository.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLibrary>
 
 namespace korrin::test {
@@ -73,6 +74,40 @@ TEST_F(PluginContractThroughTheProgramTest, AFunctionLibraryBuiltAgainstAnotherC
                                           .arg(QDir::toNativeSeparators(QDir::cleanPath(
                                                    QStringLiteral(KORRIN_TEST_DATA_DIR "/PreviousContract.xml"))),
                                                plugin(QStringLiteral("PreviousContract.so")))});
+}
+
+TEST_F(PluginContractThroughTheProgramTest, AFunctionLibraryRefusedForItsContractLoadsOnceBuiltAgainAtTheSamePath)
+{
+    // A descriptor beside its library, as a user keeps the two.
+    QFile data(QStringLiteral(KORRIN_TEST_DATA_DIR "/PreviousContract.xml"));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QString descriptor = path(QStringLiteral("Rebuilt.xml"));
+    {
+        QFile out(descriptor);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data.readAll().replace("PreviousContract.so", "Rebuilt.so"));
+    }
+    const QString library = path(QStringLiteral("Rebuilt.so"));
+    ASSERT_TRUE(QFile::copy(plugin(QStringLiteral("PreviousContract.so")), library));
+    prompts->EnqueueText(descriptor);
+    popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+    EXPECT_EQ(application()->FuncLibs(), 0);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The function library \"%1\" could not be loaded.\r\nThe "
+                                                     "component library \"%2\" was built against RoutineContract "
+                                                     "0.9; Korrin takes RoutineContract 1.0 only. Build it again "
+                                                     "against this Korrin.")
+                                          .arg(QDir::toNativeSeparators(descriptor), library)});
+
+    // Built again against this Korrin: a new file in its place, loaded by
+    // the same command while the program runs.
+    ASSERT_TRUE(QFile::remove(library));
+    ASSERT_TRUE(QFile::copy(plugin(QStringLiteral("TestPlugin.so")), library));
+    prompts->Clear();
+    prompts->EnqueueText(descriptor);
+    popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(application()->FuncLibs(), 1);
+    EXPECT_EQ(application()->FuncLib(1)->Name(), QStringLiteral("Previous"));
 }
 
 } // namespace

@@ -10,10 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QTemporaryDir>
 
 #include <vector>
+
+#include <dlfcn.h>
 
 using namespace korrin;
 using korrin::contract::Integer;
@@ -313,4 +316,98 @@ TEST(PluginLoading, DefaultClassesDoNothing)
     IKorrinDefault host;
     Integer prop = 1;
     EXPECT_TRUE(CallPlugin([&] { return host.ObjectChanged(1, prop, text); }));
+}
+
+TEST(PluginLoading, APluginRefusedForItsContractIsReadAgainOnceBuiltAgainAtTheSamePath)
+{
+    // The refusal asks for a build against this Korrin; the build puts a new
+    // file where the refused one was, and the program, still running, reads
+    // that file.
+    QTemporaryDir dir;
+    const QString file = QFileInfo(dir.filePath("Rebuilt.so")).absoluteFilePath();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/PreviousContract.so"), file));
+    QString error;
+    ComponentLoader::Failure failure = ComponentLoader::Failure::None;
+    EXPECT_FALSE(ComponentLoader::Create<IFunctionLib>("Rebuilt.clsFuncs", file, &error, &failure));
+    EXPECT_EQ(failure, ComponentLoader::Failure::AnotherContract);
+    EXPECT_EQ(error, "The component library \"" + file
+                         + "\" was built against RoutineContract 0.9; Korrin takes RoutineContract 1.0 only. Build it "
+                           "again against this Korrin.");
+    // Nothing of the refused file stays loaded.
+    const QByteArray encoded = QFile::encodeName(file);
+    if (void* still = ::dlopen(encoded.constData(), RTLD_NOW | RTLD_NOLOAD)) {
+        ::dlclose(still);
+        ADD_FAILURE() << "the refused library is still loaded";
+    }
+
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/TestPlugin.so"), file));
+    auto lib = ComponentLoader::Create<IFunctionLib>("Rebuilt.clsFuncs", file, &error, &failure);
+    ASSERT_TRUE(lib) << error.toStdString();
+    EXPECT_EQ(failure, ComponentLoader::Failure::None);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(apply(*lib, "Add", {"2", "40"}), "42");
+}
+
+TEST(PluginLoading, AnOddAnswerToTheVersionQuestionIsARefusalNeverAFault)
+{
+    // Function libraries of the program's RoutineContract that answer oddly
+    // when asked for their AppContract version, as a GUI application is.
+    struct Case {
+        const char* title;
+        const char* expected;
+        ComponentLoader::Failure failure;
+    };
+    const Case cases[] = {
+        {"ThrowingVersion",
+         "\" failed when asked which version of AppContract it was built against; Korrin takes AppContract 25.0 "
+         "only. Build it again against this Korrin.",
+         ComponentLoader::Failure::Other},
+        // Called, the data would be run as code.
+        {"DataVersion",
+         "\" does not tell which version of AppContract it was built against: its "
+         "KorrinContractVersion_AppContract is not a function. Korrin takes AppContract 25.0 only. Build it again "
+         "against this Korrin.",
+         ComponentLoader::Failure::Other},
+        {"PreviousAppVersion",
+         "\" was built against AppContract 24.0; Korrin takes AppContract 25.0 only. Build it again against this "
+         "Korrin.",
+         ComponentLoader::Failure::AnotherContract},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString title = QString::fromLatin1(c.title);
+        const QString file = QDir::cleanPath(QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/") + title + ".so");
+        ASSERT_TRUE(QFile::exists(file));
+        const QString expected = "The component library \"" + file + QString::fromLatin1(c.expected);
+        const auto askForApplication = [&] {
+            QString error;
+            ComponentLoader::Failure failure = ComponentLoader::Failure::None;
+            std::shared_ptr<IUserApp> app;
+            EXPECT_NO_THROW(app = ComponentLoader::Create<IUserApp>(title + ".clsUserApp", "", &error, &failure));
+            EXPECT_FALSE(app);
+            EXPECT_EQ(failure, c.failure);
+            EXPECT_EQ(error, expected);
+        };
+        askForApplication();
+
+        // As the function library it is, it loads; asked again for an
+        // application while that object lives, it is refused again and the
+        // object goes on answering from its code.
+        QString error;
+        auto lib = ComponentLoader::Create<IFunctionLib>(title + ".clsFuncs", "", &error);
+        ASSERT_TRUE(lib) << error.toStdString();
+        askForApplication();
+        EXPECT_EQ(apply(*lib, "Anything", {}), "odd");
+
+        // Its factory ran for the function library alone (read through a
+        // handle of the test's own, closed again, so the loader's stays
+        // the only one).
+        void* handle = ::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(handle, nullptr);
+        const auto factoryCalls = reinterpret_cast<int (*)()>(::dlsym(handle, "OddVersionFactoryCalls"));
+        ASSERT_NE(factoryCalls, nullptr);
+        EXPECT_EQ(factoryCalls(), 1);
+        ::dlclose(handle);
+    }
 }

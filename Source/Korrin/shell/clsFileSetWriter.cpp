@@ -53,7 +53,7 @@ void clsFileSetWriter::Add(const QString& target, const QDomDocument& doc)
 {
     // A link is written through, as a single save writes it.
     const QFileInfo info(target);
-    m_entries.push_back({info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath(), doc, {}, {}, false});
+    m_entries.push_back({info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath(), target, doc, {}, {}, false});
 }
 
 bool clsFileSetWriter::fail(const Entry& entry, const QString& error)
@@ -92,6 +92,12 @@ bool clsFileSetWriter::Write()
 {
     m_failedFile.clear();
     m_error.clear();
+    // A target that is not a file (a device, a pipe, a folder) would be
+    // replaced by the rename: nothing is written.
+    for (const Entry& e : m_entries) {
+        if (const QString refused = xml::SaveTargetRefusal(e.chosen); !refused.isEmpty())
+            return fail(e, refused);
+    }
     // Every document whole beside its target.
     for (Entry& e : m_entries) {
         const QString temporary = fileSetUnusedName(e.target, "saving");

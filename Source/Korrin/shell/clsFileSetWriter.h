@@ -9,7 +9,9 @@
 // second name (a hard link, or a copy where the file system has none), so
 // that a target that cannot be replaced puts back those replaced before it.
 // A failure at any step removes the temporary files and leaves every
-// target as it was; the kept names go once all targets are replaced.
+// target as it was; the kept names go once all targets are replaced. A
+// target that is there and is not a regular file (nor a link to one) is
+// refused before anything is written.
 #pragma once
 
 #include <QDomDocument>
@@ -39,6 +41,7 @@ public:
 private:
     struct Entry {
         QString target;
+        QString chosen; // the path as added, a link itself
         QDomDocument doc;
         QString temporary; // written, not yet renamed
         QString kept;      // the target's second name while it is replaced

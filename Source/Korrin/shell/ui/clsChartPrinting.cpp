@@ -198,6 +198,12 @@ int clsChartPrinting::paint(const chart_printout::ChartPicture& picture, QString
     const QString target = printer.outputFileName();
     if (target.isEmpty())
         return 0;
+    // The rename below would replace a device, a pipe or a folder by the
+    // file: nothing is printed to one.
+    if (const QString refused = xml::SaveTargetRefusal(target); !refused.isEmpty()) {
+        failure = refused;
+        return 0;
+    }
     // The pages go to a temporary file beside the target, which takes the
     // target's place once they are all written: a failure leaves an
     // existing file as it was.
