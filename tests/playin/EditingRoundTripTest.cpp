@@ -479,6 +479,11 @@ struct EditingCase {
     std::function<void(EditingRoundTripTest&)> edit;
 };
 
+void PrintTo(const EditingCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 const EditingCase kEditingCases[] = {
     {"a time assignment synchronized with the clock, which has no lifeline",
      [](EditingRoundTripTest& t) { t.Assignment({}, true, true); }},
