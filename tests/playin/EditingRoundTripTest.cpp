@@ -44,6 +44,7 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -107,7 +108,10 @@ public:
     }
     // In the open assignment dialog: the object (or the clock) chosen as
     // synchronized from its menu; its lifeline is added when missing.
-    void Synchronize(const std::shared_ptr<repInternalObject>& obj) { RightClick(obj, PropertyMenuEntry::kSynchronized); }
+    void Synchronize(const std::shared_ptr<repInternalObject>& obj)
+    {
+        RightClick(obj, PropertyMenuEntry::kSynchronized);
+    }
     void SynchronizeClock() { RightClickClock(PropertyMenuEntry::kSynchronized); }
     // OK with a constant value (or the current time), or Cancel.
     static void FinishAssignment(dlgAssignment* dialog, bool ok, bool time = false)
@@ -595,6 +599,7 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
     const auto pick = [&random](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
     const auto object = [&] { return objects[std::size_t(pick(int(objects.size())))]; };
     const QString user = Singletons::Get<repRepository>().User()->ID();
+    const auto button = [](bool ok) { return ok ? QStringLiteral("OK") : QStringLiteral("Cancel"); };
 
     for (int sequence = 0; sequence < 250; ++sequence) {
         NewChart();
@@ -655,8 +660,7 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
                     }
                     }
                 }
-                steps << QStringLiteral("assignment (%1) %2").arg(inside.join(QLatin1Char(' ')),
-                                                                  ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+                steps << QStringLiteral("assignment (%1) %2").arg(inside.join(QLatin1Char(' ')), button(ok));
                 FinishAssignment(dialog, ok, time);
                 // OK refused (nothing left synchronized): Cancel.
                 if (dlgAssignment* refused = OpenWindow<dlgAssignment>()) {
@@ -668,7 +672,7 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
             case 6: {
                 const auto obj = object();
                 const bool ok = pick(3) != 0;
-                steps << QStringLiteral("assertion %1 %2").arg(obj->strName(), ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+                steps << QStringLiteral("assertion %1 %2").arg(obj->strName(), button(ok));
                 Assertion(obj, ok);
                 break;
             }
@@ -703,7 +707,7 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
                 const auto caller = object();
                 const auto callee = object();
                 const bool ok = pick(3) != 0;
-                steps << QStringLiteral("call %1 %2 %3").arg(caller->strName(), callee->strName(), ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+                steps << QStringLiteral("call %1 %2 %3").arg(caller->strName(), callee->strName(), button(ok));
                 MethodCall(caller, callee, ok);
                 break;
             }
@@ -749,10 +753,10 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
             }
             ASSERT_FALSE(HasFatalFailure()) << steps.join(QStringLiteral(", ")).toStdString();
         }
-        const std::string steps_text = "sequence " + std::to_string(sequence) + ": " +
+        const std::string stepsText = "sequence " + std::to_string(sequence) + ": " +
                                        steps.join(QStringLiteral(", ")).toStdString();
-        ASSERT_EQ(SharedIDs(), std::vector<int>{}) << steps_text;
-        ASSERT_EQ(RoundTrip(), "") << steps_text;
+        ASSERT_EQ(SharedIDs(), std::vector<int>{}) << stepsText;
+        ASSERT_EQ(RoundTrip(), "") << stepsText;
     }
 }
 
