@@ -51,9 +51,16 @@ void utlMessageCreator::PointClicked(float x, float y)
         return;
     if (m_mode == kWaitReceiver && m_newMessage) {
         auto message = m_newMessage;
-        message->SetToInst(inst);
-        ViewMsgProperties(message);
-        chart.AddElement(message, true);
+        // The ID is taken now that the message enters the chart: play-in
+        // may have recorded into the chart between the two presses. With
+        // none left (reported), the message is not added.
+        const int id = chart.GetNewElemID();
+        if (id > 0) {
+            message->SetID(id);
+            message->SetToInst(inst);
+            ViewMsgProperties(message);
+            chart.AddElement(message, true);
+        }
         m_newMessage.reset();
         m_mode = kWaitSender;
         m_drawer->StopMessageDrag();

@@ -1,8 +1,9 @@
 // Turns the presses of message mode into a hand-drawn label message: the
 // first press on an instance places the chart's cursor at that row and
 // starts the message with a rubber band; the second press, on an instance or
-// on empty space (a message to the sender itself), ends it, opens its
-// property dialog and adds it to the chart. The property dialog is reached
+// on empty space (a message to the sender itself), ends it, gives it its
+// ID (what was added to the chart between the presses has its own), opens
+// its property dialog and adds it to the chart. The property dialog is reached
 // through an installed viewer; without one nothing opens.
 #pragma once
 

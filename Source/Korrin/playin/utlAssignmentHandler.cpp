@@ -73,6 +73,16 @@ void utlAssignmentHandler::DialogFinished(bool canceled)
         m_newAssignment = false;
         if (!canceled && m_lsc && m_assignment) {
             repLSC& lsc = *m_lsc;
+            // The ID is taken now that the assignment enters the chart: a
+            // lifeline or an element added while the dialog was open took
+            // the one free when it opened. With none left (reported), the
+            // assignment is not added.
+            const int id = lsc.GetNewElemID();
+            if (id <= 0) {
+                finishDialog();
+                return;
+            }
+            m_assignment->SetID(id);
             // Place and row were fixed when the dialog opened; elements
             // recorded meanwhile at the cursor move on when the assignment
             // takes its place. A place that no longer lies in the element
@@ -91,6 +101,11 @@ void utlAssignmentHandler::DialogFinished(bool canceled)
             lsc.AddElement(m_assignment, true);
         }
     }
+    finishDialog();
+}
+
+void utlAssignmentHandler::finishDialog()
+{
     m_lsc.reset();
     m_assignment.reset();
     Singletons::Get<mgrEnvironmentMgr>().SetAssignmentMode(false);
@@ -115,10 +130,10 @@ std::shared_ptr<repAssignment> utlAssignmentHandler::NewAssignment(repLSC& lsc,
                                                                    const std::shared_ptr<repVariable>& variable)
 {
     auto assignment = std::make_shared<repAssignment>();
-    assignment->SetID(lsc.GetNewElemID());
     assignment->SetDisplayOrder(lsc.GetNextDisplayOrder());
     assignment->SetPosition(lsc.GetNextPosition(LSCKind::Assignment));
     if (variable) {
+        assignment->SetID(lsc.GetNewElemID());
         assignment->SetVariable(variable);
         return assignment;
     }
@@ -149,6 +164,9 @@ std::shared_ptr<repAssignment> utlAssignmentHandler::NewAssignment(repLSC& lsc,
     if (chosen != created)
         table.DeleteVariable(*created);
     assignment->SetVariable(chosen ? chosen : created);
+    // The ID last: what was recorded while the question was open (a tick of
+    // the running clock) has taken its own.
+    assignment->SetID(lsc.GetNewElemID());
     return assignment;
 }
 

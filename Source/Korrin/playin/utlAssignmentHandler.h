@@ -11,7 +11,10 @@
 //
 // The assignment dialog is modeless: it holds its handler (a shared
 // pointer) until it finishes, and the handler then adds a confirmed new
-// assignment to its chart, inside the construct under construction.
+// assignment to its chart, inside the construct under construction. The
+// new assignment takes its ID then, when it enters the chart: what the
+// dialog or anything else added to the chart meanwhile (a synchronized
+// object's lifeline) has taken IDs of its own.
 #pragma once
 
 #include <functional>
@@ -67,6 +70,8 @@ public:
     static bool HasDialog();
 
 private:
+    void finishDialog();
+
     bool m_newAssignment = false;
     std::shared_ptr<repLSC> m_lsc;
     std::shared_ptr<repAssignment> m_assignment;
