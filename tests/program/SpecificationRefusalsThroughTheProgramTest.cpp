@@ -3,7 +3,9 @@
 // and opening a workspace that names one are each refused with a message
 // that names the file and the element, and the open specification, the
 // explorer and the workspace stay as they were. A constant message that the
-// file gives no variable plays as recorded.
+// file gives no variable plays as recorded. A file in which an earlier
+// play-in placed an assignment on the ID of a lifeline opens, with the
+// assignment given a free ID and one notice naming the file.
 #include "ProgramTestSupport.h"
 
 #include "../specification/SpecificationFaults.h"
@@ -11,6 +13,10 @@
 #include "XmlUtil.h"
 #include "application/utlAppMgrUtils.h"
 #include "core/mgrEnvironmentMgr.h"
+#include "model/SpecificationCheck.h"
+#include "model/repAssignment.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
 #include "shell/mgrWorkspaceMgr.h"
 
 #include <QFile>
@@ -53,6 +59,14 @@ protected:
         return xml::DocumentText(doc) + QLatin1Char('\n') + shown.join(QLatin1Char(' ')) + QLatin1Char('\n')
                + workspace().WorkspaceFile() + QLatin1Char('|') + workspace().SpecificationFile() + QLatin1Char('|')
                + QString::number(explorer().GetLastNodeID()) + QLatin1Char('|') + window()->Caption();
+    }
+
+    // The open specification as it would be saved.
+    QString specificationText()
+    {
+        QDomDocument doc;
+        doc.appendChild(spec()->SaveXML(doc));
+        return xml::DocumentText(doc);
     }
 
     // A workspace that names `specification`, with the sample's options.
@@ -110,6 +124,66 @@ TEST_F(SpecificationRefusalsThroughTheProgram, EachFaultIsRefusedNamingTheFileAn
         EXPECT_TRUE(messages().first().endsWith(QStringLiteral("\r\n") + reason)) << messages().first().toStdString();
         EXPECT_EQ(work(), before);
     }
+}
+
+TEST_F(SpecificationRefusalsThroughTheProgram, AnAssignmentOnTheIDOfALifelineOpensWithOneNoticeAndSavesClean)
+{
+    // Play-in's Assignment dialog took the ID 6 as it opened, then added the
+    // lifeline of the object the assignment was synchronized with, which
+    // took 6 too; the assignment came into the chart at OK. A message from
+    // that lifeline followed.
+    QFile fixture(QStringLiteral(KORRIN_SPECIFICATION_DATA_DIR "/assignment_on_lifeline_id.xml"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString old = QString::fromUtf8(fixture.readAll());
+    // The same with the assignment on the chart's next free ID.
+    const QString renumbered = spec_faults::Edited(
+        old, {"renumbered",
+              {{"<Assignment><ID>6</ID>", "<Assignment><ID>8</ID>"},
+               {"<LSCElemID>6</LSCElemID>", "<LSCElemID>8</LSCElemID>"}}});
+    ASSERT_FALSE(renumbered.isEmpty());
+    write(path(QStringLiteral("renumbered.xml")), renumbered);
+    fileCommand("mnuFileOpenUserSpec", path(QStringLiteral("renumbered.xml")));
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    const QString expected = specificationText();
+
+    const QString file = path(QStringLiteral("chart1.xml"));
+    write(file, old);
+    fileCommand("mnuFileOpenUserSpec", file);
+    const QString notice =
+        spec_faults::RenumberedNotice(file, {"LSC \"Chart 1\" (ID 2): the assignment 6 now has the ID 8."});
+    EXPECT_EQ(messages(), QStringList{notice});
+    EXPECT_EQ(specificationText(), expected);
+
+    const auto chart = spec()->GetLSCByID(QStringLiteral("ID6002"));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(SpecificationCheck::ChartRefusal(*chart), QString());
+    const auto line = chart->GetInstanceByID(6);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->AppObjectID(), QStringLiteral("ID1002"));
+    EXPECT_EQ(chart->GetElemByID(6), nullptr);
+    const auto assignment = std::dynamic_pointer_cast<repAssignment>(chart->GetElemByID(8));
+    ASSERT_NE(assignment, nullptr);
+    ASSERT_EQ(assignment->Instances(), 1);
+    EXPECT_EQ(assignment->Instance(1), line);
+    const auto location = line->GetElementLocation(*assignment);
+    ASSERT_NE(location, nullptr);
+    EXPECT_EQ(location->ElemID(), 8);
+    const auto message = std::dynamic_pointer_cast<repMessage>(chart->GetElemByID(7));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->FromInstPtr(), line.get());
+
+    // Saved, it opens with nothing to tell.
+    fileCommand("mnuFileSaveSpecAs", path(QStringLiteral("saved.xml")));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    fileCommand("mnuFileOpenUserSpec", path(QStringLiteral("saved.xml")));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(specificationText(), expected);
+
+    // A workspace that names the old file tells it once as well.
+    writeWorkspace(path(QStringLiteral("old.ews")), file);
+    fileCommand("mnuFileOpenWorkspace", path(QStringLiteral("old.ews")));
+    EXPECT_EQ(messages(), QStringList{notice});
+    EXPECT_EQ(specificationText(), expected);
 }
 
 TEST_F(SpecificationRefusalsThroughTheProgram, AConstantMessageWithoutAVariablePlaysAsRecorded)

@@ -2,11 +2,18 @@
 // reason, and leaves the open one as it was; what the program writes, every
 // shipped sample and every seed of the specification fuzzer that loads
 // still loads, and reads back from what it saves. A constant message
-// without a variable gets one holding its value.
+// without a variable gets one holding its value. An element on the ID of a
+// lifeline, and of nothing else, is given a free ID with its locations,
+// and the user is told once.
 #include "SpecTestSupport.h"
 #include "SpecificationFaults.h"
 
 #include "model/SpecificationCheck.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repSubLSC.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,6 +86,75 @@ TEST_F(SpecificationCheckTest, WhatPlayOutRunsLoadsAndReadsBackFromWhatItSaves)
         ASSERT_TRUE(m_spec->LoadFromXML(Doc(saved), Repository(), &error)) << error.toStdString();
         EXPECT_EQ(Text(*m_spec), saved);
     }
+}
+
+TEST_F(SpecificationCheckTest, AnElementOnTheIDOfALifelineIsGivenAFreeIDWithItsLocationsAndTheUserIsToldOnce)
+{
+    const QString kitchen = Kitchen();
+    const QString file = QStringLiteral("/work/old.xml");
+    for (const spec_faults::Renumbered& c : spec_faults::RenumberedCases()) {
+        SCOPED_TRACE(c.what);
+        const QString text = spec_faults::Edited(kitchen, {c.what, c.edits});
+        const QString renumbered = spec_faults::Edited(kitchen, {c.what, c.renumbered});
+        ASSERT_FALSE(text.isEmpty()) << "an edit finds nothing in the fixture";
+        ASSERT_FALSE(renumbered.isEmpty()) << "an edit finds nothing in the fixture";
+        // What the file becomes, read on its own: nothing to tell.
+        m_prompts->Clear();
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(renumbered), Repository()));
+        ASSERT_EQ(PromptsShown(), 0);
+        const QString expected = Text(*m_spec);
+
+        // Asked first, as a workspace asks it: taken, and nothing is shown.
+        EXPECT_EQ(repSpecification::LoadRefusal(Doc(text), Repository()), QString());
+        EXPECT_EQ(PromptsShown(), 0);
+        QString error;
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(text), Repository(), &error, file)) << error.toStdString();
+        ASSERT_EQ(PromptsShown(), 1);
+        EXPECT_EQ(m_prompts->Last().text, spec_faults::RenumberedNotice(file, c.lines));
+        EXPECT_EQ(SpecificationCheck::Refusal(*m_spec), QString());
+        const QString saved = Text(*m_spec);
+        EXPECT_EQ(saved, expected);
+
+        // What it saves reads back as it is, with nothing to tell.
+        m_prompts->Clear();
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(saved), Repository(), &error, file)) << error.toStdString();
+        EXPECT_EQ(PromptsShown(), 0);
+        EXPECT_EQ(Text(*m_spec), saved);
+    }
+}
+
+TEST_F(SpecificationCheckTest, AnElementOnTheIDOfALifelineKeepsTheLifelineNamedByWhatNamesIt)
+{
+    // A message of the loop goes from the lifeline 2, whose ID the loop
+    // also has: the loop moves, the lifeline and the message stay.
+    const QString text = spec_faults::Edited(
+        Kitchen(), {"a loop on the ID of the lifeline its message starts from",
+                    {{"<SubLSC><ID>6</ID>", "<SubLSC><ID>2</ID>"},
+                     {"<OwnerSubLSC>6</OwnerSubLSC>", "<OwnerSubLSC>2</OwnerSubLSC>"},
+                     {"<LSCElemID>6</LSCElemID>", "<LSCElemID>2</LSCElemID>"},
+                     {"<LSCElemID>6</LSCElemID>", "<LSCElemID>2</LSCElemID>"}}});
+    ASSERT_FALSE(text.isEmpty());
+    ASSERT_TRUE(m_spec->LoadFromXML(Doc(text), Repository()));
+    const auto chart = m_spec->GetLSCByID(QStringLiteral("ID6002"));
+    ASSERT_NE(chart, nullptr);
+    const auto line = chart->GetInstanceByID(2);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->AppObjectID(), QStringLiteral("ID1001"));
+    EXPECT_EQ(chart->GetElemByID(2), nullptr);
+    const auto loop = chart->GetSubLSCByID(10);
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->LoopTimes(), QStringLiteral("2"));
+    const auto message = std::dynamic_pointer_cast<repMessage>(chart->GetElemByID(8));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->OwnerSubLSC(), loop);
+    EXPECT_EQ(message->FromInstPtr(), line.get());
+    for (int c = 1; c <= chart->Instances(); ++c) {
+        const auto location = chart->Instance(c)->GetElementLocation(*loop);
+        ASSERT_NE(location, nullptr);
+        EXPECT_EQ(location->LSCElemPtr(), loop.get());
+        EXPECT_EQ(location->ElemID(), 10);
+    }
+    EXPECT_EQ(loop->Participants(), 2);
 }
 
 TEST_F(SpecificationCheckTest, AConstantMessageWithoutAVariableGetsOneHoldingItsValue)

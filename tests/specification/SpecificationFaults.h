@@ -7,7 +7,9 @@
 // load. Shared by the specification's tests and the end-to-end tests.
 #pragma once
 
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QString>
 
 #include <vector>
@@ -81,6 +83,16 @@ inline const std::vector<Case>& Refused()
         {"a forbidden message with the ID of an instance",
          {{"<Message><ID>9</ID>", "<Message><ID>2</ID>"}},
          "LSC \"Boil\" (ID 2): the instance and the forbidden message have the same ID 2."},
+        {"an instance with the ID of two messages",
+         {{"<Message><ID>5</ID>", "<Message><ID>2</ID>"}, {"<Message><ID>8</ID>", "<Message><ID>2</ID>"}},
+         "LSC \"Boil\" (ID 2): the instance and the message have the same ID 2."},
+        {"two instances and a message with one ID",
+         {{"<Instance><ID>2</ID><AppObjID>ID1001</AppObjID>", "<Instance><ID>1</ID><AppObjID>ID1001</AppObjID>"},
+          {"<Message><ID>8</ID>", "<Message><ID>1</ID>"}},
+         "LSC \"Boil\" (ID 2): two instances have the same ID 1."},
+        {"an instance with the ID of a message and of a forbidden message",
+         {{"<Message><ID>8</ID>", "<Message><ID>2</ID>"}, {"<Message><ID>9</ID>", "<Message><ID>2</ID>"}},
+         "LSC \"Boil\" (ID 2): the instance and the message have the same ID 2."},
         {"a location on an element the LSC does not hold",
          {{"<LSCElemID>8</LSCElemID>", "<LSCElemID>18</LSCElemID>"}},
          "LSC \"Boil\" (ID 2): the instance 1 has a location on the element 18, which the LSC does not hold."},
@@ -93,6 +105,10 @@ inline const std::vector<Case>& Refused()
         {"a message received by an instance the LSC does not hold",
          {{"<ID>8</ID><FromInst>2</FromInst><ToInst>1</ToInst>", "<ID>8</ID><FromInst>2</FromInst><ToInst>12</ToInst>"}},
          "LSC \"Boil\" (ID 2): the message 8 is received by the instance 12, which the LSC does not hold."},
+        {"a prechart spanning an instance the LSC does not hold",
+         {{"<InstanceIDs><InstID>1</InstID><InstID>2</InstID></InstanceIDs>",
+           "<InstanceIDs><InstID>1</InstID><InstID>12</InstID></InstanceIDs>"}},
+         "LSC \"Boil\" (ID 2): the prechart 3 spans the instance 12, which the LSC does not hold."},
         {"a symbolic message without a variable",
          {{"<VarID>1</VarID><Symbolic>False</Symbolic>", "<Symbolic>True</Symbolic>"}},
          "LSC \"Boil\" (ID 2): the message 5 sets a property but has neither a variable nor a function term for its "
@@ -144,6 +160,84 @@ inline const std::vector<Case>& Accepted()
          {{"<Message><ID>3</ID><FromInst>1</FromInst>", "<Message><ID>5</ID><FromInst>1</FromInst>"},
           {"<LSCElemID>3</LSCElemID></InstLocation>\n<InstLocation><LocationKind>4</LocationKind><Order>4</Order>",
            "<LSCElemID>5</LSCElemID></InstLocation>\n<InstLocation><LocationKind>4</LocationKind><Order>4</Order>"}}},
+    };
+    return cases;
+}
+
+// An element placed on the ID of a lifeline of its chart, and nothing else
+// with that ID, as play-in once wrote it: taken with the element given a
+// free ID. `renumbered` made to the fixture gives the same specification
+// as `edits` once taken; `lines` are what the notice says of it.
+struct Renumbered {
+    const char* what;
+    std::vector<Edit> edits;
+    std::vector<Edit> renumbered;
+    std::vector<const char*> lines;
+};
+
+// The notice shown once a specification read from `path` is taken with
+// elements given free IDs.
+inline QString RenumberedNotice(const QString& path, const std::vector<const char*>& lines)
+{
+    QStringList said;
+    for (const char* line : lines)
+        said << QString::fromUtf8(line);
+    return QStringLiteral("The specification file\r\n") + QDir::toNativeSeparators(path)
+           + QStringLiteral("\r\nheld elements with the ID of a lifeline of their LSC, as an earlier Korrin could "
+                            "write them. Each was given a free ID:\r\n")
+           + said.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nSave the specification to keep the new IDs.");
+}
+
+inline const std::vector<Renumbered>& RenumberedCases()
+{
+    static const std::vector<Renumbered> cases = {
+        {"a message on the ID of a lifeline",
+         {{"<Message><ID>8</ID>", "<Message><ID>2</ID>"},
+          {"<LSCElemID>8</LSCElemID>", "<LSCElemID>2</LSCElemID>"},
+          {"<LSCElemID>8</LSCElemID>", "<LSCElemID>2</LSCElemID>"}},
+         {{"<Message><ID>8</ID>", "<Message><ID>10</ID>"},
+          {"<LSCElemID>8</LSCElemID>", "<LSCElemID>10</LSCElemID>"},
+          {"<LSCElemID>8</LSCElemID>", "<LSCElemID>10</LSCElemID>"}},
+         {"LSC \"Boil\" (ID 2): the message 2 now has the ID 10."}},
+        {"a loop holding a message on the ID of a lifeline",
+         {{"<SubLSC><ID>6</ID>", "<SubLSC><ID>1</ID>"},
+          {"<OwnerSubLSC>6</OwnerSubLSC>", "<OwnerSubLSC>1</OwnerSubLSC>"},
+          {"<LSCElemID>6</LSCElemID>", "<LSCElemID>1</LSCElemID>"},
+          {"<LSCElemID>6</LSCElemID>", "<LSCElemID>1</LSCElemID>"}},
+         {{"<SubLSC><ID>6</ID>", "<SubLSC><ID>10</ID>"},
+          {"<OwnerSubLSC>6</OwnerSubLSC>", "<OwnerSubLSC>10</OwnerSubLSC>"},
+          {"<LSCElemID>6</LSCElemID>", "<LSCElemID>10</LSCElemID>"},
+          {"<LSCElemID>6</LSCElemID>", "<LSCElemID>10</LSCElemID>"}},
+         {"LSC \"Boil\" (ID 2): the loop 1 now has the ID 10."}},
+        {"a loop and its end marker on the IDs of both lifelines",
+         {{"<SubLSC><ID>6</ID>", "<SubLSC><ID>1</ID>"},
+          {"<SubChartEnd><ID>7</ID>", "<SubChartEnd><ID>2</ID>"},
+          {"<OwnerSubLSC>6</OwnerSubLSC>", "<OwnerSubLSC>1</OwnerSubLSC>"},
+          {"<LSCElemID>6</LSCElemID>", "<LSCElemID>1</LSCElemID>"},
+          {"<LSCElemID>6</LSCElemID>", "<LSCElemID>1</LSCElemID>"},
+          {"<LSCElemID>7</LSCElemID>", "<LSCElemID>2</LSCElemID>"},
+          {"<LSCElemID>7</LSCElemID>", "<LSCElemID>2</LSCElemID>"}},
+         {{"<SubLSC><ID>6</ID>", "<SubLSC><ID>10</ID>"},
+          {"<SubChartEnd><ID>7</ID>", "<SubChartEnd><ID>11</ID>"},
+          {"<OwnerSubLSC>6</OwnerSubLSC>", "<OwnerSubLSC>10</OwnerSubLSC>"},
+          {"<LSCElemID>6</LSCElemID>", "<LSCElemID>10</LSCElemID>"},
+          {"<LSCElemID>6</LSCElemID>", "<LSCElemID>10</LSCElemID>"},
+          {"<LSCElemID>7</LSCElemID>", "<LSCElemID>11</LSCElemID>"},
+          {"<LSCElemID>7</LSCElemID>", "<LSCElemID>11</LSCElemID>"}},
+         {"LSC \"Boil\" (ID 2): the loop 1 now has the ID 10.",
+          "LSC \"Boil\" (ID 2): the end marker 2 now has the ID 11."}},
+        {"an element on the ID of a lifeline in each of two LSCs",
+         {{"<Message><ID>8</ID>", "<Message><ID>2</ID>"},
+          {"<LSCElemID>8</LSCElemID>", "<LSCElemID>2</LSCElemID>"},
+          {"<LSCElemID>8</LSCElemID>", "<LSCElemID>2</LSCElemID>"},
+          {"<Message><ID>3</ID><FromInst>1</FromInst><ToInst/>", "<Message><ID>2</ID><FromInst>1</FromInst><ToInst/>"},
+          {"<LSCElemID>3</LSCElemID></InstLocation>\n<InstLocation><LocationKind>4</LocationKind><Order>4</Order>",
+           "<LSCElemID>2</LSCElemID></InstLocation>\n<InstLocation><LocationKind>4</LocationKind><Order>4</Order>"}},
+         {{"<Message><ID>8</ID>", "<Message><ID>10</ID>"},
+          {"<LSCElemID>8</LSCElemID>", "<LSCElemID>10</LSCElemID>"},
+          {"<LSCElemID>8</LSCElemID>", "<LSCElemID>10</LSCElemID>"}},
+         {"LSC \"Boil\" (ID 2): the message 2 now has the ID 10.",
+          "LSC \"Serve\" (ID 3): the message 2 now has the ID 3."}},
     };
     return cases;
 }

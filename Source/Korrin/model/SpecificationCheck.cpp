@@ -5,7 +5,9 @@
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/NumberTexts.h"
+#include "model/repAssignment.h"
 #include "model/repAssumption.h"
+#include "model/repCondition.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
@@ -13,14 +15,18 @@
 #include "model/repRepository.h"
 #include "model/repScenarioRec.h"
 #include "model/repSpecification.h"
+#include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
 
 #include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace korrin {
 
@@ -255,6 +261,13 @@ QString loopRefusal(const repSubLSC& construct)
 QString elementRefusal(const ILSCElement& element, bool forbidden)
 {
     switch (element.ElemKind()) {
+    case ElementKind::PreChart: {
+        const auto& prechart = static_cast<const repSubLSC&>(element);
+        if (prechart.UnresolvedInstance().isEmpty())
+            return QString();
+        return QStringLiteral("the %1 %2 spans the instance %3, which the LSC does not hold.")
+            .arg(kindName(prechart, forbidden), QString::number(prechart.ID()), prechart.UnresolvedInstance());
+    }
     case ElementKind::Message: {
         const auto* message = dynamic_cast<const repMessage*>(&element);
         return message ? messageRefusal(*message, forbidden) : QString();
@@ -300,6 +313,122 @@ QString chartProblem(const repLSC& chart)
     return QString();
 }
 
+QString chartLabel(const repLSC& chart)
+{
+    return QStringLiteral("LSC %1 (ID %2)")
+        .arg(quoted(chart.Name()), QString::number(chartNumber(chart.IDText()).value_or(0)));
+}
+
+// The concrete element behind the interface takes the ID.
+bool setElementID(ILSCElement& element, int id)
+{
+    if (auto* message = dynamic_cast<repMessage*>(&element))
+        message->SetID(id);
+    else if (auto* condition = dynamic_cast<repCondition*>(&element))
+        condition->SetID(id);
+    else if (auto* assignment = dynamic_cast<repAssignment*>(&element))
+        assignment->SetID(id);
+    else if (auto* construct = dynamic_cast<repSubLSC*>(&element))
+        construct->SetID(id);
+    else if (auto* end = dynamic_cast<repSubChartEnd*>(&element))
+        end->SetID(id);
+    else
+        return false;
+    return true;
+}
+
+// The IDs of a chart's instances and elements, and the next one free.
+class TakenIds {
+public:
+    void Take(int id)
+    {
+        m_taken.insert(id);
+        m_largest = std::max(m_largest, id);
+    }
+    // The smallest free ID above every ID taken, else the smallest free
+    // one; 0 when none is left.
+    int Next()
+    {
+        for (int id = std::max(m_largest + 1, 1); id <= repLSC::kMaxElemID; ++id) {
+            if (!m_taken.contains(id))
+                return id;
+        }
+        for (int id = 1; id <= repLSC::kMaxElemID; ++id) {
+            if (!m_taken.contains(id))
+                return id;
+        }
+        return 0;
+    }
+
+private:
+    QSet<int> m_taken;
+    int m_largest = 0;
+};
+
+QStringList giveElementsFreeIDs(repLSC& chart)
+{
+    QHash<int, int> lines;
+    TakenIds taken;
+    for (int c = 1; c <= chart.Instances(); ++c) {
+        if (const repInstance* instance = chart.InstancePtr(c)) {
+            ++lines[instance->ID()];
+            taken.Take(instance->ID());
+        }
+    }
+    if (lines.isEmpty())
+        return {};
+    QHash<int, int> elements;
+    std::vector<ILSCElement*> sharing;
+    for (int d = 1; d <= chart.Elements(); ++d) {
+        ILSCElement* element = chart.ElementPtr(d);
+        if (!element)
+            continue;
+        ++elements[element->ID()];
+        taken.Take(element->ID());
+        if (lines.contains(element->ID()))
+            sharing.push_back(element);
+    }
+    if (sharing.empty())
+        return {};
+    QSet<int> forbidden;
+    for (int d = 1; d <= chart.Forbiddens(); ++d) {
+        if (const ILSCElement* element = chart.ForbiddenPtr(d)) {
+            forbidden.insert(element->ID());
+            taken.Take(element->ID());
+        }
+    }
+    QStringList given;
+    for (ILSCElement* element : sharing) {
+        const int id = element->ID();
+        if (lines.value(id) != 1 || elements.value(id) != 1 || forbidden.contains(id))
+            continue;
+        const int free = taken.Next();
+        if (free == 0 || !setElementID(*element, free))
+            continue;
+        taken.Take(free);
+        // The element's locations were resolved when the chart was read;
+        // they name it by its new ID from now on.
+        for (int c = 1; c <= chart.Instances(); ++c) {
+            const repInstance* instance = chart.InstancePtr(c);
+            for (int l = 1; instance && l <= instance->Locations(); ++l) {
+                const auto& location = instance->LocationRef(l);
+                if (location->LocationKind() == repInstLocation::kElement && location->LSCElemPtr() == element)
+                    location->SetLSCElemID(free);
+            }
+        }
+        given << QStringLiteral("%1: the %2 %3 now has the ID %4.")
+                     .arg(chartLabel(chart), kindName(*element, false), QString::number(id), QString::number(free));
+    }
+    if (!given.isEmpty()) {
+        // Each line finds its locations by element ID afresh.
+        for (int c = 1; c <= chart.Instances(); ++c) {
+            if (repInstance* instance = chart.InstancePtr(c))
+                instance->CompleteLoadingLocations(chart);
+        }
+    }
+    return given;
+}
+
 // A constant message without a variable gets one that holds its value, of
 // its chart, as play-in records a value: the next ID of the table, the
 // property's type.
@@ -343,13 +472,23 @@ QString SpecificationCheck::GiveConstantsVariables(repSpecification& specificati
     return QString();
 }
 
+QStringList SpecificationCheck::GiveElementsFreeIDs(repSpecification& specification)
+{
+    QStringList given;
+    for (int u = 1; u <= specification.UseCases(); ++u) {
+        const auto useCase = specification.UseCase(u);
+        for (int c = 1; c <= useCase->LSCs(); ++c)
+            given << giveElementsFreeIDs(*useCase->LSC(c));
+    }
+    return given;
+}
+
 QString SpecificationCheck::ChartRefusal(const repLSC& chart)
 {
     const QString problem = chartProblem(chart);
     if (problem.isEmpty())
         return problem;
-    return QStringLiteral("LSC %1 (ID %2): %3")
-        .arg(quoted(chart.Name()), QString::number(chartNumber(chart.IDText()).value_or(0)), problem);
+    return chartLabel(chart) + QStringLiteral(": ") + problem;
 }
 
 QString SpecificationCheck::Refusal(const repSpecification& specification)

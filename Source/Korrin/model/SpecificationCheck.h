@@ -11,7 +11,8 @@
 //   assignments, constructs and their end markers, forbidden elements) with
 //   one ID: they share one space of IDs;
 // - a location on an element the LSC does not hold, a message sent or
-//   received by an instance the LSC does not hold;
+//   received by an instance the LSC does not hold, a prechart spanning an
+//   instance the LSC does not hold;
 // - a symbolic message that sets a property but has neither a variable
 //   nor a function term for its value (unless it is the Clock's, or a
 //   forbidden message that forbids more than itself, whose value is never
@@ -23,6 +24,11 @@
 // variables keep IDs of their own; a variable whose chart is gone stays.
 // The check reads every element once and changes nothing.
 //
+// An element placed after a lifeline took its ID (play-in once let a
+// dialog that had taken the element's ID add a lifeline before placing the
+// element) is the one collision that is mended rather than refused:
+// GiveElementsFreeIDs gives such an element a free ID before the check.
+//
 // A message that is not symbolic has its stored value text as a constant
 // value. Play-out matches such a message through a variable bound to that
 // value, which a file may leave out: GiveConstantsVariables gives each that
@@ -30,6 +36,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace korrin {
 
@@ -43,6 +50,13 @@ public:
     // type). A reason to refuse the specification when no variable ID is
     // left, else empty.
     static QString GiveConstantsVariables(repSpecification& specification);
+    // Gives each element of a chart's main order that shares its ID with
+    // exactly one instance of the chart, and with no other element, the
+    // chart's next free ID; its locations follow it. The instance keeps the
+    // ID: the messages, conditions, assignments and constructs that name an
+    // instance by ID name it. Any other shared ID is left for Refusal. One
+    // line for each element given a new ID, in file order.
+    static QStringList GiveElementsFreeIDs(repSpecification& specification);
     // The first reason the specification cannot be taken, or empty.
     static QString Refusal(const repSpecification& specification);
     // The same for one chart of it.

@@ -110,6 +110,10 @@ public:
     // what each element's reader refuses, a specification that play-out
     // could not run is refused (SpecificationCheck). `path`, when given,
     // is the file the document was read from, which the message names.
+    // Elements that an earlier play-in placed on the IDs of lifelines are
+    // given free IDs as they are read (SpecificationCheck::
+    // GiveElementsFreeIDs); once the file is taken, one message naming the
+    // file lists them.
     bool LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error = nullptr,
                      const QString& path = QString());
     // Why LoadFromXML would refuse the document (the text its message
@@ -151,9 +155,11 @@ private:
               const QString& path);
     // Reads the document into `loaded`, which is the repository's
     // specification meanwhile, and checks it: the reason it is refused,
-    // empty when it can be taken.
+    // empty when it can be taken. The elements given free IDs are added to
+    // `renumbered` when given, a line each.
     static QString readChecked(const QDomDocument& doc, repRepository& repository,
-                               const std::shared_ptr<repSpecification>& loaded);
+                               const std::shared_ptr<repSpecification>& loaded,
+                               QStringList* renumbered = nullptr);
     // Reads the document into this (empty) specification, resolving
     // application items in `app`; an error text, empty on success.
     QString readDocument(const QDomDocument& doc, repApplication& app);

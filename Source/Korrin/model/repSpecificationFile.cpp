@@ -22,6 +22,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QSet>
+#include <QStringList>
 
 namespace korrin {
 
@@ -67,6 +68,25 @@ void reportLoadError(const QString& path, const QString& reason)
     if (!path.isEmpty())
         text += QDir::toNativeSeparators(path) + lineBreak;
     Prompts::Get().MessageBox(text + reason, MsgButtons::Ok, MsgIcon::None, QStringLiteral("Korrin"));
+}
+
+// The elements given free IDs as the file was read, once it is taken: the
+// file, then a line each (the first few when there are many).
+void reportRenumbered(const QString& path, const QStringList& renumbered)
+{
+    constexpr int kListed = 10;
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString text = QStringLiteral("The specification file") + lineBreak;
+    if (!path.isEmpty())
+        text += QDir::toNativeSeparators(path) + lineBreak;
+    text += QStringLiteral("held elements with the ID of a lifeline of their LSC, as an earlier Korrin could write "
+                           "them. Each was given a free ID:")
+            + lineBreak;
+    text += renumbered.mid(0, kListed).join(lineBreak) + lineBreak;
+    if (renumbered.size() > kListed)
+        text += QStringLiteral("and %1 more.").arg(renumbered.size() - kListed) + lineBreak;
+    text += QStringLiteral("Save the specification to keep the new IDs.");
+    Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Korrin"));
 }
 
 } // namespace
@@ -170,15 +190,19 @@ bool repSpecification::LoadFromXML(const QDomDocument& doc, repRepository& repos
 }
 
 QString repSpecification::readChecked(const QDomDocument& doc, repRepository& repository,
-                                      const std::shared_ptr<repSpecification>& loaded)
+                                      const std::shared_ptr<repSpecification>& loaded, QStringList* renumbered)
 {
     InstallChartHooks();
     // The charts that load find their specification, and the application
     // objects they name, through the repository while they read.
     InstalledSpecification installed(repository, loaded);
     QString reason = loaded->readDocument(doc, *repository.Application());
-    if (reason.isEmpty())
+    if (reason.isEmpty()) {
+        const QStringList given = SpecificationCheck::GiveElementsFreeIDs(*loaded);
+        if (renumbered)
+            *renumbered << given;
         reason = SpecificationCheck::GiveConstantsVariables(*loaded);
+    }
     return reason.isEmpty() ? SpecificationCheck::Refusal(*loaded) : reason;
 }
 
@@ -191,7 +215,8 @@ bool repSpecification::load(const QDomDocument& doc, repRepository& repository, 
                             bool applyJumpStarts, const QString& path)
 {
     auto loaded = std::make_shared<repSpecification>();
-    const QString reason = readChecked(doc, repository, loaded);
+    QStringList renumbered;
+    const QString reason = readChecked(doc, repository, loaded, &renumbered);
     if (!reason.isEmpty()) {
         if (error)
             *error = reason;
@@ -199,6 +224,8 @@ bool repSpecification::load(const QDomDocument& doc, repRepository& repository, 
         return false;
     }
     takeContent(*loaded);
+    if (!renumbered.isEmpty())
+        reportRenumbered(path, renumbered);
     // Applied only once the whole file has loaded, in file order.
     if (applyJumpStarts) {
         utlConfigHandler handler;

@@ -271,14 +271,20 @@ QString repSubLSC::LoadXML(const QDomElement& element, repLSC& lsc)
     const auto brother = chartxml::OptionalShort(element, QStringLiteral("PrevBrotherLSC"));
     m_PrevBrotherLSC = brother ? lsc.GetSubLSCByID(*brother) : nullptr;
     m_participants.clear();
+    m_unresolvedInstance.clear();
     const QDomElement list = xml::FirstDescendant(element, QStringLiteral("InstanceIDs"));
     if (!list.isNull()) {
         const int listed = list.childNodes().count();
         const auto ids = chartxml::DescendantsNamed(list, QStringLiteral("InstID"));
         for (int i = 0; i < listed && i < static_cast<int>(ids.size()); ++i) {
-            const auto instanceID = xml::ParseInt(ids[static_cast<std::size_t>(i)].text());
+            const QString text = ids[static_cast<std::size_t>(i)].text();
+            const auto instanceID = xml::ParseInt(text);
             if (auto instance = instanceID ? lsc.GetInstanceByID(*instanceID) : nullptr)
                 AddInstance(instance);
+            // A prechart's list names the lines it spans: one the chart
+            // lacks is kept for the specification's check to refuse.
+            else if (kind == LSCKind::PreChart && m_unresolvedInstance.isEmpty())
+                m_unresolvedInstance = text;
         }
     }
     return QString();

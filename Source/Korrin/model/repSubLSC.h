@@ -109,6 +109,11 @@ public:
     // else's or a prechart's own end marker; nullptr for other kinds.
     std::shared_ptr<repSubChartEnd> GetConstructEnd() const;
 
+    // The first entry of a prechart's instance list, as the file wrote it,
+    // that names no instance of the chart; empty when each names one (and
+    // for every other construct, and every construct not read from a file).
+    const QString& UnresolvedInstance() const { return m_unresolvedInstance; }
+
     // Participants (an else answers with its if-then's).
     int Participants() const
     {
@@ -180,6 +185,7 @@ private:
     WeakLink<repSubLSC> m_OwnerSubLSC;
     WeakLink<repSubLSC> m_PrevBrotherLSC;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_participants;
+    QString m_unresolvedInstance;
     int m_ID = 0;
     QString m_Name;
     QString m_Description;
