@@ -153,6 +153,11 @@ TEST_F(SpecificationRefusalsThroughTheProgram, AnAssignmentOnTheIDOfALifelineOpe
         spec_faults::RenumberedNotice(file, {"LSC \"Chart 1\" (ID 2): the assignment 6 now has the ID 8."});
     EXPECT_EQ(messages(), QStringList{notice});
     EXPECT_EQ(specificationText(), expected);
+    // What is open differs from the file until it is saved.
+    const auto specificationModified = [] {
+        return Singletons::Get<mgrWorkspaceMgr>().IsModified(mgrWorkspaceMgr::WorkFile::Specification);
+    };
+    EXPECT_TRUE(specificationModified());
 
     const auto chart = spec()->GetLSCByID(QStringLiteral("ID6002"));
     ASSERT_NE(chart, nullptr);
@@ -175,15 +180,18 @@ TEST_F(SpecificationRefusalsThroughTheProgram, AnAssignmentOnTheIDOfALifelineOpe
     // Saved, it opens with nothing to tell.
     fileCommand("mnuFileSaveSpecAs", path(QStringLiteral("saved.xml")));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(specificationModified());
     fileCommand("mnuFileOpenUserSpec", path(QStringLiteral("saved.xml")));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(specificationText(), expected);
+    EXPECT_FALSE(specificationModified());
 
     // A workspace that names the old file tells it once as well.
     writeWorkspace(path(QStringLiteral("old.ews")), file);
     fileCommand("mnuFileOpenWorkspace", path(QStringLiteral("old.ews")));
     EXPECT_EQ(messages(), QStringList{notice});
     EXPECT_EQ(specificationText(), expected);
+    EXPECT_TRUE(specificationModified());
 }
 
 TEST_F(SpecificationRefusalsThroughTheProgram, AConstantMessageWithoutAVariablePlaysAsRecorded)

@@ -113,7 +113,8 @@ public:
     // Elements that an earlier play-in placed on the IDs of lifelines are
     // given free IDs as they are read (SpecificationCheck::
     // GiveElementsFreeIDs); once the file is taken, one message naming the
-    // file lists them.
+    // file lists them, and GivenFreeIDsOnOpen() tells it until the next
+    // load: what is open then differs from the file.
     bool LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error = nullptr,
                      const QString& path = QString());
     // Why LoadFromXML would refuse the document (the text its message
@@ -121,6 +122,8 @@ public:
     // specification of its own, as LoadFromXML reads it, and nothing else
     // changes; nothing is shown.
     static QString LoadRefusal(const QDomDocument& doc, repRepository& repository);
+    // Whether the last successful load gave elements free IDs.
+    bool GivenFreeIDsOnOpen() const { return m_givenFreeIDs; }
     // Parses the file and loads it as LoadFromXML does; a file that cannot
     // be parsed shows the same message and changes nothing.
     bool LoadFromFile(const QString& path, repRepository& repository, QString* error = nullptr);
@@ -172,6 +175,7 @@ private:
     std::vector<std::shared_ptr<repUseCase>> m_useCases;
     std::vector<std::shared_ptr<repScenarioRec>> m_scenarioRecs;
     std::shared_ptr<repLSC> m_lastOpenedLSC;
+    bool m_givenFreeIDs = false;
 };
 
 } // namespace korrin

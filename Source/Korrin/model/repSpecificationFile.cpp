@@ -224,7 +224,8 @@ bool repSpecification::load(const QDomDocument& doc, repRepository& repository, 
         return false;
     }
     takeContent(*loaded);
-    if (!renumbered.isEmpty())
+    m_givenFreeIDs = !renumbered.isEmpty();
+    if (m_givenFreeIDs)
         reportRenumbered(path, renumbered);
     // Applied only once the whole file has loaded, in file order.
     if (applyJumpStarts) {

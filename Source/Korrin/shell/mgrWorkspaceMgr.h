@@ -51,6 +51,9 @@ public:
     // content is kept, not the content.
     void MarkSaved(WorkFile file);
     void MarkAllSaved();
+    // Counts `file` as changed until it is marked saved again: what is open
+    // was changed as it was read (given free IDs).
+    void MarkChanged(WorkFile file) { m_changed[static_cast<int>(file)] = true; }
     // The content differs from what was last marked saved. A workspace
     // without a file of its own counts as changed only when its options
     // changed: the names of the files it would hold are kept by the files.

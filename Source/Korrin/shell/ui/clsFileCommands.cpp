@@ -382,7 +382,11 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     fileExplorer().RemoveSpecificationNodes(before);
     fileExplorer().LoadSpecification(*spec);
     workspace().SetSpecificationFile(path);
-    Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
+    auto& manager = Singletons::Get<mgrWorkspaceMgr>();
+    manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
+    // Elements given free IDs as the file was read are kept only by a save.
+    if (spec->GivenFreeIDsOnOpen())
+        manager.MarkChanged(mgrWorkspaceMgr::WorkFile::Specification);
     return true;
 }
 
