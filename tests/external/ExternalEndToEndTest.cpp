@@ -56,20 +56,13 @@ using ExternalEndToEndTest = LampFanProgram;
 
 TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsArePlayedButNeverEchoed)
 {
-    QFile description(path(QStringLiteral("TestPlugin.xml")));
-    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-    description.write(kLampFanPanel);
-    description.close();
-    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
-                                                     Singletons::Get<repRepository>().Application()));
+    ASSERT_NO_FATAL_FAILURE(loadPanel(kLampFanPanel));
     auto app = Singletons::Get<repRepository>().Application();
     const auto lamp = app->GetGuiObjectByID(QStringLiteral("ID1001"));
     const auto fan = app->GetGuiObjectByID(QStringLiteral("ID1002"));
     ASSERT_TRUE(lamp && fan);
     CoolingChart(lamp, fan);
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
-    button("PlayOut");
-    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
 
     // Tools > External Manager ...; a second choice brings the same window
     // to the front.
@@ -89,11 +82,7 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
 
     // Server on a port the system picked, with all three switches.
     quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
+    ASSERT_NO_FATAL_FAILURE(pickFreePort(port));
     auto* rcvPort = window->findChild<QLineEdit*>(QStringLiteral("txtRcvPort"));
     EXPECT_FALSE(rcvPort->isEnabled());
     window->findChild<QRadioButton*>(QStringLiteral("optServer"))->click();

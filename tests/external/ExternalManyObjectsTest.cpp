@@ -6,7 +6,6 @@
 
 #include "ManyObjectsPanel.h"
 #include "PeerWait.h"
-#include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
 #include "application/repProperty.h"
@@ -19,11 +18,7 @@
 #include "runs/ui/frmExternalManager.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -47,31 +42,16 @@ QString valueOf(int i)
 
 TEST_F(ExternalManyObjectsTest, APeersEventsAboutFortyObjectsAreAllPlayedWithoutABox)
 {
-    QFile description(path(QStringLiteral("TestPlugin.xml")));
-    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-    description.write(ManyObjectsPanel(kObjects));
-    description.close();
-    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
-                                                     Singletons::Get<repRepository>().Application()));
+    ASSERT_NO_FATAL_FAILURE(loadPanel(ManyObjectsPanel(kObjects)));
     ASSERT_NE(panelObject(kObjects), nullptr);
     // "When the peer's user sets the last object, the first one answers."
     CoolingChart(panelObject(kObjects), panelObject(1));
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
-    button("PlayOut");
-    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
 
     // Server with On Arrival and Apply Universal LSCs.
-    menu("mnuToolsExternalMgr");
-    QPointer<frmExternalManager> window = frmExternalManager::Current();
-    ASSERT_FALSE(window.isNull());
+    QPointer<frmExternalManager> window;
     quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
-    window->findChild<QRadioButton*>(QStringLiteral("optServer"))->click();
-    window->findChild<QLineEdit*>(QStringLiteral("txtRcvPort"))->setText(QString::number(port));
+    ASSERT_NO_FATAL_FAILURE(openAsServer(window, port));
     for (const char* box : {"ChkExecute", "chkApplyUniv"})
         window->findChild<QCheckBox*>(QLatin1String(box))->click();
     window->findChild<QAction*>(QStringLiteral("mnuConnectionConnect"))->trigger();

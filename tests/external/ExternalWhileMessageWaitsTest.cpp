@@ -100,44 +100,28 @@ private:
 
 TEST_F(ExternalWhileMessageWaitsTest, AnEventReceivedWhileAStepWaitsIsRecordedInThePlayedOrder)
 {
-    QFile description(path(QStringLiteral("TestPlugin.xml")));
-    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-    description.write(kLampFanPanel);
-    description.close();
-    ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
-                                                     Singletons::Get<repRepository>().Application()));
+    ASSERT_NO_FATAL_FAILURE(loadPanel(kLampFanPanel));
     auto app = Singletons::Get<repRepository>().Application();
     const auto lamp = app->GetGuiObjectByID(QStringLiteral("ID1001"));
     const auto fan = app->GetGuiObjectByID(QStringLiteral("ID1002"));
     ASSERT_TRUE(lamp && fan);
     CoolingChart(lamp, fan);
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
-    button("PlayOut");
-    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
     // Step mode: play-out waits for OK before each step of a reaction.
     button("Step");
     ASSERT_TRUE(Singletons::Get<mgrExecutionMgr>().Manual());
 
     // Tools > Run Manager ...: Record.
-    menu("mnuToolsRunMgr");
-    auto* runWindow = dynamic_cast<frmRunManager*>(Singletons::Get<mgrRunManager>().Window());
+    frmRunManager* runWindow = openRunManager();
     ASSERT_NE(runWindow, nullptr);
     runWindow->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
     ASSERT_TRUE(Singletons::Get<mgrRunManager>().IsRecording());
 
     // Tools > External Manager ...: server, "On Arrival"; "Apply Universal
     // LSCs" as the window comes (off), then as the user may check it.
-    menu("mnuToolsExternalMgr");
-    QPointer<frmExternalManager> window = frmExternalManager::Current();
-    ASSERT_FALSE(window.isNull());
+    QPointer<frmExternalManager> window;
     quint16 port = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port = probe.serverPort();
-    }
-    window->findChild<QRadioButton*>(QStringLiteral("optServer"))->click();
-    window->findChild<QLineEdit*>(QStringLiteral("txtRcvPort"))->setText(QString::number(port));
+    ASSERT_NO_FATAL_FAILURE(openAsServer(window, port));
     window->findChild<QCheckBox*>(QStringLiteral("ChkExecute"))->click();
     window->findChild<QAction*>(QStringLiteral("mnuConnectionConnect"))->trigger();
     mgrExternalEventMgr& manager = Singletons::Get<mgrExternalEventMgr>();

@@ -3,56 +3,26 @@
 // short without a word from the printer, so the program finds it short,
 // keeps the file it would have replaced as it was and warns, naming the
 // file and the reason; once the limit is lifted the same command prints.
-#include "AssembledProgram.h"
 #include "PrintDialogDriving.h"
 #include "PrintTexts.h"
+#include "SampleChartProgram.h"
 #include "SaveLimits.h"
 
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <QTimer>
 
 namespace korrin::test {
 namespace {
 
-class PrintPastTheLimitTest : public AssembledProgram {
+class PrintPastTheLimitTest : public SampleChartProgram {
 protected:
-    // The sample workspace with the window of its chart "The first move"
-    // open and active.
-    void openChart()
-    {
-        prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/BlendStation.ews"));
-        menu("mnuFileOpenWorkspace");
-        ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-        const QString chart = QStringLiteral("ID6103");
-        ASSERT_NE(Singletons::Get<repRepository>().Specification()->GetLSCByID(chart), nullptr);
-        explorer().DoubleClick(explorer().Node(chart));
-        ASSERT_EQ(window()->OpenDiagramCount(), 1);
-    }
-
-    // In the print dialog: "Print to File (PDF)" into `file`, then Print;
-    // the dialog's question whether to overwrite a file that exists is
-    // answered Yes.
-    static void printToPdf(QDialog& dialog, const QString& file)
-    {
-        QTimer::singleShot(0, &dialog, [] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
-                    if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                        yes->click();
-        });
-        PrintToPdf(dialog, file);
-    }
-
     static QByteArray bytesOf(const QString& file)
     {
         QFile f(file);
@@ -66,7 +36,7 @@ TEST_F(PrintPastTheLimitTest, APdfFileCutShortByTheLimitDoesNotReplaceTheFileAnd
     // The chart's pages as a file without a limit: larger than the limit
     // set below.
     const QString whole = path(QStringLiteral("whole.pdf"));
-    onDialog = [&](QDialog& d) { printToPdf(d, whole); };
+    onDialog = [&](QDialog& d) { PrintToPdfOverwriting(d, whole); };
     menu("mnuFilePrint");
     ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     constexpr rlim_t kLimit = 4096;
@@ -79,7 +49,7 @@ TEST_F(PrintPastTheLimitTest, APdfFileCutShortByTheLimitDoesNotReplaceTheFileAnd
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
-    onDialog = [&](QDialog& d) { printToPdf(d, target); };
+    onDialog = [&](QDialog& d) { PrintToPdfOverwriting(d, target); };
     {
         FileSizeLimit limit(kLimit);
         ASSERT_TRUE(limit.Active()) << limit.Problem().toStdString();

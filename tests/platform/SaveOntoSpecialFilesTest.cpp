@@ -6,20 +6,17 @@
 // written through, its target replaced). Checked on the save helper and
 // through the program's own commands: File > Save Specification As, Save
 // Workspace As, and File > Print to a PDF file.
-#include "AssembledProgram.h"
 #include "PrintDialogDriving.h"
 #include "PrintTexts.h"
+#include "SampleChartProgram.h"
 #include "XmlUtil.h"
 
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -190,7 +187,7 @@ TEST(SaveOntoSpecialFiles, OnlyARegularFileOrALinkToOneIsReplacedBySave)
         GTEST_SKIP() << "not tried: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
-class SaveOntoSpecialFilesTest : public AssembledProgram {
+class SaveOntoSpecialFilesTest : public SampleChartProgram {
 protected:
     QString folder() const { return path(QString()); }
 };
@@ -244,27 +241,13 @@ TEST_F(SaveOntoSpecialFilesTest, PrintingToADeviceNodeIsRefusedNamingIt)
     const QString device = path(QStringLiteral("chart.pdf"));
     if (const QString why = makeDevice(device); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/BlendStation.ews"));
-    menu("mnuFileOpenWorkspace");
-    ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    const QString chart = QStringLiteral("ID6103");
-    ASSERT_NE(Singletons::Get<repRepository>().Specification()->GetLSCByID(chart), nullptr);
-    explorer().DoubleClick(explorer().Node(chart));
-    ASSERT_EQ(window()->OpenDiagramCount(), 1);
+    ASSERT_NO_FATAL_FAILURE(openChart());
     const Snapshot before = snapshot(folder());
 
     prompts->Clear();
     // The dialog's question whether to overwrite the file there is
     // answered Yes.
-    onDialog = [&](QDialog& dialog) {
-        QTimer::singleShot(0, &dialog, [] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
-                    if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                        yes->click();
-        });
-        PrintToPdf(dialog, device);
-    };
+    onDialog = [&](QDialog& dialog) { PrintToPdfOverwriting(dialog, device); };
     menu("mnuFilePrint");
     EXPECT_EQ(messages(), QStringList{QStringLiteral("The chart \"The first move\" could not be printed to the file "
                                                      "\"%1\".\n%2: it is a device, not a regular file; nothing was "

@@ -3,7 +3,7 @@
 // number of objects the played chart has met; the run recorded meanwhile
 // is saved, opened and replayed without a box; and Save as LSC of a run
 // that one chart cannot hold says so once, before anything is made.
-#include "AssembledProgram.h"
+#include "RunsProgram.h"
 
 #include "CallText.h"
 #include "ManyObjectsPanel.h"
@@ -15,17 +15,12 @@
 #include "application/utlAppMgrUtils.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
-#include "model/clsCursor.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
-#include "model/repSubChartEnd.h"
-#include "model/repSubLSC.h"
-#include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
-#include "model/repVariable.h"
 #include "playout/mgrExecutionMgr.h"
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
@@ -45,24 +40,16 @@ namespace {
 
 constexpr int kObjects = 40;
 
-class ManyObjectsEndToEndTest : public AssembledProgram {
+class ManyObjectsEndToEndTest : public RunsProgram {
 protected:
     void SetUp() override
     {
-        AssembledProgram::SetUp();
-        QFile description(path(QStringLiteral("TestPlugin.xml")));
-        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-        description.write(ManyObjectsPanel(kObjects));
-        description.close();
-        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
-                                                         Singletons::Get<repRepository>().Application()));
+        RunsProgram::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadPanel(ManyObjectsPanel(kObjects)));
         for (int i = 1; i <= kObjects; ++i)
             ASSERT_NE(object(i), nullptr) << i;
     }
 
-    static repApplication& app() { return *Singletons::Get<repRepository>().Application(); }
-    static repSpecification& spec() { return *Singletons::Get<repRepository>().Specification(); }
-    static mgrRunManager& runs() { return Singletons::Get<mgrRunManager>(); }
     static std::shared_ptr<repGUIObject> object(int i) { return app().GetGuiObjectByID(ManyObjectsID(i)); }
     static QString value(int i)
     {
@@ -88,35 +75,8 @@ protected:
     // go, the first one answers done."
     static std::shared_ptr<repUseCase> waitingUseCase()
     {
-        auto chart = std::make_shared<repLSC>();
-        chart->InitSelf(1);
-        chart->SetName(QStringLiteral("Last one"));
-        const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
-        const auto last = chart->AddNewInstance(ManyObjectsID(kObjects), 0);
-        const auto first = chart->AddNewInstance(ManyObjectsID(1), 0);
-        chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-        chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
-        constant(*chart, user, last, object(kObjects)->GetPropertyByID(1), QStringLiteral("go"));
-        chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
-        constant(*chart, first, user, object(1)->GetPropertyByID(1), QStringLiteral("done"));
-        auto useCase = std::make_shared<repUseCase>();
-        useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 1));
-        useCase->SetName(QStringLiteral("Panel"));
-        useCase->AddLSC(chart);
-        spec().AddUseCase(useCase);
-        return useCase;
-    }
-    static void constant(repLSC& chart, const std::shared_ptr<repInstance>& from,
-                         const std::shared_ptr<repInstance>& to, const std::shared_ptr<repProperty>& property,
-                         const QString& v)
-    {
-        auto msg = std::make_shared<repMessage>();
-        msg->InitSelf(chart, repMessage::kPropertyChange, from, to, property, v);
-        auto variable = spec().SymbolTable().GetNewVariable(chart);
-        variable->SetValue(v);
-        variable->SetIsConstant(true);
-        msg->SetVariable(variable);
-        chart.AddElement(msg, false);
+        return reactionUseCase(QStringLiteral("Last one"), QStringLiteral("Panel"), object(kObjects),
+                               QStringLiteral("go"), object(1), QStringLiteral("done"));
     }
 
     // Every panel object has a lifeline in the chart.
@@ -134,26 +94,6 @@ protected:
             EXPECT_EQ(value(i), playedValue(i)) << i;
     }
 
-    // Tools > Run Manager ...
-    frmRunManager* openRunManager()
-    {
-        menu("mnuToolsRunMgr");
-        return dynamic_cast<frmRunManager*>(runs().Window());
-    }
-    static void trigger(QWidget& w, const char* action)
-    {
-        auto* a = w.findChild<QAction*>(QLatin1String(action));
-        ASSERT_NE(a, nullptr) << action;
-        a->trigger();
-    }
-    static QStringList lines(QWidget& w)
-    {
-        QStringList result;
-        auto* list = w.findChild<QListWidget*>(QStringLiteral("lstRun"));
-        for (int i = 0; list && i < list->count(); ++i)
-            result << list->item(i)->text();
-        return result;
-    }
     // Edit > New > Use Case, confirmed in its dialog.
     std::shared_ptr<repUseCase> newUseCase()
     {
@@ -194,9 +134,7 @@ protected:
 TEST_F(ManyObjectsEndToEndTest, FortyUserChangesArePlayedAndTheirRunIsSavedReopenedAndReplayedWithoutABox)
 {
     waitingUseCase();
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
-    button("PlayOut");
-    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
     frmRunManager* manager = openRunManager();
     ASSERT_NE(manager, nullptr);
     manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();

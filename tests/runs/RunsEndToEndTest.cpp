@@ -2,7 +2,7 @@
 // Manager window, saves it, opens it again and replays it with the
 // universal charts; saves a run as a chart of a use case in each mode; and
 // the event log window follows the option LogEvents.
-#include "AssembledProgram.h"
+#include "RunsProgram.h"
 
 #include "TopMost.h"
 
@@ -59,85 +59,31 @@
 namespace korrin::test {
 namespace {
 
-class RunsEndToEndTest : public AssembledProgram {
+class RunsEndToEndTest : public RunsProgram {
 protected:
     void SetUp() override
     {
-        AssembledProgram::SetUp();
-        QFile description(path(QStringLiteral("TestPlugin.xml")));
-        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
-        description.write(kLampFanPanel);
-        description.close();
-        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
-                                                         Singletons::Get<repRepository>().Application()));
+        RunsProgram::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadPanel(kLampFanPanel));
         lamp = app().GetGuiObjectByID(QStringLiteral("ID1001"));
         fan = app().GetGuiObjectByID(QStringLiteral("ID1002"));
         ASSERT_TRUE(lamp && fan);
     }
 
-    static repApplication& app() { return *Singletons::Get<repRepository>().Application(); }
-    static repSpecification& spec() { return *Singletons::Get<repRepository>().Specification(); }
-    static mgrRunManager& runs() { return Singletons::Get<mgrRunManager>(); }
     QString fanValue() const { return utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)); }
 
     // A use case holding the chart "When the user turns the Lamp on, the
     // Fan must spin."
     std::shared_ptr<repUseCase> coolingUseCase()
     {
-        auto chart = std::make_shared<repLSC>();
-        chart->InitSelf(1);
-        chart->SetName(QStringLiteral("Cooling"));
-        const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
-        const auto lampInst = chart->AddNewInstance(lamp->ID(), 0);
-        const auto fanInst = chart->AddNewInstance(fan->ID(), 0);
-        chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-        chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
-        constant(*chart, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("on"));
-        chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
-        constant(*chart, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
-        auto useCase = std::make_shared<repUseCase>();
-        useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 1));
-        useCase->SetName(QStringLiteral("Climate"));
-        useCase->AddLSC(chart);
-        spec().AddUseCase(useCase);
-        return useCase;
-    }
-    static void constant(repLSC& chart, const std::shared_ptr<repInstance>& from, const std::shared_ptr<repInstance>& to,
-                         const std::shared_ptr<repProperty>& property, const QString& value)
-    {
-        auto msg = std::make_shared<repMessage>();
-        msg->InitSelf(chart, repMessage::kPropertyChange, from, to, property, value);
-        auto variable = spec().SymbolTable().GetNewVariable(chart);
-        variable->SetValue(value);
-        variable->SetIsConstant(true);
-        msg->SetVariable(variable);
-        chart.AddElement(msg, false);
+        return reactionUseCase(QStringLiteral("Cooling"), QStringLiteral("Climate"), lamp, QStringLiteral("on"), fan,
+                               QStringLiteral("spin"));
     }
     // The user changes the Lamp on the panel.
     static void userTurnsLamp(const char* value)
     {
         Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
             QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", value})));
-    }
-    // Tools > Run Manager ...
-    frmRunManager* openRunManager()
-    {
-        menu("mnuToolsRunMgr");
-        return dynamic_cast<frmRunManager*>(runs().Window());
-    }
-    static void trigger(QWidget& w, const char* action)
-    {
-        auto* a = w.findChild<QAction*>(QLatin1String(action));
-        ASSERT_NE(a, nullptr) << action;
-        a->trigger();
-    }
-    static QStringList lines(QWidget& w)
-    {
-        QStringList result;
-        auto* list = w.findChild<QListWidget*>(QStringLiteral("lstRun"));
-        for (int i = 0; list && i < list->count(); ++i)
-            result << list->item(i)->text();
-        return result;
     }
     void shoot(QWidget& w, const char* name)
     {
@@ -167,9 +113,7 @@ protected:
 TEST_F(RunsEndToEndTest, TheUserRecordsAPlayOutSavesItReopensItAndReplaysIt)
 {
     coolingUseCase();
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
-    button("PlayOut");
-    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
 
     frmRunManager* manager = openRunManager();
     ASSERT_NE(manager, nullptr);
@@ -290,9 +234,7 @@ TEST_F(RunsEndToEndTest, ARunReplayedWithoutTheUniversalChartsIsWatchedByTheTrac
     cooling->SetIsTraced(true);
     cooling->SetParticipateInExecution(false);
     cooling->SetShowInExecution(true);
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(false);
-    button("PlayOut");
-    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
     clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
     ASSERT_EQ(registry.RegistLSCs(), 1);
 

@@ -2,12 +2,16 @@
 // File (PDF)" into a file, then Print.
 #pragma once
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,19 @@ inline void PrintToPdf(QDialog& dialog, const QString& file, QString* proposed =
             return;
         }
     FAIL() << "no Print button";
+}
+
+// As PrintToPdf; the dialog's question whether to overwrite a file that
+// exists is answered Yes.
+inline void PrintToPdfOverwriting(QDialog& dialog, const QString& file)
+{
+    QTimer::singleShot(0, &dialog, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                    yes->click();
+    });
+    PrintToPdf(dialog, file);
 }
 
 } // namespace korrin::test
