@@ -12,17 +12,21 @@ thread_local QSet<QString>* t_shown = nullptr;
 
 } // namespace
 
-void ReportInternalError(const QString& function, const QString& className, const QString& message)
+void ReportWarningOnce(const QString& text, const QString& title)
 {
-    const QString text = QStringLiteral("Program Error at function ") + function
-                         + QStringLiteral(" in file ") + className + QLatin1Char('\n') + message;
     if (t_shown) {
         if (t_shown->contains(text))
             return;
         t_shown->insert(text);
     }
-    Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Warning,
-                              QStringLiteral("Program Internal Error"));
+    Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Warning, title);
+}
+
+void ReportInternalError(const QString& function, const QString& className, const QString& message)
+{
+    ReportWarningOnce(QStringLiteral("Program Error at function ") + function + QStringLiteral(" in file ")
+                          + className + QLatin1Char('\n') + message,
+                      QStringLiteral("Program Internal Error"));
 }
 
 QSet<QString>* SetInternalErrorsShown(QSet<QString>* shown)

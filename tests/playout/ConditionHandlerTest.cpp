@@ -341,10 +341,13 @@ TEST_F(ConditionHandlerTest, TimeSectionsCompareTheModelTimeWithTheBaseAndTheDel
         {"3", true, S::kOpGreaterEqual, "5", 2, 1, false},
         {"3", true, S::kOpNotEqual, "5", 8, 1, false},
         {"2.5", true, S::kOpEqual, "0", 2, 2, false},      // the base rounds half to even
-        {"abc", true, S::kOpLessEqual, "5", 0, 0, false},  // not a number: not determined
-        {"3", true, S::kOpLessEqual, "x", 0, 0, false},
-        {"32767", true, S::kOpLessEqual, "1", 0, 0, false}, // the bound leaves 16 bits
-        {"40000", true, S::kOpLessEqual, "0", 0, 0, false},
+        {"abc", true, S::kOpLessEqual, "5", 0, 0, true},   // not a number: not determined, broken
+        {"3", true, S::kOpLessEqual, "x", 0, 0, true},
+        {"3", true, S::kOpGreaterEqual, "x", 0, 0, true},  // whatever the operator
+        {"32767", true, S::kOpLessEqual, "1", 0, 2, false}, // bounds past 16 bits compare
+        {"40000", true, S::kOpLessEqual, "0", 40001, 1, true},
+        {"2147483647", true, S::kOpLessEqual, "10", 2147483647, 2, false},
+        {"1e300", true, S::kOpLessEqual, "0", 0, 0, true},  // beyond exact whole numbers
         {"3", true, S::kOpLessEqual, "5", std::nullopt, 0, false}, // no model time
     };
     for (const Row& row : rows) {

@@ -71,6 +71,54 @@ protected:
     }
 };
 
+TEST_F(StartupWiringTest, TheTimeTabRefusesADurationTheClockCannotTickBy)
+{
+    // Tools > Options... > Time: a negative duration is refused, and so is
+    // one below a millisecond while the clock ticks by itself (it would
+    // never tick); a refusal leaves every option as it was.
+    const struct {
+        bool automatic;
+        const char* duration;
+        bool refused;
+        int stored;
+    } rows[] = {
+        {true, "0", true, 0},   {true, "0.4", true, 0}, {true, "-5", true, 0},
+        {false, "-5", true, 0}, {false, "0", false, 0}, {true, "1", false, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.duration) + (row.automatic ? " ticking by itself" : ""));
+        options().SetTimeUnitDuration(1000);
+        options().SetAutoTimeAdvance(false);
+        prompts->Clear();
+        bool stayedOpen = false;
+        onDialog = [&](QDialog& d) {
+            auto* automatic = d.findChild<QCheckBox*>(QStringLiteral("chkAutoTimeAdvance"));
+            auto* duration = d.findChild<QLineEdit*>(QStringLiteral("txtTimeUnitDuration"));
+            ASSERT_TRUE(automatic && duration);
+            automatic->setChecked(row.automatic);
+            duration->setText(QLatin1String(row.duration));
+            press(d, "cmdOK");
+            stayedOpen = d.isVisible();
+            if (stayedOpen)
+                press(d, "cmdCancel");
+        };
+        menu("mnuToolsOptions");
+        onDialog = nullptr;
+        EXPECT_EQ(stayedOpen, row.refused);
+        if (row.refused) {
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("\"Duration of one time unit (msec)\" must be a whole number from ")))
+                << messages()[0].toStdString();
+            EXPECT_EQ(options().TimeUnitDuration(), 1000);
+            EXPECT_FALSE(options().AutoTimeAdvance());
+        } else {
+            EXPECT_TRUE(messages().isEmpty());
+            EXPECT_EQ(options().TimeUnitDuration(), row.stored);
+            EXPECT_EQ(options().AutoTimeAdvance(), row.automatic);
+        }
+    }
+}
+
 TEST_F(StartupWiringTest, NewElementsAndLabelsFollowTheToolbarAndTheOptions)
 {
     openSamplePanel();

@@ -23,10 +23,13 @@
 
 #include "model/NumberTexts.h"
 
+#include "InternalError.h"
 #include "PromptService.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+
+#include <cmath>
 
 namespace korrin {
 
@@ -51,8 +54,20 @@ std::optional<int> clockTime()
     const auto time = clock ? clock->AppProperty(1) : nullptr;
     if (!time)
         return std::nullopt;
-    return numbers::Integer16Of(utlAppMgrUtils().GetObjValue(*clock, *time));
+    return numbers::Integer32Of(utlAppMgrUtils().GetObjValue(*clock, *time));
 }
+
+// Why the last time section evaluated could not be decided from its values
+// (empty when it could); ConditionValue reports it.
+QString& timeFault()
+{
+    static QString fault;
+    return fault;
+}
+
+// Whole numbers a double holds exactly: a time, base or bound beyond them
+// cannot be compared tick by tick.
+constexpr double kLargestExactWhole = 9007199254740992.0; // 2^53
 
 // A generator seeded once for the process: draws of one moment differ.
 int defaultDraw()
@@ -160,7 +175,20 @@ void utlConditionHandler::SetDrawSource(DrawSource source)
 
 bool utlConditionHandler::ConditionValue(const repCondition& condition)
 {
-    return Holds(EvaluateCondition(condition));
+    timeFault().clear();
+    const int value = EvaluateCondition(condition);
+    // A time constraint is decided from the clock, never by the user: one
+    // whose values cannot be compared is reported and does not hold.
+    if (value == kUndetermined && !timeFault().isEmpty()) {
+        const repLSC* chart = condition.RootLSC();
+        ReportWarningOnce(QStringLiteral("The time constraint %1 of chart %2 cannot be decided: %3. "
+                                         "The constraint does not hold.")
+                              .arg(timeFault(), chart ? chart->Name() : QString()),
+                          QCoreApplication::applicationName());
+        timeFault().clear();
+        return false;
+    }
+    return Holds(value);
 }
 
 bool utlConditionHandler::Holds(int value)
@@ -363,10 +391,21 @@ int utlConditionHandler::TimeSectionValue(const repCondSection& section)
         return kUndetermined;
     if (!variable->IsBound())
         return kFalse; // an unbound time variable: no comparison
-    const std::optional<int> time = modelTime();
-    const std::optional<int> base = numbers::Integer16Of(variable->Value());
-    if (!time || !base)
+    // The clock counts in 32 bits and a time variable holds a time it read,
+    // so the base and the bound are whole numbers of any size a double
+    // holds exactly: a bound past 32767 is compared as any other.
+    const auto undecided = [&](const QString& why) {
+        if (timeFault().isEmpty())
+            timeFault() = QLatin1Char('"') + section.Label(false) + QStringLiteral("\": ") + why;
         return kUndetermined;
+    };
+    const std::optional<int> time = modelTime();
+    if (!time)
+        return kUndetermined; // no clock to read: nothing play-out could decide by
+
+    const std::optional<double> base = numbers::WholeNumberOf(variable->Value());
+    if (!base)
+        return undecided(QStringLiteral("the value \"%1\" of %2 is not a number").arg(variable->Value(), variable->Name()));
     QString delay;
     bool hasDelay = true;
     switch (section.RHSKind()) {
@@ -382,16 +421,19 @@ int utlConditionHandler::TimeSectionValue(const repCondSection& section)
     default:
         hasDelay = false;
     }
-    int bound = *base;
+    double bound = *base;
     if (hasDelay) {
         const std::optional<double> added = numbers::NumberOf(delay);
-        const std::optional<std::int16_t> sum =
-            added ? contract::RoundToInteger16(*base + *added) : std::nullopt;
+        if (!added)
+            return undecided(QStringLiteral("the delay \"%1\" is not a number").arg(delay));
+        const std::optional<double> sum = contract::RoundToWhole(*base + *added);
         if (!sum)
-            return kUndetermined;
+            return undecided(QStringLiteral("the bound is not a number"));
         bound = *sum;
     }
-    return CompareValues(QString::number(*time), section.Operator(), QString::number(bound),
+    if (!(std::fabs(bound) <= kLargestExactWhole))
+        return undecided(QStringLiteral("the bound %1 is too large to compare with the time").arg(bound, 0, 'g', 17));
+    return CompareValues(QString::number(*time), section.Operator(), QString::number(static_cast<qint64>(bound)),
                          variable->AppType().get());
 }
 
@@ -503,8 +545,14 @@ bool utlConditionHandler::IsViolatingTimeConstraint(const repCondition& conditio
     const auto expression = condition.Expression();
     for (int s = 1; expression && s <= expression->Sections(); ++s) {
         const auto section = expression->Section(s);
-        if (section && section->SectionKind() == repCondSection::kTime && isUpperBound(section->Operator())
-            && SectionValue(*section) == kFalse)
+        if (!section || section->SectionKind() != repCondSection::kTime)
+            continue;
+        // An upper bound that is false is broken; a constraint of any kind
+        // whose values cannot be compared can never be seen to hold.
+        timeFault().clear();
+        const int value = SectionValue(*section);
+        if ((value == kFalse && isUpperBound(section->Operator()))
+            || (value == kUndetermined && !timeFault().isEmpty()))
             violated = true;
     }
     return violated;

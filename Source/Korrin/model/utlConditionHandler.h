@@ -10,8 +10,11 @@
 // Numbers: two texts that both read as numbers are compared as numbers after
 // rounding each to a whole number, halves to the even neighbour, whatever
 // their size; anything else is compared as exact, case-sensitive text. A
-// time section whose time, base variable, delay or bound is not a number or
-// falls outside 16 bits is not determined (0).
+// time section compares the clock's time (32 bits) with its base variable
+// plus its delay, whole numbers of any size a double holds exactly; one
+// whose time, base, delay or bound is not such a number is not determined
+// (0), and play-out, which decides time constraints from the clock alone,
+// reports it once and counts it as broken instead of asking the user.
 //
 // Two sources can be replaced: the model time (by default the Clock's value
 // as the application utilities read it) and the random draw of a SELECT
@@ -50,7 +53,10 @@ public:
     static void SetTimeSource(TimeSource source);
     static void SetDrawSource(DrawSource source);
 
-    // True when the condition holds; asks the user when its value is 0.
+    // True when the condition holds; asks the user when its value is 0,
+    // except for a time section whose values cannot be compared: that is
+    // reported (once while a reaction's record of reports stands) and the
+    // condition does not hold.
     static bool ConditionValue(const repCondition& condition);
     // The yes/no answer of a condition value: asks the user when it is 0
     // (ConditionValue is Holds of EvaluateCondition).
@@ -90,7 +96,8 @@ public:
     static void ReplaceObject(repCondition& condition, const IAppObject& obj, const std::shared_ptr<IAppObject>& withObj);
     // A free-value section is exactly "FALSE".
     static bool EqualsFalse(const repCondition& condition);
-    // An upper-bound time section ("=", "<", "<=") is false.
+    // An upper-bound time section ("=", "<", "<=") is false, or a time
+    // section of any operator cannot be compared.
     static bool IsViolatingTimeConstraint(const repCondition& condition);
     // Every variable of every time section is bound.
     static bool IsTimeBound(const repCondition& condition);

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <optional>
 
 namespace korrin {
@@ -306,26 +307,30 @@ bool dlgOptions::ApplyAndClose()
     }
     // Every number box is converted before anything is copied, so a faulty
     // box leaves every option as it was.
+    // A duration is never negative, and the clock that ticks by itself
+    // needs at least one millisecond a tick (0 would never tick).
     struct NumberField {
         QLineEdit* box;
         const char* name;
+        int least = std::numeric_limits<qint16>::min();
         std::optional<qint16> value;
     };
     NumberField numbers[5] = {
-        {m_txtMsgSlope, "Message line slope (deg)", std::nullopt},
-        {m_txtMouseSense, "Mouse Sensitivity", std::nullopt},
-        {m_txtAreaDark, "Area color intensity", std::nullopt},
-        {m_txtGUIWidth, "Width of GUI Icon in Object Map", std::nullopt},
-        {m_txtTimeUnitDuration, "Duration of one time unit (msec)", std::nullopt},
+        {m_txtMsgSlope, "Message line slope (deg)"},
+        {m_txtMouseSense, "Mouse Sensitivity"},
+        {m_txtAreaDark, "Area color intensity"},
+        {m_txtGUIWidth, "Width of GUI Icon in Object Map"},
+        {m_txtTimeUnitDuration, "Duration of one time unit (msec)", m_chkAutoTimeAdvance->isChecked() ? 1 : 0},
     };
     for (NumberField& field : numbers) {
         field.value = ParseOptionNumber(field.box->text());
-        if (!field.value) {
+        if (!field.value || *field.value < field.least) {
             for (int t = 0; t < m_tabs->count(); ++t)
                 if (m_tabs->widget(t)->isAncestorOf(field.box))
                     m_tabs->setCurrentIndex(t);
-            Prompts::Warning(QStringLiteral("\"%1\" must be a whole number from -32768 to 32767.")
-                                 .arg(QLatin1String(field.name)),
+            Prompts::Warning(QStringLiteral("\"%1\" must be a whole number from %2 to 32767.")
+                                 .arg(QLatin1String(field.name))
+                                 .arg(field.least),
                              kCaption);
             field.box->setFocus();
             field.box->selectAll();
