@@ -259,6 +259,25 @@ TEST_F(SaveOntoSpecialFilesTest, SaveWorkspaceAsOntoANamedPipeChangesNoFileOfThe
     EXPECT_EQ(snapshot(folder()), before);
 }
 
+TEST_F(SaveOntoSpecialFilesTest, SaveWorkspaceAsOntoANamedPipeIsRefusedBeforeAskingAboutTheExtensionFile)
+{
+    // The work names no extension file yet: the refusal comes before the
+    // notice and the dialog that would ask for one.
+    const QString pipe = path(QStringLiteral("Work.ews"));
+    ASSERT_EQ(makeNamedPipe(pipe), QString());
+    const Snapshot before = snapshot(folder());
+    prompts->EnqueueText(pipe);
+    prompts->EnqueueCancel();
+    prompts->EnqueueCancel();
+    menu("mnuFileSaveWorkspaceAs");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The workspace could not be saved: the file %1 could not be "
+                                                     "written.\r\n%2: it is a named pipe, not a regular file; nothing "
+                                                     "was written\r\nNo file of the workspace was changed.")
+                                          .arg(QDir::toNativeSeparators(pipe), pipe)});
+    EXPECT_EQ(fileDialogs(), QStringList{QStringLiteral("Save Korrin Workspace")});
+    EXPECT_EQ(snapshot(folder()), before);
+}
+
 TEST_F(SaveOntoSpecialFilesTest, PrintingToADeviceNodeIsRefusedNamingIt)
 {
     // The print dialog opens the file it is given to see that it can be
