@@ -2,6 +2,7 @@
 
 #include "XmlMarkupCheck.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,8 +11,10 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <mutex>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace korrin::xml {
 
@@ -20,6 +23,70 @@ namespace {
 // As many links as a save follows to the file it replaces (as many as
 // QSaveFile follows).
 constexpr int kMaxLinkDepth = 127;
+
+// The list of the open work's files and whose it is.
+struct WorkFiles {
+    std::mutex lock;
+    const void* owner = nullptr;
+    std::function<std::vector<WorkFile>()> list;
+};
+
+WorkFiles& workFiles()
+{
+    static WorkFiles files;
+    return files;
+}
+
+std::vector<WorkFile> currentWorkFiles()
+{
+    std::function<std::vector<WorkFile>()> list;
+    {
+        WorkFiles& files = workFiles();
+        const std::lock_guard<std::mutex> guard(files.lock);
+        list = files.list;
+    }
+    return list ? list() : std::vector<WorkFile>();
+}
+
+// The end of the chain of links that starts at `path` (absolute; `path`
+// itself when it is no link), or empty when the chain is longer than a save
+// follows or loops. `links` tells whether `path` was a link.
+QString chainEnd(const QString& path, bool* links = nullptr)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    if (links)
+        *links = false;
+    for (int hops = 0;; ++hops) {
+        const QByteArray native = QFile::encodeName(at);
+        struct stat status {};
+        if (::lstat(native.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return at;
+        if (hops == kMaxLinkDepth)
+            return {};
+        if (links)
+            *links = true;
+        QByteArray target(4096, '\0');
+        const ssize_t n = ::readlink(native.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (n <= 0 || n >= target.size())
+            return {};
+        target.truncate(n);
+        // A relative target counts from the link's folder.
+        at = QDir(QFileInfo(at).absolutePath()).absoluteFilePath(QFile::decodeName(target));
+    }
+}
+
+// A name for the file at `path` that two paths leading to one file share:
+// the canonical path of a file that is there, else that of its folder with
+// its name.
+QString fileIdentity(const QString& path)
+{
+    const QFileInfo info(path);
+    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
+        return canonical;
+    if (const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+        return folder + QLatin1Char('/') + info.fileName();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
 
 // The innermost live index of this thread.
 thread_local const DescendantIndex* innermostIndex = nullptr;
@@ -278,9 +345,9 @@ QString ElementText(const QDomElement& element)
     return out;
 }
 
-QString SaveText(const QString& path, const QString& text)
+QString SaveText(const QString& path, const QString& text, WorkFileKind kind)
 {
-    return SaveBytes(path, text.toUtf8());
+    return SaveBytes(path, text.toUtf8(), kind);
 }
 
 QString SaveFailure(const QString& path, QFileDevice::FileError error, int errorNumber, const QString& systemText)
@@ -302,37 +369,81 @@ void IgnoreFileSizeSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-QString SaveTargetRefusal(const QString& path)
+void SetWorkFiles(const void* owner, std::function<std::vector<WorkFile>()> files)
 {
-    // The file the save would replace: links followed as the save follows
-    // them (a chain too long is itself replaced, as a dangling link is).
-    QFileInfo target(path);
-    const bool link = target.isSymLink();
-    for (int depth = 0; depth < kMaxLinkDepth && target.isSymLink(); ++depth)
-        target.setFile(target.symLinkTarget());
-    struct stat status {};
-    if (::lstat(QFile::encodeName(target.filePath()).constData(), &status) != 0 || S_ISREG(status.st_mode)
-        || S_ISLNK(status.st_mode))
-        return {};
-    const char* kind = S_ISDIR(status.st_mode)                               ? "a folder"
-                       : S_ISFIFO(status.st_mode)                            ? "a named pipe"
-                       : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
-                       : S_ISSOCK(status.st_mode)                            ? "a socket"
-                                                                             : "a special file";
-    return path
-        + QStringLiteral(": %1 %2, not a regular file; nothing was written")
-              .arg(link ? QStringLiteral("it leads to") : QStringLiteral("it is"), QLatin1String(kind));
+    WorkFiles& work = workFiles();
+    const std::lock_guard<std::mutex> guard(work.lock);
+    work.owner = owner;
+    work.list = std::move(files);
 }
 
-QString SaveBytes(const QString& path, const QByteArray& data)
+void ClearWorkFiles(const void* owner)
 {
+    WorkFiles& work = workFiles();
+    const std::lock_guard<std::mutex> guard(work.lock);
+    if (work.owner != owner)
+        return;
+    work.owner = nullptr;
+    work.list = nullptr;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString endA = chainEnd(a);
+    const QString endB = chainEnd(b);
+    return !endA.isEmpty() && !endB.isEmpty() && fileIdentity(endA) == fileIdentity(endB);
+}
+
+SaveTarget ResolveSaveTarget(const QString& path, WorkFileKind writing)
+{
+    SaveTarget target;
+    bool link = false;
+    target.file = chainEnd(path, &link);
+    if (target.file.isEmpty()) {
+        target.refusal =
+            path + QStringLiteral(": its chain of links is longer than %1 links or loops; nothing was written").arg(kMaxLinkDepth);
+        return target;
+    }
     // A save replaces its target: never a device, pipe or folder.
-    if (QString refused = SaveTargetRefusal(path); !refused.isEmpty())
-        return refused;
+    struct stat status {};
+    if (::lstat(QFile::encodeName(target.file).constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        const char* kind = S_ISDIR(status.st_mode)                               ? "a folder"
+                           : S_ISFIFO(status.st_mode)                            ? "a named pipe"
+                           : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
+                           : S_ISSOCK(status.st_mode)                            ? "a socket"
+                                                                                 : "a special file";
+        target.refusal = path
+            + QStringLiteral(": %1 %2, not a regular file; nothing was written")
+                  .arg(link ? QStringLiteral("it leads to") : QStringLiteral("it is"), QLatin1String(kind));
+        return target;
+    }
+    // Nor a file of the open work that is not of the kind written.
+    const QString identity = fileIdentity(target.file);
+    for (const WorkFile& work : currentWorkFiles()) {
+        if (work.kind == writing || work.path.isEmpty())
+            continue;
+        const QString end = chainEnd(work.path);
+        if (end.isEmpty() || fileIdentity(end) != identity)
+            continue;
+        target.workFile = true;
+        target.refusal = QStringLiteral("The file %1 was not saved: %2 the file of %3.")
+                             .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                                  link ? QStringLiteral("it leads to") : QStringLiteral("it is"), work.what);
+        return target;
+    }
+    return target;
+}
+
+QString SaveBytes(const QString& path, const QByteArray& data, WorkFileKind kind)
+{
+    const SaveTarget target = ResolveSaveTarget(path, kind);
+    if (!target.ok())
+        return target.refusal;
+    // The file at the end of the links is written: the links stay links.
     // Unbuffered, every write reaches the system at once: a write that
     // fails says why (the error number is read right after it), where a
     // buffer flushed at commit would have lost the reason.
-    QSaveFile f(path);
+    QSaveFile f(target.file);
     const auto failed = [&f, &path] {
         const int errorNumber = errno;
         return SaveFailure(path, f.error(), errorNumber, f.errorString());
@@ -360,14 +471,14 @@ QString SaveBytes(const QString& path, const QByteArray& data)
     return {};
 }
 
-QString SaveDocument(const QString& path, const QDomDocument& doc)
+QString SaveDocument(const QString& path, const QDomDocument& doc, WorkFileKind kind)
 {
     const QString text = DocumentText(doc);
     // A document no reader would open again is not written.
     if (const QString c = UnwritableCharacter(text); !c.isEmpty())
         return path + QStringLiteral(": the text holds the character %1, which no XML file can hold; nothing was written.")
                           .arg(c);
-    return SaveText(path, text);
+    return SaveText(path, text, kind);
 }
 
 } // namespace korrin::xml

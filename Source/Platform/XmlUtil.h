@@ -158,26 +158,64 @@ QString ForEachChildElement(const QDomElement& list, const std::function<QString
 QString DocumentText(const QDomDocument& doc);
 QString ElementText(const QDomElement& element);
 
+// The kinds of file of the open work. A save of one kind may replace the
+// work's file of that kind (Save Specification writes the specification)
+// and no other file of the work; a writer of anything else (an export, a
+// printed chart, a run, generated code) writes as None.
+enum class WorkFileKind { None, GuiApplication, Extension, Specification, Workspace };
+
+// A file of the open work: its kind, its path and what the user calls it
+// ("the specification").
+struct WorkFile {
+    WorkFileKind kind = WorkFileKind::None;
+    QString path;
+    QString what;
+};
+
+// The files of the open work, as the program lists them for the save
+// check. The shell installs the list while it runs; `owner` says whose it
+// is, and ClearWorkFiles removes it only while it is still the owner's (a
+// newer owner may have replaced it). Without one, no file counts as a file
+// of the work.
+void SetWorkFiles(const void* owner, std::function<std::vector<WorkFile>()> files);
+void ClearWorkFiles(const void* owner);
+
+// Where a save to `path` writes, and whether it may. The one way every
+// writer reaches the file it replaces:
+// - the whole chain of links is followed (the links stay links); the file
+//   at its end is the one written (`file`, absolute). A chain longer than
+//   a save follows, or one that loops, is refused;
+// - a target that is there and is not a regular file (a folder, a named
+//   pipe, a device, a socket, or a link to one) is refused, as a save
+//   would replace it by a file: "<path>: it is a named pipe, not a regular
+//   file; nothing was written";
+// - a file of the open work of another kind than `writing` is refused
+//   (`workFile` set): "The file <path> was not saved: it is the file of the
+//   specification.".
+// `refusal` is empty when the save may go ahead; it names the path as given.
+struct SaveTarget {
+    QString file;
+    QString refusal;
+    bool workFile = false;
+    bool ok() const { return refusal.isEmpty(); }
+};
+SaveTarget ResolveSaveTarget(const QString& path, WorkFileKind writing = WorkFileKind::None);
+
+// Whether two paths lead to the same file once every link is followed
+// (neither need exist yet).
+bool SameFile(const QString& a, const QString& b);
+
 // Writes `text` to `path` as UTF-8 through a temporary file that replaces
 // the target only when everything was written, so a failed save leaves the
 // previous file intact. Returns an error text naming the file, empty on
 // success (SaveFailure gives the reason). SaveBytes writes any content the
 // same way. SaveDocument does not write a document holding a character no
 // XML can carry (UnwritableCharacter): no reader would open it again.
-// A link is written through: the file it leads to is replaced. A target
-// that is there and is not a regular file is refused before anything is
-// written (SaveTargetRefusal).
-QString SaveText(const QString& path, const QString& text);
-QString SaveBytes(const QString& path, const QByteArray& data);
-QString SaveDocument(const QString& path, const QDomDocument& doc);
-
-// Why a save to `path` must not go ahead: the path (or the file its chain
-// of links leads to) is there and is not a regular file, but a folder, a
-// named pipe, a device or a socket, which a save would replace by a file.
-// "<path>: <reason>; nothing was written", naming the path as given. Empty
-// when there is no file there yet, a regular file, or a link to one.
-// Writers that replace a target by a rename of their own ask it first.
-QString SaveTargetRefusal(const QString& path);
+// The target is resolved by ResolveSaveTarget for a file of `kind`: a link
+// is written through, and a target it refuses is not written.
+QString SaveText(const QString& path, const QString& text, WorkFileKind kind = WorkFileKind::None);
+QString SaveBytes(const QString& path, const QByteArray& data, WorkFileKind kind = WorkFileKind::None);
+QString SaveDocument(const QString& path, const QDomDocument& doc, WorkFileKind kind = WorkFileKind::None);
 
 // The error text of a save of `path` that failed with the file error
 // `error`, the system's error number `errorNumber` (errno, 0 when unknown)

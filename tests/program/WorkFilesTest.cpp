@@ -161,6 +161,46 @@ TEST_F(WorkFilesTest, TheFirstWorkspaceSaveNeverPutsTwoFilesUnderOneName)
     EXPECT_TRUE(Singletons::Get<mgrWorkspaceMgr>().IsModified(mgrWorkspaceMgr::WorkFile::Specification));
 }
 
+TEST_F(WorkFilesTest, AWorkspaceSaveNeverWritesOverTheSpecificationThroughALink)
+{
+    addUseCase();
+    // The specification is named, in the workspace's first save, as a link
+    // to the workspace file being saved: it is left out, with a warning,
+    // and the workspace does not name itself as its specification.
+    ASSERT_TRUE(QFile::link(QStringLiteral("ws.ews"), path(QStringLiteral("lnk.xml"))));
+    prompts->EnqueueText(path(QStringLiteral("ws.ews")));
+    prompts->EnqueueCancel();
+    prompts->EnqueueText(path(QStringLiteral("lnk.xml")));
+    menu("mnuFileSaveWorkspaceAs");
+    EXPECT_EQ(rootOf(path(QStringLiteral("ws.ews"))), QStringLiteral("Workspace"));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("lnk.xml"))).isSymLink());
+    EXPECT_TRUE(workspace().SpecificationFile().isEmpty()) << workspace().SpecificationFile().toStdString();
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_EQ(messages().last(), QStringLiteral("The file %1 was not saved: it leads to the file of the workspace.\r\n"
+                                                "Save it under another name.")
+                                     .arg(QDir::toNativeSeparators(path(QStringLiteral("lnk.xml")))));
+    EXPECT_TRUE(Singletons::Get<mgrWorkspaceMgr>().IsModified(mgrWorkspaceMgr::WorkFile::Specification));
+
+    // The specification's file is a link to the file the workspace is then
+    // saved as: nothing is written, before any other question.
+    ASSERT_TRUE(QFile::link(QStringLiteral("held.ews"), path(QStringLiteral("spec.xml"))));
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("spec.xml")));
+    menu("mnuFileSaveSpecAs");
+    ASSERT_EQ(rootOf(path(QStringLiteral("held.ews"))), QStringLiteral("Specification"));
+    const QByteArray held = digest(path(QStringLiteral("held.ews")));
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("held.ews")));
+    prompts->EnqueueCancel();
+    menu("mnuFileSaveWorkspaceAs");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The file %1 was not saved: it is the file of the specification.\r\n"
+                                                     "Save it under another name.")
+                                          .arg(QDir::toNativeSeparators(path(QStringLiteral("held.ews"))))});
+    EXPECT_EQ(fileDialogs(), QStringList{QStringLiteral("Save Korrin Workspace")});
+    EXPECT_EQ(digest(path(QStringLiteral("held.ews"))), held);
+    EXPECT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("ws.ews")));
+}
+
 TEST_F(WorkFilesTest, UnsavedChangesAreOfferedBeforeTheyAreLost)
 {
     const QString coffee = path(QStringLiteral("coffee.xml"));

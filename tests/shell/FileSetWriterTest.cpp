@@ -120,3 +120,41 @@ TEST_F(FileSetWriterTest, ATargetThatCannotBeReplacedPutsBackThoseReplacedBefore
         EXPECT_EQ(writer.Error(), refused + QStringLiteral(": Operation not permitted"));
     }
 }
+
+TEST_F(FileSetWriterTest, LinksAreFollowedToTheirEndAndTwoEntriesOfOneFileWriteNothing)
+{
+    // A chain of links hop1 -> hop2 -> b.xml: b.xml is written, the links
+    // stay links.
+    ASSERT_TRUE(QFile::link(QStringLiteral("b.xml"), file("hop2")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("hop2"), file("hop1")));
+    {
+        clsFileSetWriter writer;
+        writer.Add(file("hop1"), fileSetDocument(QStringLiteral("Chained")));
+        ASSERT_TRUE(writer.Write()) << writer.Error().toStdString();
+        EXPECT_EQ(fileSetContent(file("b.xml")), QByteArray("<Chained/>"));
+        EXPECT_EQ(QFile::symLinkTarget(file("hop1")), file("hop2"));
+        EXPECT_EQ(QFile::symLinkTarget(file("hop2")), file("b.xml"));
+        EXPECT_EQ(files(), (QStringList{"a.ext", "b.xml", "hop1", "hop2"}));
+    }
+    // Two entries that lead to one file, each way round: refused before
+    // anything is written, naming both.
+    const struct {
+        const char* first;
+        const char* second;
+    } pairs[] = {{"hop1", "b.xml"}, {"hop2", "hop1"}, {"b.xml", "b.xml"}};
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(std::string(pair.first) + " and " + pair.second);
+        const QByteArray before = fileSetContent(file("b.xml"));
+        clsFileSetWriter writer;
+        writer.Add(file("c.ews"), fileSetDocument(QStringLiteral("New")));
+        writer.Add(file(pair.first), fileSetDocument(QStringLiteral("First")));
+        writer.Add(file(pair.second), fileSetDocument(QStringLiteral("Second")));
+        EXPECT_FALSE(writer.Write());
+        EXPECT_EQ(writer.Error(), QStringLiteral("%1: it leads to the same file as %2, which this save also writes; "
+                                                 "nothing was written")
+                                      .arg(file(pair.second), file(pair.first)));
+        EXPECT_FALSE(QFileInfo::exists(file("c.ews")));
+        EXPECT_EQ(fileSetContent(file("b.xml")), before);
+        EXPECT_EQ(files(), (QStringList{"a.ext", "b.xml", "hop1", "hop2"}));
+    }
+}

@@ -49,11 +49,9 @@ QString fileSetUnusedName(const QString& target, const char* purpose)
 
 clsFileSetWriter::clsFileSetWriter(Rename rename) : m_rename(rename ? std::move(rename) : Rename(fileSetRename)) {}
 
-void clsFileSetWriter::Add(const QString& target, const QDomDocument& doc)
+void clsFileSetWriter::Add(const QString& target, const QDomDocument& doc, xml::WorkFileKind kind)
 {
-    // A link is written through, as a single save writes it.
-    const QFileInfo info(target);
-    m_entries.push_back({info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath(), target, doc, {}, {}, false});
+    m_entries.push_back({QFileInfo(target).absoluteFilePath(), target, kind, doc, {}, {}, false});
 }
 
 bool clsFileSetWriter::fail(const Entry& entry, const QString& error)
@@ -92,12 +90,25 @@ bool clsFileSetWriter::Write()
 {
     m_failedFile.clear();
     m_error.clear();
-    // A target that is not a file (a device, a pipe, a folder) would be
-    // replaced by the rename: nothing is written.
-    for (const Entry& e : m_entries) {
-        if (const QString refused = xml::SaveTargetRefusal(e.chosen); !refused.isEmpty())
-            return fail(e, refused);
+    // Each target as a single save reaches it: the file at the end of its
+    // links. One the save check refuses (a device, a pipe, a folder the
+    // rename would replace; a file of the work of another kind) stops the
+    // whole set before anything is written.
+    for (Entry& e : m_entries) {
+        const xml::SaveTarget target = xml::ResolveSaveTarget(e.chosen, e.kind);
+        if (!target.ok())
+            return fail(e, target.refusal);
+        e.target = target.file;
     }
+    // Two entries that lead to one file: the later would replace the
+    // earlier, which would be lost while the save reported success.
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (xml::SameFile(m_entries[i].target, m_entries[j].target))
+                return fail(m_entries[i], QStringLiteral("%1: it leads to the same file as %2, which this save also "
+                                                         "writes; nothing was written")
+                                              .arg(QDir::toNativeSeparators(m_entries[i].chosen),
+                                                   QDir::toNativeSeparators(m_entries[j].chosen)));
     // Every document whole beside its target.
     for (Entry& e : m_entries) {
         const QString temporary = fileSetUnusedName(e.target, "saving");

@@ -173,7 +173,7 @@ QDomDocument mgrWorkspaceMgr::WorkspaceDocument(const clsWorkSpace& workspace, c
 
 bool mgrWorkspaceMgr::SaveWorkspaceFile(const QString& path)
 {
-    const QString error = xml::SaveDocument(path, WorkspaceDocument(m_workspace, path));
+    const QString error = xml::SaveDocument(path, WorkspaceDocument(m_workspace, path), xml::WorkFileKind::Workspace);
     if (!error.isEmpty()) {
         Prompts::Warning(QStringLiteral("The workspace could not be saved to ") + path + QStringLiteral(".")
                              + kWorkspaceLineBreak + error,

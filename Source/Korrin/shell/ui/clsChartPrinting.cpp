@@ -10,9 +10,11 @@
 #include "PromptService.h"
 #include "XmlUtil.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
@@ -64,6 +66,43 @@ QFile::Permissions permissionsOfNewFile()
 bool printerWritesFile(const QPrinter& printer)
 {
     return printer.outputFormat() == QPrinter::PdfFormat;
+}
+
+QString printFailure(const QString& chartName, const QString& where, const QString& reason)
+{
+    return QStringLiteral("The chart \"%1\" could not be printed %2.\n%3").arg(chartName, where, reason);
+}
+
+QString toFile(const QString& file)
+{
+    return QStringLiteral("to the file \"%1\"").arg(QDir::toNativeSeparators(file));
+}
+
+// The print dialog tests the file chosen for "Print to File" by opening it
+// for writing before it accepts, which on a named pipe waits for a reader
+// that never comes, and asks itself whether to overwrite a file that is
+// there. The file goes through the save check first, as the user presses
+// Print: a file no save may write (a pipe, a device, a folder, a file of
+// the open work) is refused with one warning, and the dialog stays open for
+// another name; the dialog's own test follows only for a file that passed.
+void checkChosenFileFirst(QPrintDialog& dialog, const QString& chartName)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !name)
+        return;
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, name, chartName] {
+        if (name->isEnabled()) {
+            const QString file = name->text();
+            if (const xml::SaveTarget target = xml::ResolveSaveTarget(file); !target.ok()) {
+                Prompts::Warning(printFailure(chartName, toFile(file), target.refusal), dialog_layout::MessageTitle());
+                return;
+            }
+        }
+        if (!QMetaObject::invokeMethod(&dialog, "_q_checkFields"))
+            dialog.accept();
+    });
 }
 
 // Whether `file` holds the whole document the PDF printer wrote: it ends
@@ -173,20 +212,19 @@ bool clsChartPrinting::printPicture(const chart_printout::ChartPicture& picture,
     dialog.setWindowTitle(QStringLiteral("Print"));
     // The chart is printed whole: no page numbers, no selection.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    checkChosenFileFirst(dialog, chartName);
     DialogRunner::Exec(dialog);
     if (dialog.result() != QDialog::Accepted)
         return false;
     QString failure;
     if (paint(picture, failure) > 0)
         return true;
-    const QString where = printerWritesFile(printer)
-                              ? QStringLiteral("to the file \"%1\"").arg(QDir::toNativeSeparators(printer.outputFileName()))
-                              : QStringLiteral("on the printer \"%1\"").arg(printer.printerName());
+    const QString where = printerWritesFile(printer) ? toFile(printer.outputFileName())
+                                                     : QStringLiteral("on the printer \"%1\"").arg(printer.printerName());
     const QString advice = !failure.isEmpty()            ? failure
                            : printerWritesFile(printer) ? QStringLiteral("Choose a file in a folder you can write to.")
                                                         : QStringLiteral("Check that the printer is ready.");
-    Prompts::Warning(QStringLiteral("The chart \"%1\" could not be printed %2.\n%3").arg(chartName, where, advice),
-                     dialog_layout::MessageTitle());
+    Prompts::Warning(printFailure(chartName, where, advice), dialog_layout::MessageTitle());
     return false;
 }
 
@@ -195,15 +233,19 @@ int clsChartPrinting::paint(const chart_printout::ChartPicture& picture, QString
     QPrinter& printer = Printer();
     if (!printerWritesFile(printer))
         return chart_printout::Print(printer, picture);
-    const QString target = printer.outputFileName();
-    if (target.isEmpty())
+    const QString chosen = printer.outputFileName();
+    if (chosen.isEmpty())
         return 0;
-    // The rename below would replace a device, a pipe or a folder by the
-    // file: nothing is printed to one.
-    if (const QString refused = xml::SaveTargetRefusal(target); !refused.isEmpty()) {
-        failure = refused;
+    // The file written is the one every save reaches: the end of the chosen
+    // name's links (which stay links). The rename below would replace a
+    // device, a pipe or a folder by the file, and a file of the open work
+    // is no place for a printed chart: nothing is printed to one.
+    const xml::SaveTarget resolved = xml::ResolveSaveTarget(chosen);
+    if (!resolved.ok()) {
+        failure = resolved.refusal;
         return 0;
     }
+    const QString target = resolved.file;
     // The pages go to a temporary file beside the target, which takes the
     // target's place once they are all written: a failure leaves an
     // existing file as it was.
@@ -232,7 +274,7 @@ int clsChartPrinting::paint(const chart_printout::ChartPicture& picture, QString
         return 0;
     // A file the system cut short does not take the target's place.
     if (!wholePdf(temporary.fileName())) {
-        failure = shortFileReason(temporary.fileName(), target);
+        failure = shortFileReason(temporary.fileName(), chosen);
         return 0;
     }
     // A replaced file keeps its permissions; a new one gets those a file

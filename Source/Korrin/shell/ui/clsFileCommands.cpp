@@ -219,33 +219,57 @@ QString clsFileCommands::GetFileNameToSave(FileKind kind, const QString& title, 
     return chosen(kind, path);
 }
 
-// A save of `kind` to `path` would write over another file of the work.
-bool clsFileCommands::refusedName(FileKind kind, const QString& path) const
+namespace {
+
+xml::WorkFileKind workFileKind(clsFileCommands::FileKind kind)
+{
+    switch (kind) {
+    case clsFileCommands::FileKind::GuiApplication:
+        return xml::WorkFileKind::GuiApplication;
+    case clsFileCommands::FileKind::Extension:
+        return xml::WorkFileKind::Extension;
+    case clsFileCommands::FileKind::Specification:
+        return xml::WorkFileKind::Specification;
+    case clsFileCommands::FileKind::Workspace:
+        return xml::WorkFileKind::Workspace;
+    case clsFileCommands::FileKind::Document:
+        break;
+    }
+    return xml::WorkFileKind::None;
+}
+
+} // namespace
+
+clsFileCommands::clsFileCommands()
+{
+    xml::SetWorkFiles(this, [this] { return workFiles(); });
+}
+
+clsFileCommands::~clsFileCommands()
+{
+    xml::ClearWorkFiles(this);
+}
+
+std::vector<xml::WorkFile> clsFileCommands::workFiles() const
 {
     const clsWorkSpace& work = workspace();
-    const struct {
-        FileKind kind;
-        QString path;
-        const char* name;
-    } others[] = {
-        {FileKind::GuiApplication, work.ApplicationPath(), "the GUI application"},
-        {FileKind::Extension, m_pendingExtension.isEmpty() ? work.ExtensionPath() : m_pendingExtension,
-         "the application extension"},
-        {FileKind::Specification, work.SpecificationPath(), "the specification"},
-        {FileKind::Workspace, m_pendingWorkspace.isEmpty() ? work.WorkspaceFile() : m_pendingWorkspace,
-         "the workspace"},
+    return {
+        {xml::WorkFileKind::GuiApplication, work.ApplicationPath(), QStringLiteral("the GUI application")},
+        {xml::WorkFileKind::Extension, m_pendingExtension.isEmpty() ? work.ExtensionPath() : m_pendingExtension,
+         QStringLiteral("the application extension")},
+        {xml::WorkFileKind::Specification, work.SpecificationPath(), QStringLiteral("the specification")},
+        {xml::WorkFileKind::Workspace, m_pendingWorkspace.isEmpty() ? work.WorkspaceFile() : m_pendingWorkspace,
+         QStringLiteral("the workspace")},
     };
-    const QString target = QFileInfo(path).absoluteFilePath();
-    for (const auto& other : others) {
-        if (other.kind == kind || other.path.isEmpty() || QFileInfo(other.path).absoluteFilePath() != target)
-            continue;
-        Prompts::Warning(QStringLiteral("The file %1 was not saved: it is the file of %2.")
-                                 .arg(QDir::toNativeSeparators(target), QLatin1String(other.name))
-                             + kLineBreak + QStringLiteral("Save it under another name."),
-                         kTitle);
-        return true;
-    }
-    return false;
+}
+
+bool clsFileCommands::refusedName(FileKind kind, const QString& path) const
+{
+    const xml::SaveTarget target = xml::ResolveSaveTarget(path, workFileKind(kind));
+    if (!target.workFile)
+        return false;
+    Prompts::Warning(target.refusal + kLineBreak + QStringLiteral("Save it under another name."), kTitle);
+    return true;
 }
 
 bool clsFileCommands::SaveChangesFirst(int files)
@@ -439,7 +463,7 @@ bool clsFileCommands::SaveExtensionFile(const QString& path)
 {
     if (refusedName(FileKind::Extension, path))
         return false;
-    const QString error = xml::SaveDocument(path, extensionFileDocument());
+    const QString error = xml::SaveDocument(path, extensionFileDocument(), xml::WorkFileKind::Extension);
     if (!error.isEmpty()) {
         saveFailed(path, error);
         return false;
@@ -453,7 +477,7 @@ bool clsFileCommands::SaveSpecificationFile(const QString& path)
 {
     if (refusedName(FileKind::Specification, path))
         return false;
-    const QString error = xml::SaveDocument(path, specificationFileDocument());
+    const QString error = xml::SaveDocument(path, specificationFileDocument(), xml::WorkFileKind::Specification);
     if (!error.isEmpty()) {
         saveFailed(path, error);
         return false;
@@ -486,8 +510,20 @@ QString clsFileCommands::savePath(FileKind kind, bool ask)
 
 bool clsFileCommands::SaveWorkspaceFile(const QString& path)
 {
+    const auto notSaved = [](const QString& file, const QString& error) {
+        Prompts::Warning(QStringLiteral("The workspace could not be saved: the file %1 could not be written.")
+                                 .arg(QDir::toNativeSeparators(file))
+                             + kLineBreak + error + kLineBreak + QStringLiteral("No file of the workspace was changed."),
+                         kTitle);
+    };
     if (refusedName(FileKind::Workspace, path))
         return false;
+    // A place no save may write (a pipe, a device, a folder) is refused
+    // before the questions about the other files.
+    if (const xml::SaveTarget target = xml::ResolveSaveTarget(path, xml::WorkFileKind::Workspace); !target.ok()) {
+        notSaved(target.file.isEmpty() ? QFileInfo(path).absoluteFilePath() : target.file, target.refusal);
+        return false;
+    }
     mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
     // The names chosen count from here for the dialogs and checks of the
     // files that follow, but are recorded only once every file is written.
@@ -520,20 +556,16 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path)
     clsFileSetWriter writer;
     if (!extension.isEmpty()) {
         saved.SetExtensionFile(extension);
-        writer.Add(extension, extensionFileDocument());
+        writer.Add(extension, extensionFileDocument(), xml::WorkFileKind::Extension);
     }
     if (!specification.isEmpty()) {
         saved.SetSpecificationFile(specification);
-        writer.Add(specification, specificationFileDocument());
+        writer.Add(specification, specificationFileDocument(), xml::WorkFileKind::Specification);
     }
     saved.SetWorkspaceFile(path);
-    writer.Add(path, mgrWorkspaceMgr::WorkspaceDocument(saved, path));
+    writer.Add(path, mgrWorkspaceMgr::WorkspaceDocument(saved, path), xml::WorkFileKind::Workspace);
     if (!writer.Write()) {
-        Prompts::Warning(QStringLiteral("The workspace could not be saved: the file %1 could not be written.")
-                                 .arg(QDir::toNativeSeparators(writer.FailedFile()))
-                             + kLineBreak + writer.Error() + kLineBreak
-                             + QStringLiteral("No file of the workspace was changed."),
-                         kTitle);
+        notSaved(writer.FailedFile(), writer.Error());
         return false;
     }
     manager.Workspace() = saved;

@@ -27,15 +27,26 @@
 #include "shell/IFileCommands.h"
 #include "shell/IWorkspaceFileOpener.h"
 
+#include "XmlUtil.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korrin {
 
 class clsFileCommands : public IFileCommands, public IWorkspaceFileOpener {
 public:
+    // While they live, the routines tell every save which files are the
+    // open work's (xml::SetWorkFiles), so that no writer of another kind
+    // replaces one of them.
+    clsFileCommands();
+    ~clsFileCommands() override;
+    clsFileCommands(const clsFileCommands&) = delete;
+    clsFileCommands& operator=(const clsFileCommands&) = delete;
+
     // The filter of the GUI-application dialog: the applications are
     // shared libraries.
     static QString GuiApplicationFilter();
@@ -109,7 +120,11 @@ private:
     // file of that kind, or (with `ask`, or when the work has none) the
     // name chosen in its save dialog; empty when cancelled.
     QString savePath(FileKind kind, bool ask);
+    // A save of `kind` to `path` would replace a file of the work of
+    // another kind: warned, naming the file and what it is.
     bool refusedName(FileKind kind, const QString& path) const;
+    // The files of the open work, the names being saved included.
+    std::vector<xml::WorkFile> workFiles() const;
     // The work a requirements document is written for: the workspace file,
     // else the specification's.
     static QString documentWork();

@@ -11,6 +11,7 @@
 
 #include "FileNames.h"
 #include "PromptService.h"
+#include "XmlUtil.h"
 #include "application/repConfiguration.h"
 #include "application/repInitConfigurations.h"
 #include "application/utlConfigHandler.h"
@@ -435,6 +436,13 @@ void mgrBrowserMgr::ConvertLSCToBelgian()
     const QString folder = workspaceFile.isEmpty() ? QDir::currentPath() : QFileInfo(workspaceFile).absolutePath();
     const QString path = QDir(folder).absoluteFilePath(fileName);
     const QString shown = QDir::toNativeSeparators(path);
+    // A place no save may write (a file of the open work, a pipe, a folder)
+    // is refused before the question whether to replace it.
+    if (const xml::SaveTarget target = xml::ResolveSaveTarget(path); !target.ok()) {
+        explorer::warn(QStringLiteral("The LSC could not be converted to file %1.").arg(shown) + explorer::kLineBreak
+                       + target.refusal);
+        return;
+    }
     if (QFileInfo::exists(path)
         && !explorer::confirm(QStringLiteral("The file %1 already exists.").arg(shown) + explorer::kLineBreak
                     + QStringLiteral("Do you want to replace it?")))
