@@ -129,6 +129,38 @@ TEST_F(FileCommandsTest, AMissingExtensionDoesNotStopTheSpecification)
     EXPECT_EQ(children("Use Cases"), QStringList{"ID5004"});
 }
 
+TEST_F(FileCommandsTest, AFileAWorkspaceNamedThatDidNotOpenIsWrittenOnlyWhenChosen)
+{
+    writeText(path("kept.txt"), "Not the work's.\n");
+    const struct {
+        bool extension; // else the specification did not open
+        const char* dialog;
+    } cases[] = {{true, "Save Application Extensions"}, {false, "Save Specification"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        workspace().SetExtensionFile(path("app.ext"));
+        workspace().SetSpecificationFile(path("spec.xml"));
+        workspace().SetWorkspaceFile(path("work.ews"));
+        // As Open Workspace leaves a name whose file it could not open.
+        if (c.extension) {
+            workspace().SetExtensionFile(path("kept.txt"));
+            workspace().SetExtensionNotOpened();
+        } else {
+            workspace().SetSpecificationFile(path("kept.txt"));
+            workspace().SetSpecificationNotOpened();
+        }
+        prompts->Clear();
+        prompts->EnqueueCancel();
+        files.SaveWorkspace();
+        EXPECT_EQ(dialogTitles(), QStringList{QLatin1String(c.dialog)});
+        QFile kept(path("kept.txt"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("Not the work's.\n"));
+        EXPECT_EQ((c.extension ? workspace().ExtensionFile() : workspace().SpecificationFile()),
+                  QStringLiteral("kept.txt"));
+    }
+}
+
 TEST_F(FileCommandsTest, AGuiApplicationThatFailsKeepsTheApplicationSection)
 {
     auto obj = addObject(QStringLiteral("Tank"));

@@ -5,6 +5,7 @@
 #include "ProgramTestSupport.h"
 
 #include "XmlUtil.h"
+#include "application/utlExtensionHandler.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/utlIExplorerHandler.h"
 #include "core/mgrOptionsMgr.h"
@@ -69,6 +70,41 @@ protected:
             files << QDir(path(QString())).relativeFilePath(it.next());
         files.sort();
         return files;
+    }
+
+    // Every file below `folder` of the test's folder with a digest of its
+    // bytes: what a command must leave as it was.
+    QStringList contentsUnder(const QString& folder)
+    {
+        QStringList files;
+        for (const QString& file : filesNow())
+            if (file.startsWith(folder + QLatin1Char('/')))
+                files << file + QLatin1Char(' ') + QString::fromLatin1(digest(path(file)).toHex());
+        return files;
+    }
+
+    // The application model as an extension file would hold it.
+    static QString extensionText()
+    {
+        QDomDocument doc;
+        doc.appendChild(utlExtensionHandler(*app()).SaveXML(doc));
+        return xml::DocumentText(doc);
+    }
+
+    // A file of the BlendStation sample copied to `target`.
+    void copySample(const char* file, const QString& target)
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/BlendStation/") + QLatin1String(file), target))
+            << file;
+    }
+
+    // Work to be kept: an internal object (the extension's) and a use case.
+    void addWork()
+    {
+        onDialog = [](QDialog& d) { press(d, "OKButton"); };
+        menu("mnuNewIntObject");
+        addUseCase();
+        ASSERT_EQ(app()->IntObjects(), 1);
     }
 
     // The name the last file dialog offered.
@@ -562,6 +598,123 @@ TEST_F(WorkFilesTest, TheTitleShowsTheWorkAndWhetherItIsSaved)
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("ws.ews* - Korrin"));
     button("Save");
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("ws.ews - Korrin"));
+}
+
+TEST_F(WorkFilesTest, AFileThatIsNoExtensionIsRefusedByNameAndNeverWrittenAsOne)
+{
+    addWork();
+    prompts->EnqueueText(path(QStringLiteral("ws.ews")));
+    prompts->EnqueueText(path(QStringLiteral("ws.ext")));
+    prompts->EnqueueText(path(QStringLiteral("ws.xml")));
+    menu("mnuFileSaveWorkspaceAs");
+    ASSERT_EQ(workspace().ExtensionFile(), QStringLiteral("ws.ext"));
+    const QString extension = extensionText();
+    const struct {
+        const char* file; // of the sample, opened as an extension
+        const char* root;
+    } cases[] = {{"BlendStation.xml", "Specification"}, {"BlendStation.ews", "Workspace"}};
+    QDir(path(QString())).mkpath(QStringLiteral("other"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = path(QStringLiteral("other/") + QLatin1String(c.file));
+        copySample(c.file, file);
+        const QStringList other = contentsUnder(QStringLiteral("other"));
+        prompts->Clear();
+        prompts->EnqueueText(file);
+        menu("mnuFileOpenAppExt");
+        EXPECT_EQ(messages(),
+                  QStringList{QStringLiteral("Error Loading the XML application extension file\r\n")
+                              + QDir::toNativeSeparators(file)
+                              + QStringLiteral("\r\nThe root element is \"%1\", not \"Application_Extension\".")
+                                    .arg(QLatin1String(c.root))});
+        EXPECT_EQ(extensionText(), extension);
+        EXPECT_EQ(workspace().ExtensionFile(), QStringLiteral("ws.ext"));
+        EXPECT_EQ(workspace().ExtensionPath(), path(QStringLiteral("ws.ext")));
+
+        // The saves write the work's own extension, not the file refused.
+        prompts->Clear();
+        menu("mnuFileSaveAppExt");
+        menu("mnuFileSaveWorkspace");
+        EXPECT_TRUE(fileDialogs().isEmpty()) << fileDialogs().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(contentsUnder(QStringLiteral("other")), other);
+        EXPECT_EQ(rootOf(path(QStringLiteral("ws.ext"))), QStringLiteral("Application_Extension"));
+    }
+}
+
+TEST_F(WorkFilesTest, AnExtensionAWorkspaceNamesThatDidNotOpenIsWrittenOnlyWhereTheUserChooses)
+{
+    for (const char* folder : {"work", "outside"})
+        QDir(path(QString())).mkpath(QLatin1String(folder));
+    addWork();
+    prompts->EnqueueText(path(QStringLiteral("work/ws.ews")));
+    prompts->EnqueueText(path(QStringLiteral("work/ws.ext")));
+    prompts->EnqueueText(path(QStringLiteral("work/ws.xml")));
+    menu("mnuFileSaveWorkspaceAs");
+    QFile saved(path(QStringLiteral("work/ws.ews")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString workspaceFile = QString::fromUtf8(saved.readAll());
+    saved.close();
+    const QString named = QStringLiteral("<ExtensionFile>ws.ext</ExtensionFile>");
+    ASSERT_TRUE(workspaceFile.contains(named));
+    ASSERT_TRUE(xml::SaveText(path(QStringLiteral("outside/notes.txt")), QStringLiteral("Flour, eggs, milk.\n")).isEmpty());
+    copySample("BlendStation.xml", path(QStringLiteral("outside/charts.xml")));
+
+    const struct {
+        const char* name;    // the extension the workspace names
+        const char* command; // the save that follows the open
+        bool choose;         // its extension dialog is answered (else cancelled)
+    } cases[] = {
+        {"../outside/notes.txt", "mnuFileSaveWorkspace", false},
+        {"../outside/notes.txt", "mnuFileSaveWorkspace", true},
+        {"../outside/charts.xml", "mnuFileSaveWorkspace", false},
+        {"../outside/charts.xml", "mnuFileSaveAppExt", false},
+        {"../outside/new_ext.xml", "mnuFileSaveWorkspace", false},
+        {"../outside/new_ext.xml", "mnuFileSaveWorkspace", true},
+        {"../outside/new_ext.xml", "mnuFileSaveAppExt", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.command + (c.choose ? " chosen" : " cancelled"));
+        const QString name = QLatin1String(c.name);
+        const QString file = QDir::cleanPath(path(QStringLiteral("work/") + name));
+        QString text = workspaceFile;
+        text.replace(named, QStringLiteral("<ExtensionFile>%1</ExtensionFile>").arg(name));
+        ASSERT_TRUE(xml::SaveText(path(QStringLiteral("work/ws.ews")), text).isEmpty());
+        QFile::remove(path(QStringLiteral("work/chosen.ext")));
+        const QStringList outside = contentsUnder(QStringLiteral("outside"));
+
+        prompts->Clear();
+        prompts->EnqueueText(path(QStringLiteral("work/ws.ews")));
+        menu("mnuFileOpenWorkspace");
+        ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Error Loading the XML application extension file\r\n")
+                                                  + QDir::toNativeSeparators(file) + QStringLiteral("\r\n")))
+            << messages().first().toStdString();
+        // The name stays as the workspace gave it, and the rest opened.
+        EXPECT_EQ(workspace().ExtensionFile(), name);
+        EXPECT_EQ(workspace().SpecificationFile(), QStringLiteral("ws.xml"));
+        EXPECT_EQ(app()->IntObjects(), 1);
+
+        prompts->Clear();
+        if (c.choose)
+            prompts->EnqueueText(path(QStringLiteral("work/chosen.ext")));
+        else
+            prompts->EnqueueCancel();
+        menu(c.command);
+        EXPECT_EQ(fileDialogs(), QStringList{QStringLiteral("Save Application Extensions")});
+        EXPECT_NE(QDir::cleanPath(offered()), file);
+        EXPECT_EQ(contentsUnder(QStringLiteral("outside")), outside);
+        EXPECT_EQ(rootOf(path(QStringLiteral("work/chosen.ext"))),
+                  c.choose ? QStringLiteral("Application_Extension") : QString());
+        if (QLatin1String(c.command) == QLatin1String("mnuFileSaveWorkspace")) {
+            // The workspace is written all the same, naming the file chosen
+            // or, after a cancel, the name it had.
+            const xml::LoadResult written = xml::LoadFile(path(QStringLiteral("work/ws.ews")));
+            ASSERT_TRUE(written.ok());
+            EXPECT_EQ(xml::FirstDescendant(written.document, QStringLiteral("ExtensionFile")).text(),
+                      c.choose ? QStringLiteral("chosen.ext") : name);
+        }
+        EXPECT_EQ(workspace().ExtensionFile(), c.choose ? QStringLiteral("chosen.ext") : name);
+    }
 }
 
 } // namespace

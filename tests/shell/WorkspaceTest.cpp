@@ -243,6 +243,19 @@ TEST_F(WorkspaceTest, OpeningTakesOptionsThenOpensApplicationExtensionSpecificat
     EXPECT_EQ(ws().SpecificationFile(), QStringLiteral("Spec.xml"));
     EXPECT_EQ(ws().ExtensionFile(), QStringLiteral("sub/Ext.xml"));
     EXPECT_EQ(ws().SpecificationPath(), dir.filePath(QStringLiteral("sub/Spec.xml")));
+    // The failed one is marked: no save writes to it unasked.
+    EXPECT_TRUE(ws().ExtensionNotOpened());
+    EXPECT_FALSE(ws().SpecificationNotOpened());
+
+    // A specification that fails is marked the same way; opening again
+    // clears what opens now, and a name set anew is the work's file.
+    opener.failing = QStringList{dir.filePath(QStringLiteral("sub/Spec.xml"))};
+    ASSERT_TRUE(Singletons::Get<mgrWorkspaceMgr>().OpenWorkspace(path, &opener));
+    EXPECT_FALSE(ws().ExtensionNotOpened());
+    EXPECT_TRUE(ws().SpecificationNotOpened());
+    EXPECT_EQ(ws().SpecificationFile(), QStringLiteral("sub/Spec.xml"));
+    ws().SetSpecificationFile(dir.filePath(QStringLiteral("Other.xml")));
+    EXPECT_FALSE(ws().SpecificationNotOpened());
 }
 
 TEST_F(WorkspaceTest, EmptyNamesAreNotOpenedAndATrailingDotIsDroppedWhenTheFileLacksIt)

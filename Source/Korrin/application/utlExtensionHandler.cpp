@@ -24,6 +24,7 @@ namespace korrin {
 namespace {
 
 const QString kEngineVariant = QStringLiteral("EngineVariant");
+const QString kRoot = QStringLiteral("Application_Extension");
 
 // The model's type that a file type of this name merges into: the first of
 // that name, except that the built-in EngineVariant never takes a file's
@@ -187,6 +188,16 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
 
 QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
 {
+    // Only an extension is read: the sections are found anywhere in the
+    // document, so another kind of file (a specification, a workspace)
+    // would be taken as an empty extension and its name kept as the
+    // extension's, for the next save to write over.
+    const QDomElement root = doc.documentElement();
+    if (root.isNull())
+        return QStringLiteral("The document is empty.");
+    if (root.tagName() != kRoot)
+        return QStringLiteral("The root element is \"%1\", not \"%2\".").arg(root.tagName(), kRoot);
+
     repApplication& app = m_app;
     Staged staged;
     const QString error = readSections(doc, app, staged);
@@ -311,7 +322,7 @@ void utlExtensionHandler::placeInOwners(repApplication& app)
 QDomElement utlExtensionHandler::SaveXML(QDomDocument& doc) const
 {
     const repApplication& app = m_app;
-    QDomElement root = doc.createElement(QStringLiteral("Application_Extension"));
+    QDomElement root = doc.createElement(kRoot);
 
     QDomElement classes = doc.createElement(QStringLiteral("Classes"));
     for (int i = 1; i <= app.Classes(); ++i)

@@ -39,9 +39,10 @@ public:
     // holds, many times over.
     static constexpr xml::FileLimit kFileLimit{"application extension", qint64(8) * 1024 * 1024};
 
-    // Merges the document's sections into the application model. Returns an
-    // error text naming the faulty item, empty on success; on error the
-    // model is unchanged.
+    // Merges the document's sections into the application model. A document
+    // whose root element is not "Application_Extension" is refused. Returns
+    // an error text naming the faulty item (or the root element), empty on
+    // success; on error the model is unchanged.
     QString LoadFromXML(const QDomDocument& doc);
     // A new "Application_Extension" element of `doc` with the five sections;
     // the caller makes it the root and saves the document.

@@ -64,12 +64,14 @@ void clsWorkSpace::SetSpecificationFile(const QString& path)
 {
     m_specificationFile = ReduceFileName(path);
     m_specificationPath = workspaceFullPath(path);
+    m_specificationNotOpened = false;
 }
 
 void clsWorkSpace::SetExtensionFile(const QString& path)
 {
     m_extensionFile = ReduceFileName(path);
     m_extensionPath = workspaceFullPath(path);
+    m_extensionNotOpened = false;
 }
 
 QString clsWorkSpace::StoredName(const QString& fullPath, const QString& folder)
@@ -121,6 +123,8 @@ bool clsWorkSpace::LoadXML(const QDomDocument& doc, QString* error, const QStrin
     m_applicationPath = ResolveStoredName(m_applicationFile, folder);
     m_specificationPath = ResolveStoredName(m_specificationFile, folder);
     m_extensionPath = ResolveStoredName(m_extensionFile, folder);
+    m_specificationNotOpened = false;
+    m_extensionNotOpened = false;
     return Singletons::Get<mgrOptionsMgr>().Options().LoadXML(xml::FirstDescendant(doc, kWsOptions), error);
 }
 

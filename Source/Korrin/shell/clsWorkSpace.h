@@ -42,6 +42,17 @@ public:
     QString SpecificationPath() const { return m_specificationPath; }
     QString ExtensionPath() const { return m_extensionPath; }
 
+    // A name read from a workspace file whose file could not be opened with
+    // it (missing, unreadable, or not a file of its kind). The name is kept,
+    // and a workspace saved without another one still names it, but the
+    // file is none of the work's: no save writes to it unless the user
+    // chooses it again. Setting the name, or reading a workspace document,
+    // clears the mark.
+    bool ExtensionNotOpened() const { return m_extensionNotOpened; }
+    void SetExtensionNotOpened() { m_extensionNotOpened = !m_extensionFile.isEmpty(); }
+    bool SpecificationNotOpened() const { return m_specificationNotOpened; }
+    void SetSpecificationNotOpened() { m_specificationNotOpened = !m_specificationFile.isEmpty(); }
+
     // Checks a workspace document as LoadXML does, changing nothing.
     static bool Check(const QDomDocument& doc, QString* error = nullptr);
 
@@ -94,6 +105,8 @@ private:
     QString m_applicationPath;
     QString m_specificationPath;
     QString m_extensionPath;
+    bool m_specificationNotOpened = false;
+    bool m_extensionNotOpened = false;
 };
 
 } // namespace korrin

@@ -147,10 +147,20 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
         const QString specification = m_workspace.SpecificationPath();
         if (!application.isEmpty() && opener->OpenApplication(application))
             m_workspace.SetApplicationFile(application);
-        if (!extension.isEmpty() && opener->OpenExtension(extension))
-            m_workspace.SetExtensionFile(extension);
-        if (!specification.isEmpty() && opener->OpenSpecification(specification))
-            m_workspace.SetSpecificationFile(specification);
+        // A name whose file did not open stays, marked: no save writes to
+        // that file without the user choosing it.
+        if (!extension.isEmpty()) {
+            if (opener->OpenExtension(extension))
+                m_workspace.SetExtensionFile(extension);
+            else
+                m_workspace.SetExtensionNotOpened();
+        }
+        if (!specification.isEmpty()) {
+            if (opener->OpenSpecification(specification))
+                m_workspace.SetSpecificationFile(specification);
+            else
+                m_workspace.SetSpecificationNotOpened();
+        }
     }
     m_workspace.SetWorkspaceFile(path);
     // What the workspace opened is the work as saved. A specification the

@@ -30,7 +30,9 @@ public:
     // names and options, then opens the named files that are not empty
     // through `opener` (may be null) in the order application, extension,
     // specification; a failing one does not stop the later ones, and each
-    // one opened records its name again. Last, WorkspaceFile becomes
+    // one opened records its name again, while the extension or
+    // specification that failed keeps its name marked as not opened
+    // (clsWorkSpace::ExtensionNotOpened). Last, WorkspaceFile becomes
     // `path`. A workspace file that cannot be read or checked, or whose
     // specification cannot be opened, is reported with "Error Loading the
     // XML Workspace file" and changes nothing. Returns

@@ -60,6 +60,17 @@ clsWorkSpace& workspace()
     return Singletons::Get<mgrWorkspaceMgr>().Workspace();
 }
 
+// The work's extension or specification file: empty when the work has
+// none, or when the workspace named one that did not open (that file is
+// not the work's, and nothing is written to it unasked).
+QString workPath(clsFileCommands::FileKind kind)
+{
+    const clsWorkSpace& work = workspace();
+    if (kind == clsFileCommands::FileKind::Extension)
+        return work.ExtensionNotOpened() ? QString() : work.ExtensionPath();
+    return work.SpecificationNotOpened() ? QString() : work.SpecificationPath();
+}
+
 mgrBrowserMgr& fileExplorer()
 {
     return Singletons::Get<mgrBrowserMgr>();
@@ -177,10 +188,8 @@ QString clsFileCommands::proposal(FileKind kind, bool forSave) const
         }
         break;
     case FileKind::Extension:
-        known = work.ExtensionPath();
-        break;
     case FileKind::Specification:
-        known = work.SpecificationPath();
+        known = workPath(kind);
         break;
     case FileKind::Workspace:
         known = work.WorkspaceFile();
@@ -255,9 +264,10 @@ std::vector<xml::WorkFile> clsFileCommands::workFiles() const
     const clsWorkSpace& work = workspace();
     return {
         {xml::WorkFileKind::GuiApplication, work.ApplicationPath(), QStringLiteral("the GUI application")},
-        {xml::WorkFileKind::Extension, m_pendingExtension.isEmpty() ? work.ExtensionPath() : m_pendingExtension,
+        {xml::WorkFileKind::Extension,
+         m_pendingExtension.isEmpty() ? workPath(FileKind::Extension) : m_pendingExtension,
          QStringLiteral("the application extension")},
-        {xml::WorkFileKind::Specification, work.SpecificationPath(), QStringLiteral("the specification")},
+        {xml::WorkFileKind::Specification, workPath(FileKind::Specification), QStringLiteral("the specification")},
         {xml::WorkFileKind::Workspace, m_pendingWorkspace.isEmpty() ? work.WorkspaceFile() : m_pendingWorkspace,
          QStringLiteral("the workspace")},
     };
@@ -285,9 +295,9 @@ bool clsFileCommands::SaveChangesFirst(int files)
     const bool extension = (files & kExtensionChanges) && manager.IsModified(WorkFile::Extension);
     const bool workspaceFile = (files & kWorkspaceChanges) && manager.IsModified(WorkFile::Workspace);
     if (extension)
-        changed << named("the application extension", work.ExtensionPath());
+        changed << named("the application extension", workPath(FileKind::Extension));
     if (specification)
-        changed << named("the specification", work.SpecificationPath());
+        changed << named("the specification", workPath(FileKind::Specification));
     if (workspaceFile)
         changed << named("the workspace", work.WorkspaceFile());
     if (changed.isEmpty())
@@ -366,8 +376,8 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
     const QString error = extension.LoadFromXML(loaded.document);
     fileExplorer().LoadApplication(*app);
     if (!error.isEmpty()) {
-        // The reader changed nothing.
-        loadFailed(message + kLineBreak + error);
+        // The reader changed nothing, the workspace's name included.
+        loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + error);
         return false;
     }
     workspace().SetExtensionFile(path);
@@ -497,14 +507,10 @@ QString clsFileCommands::ExtensionFileNotice()
 
 QString clsFileCommands::savePath(FileKind kind, bool ask)
 {
-    const clsWorkSpace& work = workspace();
-    if (kind == FileKind::Extension) {
-        if (!ask && !work.ExtensionFile().isEmpty())
-            return work.ExtensionPath().isEmpty() ? work.ExtensionFile() : work.ExtensionPath();
+    if (const QString known = workPath(kind); !ask && !known.isEmpty())
+        return known;
+    if (kind == FileKind::Extension)
         return GetFileNameToSave(kind, QStringLiteral("Save Application Extensions"), kExtFilter);
-    }
-    if (!ask && !work.SpecificationFile().isEmpty())
-        return work.SpecificationPath().isEmpty() ? work.SpecificationFile() : work.SpecificationPath();
     return GetFileNameToSave(FileKind::Specification, QStringLiteral("Save Specification"), kSpecFilter);
 }
 
@@ -538,7 +544,7 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path)
     m_pendingWorkspace = QFileInfo(path).absoluteFilePath();
     // A workspace names an extension file too: before its save dialog
     // follows the workspace's, the user learns why.
-    if (workspace().ExtensionFile().isEmpty())
+    if (workPath(FileKind::Extension).isEmpty())
         Prompts::Get().MessageBox(ExtensionFileNotice(), MsgButtons::Ok, MsgIcon::Information, kTitle);
     // A dialog cancelled, or a name refused, leaves that file out: the
     // workspace keeps the name it had for it.

@@ -15,8 +15,10 @@
 // the open work, else one under the workspace's (or the specification's)
 // name in its folder. Choosing a file in one of these dialogs makes its
 // folder the current folder; the names the workspace keeps are used with
-// the full paths it remembers. A specification file whose root element is
-// not a specification's is refused, naming the file.
+// the full paths it remembers. A specification or extension file whose root
+// element is not of its kind is refused, naming the file. A file a workspace
+// named that did not open is never written unasked: its save asks for a
+// name, as when the workspace names none.
 //
 // Unsaved changes (mgrWorkspaceMgr) are offered for saving ("Save changes
 // to ...?", Yes / No / Cancel) before the program quits and before another
@@ -117,8 +119,9 @@ private:
     QString chosen(FileKind kind, const QString& path);
     QString proposal(FileKind kind, bool forSave) const;
     // Where a save of the extension or the specification goes: the work's
-    // file of that kind, or (with `ask`, or when the work has none) the
-    // name chosen in its save dialog; empty when cancelled.
+    // file of that kind, or (with `ask`, or when the work has none, or the
+    // workspace named one that did not open) the name chosen in its save
+    // dialog; empty when cancelled.
     QString savePath(FileKind kind, bool ask);
     // A save of `kind` to `path` would replace a file of the work of
     // another kind: warned, naming the file and what it is.
