@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QStringList>
 
 #include <vector>
 
@@ -77,6 +78,7 @@ void runWarning(const QString& text)
 // follows the run).
 struct RunFit {
     std::vector<bool> kept; // by event index, 1..RunEvents()
+    std::vector<int> noMessage; // send events that can never be messages
     int sends = 0;
     int beyondLifelines = 0;
     int beyondElements = 0;
@@ -97,6 +99,11 @@ RunFit fitRun(const clsRun& run, const repLSC& lsc, int reserved)
         if (!evnt || evnt->EventKind() != clsRunEvent::kSend)
             continue;
         ++fit.sends;
+        // Told apart when the chart is made; it takes no room.
+        if (!mgrRunManager::WhyNoMessage(*evnt).isEmpty()) {
+            fit.noMessage.push_back(i);
+            continue;
+        }
         const auto from = evnt->FromObj();
         const auto to = evnt->ToObj();
         if (!from || !to) {
@@ -330,6 +337,20 @@ bool mgrRunManager::InjectEvent(int index, bool manual, bool applyUnivLSCs)
     return true;
 }
 
+QString mgrRunManager::WhyNoMessage(const clsRunEvent& evnt)
+{
+    if (evnt.ToProperty() || evnt.Method())
+        return {};
+    // What play-out recorded of a label message: its text, no property and
+    // no method. A message made from an event sets a property or calls a
+    // method.
+    if (!evnt.Value().isEmpty())
+        return QStringLiteral("it records the label message \"%1\", which names neither a property nor a method, so "
+                              "no message of an LSC can be made from it")
+            .arg(evnt.Value());
+    return QStringLiteral("it names neither a property nor a method, so no message of an LSC can be made from it");
+}
+
 std::shared_ptr<repMessage> mgrRunManager::CreateMsgFromEvent(const clsRunEvent& evnt, repLSC& lsc)
 {
     const auto fromObj = evnt.FromObj();
@@ -442,22 +463,38 @@ void mgrRunManager::SaveRunAsLSC()
             lsc->Cursor()->SetDisplayOrder(pre->ChartEnd()->DisplayOrder());
         }
     }
+    // Each event left out for a reason of its own is named with it; those
+    // beyond the chart's bounds were told in the question.
+    QStringList unmade;
     int skipped = fit.LeftOut();
     for (int i = 1; i <= m_run->RunEvents(); ++i) {
         const auto evnt = m_run->RunEvent(i);
-        if (evnt->EventKind() != clsRunEvent::kSend || !fit.kept[static_cast<std::size_t>(i)])
+        if (evnt->EventKind() != clsRunEvent::kSend)
             continue;
-        if (!CreateMsgFromEvent(*evnt, *lsc))
-            ++skipped;
+        QString why = WhyNoMessage(*evnt);
+        if (why.isEmpty()) {
+            if (!fit.kept[static_cast<std::size_t>(i)] || CreateMsgFromEvent(*evnt, *lsc))
+                continue;
+            why = QStringLiteral("the LSC could not take its message");
+        }
+        ++skipped;
+        unmade << QStringLiteral("Event %1 (%2): %3.").arg(i).arg(evnt->ListLine(), why);
     }
     if (choice.antiScenario)
         CreateAntiScenario(*lsc);
     // Named as the use case holds it: the chart took its own number there.
-    if (skipped > 0)
-        runWarning(QStringLiteral("%1 event(s) of the run could not be turned into messages of LSC \"%2\" (ID %3).")
-                       .arg(skipped)
-                       .arg(lsc->Name())
-                       .arg(repRepository::RevRepIndex(elem_type::kChart, lsc->ID())));
+    if (skipped > 0) {
+        QString text = QStringLiteral("%1 event(s) of the run could not be turned into messages of LSC \"%2\" (ID %3).")
+                           .arg(skipped)
+                           .arg(lsc->Name())
+                           .arg(repRepository::RevRepIndex(elem_type::kChart, lsc->ID()));
+        constexpr qsizetype kNamed = 10;
+        for (qsizetype n = 0; n < unmade.size() && n < kNamed; ++n)
+            text += QLatin1Char('\n') + unmade[n];
+        if (unmade.size() > kNamed)
+            text += QStringLiteral("\n... and %1 more.").arg(unmade.size() - kNamed);
+        runWarning(text);
+    }
 }
 
 void mgrRunManager::CreateAntiScenario(repLSC& lsc)
