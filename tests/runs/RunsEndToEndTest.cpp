@@ -544,6 +544,18 @@ TEST_F(RunsEndToEndTest, ARecordedLabelMessageIsNamedWithItsReasonWhenTheRunIsSa
                                          "which names neither a property nor a method, so no message of an LSC can be "
                                          "made from it.")
                               .arg(drawnLine));
+
+    // Replayed with the universal charts, the event is skipped with the
+    // same reason.
+    prompts->Clear();
+    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+    manager->findChild<QListWidget*>(QStringLiteral("lstRun"))->setCurrentRow(static_cast<int>(drawnLine) - 1);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+    EXPECT_EQ(messages().join('|'),
+              QStringLiteral("Event %1 of the run (Fan --  --> User (Snd)) cannot be played: it records the label message "
+                             "\"drawn\", which names neither a property nor a method, so no message of an LSC can be "
+                             "made from it; it was skipped.")
+                  .arg(drawnLine));
     trigger(*manager, "mnuRunExit");
 }
 

@@ -318,9 +318,10 @@ bool mgrRunManager::InjectEvent(int index, bool manual, bool applyUnivLSCs)
         m_playedLSC->RaiseElementCapacity(m_playedLSC->ElementCapacity() + clsRun::kCapacity);
     auto msg = CreateMsgFromEvent(*evnt, *m_playedLSC);
     if (!msg) {
-        runWarning(QStringLiteral("Event %1 of the run (%2) cannot be played; it was skipped.")
+        const QString why = WhyNoMessage(*evnt);
+        runWarning(QStringLiteral("Event %1 of the run (%2) cannot be played%3; it was skipped.")
                        .arg(index)
-                       .arg(evnt->ListLine()));
+                       .arg(evnt->ListLine(), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         return false;
     }
     const bool stepMode = manual;
