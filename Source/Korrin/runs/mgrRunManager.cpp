@@ -78,7 +78,6 @@ void runWarning(const QString& text)
 // follows the run).
 struct RunFit {
     std::vector<bool> kept; // by event index, 1..RunEvents()
-    std::vector<int> noMessage; // send events that can never be messages
     int sends = 0;
     int beyondLifelines = 0;
     int beyondElements = 0;
@@ -99,11 +98,10 @@ RunFit fitRun(const clsRun& run, const repLSC& lsc, int reserved)
         if (!evnt || evnt->EventKind() != clsRunEvent::kSend)
             continue;
         ++fit.sends;
-        // Told apart when the chart is made; it takes no room.
-        if (!mgrRunManager::WhyNoMessage(*evnt).isEmpty()) {
-            fit.noMessage.push_back(i);
+        // An event that can never be a message takes no room; it is named
+        // with its reason once the chart is made.
+        if (!mgrRunManager::WhyNoMessage(*evnt).isEmpty())
             continue;
-        }
         const auto from = evnt->FromObj();
         const auto to = evnt->ToObj();
         if (!from || !to) {
