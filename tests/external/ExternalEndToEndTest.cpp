@@ -228,5 +228,84 @@ TEST_F(ExternalEndToEndTest, ConnectClearsTheFailureOfTheConnectionBefore)
     window->findChild<QAction*>(QStringLiteral("mnuConnectionExit"))->trigger();
 }
 
+TEST_F(ExternalEndToEndTest, DisconnectLeavesNoReportOfTheEndedConnectionBesideClosed)
+{
+    menu("mnuToolsExternalMgr");
+    QPointer<frmExternalManager> window = frmExternalManager::Current();
+    ASSERT_FALSE(window.isNull());
+    auto* frame = window->findChild<QGroupBox*>(QStringLiteral("framConn"));
+    auto* report = window->findChild<QLabel*>(QStringLiteral("lblReport"));
+    auto* connectEntry = window->findChild<QAction*>(QStringLiteral("mnuConnectionConnect"));
+    ASSERT_TRUE(frame && report && connectEntry);
+    auto caption = [&] { return connectEntry->text().remove(QLatin1Char('&')); };
+
+    // How the connection went before the user chooses Disconnect.
+    enum class Before { NoRole, ServerWhosePeerLeft, ClientWhosePeerClosed, ClientRefused };
+    struct Case {
+        const char* name;
+        Before before;
+        const char* report; // what the red line says then (its start)
+    } cases[] = {
+        // First, while the window has no role chosen yet.
+        {"NoRole", Before::NoRole, "Neither Server nor Client is chosen: no connection was opened."},
+        {"ServerWhosePeerLeft", Before::ServerWhosePeerLeft, "The peer closed the connection. Listening on port "},
+        {"ClientWhosePeerClosed", Before::ClientWhosePeerClosed, "The peer closed the connection."},
+        {"ClientRefused", Before::ClientRefused, "The peer refused the connection."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quint16 port = 0;
+        QTcpServer listener;
+        QTcpSocket peer;
+        switch (c.before) {
+        case Before::NoRole:
+            connectEntry->trigger();
+            break;
+        case Before::ServerWhosePeerLeft:
+            ASSERT_NO_FATAL_FAILURE(pickFreePort(port));
+            window->findChild<QRadioButton*>(QStringLiteral("optServer"))->click();
+            window->findChild<QLineEdit*>(QStringLiteral("txtRcvPort"))->setText(QString::number(port));
+            connectEntry->trigger();
+            peer.connectToHost(QHostAddress::LocalHost, port);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return frame->title().startsWith(QStringLiteral("Connection Info: Connected")); }, kWaitMs));
+            peer.disconnectFromHost();
+            break;
+        case Before::ClientWhosePeerClosed:
+        case Before::ClientRefused:
+            ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
+            port = listener.serverPort();
+            if (c.before == Before::ClientRefused)
+                listener.close();
+            window->findChild<QRadioButton*>(QStringLiteral("optClient"))->click();
+            window->findChild<QLineEdit*>(QStringLiteral("txtIPAddr"))->setText(QStringLiteral("127.0.0.1"));
+            window->findChild<QLineEdit*>(QStringLiteral("txtTransPort"))->setText(QString::number(port));
+            connectEntry->trigger();
+            if (c.before == Before::ClientWhosePeerClosed) {
+                ASSERT_TRUE(listener.waitForNewConnection(kWaitMs));
+                QTcpSocket* taken = listener.nextPendingConnection();
+                ASSERT_NE(taken, nullptr);
+                taken->close();
+            }
+            break;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !report->text().isEmpty(); }, kWaitMs));
+        EXPECT_TRUE(report->text().startsWith(QLatin1String(c.report))) << report->text().toStdString();
+        EXPECT_FALSE(report->isHidden());
+        EXPECT_EQ(caption(), QStringLiteral("Disconnect"));
+
+        // Connection > Disconnect: closed, and nothing of the ended
+        // connection stands beside it.
+        connectEntry->trigger();
+        window->RefreshState();
+        EXPECT_EQ(caption(), QStringLiteral("Connect"));
+        EXPECT_EQ(frame->title(), QStringLiteral("Connection Info: Closed"));
+        EXPECT_TRUE(report->isHidden());
+        EXPECT_TRUE(report->text().isEmpty()) << report->text().toStdString();
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    window->findChild<QAction*>(QStringLiteral("mnuConnectionExit"))->trigger();
+}
+
 } // namespace
 } // namespace korrin::test

@@ -20,6 +20,8 @@
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/mgrStatisticsMgr.h"
+#include "runs/clsEventLog.h"
+#include "runs/ui/frmEventTracer.h"
 
 #include <QDir>
 #include <QFile>
@@ -659,6 +661,66 @@ TEST_F(ChartWindowsThroughTheProgramTest, ChartWindowsComingAndGoingLeaveTheMenu
     QCoreApplication::processEvents();
     EXPECT_NE(menuBar->cornerWidget(Qt::TopRightCorner), controls);
     EXPECT_GT(paints.count, beforeClose);
+}
+
+TEST_F(ChartWindowsThroughTheProgramTest, WindowTileAndCascadeArrangeTheEventsTracerWithTheChartWindows)
+{
+    window()->resize(1100, 760);
+    window()->show();
+    // Two chart windows, then the Events Tracer opened by the event log.
+    ASSERT_NE(newChart(), nullptr);
+    ASSERT_NE(newChart(), nullptr);
+    Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(true);
+    clsEventLog::AddEvent(QStringLiteral("Env"), QStringLiteral("Dial"), QStringLiteral("Changed(5)"));
+    frmEventTracer* tracer = frmEventTracer::Current();
+    ASSERT_NE(tracer, nullptr);
+    QMdiArea* area = window()->ChartArea();
+
+    struct Case {
+        const char* command;
+        bool tiled; // no two windows overlap
+    } cases[] = {
+        {"mnuWindowTileHorizontal", true},
+        {"mnuWindowTileVertical", true},
+        {"mnuWindowCascade", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        // The last chart window stands maximised over the area, as a new
+        // chart opens.
+        area->subWindowList().first()->showMaximized();
+        menu(c.command);
+        QCoreApplication::processEvents();
+        const QString shots = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            window()->grab().save(shots + QStringLiteral("/arranged-") + QLatin1String(c.command) + QStringLiteral(".png"));
+
+        const QList<QMdiSubWindow*> stacked = area->subWindowList(QMdiArea::StackingOrder);
+        std::vector<QMdiSubWindow*> shown;
+        for (QMdiSubWindow* sub : stacked)
+            if (sub->isVisible())
+                shown.push_back(sub);
+        ASSERT_EQ(shown.size(), 3u);
+        const QRect viewport(QPoint(0, 0), area->viewport()->size());
+        for (QMdiSubWindow* sub : shown) {
+            EXPECT_FALSE(sub->isMaximized()) << sub->windowTitle().toStdString();
+            EXPECT_TRUE(viewport.contains(sub->geometry().topLeft())) << sub->windowTitle().toStdString();
+        }
+        // No window stacked above the tracer hides its title bar.
+        const auto at = std::find(shown.begin(), shown.end(), tracer);
+        ASSERT_NE(at, shown.end());
+        for (auto above = at + 1; above != shown.end(); ++above)
+            EXPECT_FALSE((*above)->geometry().contains(tracer->geometry().topLeft() + QPoint(8, 8)))
+                << (*above)->windowTitle().toStdString();
+        if (!c.tiled)
+            continue;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(viewport.contains(shown[i]->geometry())) << shown[i]->windowTitle().toStdString();
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->windowTitle().toStdString() << " / " << shown[j]->windowTitle().toStdString();
+        }
+    }
 }
 
 } // namespace

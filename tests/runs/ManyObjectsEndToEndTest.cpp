@@ -195,8 +195,18 @@ TEST_F(ManyObjectsEndToEndTest, SaveAsLSCOfARunOneChartCannotHoldAsksOnceBeforeM
         e->SetEventKind(clsRunEvent::kSend);
         return e;
     };
+    // A drawn (label) message's event: it names neither property nor method.
+    auto label = [&user](int i) {
+        auto e = std::make_shared<clsRunEvent>();
+        e->SetFromObj(user);
+        e->SetToObj(object(i));
+        e->SetValue(QStringLiteral("drawn"));
+        e->SetEventKind(clsRunEvent::kSend);
+        return e;
+    };
     struct Case {
         const char* name;
+        int labels;         // label events first, to objects 1..labels
         int objects;        // the run's sends go to objects 1..objects in turn
         int sends;          // how many
         const char* reason; // what the question gives as the reason
@@ -205,15 +215,20 @@ TEST_F(ManyObjectsEndToEndTest, SaveAsLSCOfARunOneChartCannotHoldAsksOnceBeforeM
         int messages;
     } cases[] = {
         // The User and 29 objects fill the 30 lifelines.
-        {"Forty objects", kObjects, kObjects, "name objects beyond the 30 instances", 11, 30, 29},
+        {"Forty objects", 0, kObjects, kObjects, "name objects beyond the 30 instances", 11, 30, 29},
         // The prechart's two markers, 97 messages and the anti-scenario's
         // condition fill the 100 elements.
-        {"Long run", 2, 120, "the most it can hold", 23, 3, 97},
+        {"Long run", 0, 2, 120, "the most it can hold", 23, 3, 97},
+        // Label events can never be messages: they take no room of the
+        // chart, and the closing message names each with its reason.
+        {"Long run with labels", 3, 2, 120, "the most it can hold", 23, 3, 97},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clsRun& run = runs().Run();
         run.Clean();
+        for (int k = 0; k < c.labels; ++k)
+            ASSERT_TRUE(run.AddRunEvent(label(1 + k)));
         for (int k = 0; k < c.sends; ++k)
             ASSERT_TRUE(run.AddRunEvent(send(1 + k % c.objects, QStringLiteral("s%1").arg(k))));
         frmRunManager* manager = openRunManager();
@@ -229,7 +244,7 @@ TEST_F(ManyObjectsEndToEndTest, SaveAsLSCOfARunOneChartCannotHoldAsksOnceBeforeM
         EXPECT_EQ(question.buttons, MsgButtons::YesNo);
         EXPECT_TRUE(question.text.contains(QStringLiteral("%1 of its %2 send events would be left out")
                                                .arg(c.leftOut)
-                                               .arg(c.sends)))
+                                               .arg(c.labels + c.sends)))
             << question.text.toStdString();
         EXPECT_TRUE(question.text.contains(QLatin1String(c.reason))) << question.text.toStdString();
         EXPECT_EQ(useCase->LSCs(), charts);
@@ -248,11 +263,16 @@ TEST_F(ManyObjectsEndToEndTest, SaveAsLSCOfARunOneChartCannotHoldAsksOnceBeforeM
         EXPECT_EQ(prompts->Records().front().text, question.text);
         const int number = repRepository::RevRepIndex(elem_type::kChart, chart->ID());
         EXPECT_NE(number, mgrRunManager::kReplayChart);
-        EXPECT_EQ(messages().last(), QStringLiteral("%1 event(s) of the run could not be turned into messages of LSC "
-                                                    "\"%2\" (ID %3).")
-                                         .arg(c.leftOut)
-                                         .arg(QLatin1String(c.name))
-                                         .arg(number));
+        QString closing = QStringLiteral("%1 event(s) of the run could not be turned into messages of LSC \"%2\" (ID %3).")
+                              .arg(c.leftOut + c.labels)
+                              .arg(QLatin1String(c.name))
+                              .arg(number);
+        for (int k = 1; k <= c.labels; ++k)
+            closing += QStringLiteral("\nEvent %1 (User --  --> Obj%1 (Snd)): it records the label message \"drawn\", "
+                                      "which names neither a property nor a method, so no message of an LSC can be made "
+                                      "from it.")
+                           .arg(k);
+        EXPECT_EQ(messages().last(), closing);
     }
 }
 

@@ -479,6 +479,123 @@ TEST_F(RunsEndToEndTest, SaveRunAsLSCInEachModeAndSection)
     EXPECT_EQ(messages().filter(QStringLiteral("the most it can hold")).size(), 1);
 }
 
+TEST_F(RunsEndToEndTest, ARecordedLabelMessageIsNamedWithItsReasonWhenTheRunIsSavedAsAChart)
+{
+    // "When the user turns the Lamp on, the Fan answers with the drawn
+    // message 'drawn'" (a label message, as message mode draws it).
+    auto chart = std::make_shared<repLSC>();
+    chart->InitSelf(1);
+    chart->SetName(QStringLiteral("Signal"));
+    const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+    const auto lampLine = chart->AddNewInstance(lamp->ID(), 0);
+    const auto fanLine = chart->AddNewInstance(fan->ID(), 0);
+    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+    constant(*chart, user, lampLine, lamp->GetPropertyByID(1), QStringLiteral("on"));
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    auto drawn = std::make_shared<repMessage>();
+    drawn->InitSelf(*chart, repMessage::kLabel, fanLine, user, nullptr, QString());
+    drawn->SetLabel(QStringLiteral("drawn"));
+    ASSERT_TRUE(chart->AddElement(drawn, false));
+    // Edit > New > Use Case, confirmed in its dialog, holds it.
+    onDialog = [](QDialog& d) { press(d, "cmdOK"); };
+    menu("mnuNewUseCase");
+    onDialog = nullptr;
+    ASSERT_EQ(spec().UseCases(), 1);
+    const auto useCase = spec().UseCase(1);
+    useCase->AddLSC(chart);
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
+
+    // Recorded from the Run Manager: the drawn message's event is listed
+    // as a run event naming neither a property nor a method is.
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
+    userTurnsLamp("on");
+    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+    const QStringList recorded = lines(*manager);
+    const qsizetype drawnLine = recorded.indexOf(QStringLiteral("Fan --  --> User (Snd)"));
+    ASSERT_GT(drawnLine, 0) << recorded.join('|').toStdString();
+    ASSERT_TRUE(recorded.contains(QStringLiteral("User -- Value(on) --> Lamp (Snd)")));
+    EXPECT_EQ(runs().Run().RunEvent(static_cast<int>(drawnLine))->Value(), QStringLiteral("drawn"));
+
+    // Run > Save as LSC..., in the main chart: the user's change becomes a
+    // message; the drawn one cannot, and the closing warning names its
+    // event and why.
+    prompts->Clear();
+    onDialog = [](QDialog& d) {
+        d.findChild<QRadioButton*>(QStringLiteral("optMain"))->click();
+        d.findChild<QListWidget*>(QStringLiteral("lstUC"))->setCurrentRow(0);
+        press(d, "OKButton");
+    };
+    trigger(*manager, "mnuRunSaveLSC");
+    ASSERT_EQ(useCase->LSCs(), 2);
+    const auto made = useCase->LSC(2);
+    int madeMessages = 0;
+    for (int i = 1; i <= made->Elements(); ++i)
+        madeMessages += std::dynamic_pointer_cast<repMessage>(made->Element(i)) ? 1 : 0;
+    EXPECT_EQ(madeMessages, 1);
+    ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+    const QStringList warning = messages().first().split(QLatin1Char('\n'));
+    ASSERT_EQ(warning.size(), 2) << messages().first().toStdString();
+    EXPECT_TRUE(warning[0].startsWith(QStringLiteral("1 event(s) of the run could not be turned into messages of LSC")))
+        << warning[0].toStdString();
+    EXPECT_EQ(warning[1], QStringLiteral("Event %1 (Fan --  --> User (Snd)): it records the label message \"drawn\", "
+                                         "which names neither a property nor a method, so no message of an LSC can be "
+                                         "made from it.")
+                              .arg(drawnLine));
+
+    // Replayed with the universal charts, the event is skipped with the
+    // same reason.
+    prompts->Clear();
+    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+    manager->findChild<QListWidget*>(QStringLiteral("lstRun"))->setCurrentRow(static_cast<int>(drawnLine) - 1);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+    EXPECT_EQ(messages().join('|'),
+              QStringLiteral("Event %1 of the run (Fan --  --> User (Snd)) cannot be played: it records the label message "
+                             "\"drawn\", which names neither a property nor a method, so no message of an LSC can be "
+                             "made from it; it was skipped.")
+                  .arg(drawnLine));
+    trigger(*manager, "mnuRunExit");
+}
+
+TEST_F(RunsEndToEndTest, PlayWithNothingLeftSaysWhetherTheRunIsOverOrEmpty)
+{
+    struct Case {
+        const char* name;
+        int events;          // property events in the run
+        const char* warning; // the whole warning Play gives
+    } cases[] = {
+        {"NoRun", 0, "The run holds no events to play. Record a run or open a run file first."},
+        {"AtItsEnd", 1, "Run is over. Click 'Back To Start' to repeat the run!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runs().Run().Clean();
+        for (int i = 0; i < c.events; ++i) {
+            auto e = std::make_shared<clsRunEvent>();
+            e->SetFromObj(Singletons::Get<repRepository>().User());
+            e->SetToObj(lamp);
+            e->SetToProperty(lamp->GetPropertyByID(1));
+            e->SetValue(QStringLiteral("on"));
+            e->SetEventKind(clsRunEvent::kSend);
+            ASSERT_TRUE(runs().Run().AddRunEvent(e));
+        }
+        // Tools > Run Manager ...; the last line selected: after the
+        // events, or the start line alone.
+        frmRunManager* manager = openRunManager();
+        ASSERT_NE(manager, nullptr);
+        auto* list = manager->findChild<QListWidget*>(QStringLiteral("lstRun"));
+        ASSERT_EQ(list->count(), c.events + 1);
+        list->setCurrentRow(list->count() - 1);
+        prompts->Clear();
+        manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+        EXPECT_EQ(messages().join('|').toStdString(), c.warning);
+        trigger(*manager, "mnuRunExit");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(RunsEndToEndTest, TheEventsTracerFollowsLogEvents)
 {
     clsEventLog::AddEvent(QStringLiteral("Env"), QStringLiteral("Dial"), QStringLiteral("Changed(5)"));

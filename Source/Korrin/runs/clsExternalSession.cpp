@@ -92,6 +92,10 @@ bool clsExternalSession::OpenConnection()
             Prompts::Warning(error, warningTitle());
             return false;
         }
+    } else {
+        // Without a role the connection is made in name only (receiving and
+        // sending switched on, nothing opened): the report line says so.
+        Report(QStringLiteral("Neither Server nor Client is chosen: no connection was opened."));
     }
     // A new connection starts afresh: what an earlier peer left unfinished
     // is no part of the new peer's first event.

@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QStringList>
 
 #include <vector>
 
@@ -97,6 +98,10 @@ RunFit fitRun(const clsRun& run, const repLSC& lsc, int reserved)
         if (!evnt || evnt->EventKind() != clsRunEvent::kSend)
             continue;
         ++fit.sends;
+        // An event that can never be a message takes no room; it is named
+        // with its reason once the chart is made.
+        if (!mgrRunManager::WhyNoMessage(*evnt).isEmpty())
+            continue;
         const auto from = evnt->FromObj();
         const auto to = evnt->ToObj();
         if (!from || !to) {
@@ -311,9 +316,10 @@ bool mgrRunManager::InjectEvent(int index, bool manual, bool applyUnivLSCs)
         m_playedLSC->RaiseElementCapacity(m_playedLSC->ElementCapacity() + clsRun::kCapacity);
     auto msg = CreateMsgFromEvent(*evnt, *m_playedLSC);
     if (!msg) {
-        runWarning(QStringLiteral("Event %1 of the run (%2) cannot be played; it was skipped.")
+        const QString why = WhyNoMessage(*evnt);
+        runWarning(QStringLiteral("Event %1 of the run (%2) cannot be played%3; it was skipped.")
                        .arg(index)
-                       .arg(evnt->ListLine()));
+                       .arg(evnt->ListLine(), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         return false;
     }
     const bool stepMode = manual;
@@ -328,6 +334,20 @@ bool mgrRunManager::InjectEvent(int index, bool manual, bool applyUnivLSCs)
         monitor(*msg, evnt->EventKind(), stepMode, true);
     }
     return true;
+}
+
+QString mgrRunManager::WhyNoMessage(const clsRunEvent& evnt)
+{
+    if (evnt.ToProperty() || evnt.Method())
+        return {};
+    // What play-out recorded of a label message: its text, no property and
+    // no method. A message made from an event sets a property or calls a
+    // method.
+    if (!evnt.Value().isEmpty())
+        return QStringLiteral("it records the label message \"%1\", which names neither a property nor a method, so "
+                              "no message of an LSC can be made from it")
+            .arg(evnt.Value());
+    return QStringLiteral("it names neither a property nor a method, so no message of an LSC can be made from it");
 }
 
 std::shared_ptr<repMessage> mgrRunManager::CreateMsgFromEvent(const clsRunEvent& evnt, repLSC& lsc)
@@ -442,22 +462,38 @@ void mgrRunManager::SaveRunAsLSC()
             lsc->Cursor()->SetDisplayOrder(pre->ChartEnd()->DisplayOrder());
         }
     }
+    // Each event left out for a reason of its own is named with it; those
+    // beyond the chart's bounds were told in the question.
+    QStringList unmade;
     int skipped = fit.LeftOut();
     for (int i = 1; i <= m_run->RunEvents(); ++i) {
         const auto evnt = m_run->RunEvent(i);
-        if (evnt->EventKind() != clsRunEvent::kSend || !fit.kept[static_cast<std::size_t>(i)])
+        if (evnt->EventKind() != clsRunEvent::kSend)
             continue;
-        if (!CreateMsgFromEvent(*evnt, *lsc))
-            ++skipped;
+        QString why = WhyNoMessage(*evnt);
+        if (why.isEmpty()) {
+            if (!fit.kept[static_cast<std::size_t>(i)] || CreateMsgFromEvent(*evnt, *lsc))
+                continue;
+            why = QStringLiteral("the LSC could not take its message");
+        }
+        ++skipped;
+        unmade << QStringLiteral("Event %1 (%2): %3.").arg(i).arg(evnt->ListLine(), why);
     }
     if (choice.antiScenario)
         CreateAntiScenario(*lsc);
     // Named as the use case holds it: the chart took its own number there.
-    if (skipped > 0)
-        runWarning(QStringLiteral("%1 event(s) of the run could not be turned into messages of LSC \"%2\" (ID %3).")
-                       .arg(skipped)
-                       .arg(lsc->Name())
-                       .arg(repRepository::RevRepIndex(elem_type::kChart, lsc->ID())));
+    if (skipped > 0) {
+        QString text = QStringLiteral("%1 event(s) of the run could not be turned into messages of LSC \"%2\" (ID %3).")
+                           .arg(skipped)
+                           .arg(lsc->Name())
+                           .arg(repRepository::RevRepIndex(elem_type::kChart, lsc->ID()));
+        constexpr qsizetype kNamed = 10;
+        for (qsizetype n = 0; n < unmade.size() && n < kNamed; ++n)
+            text += QLatin1Char('\n') + unmade[n];
+        if (unmade.size() > kNamed)
+            text += QStringLiteral("\n... and %1 more.").arg(unmade.size() - kNamed);
+        runWarning(text);
+    }
 }
 
 void mgrRunManager::CreateAntiScenario(repLSC& lsc)

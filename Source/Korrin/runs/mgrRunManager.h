@@ -102,6 +102,9 @@ public:
     // (chart as it was, apart from instances already added) when it cannot
     // be built.
     static std::shared_ptr<repMessage> CreateMsgFromEvent(const clsRunEvent& evnt, repLSC& lsc);
+    // Why the event can never become a message (an event of a label
+    // message names neither a property nor a method); empty when it can.
+    static QString WhyNoMessage(const clsRunEvent& evnt);
 
     // Opens the Run Manager window, or brings the open one to the front.
     void ShowRunManager();
@@ -115,7 +118,8 @@ public:
     // cannot hold every send event (its lifelines, its elements), one
     // question says how many would be left out and why before anything is
     // made; No makes nothing. A closing warning names the chart made
-    // when events were left out.
+    // when events were left out, and each event that could not become a
+    // message with the reason.
     void SaveRunAsLSC();
     // Appends the hot condition "FALSE" over every instance except the
     // User and the Env at the end of the chart.

@@ -254,12 +254,11 @@ void frmExternalManager::build()
     connect(mnuConnectionConnect, &QAction::triggered, this, [this] {
         if (!m_session)
             return;
-        // A Connect starts afresh: what went wrong with an earlier connection
-        // no longer stands beside the new state.
-        if (!m_session->Connected()) {
-            lblReport->clear();
-            lblReport->setVisible(false);
-        }
+        // A Connect starts afresh and a Disconnect ends the connection: what
+        // went wrong with it (a peer gone, the port listened on again) no
+        // longer stands beside the new state.
+        lblReport->clear();
+        lblReport->setVisible(false);
         m_session->ToggleConnection();
     });
     connect(clear, &QAction::triggered, this, [this] {

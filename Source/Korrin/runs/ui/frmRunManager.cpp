@@ -325,7 +325,11 @@ void frmRunManager::Play()
     }
     int k = std::max(0, m_list->currentRow());
     if (k >= m_run->RunEvents()) {
-        runWindowWarning(QStringLiteral("Run is over. Click 'Back To Start' to repeat the run!"));
+        // A run without events has nothing that could be over.
+        QString text = QStringLiteral("Run is over. Click 'Back To Start' to repeat the run!");
+        if (m_run->RunEvents() == 0)
+            text = QStringLiteral("The run holds no events to play. Record a run or open a run file first.");
+        runWindowWarning(text);
         return;
     }
     bool ok = false;

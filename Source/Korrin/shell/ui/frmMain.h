@@ -83,8 +83,9 @@ public:
     void DisplayStatus(const QString& text) override;
     // Closes every chart window.
     void CloseAllDiagrams() override;
-    // Arranges the chart windows: 0 cascade, 1 tile horizontally (one above
-    // another), 2 tile vertically (side by side).
+    // Arranges every child window of the chart area, the chart windows first
+    // and then the others (the Events Tracer): 0 cascade, 1 tile
+    // horizontally (one above another), 2 tile vertically (side by side).
     void Arrange(int kind) override;
 
     // A reaction of play-out begins and ends (nested calls count). In

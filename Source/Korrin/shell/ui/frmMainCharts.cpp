@@ -293,19 +293,35 @@ void frmMain::Arrange(int kind)
     if (kind != static_cast<int>(ArrangeKind::TileHorizontal) && kind != static_cast<int>(ArrangeKind::TileVertical))
         return;
     holdChartArea();
+    // The area's other child windows (the Events Tracer) take their tiles
+    // after the chart windows, so no chart window covers them.
+    std::vector<QMdiSubWindow*> others;
+    for (QMdiSubWindow* sub : m_area->subWindowList())
+        if (!dynamic_cast<IChartWindow*>(sub) && !dynamic_cast<IChartWindow*>(sub->widget()) && !sub->isMinimized() &&
+            !sub->isHidden())
+            others.push_back(sub);
+    auto place = [](QMdiSubWindow* sub, const QRect& rect) {
+        if (sub->isMaximized())
+            sub->showNormal();
+        // A window already in its place keeps it untouched.
+        if (sub->geometry() != rect)
+            sub->setGeometry(rect);
+    };
     if (m_openDiagrams->Holding()) {
-        // Tiled in the plans: the windows take their places once, when the
-        // area shows.
+        // Tiled in the plans: the chart windows take their places once, when
+        // the area shows.
         std::vector<ChartWindowPlan*> plans;
         m_openDiagrams->ForEachPlan([&plans](IChartWindow* w, ChartWindowPlan& plan) {
             auto* sub = dynamic_cast<QMdiSubWindow*>(w);
             if (!w || (sub && !sub->isMinimized() && !sub->isHidden()))
                 plans.push_back(&plan);
         });
-        const std::vector<QRect> rects =
-            TileRects(static_cast<int>(plans.size()), m_area->viewport()->size(), static_cast<ArrangeKind>(kind));
+        const std::vector<QRect> rects = TileRects(static_cast<int>(plans.size() + others.size()),
+                                                   m_area->viewport()->size(), static_cast<ArrangeKind>(kind));
         for (std::size_t i = 0; i < plans.size(); ++i)
             plans[i]->Place(rects[i], chartViewportFor(rects[i].size()));
+        for (std::size_t i = 0; i < others.size(); ++i)
+            place(others[i], rects[plans.size() + i]);
         return;
     }
     std::vector<QMdiSubWindow*> windows;
@@ -314,15 +330,11 @@ void frmMain::Arrange(int kind)
         if (sub && !sub->isMinimized() && !sub->isHidden())
             windows.push_back(sub);
     }
+    windows.insert(windows.end(), others.begin(), others.end());
     const std::vector<QRect> rects =
         TileRects(static_cast<int>(windows.size()), m_area->viewport()->size(), static_cast<ArrangeKind>(kind));
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (windows[i]->isMaximized())
-            windows[i]->showNormal();
-        // A window already in its place keeps it untouched.
-        if (windows[i]->geometry() != rects[i])
-            windows[i]->setGeometry(rects[i]);
-    }
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        place(windows[i], rects[i]);
 }
 
 IChartWindow* frmMain::ActiveDiagram() const
