@@ -90,8 +90,8 @@ public:
     // them (a whole number from 1 to the largest element ID), that name no
     // lifeline of its chart, and the same entries from the lists of the
     // constructs that enclose it (an else's go to its if-then). Any other
-    // unresolved entry is left for Refusal. One repair for each element and
-    // entry dropped, in file order.
+    // unresolved entry is left for Refusal. One repair for each element
+    // that lost entries, in the order first met.
     static std::vector<Repair> DropMissingLifelines(repSpecification& specification);
     // The first reason the specification cannot be taken, or empty.
     static QString Refusal(const repSpecification& specification);
