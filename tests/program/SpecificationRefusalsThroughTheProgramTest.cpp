@@ -5,7 +5,9 @@
 // explorer and the workspace stay as they were. A constant message that the
 // file gives no variable plays as recorded. A file in which an earlier
 // play-in placed an assignment on the ID of a lifeline opens, with the
-// assignment given a free ID and one notice naming the file.
+// assignment given a free ID and one notice naming the file; so does one in
+// which an assignment (and the constructs around it) kept a lifeline
+// deleted while its dialog was open, with the lifeline dropped.
 #include "ProgramTestSupport.h"
 
 #include "../specification/SpecificationFaults.h"
@@ -98,7 +100,7 @@ TEST_F(SpecificationRefusalsThroughTheProgram, EachFaultIsRefusedNamingTheFileAn
     int n = 0;
     for (const spec_faults::Case& c : spec_faults::Refused()) {
         SCOPED_TRACE(c.what);
-        const QString text = spec_faults::Edited(kitchen, c);
+        const QString text = spec_faults::CaseText(QStringLiteral(KORRIN_SPECIFICATION_DATA_DIR), c);
         ASSERT_FALSE(text.isEmpty()) << "an edit finds nothing in the fixture";
         const QString bad = path(QStringLiteral("bad%1.xml").arg(++n));
         write(bad, text);
@@ -192,6 +194,86 @@ TEST_F(SpecificationRefusalsThroughTheProgram, AnAssignmentOnTheIDOfALifelineOpe
     EXPECT_EQ(messages(), QStringList{notice});
     EXPECT_EQ(specificationText(), expected);
     EXPECT_TRUE(specificationModified());
+}
+
+TEST_F(SpecificationRefusalsThroughTheProgram, WhatAnEarlierKorrinWroteOpensMendedWithOneNoticeOnEveryPath)
+{
+    const auto specificationModified = [] {
+        return Singletons::Get<mgrWorkspaceMgr>().IsModified(mgrWorkspaceMgr::WorkFile::Specification);
+    };
+    int n = 0;
+    for (const spec_faults::Renumbered& c : spec_faults::RenumberedCases()) {
+        SCOPED_TRACE(c.what);
+        const QString dir = QStringLiteral(KORRIN_SPECIFICATION_DATA_DIR);
+        const QString old = spec_faults::CaseText(dir, {c.what, c.edits, "", c.fixture});
+        const QString mended = spec_faults::CaseText(dir, {c.what, c.renumbered, "", c.fixture});
+        ASSERT_FALSE(old.isEmpty()) << "an edit finds nothing in the fixture";
+        ASSERT_FALSE(mended.isEmpty()) << "an edit finds nothing in the fixture";
+        const QString expectedFile = path(QStringLiteral("mended%1.xml").arg(++n));
+        write(expectedFile, mended);
+        fileCommand("mnuFileOpenUserSpec", expectedFile);
+        ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        const QString expected = specificationText();
+
+        // File > Open: one notice, and what is open differs from the file.
+        const QString file = path(QStringLiteral("old%1.xml").arg(n));
+        write(file, old);
+        fileCommand("mnuFileOpenUserSpec", file);
+        EXPECT_EQ(messages(), QStringList{spec_faults::MendedNotice(file, c.lines, c.dropped)});
+        EXPECT_EQ(specificationText(), expected);
+        EXPECT_TRUE(specificationModified());
+        EXPECT_EQ(SpecificationCheck::Refusal(*spec()), QString());
+
+        // Saved, it opens with nothing to tell.
+        const QString saved = path(QStringLiteral("saved%1.xml").arg(n));
+        fileCommand("mnuFileSaveSpecAs", saved);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        fileCommand("mnuFileOpenUserSpec", saved);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(specificationText(), expected);
+        EXPECT_FALSE(specificationModified());
+
+        // Added to the open specification, the notice names the added
+        // charts by the IDs they take.
+        const auto before = spec()->AllLSCs();
+        fileCommand("mnuFileAddSpec", file);
+        const auto after = spec()->AllLSCs();
+        ASSERT_EQ(after.size(), 2 * before.size());
+        QString notice = spec_faults::MendedNotice(file, c.lines, c.dropped);
+        const auto label = [](const repLSC& chart) {
+            return QStringLiteral("LSC \"%1\" (ID %2):")
+                .arg(chart.Name())
+                .arg(repRepository::RevRepIndex(elem_type::kChart, chart.ID()));
+        };
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(after[before.size() + i]->Name(), before[i]->Name());
+            ASSERT_NE(label(*after[before.size() + i]), label(*before[i]));
+            notice.replace(label(*before[i]), label(*after[before.size() + i]));
+        }
+        EXPECT_EQ(messages(), QStringList{notice});
+        EXPECT_TRUE(specificationModified());
+        fileCommand("mnuFileSaveSpecAs", path(QStringLiteral("added%1.xml").arg(n)));
+    }
+
+    // A workspace that names the old file tells it once as well. (The
+    // workspace open before asks whether to keep its changes: no.)
+    n = 0;
+    for (const spec_faults::Renumbered& c : spec_faults::RenumberedCases()) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QStringLiteral("old%1.xml").arg(++n));
+        const QString named = path(QStringLiteral("old%1.ews").arg(n));
+        writeWorkspace(named, file);
+        prompts->Clear();
+        if (n > 1)
+            prompts->Enqueue(MsgResult::No);
+        prompts->EnqueueText(named);
+        menu("mnuFileOpenWorkspace");
+        const QString notice = spec_faults::MendedNotice(file, c.lines, c.dropped);
+        ASSERT_EQ(messages().count(notice), 1) << messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(messages().last(), notice);
+        EXPECT_EQ(SpecificationCheck::Refusal(*spec()), QString());
+        EXPECT_TRUE(specificationModified());
+    }
 }
 
 TEST_F(SpecificationRefusalsThroughTheProgram, AConstantMessageWithoutAVariablePlaysAsRecorded)

@@ -3,8 +3,9 @@
 // shipped sample and every seed of the specification fuzzer that loads
 // still loads, and reads back from what it saves. A constant message
 // without a variable gets one holding its value. An element on the ID of a
-// lifeline, and of nothing else, is given a free ID with its locations,
-// and the user is told once.
+// lifeline, and of nothing else, is given a free ID with its locations; an
+// assignment spanning a lifeline its LSC lacks, and the constructs around
+// it, drop it; the user is told once.
 #include "SpecTestSupport.h"
 #include "SpecificationFaults.h"
 
@@ -52,7 +53,7 @@ TEST_F(SpecificationCheckTest, EachFaultIsRefusedWithItsReasonAndLeavesTheOpenSp
     const QString before = Text(*m_spec);
     for (const spec_faults::Case& c : spec_faults::Refused()) {
         SCOPED_TRACE(c.what);
-        const QString text = spec_faults::Edited(kitchen, c);
+        const QString text = spec_faults::CaseText(QStringLiteral(KORRIN_TEST_DATA_DIR), c);
         ASSERT_FALSE(text.isEmpty()) << "an edit finds nothing in the fixture";
         const QDomDocument doc = Doc(text);
         // Asked first, as a workspace asks it: nothing is shown.
@@ -73,29 +74,30 @@ TEST_F(SpecificationCheckTest, EachFaultIsRefusedWithItsReasonAndLeavesTheOpenSp
 
 TEST_F(SpecificationCheckTest, WhatPlayOutRunsLoadsAndReadsBackFromWhatItSaves)
 {
-    const QString kitchen = Kitchen();
     for (const spec_faults::Case& c : spec_faults::Accepted()) {
         SCOPED_TRACE(c.what);
-        const QString text = spec_faults::Edited(kitchen, c);
+        const QString text = spec_faults::CaseText(QStringLiteral(KORRIN_TEST_DATA_DIR), c);
         ASSERT_FALSE(text.isEmpty()) << "an edit finds nothing in the fixture";
         m_prompts->Clear();
         QString error;
         ASSERT_TRUE(m_spec->LoadFromXML(Doc(text), Repository(), &error)) << error.toStdString();
         EXPECT_EQ(PromptsShown(), 0);
         const QString saved = Text(*m_spec);
+        // Saving asks for no ID it does not need.
+        EXPECT_EQ(PromptsShown(), 0);
         ASSERT_TRUE(m_spec->LoadFromXML(Doc(saved), Repository(), &error)) << error.toStdString();
         EXPECT_EQ(Text(*m_spec), saved);
     }
 }
 
-TEST_F(SpecificationCheckTest, AnElementOnTheIDOfALifelineIsGivenAFreeIDWithItsLocationsAndTheUserIsToldOnce)
+TEST_F(SpecificationCheckTest, WhatAnEarlierKorrinWroteIsMendedWithItsLocationsAndTheUserIsToldOnce)
 {
-    const QString kitchen = Kitchen();
     const QString file = QStringLiteral("/work/old.xml");
     for (const spec_faults::Renumbered& c : spec_faults::RenumberedCases()) {
         SCOPED_TRACE(c.what);
-        const QString text = spec_faults::Edited(kitchen, {c.what, c.edits});
-        const QString renumbered = spec_faults::Edited(kitchen, {c.what, c.renumbered});
+        const QString text = spec_faults::CaseText(QStringLiteral(KORRIN_TEST_DATA_DIR), {c.what, c.edits, "", c.fixture});
+        const QString renumbered =
+            spec_faults::CaseText(QStringLiteral(KORRIN_TEST_DATA_DIR), {c.what, c.renumbered, "", c.fixture});
         ASSERT_FALSE(text.isEmpty()) << "an edit finds nothing in the fixture";
         ASSERT_FALSE(renumbered.isEmpty()) << "an edit finds nothing in the fixture";
         // What the file becomes, read on its own: nothing to tell.
@@ -110,7 +112,7 @@ TEST_F(SpecificationCheckTest, AnElementOnTheIDOfALifelineIsGivenAFreeIDWithItsL
         QString error;
         ASSERT_TRUE(m_spec->LoadFromXML(Doc(text), Repository(), &error, file)) << error.toStdString();
         ASSERT_EQ(PromptsShown(), 1);
-        EXPECT_EQ(m_prompts->Last().text, spec_faults::RenumberedNotice(file, c.lines));
+        EXPECT_EQ(m_prompts->Last().text, spec_faults::MendedNotice(file, c.lines, c.dropped));
         EXPECT_EQ(SpecificationCheck::Refusal(*m_spec), QString());
         const QString saved = Text(*m_spec);
         EXPECT_EQ(saved, expected);

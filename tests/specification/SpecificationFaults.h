@@ -2,9 +2,13 @@
 // kitchen fixture (data/kitchen.xml: two use cases, an LSC with a prechart,
 // a loop, a forbidden message, an abstract instance and a note, an
 // existential LSC with a label message, two jump starts, two default
-// assumptions, two scenario records, and an orphan variable) by editing
-// its text, with the reason the refusal gives; and edits that must still
-// load. Shared by the specification's tests and the end-to-end tests.
+// assumptions, two scenario records, and an orphan variable) or the spans
+// fixture (data/spans.xml: one LSC with every element that spans a list of
+// lifelines: a prechart, a loop holding an assignment, an if-then holding a
+// condition with an else holding an assignment, a subchart, an assignment
+// of the time, a timed condition and a forbidden condition) by editing its
+// text, with the reason the refusal gives; and edits that must still load.
+// Shared by the specification's tests and the end-to-end tests.
 #pragma once
 
 #include <QDir>
@@ -22,17 +26,27 @@ struct Edit {
     const char* to;
 };
 
+// The fixture a case edits.
+constexpr const char* kKitchen = "kitchen.xml";
+constexpr const char* kSpans = "spans.xml";
+
 struct Case {
     const char* what;
     std::vector<Edit> edits;
     // The refusal's reason, for a refused case.
     const char* reason = "";
+    const char* fixture = kKitchen;
 };
+
+inline QString FixtureText(const QString& dataDir, const char* fixture)
+{
+    QFile file(dataDir + QLatin1Char('/') + QString::fromUtf8(fixture));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
 
 inline QString KitchenText(const QString& dataDir)
 {
-    QFile file(dataDir + QStringLiteral("/kitchen.xml"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return FixtureText(dataDir, kKitchen);
 }
 
 // The text with the case's edits made; empty when an edit finds nothing to
@@ -47,6 +61,13 @@ inline QString Edited(QString text, const Case& c)
         text.replace(at, from.size(), QString::fromUtf8(edit.to));
     }
     return text;
+}
+
+// The case's fixture with its edits made; empty as for Edited.
+inline QString CaseText(const QString& dataDir, const Case& c)
+{
+    const QString text = FixtureText(dataDir, c.fixture);
+    return text.isEmpty() ? text : Edited(text, c);
 }
 
 inline const std::vector<Case>& Refused()
@@ -126,6 +147,54 @@ inline const std::vector<Case>& Refused()
         {"a loop run 10^20 times",
          {{"<LoopTimes>2</LoopTimes>", "<LoopTimes>100000000000000000000</LoopTimes>"}},
          "LSC \"Boil\" (ID 2): the loop 6 is to run 100000000000000000000 times; a loop runs 0 to 32767 times."},
+        // Instance lists naming a lifeline the LSC does not hold, where no
+        // assignment inside lost it.
+        {"a loop spanning an instance the LSC does not hold",
+         {{"<LoopTimes>2</LoopTimes><IsSubchart>False</IsSubchart><InstanceIDs><InstID>2</InstID><InstID>3</InstID>",
+           "<LoopTimes>2</LoopTimes><IsSubchart>False</IsSubchart><InstanceIDs><InstID>2</InstID><InstID>12</InstID>"}},
+         "LSC \"Spans\" (ID 2): the loop 7 spans the instance 12, which the LSC does not hold.",
+         kSpans},
+        {"a subchart spanning an instance the LSC does not hold",
+         {{"<IsSubchart>True</IsSubchart><InstanceIDs><InstID>1</InstID>",
+           "<IsSubchart>True</IsSubchart><InstanceIDs><InstID>11</InstID>"}},
+         "LSC \"Spans\" (ID 2): the subchart 18 spans the instance 11, which the LSC does not hold.",
+         kSpans},
+        {"an if-then spanning an instance the LSC does not hold",
+         {{"<Position>10</Position></SubChartEnd><InstanceIDs><InstID>2</InstID><InstID>3</InstID>",
+           "<Position>10</Position></SubChartEnd><InstanceIDs><InstID>2</InstID><InstID>3</InstID><InstID>12</InstID>"}},
+         "LSC \"Spans\" (ID 2): the if-then 11 spans the instance 12, which the LSC does not hold.",
+         kSpans},
+        {"an else spanning an instance the LSC does not hold",
+         {{"<PrevBrotherLSC>11</PrevBrotherLSC><InstanceIDs/>",
+           "<PrevBrotherLSC>11</PrevBrotherLSC><InstanceIDs><InstID>12</InstID></InstanceIDs>"}},
+         "LSC \"Spans\" (ID 2): the else 15 spans the instance 12, which the LSC does not hold.",
+         kSpans},
+        {"a condition spanning an instance the LSC does not hold",
+         {{"<OwnerSubLSC>11</OwnerSubLSC><InstanceIDs><InstID>2</InstID>",
+           "<OwnerSubLSC>11</OwnerSubLSC><InstanceIDs><InstID>31</InstID>"}},
+         "LSC \"Spans\" (ID 2): the condition 12 spans the instance 31, which the LSC does not hold.",
+         kSpans},
+        {"a timed condition spanning an instance the LSC does not hold",
+         {{"<InstanceIDs><InstID>2</InstID><InstID>3</InstID></InstanceIDs><Expression>",
+           "<InstanceIDs><InstID>2</InstID><InstID>33</InstID></InstanceIDs><Expression>"}},
+         "LSC \"Spans\" (ID 2): the condition 22 spans the instance 33, which the LSC does not hold.",
+         kSpans},
+        {"a forbidden condition spanning an instance the LSC does not hold",
+         {{"<InstanceIDs><InstID>3</InstID></InstanceIDs><Expression>",
+           "<InstanceIDs><InstID>13</InstID></InstanceIDs><Expression>"}},
+         "LSC \"Spans\" (ID 2): the forbidden condition 23 spans the instance 13, which the LSC does not hold.",
+         kSpans},
+        {"an assignment spanning an instance written as the program never writes one",
+         {{"<Kind>4</Kind><InstanceIDs><InstID>2</InstID>", "<Kind>4</Kind><InstanceIDs><InstID>0</InstID>"}},
+         "LSC \"Spans\" (ID 2): the assignment 21 spans the instance 0, which the LSC does not hold.",
+         kSpans},
+        {"a subchart spanning the instance an assignment outside it lost",
+         {{"<Kind>4</Kind><InstanceIDs><InstID>2</InstID>",
+           "<Kind>4</Kind><InstanceIDs><InstID>2</InstID><InstID>40</InstID>"},
+          {"<IsSubchart>True</IsSubchart><InstanceIDs><InstID>1</InstID><InstID>2</InstID>",
+           "<IsSubchart>True</IsSubchart><InstanceIDs><InstID>1</InstID><InstID>2</InstID><InstID>40</InstID>"}},
+         "LSC \"Spans\" (ID 2): the subchart 18 spans the instance 40, which the LSC does not hold.",
+         kSpans},
     };
     return cases;
 }
@@ -156,6 +225,16 @@ inline const std::vector<Case>& Accepted()
          {{"<ID>3</ID><LSCID>ID6009</LSCID>", "<ID>1</ID><LSCID>ID6002</LSCID>"}}},
         {"an abstract instance with the ID of an instance",
          {{"<AbsInstance><ID>5</ID>", "<AbsInstance><ID>2</ID>"}}},
+        {"an element with the last ID of its LSC", {{"<Message><ID>9</ID>", "<Message><ID>32767</ID>"}}},
+        {"the spans fixture as it stands", {}, "", kSpans},
+        // Deleting the last lifeline of an assignment keeps the assignment.
+        {"an assignment spanning no lifeline",
+         {{"<Kind>4</Kind><InstanceIDs><InstID>2</InstID></InstanceIDs>", "<Kind>4</Kind><InstanceIDs/>"},
+          {"<InstLocation><LocationKind>3</LocationKind><Order>15</Order><Temperature>2</Temperature>"
+           "<LSCElemID>21</LSCElemID></InstLocation>\n",
+           ""}},
+         "",
+         kSpans},
         {"an LSC whose IDs another LSC uses too",
          {{"<Message><ID>3</ID><FromInst>1</FromInst>", "<Message><ID>5</ID><FromInst>1</FromInst>"},
           {"<LSCElemID>3</LSCElemID></InstLocation>\n<InstLocation><LocationKind>4</LocationKind><Order>4</Order>",
@@ -164,28 +243,53 @@ inline const std::vector<Case>& Accepted()
     return cases;
 }
 
-// An element placed on the ID of a lifeline of its chart, and nothing else
-// with that ID, as play-in once wrote it: taken with the element given a
-// free ID. `renumbered` made to the fixture gives the same specification
-// as `edits` once taken; `lines` are what the notice says of it.
+// What an earlier Korrin wrote and the load mends: an element placed on the
+// ID of a lifeline of its chart, and nothing else with that ID, is given a
+// free ID; an assignment spanning a lifeline that the chart lacks (deleted
+// while the Assignment dialog was open), and the constructs around it that
+// took the lifeline from it, drop it. `renumbered` made to the fixture
+// gives the same specification as `edits` once taken; `lines` and
+// `dropped` are what the notice says of it.
 struct Renumbered {
     const char* what;
     std::vector<Edit> edits;
     std::vector<Edit> renumbered;
     std::vector<const char*> lines;
+    std::vector<const char*> dropped = {};
+    const char* fixture = kKitchen;
 };
+
+// The notice shown once a specification read from `path` is taken with
+// elements given free IDs (`lines`) and references dropped (`dropped`).
+inline QString MendedNotice(const QString& path, const std::vector<const char*>& lines,
+                            const std::vector<const char*>& dropped)
+{
+    const auto joined = [](const std::vector<const char*>& said) {
+        QString text;
+        for (const char* line : said)
+            text += QString::fromUtf8(line) + QStringLiteral("\r\n");
+        return text;
+    };
+    QString text = QStringLiteral("The specification file\r\n") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n");
+    if (!lines.empty())
+        text += QStringLiteral("held elements with the ID of a lifeline of their LSC, as an earlier Korrin could "
+                               "write them. Each was given a free ID:\r\n")
+                + joined(lines);
+    if (!dropped.empty())
+        text += (lines.empty() ? QStringLiteral("held") : QStringLiteral("It also held"))
+                + QStringLiteral(" assignments spanning a lifeline that their LSC does not hold, as an earlier Korrin "
+                                 "could write them when the lifeline was deleted while the Assignment dialog was "
+                                 "open. Each such reference was dropped:\r\n")
+                + joined(dropped);
+    return text + (dropped.empty() ? QStringLiteral("Save the specification to keep the new IDs.")
+                                   : QStringLiteral("Save the specification to keep the changes."));
+}
 
 // The notice shown once a specification read from `path` is taken with
 // elements given free IDs.
 inline QString RenumberedNotice(const QString& path, const std::vector<const char*>& lines)
 {
-    QStringList said;
-    for (const char* line : lines)
-        said << QString::fromUtf8(line);
-    return QStringLiteral("The specification file\r\n") + QDir::toNativeSeparators(path)
-           + QStringLiteral("\r\nheld elements with the ID of a lifeline of their LSC, as an earlier Korrin could "
-                            "write them. Each was given a free ID:\r\n")
-           + said.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nSave the specification to keep the new IDs.");
+    return MendedNotice(path, lines, {});
 }
 
 inline const std::vector<Renumbered>& RenumberedCases()
@@ -238,6 +342,67 @@ inline const std::vector<Renumbered>& RenumberedCases()
           {"<LSCElemID>8</LSCElemID>", "<LSCElemID>10</LSCElemID>"}},
          {"LSC \"Boil\" (ID 2): the message 2 now has the ID 10.",
           "LSC \"Serve\" (ID 3): the message 2 now has the ID 3."}},
+        // The ID above every other would be the LSC's last, which the
+        // editor would then find taken at every save: the lowest free one.
+        {"a message on the ID of a lifeline in an LSC whose largest ID is the last but one",
+         {{"<Message><ID>9</ID>", "<Message><ID>32766</ID>"},
+          {"<Message><ID>8</ID>", "<Message><ID>2</ID>"},
+          {"<LSCElemID>8</LSCElemID>", "<LSCElemID>2</LSCElemID>"},
+          {"<LSCElemID>8</LSCElemID>", "<LSCElemID>2</LSCElemID>"}},
+         {{"<Message><ID>9</ID>", "<Message><ID>32766</ID>"}},
+         {"LSC \"Boil\" (ID 2): the message 2 now has the ID 8."}},
+        {"an assignment in a loop, and the loop, spanning a lifeline deleted while its dialog was open",
+         {{"<Kind>3</Kind><InstanceIDs><InstID>3</InstID></InstanceIDs></Assignment>\n<Assignment><ID>16</ID>",
+           "<Kind>3</Kind><InstanceIDs><InstID>3</InstID><InstID>24</InstID></InstanceIDs></Assignment>\n"
+           "<Assignment><ID>16</ID>"},
+          {"<IsSubchart>False</IsSubchart><InstanceIDs><InstID>2</InstID><InstID>3</InstID></InstanceIDs>",
+           "<IsSubchart>False</IsSubchart><InstanceIDs><InstID>2</InstID><InstID>3</InstID><InstID>24</InstID>"
+           "</InstanceIDs>"}},
+         {},
+         {},
+         {"LSC \"Spans\" (ID 2): the assignment 8 no longer spans the instance 24, which the LSC does not hold.",
+          "LSC \"Spans\" (ID 2): the loop 7 no longer spans the instance 24, which the LSC does not hold."},
+         kSpans},
+        {"an assignment in an else, and its if-then, spanning a lifeline deleted while its dialog was open",
+         {{"<OwnerSubLSC>15</OwnerSubLSC><VarID>3</VarID><strValue>2</strValue><Kind>3</Kind><InstanceIDs>",
+           "<OwnerSubLSC>15</OwnerSubLSC><VarID>3</VarID><strValue>2</strValue><Kind>3</Kind><InstanceIDs>"
+           "<InstID>24</InstID>"},
+          {"<Position>10</Position></SubChartEnd><InstanceIDs><InstID>2</InstID><InstID>3</InstID>",
+           "<Position>10</Position></SubChartEnd><InstanceIDs><InstID>2</InstID><InstID>24</InstID><InstID>3</InstID>"}},
+         {},
+         {},
+         {"LSC \"Spans\" (ID 2): the assignment 16 no longer spans the instance 24, which the LSC does not hold.",
+          "LSC \"Spans\" (ID 2): the if-then 11 no longer spans the instance 24, which the LSC does not hold."},
+         kSpans},
+        {"an assignment spanning only a lifeline deleted while its dialog was open",
+         {{"<Kind>4</Kind><InstanceIDs><InstID>2</InstID></InstanceIDs>",
+           "<Kind>4</Kind><InstanceIDs><InstID>24</InstID></InstanceIDs>"},
+          {"<InstLocation><LocationKind>3</LocationKind><Order>15</Order><Temperature>2</Temperature>"
+           "<LSCElemID>21</LSCElemID></InstLocation>\n",
+           ""}},
+         {{"<Kind>4</Kind><InstanceIDs><InstID>2</InstID></InstanceIDs>", "<Kind>4</Kind><InstanceIDs/>"},
+          {"<InstLocation><LocationKind>3</LocationKind><Order>15</Order><Temperature>2</Temperature>"
+           "<LSCElemID>21</LSCElemID></InstLocation>\n",
+           ""}},
+         {},
+         {"LSC \"Spans\" (ID 2): the assignment 21 no longer spans the instance 24, which the LSC does not hold. "
+          "It spans no lifeline now."},
+         kSpans},
+        {"an assignment on the ID of a lifeline, and one in a loop spanning a deleted lifeline",
+         {{"<Assignment><ID>21</ID>", "<Assignment><ID>3</ID>"},
+          {"<LSCElemID>21</LSCElemID>", "<LSCElemID>3</LSCElemID>"},
+          {"<Kind>3</Kind><InstanceIDs><InstID>3</InstID></InstanceIDs></Assignment>\n<Assignment><ID>16</ID>",
+           "<Kind>3</Kind><InstanceIDs><InstID>25</InstID><InstID>3</InstID></InstanceIDs></Assignment>\n"
+           "<Assignment><ID>16</ID>"},
+          {"<IsSubchart>False</IsSubchart><InstanceIDs><InstID>2</InstID><InstID>3</InstID></InstanceIDs>",
+           "<IsSubchart>False</IsSubchart><InstanceIDs><InstID>25</InstID><InstID>2</InstID><InstID>3</InstID>"
+           "</InstanceIDs>"}},
+         {{"<Assignment><ID>21</ID>", "<Assignment><ID>24</ID>"},
+          {"<LSCElemID>21</LSCElemID>", "<LSCElemID>24</LSCElemID>"}},
+         {"LSC \"Spans\" (ID 2): the assignment 3 now has the ID 24."},
+         {"LSC \"Spans\" (ID 2): the assignment 8 no longer spans the instance 25, which the LSC does not hold.",
+          "LSC \"Spans\" (ID 2): the loop 7 no longer spans the instance 25, which the LSC does not hold."},
+         kSpans},
     };
     return cases;
 }

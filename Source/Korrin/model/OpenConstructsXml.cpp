@@ -88,6 +88,10 @@ OpenConstructsXml::OpenConstructsXml(const repLSC& chart) : m_chart(chart)
     std::stable_sort(m_open.begin(), m_open.end(), [](const Open& a, const Open& b) {
         return a.after != b.after ? a.after < b.after : a.depth > b.depth;
     });
+    // An ID is asked for only when an end marker is to be written: asking
+    // warns when the chart holds its last ID.
+    if (m_open.empty())
+        return;
     const int firstID = chart.GetNewElemID();
     for (std::size_t i = 0; i < m_open.size(); ++i) {
         m_open[i].id = firstID + static_cast<int>(i);

@@ -258,16 +258,41 @@ QString loopRefusal(const repSubLSC& construct)
              QString::number(kMaxLoopCount));
 }
 
-QString elementRefusal(const ILSCElement& element, bool forbidden)
+// The entries of the element's instance list that named no instance of its
+// chart when it was read; nullptr for a kind without a list.
+const QStringList* unresolvedInstances(const ILSCElement& element)
 {
     switch (element.ElemKind()) {
-    case ElementKind::PreChart: {
-        const auto& prechart = static_cast<const repSubLSC&>(element);
-        if (prechart.UnresolvedInstance().isEmpty())
-            return QString();
-        return QStringLiteral("the %1 %2 spans the instance %3, which the LSC does not hold.")
-            .arg(kindName(prechart, forbidden), QString::number(prechart.ID()), prechart.UnresolvedInstance());
+    case ElementKind::SubChart:
+    case ElementKind::IfThen:
+    case ElementKind::Else:
+    case ElementKind::PreChart:
+        return &static_cast<const repSubLSC&>(element).UnresolvedInstances();
+    case ElementKind::Condition: {
+        const auto* condition = dynamic_cast<const repCondition*>(&element);
+        return condition ? &condition->UnresolvedInstances() : nullptr;
     }
+    case ElementKind::Assignment: {
+        const auto* assignment = dynamic_cast<const repAssignment*>(&element);
+        return assignment ? &assignment->UnresolvedInstances() : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// An entry of an instance list as a refusal shows it.
+QString entryText(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("\"\"") : text;
+}
+
+QString elementRefusal(const ILSCElement& element, bool forbidden)
+{
+    if (const QStringList* unresolved = unresolvedInstances(element); unresolved && !unresolved->isEmpty())
+        return QStringLiteral("the %1 %2 spans the instance %3, which the LSC does not hold.")
+            .arg(kindName(element, forbidden), QString::number(element.ID()), entryText(unresolved->first()));
+    switch (element.ElemKind()) {
     case ElementKind::Message: {
         const auto* message = dynamic_cast<const repMessage*>(&element);
         return message ? messageRefusal(*message, forbidden) : QString();
@@ -345,14 +370,14 @@ public:
         m_taken.insert(id);
         m_largest = std::max(m_largest, id);
     }
-    // The smallest free ID above every ID taken, else the smallest free
-    // one; 0 when none is left.
+    // The ID above every ID taken, as the editor gives its next one, while
+    // that leaves the chart's last ID free: the editor warns at every save
+    // of a chart that holds it. Else the smallest free one; 0 when none is
+    // left.
     int Next()
     {
-        for (int id = std::max(m_largest + 1, 1); id <= repLSC::kMaxElemID; ++id) {
-            if (!m_taken.contains(id))
-                return id;
-        }
+        if (const int above = std::max(m_largest + 1, 1); above < repLSC::kMaxElemID)
+            return above;
         for (int id = 1; id <= repLSC::kMaxElemID; ++id) {
             if (!m_taken.contains(id))
                 return id;
@@ -365,7 +390,7 @@ private:
     int m_largest = 0;
 };
 
-QStringList giveElementsFreeIDs(repLSC& chart)
+std::vector<SpecificationCheck::Repair> giveElementsFreeIDs(repLSC& chart)
 {
     QHash<int, int> lines;
     TakenIds taken;
@@ -397,7 +422,7 @@ QStringList giveElementsFreeIDs(repLSC& chart)
             taken.Take(element->ID());
         }
     }
-    QStringList given;
+    std::vector<SpecificationCheck::Repair> given;
     for (ILSCElement* element : sharing) {
         const int id = element->ID();
         if (lines.value(id) != 1 || elements.value(id) != 1 || forbidden.contains(id))
@@ -416,10 +441,10 @@ QStringList giveElementsFreeIDs(repLSC& chart)
                     location->SetLSCElemID(free);
             }
         }
-        given << QStringLiteral("%1: the %2 %3 now has the ID %4.")
-                     .arg(chartLabel(chart), kindName(*element, false), QString::number(id), QString::number(free));
+        given.push_back({&chart, QStringLiteral("the %1 %2 now has the ID %3.")
+                                     .arg(kindName(*element, false), QString::number(id), QString::number(free))});
     }
-    if (!given.isEmpty()) {
+    if (!given.empty()) {
         // Each line finds its locations by element ID afresh.
         for (int c = 1; c <= chart.Instances(); ++c) {
             if (repInstance* instance = chart.InstancePtr(c))
@@ -427,6 +452,89 @@ QStringList giveElementsFreeIDs(repLSC& chart)
         }
     }
     return given;
+}
+
+// The ID an entry of an instance list names, when it is written as the
+// program writes an instance's ID.
+std::optional<int> writtenInstanceID(const QString& text)
+{
+    bool ok = false;
+    const int id = text.toInt(&ok);
+    if (!ok || id < 1 || id > repLSC::kMaxElemID || text != QString::number(id))
+        return std::nullopt;
+    return id;
+}
+
+// "the instance 6" or "the instances 6, 9".
+QString instancesText(const QStringList& entries)
+{
+    return (entries.size() == 1 ? QStringLiteral("the instance ") : QStringLiteral("the instances "))
+        + entries.join(QStringLiteral(", "));
+}
+
+// The entries of the construct's unresolved list that name `id`, dropped.
+QStringList dropEntries(repSubLSC& construct, int id)
+{
+    QStringList dropped;
+    for (const QString& text : construct.UnresolvedInstances()) {
+        if (writtenInstanceID(text) == id)
+            dropped << text;
+    }
+    for (const QString& text : dropped)
+        construct.DropUnresolvedInstance(text);
+    return dropped;
+}
+
+std::vector<SpecificationCheck::Repair> dropMissingLifelines(repLSC& chart)
+{
+    // The elements that lost entries, in the order first met, with them.
+    std::vector<std::pair<const ILSCElement*, QStringList>> lost;
+    auto note = [&lost](const ILSCElement& element, const QStringList& entries) {
+        for (auto& [held, texts] : lost) {
+            if (held == &element) {
+                texts << entries;
+                return;
+            }
+        }
+        lost.emplace_back(&element, entries);
+    };
+    // Constructs nest a few deep; the walk out stops long after that.
+    constexpr int kMaxOwnerHops = 64;
+    for (int d = 1; d <= chart.Elements(); ++d) {
+        ILSCElement* element = chart.ElementPtr(d);
+        auto* assignment = element && element->ElemKind() == ElementKind::Assignment
+                               ? dynamic_cast<repAssignment*>(element)
+                               : nullptr;
+        if (!assignment || assignment->UnresolvedInstances().isEmpty())
+            continue;
+        const QStringList entries = assignment->UnresolvedInstances();
+        for (const QString& text : entries) {
+            const std::optional<int> id = writtenInstanceID(text);
+            if (!id)
+                continue;
+            assignment->DropUnresolvedInstance(text);
+            note(*assignment, {text});
+            // The constructs around the assignment took the entry from it;
+            // an else hands its entries to its if-then.
+            std::shared_ptr<repSubLSC> owner = assignment->OwnerSubLSC();
+            for (int hops = 0; owner && hops < kMaxOwnerHops; ++hops) {
+                if (owner->Kind() == LSCKind::Else && owner->PrevBrotherLSC())
+                    owner = owner->PrevBrotherLSC();
+                if (const QStringList dropped = dropEntries(*owner, *id); !dropped.isEmpty())
+                    note(*owner, dropped);
+                owner = owner->OwnerSubLSC();
+            }
+        }
+    }
+    std::vector<SpecificationCheck::Repair> repairs;
+    for (const auto& [element, entries] : lost) {
+        QString what = QStringLiteral("the %1 %2 no longer spans %3, which the LSC does not hold.")
+                           .arg(kindName(*element, false), QString::number(element->ID()), instancesText(entries));
+        if (element->ElemKind() == ElementKind::Assignment && element->Instances() == 0)
+            what += QStringLiteral(" It spans no lifeline now.");
+        repairs.push_back({&chart, what});
+    }
+    return repairs;
 }
 
 // A constant message without a variable gets one that holds its value, of
@@ -472,15 +580,35 @@ QString SpecificationCheck::GiveConstantsVariables(repSpecification& specificati
     return QString();
 }
 
-QStringList SpecificationCheck::GiveElementsFreeIDs(repSpecification& specification)
+std::vector<SpecificationCheck::Repair> SpecificationCheck::GiveElementsFreeIDs(repSpecification& specification)
 {
-    QStringList given;
+    std::vector<Repair> given;
     for (int u = 1; u <= specification.UseCases(); ++u) {
         const auto useCase = specification.UseCase(u);
-        for (int c = 1; c <= useCase->LSCs(); ++c)
-            given << giveElementsFreeIDs(*useCase->LSC(c));
+        for (int c = 1; c <= useCase->LSCs(); ++c) {
+            const std::vector<Repair> chart = giveElementsFreeIDs(*useCase->LSC(c));
+            given.insert(given.end(), chart.begin(), chart.end());
+        }
     }
     return given;
+}
+
+std::vector<SpecificationCheck::Repair> SpecificationCheck::DropMissingLifelines(repSpecification& specification)
+{
+    std::vector<Repair> dropped;
+    for (int u = 1; u <= specification.UseCases(); ++u) {
+        const auto useCase = specification.UseCase(u);
+        for (int c = 1; c <= useCase->LSCs(); ++c) {
+            const std::vector<Repair> chart = dropMissingLifelines(*useCase->LSC(c));
+            dropped.insert(dropped.end(), chart.begin(), chart.end());
+        }
+    }
+    return dropped;
+}
+
+QString SpecificationCheck::RepairLine(const Repair& repair)
+{
+    return (repair.chart ? chartLabel(*repair.chart) : QStringLiteral("LSC")) + QStringLiteral(": ") + repair.what;
 }
 
 QString SpecificationCheck::ChartRefusal(const repLSC& chart)

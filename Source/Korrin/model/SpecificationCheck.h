@@ -11,8 +11,10 @@
 //   assignments, constructs and their end markers, forbidden elements) with
 //   one ID: they share one space of IDs;
 // - a location on an element the LSC does not hold, a message sent or
-//   received by an instance the LSC does not hold, a prechart spanning an
-//   instance the LSC does not hold;
+//   received by an instance the LSC does not hold, a construct (prechart,
+//   loop, subchart, if-then, else), a condition (forbidden or not, timed
+//   or not) or an assignment whose instance list names an instance the LSC
+//   does not hold (but see DropMissingLifelines);
 // - a symbolic message that sets a property but has neither a variable
 //   nor a function term for its value (unless it is the Clock's, or a
 //   forbidden message that forbids more than itself, whose value is never
@@ -29,6 +31,18 @@
 // element) is the one collision that is mended rather than refused:
 // GiveElementsFreeIDs gives such an element a free ID before the check.
 //
+// An assignment whose list names a lifeline the chart lacks is the other
+// shape that is mended: the Assignment dialog is modeless, and a lifeline
+// deleted in the chart window while it was open stayed in its list and in
+// the lists of the constructs around it, which were saved so.
+// DropMissingLifelines drops those references before the check. An
+// assignment that is left spanning no lifeline stays: the program writes
+// that shape too (deleting an assignment's last lifeline keeps the
+// assignment), and the reader takes a missing list as no participants.
+//
+// Both mends are told to the user once the file is taken, a line each
+// (RepairLine).
+//
 // A message that is not symbolic has its stored value text as a constant
 // value. Play-out matches such a message through a variable bound to that
 // value, which a file may leave out: GiveConstantsVariables gives each that
@@ -38,6 +52,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace korrin {
 
 class repLSC;
@@ -45,6 +61,16 @@ class repSpecification;
 
 class SpecificationCheck {
 public:
+    // One element mended as the file was read: its chart and what was done,
+    // as the notice says it after the chart's label.
+    struct Repair {
+        const repLSC* chart = nullptr;
+        QString what;
+    };
+    // `LSC "name" (ID n): what`, with the chart's name and ID as they are
+    // now (an added specification's charts have taken new IDs).
+    static QString RepairLine(const Repair& repair);
+
     // Gives every constant message that lacks a variable a new one of its
     // chart holding its value (the symbol table's next ID, the property's
     // type). A reason to refuse the specification when no variable ID is
@@ -54,9 +80,19 @@ public:
     // exactly one instance of the chart, and with no other element, the
     // chart's next free ID; its locations follow it. The instance keeps the
     // ID: the messages, conditions, assignments and constructs that name an
-    // instance by ID name it. Any other shared ID is left for Refusal. One
-    // line for each element given a new ID, in file order.
-    static QStringList GiveElementsFreeIDs(repSpecification& specification);
+    // instance by ID name it. Any other shared ID is left for Refusal. The
+    // ID is the one above every ID of the chart when that is not the
+    // chart's last (the editor takes its next IDs from there), else the
+    // lowest free one. One repair for each element given a new ID, in file
+    // order.
+    static std::vector<Repair> GiveElementsFreeIDs(repSpecification& specification);
+    // Drops from each assignment's list the entries, as the program writes
+    // them (a whole number from 1 to the largest element ID), that name no
+    // lifeline of its chart, and the same entries from the lists of the
+    // constructs that enclose it (an else's go to its if-then). Any other
+    // unresolved entry is left for Refusal. One repair for each element
+    // that lost entries, in the order first met.
+    static std::vector<Repair> DropMissingLifelines(repSpecification& specification);
     // The first reason the specification cannot be taken, or empty.
     static QString Refusal(const repSpecification& specification);
     // The same for one chart of it.

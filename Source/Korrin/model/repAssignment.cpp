@@ -233,13 +233,18 @@ QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc, const re
     }
 
     std::vector<std::weak_ptr<repInstance>> participants;
+    // One the chart lacks is kept for the specification's check.
+    QStringList unresolved;
     const QDomElement list = xml::FirstDescendant(element, QStringLiteral("InstanceIDs"));
     if (!list.isNull()) {
         for (const QDomElement& instID : chartxml::DescendantsNamed(list, QStringLiteral("InstID"))) {
             const auto number = xml::ParseInt(instID.text());
             auto instance = number ? lsc.GetInstanceByID(*number) : nullptr;
-            if (!instance)
+            if (!instance) {
+                if (!unresolved.contains(instID.text()))
+                    unresolved << instID.text();
                 continue;
+            }
             bool known = false;
             for (const auto& weak : participants)
                 known = known || weak.lock()->IDText() == instance->IDText();
@@ -266,6 +271,7 @@ QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc, const re
     m_AppProperty = property;
     m_rawProperty = property ? QString() : propertyText;
     m_participants = std::move(participants);
+    m_unresolvedInstances = std::move(unresolved);
     return QString();
 }
 

@@ -22,6 +22,7 @@
 #include "IgrpElem.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -92,6 +93,12 @@ public:
     // The chart calls it for every assignment when it deletes an instance.
     void DeleteInstance(const repInstance& instance);
     bool InstanceParticipates(const repInstance& instance) const override;
+    // The entries of the instance list, as the file wrote them, that name
+    // no instance of the chart, in file order; empty when each names one,
+    // and for an assignment not read from a file. The specification's check refuses
+    // them or drops them (DropUnresolvedInstance).
+    const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
+    void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
     // The frame contains one of the participants.
     bool AbsInstanceParticipates(const repAbsInstance& absInstance) const;
 
@@ -158,6 +165,7 @@ private:
     int m_ExecMode = 0;
     bool m_BreakPoint = false;
 
+    QStringList m_unresolvedInstances;
     // Texts read that named nothing loaded, written back while unresolved.
     QString m_rawVarID;
     QString m_rawAppObjID;

@@ -395,11 +395,15 @@ QString repCondition::LoadXML(const QDomElement& element, repLSC& lsc, const rep
         owner = lsc.GetSubLSCByID(ownerID);
 
     std::vector<std::shared_ptr<repInstance>> instances;
+    // One the chart lacks is kept for the specification's check.
+    QStringList unresolved;
     const QDomElement instanceIDs = xml::FirstDescendant(element, QStringLiteral("InstanceIDs"));
     for (const QDomElement& item : xml::ChildElements(instanceIDs)) {
         const std::optional<int> instanceID = xml::ParseInt(item.text());
         if (const auto inst = instanceID ? lsc.GetInstanceByID(*instanceID) : nullptr)
             instances.push_back(inst);
+        else if (!unresolved.contains(item.text()))
+            unresolved << item.text();
     }
 
     const QDomElement expressionElement = xml::FirstDescendant(element, QStringLiteral("Expression"));
@@ -431,6 +435,7 @@ QString repCondition::LoadXML(const QDomElement& element, repLSC& lsc, const rep
     m_instances.clear();
     for (const auto& inst : instances)
         AddInstance(inst);
+    m_unresolvedInstances = std::move(unresolved);
     m_Expression = expression;
     m_Forbidden = forbidden;
     m_ForbiddenLevel = level;

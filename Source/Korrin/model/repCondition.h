@@ -23,6 +23,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -145,6 +146,12 @@ public:
         return m_instances[static_cast<std::size_t>(index - 1)].get();
     }
     std::shared_ptr<ILSCElement> Clone(repLSC& target) const override;
+    // The entries of the instance list, as the file wrote them, that name
+    // no instance of the chart, in file order; empty when each names one,
+    // and for a condition not read from a file. The specification's check refuses
+    // them or drops them (DropUnresolvedInstance).
+    const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
+    void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
 
     // IgrpElem.
     int GrpKind() const override;
@@ -169,6 +176,7 @@ private:
     int m_ID = 0;
     std::shared_ptr<repCondExpression> m_Expression;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_instances;
+    QStringList m_unresolvedInstances;
     int m_Position = 0;
     int m_Temperature = 0;
     int m_DisplayOrder = 0;

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "XmlUtil.h"
+#include "model/SpecificationCheck.h"
 
 #include <QString>
 
@@ -112,9 +113,11 @@ public:
     // is the file the document was read from, which the message names.
     // Elements that an earlier play-in placed on the IDs of lifelines are
     // given free IDs as they are read (SpecificationCheck::
-    // GiveElementsFreeIDs); once the file is taken, one message naming the
-    // file lists them, and GivenFreeIDsOnOpen() tells it until the next
-    // load: what is open then differs from the file.
+    // GiveElementsFreeIDs), and assignments that an earlier play-in left
+    // spanning a deleted lifeline drop it (SpecificationCheck::
+    // DropMissingLifelines); once the file is taken, one message naming the
+    // file lists what was mended, and RepairedOnOpen() tells it until the
+    // next load: what is open then differs from the file.
     bool LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error = nullptr,
                      const QString& path = QString());
     // Why LoadFromXML would refuse the document (the text its message
@@ -122,8 +125,8 @@ public:
     // specification of its own, as LoadFromXML reads it, and nothing else
     // changes; nothing is shown.
     static QString LoadRefusal(const QDomDocument& doc, repRepository& repository);
-    // Whether the last successful load gave elements free IDs.
-    bool GivenFreeIDsOnOpen() const { return m_givenFreeIDs; }
+    // Whether the last successful load mended what it read.
+    bool RepairedOnOpen() const { return m_repairedOnOpen; }
     // Parses the file and loads it as LoadFromXML does; a file that cannot
     // be parsed shows the same message and changes nothing.
     bool LoadFromFile(const QString& path, repRepository& repository, QString* error = nullptr);
@@ -152,17 +155,27 @@ public:
 
 private:
     friend class utlAddSpecHandler;
+    // What a load mended, by kind, in file order.
+    struct Repairs {
+        std::vector<SpecificationCheck::Repair> renumbered;
+        std::vector<SpecificationCheck::Repair> dropped;
+        bool empty() const { return renumbered.empty() && dropped.empty(); }
+    };
     // LoadFromXML; the jump starts marked AutoApply are applied only when
     // `applyJumpStarts` (a merge applies them once it has taken them over).
+    // What was mended is told at once, or handed to `deferred` when given
+    // (a merge tells it once it has taken the charts, under their new IDs).
     bool load(const QDomDocument& doc, repRepository& repository, QString* error, bool applyJumpStarts,
-              const QString& path);
+              const QString& path, Repairs* deferred = nullptr);
+    // The one message that tells what a load of the file at `path` mended;
+    // nothing when it mended nothing.
+    static void tellRepairs(const QString& path, const Repairs& repairs);
     // Reads the document into `loaded`, which is the repository's
     // specification meanwhile, and checks it: the reason it is refused,
-    // empty when it can be taken. The elements given free IDs are added to
-    // `renumbered` when given, a line each.
+    // empty when it can be taken. What was mended goes to `repairs` when
+    // given.
     static QString readChecked(const QDomDocument& doc, repRepository& repository,
-                               const std::shared_ptr<repSpecification>& loaded,
-                               QStringList* renumbered = nullptr);
+                               const std::shared_ptr<repSpecification>& loaded, Repairs* repairs = nullptr);
     // Reads the document into this (empty) specification, resolving
     // application items in `app`; an error text, empty on success.
     QString readDocument(const QDomDocument& doc, repApplication& app);
@@ -175,7 +188,7 @@ private:
     std::vector<std::shared_ptr<repUseCase>> m_useCases;
     std::vector<std::shared_ptr<repScenarioRec>> m_scenarioRecs;
     std::shared_ptr<repLSC> m_lastOpenedLSC;
-    bool m_givenFreeIDs = false;
+    bool m_repairedOnOpen = false;
 };
 
 } // namespace korrin

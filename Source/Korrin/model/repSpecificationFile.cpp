@@ -70,26 +70,43 @@ void reportLoadError(const QString& path, const QString& reason)
     Prompts::Get().MessageBox(text + reason, MsgButtons::Ok, MsgIcon::None, QStringLiteral("Korrin"));
 }
 
-// The elements given free IDs as the file was read, once it is taken: the
-// file, then a line each (the first few when there are many).
-void reportRenumbered(const QString& path, const QStringList& renumbered)
+// The lines of a notice: the first few when there are many.
+QString listed(const std::vector<SpecificationCheck::Repair>& repairs)
 {
     constexpr int kListed = 10;
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString text;
+    for (std::size_t i = 0; i < repairs.size() && i < kListed; ++i)
+        text += SpecificationCheck::RepairLine(repairs[i]) + lineBreak;
+    if (repairs.size() > kListed)
+        text += QStringLiteral("and %1 more.").arg(repairs.size() - kListed) + lineBreak;
+    return text;
+}
+
+} // namespace
+
+void repSpecification::tellRepairs(const QString& path, const Repairs& repairs)
+{
+    if (repairs.empty())
+        return;
     const QString lineBreak = QStringLiteral("\r\n");
     QString text = QStringLiteral("The specification file") + lineBreak;
     if (!path.isEmpty())
         text += QDir::toNativeSeparators(path) + lineBreak;
-    text += QStringLiteral("held elements with the ID of a lifeline of their LSC, as an earlier Korrin could write "
-                           "them. Each was given a free ID:")
-            + lineBreak;
-    text += renumbered.mid(0, kListed).join(lineBreak) + lineBreak;
-    if (renumbered.size() > kListed)
-        text += QStringLiteral("and %1 more.").arg(renumbered.size() - kListed) + lineBreak;
-    text += QStringLiteral("Save the specification to keep the new IDs.");
+    if (!repairs.renumbered.empty())
+        text += QStringLiteral("held elements with the ID of a lifeline of their LSC, as an earlier Korrin could "
+                               "write them. Each was given a free ID:")
+                + lineBreak + listed(repairs.renumbered);
+    if (!repairs.dropped.empty())
+        text += (repairs.renumbered.empty() ? QStringLiteral("held") : QStringLiteral("It also held"))
+                + QStringLiteral(" assignments spanning a lifeline that their LSC does not hold, as an earlier Korrin "
+                                 "could write them when the lifeline was deleted while the Assignment dialog was "
+                                 "open. Each such reference was dropped:")
+                + lineBreak + listed(repairs.dropped);
+    text += repairs.dropped.empty() ? QStringLiteral("Save the specification to keep the new IDs.")
+                                    : QStringLiteral("Save the specification to keep the changes.");
     Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Korrin"));
 }
-
-} // namespace
 
 void repSpecification::InstallChartHooks()
 {
@@ -190,7 +207,7 @@ bool repSpecification::LoadFromXML(const QDomDocument& doc, repRepository& repos
 }
 
 QString repSpecification::readChecked(const QDomDocument& doc, repRepository& repository,
-                                      const std::shared_ptr<repSpecification>& loaded, QStringList* renumbered)
+                                      const std::shared_ptr<repSpecification>& loaded, Repairs* repairs)
 {
     InstallChartHooks();
     // The charts that load find their specification, and the application
@@ -198,9 +215,10 @@ QString repSpecification::readChecked(const QDomDocument& doc, repRepository& re
     InstalledSpecification installed(repository, loaded);
     QString reason = loaded->readDocument(doc, *repository.Application());
     if (reason.isEmpty()) {
-        const QStringList given = SpecificationCheck::GiveElementsFreeIDs(*loaded);
-        if (renumbered)
-            *renumbered << given;
+        Repairs made{SpecificationCheck::GiveElementsFreeIDs(*loaded),
+                     SpecificationCheck::DropMissingLifelines(*loaded)};
+        if (repairs)
+            *repairs = std::move(made);
         reason = SpecificationCheck::GiveConstantsVariables(*loaded);
     }
     return reason.isEmpty() ? SpecificationCheck::Refusal(*loaded) : reason;
@@ -212,11 +230,11 @@ QString repSpecification::LoadRefusal(const QDomDocument& doc, repRepository& re
 }
 
 bool repSpecification::load(const QDomDocument& doc, repRepository& repository, QString* error,
-                            bool applyJumpStarts, const QString& path)
+                            bool applyJumpStarts, const QString& path, Repairs* deferred)
 {
     auto loaded = std::make_shared<repSpecification>();
-    QStringList renumbered;
-    const QString reason = readChecked(doc, repository, loaded, &renumbered);
+    Repairs repairs;
+    const QString reason = readChecked(doc, repository, loaded, &repairs);
     if (!reason.isEmpty()) {
         if (error)
             *error = reason;
@@ -224,9 +242,11 @@ bool repSpecification::load(const QDomDocument& doc, repRepository& repository, 
         return false;
     }
     takeContent(*loaded);
-    m_givenFreeIDs = !renumbered.isEmpty();
-    if (m_givenFreeIDs)
-        reportRenumbered(path, renumbered);
+    m_repairedOnOpen = !repairs.empty();
+    if (deferred)
+        *deferred = std::move(repairs);
+    else
+        tellRepairs(path, repairs);
     // Applied only once the whole file has loaded, in file order.
     if (applyJumpStarts) {
         utlConfigHandler handler;

@@ -271,7 +271,7 @@ QString repSubLSC::LoadXML(const QDomElement& element, repLSC& lsc)
     const auto brother = chartxml::OptionalShort(element, QStringLiteral("PrevBrotherLSC"));
     m_PrevBrotherLSC = brother ? lsc.GetSubLSCByID(*brother) : nullptr;
     m_participants.clear();
-    m_unresolvedInstance.clear();
+    m_unresolvedInstances.clear();
     const QDomElement list = xml::FirstDescendant(element, QStringLiteral("InstanceIDs"));
     if (!list.isNull()) {
         const int listed = list.childNodes().count();
@@ -281,10 +281,9 @@ QString repSubLSC::LoadXML(const QDomElement& element, repLSC& lsc)
             const auto instanceID = xml::ParseInt(text);
             if (auto instance = instanceID ? lsc.GetInstanceByID(*instanceID) : nullptr)
                 AddInstance(instance);
-            // A prechart's list names the lines it spans: one the chart
-            // lacks is kept for the specification's check to refuse.
-            else if (kind == LSCKind::PreChart && m_unresolvedInstance.isEmpty())
-                m_unresolvedInstance = text;
+            // One the chart lacks is kept for the specification's check.
+            else if (!m_unresolvedInstances.contains(text))
+                m_unresolvedInstances << text;
         }
     }
     return QString();

@@ -22,6 +22,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -109,10 +110,12 @@ public:
     // else's or a prechart's own end marker; nullptr for other kinds.
     std::shared_ptr<repSubChartEnd> GetConstructEnd() const;
 
-    // The first entry of a prechart's instance list, as the file wrote it,
-    // that names no instance of the chart; empty when each names one (and
-    // for every other construct, and every construct not read from a file).
-    const QString& UnresolvedInstance() const { return m_unresolvedInstance; }
+    // The entries of the instance list, as the file wrote them, that name
+    // no instance of the chart, in file order; empty when each names one,
+    // and for a construct not read from a file. The specification's check
+    // refuses them or drops them (DropUnresolvedInstance).
+    const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
+    void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
 
     // Participants (an else answers with its if-then's).
     int Participants() const
@@ -185,7 +188,7 @@ private:
     WeakLink<repSubLSC> m_OwnerSubLSC;
     WeakLink<repSubLSC> m_PrevBrotherLSC;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_participants;
-    QString m_unresolvedInstance;
+    QStringList m_unresolvedInstances;
     int m_ID = 0;
     QString m_Name;
     QString m_Description;

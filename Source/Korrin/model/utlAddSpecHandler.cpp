@@ -89,8 +89,11 @@ bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc, const QString&
     // Read into a specification of its own, which is the repository's only
     // while the file loads; a file that fails, or a merge refused, leaves
     // everything as it was (jump starts are applied only after the merge).
+    // What the load mended is told once the merge is taken, naming the
+    // charts by the IDs they take here.
     auto loaded = std::make_shared<repSpecification>();
-    if (!loaded->load(doc, m_repository, nullptr, false, path))
+    repSpecification::Repairs repairs;
+    if (!loaded->load(doc, m_repository, nullptr, false, path, &repairs))
         return false;
 
     int charts = 0;
@@ -168,6 +171,7 @@ bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc, const QString&
 
     if (h.LoadSpecification)
         h.LoadSpecification(*current);
+    repSpecification::tellRepairs(path, repairs);
     return true;
 }
 

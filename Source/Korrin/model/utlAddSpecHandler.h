@@ -43,8 +43,9 @@ public:
     // Merges the file into the repository's specification. A file that
     // cannot be read or is not a valid specification shows "Error Loading
     // the XML specification File" and changes nothing; so does a merge that
-    // would pass a capacity or the highest number (with a warning). True
-    // when merged.
+    // would pass a capacity or the highest number (with a warning). What
+    // the load mends (SpecificationCheck) is told once the merge is done,
+    // naming the merged charts by their new IDs. True when merged.
     bool AddSpecification(const QString& path);
     // The same with a parsed document, read from `path` when given (the
     // file a refusal names).

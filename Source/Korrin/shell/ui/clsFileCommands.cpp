@@ -418,8 +418,8 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     workspace().SetSpecificationFile(path);
     auto& manager = Singletons::Get<mgrWorkspaceMgr>();
     manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
-    // Elements given free IDs as the file was read are kept only by a save.
-    if (spec->GivenFreeIDsOnOpen())
+    // What was mended as the file was read is kept only by a save.
+    if (spec->RepairedOnOpen())
         manager.MarkChanged(mgrWorkspaceMgr::WorkFile::Specification);
     return true;
 }
