@@ -3,7 +3,10 @@
 // Application..., the function library through the explorer's "Load
 // Function Library". Each is refused before anything of it runs, the
 // application with a warning that names the file and both versions, and
-// the program goes on with the plug-ins built against its own contracts.
+// the program goes on with the plug-ins built against its own contracts. A
+// refused library stays loaded, so what its start-up code registered stays
+// sound, and the file built again loads; a library whose start-up code
+// throws is refused naming it on every path that loads a plug-in.
 #include "AssembledProgram.h"
 #include "PrintTexts.h"
 
