@@ -6,13 +6,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <exception>
 #include <map>
+#include <vector>
 
 namespace korrin {
 
@@ -59,29 +69,188 @@ QString libraryIn(const QString& folder, const QString& title)
     return {};
 }
 
-// A library loaded by absolute path. One whose factory was ever called
-// stays loaded for the life of the process, so no object outlives its code;
-// one refused before that is unloaded and forgotten (see forget()).
-struct LoadedLibrary {
-    std::unique_ptr<QLibrary> library;
-    bool factoryCalled = false;
+// One file read at a path: the file as it was when read (device, inode,
+// size, time of change) and what came of it. A library is loaded once per
+// file and never unloaded: its start-up code ran, and what that code
+// registered with the program (a Qt meta type, for one) points into it. A
+// file built again at the same path is a new file and is loaded afresh, by
+// a spelling of the path that no earlier load used (the dynamic loader
+// answers a path it has loaded with that load).
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t changedSeconds = 0;
+    long changedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
 };
 
-std::map<QString, LoadedLibrary>& loaded()
+bool identityOf(const QString& path, FileIdentity& identity)
 {
-    static std::map<QString, LoadedLibrary> libraries;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    identity = {st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+    return true;
+}
+
+struct LoadedFile {
+    FileIdentity identity;
+    void* handle = nullptr; // never closed; null when the file failed to start
+    QString refusal;        // why a file that failed to start is refused
+};
+
+std::map<QString, std::vector<LoadedFile>>& loaded()
+{
+    static std::map<QString, std::vector<LoadedFile>> libraries;
     return libraries;
 }
 
-// Unloads a library refused before anything of it was created and forgets
-// it, so that the file at that path, built again, is read afresh the next
-// time; a library whose factory ran is kept.
-void forget(std::map<QString, LoadedLibrary>::iterator it)
+// The path spelled with `earlier` extra "./" before the file name: the same
+// file to the system, a name no earlier load used to the dynamic loader.
+QByteArray spelling(const QString& path, std::size_t earlier)
 {
-    if (it->second.factoryCalled)
-        return;
-    it->second.library->unload();
-    loaded().erase(it);
+    const QFileInfo fi(path);
+    QString spelled = fi.absolutePath() + QLatin1Char('/');
+    for (std::size_t i = 0; i < earlier; ++i)
+        spelled += QStringLiteral("./");
+    return QFile::encodeName(spelled + fi.fileName());
+}
+
+// How the probe's child ends: loaded, not loadable at all, or its start-up
+// code threw.
+constexpr int kProbeNotLoaded = 3;
+constexpr int kProbeThrew = 4;
+
+// Where the probe's child writes what its start-up code threw.
+int probeReport = -1;
+
+[[noreturn]] void probeTerminate()
+{
+    try {
+        if (const std::exception_ptr thrown = std::current_exception())
+            std::rethrow_exception(thrown);
+    } catch (const std::exception& e) {
+        const char* what = e.what();
+        [[maybe_unused]] const ssize_t written =
+            ::write(probeReport, what, std::min<std::size_t>(std::strlen(what), 512));
+    } catch (...) {
+    }
+    ::_exit(kProbeThrew);
+}
+
+// The probe's child: loads the file and ends, never returning to its
+// caller, whatever the start-up code does.
+[[noreturn]] void probeChild(const char* file, int report)
+{
+    // It shares nothing with the program but its output and the report:
+    // start-up code that writes to a file or a connection the program holds
+    // finds it closed.
+    if (report > 3)
+        ::close_range(3, static_cast<unsigned>(report) - 1, 0);
+    ::close_range(static_cast<unsigned>(report) + 1, ~0U, 0);
+    // Start-up code that crashes is reported, not dumped.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    probeReport = report;
+    std::set_terminate(probeTerminate);
+    // Called through a pointer whose type may throw, so that an exception
+    // leaving the start-up code reaches the handler below rather than the
+    // caller's frames.
+    void* (*volatile open)(const char*, int) = ::dlopen;
+    try {
+        void* handle = open(file, RTLD_LAZY | RTLD_LOCAL);
+        ::_exit(handle ? 0 : kProbeNotLoaded);
+    } catch (...) {
+        probeTerminate();
+    }
+}
+
+// Loads the library file in a child process first and reports how its
+// start-up code (static initializers, constructors of the libraries it
+// links) went: empty when the file loaded or could not be loaded at all
+// (the program's own load then names the reason), else the message that
+// refuses it. An exception leaving a library's start-up code cannot be
+// caught where the library is loaded (it ends the process, or leaves the
+// dynamic loader locked against every other thread), so the program runs
+// no start-up code that has not run cleanly in the child first. The child
+// only loads the file and ends without running any exit code.
+QString startFailure(const QString& path, const QByteArray& spelled)
+{
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC | O_NONBLOCK) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        probeChild(spelled.constData(), report[1]);
+    }
+    ::close(report[1]);
+    if (child < 0) {
+        ::close(report[0]);
+        return {};
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    QByteArray thrown;
+    char buffer[256];
+    for (ssize_t n = 0; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        thrown.append(buffer, n);
+    ::close(report[0]);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kProbeThrew) {
+        return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code threw an "
+                              "exception%2.")
+            .arg(path, thrown.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(thrown)));
+    }
+    if (WIFSIGNALED(status)) {
+        return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code failed (signal "
+                              "%2, %3).")
+            .arg(path)
+            .arg(WTERMSIG(status))
+            .arg(QString::fromLocal8Bit(::strsignal(WTERMSIG(status))));
+    }
+    return {};
+}
+
+// The loaded library of the file now at `path`, loading it when this file
+// was never read; null with `error` set when it cannot be loaded or failed
+// to start.
+void* loadLibrary(const QString& path, QString& error, bool& startFailed)
+{
+    startFailed = false;
+    FileIdentity identity;
+    if (!identityOf(path, identity)) {
+        error = QStringLiteral("The component library \"%1\" could not be loaded: %2")
+                    .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return nullptr;
+    }
+    std::vector<LoadedFile>& files = loaded()[path];
+    for (const LoadedFile& file : files) {
+        if (file.identity == identity) {
+            error = file.refusal;
+            startFailed = !file.handle;
+            return file.handle;
+        }
+    }
+    const std::size_t earlier = static_cast<std::size_t>(
+        std::count_if(files.begin(), files.end(), [](const LoadedFile& f) { return f.handle != nullptr; }));
+    const QByteArray spelled = spelling(path, earlier);
+    if (QString refusal = startFailure(path, spelled); !refusal.isEmpty()) {
+        error = refusal;
+        startFailed = true;
+        files.push_back({identity, nullptr, std::move(refusal)});
+        return nullptr;
+    }
+    void* handle = ::dlopen(spelled.constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    if (!handle) {
+        const char* reason = ::dlerror();
+        error = QStringLiteral("The component library \"%1\" could not be loaded: %2")
+                    .arg(path, QString::fromLocal8Bit(reason ? reason : ""));
+        return nullptr;
+    }
+    files.push_back({identity, handle, {}});
+    return handle;
 }
 
 // What the library file `path` itself defines under `name`.
@@ -92,29 +261,29 @@ enum class OwnSymbol {
     Function,
 };
 
-// The symbol as the library file `path` itself defines it, in `symbol`
-// when it is a function.
-OwnSymbol ownSymbol(QLibrary& library, const QString& path, const QByteArray& name, QFunctionPointer& symbol)
+// The symbol as the loaded library itself defines it, in `symbol` when it
+// is a function.
+OwnSymbol ownSymbol(void* handle, const QByteArray& name, QFunctionPointer& symbol)
 {
     symbol = nullptr;
-    const QFunctionPointer found = library.resolve(name.constData());
+    void* const found = ::dlsym(handle, name.constData());
     if (!found)
         return OwnSymbol::None;
     Dl_info info{};
     void* entryAddress = nullptr;
-    if (::dladdr1(reinterpret_cast<const void*>(found), &info, &entryAddress, RTLD_DL_SYMENT) == 0
-        || info.dli_fname == nullptr)
+    link_map* definedIn = nullptr;
+    link_map* library = nullptr;
+    if (::dladdr1(found, &info, &entryAddress, RTLD_DL_SYMENT) == 0
+        || ::dladdr1(found, &info, reinterpret_cast<void**>(&definedIn), RTLD_DL_LINKMAP) == 0
+        || ::dlinfo(handle, RTLD_DI_LINKMAP, &library) != 0 || definedIn == nullptr || definedIn != library)
         return OwnSymbol::None;
     const auto* entry = static_cast<const ElfW(Sym)*>(entryAddress);
-    const QString definedIn = QFileInfo(QFile::decodeName(info.dli_fname)).canonicalFilePath();
-    if (definedIn.isEmpty() || definedIn != QFileInfo(path).canonicalFilePath())
-        return OwnSymbol::None;
     // Called, anything but code would crash the program: the symbol's own
     // entry in the library's symbol table says what it is.
     const unsigned char type = entry ? ELF64_ST_TYPE(entry->st_info) : STT_NOTYPE;
-    if (info.dli_saddr != reinterpret_cast<void*>(found) || (type != STT_FUNC && type != STT_GNU_IFUNC))
+    if (info.dli_saddr != found || (type != STT_FUNC && type != STT_GNU_IFUNC))
         return OwnSymbol::NotFunction;
-    symbol = found;
+    symbol = reinterpret_cast<QFunctionPointer>(found);
     return OwnSymbol::Function;
 }
 
@@ -127,7 +296,7 @@ QString versionText(int major, int minor)
 // contract; else the message that refuses it, with `told` set when the
 // library named a version (another one). Only the version functions of the
 // library are called.
-QString contractMismatch(QLibrary& library, const QString& path, std::span<const contract::ContractVersion> contracts,
+QString contractMismatch(void* library, const QString& path, std::span<const contract::ContractVersion> contracts,
                          bool& told)
 {
     told = false;
@@ -136,7 +305,7 @@ QString contractMismatch(QLibrary& library, const QString& path, std::span<const
         const QString ours = name + QLatin1Char(' ') + versionText(needed.major, needed.minor);
         const QByteArray symbol = QByteArray(contract::kContractVersionSymbolPrefix) + needed.library;
         QFunctionPointer function = nullptr;
-        switch (ownSymbol(library, path, symbol, function)) {
+        switch (ownSymbol(library, symbol, function)) {
         case OwnSymbol::None:
             return QStringLiteral("The component library \"%1\" does not tell which version of %2 it was built "
                                   "against; Korrin takes %3 only. Build it again against this Korrin.")
@@ -249,24 +418,18 @@ void* ComponentLoader::createRaw(const QString& registeredName, const QString& p
         return nullptr;
     }
 
-    auto& libraries = loaded();
-    auto it = libraries.find(path);
-    if (it == libraries.end()) {
-        auto lib = std::make_unique<QLibrary>(path);
-        if (!lib->load()) {
-            err = QStringLiteral("The component library \"%1\" could not be loaded: %2")
-                      .arg(path, lib->errorString());
-            return nullptr;
-        }
-        it = libraries.emplace(path, LoadedLibrary{std::move(lib)}).first;
+    bool startFailed = false;
+    void* const library = loadLibrary(path, err, startFailed);
+    if (!library) {
+        if (startFailed)
+            why = Failure::StartFailed;
+        return nullptr;
     }
-    QLibrary& library = *it->second.library;
 
-    auto factory = reinterpret_cast<contract::FactoryFunction>(library.resolve(contract::kFactorySymbol));
+    auto factory = reinterpret_cast<contract::FactoryFunction>(::dlsym(library, contract::kFactorySymbol));
     if (!factory) {
         err = QStringLiteral("The library \"%1\" is not a Korrin component: it has no %2 function.")
                   .arg(path, QLatin1String(contract::kFactorySymbol));
-        forget(it);
         return nullptr;
     }
     // Before anything of the plug-in is called: its objects' members stand
@@ -276,14 +439,12 @@ void* ComponentLoader::createRaw(const QString& registeredName, const QString& p
         err = std::move(mismatch);
         if (told)
             why = Failure::AnotherContract;
-        forget(it);
         return nullptr;
     }
 
     int result = contract::kFactoryFailed;
     void* object = nullptr;
     const QByteArray cls = className.toUtf8();
-    it->second.factoryCalled = true;
     try {
         object = factory(cls.constData(), interfaceId, &result);
     } catch (...) {

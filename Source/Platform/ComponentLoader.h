@@ -7,10 +7,15 @@
 // program's plug-in folders (plugins/ beside the program and beside its bin/
 // folder), then in the folders listed in the settings store (application
 // "Korrin", section "Components", key "PluginFolders", separated by ';').
-// A library whose factory was called stays loaded for the life of the
-// process, so no object outlives its code. A library refused before that
-// (no factory, another contract version) is unloaded and forgotten, so the
-// file built again at the same path is read afresh the next time.
+// A library, once loaded, stays loaded for the life of the process, even
+// when it is then refused: its start-up code ran, and what that code
+// registered (a Qt meta type, for one) points into it. A file built again
+// at the same path is a new file, loaded afresh the next time it is asked
+// for; the same file is loaded once.
+//
+// Each file is first loaded in a child process, so that start-up code that
+// throws or crashes (which ends the process that loads it) is a refusal
+// naming the file, never the end of the program.
 //
 // Before it creates an object the loader reads, from the library itself,
 // the version of each contract the interface is bound to (I::kContracts)
@@ -62,10 +67,11 @@ public:
     static QString FindLibrary(const QString& title, const QString& pathHint = QString());
 
     // Why Create gave no object: a plug-in that tells a version of a
-    // contract other than the program's is refused as AnotherContract; every
-    // other failure (no such file, class or interface, no version told, a
+    // contract other than the program's is refused as AnotherContract; one
+    // whose start-up code threw or crashed as StartFailed; every other
+    // failure (no such file, class or interface, no version told, a
     // constructor that failed) is Other.
-    enum class Failure { None, Other, AnotherContract };
+    enum class Failure { None, Other, AnotherContract, StartFailed };
 
     // Creates the object registered as `registeredName` and returns it as
     // interface I (a contract class with kInterfaceId, kInterfaceName and

@@ -3,7 +3,10 @@
 // Application..., the function library through the explorer's "Load
 // Function Library". Each is refused before anything of it runs, the
 // application with a warning that names the file and both versions, and
-// the program goes on with the plug-ins built against its own contracts.
+// the program goes on with the plug-ins built against its own contracts. A
+// refused library stays loaded, so what its start-up code registered stays
+// sound, and the file built again loads; a library whose start-up code
+// throws is refused naming it on every path that loads a plug-in.
 #include "AssembledProgram.h"
 #include "PrintTexts.h"
 
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QMetaType>
 
 namespace korrin::test {
 namespace {
@@ -26,6 +30,32 @@ protected:
         return QDir::cleanPath(QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/") + file);
     }
     static std::shared_ptr<repApplication> application() { return Singletons::Get<repRepository>().Application(); }
+    // A function library's descriptor beside a copy of a test plug-in, as a
+    // user keeps the two: `title`.xml names `title`.so and its clsFuncs.
+    // The library's path.
+    QString libraryWithDescriptor(const QString& title, const QString& builtAs)
+    {
+        const QString library = path(title + QStringLiteral(".so"));
+        QFile::remove(library);
+        EXPECT_TRUE(QFile::copy(plugin(builtAs), library)) << builtAs.toStdString();
+        QFile out(descriptor(title));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("<Function_Library><LibName>%1</LibName><Implemented_Functions><Implemented_Function>"
+                                 "<ID>1</ID><Name>Echo</Name><Description>Answers a text.</Description><ReturnType>"
+                                 "EngineVariant</ReturnType><BinaryOp>False</BinaryOp><Params></Params>"
+                                 "</Implemented_Function></Implemented_Functions><Source_Files><PathName>%1.so"
+                                 "</PathName><ModuleName>clsFuncs</ModuleName></Source_Files></Function_Library>")
+                      .arg(title)
+                      .toUtf8());
+        return library;
+    }
+    QString descriptor(const QString& title) const { return path(title + QStringLiteral(".xml")); }
+    // The explorer's "Load Function Library" with the descriptor of `title`.
+    void loadFunctionLibrary(const QString& title)
+    {
+        prompts->EnqueueText(descriptor(title));
+        popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+    }
     static int factoryCalls()
     {
         QLibrary library(plugin(QStringLiteral("PreviousContract.so")));
@@ -108,6 +138,121 @@ TEST_F(PluginContractThroughTheProgramTest, AFunctionLibraryRefusedForItsContrac
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(application()->FuncLibs(), 1);
     EXPECT_EQ(application()->FuncLib(1)->Name(), QStringLiteral("Previous"));
+}
+
+TEST_F(PluginContractThroughTheProgramTest, WhatARefusedLibrarysStartUpRegisteredStaysValidAndItsRebuildLoads)
+{
+    // Its start-up code registers a Qt meta type, which points into the
+    // library: the refusal must leave that code where it is.
+    const QString library =
+        libraryWithDescriptor(QStringLiteral("Registers"), QStringLiteral("RegistersTypePrevious.so"));
+    loadFunctionLibrary(QStringLiteral("Registers"));
+    EXPECT_EQ(application()->FuncLibs(), 0);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The function library \"%1\" could not be loaded.\r\nThe "
+                                                     "component library \"%2\" was built against RoutineContract "
+                                                     "0.9; Korrin takes RoutineContract 1.0 only. Build it again "
+                                                     "against this Korrin.")
+                                          .arg(QDir::toNativeSeparators(descriptor(QStringLiteral("Registers"))),
+                                               library)});
+
+    const QMetaType type = QMetaType::fromName("startup::Registered");
+    ASSERT_TRUE(type.isValid());
+    EXPECT_STREQ(type.name(), "startup::Registered");
+    void* value = type.create();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(*static_cast<const int*>(value), 2512);
+    type.destroy(value);
+
+    // Built again against this Korrin at the same path, it loads, and its
+    // own start-up finds the type registered and sound.
+    libraryWithDescriptor(QStringLiteral("Registers"), QStringLiteral("RegistersType.so"));
+    prompts->Clear();
+    loadFunctionLibrary(QStringLiteral("Registers"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(application()->FuncLibs(), 1);
+    EXPECT_EQ(application()->FuncLib(1)->ApplyImpFunction(
+                  QString::fromStdString(korrin::contract::WriteFunctionInfo("Echo", {}))),
+              QStringLiteral("startup::Registered 2512"));
+}
+
+TEST_F(PluginContractThroughTheProgramTest, ALibraryWhoseStartUpThrowsIsRefusedNamingItOnEveryPathThatLoadsIt)
+{
+    // The start-up code of a static initializer that throws ends the
+    // process that loads the library; the program refuses the library and
+    // goes on.
+    const auto threw = [](const QString& library) {
+        return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code threw an "
+                              "exception (the start-up went wrong).")
+            .arg(library);
+    };
+    const auto functionLibraryRefused = [&](const QString& title, const QString& library) {
+        return QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
+            .arg(QDir::toNativeSeparators(descriptor(title)), threw(library));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const QString& title)> prepare;
+        std::function<QStringList(const QString& title, const QString& library)> load; // the messages expected
+    };
+    const auto loadsAsFunctionLibrary = [&](const QString& title, const QString& library) {
+        loadFunctionLibrary(title);
+        return QStringList{functionLibraryRefused(title, library)};
+    };
+    const Case cases[] = {
+        {"Load Function Library", [](const QString&) {}, loadsAsFunctionLibrary},
+        {"Open GUI Application", [](const QString&) {},
+         [&](const QString&, const QString& library) {
+             prompts->EnqueueText(library);
+             menu("mnuFileOpenUserApp");
+             return QStringList{QStringLiteral("The GUI application \"%1\" could not be loaded.\r\n%2")
+                                    .arg(QDir::toNativeSeparators(library), threw(library))};
+         }},
+        {"Open Workspace, its extension naming the library",
+         [&](const QString& title) {
+             // Saved while the library was sound.
+             libraryWithDescriptor(title, QStringLiteral("TestPlugin.so"));
+             loadFunctionLibrary(title);
+             EXPECT_EQ(application()->FuncLibs(), 1);
+             prompts->EnqueueText(path(QStringLiteral("Work.xml")));
+             prompts->EnqueueText(path(QStringLiteral("Work.ext")));
+             prompts->EnqueueText(path(QStringLiteral("Work.ews")));
+             menu("mnuFileSaveSpecAs");
+             menu("mnuFileSaveAppExtAs");
+             menu("mnuFileSaveWorkspaceAs");
+             EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+             // Korrin started again, its library no longer held.
+             ASSERT_TRUE(quit());
+             start();
+         },
+         [&](const QString& title, const QString& library) {
+             prompts->EnqueueText(path(QStringLiteral("Work.ews")));
+             menu("mnuFileOpenWorkspace");
+             return QStringList{functionLibraryRefused(title, library)};
+         }},
+    };
+    char letter = 'A';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString title = QStringLiteral("Throws") + QLatin1Char(letter++);
+        prompts->Clear();
+        c.prepare(title);
+        const QString library = libraryWithDescriptor(title, QStringLiteral("ThrowsAtStart.so"));
+        for (int time = 1; time <= 2; ++time) { // asked again, the same file is refused the same way
+            prompts->Clear();
+            const QStringList expected = c.load(title, library);
+            EXPECT_EQ(messages(), expected) << "time " << time;
+            EXPECT_EQ(application()->FuncLibs(), 0) << "time " << time;
+            EXPECT_FALSE(Singletons::Get<mgrGuiMgr>().IsLoaded()) << "time " << time;
+        }
+    }
+
+    // The program goes on with libraries that start.
+    prompts->Clear();
+    prompts->EnqueueText(plugin(QStringLiteral("NumberKit.xml")));
+    popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(application()->FuncLibs(), 1);
+    EXPECT_EQ(application()->FuncLib(1)->Name(), QStringLiteral("NumberKit"));
 }
 
 } // namespace

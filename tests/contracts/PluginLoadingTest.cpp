@@ -333,12 +333,13 @@ TEST(PluginLoading, APluginRefusedForItsContractIsReadAgainOnceBuiltAgainAtTheSa
     EXPECT_EQ(error, "The component library \"" + file
                          + "\" was built against RoutineContract 0.9; Korrin takes RoutineContract 1.0 only. Build it "
                            "again against this Korrin.");
-    // Nothing of the refused file stays loaded.
+    // The refused file stays loaded: its start-up code ran, and what that
+    // registered may point into it.
     const QByteArray encoded = QFile::encodeName(file);
-    if (void* still = ::dlopen(encoded.constData(), RTLD_NOW | RTLD_NOLOAD)) {
+    void* still = ::dlopen(encoded.constData(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(still, nullptr) << "the refused library was unloaded";
+    if (still)
         ::dlclose(still);
-        ADD_FAILURE() << "the refused library is still loaded";
-    }
 
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/TestPlugin.so"), file));
@@ -410,4 +411,35 @@ TEST(PluginLoading, AnOddAnswerToTheVersionQuestionIsARefusalNeverAFault)
         EXPECT_EQ(factoryCalls(), 1);
         ::dlclose(handle);
     }
+}
+
+TEST(PluginLoading, StartUpCodeThatFailsIsARefusalNamingTheLibraryAndTheProgramGoesOn)
+{
+    struct Case {
+        const char* title;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ThrowsAtStart", "\" could not be loaded: its start-up code threw an exception (the start-up went wrong)."},
+        {"AbortsAtStart", "\" could not be loaded: its start-up code failed (signal 6, Aborted)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString title = QString::fromLatin1(c.title);
+        const QString file = QDir::cleanPath(QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/") + title + ".so");
+        ASSERT_TRUE(QFile::exists(file));
+        for (int time = 1; time <= 2; ++time) {
+            QString error;
+            ComponentLoader::Failure failure = ComponentLoader::Failure::None;
+            std::shared_ptr<IFunctionLib> lib;
+            EXPECT_NO_THROW(lib = ComponentLoader::Create<IFunctionLib>(title + ".clsFuncs", "", &error, &failure));
+            EXPECT_FALSE(lib);
+            EXPECT_EQ(failure, ComponentLoader::Failure::StartFailed);
+            EXPECT_EQ(error, "The component library \"" + file + QString::fromLatin1(c.expected)) << "time " << time;
+        }
+        // Its code never ran in the program.
+        EXPECT_EQ(::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    }
+    QString error;
+    EXPECT_TRUE(ComponentLoader::Create<IFunctionLib>("TestPlugin.clsFuncs", "", &error)) << error.toStdString();
 }

@@ -257,5 +257,35 @@ TEST_F(BuiltOutsideTheTreeTest, ANewLibraryBuildsAgainstTheInstallAndLoadsInKorr
               QStringLiteral("Not Implemented"));
 }
 
+TEST_F(BuiltOutsideTheTreeTest, APlainInstallHoldsTheComposersThatStartFromIt)
+{
+    // The first step of building outside the tree installs Korrin whole (the
+    // build complete, as `cmake --install` wants it); the second composes
+    // the plug-in with the installed composers.
+    const QString error = run({QStringLiteral(KORRIN_CMAKE_COMMAND), QStringLiteral("--install"),
+                               QStringLiteral(KORRIN_BUILD_DIR), QStringLiteral("--prefix"), prefix()});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    for (const QString tool : {QStringLiteral("PanelComposer"), QStringLiteral("RoutineComposer")}) {
+        SCOPED_TRACE(tool.toStdString());
+        const QString program = prefix() + QStringLiteral("/bin/") + tool;
+        ASSERT_TRUE(QFileInfo(program).isExecutable());
+        // Every library it links is found, from the install or the system and
+        // none from the build: the dynamic loader lists them as it would
+        // load them, without starting the tool.
+        QProcess loader;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+        environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+        loader.setProcessEnvironment(environment);
+        loader.setProcessChannelMode(QProcess::MergedChannels);
+        loader.start(program, {});
+        ASSERT_TRUE(loader.waitForFinished(-1));
+        const QString listed = QString::fromLocal8Bit(loader.readAll());
+        EXPECT_EQ(loader.exitCode(), 0) << listed.toStdString();
+        EXPECT_FALSE(listed.contains(QStringLiteral("not found"))) << listed.toStdString();
+        EXPECT_FALSE(listed.contains(QStringLiteral(KORRIN_BUILD_DIR))) << listed.toStdString();
+    }
+}
+
 } // namespace
 } // namespace korrin::test
