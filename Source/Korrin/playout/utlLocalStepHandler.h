@@ -255,6 +255,11 @@ private:
     bool propagateConditions(const bool& manual, Prescan* prescan);
     // Passes the element: a step, or the end of the copy.
     Taken pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
+    // A step taken at the element left the copy's cut where it stood (an
+    // element that spans none of the lifelines it stands on, a construct
+    // without its end): taken again it would do the same for ever. The copy is closed with an internal-error report (shown once
+    // per reaction) and the walk goes on with the other copies.
+    Taken cannotAdvance(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem);
     // The assignment of the copy's `chart` gives its variable the value it
     // computes (bound); the assignment stores it where a window can show the
     // chart (CopyShow). Out of line: few charts assign, and the walk's
