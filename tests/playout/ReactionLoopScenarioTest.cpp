@@ -140,62 +140,70 @@ TEST_F(ReactionLoopScenarioTest, AChartWhoseLocalStepMovesNoLifelineIsClosedWith
     // y. The assignment spans the Oven (the control), no lifeline (what a
     // file naming a lifeline the chart lacks opens as) or only a lifeline of
     // another chart: Stuck cannot pass it, is closed with one report, and
-    // play-out goes on with Plain.
+    // play-out goes on with Plain. Two charts named Stuck meet the same
+    // fault in one reaction: it is reported once, and both are closed.
     struct Row {
         const char* name;
         int spans; // 0: the Oven, 1: none, 2: a lifeline of another chart
-        QStringList afterA;
-        QStringList afterY;
+        int stuckCharts;
+    };
+    const std::vector<Row> rows = {
+        {"spanning the Oven", 0, 1},
+        {"spanning no lifeline", 1, 1},
+        {"spanning a lifeline of another chart", 2, 1},
+        {"two charts spanning the Oven", 0, 2},
+        {"two charts spanning no lifeline", 1, 2},
     };
     const QString report = QStringLiteral(
         "Program Error at function AdvanceLocalSteps in file utlLocalStepHandler\n"
         "Chart Stuck cannot advance past its element %1: no lifeline moves. The chart was closed.");
     const QString plainDone = Closed(QStringLiteral("Chart Plain Finished."));
     const QString stuckDone = Closed(QStringLiteral("Chart Stuck Finished."));
-    const std::vector<Row> rows = {
-        {"spanning the Oven", 0, {}, {stuckDone, plainDone}},
-        {"spanning no lifeline", 1, {report}, {plainDone}},
-        {"spanning a lifeline of another chart", 2, {report}, {plainDone}},
-    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Fresh();
         auto other = ChartWithPrechart(9, "Other", [](repLSC&) {}, [](repLSC&) {});
         auto foreign = Inst(*other, "ID2002");
         int assignmentID = 0;
-        auto stuck = ChartWithPrechart(5, "Stuck", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
-                                       [&](repLSC& c) {
-                                           std::initializer_list<std::shared_ptr<repInstance>> oven = {m_oven2};
-                                           std::initializer_list<std::shared_ptr<repInstance>> none = {};
-                                           std::initializer_list<std::shared_ptr<repInstance>> elsewhere = {
-                                               foreign};
-                                           auto assignment = AssignAt(c, Var("0", QString(), &c), nullptr,
-                                                                      row.spans == 0   ? oven
-                                                                      : row.spans == 1 ? none
-                                                                                       : elsewhere);
-                                           // The Oven's lifeline holds the assignment all the same.
-                                           if (row.spans != 0)
-                                               m_oven2->AddLocation(assignment);
-                                           assignmentID = assignment->ID();
-                                           Label(c, m_lamp2, m_oven2, "y");
-                                       });
-        auto plain = ChartWithPrechart(6, "Plain", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
-                                       [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "y"); });
-        Participate(stuck);
-        Participate(plain);
+        for (int k = 0; k < row.stuckCharts; ++k) {
+            Participate(ChartWithPrechart(5 + k, "Stuck", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                          [&](repLSC& c) {
+                                              auto variable = Var("0", QString(), &c);
+                                              auto assignment =
+                                                  row.spans == 0   ? AssignAt(c, variable, nullptr, {m_oven2})
+                                                  : row.spans == 1 ? AssignAt(c, variable, nullptr, {})
+                                                                   : AssignAt(c, variable, nullptr, {foreign});
+                                              // The Oven's lifeline holds the assignment all the same.
+                                              if (row.spans != 0)
+                                                  m_oven2->AddLocation(assignment);
+                                              assignmentID = assignment->ID();
+                                              Label(c, m_lamp2, m_oven2, "y");
+                                          }));
+        }
+        Participate(ChartWithPrechart(8, "Plain", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                      [&](repLSC& c) { Label(c, m_lamp2, m_oven2, "y"); }));
+        const bool stuck = row.spans != 0;
+        const QStringList reported = stuck ? QStringList{report.arg(assignmentID)} : QStringList{};
+        QStringList waiting;
+        QStringList done;
+        for (int k = 0; k < row.stuckCharts && !stuck; ++k) {
+            waiting << QStringLiteral("Stuck:2");
+            done << stuckDone;
+        }
+        waiting << QStringLiteral("Plain:2");
+        done << plainDone;
+
         Play({"a"});
-        QStringList afterA;
-        for (const QString& text : row.afterA)
-            afterA << text.arg(assignmentID);
-        EXPECT_EQ(Texts(Shown()), Texts(afterA));
-        EXPECT_EQ(Texts(Registry()), Texts(row.spans == 0 ? QStringList{"Stuck:2", "Plain:2"} : QStringList{"Plain:2"}));
+        EXPECT_EQ(Texts(Shown()), Texts(reported));
+        EXPECT_EQ(Texts(Registry()), Texts(waiting));
         Play({"y"});
-        EXPECT_EQ(Texts(Shown()), Texts(row.afterY));
+        EXPECT_EQ(Texts(Shown()), Texts(done));
         EXPECT_EQ(Texts(Registry()), Texts({}));
-        // The next activation of the chart meets the same element, and the
-        // next reaction reports it once more.
+        // The next activation meets the same element, and the next reaction
+        // reports it once more.
         Play({"a"});
-        EXPECT_EQ(Texts(Shown()), Texts(afterA));
+        EXPECT_EQ(Texts(Shown()), Texts(reported));
+        EXPECT_EQ(Texts(Registry()), Texts(waiting));
     }
 }
 

@@ -13,7 +13,9 @@
 // whether anything changed. Loops repeated more than
 // utlLSCExecHandler::kMaxLocalIterations times with no event between them
 // stop the walk with a warning; the caller keeps the count and the stop
-// flag and resets them at each event.
+// flag and resets them at each event. A step that leaves a copy's cut where
+// it stood closes the copy with an internal-error report (cannotAdvance):
+// taken again, it would never end.
 //
 // Traced copies keep the monitor's rules where the two differ: a loop whose
 // count is asked ("?") is started and ended only by events and counts an
