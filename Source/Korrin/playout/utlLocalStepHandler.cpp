@@ -345,7 +345,8 @@ utlLocalStepHandler::cannotAdvance(const std::shared_ptr<clsLSCCopy>& copy, cons
     removeCopy(*copy);
     ReportInternalError(QStringLiteral("AdvanceLocalSteps"), QStringLiteral("utlLocalStepHandler"),
                         QStringLiteral("Chart ") + name + QStringLiteral(" cannot advance past its element ")
-                            + QString::number(elem.ID()) + QStringLiteral(": no lifeline moves. The chart was closed."));
+                            + QString::number(elem.ID())
+                            + QStringLiteral(": no lifeline moves. The chart was closed."));
     // The report is the copy's closing text: its window closes without
     // another.
     ShowClosedCopy(*copy, 1, QString());

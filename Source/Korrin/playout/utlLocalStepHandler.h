@@ -259,8 +259,9 @@ private:
     Taken pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
     // A step taken at the element left the copy's cut where it stood (an
     // element that spans none of the lifelines it stands on, a construct
-    // without its end): taken again it would do the same for ever. The copy is closed with an internal-error report (shown once
-    // per reaction) and the walk goes on with the other copies.
+    // without its end): taken again it would do the same for ever. The
+    // copy is closed with an internal-error report (shown once per
+    // reaction) and the walk goes on with the other copies.
     Taken cannotAdvance(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem);
     // The assignment of the copy's `chart` gives its variable the value it
     // computes (bound); the assignment stores it where a window can show the
