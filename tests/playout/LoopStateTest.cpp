@@ -1,6 +1,7 @@
 // A copy's loop state through its life: the copy keeps it and play-out reads
 // it there alone; a shown copy's chart shows it on its constructs, and a copy
-// split off starts with its loops at rest, as a clone of the chart does.
+// split off goes on in the loops' iterations the copy it was split from
+// stood in.
 #include "StepTestSupport.h"
 
 #include "model/repSubLSC.h"
@@ -116,7 +117,7 @@ TEST_F(LoopStateTest, TheCopyKeepsItsLoopsThroughItsLife)
           {"x", "2/2/1* 2/1/0*"},
           {"x", "2/2/1* 2/2/1*"},
           {"x", "2/2/2 2/2/2"}}},
-        {"a copy split off inside a loop starts with its loops at rest",
+        {"a copy split off inside a loop goes on in the same iteration",
          [&](repLSC& c) {
              auto heater = Inst(c, "ID3001");
              heater->SetSymbolic(true);
@@ -125,7 +126,7 @@ TEST_F(LoopStateTest, TheCopyKeepsItsLoopsThroughItsLife)
              End(c);
              Label(c, m_lamp2, m_oven2, "y");
          },
-         {{"a", "2/1/0*"}, {"h", "2/1/0* | 0/0/1"}}},
+         {{"a", "2/1/0*"}, {"h", "2/1/0* | 2/2/1*"}}},
     };
     // Shown, the chart's constructs show what the copy keeps; hidden, with
     // the constructs' fields spoilt before every step, play-out goes on as

@@ -414,7 +414,12 @@ std::shared_ptr<repVariable> repSymbolTable::GetVariableByID(const repLSC& chart
 
 std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const repLSC& chart, const QString& name) const
 {
-    if (const ChartEntries* entries = madeEntries(chart.IDText())) {
+    return GetVariableByName(chart.IDText(), name);
+}
+
+std::shared_ptr<repVariable> repSymbolTable::GetVariableByName(const QString& chartID, const QString& name) const
+{
+    if (const ChartEntries* entries = madeEntries(chartID)) {
         for (const auto& variable : entries->variables) {
             if (variable->IsNamed(name))
                 return variable;

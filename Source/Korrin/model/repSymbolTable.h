@@ -131,6 +131,9 @@ public:
     std::shared_ptr<repVariable> GetVariableByID(const repLSC& chart, int id) const;
     // The first of the chart's variables with exactly the name.
     std::shared_ptr<repVariable> GetVariableByName(const repLSC& chart, const QString& name) const;
+    // The same, for the chart with the ID `chartID` (a copy's OrigID names
+    // the specification chart it was made from).
+    std::shared_ptr<repVariable> GetVariableByName(const QString& chartID, const QString& name) const;
     // A new variable of the chart, already added: ID 1 + the highest ID in
     // the table, name "X" and the ID, value "0". When the highest ID is
     // 32767 already, the lowest ID from 1 that no variable has. When every

@@ -7,8 +7,8 @@
 // A construct never written has all of them 0 (false), as a chart's clone
 // starts its constructs. A construct is found by its place in memory, in the
 // chart the copy runs on: the state is emptied whenever the copy takes a
-// chart, and a copy split off another starts with none, as a clone of the
-// chart starts its loops.
+// chart, and a copy split off another takes the other's, moved onto its own
+// chart's constructs.
 //
 // The chart's window draws the state from the constructs' own fields: for a
 // copy whose chart play-out shows (Shown), every change is also written on
@@ -87,6 +87,25 @@ public:
         m_count = 0;
         for (const Entry& entry : moved)
             Slot(*entry.construct) = entry.state;
+    }
+
+    // This state becomes `from`'s, each construct `from` wrote moved to the
+    // construct `map` gives for it (as Rekey maps); one mapped to null is
+    // left out. Written on the constructs where this state is shown. For a
+    // copy split off another: it goes on from where the other stands, in
+    // the same iterations of the same loops.
+    template <class Map>
+    void CopyFrom(const clsCopyLoops& from, Map map)
+    {
+        m_count = 0;
+        for (unsigned k = 0; k < from.m_count; ++k) {
+            const Entry entry = k < kInPlace ? Entry{from.m_keys[k], from.m_states[k]} : (*from.m_more)[k - kInPlace];
+            if (const repSubLSC* to = map(*entry.construct)) {
+                Slot(*to) = entry.state;
+                if (m_shown)
+                    WriteOn(const_cast<repSubLSC&>(*to), entry.state);
+            }
+        }
     }
 
     // Whether play-out shows the copy's chart: its constructs then show the

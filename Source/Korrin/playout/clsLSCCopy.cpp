@@ -433,10 +433,33 @@ void clsLSCCopy::startOn(std::shared_ptr<repLSC> lsc, const clsLSCCut* newCut, s
     }
 }
 
+namespace {
+
+// The construct of `own`, a clone of `from`, that stands for `construct` of
+// `from`: the element at its place in the same list, or else the one
+// of its ID; null when `own` has none.
+const repSubLSC* sameConstruct(const repLSC& from, const repLSC& own, const repSubLSC& construct)
+{
+    const int place = construct.DisplayOrder();
+    const ILSCElement* found = nullptr;
+    if (from.ElementPtr(place) == &construct)
+        found = own.ElementPtr(place);
+    else if (from.ForbiddenPtr(place) == &construct)
+        found = own.ForbiddenPtr(place);
+    if (!found || found->ID() != construct.ID() || found->Kind() != construct.Kind()) {
+        auto byID = own.GetElemByID(construct.ID());
+        if (!byID)
+            byID = own.GetForbiddenByID(construct.ID());
+        found = byID && byID->Kind() == construct.Kind() ? byID.get() : nullptr;
+    }
+    return found ? dynamic_cast<const repSubLSC*>(found) : nullptr;
+}
+
+} // namespace
+
 std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
 {
-    // Its loops start at rest, as the clone of the chart starts them; it is
-    // shown where this copy is.
+    // It is shown where this copy is.
     auto copy = std::make_shared<clsLSCCopy>();
     copy->m_mode = m_mode;
     copy->m_loops.SetShown(m_loops.Shown());
@@ -450,6 +473,12 @@ std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
     else
         cut->SetInitialCut(*copy->m_lsc);
     copy->SetCut(std::move(cut));
+    // The cut alone does not tell where the copy stands in its loops: the
+    // clone goes on in the same iterations, its loops' state taken over onto
+    // its own chart's constructs.
+    const repLSC& source = *m_lsc;
+    const repLSC& own = *copy->m_lsc;
+    copy->m_loops.CopyFrom(m_loops, [&](const repSubLSC& construct) { return sameConstruct(source, own, construct); });
     // The clone's chart has this copy's chart's name; the copy takes this
     // copy's name, numbered once more under the option.
     if (numbersCopies())
@@ -459,30 +488,6 @@ std::shared_ptr<clsLSCCopy> clsLSCCopy::Clone(const QString& lscID) const
     copy->m_visited = false;
     return copy;
 }
-
-namespace {
-
-// The construct of `own`, a clone of `shared`, that stands for `construct`
-// of `shared`: the element at its place in the same list, or else the one
-// of its ID; null when `own` has none.
-const repSubLSC* sameConstruct(const repLSC& shared, const repLSC& own, const repSubLSC& construct)
-{
-    const int place = construct.DisplayOrder();
-    const ILSCElement* found = nullptr;
-    if (shared.ElementPtr(place) == &construct)
-        found = own.ElementPtr(place);
-    else if (shared.ForbiddenPtr(place) == &construct)
-        found = own.ForbiddenPtr(place);
-    if (!found || found->ID() != construct.ID() || found->Kind() != construct.Kind()) {
-        auto byID = own.GetElemByID(construct.ID());
-        if (!byID)
-            byID = own.GetForbiddenByID(construct.ID());
-        found = byID && byID->Kind() == construct.Kind() ? byID.get() : nullptr;
-    }
-    return found ? dynamic_cast<const repSubLSC*>(found) : nullptr;
-}
-
-} // namespace
 
 std::vector<std::shared_ptr<repVariable>> clsLSCCopy::TakeOwnChart(bool variablesInTable)
 {

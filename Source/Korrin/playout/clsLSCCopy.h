@@ -67,7 +67,7 @@ public:
     bool Visited() const { return m_visited; }
     void SetVisited(bool visited) { m_visited = visited; }
     // The copy's loop state (see clsCopyLoops): emptied when the copy takes
-    // a chart, empty in a copy split off (Clone).
+    // a chart; a copy split off (Clone) takes this copy's.
     clsCopyLoops& Loops() { return m_loops; }
     const clsCopyLoops& Loops() const { return m_loops; }
 
@@ -124,7 +124,9 @@ public:
     std::vector<std::shared_ptr<repVariable>> TakeOwnChart(bool variablesInTable = false);
 
     // A second copy that continues from the same point, on a clone of this
-    // copy's chart under `lscID`; same mode, not visited, no number yet.
+    // copy's chart under `lscID`: the same cut and the same state of its
+    // loops (its variables' values come with the chart's clone); same mode,
+    // not visited, no number yet.
     // With ShowLSCCopyID the clone's name gains "(ID)" after the suffixes it
     // already carries.
     std::shared_ptr<clsLSCCopy> Clone(const QString& lscID) const;

@@ -162,8 +162,8 @@ public:
     // it active and tiles the windows; CloseChart first shows the text with
     // "Closing diagram ..." and waits when the option PauseAtChartEnd is on
     // or the chart was traced successfully (4) or violated hot (5), then
-    // closes the window and tiles the rest. MaximizeChart maximises the
-    // chart's window.
+    // closes the window and tiles the rest (an empty text is not shown).
+    // MaximizeChart maximises the chart's window.
     void OpenChart(const std::shared_ptr<repLSC>& lsc);
     void CloseChart(const std::shared_ptr<repLSC>& lsc, const QString& message);
     void MaximizeChart(const repLSC& lsc);

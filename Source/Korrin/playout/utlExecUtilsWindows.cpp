@@ -131,7 +131,7 @@ void utlExecUtils::CloseChart(const std::shared_ptr<repLSC>& lsc, const QString&
     if (!lsc || !lsc->ShowInExecution())
         return;
     const bool pause = Singletons::Get<mgrOptionsMgr>().Options().PauseAtChartEnd();
-    if (pause || lsc->ExecState() == 4 || lsc->ExecState() == 5)
+    if (!message.isEmpty() && (pause || lsc->ExecState() == 4 || lsc->ExecState() == 5))
         ShowModalessMsgBox(message + QStringLiteral("\r\n") + QStringLiteral("Closing diagram ..."));
     if (IChartWindowService* windows = ChartWindows::Get()) {
         windows->CloseChart(lsc->ID());

@@ -1,6 +1,7 @@
 #include "utlLocalStepHandler.h"
 
 #include "CopyShow.h"
+#include "InternalError.h"
 #include "PromptService.h"
 #include "clsLSCCopy.h"
 #include "clsLSCCut.h"
@@ -297,7 +298,14 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
                     held = loc ? loc->LSCElem() : nullptr;
                 }
                 ILSCElement& elem = *ahead;
-                const Taken outcome = take(copy, *chart, elem);
+                // A step that leaves the cut where it stood would be taken
+                // again and again: such a copy cannot advance.
+                const clsLSCCut* cutBefore = copy->CutOf();
+                const unsigned long long versionBefore = cutBefore ? cutBefore->Version() : 0;
+                Taken outcome = take(copy, *chart, elem);
+                if (outcome == Taken::Stepped && copy->CutOf() == cutBefore && cutBefore
+                    && cutBefore->Version() == versionBefore) [[unlikely]]
+                    outcome = cannotAdvance(copy, elem);
                 if (outcome == Taken::Nothing || outcome == Taken::Stepped) {
                     next = &copy->NextElements();
                     instances = chart->Instances();
@@ -328,6 +336,21 @@ bool utlLocalStepHandler::walkEnabledElements(bool (*takes)(int kind), const Tak
     if (record)
         record->valid = !tookAny;
     return changed;
+}
+
+[[gnu::noinline, gnu::cold]] utlLocalStepHandler::Taken
+utlLocalStepHandler::cannotAdvance(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem)
+{
+    const QString name = copy->Name();
+    removeCopy(*copy);
+    ReportInternalError(QStringLiteral("AdvanceLocalSteps"), QStringLiteral("utlLocalStepHandler"),
+                        QStringLiteral("Chart ") + name + QStringLiteral(" cannot advance past its element ")
+                            + QString::number(elem.ID())
+                            + QStringLiteral(": no lifeline moves. The chart was closed."));
+    // The report is the copy's closing text: its window closes without
+    // another.
+    ShowClosedCopy(*copy, 1, QString());
+    return Taken::Ended;
 }
 
 utlLocalStepHandler::Taken utlLocalStepHandler::pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual)

@@ -13,7 +13,9 @@
 // whether anything changed. Loops repeated more than
 // utlLSCExecHandler::kMaxLocalIterations times with no event between them
 // stop the walk with a warning; the caller keeps the count and the stop
-// flag and resets them at each event.
+// flag and resets them at each event. A step that leaves a copy's cut where
+// it stood closes the copy with an internal-error report (cannotAdvance):
+// taken again, it would never end.
 //
 // Traced copies keep the monitor's rules where the two differ: a loop whose
 // count is asked ("?") is started and ended only by events and counts an
@@ -255,6 +257,12 @@ private:
     bool propagateConditions(const bool& manual, Prescan* prescan);
     // Passes the element: a step, or the end of the copy.
     Taken pass(clsLSCCopy& copy, const ILSCElement& elem, const bool& manual);
+    // A step taken at the element left the copy's cut where it stood (an
+    // element that spans none of the lifelines it stands on, a construct
+    // without its end): taken again it would do the same for ever. The
+    // copy is closed with an internal-error report (shown once per
+    // reaction) and the walk goes on with the other copies.
+    Taken cannotAdvance(const std::shared_ptr<clsLSCCopy>& copy, const ILSCElement& elem);
     // The assignment of the copy's `chart` gives its variable the value it
     // computes (bound); the assignment stores it where a window can show the
     // chart (CopyShow). Out of line: few charts assign, and the walk's

@@ -74,6 +74,24 @@ const LoopTextReading& readLoopText(const QString& times)
     return read.Read(times);
 }
 
+// The variable a loop's count names: the chart's own (a copy's chart holds
+// the variables its elements use, set by an assignment or bound by a
+// message), else the one of the chart the user drew, whose ID the copy's
+// chart keeps as its OrigID: a count variable that no element uses is not
+// copied with the chart.
+std::shared_ptr<repVariable> countVariable(const repSubLSC& loop, const QString& name)
+{
+    const repLSC* chart = loop.RootLSC();
+    if (!chart)
+        return nullptr;
+    const repSymbolTable& table = ChartHooks::Get().SymbolTable();
+    if (auto own = table.GetVariableByName(*chart, name))
+        return own;
+    if (chart->OrigID().isEmpty() || chart->OrigID() == chart->IDText())
+        return nullptr;
+    return table.GetVariableByName(chart->OrigID(), name);
+}
+
 } // namespace
 
 bool utlLoopExecHandler::CountFromTextAlone(const repSubLSC& loop)
@@ -129,8 +147,8 @@ void utlLoopExecHandler::GetLoopIterations(repSubLSC& loop, int& maxIterations, 
         askAtEnd = question.ShouldAskAgain();
         return;
     }
-    if (times != QStringLiteral("?") && loop.RootLSC()) {
-        if (const auto variable = ChartHooks::Get().SymbolTable().GetVariableByName(*loop.RootLSC(), times)) {
+    if (times != QStringLiteral("?")) {
+        if (const auto variable = countVariable(loop, times)) {
             if (const std::optional<int> bound = loopBoundOf(variable->Value())) {
                 maxIterations = *bound;
                 return;

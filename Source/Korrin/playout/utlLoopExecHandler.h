@@ -1,8 +1,16 @@
 // How often a loop runs when it is entered: from a number, from a variable
-// of its chart, unbounded ("*": at most 1000 iterations) or by asking the
-// user ("?"). Any other text, or a variable without a numeric value, and
-// "?" where no question may be asked, make the loop run one iteration at a
-// time, asked about again at its end. Bounds are kept within 0..32767.
+// of its chart, unbounded ("*") or by asking the user ("?"). Any other
+// text, or a variable without a numeric value, and "?" where no question
+// may be asked, make the loop run one iteration at a time, asked about
+// again at its end. Bounds are kept within 0..32767.
+//
+// A "*" loop's iterations read kUnboundedIterations, but its end repeats it
+// whatever its count while it runs (utlLocalStepHandler): it is left only
+// through a false cold condition, a forbidden element that interrupts it,
+// or the end of its copy; the reaction's bounds stop a reaction it keeps
+// going. A variable is looked up in the loop's chart, then (for a copy's
+// chart, which holds only the variables its elements use) in the chart the
+// user drew, whose ID the copy's chart keeps as its OrigID.
 //
 // Created for one call and dropped; keeps no state between calls.
 #pragma once
@@ -18,6 +26,7 @@ class utlExecUtils;
 
 class utlLoopExecHandler {
 public:
+    // The iterations a "*" loop's state reads (its end does not count them).
     static constexpr int kUnboundedIterations = 1000;
     static constexpr int kMaxBound = 32767;
 
