@@ -1,6 +1,7 @@
 // Scenarios of symbolic lifelines through the step and the system's
 // reaction: a forbidden message drawn on a symbolic lifeline once a copy
-// split off it was bound to an object. Each row plays the user's events and checks the texts
+// split off it was bound to an object, and a copy whose symbolic lifeline no
+// object is left for. Each row plays the user's events and checks the texts
 // shown in order and the live copies left, with each copy's Heater
 // lifeline: the object it was bound to, or the objects it no longer stands
 // for.
@@ -137,6 +138,71 @@ TEST_F(SymbolicLifelineTest, AForbiddenMessageOnASymbolicLifelineSparesTheObject
         Play(row.events);
         EXPECT_EQ(Texts(Shown()), Texts(row.shown));
         EXPECT_EQ(Texts(CopiesWith(*heater)), Texts(row.left));
+    }
+}
+
+// Idle (tolerant): after the Oven's a to the Lamp, the Lamp sends h to a
+// symbolic lifeline and then z to the Oven. A lifeline no object is left
+// for, from the copy's start or once a copy split off took the last one,
+// can never be bound: its copy closes rather than each activation leaving
+// one more copy that can never go on. A class with objects is the control.
+TEST_F(SymbolicLifelineTest, ACopyWhoseSymbolicLifelineNoObjectIsLeftForCloses)
+{
+    struct Row {
+        const char* name;
+        // The lifeline's class: the Heaters, or Fans, a class without objects.
+        const char* classID;
+        // The chart also has lifelines of H1 and H2 of their own.
+        bool heatersOwnLifelines;
+        std::vector<Event> events;
+        QStringList shown;
+        QStringList left;
+    };
+    const QString exhausted = Closed("Instance cannot be bound anymore.");
+    const std::vector<Row> rows = {
+        {"a class without objects", "ID3002", false,
+         {{"Oven", "Lamp", "a"}, {"Oven", "Lamp", "a"}, {"Oven", "Lamp", "a"}},
+         {exhausted, exhausted, exhausted},
+         {}},
+        {"every object of the class has a lifeline of its own", "ID3001", true,
+         {{"Oven", "Lamp", "a"}, {"Oven", "Lamp", "a"}},
+         {exhausted, exhausted},
+         {}},
+        {"a class with objects", "ID3001", false,
+         {{"Oven", "Lamp", "a"}, {"Oven", "Lamp", "a"}},
+         {},
+         {"Idle:2:any", "Idle:2:any"}},
+        {"the class's last object taken by a copy split off", "ID3001", false,
+         {{"Oven", "Lamp", "a"}, {"Lamp", "H1", "h"}, {"Lamp", "H2", "h"}},
+         {exhausted},
+         {"Idle:2:H1", "Idle:2:H2"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        auto fans = std::make_shared<repClass>();
+        fans->SetID("ID3002");
+        fans->SetName("Fan");
+        Singletons::Get<repRepository>().Application()->AddClass(fans);
+        std::shared_ptr<repInstance> lifeline;
+        auto idle = ChartWithPrechart(
+            5, "Idle", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+            [&](repLSC& c) {
+                if (row.heatersOwnLifelines) {
+                    Inst(c, "ID2001");
+                    Inst(c, "ID2002");
+                }
+                lifeline = Inst(c, QString::fromLatin1(row.classID));
+                lifeline->SetSymbolic(true);
+                Label(c, m_lamp2, lifeline, "h");
+                Label(c, m_lamp2, m_oven2, "z");
+            });
+        idle->SetIsStrict(false);
+        Participate(idle);
+
+        Play(row.events);
+        EXPECT_EQ(Texts(Shown()), Texts(row.shown));
+        EXPECT_EQ(Texts(CopiesWith(*lifeline)), Texts(row.left));
     }
 }
 
