@@ -240,18 +240,18 @@ bool utlForbiddenHandler::inForbiddenScope(const clsLSCCut& cut, const IForbidde
 
 namespace {
 
-// Whether the forbidden message's symbolic end excludes the event's object
+// Whether a forbidden message's symbolic end excludes the event's object
 // at that end: a copy's symbolic lifeline no longer stands for an object a
 // copy split off it was bound to, so a forbidden message drawn on it does
 // not forbid that object's events there (the copy bound to it watches
 // them). An end excludes objects only once some were recorded for it: the
 // event's objects are looked up only then.
-bool excludesEventObject(const repInstance* end, const repInstance* eventEnd)
+bool excludesEventObject(const repInstance& end, const repInstance* eventEnd)
 {
-    if (!end || !eventEnd || !end->Symbolic() || end->ForbiddenObjects() == 0)
+    if (!eventEnd || end.ForbiddenObjects() == 0)
         return false;
     const auto object = eventEnd->AppObject();
-    return object && end->IsForbiddenObject(*object);
+    return object && end.IsForbiddenObject(*object);
 }
 
 } // namespace
@@ -281,9 +281,13 @@ std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& 
         }
         const auto from = forbidden->FromInst();
         const auto to = forbidden->ToInst();
-        if ((from && from->Symbolic() && sender) || (to && to->Symbolic() && receiver))
-            continue;
-        if (excludesEventObject(from.get(), msg.FromInstPtr()) || excludesEventObject(to.get(), msg.ToInstPtr()))
+        // A symbolic end stands neither for an object with a lifeline of
+        // its own in the chart nor for one it excludes.
+        const bool fromSymbolic = from && from->Symbolic();
+        const bool toSymbolic = to && to->Symbolic();
+        if ((fromSymbolic || toSymbolic)
+            && ((fromSymbolic && (sender || excludesEventObject(*from, msg.FromInstPtr())))
+                || (toSymbolic && (receiver || excludesEventObject(*to, msg.ToInstPtr())))))
             continue;
         if (!inForbiddenScope(cut, *forbidden))
             continue;
