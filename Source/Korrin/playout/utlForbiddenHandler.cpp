@@ -238,6 +238,24 @@ bool utlForbiddenHandler::inForbiddenScope(const clsLSCCut& cut, const IForbidde
     return loc->Order() >= start->Order() && loc->Order() < end->Order();
 }
 
+namespace {
+
+// Whether a forbidden message's symbolic end excludes the event's object
+// at that end: a copy's symbolic lifeline no longer stands for an object a
+// copy split off it was bound to, so a forbidden message drawn on it does
+// not forbid that object's events there (the copy bound to it watches
+// them). An end excludes objects only once some were recorded for it: the
+// event's objects are looked up only then.
+bool excludesEventObject(const repInstance& end, const repInstance* eventEnd)
+{
+    if (!eventEnd || end.ForbiddenObjects() == 0)
+        return false;
+    const auto object = eventEnd->AppObject();
+    return object && end.IsForbiddenObject(*object);
+}
+
+} // namespace
+
 std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& lsc, const repMessage& msg,
                                                                   clsVarBindings& context, const clsLSCCut& cut)
 {
@@ -263,7 +281,13 @@ std::shared_ptr<repMessage> utlForbiddenHandler::FindForbiddenMsg(const repLSC& 
         }
         const auto from = forbidden->FromInst();
         const auto to = forbidden->ToInst();
-        if ((from && from->Symbolic() && sender) || (to && to->Symbolic() && receiver))
+        // A symbolic end stands neither for an object with a lifeline of
+        // its own in the chart nor for one it excludes.
+        const bool fromSymbolic = from && from->Symbolic();
+        const bool toSymbolic = to && to->Symbolic();
+        if ((fromSymbolic || toSymbolic)
+            && ((fromSymbolic && (sender || excludesEventObject(*from, msg.FromInstPtr())))
+                || (toSymbolic && (receiver || excludesEventObject(*to, msg.ToInstPtr())))))
             continue;
         if (!inForbiddenScope(cut, *forbidden))
             continue;

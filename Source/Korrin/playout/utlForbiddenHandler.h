@@ -81,7 +81,9 @@ public:
 
     // The forbidden message of `lsc` the event `msg` hits at `cut`, or null;
     // `context` is the caller's unifier and keeps what the level test
-    // records.
+    // records. A symbolic end stands neither for an object with a lifeline
+    // of its own in the chart nor for one it excludes (bound in a copy split
+    // off), so the event of such an object at that end does not hit it.
     static std::shared_ptr<repMessage> FindForbiddenMsg(const repLSC& lsc, const repMessage& msg,
                                                         clsVarBindings& context, const clsLSCCut& cut);
     // The forbidden condition of `lsc` that holds at `cut`, or null. Only a

@@ -212,6 +212,10 @@ private:
     // centres on it, sets the chart's state and closes it with the text.
     void closeCopy(const std::shared_ptr<clsLSCCopy>& copy, int state, const QString& text,
                    ILSCElement* mark = nullptr, ExecMark markMode = ExecMark::NextStep, int centreEvnt = 0);
+    // Removes a copy whose symbolic `instance` no object is left for and,
+    // while charts are shown, marks the instance and closes the chart with
+    // "Instance cannot be bound anymore." (state 1).
+    void closeUnbindable(const std::shared_ptr<clsLSCCopy>& copy, repInstance& instance);
     // Clones the copy for a message with a symbolic instance, binds the
     // clone's instances to the event's objects and records them as
     // forbidden for the kept instances; `copy` and `m` become the clone's.

@@ -69,6 +69,18 @@ void utlLSCExecHandler::bindMessageInstances(repLSC& chart, repMessage& m, const
     }
 }
 
+void utlLSCExecHandler::closeUnbindable(const std::shared_ptr<clsLSCCopy>& copy, repInstance& instance)
+{
+    copies()->RemoveCopy(*copy);
+    if (m_execUtils->ShowCharts() && copy->LSC()) {
+        const CopyShow show(m_execUtils, copy->LSC().get());
+        show.Mark(instance, ExecMark::NextStep);
+        show.State(1);
+        show.Updated();
+        m_execUtils->CloseChart(copy->LSC(), QStringLiteral("Instance cannot be bound anymore."));
+    }
+}
+
 bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::shared_ptr<repMessage>& m,
                                      const repMessage& event, const bool& manual)
 {
@@ -103,16 +115,8 @@ bool utlLSCExecHandler::cloneAndBind(std::shared_ptr<clsLSCCopy>& copy, std::sha
         exhausted = keptFrom;
     else if (keptTo && keptTo->Symbolic() && keptTo->IsTotallyForbidden())
         exhausted = keptTo;
-    if (exhausted) {
-        registry->RemoveCopy(*copy);
-        if (m_execUtils->ShowCharts() && copy->LSC()) {
-            const CopyShow show(m_execUtils, copy->LSC().get());
-            show.Mark(*exhausted, ExecMark::NextStep);
-            show.State(1);
-            show.Updated();
-            m_execUtils->CloseChart(copy->LSC(), QStringLiteral("Instance cannot be bound anymore."));
-        }
-    }
+    if (exhausted)
+        closeUnbindable(copy, *exhausted);
     copy = clone;
     m = cloned;
     return true;
@@ -376,9 +380,20 @@ bool utlLSCExecHandler::bindSymbolicCopies(clsRunningCopies* registry, const boo
         bool closed = false;
         for (int n = 1; n <= chart->Instances() && !closed; ++n) {
             const auto inst = chart->Instance(n);
-            if (!inst || !inst->Symbolic() || !inst->BindingCondition()
-                || !utlConditionHandler::IsBound(*inst->BindingCondition()))
+            if (!inst || !inst->Symbolic())
                 continue;
+            if (!inst->BindingCondition() || !utlConditionHandler::IsBound(*inst->BindingCondition())) {
+                // A lifeline no object is left for (its class has none, or
+                // each is excluded or has a lifeline of its own in the
+                // chart) can never be bound: the copy could never go past
+                // it, and closes as a source copy whose last object a clone
+                // took does.
+                if (inst->IsTotallyForbidden()) {
+                    closeUnbindable(copy, *inst);
+                    closed = changed = true;
+                }
+                continue;
+            }
             auto objects = GetBindableObjects(*inst->BindingCondition(), *inst);
             if (objects.empty()) {
                 closeCopy(copy, 1, QStringLiteral("Binding condition evaluated. No object can be bound."), nullptr);
