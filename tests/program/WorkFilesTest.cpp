@@ -4,6 +4,7 @@
 // would be lost, and the title shows the work and whether it is saved.
 #include "ProgramTestSupport.h"
 
+#include "TextFiles.h"
 #include "XmlUtil.h"
 #include "application/utlExtensionHandler.h"
 #include "core/mgrEnvironmentMgr.h"
@@ -678,7 +679,9 @@ TEST_F(WorkFilesTest, AnExtensionAWorkspaceNamesThatDidNotOpenIsWrittenOnlyWhere
         const QString file = QDir::cleanPath(path(QStringLiteral("work/") + name));
         QString text = workspaceFile;
         text.replace(named, QStringLiteral("<ExtensionFile>%1</ExtensionFile>").arg(name));
-        ASSERT_TRUE(xml::SaveText(path(QStringLiteral("work/ws.ews")), text).isEmpty());
+        // Written as another program would: the open workspace's file is
+        // no file Korrin's own writers may write as a plain text.
+        WriteText(path(QStringLiteral("work/ws.ews")), text);
         QFile::remove(path(QStringLiteral("work/chosen.ext")));
         const QStringList outside = contentsUnder(QStringLiteral("outside"));
 
