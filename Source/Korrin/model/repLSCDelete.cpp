@@ -5,6 +5,7 @@
 #include "ElementKinds.h"
 #include "ElementRemovals.h"
 #include "IForbidden.h"
+#include "OperationHolds.h"
 #include "ILSCElement.h"
 #include "clsCursor.h"
 #include "clsLSCAssumption.h"
@@ -133,7 +134,10 @@ void repLSC::lowerCursor(int displayOrder)
 void repLSC::dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool deleteWhenEmpty)
 {
     auto end = owner->ChartEnd();
-    const bool empty = end && end->Position() == owner->Position() + 1;
+    // A construct whose end marker is not in the chart yet is still being
+    // recorded into: emptied, it stays for what is recorded next.
+    const bool open = !end || !OperationHolds::InChart(*this, *end);
+    const bool empty = !open && end->Position() == owner->Position() + 1;
     // An if-then that keeps its else stays: deleting it would leave the else
     // without its if-then.
     const bool keepsElse = owner->ElemKind() == ElementKind::IfThen && GetElseSubLSC(*owner);
