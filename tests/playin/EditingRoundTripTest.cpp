@@ -30,6 +30,7 @@
 #include "model/clsForbiddenHeader.h"
 #include "model/repCondition.h"
 #include "model/repAssignment.h"
+#include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
 #include "model/repUseCase.h"
@@ -282,8 +283,9 @@ public:
         return SpecificationCheck::Refusal(*spec()).toStdString();
     }
     // The elements of the chart that name a lifeline the chart does not
-    // hold (not the very lifeline: one added later may carry its ID), and
-    // display orders left empty.
+    // hold (not the very lifeline: one added later may carry its ID),
+    // locations on elements it does not hold, and display orders left
+    // empty.
     std::string StrayLifelines() const
     {
         std::string out;
@@ -306,6 +308,25 @@ public:
             check(lsc->Element(d));
         for (int d = 1; d <= lsc->Forbiddens(); ++d)
             check(lsc->Forbidden(d));
+        // Every element location of a lifeline lies on an element the
+        // chart holds.
+        const auto inChart = [this](const ILSCElement* element) {
+            for (int d = 1; d <= lsc->Elements(); ++d)
+                if (lsc->Element(d).get() == element)
+                    return true;
+            for (int d = 1; d <= lsc->Forbiddens(); ++d)
+                if (lsc->Forbidden(d).get() == element)
+                    return true;
+            return false;
+        };
+        for (int c = 1; c <= lsc->Instances(); ++c) {
+            const auto line = lsc->Instance(c);
+            for (int l = 1; l <= line->Locations(); ++l) {
+                const auto location = line->Location(l);
+                if (location->LocationKind() == repInstLocation::kElement && !inChart(location->LSCElemPtr()))
+                    out += "lifeline " + std::to_string(line->ID()) + " has a location on an element the chart lacks\n";
+            }
+        }
         return out;
     }
     void Delete(const std::shared_ptr<repSubLSC>& construct)
@@ -914,8 +935,9 @@ TEST_P(HeldByOperationCases, TheOperationLetsGoAndTheFileOpensAgain)
     EXPECT_EQ(Stack().SubLSCLevel(), 0);
     const QStringList notices = Notices();
     if (c.told) {
-        ASSERT_EQ(notices.size(), 1) << Asked();
-        EXPECT_TRUE(notices.front().startsWith(QString::fromLatin1(c.told))) << notices.front().toStdString();
+        EXPECT_EQ(notices.size(), 1) << Asked();
+        if (!notices.isEmpty())
+            EXPECT_TRUE(notices.front().startsWith(QString::fromLatin1(c.told))) << notices.front().toStdString();
     } else {
         EXPECT_EQ(notices, QStringList());
     }

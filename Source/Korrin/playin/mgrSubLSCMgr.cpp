@@ -52,10 +52,11 @@ bool mgrSubLSCMgr::PushSubLSC(const std::shared_ptr<repSubLSC>& construct)
 
     if (m_level == 1) {
         // A construct inserted inside one that was closed before belongs to
-        // it.
+        // it; one inserted at the chart's end belongs to none (the element
+        // the cursor's order names then is the last one, not a neighbour).
         repLSC* chart = construct->RootLSC();
         if (chart && chart->Cursor())
-            if (auto owner = chart->Cursor()->OwnerSubLSC())
+            if (auto owner = chart->Cursor()->InsertOwnerSubLSC())
                 construct->SetOwnerSubLSC(owner);
     } else {
         const auto& outer = m_stack[m_level - 2];
