@@ -1172,7 +1172,9 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
                 // Drawn from a lifeline there is to one there is, or to the
                 // user's, which the recording between the presses may add;
                 // the chart window's Delete may come between the presses.
-                if (lsc->Instances() == 0)
+                // Not while a construct is recorded into: a press at the
+                // chart's bottom puts the cursor after it.
+                if (lsc->Instances() == 0 || level > 0)
                     break;
                 const QString from = lsc->Instance(1 + pick(lsc->Instances()))->AppObjectID();
                 const QString to = pick(2) == 0 ? user : lsc->Instance(1 + pick(lsc->Instances()))->AppObjectID();

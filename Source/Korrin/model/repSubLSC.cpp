@@ -205,8 +205,11 @@ void repSubLSC::DeleteUselessInstances()
         }
         for (int d = m_DisplayOrder + 1; d <= last; ++d) {
             auto element = m_RootLSC->Element(d);
-            if (!element || repLSC::IsSubLSC(element->Kind()))
+            if (!element || element->ElemKind() == ElementKind::Else)
                 continue;
+            // A nested construct's participants stay the owner's, as
+            // reading the chart gives them (each construct's participants
+            // join its owner's); it is pruned before its owner.
             for (auto& candidate : unused) {
                 if (candidate && element->InstanceParticipates(*candidate))
                     candidate.reset();
