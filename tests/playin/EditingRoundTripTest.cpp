@@ -246,6 +246,8 @@ public:
     {
         Command(std::dynamic_pointer_cast<IgrpElem>(element), item);
     }
+    // The object with the ID dragged onto the chart window at a column.
+    void Drop(const QString& id, int column) { m_window->BoardDrop(id, 80.0f * float(column), 40.0f); }
     // The lifeline of the object dragged to the column of another lifeline.
     void DragLifeline(const repInstance& line, int column)
     {
@@ -1081,7 +1083,7 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
         const int length = 2 + pick(12);
         for (int s = 0; s < length; ++s) {
             const int level = Stack().SubLSCLevel();
-            switch (pick(22)) {
+            switch (pick(25)) {
             case 0:
             case 1: {
                 const auto obj = object();
@@ -1104,9 +1106,14 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
                 StoreTime();
                 break;
             case 5: {
-                // The dialog open while other commands act on the chart.
+                // The dialog open while other commands act on the chart
+                // (refused in the forbidden area).
                 dlgAssignment* dialog = OpenAssignment();
-                ASSERT_NE(dialog, nullptr) << where();
+                if (!dialog) {
+                    ASSERT_TRUE(lsc->Cursor()->IsForbidden()) << where();
+                    steps << QStringLiteral("assignment refused");
+                    break;
+                }
                 const bool time = pick(4) == 0;
                 QStringList inside;
                 if (time) {
@@ -1142,7 +1149,8 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
                 break;
             }
             case 8: {
-                if (level >= 3)
+                // (Refused in the forbidden area.)
+                if (level >= 3 || lsc->Cursor()->IsForbidden())
                     break;
                 const auto obj = object();
                 steps << QStringLiteral("if %1").arg(obj->strName());
@@ -1277,6 +1285,55 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
                 QStringList inside;
                 meanwhile(inside, false);
                 finishCondition(inside);
+                break;
+            }
+            case 22: {
+                // An object, or the user, dragged onto the chart window.
+                const bool userDrop = pick(4) == 0;
+                const QString id = userDrop ? user : object()->ID();
+                const int column = 1 + pick(lsc->Instances() + 1);
+                steps << QStringLiteral("drop %1 at %2").arg(id).arg(column);
+                Drop(id, column);
+                break;
+            }
+            case 23: {
+                // Play-in's cursor to the prechart, the main chart or the
+                // forbidden area.
+                if (level > 0)
+                    break;
+                switch (pick(3)) {
+                case 0:
+                    steps << QStringLiteral("prechart");
+                    Recorder().InsertPreChart();
+                    break;
+                case 1:
+                    steps << QStringLiteral("main chart");
+                    Recorder().MoveToMainChart();
+                    break;
+                default:
+                    steps << QStringLiteral("forbidden");
+                    Recorder().MoveToForbidden();
+                    break;
+                }
+                break;
+            }
+            case 24: {
+                // Forbidden level and scope from the element menu.
+                const auto message = someElement({LSCKind::Message});
+                if (lsc->Forbiddens() > 0 && pick(2) == 0) {
+                    static const char* const kScopes[] = {"pmnuGrpElemForbidLSC", "pmnuGrpElemForbidPre",
+                                                          "pmnuGrpElemForbidMain"};
+                    const auto forbidden = lsc->Forbidden(1 + pick(lsc->Forbiddens()));
+                    const char* item = kScopes[pick(3)];
+                    steps << QStringLiteral("%1 on %2").arg(QString::fromLatin1(item)).arg(forbidden->ID());
+                    Command(forbidden, item);
+                } else if (message) {
+                    static const char* const kLevels[] = {"pmnuGrpElemForbidMessage", "pmnuGrpElemForbidBetween",
+                                                          "pmnuGrpElemForbidAll"};
+                    const char* item = kLevels[pick(3)];
+                    steps << QStringLiteral("%1 on %2").arg(QString::fromLatin1(item)).arg(message->ID());
+                    Command(message, item);
+                }
                 break;
             }
             case 21: {

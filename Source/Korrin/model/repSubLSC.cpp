@@ -187,22 +187,15 @@ void repSubLSC::DeleteUselessInstances()
         elseConstruct = m_RootLSC->GetElseSubLSC(*this);
     if (m_RootLSC) {
         const auto& end = elseConstruct ? elseConstruct->ChartEnd() : m_ChartEnd;
-        int last = m_DisplayOrder;
-        if (end && end->DisplayOrder() > m_DisplayOrder && m_RootLSC->Element(end->DisplayOrder()) == end) {
-            last = end->DisplayOrder() - 1;
-        } else {
-            // Still being recorded into (its end marker not in the chart
-            // yet): its contents are the elements after it that it, or its
-            // else part, owns.
-            const auto inside = [this, &elseConstruct](const std::shared_ptr<ILSCElement>& element) {
-                for (auto owner = element ? element->OwnerSubLSC() : nullptr; owner; owner = owner->OwnerSubLSC())
-                    if (owner.get() == this || owner == elseConstruct)
-                        return true;
-                return element && elseConstruct && element.get() == elseConstruct.get();
-            };
-            while (last < m_RootLSC->Elements() && inside(m_RootLSC->Element(last + 1)))
-                ++last;
+        // Still being recorded into (its end marker not in the chart yet):
+        // what it owns is not known by its range, and it keeps its
+        // participants until it is closed.
+        if (!end || end->DisplayOrder() <= m_DisplayOrder || m_RootLSC->Element(end->DisplayOrder()) != end) {
+            if (auto owner = OwnerSubLSC())
+                owner->DeleteUselessInstances();
+            return;
         }
+        const int last = end->DisplayOrder() - 1;
         for (int d = m_DisplayOrder + 1; d <= last; ++d) {
             auto element = m_RootLSC->Element(d);
             if (!element || element->ElemKind() == ElementKind::Else)
