@@ -249,6 +249,12 @@ void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_p
     if (endFollows)
         lowerCursor(endOrder);
 
+    // Nothing of the chart names the construct any more: no lifeline keeps
+    // a location on it or its end marker, and an element outside its range
+    // that took it for its owner (an element placed before a construct
+    // opened meanwhile) belongs to the construct's owner instead.
+    forgetConstruct(*construct, end);
+
     if (construct->ElemKind() == ElementKind::Else) {
         if (auto ifThen = construct->PrevBrotherLSC())
             ifThen->DeleteUselessInstances();
@@ -256,6 +262,28 @@ void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_p
     auto owner = construct->OwnerSubLSC();
     if (owner && initiator->ID() == construct->ID())
         dropOrPruneOwner(owner, true);
+}
+
+void repLSC::forgetConstruct(const repSubLSC& construct, const std::shared_ptr<repSubChartEnd>& end)
+{
+    for (int c = 1; c <= m_instances.Count(); ++c) {
+        if (auto inst = m_instances.Item(c)) {
+            inst->DeleteLocation(construct);
+            if (end)
+                inst->DeleteLocation(*end);
+        }
+    }
+    const auto reown = [&construct](const std::shared_ptr<ILSCElement>& e) {
+        if (!e)
+            return;
+        const auto owner = e->OwnerSubLSC();
+        if (owner && owner.get() == &construct)
+            e->SetOwnerSubLSC(construct.OwnerSubLSC());
+    };
+    for (int d = 1; d <= m_elements.Count(); ++d)
+        reown(m_elements.Item(d));
+    for (int d = 1; d <= m_forbiddens.Count(); ++d)
+        reown(m_forbiddens.Item(d));
 }
 
 void repLSC::DeleteInstance(const repInstance& instance)
