@@ -7,6 +7,11 @@
 // assertions, loops, subcharts, if-then-else, method calls and messages
 // drawn in the chart window, with objects that have no lifeline yet, with
 // dialogs that add lifelines and are then cancelled, and with deletions.
+// The chart window's Delete may come at any step: while play-in records into
+// a construct, between a message's two presses and while a dialog is open;
+// what an operation in progress held then is let go of, with a word to the
+// user, and the specification in memory passes the loader's check after
+// every step.
 #include "PlayInTestSupport.h"
 
 #include "application/mgrClockMgr.h"
@@ -19,9 +24,13 @@
 #include "diagram/mgrObjectMapMgr.h"
 #include "diagram/ui/clsElementMenu.h"
 #include "diagram/ui/frmDiagram.h"
+#include "diagram/clsElementEditors.h"
 #include "model/ElementKinds.h"
+#include "model/SpecificationCheck.h"
 #include "model/clsForbiddenHeader.h"
+#include "model/repCondition.h"
 #include "model/repAssignment.h"
+#include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
 #include "model/repUseCase.h"
@@ -29,6 +38,8 @@
 #include "playin/mgrPropertyMenuMgr.h"
 #include "playin/ui/PlayInUi.h"
 #include "playin/ui/dlgAssignment.h"
+#include "playin/ui/ElementPropertiesUi.h"
+#include "playin/ui/dlgMessage.h"
 #include "playin/ui/dlgMethodInfo.h"
 #include "playin/ui/utlMethodHandler.h"
 #include "shell/ProgramDrawContext.h"
@@ -43,6 +54,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -55,7 +67,11 @@ class EditingRoundTripTest : public PlayInFixture {
 public:
     // For the editing cases.
     using PlayInFixture::Recorder;
+    using PlayInFixture::Stack;
     using PlayInFixture::lsc;
+
+    // Deletes what was left for deletion (dialogs that finished).
+    static void Done() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // The objects of the panel, each with a State and a method without
     // parameters. The fixture's lamp is the first.
@@ -194,11 +210,130 @@ public:
         if (between)
             between();
         const auto receiver = lsc->GetInstanceByAppObjID(to);
-        ASSERT_NE(receiver, nullptr);
+        if (!receiver) {
+            // Nothing to press on: the user leaves message mode.
+            m_window->SetDiagramMode(1);
+            return;
+        }
         const std::optional<QPointF> second = LowestPointOf(*receiver);
         ASSERT_TRUE(second.has_value());
         m_window->BoardMouseDown(frmDiagram::kLeftButton, 0, float(second->x()), float(second->y()));
         m_window->SetDiagramMode(1);
+        // The new message's properties dialog, answered.
+        FinishMessageDialog(true);
+    }
+    // OK or Cancel in the open Message Properties dialog, if one is open.
+    static void FinishMessageDialog(bool ok)
+    {
+        if (auto* dialog = OpenWindow<dlgMessage>())
+            if (auto* button = dialog->findChild<QPushButton*>(ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel")))
+                QTest::mouseClick(button, Qt::LeftButton);
+        Done();
+    }
+    // A command of the element menu on the element (the menu of the chart
+    // window, as a right click opens it).
+    void Command(const std::shared_ptr<IgrpElem>& element, const char* item)
+    {
+        ASSERT_NE(element, nullptr);
+        Singletons::Get<mgrDiagramListener>().SetCurGrpElem(element);
+        m_window->OpenElementMenu(QPoint(), false);
+        QAction* action = clsElementMenu::Current()->Item(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        Singletons::Get<mgrDiagramListener>().SetCurGrpElem(nullptr);
+    }
+    void Command(const std::shared_ptr<ILSCElement>& element, const char* item)
+    {
+        Command(std::dynamic_pointer_cast<IgrpElem>(element), item);
+    }
+    // The object with the ID dragged onto the chart window at a column.
+    void Drop(const QString& id, int column) { m_window->BoardDrop(id, 80.0f * float(column), 40.0f); }
+    // The lifeline of the object dragged to the column of another lifeline.
+    void DragLifeline(const repInstance& line, int column)
+    {
+        m_window->RefreshPicture();
+        GrpLSC& drawer = m_window->Drawer();
+        const float x = 80.0f * float(line.Position());
+        for (float y = 0; y < 4000; y += 4) {
+            const auto hit = drawer.MouseOverElem(x, y, *lsc);
+            if (!hit || hit.get() != static_cast<const IgrpElem*>(&line))
+                continue;
+            const float to = 80.0f * float(column);
+            m_window->BoardMouseDown(frmDiagram::kLeftButton, 0, x, y);
+            m_window->BoardMouseMove(frmDiagram::kLeftButton, 0, (x + to) / 2, y);
+            m_window->BoardMouseMove(frmDiagram::kLeftButton, 0, to, y);
+            m_window->BoardMouseUp(frmDiagram::kLeftButton, 0, to, y);
+            return;
+        }
+    }
+
+    // --- What the user was told, and what the chart holds -------------------
+
+    // The notices given (information boxes), in order.
+    QStringList Notices()
+    {
+        QStringList out;
+        for (const PromptRecord& r : prompts->Records())
+            if (r.kind == PromptRecord::Kind::MessageBox && r.icon == MsgIcon::Information)
+                out << r.text;
+        return out;
+    }
+    // The reason the loader's own check refuses the specification in
+    // memory, or empty.
+    static std::string Refusal()
+    {
+        return SpecificationCheck::Refusal(*spec()).toStdString();
+    }
+    // The elements of the chart that name a lifeline the chart does not
+    // hold (not the very lifeline: one added later may carry its ID),
+    // locations on elements it does not hold, and display orders left
+    // empty.
+    std::string StrayLifelines() const
+    {
+        std::string out;
+        const auto holds = [this](const repInstance* line) {
+            for (int c = 1; c <= lsc->Instances(); ++c)
+                if (lsc->Instance(c).get() == line)
+                    return true;
+            return false;
+        };
+        const auto check = [&](const std::shared_ptr<ILSCElement>& e) {
+            if (!e) {
+                out += "a display order is empty\n";
+                return;
+            }
+            for (int i = 1; i <= e->Instances(); ++i)
+                if (!holds(e->Instance(i).get()))
+                    out += "element " + std::to_string(e->ID()) + " names a lifeline the chart lacks\n";
+        };
+        for (int d = 1; d <= lsc->Elements(); ++d)
+            check(lsc->Element(d));
+        for (int d = 1; d <= lsc->Forbiddens(); ++d)
+            check(lsc->Forbidden(d));
+        // Every element location of a lifeline lies on an element the
+        // chart holds.
+        const auto inChart = [this](const ILSCElement* element) {
+            for (int d = 1; d <= lsc->Elements(); ++d)
+                if (lsc->Element(d).get() == element)
+                    return true;
+            for (int d = 1; d <= lsc->Forbiddens(); ++d)
+                if (lsc->Forbidden(d).get() == element)
+                    return true;
+            return false;
+        };
+        for (int c = 1; c <= lsc->Instances(); ++c) {
+            const auto line = lsc->Instance(c);
+            for (int l = 1; l <= line->Locations(); ++l) {
+                const auto location = line->Location(l);
+                if (location->LocationKind() == repInstLocation::kElement && !inChart(location->LSCElemPtr()))
+                    out += "lifeline " + std::to_string(line->ID()) + " has a location on an element the chart lacks\n";
+            }
+        }
+        return out;
+    }
+    void Delete(const std::shared_ptr<repSubLSC>& construct)
+    {
+        Delete(std::static_pointer_cast<ILSCElement>(construct));
     }
     void Delete(const std::shared_ptr<ILSCElement>& element)
     {
@@ -271,9 +406,11 @@ public:
         for (int c = 1; c <= lsc->Instances(); ++c)
             ++seen[lsc->Instance(c)->ID()];
         for (int d = 1; d <= lsc->Elements(); ++d)
-            ++seen[lsc->Element(d)->ID()];
+            if (lsc->Element(d))
+                ++seen[lsc->Element(d)->ID()];
         for (int d = 1; d <= lsc->Forbiddens(); ++d)
-            ++seen[lsc->Forbidden(d)->ID()];
+            if (lsc->Forbidden(d))
+                ++seen[lsc->Forbidden(d)->ID()];
         std::vector<int> shared;
         for (const auto& [id, count] : seen)
             if (count > 1)
@@ -317,6 +454,12 @@ protected:
         mgrSubLSCMgr::SetAssistantFactory([this](int kind) { return new FakeAssistant(windows, kind); });
         mgrPropertyMenuMgr::SetPresenter([this](const PropertyMenu& menu) { return chosen(menu.entries); });
         utlMethodHandler::Install(nullptr);
+        ElementPropertiesUi::Install(nullptr);
+        // "Properties" of a condition edits it, as in the program.
+        clsElementEditors::Set(GrpKind::Condition, [](const std::shared_ptr<IgrpElem>& element) {
+            if (auto condition = std::dynamic_pointer_cast<repCondition>(element))
+                Singletons::Get<mgrConditionMgr>().EditCondition(condition);
+        });
 
         objects.push_back(lamp);
         for (const char* name : {"Fan", "Door", "Bell"}) {
@@ -349,13 +492,13 @@ protected:
         delete m_window;
         m_window = nullptr;
         utlMethodHandler::Uninstall();
+        clsElementEditors::Set(GrpKind::Condition, {});
+        ElementPropertiesUi::Uninstall();
         PlayInUi::Uninstall();
         Done();
         DrawContext::Install(nullptr);
         PlayInFixture::TearDown();
     }
-
-    static void Done() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // What was put to the user other than a file dialog.
     std::string Asked()
@@ -380,6 +523,8 @@ private:
             QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
         if (auto* dialog = OpenWindow<dlgMethodInfo>())
             QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
+        while (OpenWindow<dlgMessage>())
+            FinishMessageDialog(false);
         if (Singletons::Get<mgrConditionMgr>().Editor())
             Singletons::Get<mgrConditionMgr>().Editor()->Cancel();
         Done();
@@ -591,23 +736,354 @@ INSTANTIATE_TEST_SUITE_P(Sequences, EditingRoundTripCases, ::testing::ValuesIn(k
                              return "Case" + std::to_string(info.index);
                          });
 
-// Random editing sequences from a fixed seed, each saved, opened and saved
-// again. A failure names the sequence's steps.
+// The chart window's Delete of what an operation in progress holds: the
+// operation lets go of it (play-in stops recording into the deleted
+// construct, the message being drawn is dropped, the dialog takes the
+// lifeline out or closes) and the user is told; the element the operation
+// then places names only what the chart holds.
+struct HeldCase {
+    const char* what;
+    std::function<void(EditingRoundTripTest&)> edit;
+    const char* told; // the start of the notice
+    std::function<void(EditingRoundTripTest&)> expect;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+int CountOf(const repLSC& chart, int kind)
+{
+    int count = 0;
+    for (int d = 1; d <= chart.Elements(); ++d)
+        count += chart.Element(d)->Kind() == kind ? 1 : 0;
+    return count;
+}
+
+const HeldCase kHeldCases[] = {
+    {"the loop play-in records into deleted, then End Loop",
+     [](EditingRoundTripTest& t) {
+         t.Recorder().InsertLoop(false);
+         t.Change(t.objects[1], QStringLiteral("On"));
+         t.Delete(EditingRoundTripTest::Stack().CurrentSubLSC());
+         t.Recorder().EndLoop();
+         t.Change(t.objects[2], QStringLiteral("On"));
+     },
+     "The loop that play-in was recording into was deleted",
+     [](EditingRoundTripTest& t) {
+         EXPECT_EQ(CountOf(*t.lsc, LSCKind::SubChart), 0);
+         EXPECT_EQ(CountOf(*t.lsc, LSCKind::Message), 1);
+     }},
+    {"an empty subchart deleted, then End Subchart",
+     [](EditingRoundTripTest& t) {
+         t.Recorder().InsertLoop(true);
+         t.Delete(EditingRoundTripTest::Stack().CurrentSubLSC());
+         t.Recorder().EndLoop();
+     },
+     "The subchart that play-in was recording into was deleted",
+     [](EditingRoundTripTest& t) { EXPECT_EQ(CountOf(*t.lsc, LSCKind::SubChart), 0); }},
+    {"an outer loop deleted while play-in records into a loop inside it",
+     [](EditingRoundTripTest& t) {
+         t.Recorder().InsertLoop(false);
+         t.Change(t.objects[0], QStringLiteral("On"));
+         t.Recorder().InsertLoop(false);
+         t.Change(t.objects[1], QStringLiteral("On"));
+         t.Delete(EditingRoundTripTest::Stack().SubLSCAt(1));
+         t.Recorder().EndLoop();
+         t.Recorder().EndLoop();
+     },
+     "The loop that play-in was recording into was deleted",
+     [](EditingRoundTripTest& t) { EXPECT_EQ(CountOf(*t.lsc, LSCKind::SubChart), 0); }},
+    {"an if-then deleted while play-in records into its else part",
+     [](EditingRoundTripTest& t) {
+         t.IfThen(t.objects[1]);
+         t.Recorder().InsertIfElse();
+         t.Change(t.objects[2], QStringLiteral("On"));
+         const auto construct = EditingRoundTripTest::Stack().CurrentSubLSC()->PrevBrotherLSC();
+         t.Delete(std::static_pointer_cast<ILSCElement>(construct));
+         t.Recorder().EndIfThen();
+     },
+     "The else part that play-in was recording into was deleted",
+     [](EditingRoundTripTest& t) { EXPECT_EQ(CountOf(*t.lsc, LSCKind::IfThen), 0); }},
+    {"the only message of the loop play-in records into deleted",
+     [](EditingRoundTripTest& t) {
+         t.Recorder().InsertLoop(false);
+         t.Change(t.objects[1], QStringLiteral("On"));
+         t.Delete(t.lsc->Element(t.lsc->Elements()));
+         t.Change(t.objects[2], QStringLiteral("On"));
+         t.Recorder().EndLoop();
+     },
+     nullptr,
+     [](EditingRoundTripTest& t) {
+         EXPECT_EQ(CountOf(*t.lsc, LSCKind::SubChart), 1);
+         EXPECT_EQ(CountOf(*t.lsc, LSCKind::Message), 1);
+     }},
+    {"the sender's lifeline deleted between a message's presses",
+     [](EditingRoundTripTest& t) {
+         t.Change(t.objects[0], QStringLiteral("On"));
+         t.Change(t.objects[1], QStringLiteral("On"));
+         t.DrawMessage(t.objects[0]->ID(), t.objects[1]->ID(),
+                       [&t] { t.Delete(t.lsc->GetInstanceByAppObjID(t.objects[0]->ID())); });
+     },
+     "The message being drawn was dropped",
+     [](EditingRoundTripTest& t) { EXPECT_EQ(CountOf(*t.lsc, LSCKind::Message), 1); }},
+    {"the sender's lifeline deleted between the presses and its ID taken by another object",
+     [](EditingRoundTripTest& t) {
+         t.Change(t.objects[0], QStringLiteral("On"));
+         t.Change(t.objects[1], QStringLiteral("On"));
+         t.DrawMessage(t.objects[0]->ID(), t.objects[1]->ID(), [&t] {
+             t.Delete(t.lsc->GetInstanceByAppObjID(t.objects[0]->ID()));
+             t.Change(t.objects[2], QStringLiteral("On"));
+         });
+     },
+     "The message being drawn was dropped",
+     [](EditingRoundTripTest& t) { EXPECT_EQ(CountOf(*t.lsc, LSCKind::Message), 2); }},
+    {"a lifeline the open Assignment dialog synchronizes with deleted, then OK",
+     [](EditingRoundTripTest& t) {
+         dlgAssignment* dialog = t.OpenAssignment();
+         t.Synchronize(t.objects[1]);
+         t.Synchronize(t.objects[2]);
+         t.Delete(t.lsc->GetInstanceByAppObjID(t.objects[1]->ID()));
+         EXPECT_EQ(dialog->SyncObjectNames(), QStringList{QStringLiteral("Door")});
+         EditingRoundTripTest::FinishAssignment(dialog, true);
+     },
+     "The Assignment dialog no longer synchronizes with Fan",
+     [](EditingRoundTripTest& t) {
+         ASSERT_EQ(CountOf(*t.lsc, LSCKind::Assignment), 1);
+         const auto assignment = t.lsc->Element(t.lsc->Elements());
+         ASSERT_EQ(assignment->Instances(), 1);
+         EXPECT_EQ(assignment->Instance(1)->AppObjectID(), t.objects[2]->ID());
+     }},
+    {"the Assignment dialog's only lifeline deleted and its ID taken by another object, then OK",
+     [](EditingRoundTripTest& t) {
+         dlgAssignment* dialog = t.OpenAssignment();
+         t.Synchronize(t.objects[1]);
+         t.Delete(t.lsc->GetInstanceByAppObjID(t.objects[1]->ID()));
+         t.Change(t.objects[3], QStringLiteral("On"));
+         EditingRoundTripTest::FinishAssignment(dialog, true);
+         // OK is refused with nothing synchronized; Cancel.
+         if (dlgAssignment* refused = OpenWindow<dlgAssignment>())
+             EditingRoundTripTest::FinishAssignment(refused, false);
+     },
+     "The Assignment dialog no longer synchronizes with Fan",
+     [](EditingRoundTripTest& t) { EXPECT_EQ(CountOf(*t.lsc, LSCKind::Assignment), 0); }},
+    {"the assignment its Properties dialog edits deleted, then OK",
+     [](EditingRoundTripTest& t) {
+         t.Assignment({t.objects[1]}, true);
+         const auto assignment = t.lsc->Element(t.lsc->Elements());
+         t.Command(assignment, "pmnuGrpElemProperties");
+         dlgAssignment* dialog = OpenWindow<dlgAssignment>();
+         ASSERT_NE(dialog, nullptr);
+         QPointer<dlgAssignment> open(dialog);
+         t.Delete(assignment);
+         if (open && open->isVisible())
+             EditingRoundTripTest::FinishAssignment(open, true);
+     },
+     "The Assignment dialog was closed",
+     [](EditingRoundTripTest& t) { EXPECT_EQ(CountOf(*t.lsc, LSCKind::Assignment), 0); }},
+    {"a lifeline of the open assertion's sections deleted, then OK",
+     [](EditingRoundTripTest& t) {
+         t.Recorder().InsertAssertion();
+         t.Change(t.objects[1], QStringLiteral("On"));
+         t.Change(t.objects[2], QStringLiteral("On"));
+         t.Delete(t.lsc->GetInstanceByAppObjID(t.objects[1]->ID()));
+         clsConditionEditor* editor = Singletons::Get<mgrConditionMgr>().Editor();
+         ASSERT_NE(editor, nullptr);
+         EXPECT_TRUE(editor->Ok());
+         EditingRoundTripTest::Done();
+     },
+     "The condition editor no longer holds the sections of Fan",
+     [](EditingRoundTripTest& t) {
+         ASSERT_EQ(CountOf(*t.lsc, LSCKind::Condition), 1);
+         const auto condition = std::dynamic_pointer_cast<repCondition>(t.lsc->Element(t.lsc->Elements()));
+         ASSERT_NE(condition, nullptr);
+         ASSERT_EQ(condition->Expression()->Sections(), 1);
+         EXPECT_EQ(condition->Expression()->Section(1)->ObjectID(), t.objects[2]->ID());
+     }},
+    {"the condition its editor edits deleted, then OK",
+     [](EditingRoundTripTest& t) {
+         t.Assertion(t.objects[1], true);
+         const auto condition = t.lsc->Element(t.lsc->Elements());
+         t.Command(condition, "pmnuGrpElemProperties");
+         ASSERT_NE(Singletons::Get<mgrConditionMgr>().Editor(), nullptr);
+         t.Change(t.objects[2], QStringLiteral("On"));
+         t.Delete(condition);
+         if (clsConditionEditor* editor = Singletons::Get<mgrConditionMgr>().Editor())
+             editor->Ok();
+         EditingRoundTripTest::Done();
+     },
+     "The condition editor was closed",
+     [](EditingRoundTripTest& t) { EXPECT_EQ(CountOf(*t.lsc, LSCKind::Condition), 0); }},
+    {"the message its Properties dialog edits deleted, then OK",
+     [](EditingRoundTripTest& t) {
+         t.Change(t.objects[1], QStringLiteral("On"));
+         const auto message = t.lsc->Element(t.lsc->Elements());
+         t.Command(message, "pmnuGrpElemProperties");
+         ASSERT_NE(OpenWindow<dlgMessage>(), nullptr);
+         t.Delete(message);
+         EditingRoundTripTest::FinishMessageDialog(true);
+     },
+     "The Message Properties dialog was closed",
+     [](EditingRoundTripTest& t) { EXPECT_EQ(CountOf(*t.lsc, LSCKind::Message), 0); }},
+};
+
+class HeldByOperationCases : public EditingRoundTripTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldByOperationCases, TheOperationLetsGoAndTheFileOpensAgain)
+{
+    const HeldCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(c.edit(*this));
+    EXPECT_EQ(Stack().SubLSCLevel(), 0);
+    const QStringList notices = Notices();
+    if (c.told) {
+        EXPECT_EQ(notices.size(), 1) << Asked();
+        if (!notices.isEmpty())
+            EXPECT_TRUE(notices.front().startsWith(QString::fromLatin1(c.told))) << notices.front().toStdString();
+    } else {
+        EXPECT_EQ(notices, QStringList());
+    }
+    ASSERT_NO_FATAL_FAILURE(c.expect(*this));
+    EXPECT_EQ(StrayLifelines(), "");
+    EXPECT_EQ(Refusal(), "");
+    EXPECT_EQ(SharedIDs(), std::vector<int>{});
+    EXPECT_EQ(RoundTrip(), "");
+    EXPECT_EQ(StrayLifelines(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Deletes, HeldByOperationCases, ::testing::ValuesIn(kHeldCases),
+                         [](const ::testing::TestParamInfo<HeldCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+// Random editing sequences, each saved, opened and saved again; the
+// specification in memory passes the loader's check after every step. The
+// seed, the number of sequences and the first sequence's number come from
+// KORRIN_ROUNDTRIP_SEED, KORRIN_ROUNDTRIP_COUNT and KORRIN_ROUNDTRIP_FIRST
+// (each sequence draws from the seed and its own number, so one can be run
+// again alone). A failure names the sequence and its steps.
+unsigned long EnvNumber(const char* name, unsigned long fallback)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    return end && *end == '\0' ? value : fallback;
+}
+
 TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
 {
-    std::mt19937 random(20261217u);
-    const auto pick = [&random](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+    const unsigned long seed = EnvNumber("KORRIN_ROUNDTRIP_SEED", 20261217ul);
+    const unsigned long count = EnvNumber("KORRIN_ROUNDTRIP_COUNT", 250ul);
+    const unsigned long first = EnvNumber("KORRIN_ROUNDTRIP_FIRST", 0ul);
+    std::mt19937 random;
+    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     const auto object = [&] { return objects[std::size_t(pick(int(objects.size())))]; };
     const QString user = Singletons::Get<repRepository>().User()->ID();
     const auto button = [](bool ok) { return ok ? QStringLiteral("OK") : QStringLiteral("Cancel"); };
+    QStringList steps;
 
-    for (int sequence = 0; sequence < 250; ++sequence) {
+    // The chart window's Delete of a lifeline, an element or a construct
+    // (the open ones included), from its element menu.
+    const auto deleteSomething = [&] {
+        std::vector<std::shared_ptr<IgrpElem>> candidates;
+        for (int c = 1; c <= lsc->Instances(); ++c)
+            candidates.push_back(lsc->Instance(c));
+        for (int d = 1; d <= lsc->Elements(); ++d)
+            if (lsc->Element(d)->ElemKind() != ElementKind::SubChartEnd)
+                candidates.push_back(std::dynamic_pointer_cast<IgrpElem>(lsc->Element(d)));
+        for (int d = 1; d <= lsc->Forbiddens(); ++d)
+            candidates.push_back(std::dynamic_pointer_cast<IgrpElem>(lsc->Forbidden(d)));
+        if (candidates.empty())
+            return;
+        const auto target = candidates[std::size_t(pick(int(candidates.size())))];
+        if (const auto line = std::dynamic_pointer_cast<repInstance>(target))
+            steps << QStringLiteral("delete lifeline %1 (%2)").arg(line->ID()).arg(line->AppObjectID());
+        else if (const auto element = std::dynamic_pointer_cast<ILSCElement>(target))
+            steps << QStringLiteral("delete element %1 (kind %2)").arg(element->ID()).arg(element->Kind());
+        Delete(target);
+    };
+    // An element of the main order of one of the kinds, or null.
+    const auto someElement = [&](std::initializer_list<int> kinds) -> std::shared_ptr<ILSCElement> {
+        std::vector<std::shared_ptr<ILSCElement>> found;
+        for (int d = 1; d <= lsc->Elements(); ++d)
+            for (int kind : kinds)
+                if (lsc->Element(d)->Kind() == kind)
+                    found.push_back(lsc->Element(d));
+        return found.empty() ? nullptr : found[std::size_t(pick(int(found.size())))];
+    };
+    // What may happen while a dialog is open: panel input for it, ticks,
+    // recordings and deletions in the chart window.
+    const auto meanwhile = [&](QStringList& inside, bool synchronize) {
+        for (int n = pick(4); n > 0; --n) {
+            switch (pick(5)) {
+            case 0:
+                if (synchronize && Stack().SubLSCLevel() < 3) {
+                    inside << QStringLiteral("loop");
+                    Recorder().InsertLoop(pick(2) == 0);
+                }
+                break;
+            case 1:
+                inside << QStringLiteral("tick");
+                Tick();
+                break;
+            case 2: {
+                steps << QStringLiteral("(%1)").arg(inside.join(QLatin1Char(' ')));
+                inside.clear();
+                deleteSomething();
+                break;
+            }
+            default: {
+                const auto obj = object();
+                inside << obj->strName();
+                if (synchronize)
+                    Synchronize(obj);
+                else
+                    Change(obj, QString::number(pick(3)));
+                break;
+            }
+            }
+        }
+    };
+    const auto finishAssignment = [&](dlgAssignment* dialog, bool time, QStringList& inside) {
+        const bool ok = pick(3) != 0;
+        steps << QStringLiteral("assignment (%1) %2").arg(inside.join(QLatin1Char(' ')), button(ok));
+        FinishAssignment(dialog, ok, time);
+        // OK refused (nothing left synchronized, or a dialog closed): Cancel.
+        if (dlgAssignment* refused = OpenWindow<dlgAssignment>()) {
+            steps << QStringLiteral("Cancel");
+            FinishAssignment(refused, false);
+        }
+    };
+    const auto finishCondition = [&](QStringList& inside) {
+        clsConditionEditor* editor = Singletons::Get<mgrConditionMgr>().Editor();
+        if (!editor) {
+            steps << QStringLiteral("(editor closed)");
+            return;
+        }
+        const bool ok = pick(3) != 0;
+        steps << QStringLiteral("condition (%1) %2").arg(inside.join(QLatin1Char(' ')), button(ok));
+        if (!ok || !editor->Ok()) {
+            if (Singletons::Get<mgrConditionMgr>().Editor())
+                Singletons::Get<mgrConditionMgr>().Editor()->Cancel();
+        }
+        Done();
+    };
+
+    for (unsigned long sequence = first; sequence < first + count; ++sequence) {
+        std::seed_seq sequenceSeed{std::uint32_t(seed), std::uint32_t(seed >> 32), std::uint32_t(sequence)};
+        random.seed(sequenceSeed);
         NewChart();
-        QStringList steps;
-        const int length = 2 + pick(10);
+        steps.clear();
+        const auto where = [&] {
+            return "seed " + std::to_string(seed) + " sequence " + std::to_string(sequence) + ": "
+                + steps.join(QStringLiteral(", ")).toStdString();
+        };
+        const int length = 2 + pick(12);
         for (int s = 0; s < length; ++s) {
             const int level = Stack().SubLSCLevel();
-            switch (pick(14)) {
+            switch (pick(25)) {
             case 0:
             case 1: {
                 const auto obj = object();
@@ -630,50 +1106,38 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
                 StoreTime();
                 break;
             case 5: {
-                // The dialog open while other commands act on the chart.
+                // The dialog open while other commands act on the chart
+                // (refused in the forbidden area).
                 dlgAssignment* dialog = OpenAssignment();
-                ASSERT_NE(dialog, nullptr);
+                if (!dialog) {
+                    ASSERT_TRUE(lsc->Cursor()->IsForbidden()) << where();
+                    steps << QStringLiteral("assignment refused");
+                    break;
+                }
                 const bool time = pick(4) == 0;
-                const bool ok = pick(3) != 0;
                 QStringList inside;
                 if (time) {
                     SynchronizeClock();
                     inside << QStringLiteral("clock");
                 }
-                for (int n = 1 + pick(3); n > 0; --n) {
-                    switch (pick(4)) {
-                    case 0:
-                        if (Stack().SubLSCLevel() >= 3)
-                            break;
-                        inside << QStringLiteral("loop");
-                        Recorder().InsertLoop(pick(2) == 0);
-                        break;
-                    case 1:
-                        inside << QStringLiteral("tick");
-                        Tick();
-                        break;
-                    default: {
-                        const auto obj = object();
-                        inside << obj->strName();
-                        Synchronize(obj);
-                        break;
-                    }
-                    }
-                }
-                steps << QStringLiteral("assignment (%1) %2").arg(inside.join(QLatin1Char(' ')), button(ok));
-                FinishAssignment(dialog, ok, time);
-                // OK refused (nothing left synchronized): Cancel.
-                if (dlgAssignment* refused = OpenWindow<dlgAssignment>()) {
-                    steps << QStringLiteral("Cancel");
-                    FinishAssignment(refused, false);
-                }
+                const auto obj = object();
+                inside << obj->strName();
+                Synchronize(obj);
+                meanwhile(inside, true);
+                finishAssignment(dialog, time, inside);
                 break;
             }
             case 6: {
+                // An assertion, its editor open while the chart changes.
+                Recorder().InsertAssertion();
+                QStringList inside;
                 const auto obj = object();
-                const bool ok = pick(3) != 0;
-                steps << QStringLiteral("assertion %1 %2").arg(obj->strName(), button(ok));
-                Assertion(obj, ok);
+                inside << obj->strName();
+                if (Singletons::Get<mgrConditionMgr>().Editor())
+                    Change(obj, QStringLiteral("On"));
+                meanwhile(inside, false);
+                steps << QStringLiteral("assertion");
+                finishCondition(inside);
                 break;
             }
             case 7: {
@@ -685,7 +1149,8 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
                 break;
             }
             case 8: {
-                if (level >= 3)
+                // (Refused in the forbidden area.)
+                if (level >= 3 || lsc->Cursor()->IsForbidden())
                     break;
                 const auto obj = object();
                 steps << QStringLiteral("if %1").arg(obj->strName());
@@ -712,51 +1177,180 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
                 break;
             }
             case 11: {
-                // Drawn from a lifeline there is to the user's, which the
-                // recording between the presses may add.
+                // Drawn from a lifeline there is to one there is, or to the
+                // user's, which the recording between the presses may add;
+                // the chart window's Delete may come between the presses.
+                // Not while a construct is recorded into: a press at the
+                // chart's bottom puts the cursor after it.
                 if (lsc->Instances() == 0 || level > 0)
                     break;
                 const QString from = lsc->Instance(1 + pick(lsc->Instances()))->AppObjectID();
+                const QString to = pick(2) == 0 ? user : lsc->Instance(1 + pick(lsc->Instances()))->AppObjectID();
                 const auto obj = object();
-                steps << QStringLiteral("draw from %1 while %2 changes").arg(from, obj->strName());
-                DrawMessage(from, user, [&] { Change(obj, QStringLiteral("On")); });
-                if (!lsc->GetInstanceByAppObjID(user))
-                    steps << QStringLiteral("(no message)");
+                const bool deleting = pick(2) == 0;
+                steps << QStringLiteral("draw from %1 to %2 while %3 changes%4")
+                             .arg(from, to, obj->strName(), deleting ? QStringLiteral(" and") : QString());
+                DrawMessage(from, to, [&] {
+                    Change(obj, QStringLiteral("On"));
+                    if (deleting)
+                        deleteSomething();
+                });
                 break;
             }
-            case 12: {
-                // An element of the main chart other than the prechart and
-                // the end markers, while no construct is being recorded.
-                if (level > 0)
+            case 12:
+            case 13:
+            case 14:
+                deleteSomething();
+                break;
+            case 15: {
+                // Properties of an assignment: its dialog open while the
+                // chart changes.
+                const auto assignment = someElement({LSCKind::Assignment});
+                if (!assignment)
                     break;
-                std::vector<std::shared_ptr<ILSCElement>> candidates;
-                for (int d = 1; d <= lsc->Elements(); ++d) {
-                    const auto e = lsc->Element(d);
-                    if (e->ElemKind() != ElementKind::PreChart && e->ElemKind() != ElementKind::SubChartEnd)
-                        candidates.push_back(e);
+                steps << QStringLiteral("properties of %1").arg(assignment->ID());
+                Command(assignment, "pmnuGrpElemProperties");
+                dlgAssignment* dialog = OpenWindow<dlgAssignment>();
+                if (!dialog)
+                    break;
+                QStringList inside;
+                meanwhile(inside, true);
+                if ((dialog = OpenWindow<dlgAssignment>())) {
+                    const bool time = dialog->TimeOption()->isChecked();
+                    finishAssignment(dialog, time, inside);
                 }
-                if (candidates.empty())
-                    break;
-                const auto element = candidates[std::size_t(pick(int(candidates.size())))];
-                steps << QStringLiteral("delete element %1").arg(element->ID());
-                Delete(element);
                 break;
             }
-            case 13: {
-                if (level > 0 || lsc->Instances() == 0)
+            case 16: {
+                // Properties of a condition: the editor open while the
+                // chart changes.
+                const auto condition = someElement({LSCKind::Condition});
+                if (!condition || Singletons::Get<mgrConditionMgr>().Editor())
+                    break;
+                steps << QStringLiteral("properties of %1").arg(condition->ID());
+                Command(condition, "pmnuGrpElemProperties");
+                QStringList inside;
+                if (Singletons::Get<mgrConditionMgr>().Editor())
+                    meanwhile(inside, false);
+                finishCondition(inside);
+                break;
+            }
+            case 17: {
+                // Properties of a message: the dialog open while the chart
+                // changes.
+                const auto message = someElement({LSCKind::Message});
+                if (!message)
+                    break;
+                steps << QStringLiteral("properties of %1").arg(message->ID());
+                Command(message, "pmnuGrpElemProperties");
+                QStringList inside;
+                meanwhile(inside, false);
+                const bool ok = pick(3) != 0;
+                steps << QStringLiteral("message (%1) %2").arg(inside.join(QLatin1Char(' ')), button(ok));
+                FinishMessageDialog(ok);
+                break;
+            }
+            case 18: {
+                // Temperature, symbolic and break point from the element
+                // menu.
+                const auto element = someElement({LSCKind::Message, LSCKind::Condition, LSCKind::Assignment});
+                if (!element)
+                    break;
+                static const char* const kItems[] = {"pmnuGrpElemCold", "pmnuGrpElemHot", "pmnuGrpElemSymbolic",
+                                                     "pmnuGrpElemExact", "pmnuGrpElemBreak"};
+                const char* item = kItems[pick(5)];
+                steps << QStringLiteral("%1 on %2").arg(QString::fromLatin1(item)).arg(element->ID());
+                Command(element, item);
+                break;
+            }
+            case 19: {
+                // A lifeline dragged to another column.
+                if (lsc->Instances() < 2)
                     break;
                 const auto line = lsc->Instance(1 + pick(lsc->Instances()));
-                steps << QStringLiteral("delete lifeline %1").arg(line->ID());
-                Delete(line);
+                const int column = 1 + pick(lsc->Instances());
+                steps << QStringLiteral("drag lifeline %1 to %2").arg(line->ID()).arg(column);
+                DragLifeline(*line, column);
+                break;
+            }
+            case 20: {
+                // An if-then whose condition editor sees the chart change.
+                if (level >= 3)
+                    break;
+                const auto obj = object();
+                steps << QStringLiteral("if %1 with").arg(obj->strName());
+                Recorder().InsertIfThen();
+                if (Singletons::Get<mgrConditionMgr>().Editor())
+                    Change(obj, QStringLiteral("On"));
+                QStringList inside;
+                meanwhile(inside, false);
+                finishCondition(inside);
+                break;
+            }
+            case 22: {
+                // An object, or the user, dragged onto the chart window.
+                const bool userDrop = pick(4) == 0;
+                const QString id = userDrop ? user : object()->ID();
+                const int column = 1 + pick(lsc->Instances() + 1);
+                steps << QStringLiteral("drop %1 at %2").arg(id).arg(column);
+                Drop(id, column);
+                break;
+            }
+            case 23: {
+                // Play-in's cursor to the prechart, the main chart or the
+                // forbidden area.
+                if (level > 0)
+                    break;
+                switch (pick(3)) {
+                case 0:
+                    steps << QStringLiteral("prechart");
+                    Recorder().InsertPreChart();
+                    break;
+                case 1:
+                    steps << QStringLiteral("main chart");
+                    Recorder().MoveToMainChart();
+                    break;
+                default:
+                    steps << QStringLiteral("forbidden");
+                    Recorder().MoveToForbidden();
+                    break;
+                }
+                break;
+            }
+            case 24: {
+                // Forbidden level and scope from the element menu.
+                const auto message = someElement({LSCKind::Message});
+                if (lsc->Forbiddens() > 0 && pick(2) == 0) {
+                    static const char* const kScopes[] = {"pmnuGrpElemForbidLSC", "pmnuGrpElemForbidPre",
+                                                          "pmnuGrpElemForbidMain"};
+                    const auto forbidden = lsc->Forbidden(1 + pick(lsc->Forbiddens()));
+                    const char* item = kScopes[pick(3)];
+                    steps << QStringLiteral("%1 on %2").arg(QString::fromLatin1(item)).arg(forbidden->ID());
+                    Command(forbidden, item);
+                } else if (message) {
+                    static const char* const kLevels[] = {"pmnuGrpElemForbidMessage", "pmnuGrpElemForbidBetween",
+                                                          "pmnuGrpElemForbidAll"};
+                    const char* item = kLevels[pick(3)];
+                    steps << QStringLiteral("%1 on %2").arg(QString::fromLatin1(item)).arg(message->ID());
+                    Command(message, item);
+                }
+                break;
+            }
+            case 21: {
+                // Hot or cold editing for what is recorded next.
+                const bool hot = pick(2) == 0;
+                steps << (hot ? QStringLiteral("hot") : QStringLiteral("cold"));
+                Env().SetTemp(hot ? Temperature::Hot : Temperature::Cold);
                 break;
             }
             }
-            ASSERT_FALSE(HasFatalFailure()) << steps.join(QStringLiteral(", ")).toStdString();
+            ASSERT_FALSE(HasFatalFailure()) << where();
+            ASSERT_EQ(Refusal(), "") << where();
+            ASSERT_EQ(StrayLifelines(), "") << where();
         }
-        const std::string stepsText = "sequence " + std::to_string(sequence) + ": " +
-                                       steps.join(QStringLiteral(", ")).toStdString();
-        ASSERT_EQ(SharedIDs(), std::vector<int>{}) << stepsText;
-        ASSERT_EQ(RoundTrip(), "") << stepsText;
+        Env().SetTemp(Temperature::Cold);
+        ASSERT_EQ(SharedIDs(), std::vector<int>{}) << where();
+        ASSERT_EQ(RoundTrip(), "") << where();
     }
 }
 

@@ -8,9 +8,16 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 
+#include "PromptService.h"
+
 namespace korrin {
 
 namespace {
+
+QString droppedText()
+{
+    return QStringLiteral("The message being drawn was dropped: the lifeline it starts at was deleted.");
+}
 
 utlMessageCreator::PropertiesViewer& messageViewer()
 {
@@ -51,12 +58,28 @@ void utlMessageCreator::PointClicked(float x, float y)
         return;
     if (m_mode == kWaitReceiver && m_newMessage) {
         auto message = m_newMessage;
+        // Both ends must be lifelines of the chart now: the sender's may
+        // have been deleted, and its ID taken by another, since the first
+        // press.
+        const auto sender = message->FromInst();
+        if (!sender || !OperationHolds::LifelineInChart(chart, *sender)
+            || !OperationHolds::LifelineInChart(chart, *inst)) {
+            dropMessage();
+            Prompts::Information(droppedText(), OperationHolds::NoticeTitle());
+            return;
+        }
         // The ID is taken now that the message enters the chart: play-in
         // may have recorded into the chart between the two presses. With
         // none left (reported), the message is not added.
         const int id = chart.GetNewElemID();
         if (id > 0) {
             message->SetID(id);
+            // A place that no longer lies in the element order (elements
+            // deleted meanwhile) becomes the cursor's.
+            if (message->DisplayOrder() > chart.Elements() + 1) {
+                message->SetDisplayOrder(chart.GetNextDisplayOrder());
+                message->SetPosition(chart.GetNextPosition(LSCKind::Message));
+            }
             message->SetToInst(inst);
             ViewMsgProperties(message);
             chart.AddElement(message, true);
@@ -88,6 +111,31 @@ void utlMessageCreator::PointClicked(float x, float y)
     m_newMessage = message;
     m_mode = kWaitReceiver;
     m_drawer->StartMessageDrag(x, y);
+}
+
+void utlMessageCreator::dropMessage()
+{
+    m_newMessage.reset();
+    m_mode = kWaitSender;
+    if (m_drawer)
+        m_drawer->StopMessageDrag();
+}
+
+OperationHold::Held utlMessageCreator::HeldIn(const repLSC& chart) const
+{
+    Held held;
+    if (!m_newMessage || m_lsc.get() != &chart)
+        return held;
+    if (const auto sender = m_newMessage->FromInst())
+        held.lifelines.push_back(sender);
+    held.places.push_back({m_newMessage, false});
+    return held;
+}
+
+QString utlMessageCreator::Release(const repLSC&, const Held&)
+{
+    dropMessage();
+    return droppedText();
 }
 
 void utlMessageCreator::ViewMsgProperties(const std::shared_ptr<repMessage>& message)

@@ -5,7 +5,14 @@
 // ID (what was added to the chart between the presses has its own), opens
 // its property dialog and adds it to the chart. The property dialog is reached
 // through an installed viewer; without one nothing opens.
+//
+// Between the presses the message holds its sender's lifeline
+// (OperationHold): deleted in the chart window, the message is dropped and
+// the user told. The second press checks once more that both lifelines are
+// still in the chart.
 #pragma once
+
+#include "model/OperationHolds.h"
 
 #include <functional>
 #include <memory>
@@ -16,14 +23,14 @@ class GrpLSC;
 class repLSC;
 class repMessage;
 
-class utlMessageCreator {
+class utlMessageCreator : public OperationHold {
 public:
     static constexpr int kWaitSender = 2;
     static constexpr int kWaitReceiver = 3;
 
     utlMessageCreator() = default;
     // Ends the creator: stops the band; a message not finished is dropped.
-    ~utlMessageCreator();
+    ~utlMessageCreator() override;
     utlMessageCreator(const utlMessageCreator&) = delete;
     utlMessageCreator& operator=(const utlMessageCreator&) = delete;
 
@@ -41,7 +48,14 @@ public:
     using PropertiesViewer = std::function<void(const std::shared_ptr<repMessage>&)>;
     static void SetPropertiesViewer(PropertiesViewer viewer);
 
+    // OperationHold: the sender's lifeline of the message being drawn.
+    Held HeldIn(const repLSC& chart) const override;
+    QString Release(const repLSC& chart, const Held& lost) override;
+
 private:
+    // Drops the message being drawn; the next press starts a new one.
+    void dropMessage();
+
     int m_mode = kWaitSender;
     std::shared_ptr<repLSC> m_lsc;
     GrpLSC* m_drawer = nullptr;

@@ -2,6 +2,7 @@
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LSCSlotList.h ${CMAKE_CURRENT_LIST_DIR}/ElementCasts.h ${CMAKE_CURRENT_LIST_DIR}/WeakLink.h ${CMAKE_CURRENT_LIST_DIR}/ChartLink.h
   ${CMAKE_CURRENT_LIST_DIR}/ElementRemovals.h
+  ${CMAKE_CURRENT_LIST_DIR}/OperationHolds.h ${CMAKE_CURRENT_LIST_DIR}/OperationHolds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordMemory.h ${CMAKE_CURRENT_LIST_DIR}/RecordMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CopyMemory.h ${CMAKE_CURRENT_LIST_DIR}/CopyMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartHooks.h ${CMAKE_CURRENT_LIST_DIR}/ChartHooks.cpp

@@ -155,8 +155,21 @@ QDomElement repCondExpression::SaveXML(QDomDocument& doc) const
     QDomElement expression = doc.createElement(QStringLiteral("Expression"));
     xml::AppendNumber(doc, expression, QStringLiteral("ID"), m_ID);
     QDomElement list = xml::AppendText(doc, expression, QStringLiteral("CondSections"), QString());
-    for (const auto& section : m_sections)
-        list.appendChild(section->SaveXML(doc));
+    // Sections are written numbered 1, 2, ... in order, as reading numbers
+    // them: a section deleted in memory leaves no gap in the file, and the
+    // file saved again after opening is the same text.
+    int number = 0;
+    for (const auto& section : m_sections) {
+        QDomElement written = section->SaveXML(doc);
+        ++number;
+        QDomElement id = written.firstChildElement(QStringLiteral("ID"));
+        if (!id.isNull() && section->ID() != number) {
+            while (id.hasChildNodes())
+                id.removeChild(id.firstChild());
+            id.appendChild(doc.createTextNode(QString::number(number)));
+        }
+        list.appendChild(written);
+    }
     return expression;
 }
 

@@ -381,6 +381,12 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
                 owner->AddElemInstances(*element);
             }
         }
+    } else if (!m_IsLoading && cursor().DisplayOrder() == d
+               && cursor().PositionKind() == (mainOrder ? clsCursor::kMainBefore : clsCursor::kForbiddenBefore)) {
+        // Appended where the cursor stood (before the end of the list, as
+        // a deletion leaves it): the cursor stays after the element, as it
+        // does when the element is inserted before others.
+        cursor().SetDisplayOrder(d + 1);
     }
     list.Set(d, element);
     if (mainOrder && !m_IsLoading)

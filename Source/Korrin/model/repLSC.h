@@ -58,6 +58,7 @@ class repApplication;
 class repCondition;
 class repInstance;
 class repNote;
+class repSubChartEnd;
 class repSubLSC;
 class repSymbolTable;
 
@@ -416,6 +417,10 @@ private:
     void deleteSimpleElement(std::shared_ptr<ILSCElement> element, std::shared_ptr<ILSCElement> initiator);
     void deleteForbiddenElement(std::shared_ptr<ILSCElement> element);
     void deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_ptr<ILSCElement> initiator);
+    // Takes every lifeline's location on a deleted construct and its end
+    // marker away, and gives elements that still name it as their owner
+    // its owner.
+    void forgetConstruct(const repSubLSC& construct, const std::shared_ptr<repSubChartEnd>& end);
     // Deletes an emptied enclosing construct, or prunes it when it is kept.
     void dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool deleteWhenEmpty);
     void lowerCursor(int displayOrder);

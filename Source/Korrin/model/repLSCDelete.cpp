@@ -5,6 +5,7 @@
 #include "ElementKinds.h"
 #include "ElementRemovals.h"
 #include "IForbidden.h"
+#include "OperationHolds.h"
 #include "ILSCElement.h"
 #include "clsCursor.h"
 #include "clsLSCAssumption.h"
@@ -133,7 +134,10 @@ void repLSC::lowerCursor(int displayOrder)
 void repLSC::dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool deleteWhenEmpty)
 {
     auto end = owner->ChartEnd();
-    const bool empty = end && end->Position() == owner->Position() + 1;
+    // A construct whose end marker is not in the chart yet is still being
+    // recorded into: emptied, it stays for what is recorded next.
+    const bool open = !end || !OperationHolds::InChart(*this, *end);
+    const bool empty = !open && end->Position() == owner->Position() + 1;
     // An if-then that keeps its else stays: deleting it would leave the else
     // without its if-then.
     const bool keepsElse = owner->ElemKind() == ElementKind::IfThen && GetElseSubLSC(*owner);
@@ -245,6 +249,12 @@ void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_p
     if (endFollows)
         lowerCursor(endOrder);
 
+    // Nothing of the chart names the construct any more: no lifeline keeps
+    // a location on it or its end marker, and an element outside its range
+    // that took it for its owner (an element placed before a construct
+    // opened meanwhile) belongs to the construct's owner instead.
+    forgetConstruct(*construct, end);
+
     if (construct->ElemKind() == ElementKind::Else) {
         if (auto ifThen = construct->PrevBrotherLSC())
             ifThen->DeleteUselessInstances();
@@ -252,6 +262,28 @@ void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_p
     auto owner = construct->OwnerSubLSC();
     if (owner && initiator->ID() == construct->ID())
         dropOrPruneOwner(owner, true);
+}
+
+void repLSC::forgetConstruct(const repSubLSC& construct, const std::shared_ptr<repSubChartEnd>& end)
+{
+    for (int c = 1; c <= m_instances.Count(); ++c) {
+        if (auto inst = m_instances.Item(c)) {
+            inst->DeleteLocation(construct);
+            if (end)
+                inst->DeleteLocation(*end);
+        }
+    }
+    const auto reown = [&construct](const std::shared_ptr<ILSCElement>& e) {
+        if (!e)
+            return;
+        const auto owner = e->OwnerSubLSC();
+        if (owner && owner.get() == &construct)
+            e->SetOwnerSubLSC(construct.OwnerSubLSC());
+    };
+    for (int d = 1; d <= m_elements.Count(); ++d)
+        reown(m_elements.Item(d));
+    for (int d = 1; d <= m_forbiddens.Count(); ++d)
+        reown(m_forbiddens.Item(d));
 }
 
 void repLSC::DeleteInstance(const repInstance& instance)

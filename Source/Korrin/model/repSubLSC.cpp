@@ -187,11 +187,22 @@ void repSubLSC::DeleteUselessInstances()
         elseConstruct = m_RootLSC->GetElseSubLSC(*this);
     if (m_RootLSC) {
         const auto& end = elseConstruct ? elseConstruct->ChartEnd() : m_ChartEnd;
-        const int last = end ? end->DisplayOrder() - 1 : m_DisplayOrder;
+        // Still being recorded into (its end marker not in the chart yet):
+        // what it owns is not known by its range, and it keeps its
+        // participants until it is closed.
+        if (!end || end->DisplayOrder() <= m_DisplayOrder || m_RootLSC->Element(end->DisplayOrder()) != end) {
+            if (auto owner = OwnerSubLSC())
+                owner->DeleteUselessInstances();
+            return;
+        }
+        const int last = end->DisplayOrder() - 1;
         for (int d = m_DisplayOrder + 1; d <= last; ++d) {
             auto element = m_RootLSC->Element(d);
-            if (!element || repLSC::IsSubLSC(element->Kind()))
+            if (!element || element->ElemKind() == ElementKind::Else)
                 continue;
+            // A nested construct's participants stay the owner's, as
+            // reading the chart gives them (each construct's participants
+            // join its owner's); it is pruned before its owner.
             for (auto& candidate : unused) {
                 if (candidate && element->InstanceParticipates(*candidate))
                     candidate.reset();

@@ -22,6 +22,8 @@
 #include "model/repRepository.h"
 #include "application/mgrClockMgr.h"
 #include "model/LSCChartSeam.h"
+#include "model/OperationHolds.h"
+#include "model/repInstance.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 
@@ -36,6 +38,13 @@ namespace {
 void conditionWarning(const QString& text)
 {
     Prompts::Warning(text, QCoreApplication::applicationName());
+}
+
+QString editorClosedText(bool editMode)
+{
+    return editMode ? QStringLiteral("The condition editor was closed: the condition it edited was deleted.")
+                    : QStringLiteral("The condition editor was closed: the construct the condition was to go into "
+                                     "was deleted.");
 }
 
 mgrConditionMgr::ViewFactory& viewFactory()
@@ -253,8 +262,83 @@ void clsConditionEditor::SectionCancel()
     m_sectionEditing = false;
 }
 
+OperationHold::Held clsConditionEditor::HeldIn(const repLSC& lsc) const
+{
+    Held held;
+    if (!m_panelInput || chart() != &lsc)
+        return held;
+    if (m_editMode) {
+        if (OperationHolds::InChart(lsc, *m_condition))
+            held.elements.push_back(m_condition);
+    } else {
+        if (const auto owner = m_condition->OwnerSubLSC())
+            held.elements.push_back(owner);
+        held.places.push_back({m_condition, m_condition->Forbidden()});
+    }
+    for (int s = 1; s <= m_working->Sections(); ++s) {
+        const QString objectID = m_working->Section(s)->ObjectID();
+        if (const auto line = objectID.isEmpty() ? nullptr : lsc.GetInstanceByAppObjID(objectID))
+            held.lifelines.push_back(line);
+    }
+    return held;
+}
+
+bool clsConditionEditor::lostItsPlace() const
+{
+    repLSC* lsc = chart();
+    if (!lsc)
+        return true;
+    if (m_editMode)
+        return !OperationHolds::InChart(*lsc, *m_condition);
+    const auto owner = m_condition->OwnerSubLSC();
+    return owner && !OperationHolds::InChart(*lsc, *owner);
+}
+
+QString clsConditionEditor::Release(const repLSC&, const Held&)
+{
+    if (lostItsPlace()) {
+        Cancel();
+        return editorClosedText(m_editMode);
+    }
+    return dropSectionsWithoutLifeline();
+}
+
+QString clsConditionEditor::dropSectionsWithoutLifeline()
+{
+    repLSC* lsc = chart();
+    if (!lsc)
+        return QString();
+    QStringList names;
+    for (int s = m_working->Sections(); s >= 1; --s) {
+        const auto section = m_working->Section(s);
+        const QString objectID = section->ObjectID();
+        if (objectID.isEmpty() || lsc->GetInstanceByAppObjID(objectID))
+            continue;
+        const QString name = section->AppObject() ? section->AppObject()->strName() : objectID;
+        if (!names.contains(name))
+            names.prepend(name);
+        m_working->DeleteSection(*section);
+    }
+    if (names.isEmpty())
+        return QString();
+    refresh();
+    return QStringLiteral("The condition editor no longer holds the sections of %1: the lifeline was deleted.")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
 bool clsConditionEditor::Ok()
 {
+    // What the condition names must still be in the chart: the condition
+    // edited, its construct and the objects' lifelines may have been
+    // deleted while the editor was open.
+    if (lostItsPlace()) {
+        const QString text = editorClosedText(m_editMode);
+        Cancel();
+        Prompts::Information(text, OperationHolds::NoticeTitle());
+        return false;
+    }
+    if (const QString dropped = dropSectionsWithoutLifeline(); !dropped.isEmpty())
+        Prompts::Information(dropped, OperationHolds::NoticeTitle());
     repLSC* lsc = chart();
     // The instances come from the working expression; nothing is written
     // into the condition before they are known to exist.

@@ -10,9 +10,16 @@
 // append; the section being edited (clsCondSectionEdit, one at a time); the
 // highlighted objects; and OK, which checks that some section yields an
 // instance of the condition's own chart before it writes anything.
+//
+// While open the editor holds the lifelines of its sections' objects, the
+// condition it edits and the construct a new condition goes into
+// (OperationHold): a lifeline deleted in the chart window takes its
+// object's sections out, the condition or construct deleted cancels the
+// editor, and the user is told. OK checks them once more against the chart.
 #pragma once
 
 #include "application/IPropertyMenuClient.h"
+#include "model/OperationHolds.h"
 #include "application/PanelInputRouter.h"
 #include "core/Singletons.h"
 
@@ -49,7 +56,7 @@ public:
     virtual void CloseView() = 0;
 };
 
-class clsConditionEditor : public QObject, public IPropertyMenuClient {
+class clsConditionEditor : public QObject, public IPropertyMenuClient, public OperationHold {
     Q_OBJECT
 public:
     static constexpr int kMaxHighlighted = 30;
@@ -115,7 +122,17 @@ public:
 
     static PropertyMenuRequest MenuSettings();
 
+    // OperationHold.
+    Held HeldIn(const repLSC& chart) const override;
+    QString Release(const repLSC& chart, const Held& lost) override;
+
 private:
+    // Whether the condition edited, or the construct a new one goes into,
+    // left the chart.
+    bool lostItsPlace() const;
+    // Takes out the sections of objects that have no lifeline in the chart;
+    // the sentence telling so, or empty.
+    QString dropSectionsWithoutLifeline();
     repLSC* chart() const;
     void refresh();
     void clearHighlights();

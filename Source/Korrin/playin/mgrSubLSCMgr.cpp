@@ -2,6 +2,7 @@
 
 #include "diagram/mgrHighlightMgr.h"
 #include "model/ElementKinds.h"
+#include "model/OperationHolds.h"
 #include "model/clsCursor.h"
 #include "model/repLSC.h"
 #include "model/repSubChartEnd.h"
@@ -51,10 +52,11 @@ bool mgrSubLSCMgr::PushSubLSC(const std::shared_ptr<repSubLSC>& construct)
 
     if (m_level == 1) {
         // A construct inserted inside one that was closed before belongs to
-        // it.
+        // it; one inserted at the chart's end belongs to none (the element
+        // the cursor's order names then is the last one, not a neighbour).
         repLSC* chart = construct->RootLSC();
         if (chart && chart->Cursor())
-            if (auto owner = chart->Cursor()->OwnerSubLSC())
+            if (auto owner = chart->Cursor()->InsertOwnerSubLSC())
                 construct->SetOwnerSubLSC(owner);
     } else {
         const auto& outer = m_stack[m_level - 2];
@@ -91,19 +93,43 @@ ISubLSCAssistant* mgrSubLSCMgr::AssistantAt(int level) const
     return level >= 1 && level <= m_level ? m_assistants[level - 1] : nullptr;
 }
 
+std::shared_ptr<repSubLSC> mgrSubLSCMgr::takeInnermost()
+{
+    const std::shared_ptr<repSubLSC> construct = m_stack[m_level - 1];
+    ISubLSCAssistant* assistant = m_assistants[m_level - 1];
+    m_stack[m_level - 1].reset();
+    m_assistants[m_level - 1] = nullptr;
+    --m_level;
+    if (assistant)
+        assistant->Unload();
+    return construct;
+}
+
+void mgrSubLSCMgr::showInnermost() const
+{
+    if (const auto outer = CurrentSubLSC()) {
+        highlight(outer);
+        if (ISubLSCAssistant* outerWindow = m_assistants[m_level - 1])
+            outerWindow->ShowOnTop();
+    }
+}
+
 void mgrSubLSCMgr::PopSubLSC()
 {
     if (m_level == 0)
         return;
     Singletons::Get<mgrHighlightMgr>().ClearAllElements(true);
 
+    // The window goes after the end marker is placed: it may be handling
+    // its own button (it unloads later).
     const std::shared_ptr<repSubLSC> construct = m_stack[m_level - 1];
     ISubLSCAssistant* assistant = m_assistants[m_level - 1];
     m_stack[m_level - 1].reset();
     m_assistants[m_level - 1] = nullptr;
     --m_level;
 
-    if (repLSC* chart = construct->RootLSC()) {
+    repLSC* chart = construct->RootLSC();
+    if (chart && OperationHolds::InChart(*chart, *construct)) {
         // The end marker keeps the row the construct grew to; it takes no
         // rows itself. Its locations are put again once it has its place in
         // the order, so they sort among the participants' locations.
@@ -116,12 +142,53 @@ void mgrSubLSCMgr::PopSubLSC()
     }
     if (assistant)
         assistant->Unload();
+    showInnermost();
+}
 
-    if (const auto outer = CurrentSubLSC()) {
-        highlight(outer);
-        if (ISubLSCAssistant* outerWindow = m_assistants[m_level - 1])
-            outerWindow->ShowOnTop();
+OperationHold::Held mgrSubLSCMgr::HeldIn(const repLSC& chart) const
+{
+    Held held;
+    for (int i = 0; i < m_level; ++i)
+        if (m_stack[i] && m_stack[i]->RootLSC() == &chart)
+            held.elements.push_back(m_stack[i]);
+    return held;
+}
+
+namespace {
+
+QString constructName(const repSubLSC& construct)
+{
+    switch (construct.ElemKind()) {
+    case ElementKind::IfThen:
+        return QStringLiteral("if-then");
+    case ElementKind::Else:
+        return QStringLiteral("else part");
+    default:
+        return construct.IsSubchart() ? QStringLiteral("subchart") : QStringLiteral("loop");
     }
+}
+
+} // namespace
+
+QString mgrSubLSCMgr::Release(const repLSC& chart, const Held& lost)
+{
+    // The outermost open level that went: it and every level inside it end.
+    int outermost = 0;
+    for (int level = 1; level <= m_level && outermost == 0; ++level) {
+        const auto& open = m_stack[level - 1];
+        for (const auto& element : lost.elements)
+            if (open && element.get() == open.get() && open->RootLSC() == &chart)
+                outermost = level;
+    }
+    if (outermost == 0)
+        return QString();
+    const QString name = constructName(*m_stack[outermost - 1]);
+    Singletons::Get<mgrHighlightMgr>().ClearAllElements(true);
+    while (m_level >= outermost)
+        takeInnermost();
+    showInnermost();
+    return QStringLiteral("The %1 that play-in was recording into was deleted: play-in stopped recording into it.")
+        .arg(name);
 }
 
 void mgrSubLSCMgr::ForgetAll()

@@ -6,9 +6,17 @@
 //
 // The chart model reads the stack through ChartHooks (CurrentSubLSC,
 // IsSubLSCActive), installed by mgrSequenceMgr at start-up.
+//
+// The open constructs are what the stack holds in their chart
+// (OperationHold): a construct deleted in the chart window (by itself, with
+// an enclosing construct, or emptied with its contents) is popped with the
+// levels inside it, no end marker joins the chart for it, and the user is
+// told. Closing a construct that left its chart otherwise adds no end
+// marker either.
 #pragma once
 
 #include "core/Singletons.h"
+#include "model/OperationHolds.h"
 
 #include <QString>
 
@@ -34,13 +42,13 @@ public:
     virtual void Unload() = 0;
 };
 
-class mgrSubLSCMgr {
+class mgrSubLSCMgr : public OperationHold {
 public:
     static constexpr int kReleaseOrder = release_order::kSubLSCMgr;
     static constexpr int kMaxLevels = 3;
 
     mgrSubLSCMgr() = default;
-    ~mgrSubLSCMgr();
+    ~mgrSubLSCMgr() override;
     mgrSubLSCMgr(const mgrSubLSCMgr&) = delete;
     mgrSubLSCMgr& operator=(const mgrSubLSCMgr&) = delete;
 
@@ -73,7 +81,15 @@ public:
     using AssistantFactory = std::function<ISubLSCAssistant*(int kind)>;
     static void SetAssistantFactory(AssistantFactory factory);
 
+    // OperationHold: the open constructs of the chart.
+    Held HeldIn(const repLSC& chart) const override;
+    QString Release(const repLSC& chart, const Held& lost) override;
+
 private:
+    // Takes the innermost level off the stack and unloads its window; the
+    // enclosing construct's window comes back.
+    std::shared_ptr<repSubLSC> takeInnermost();
+    void showInnermost() const;
     void highlight(const std::shared_ptr<repSubLSC>& construct) const;
 
     int m_level = 0;

@@ -16,6 +16,7 @@
 #include "diagram/utlCursorHandler.h"
 #include "diagram/utlInstanceMoveHandler.h"
 #include "diagram/utlMessageCreator.h"
+#include "model/OperationHolds.h"
 #include "model/ElementKinds.h"
 #include "model/clsLSCAssumption.h"
 #include "model/repAssignment.h"
@@ -423,12 +424,17 @@ void frmDiagram::deleteTargets()
     // used it, so it is neither listed nor saved any more.
     repSymbolTable& table = m_services.repository.Specification()->SymbolTable();
     const auto usedBefore = table.UsedVariables(*chart);
+    // What operations in progress hold in the chart (play-in's open
+    // constructs, a message being drawn, open dialogs): each lets go of
+    // what the deletion took, and the user is told.
+    OperationHolds::DeleteScope holds(*chart);
     for (const auto& e : targets)
         chart->DeleteGraphicElem(e, !selected);
     table.DeleteVariablesNoLongerUsed(*chart, usedBefore);
     selection.ClearAllElements(true);
     if (selected)
         chart->NotifyLSCUpdated();
+    holds.Settle();
 }
 
 void frmDiagram::pickForbiddenSubchart()

@@ -49,6 +49,11 @@ void warnUser(const QString& text)
     Prompts::Warning(text, QCoreApplication::applicationName());
 }
 
+QString assignmentDeletedText()
+{
+    return QStringLiteral("The Assignment dialog was closed: the assignment it edited was deleted.");
+}
+
 QString appObjectName(const QString& appObjectID)
 {
     const auto application = Singletons::Get<repRepository>().Application();
@@ -252,6 +257,50 @@ QStringList dlgAssignment::SyncObjectNames() const
     return names;
 }
 
+OperationHold::Held dlgAssignment::HeldIn(const repLSC& chart) const
+{
+    Held held;
+    if (m_ending || m_lsc.get() != &chart)
+        return held;
+    held.lifelines = m_sync;
+    if (m_assignment && OperationHolds::InChart(chart, *m_assignment))
+        held.elements.push_back(m_assignment);
+    else if (m_assignment && !m_editMode)
+        held.places.push_back({m_assignment, false});
+    return held;
+}
+
+QString dlgAssignment::Release(const repLSC&, const Held& lost)
+{
+    for (const auto& element : lost.elements) {
+        if (element.get() == m_assignment.get()) {
+            cancel();
+            return assignmentDeletedText();
+        }
+    }
+    return dropLifelinesNotInChart();
+}
+
+QString dlgAssignment::dropLifelinesNotInChart()
+{
+    if (!m_lsc)
+        return QString();
+    QStringList names;
+    for (auto it = m_sync.begin(); it != m_sync.end();) {
+        if (OperationHolds::LifelineInChart(*m_lsc, **it)) {
+            ++it;
+            continue;
+        }
+        names << appObjectName((*it)->AppObjectID());
+        it = m_sync.erase(it);
+    }
+    if (names.isEmpty())
+        return QString();
+    showSyncObjects();
+    return QStringLiteral("The Assignment dialog no longer synchronizes with %1: the lifeline was deleted.")
+        .arg(names.join(QStringLiteral(", ")));
+}
+
 void dlgAssignment::writeSyncObjects()
 {
     repAssignment& assignment = *m_assignment;
@@ -275,6 +324,15 @@ void dlgAssignment::ok()
         cancel();
         return;
     }
+    // The assignment edited, and the lifelines chosen, must still be in the
+    // chart: they may have been deleted while the dialog was open.
+    if (m_editMode && m_lsc && !OperationHolds::InChart(*m_lsc, *m_assignment)) {
+        cancel();
+        Prompts::Information(assignmentDeletedText(), OperationHolds::NoticeTitle());
+        return;
+    }
+    if (const QString dropped = dropLifelinesNotInChart(); !dropped.isEmpty())
+        Prompts::Information(dropped, OperationHolds::NoticeTitle());
     if (m_sync.empty()) {
         warnUser(QStringLiteral("No objects are associated/synchronized with this assignment!"));
         return;

@@ -10,9 +10,16 @@
 // Modeless; it ends with Finished after OK or Cancel (the close box means
 // Cancel), having hidden itself and released the property menu. It keeps
 // its caller (the handler) alive until then.
+//
+// While open it holds the lifelines in its list and, when it edits an
+// assignment of the chart, that assignment (OperationHold): a lifeline
+// deleted in the chart window leaves the list, the assignment deleted
+// cancels the dialog, and the user is told. OK checks the list once more
+// against the chart.
 #pragma once
 
 #include "application/IPropertyMenuClient.h"
+#include "model/OperationHolds.h"
 
 #include <QDialog>
 
@@ -33,7 +40,7 @@ class repInstance;
 class repLSC;
 class utlAssignmentHandler;
 
-class dlgAssignment : public QDialog, public IPropertyMenuClient {
+class dlgAssignment : public QDialog, public IPropertyMenuClient, public OperationHold {
     Q_OBJECT
 public:
     static constexpr int kMaxSyncObjects = 30;
@@ -54,6 +61,10 @@ public:
                            const std::shared_ptr<repFunctionInfo>& funcInfo, int changeType) override;
     void ObjectMethodCalled(const std::shared_ptr<IAppObject>&, const std::shared_ptr<repMethod>&) override {}
     void ObjectCalls(const std::shared_ptr<IAppObject>&) override {}
+
+    // OperationHold.
+    Held HeldIn(const repLSC& chart) const override;
+    QString Release(const repLSC& chart, const Held& lost) override;
 
     // The names in the synchronized objects' list.
     QStringList SyncObjectNames() const;
@@ -86,6 +97,9 @@ private:
     void toggleSyncObject(const IAppObject& obj);
     void showSyncObjects();
     void writeSyncObjects();
+    // Takes the lifelines no longer in the chart out of the list; the
+    // sentence telling so, or empty.
+    QString dropLifelinesNotInChart();
     void ok();
     void cancel();
     void finish();

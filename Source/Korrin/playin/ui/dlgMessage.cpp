@@ -242,6 +242,12 @@ void dlgMessage::ok()
         finish();
         return;
     }
+    // The message must still be in its chart: it may have been deleted
+    // while the dialog was open.
+    if (const repLSC* root = m_message->RootLSC(); root && !OperationHolds::InChart(*root, *m_message)) {
+        Prompts::Information(Release(*root, Held{}), OperationHolds::NoticeTitle());
+        return;
+    }
     if (const auto foreign = foreignVariable()) {
         Prompts::Warning(foreign_variables::RefusalText(foreign->Name(), QStringLiteral("a message")),
                          dialog_layout::MessageTitle());
@@ -269,6 +275,20 @@ void dlgMessage::ok()
     if (repLSC* root = message.RootLSC())
         root->NotifyLSCUpdated();
     finish();
+}
+
+OperationHold::Held dlgMessage::HeldIn(const repLSC& chart) const
+{
+    Held held;
+    if (!m_finished && m_message && m_message->RootLSC() == &chart && OperationHolds::InChart(chart, *m_message))
+        held.elements.push_back(m_message);
+    return held;
+}
+
+QString dlgMessage::Release(const repLSC&, const Held&)
+{
+    finish();
+    return QStringLiteral("The Message Properties dialog was closed: its message was deleted.");
 }
 
 void dlgMessage::finish()

@@ -12,7 +12,12 @@
 // specification is read again. Cancel
 // and the close box write nothing; either way the dialog hides, raises
 // Finished and goes. Each message opened gets a dialog of its own.
+//
+// While open it holds its message (OperationHold): the message deleted in
+// the chart window closes the dialog unanswered, and the user is told.
 #pragma once
+
+#include "model/OperationHolds.h"
 
 #include <QDialog>
 
@@ -33,7 +38,7 @@ class repMessage;
 class repMethodInfo;
 class repVariable;
 
-class dlgMessage : public QDialog {
+class dlgMessage : public QDialog, public OperationHold {
     Q_OBJECT
 public:
     explicit dlgMessage(QWidget* parent = nullptr);
@@ -61,6 +66,10 @@ public:
     void VariableChosen(const std::shared_ptr<repVariable>& variable);
     void MethodChosen(const std::shared_ptr<repMethodInfo>& call);
     void EnableOKCancel(bool enabled);
+
+    // OperationHold.
+    Held HeldIn(const repLSC& chart) const override;
+    QString Release(const repLSC& chart, const Held& lost) override;
 
 signals:
     void Finished();

@@ -1,0 +1,154 @@
+#include "OperationHolds.h"
+
+#include "ILSCElement.h"
+#include "repInstance.h"
+#include "repLSC.h"
+
+#include "PromptService.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace korrin {
+
+OperationHold::OperationHold()
+{
+    OperationHolds::registered().push_back(this);
+}
+
+OperationHold::~OperationHold()
+{
+    auto& holds = OperationHolds::registered();
+    holds.erase(std::remove(holds.begin(), holds.end(), this), holds.end());
+}
+
+std::vector<OperationHold*>& OperationHolds::registered()
+{
+    // Never destroyed: a hold may end after static destruction began.
+    static auto* holds = new std::vector<OperationHold*>;
+    return *holds;
+}
+
+QString OperationHolds::NoticeTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+bool OperationHolds::InChart(const repLSC& chart, const ILSCElement& element)
+{
+    const int d = element.DisplayOrder();
+    if (d >= 1 && d <= chart.Elements() && chart.Element(d).get() == &element)
+        return true;
+    if (d >= 1 && d <= chart.Forbiddens() && chart.Forbidden(d).get() == &element)
+        return true;
+    for (int i = 1; i <= chart.Elements(); ++i)
+        if (chart.Element(i).get() == &element)
+            return true;
+    for (int i = 1; i <= chart.Forbiddens(); ++i)
+        if (chart.Forbidden(i).get() == &element)
+            return true;
+    return false;
+}
+
+bool OperationHolds::LifelineInChart(const repLSC& chart, const repInstance& lifeline)
+{
+    for (int c = 1; c <= chart.Instances(); ++c)
+        if (chart.Instance(c).get() == &lifeline)
+            return true;
+    return false;
+}
+
+OperationHolds::DeleteScope::DeleteScope(const repLSC& chart) : m_chart(chart)
+{
+    bool places = false;
+    for (OperationHold* hold : registered()) {
+        OperationHold::Held held = hold->HeldIn(chart);
+        places = places || !held.places.empty();
+        if (!held.Empty())
+            m_entries.push_back({hold, std::move(held)});
+    }
+    if (!places)
+        return;
+    for (int d = 1; d <= chart.Elements(); ++d)
+        if (const auto e = chart.Element(d))
+            m_main.push_back({e, e->Position()});
+    for (int d = 1; d <= chart.Forbiddens(); ++d)
+        if (const auto e = chart.Forbidden(d))
+            m_forbidden.push_back({e, e->Position()});
+}
+
+void OperationHolds::DeleteScope::movePlace(const OperationHold::Place& place) const
+{
+    ILSCElement& element = *place.element;
+    const std::vector<Row>& rows = place.forbidden ? m_forbidden : m_main;
+    const int d = element.DisplayOrder();
+    const int count = static_cast<int>(rows.size());
+    if (d < 1 || d > count + 1)
+        return;
+    // Before the nearest element at or after the place that stayed: the
+    // rows deleted above it are deleted above the place too.
+    for (int k = d; k <= count; ++k) {
+        const Row& row = rows[std::size_t(k - 1)];
+        if (InChart(m_chart, *row.element)) {
+            element.SetDisplayOrder(row.element->DisplayOrder());
+            element.SetPosition(element.Position() + row.element->Position() - row.position);
+            return;
+        }
+    }
+    // Else at the end, after the nearest element before it that stayed,
+    // keeping the row it took after the element it came after.
+    const int rowAfterPrevious = d > 1 ? element.Position() - rows[std::size_t(d - 2)].position : 1;
+    for (int k = d - 1; k >= 1; --k) {
+        const Row& row = rows[std::size_t(k - 1)];
+        if (InChart(m_chart, *row.element)) {
+            element.SetDisplayOrder(row.element->DisplayOrder() + 1);
+            element.SetPosition(row.element->Position() + rowAfterPrevious);
+            return;
+        }
+    }
+    // Else at the top of an empty list.
+    element.SetDisplayOrder(1);
+    element.SetPosition(place.forbidden ? 1 : 2);
+}
+
+OperationHolds::DeleteScope::~DeleteScope()
+{
+    Settle();
+}
+
+QStringList OperationHolds::DeleteScope::Settle()
+{
+    QStringList told;
+    if (m_settled)
+        return told;
+    m_settled = true;
+    for (const Entry& entry : m_entries)
+        for (const OperationHold::Place& place : entry.held.places)
+            if (place.element)
+                movePlace(place);
+    for (Entry& entry : m_entries) {
+        // An operation ended by an earlier one's release is gone.
+        const auto& holds = registered();
+        if (std::find(holds.begin(), holds.end(), entry.hold) == holds.end())
+            continue;
+        OperationHold::Held lost;
+        for (const auto& element : entry.held.elements)
+            if (element && !InChart(m_chart, *element))
+                lost.elements.push_back(element);
+        for (const auto& lifeline : entry.held.lifelines)
+            if (lifeline && !LifelineInChart(m_chart, *lifeline))
+                lost.lifelines.push_back(lifeline);
+        // A place is moved, never lost.
+        if (lost.Empty())
+            continue;
+        const QString sentence = entry.hold->Release(m_chart, lost);
+        if (!sentence.isEmpty())
+            told << sentence;
+    }
+    if (!told.isEmpty())
+        Prompts::Information(told.join(QLatin1Char('\n')), NoticeTitle());
+    return told;
+}
+
+} // namespace korrin

@@ -1,0 +1,112 @@
+// What operations in progress hold in a chart. An operation that keeps
+// elements or lifelines of a chart between two user actions (play-in's open
+// constructs, a message drawn between its two presses, the lifelines an open
+// assignment or condition dialog has chosen, the element an open property
+// dialog edits) is an OperationHold: it registers while it lives and says,
+// when asked, what it holds in a chart.
+//
+// The chart window's Delete notes what every operation holds in the chart
+// before it deletes (DeleteScope), and afterwards a new element's place
+// follows the element it came after (or, that gone, the nearest one before
+// or after it that stayed), and each operation that lost something lets go
+// of it: it ends (play-in stops recording into a deleted
+// construct, a drawn message is dropped, a dialog whose element went is
+// cancelled) or drops what went (a dialog's lifeline) and says so in one
+// sentence; the user is told once, through the prompt service. What was
+// deleted as a consequence (a message with its lifeline, a construct with its
+// contents) counts as deleted.
+//
+// "Still in the chart" means the same object, not the same ID: a lifeline
+// added later may take a deleted one's ID. InChart and LifelineInChart answer
+// it, also for the check an operation makes once more when its element
+// enters the chart.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class ILSCElement;
+class repInstance;
+class repLSC;
+
+class OperationHold {
+public:
+    // A new element not yet in the chart, whose display order and row are
+    // the place it will take in the main order (or the forbidden list).
+    struct Place {
+        std::shared_ptr<ILSCElement> element;
+        bool forbidden = false;
+    };
+    struct Held {
+        std::vector<std::shared_ptr<ILSCElement>> elements;
+        std::vector<std::shared_ptr<repInstance>> lifelines;
+        std::vector<Place> places;
+        bool Empty() const { return elements.empty() && lifelines.empty() && places.empty(); }
+    };
+
+    // Registers the operation; the destructor takes it out.
+    OperationHold();
+    virtual ~OperationHold();
+    OperationHold(const OperationHold&) = delete;
+    OperationHold& operator=(const OperationHold&) = delete;
+
+    // What the operation holds in the chart now (nothing when it holds
+    // nothing there).
+    virtual Held HeldIn(const repLSC& chart) const = 0;
+    // Some of what it held left the chart: the operation lets go of it and
+    // returns what the user is told, or an empty text.
+    virtual QString Release(const repLSC& chart, const Held& lost) = 0;
+};
+
+class OperationHolds {
+public:
+    // Whether the chart holds this very element (in its main order or its
+    // forbidden elements) or this very lifeline.
+    static bool InChart(const repLSC& chart, const ILSCElement& element);
+    static bool LifelineInChart(const repLSC& chart, const repInstance& lifeline);
+
+    // Around a deletion in one chart: made before, Settle (or the
+    // destructor) after.
+    class DeleteScope {
+    public:
+        explicit DeleteScope(const repLSC& chart);
+        ~DeleteScope();
+        DeleteScope(const DeleteScope&) = delete;
+        DeleteScope& operator=(const DeleteScope&) = delete;
+        // Each operation that lost something lets go of it; the user is
+        // told once. The sentences told (also when none is shown).
+        QStringList Settle();
+
+    private:
+        struct Entry {
+            OperationHold* hold;
+            OperationHold::Held held;
+        };
+        // An element of the chart's order as it stood before the deletion.
+        struct Row {
+            std::shared_ptr<ILSCElement> element;
+            int position;
+        };
+        void movePlace(const OperationHold::Place& place) const;
+
+        const repLSC& m_chart;
+        std::vector<Entry> m_entries;
+        std::vector<Row> m_main;
+        std::vector<Row> m_forbidden;
+        bool m_settled = false;
+    };
+
+    // The title of the notice.
+    static QString NoticeTitle();
+
+private:
+    friend class OperationHold;
+    static std::vector<OperationHold*>& registered();
+};
+
+} // namespace korrin
