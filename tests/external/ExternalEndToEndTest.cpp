@@ -52,7 +52,28 @@
 namespace korrin::test {
 namespace {
 
-using ExternalEndToEndTest = LampFanProgram;
+class ExternalEndToEndTest : public LampFanProgram {
+protected:
+    // The External Event Manager's window and the controls of its
+    // connection: its frame, its red report line and Connect.
+    struct ManagerWindow {
+        QPointer<frmExternalManager> window;
+        QGroupBox* frame = nullptr;
+        QLabel* report = nullptr;
+        QAction* connectEntry = nullptr;
+    };
+    // Tools > External Manager ...
+    void openManager(ManagerWindow& opened)
+    {
+        menu("mnuToolsExternalMgr");
+        opened.window = frmExternalManager::Current();
+        ASSERT_FALSE(opened.window.isNull());
+        opened.frame = opened.window->findChild<QGroupBox*>(QStringLiteral("framConn"));
+        opened.report = opened.window->findChild<QLabel*>(QStringLiteral("lblReport"));
+        opened.connectEntry = opened.window->findChild<QAction*>(QStringLiteral("mnuConnectionConnect"));
+        ASSERT_TRUE(opened.frame && opened.report && opened.connectEntry);
+    }
+};
 
 TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsArePlayedButNeverEchoed)
 {
@@ -181,13 +202,12 @@ TEST_F(ExternalEndToEndTest, APeerReceivesTheSystemsReactionsAndItsOwnEventsAreP
 
 TEST_F(ExternalEndToEndTest, ConnectClearsTheFailureOfTheConnectionBefore)
 {
-    menu("mnuToolsExternalMgr");
-    QPointer<frmExternalManager> window = frmExternalManager::Current();
-    ASSERT_FALSE(window.isNull());
-    auto* frame = window->findChild<QGroupBox*>(QStringLiteral("framConn"));
-    auto* report = window->findChild<QLabel*>(QStringLiteral("lblReport"));
-    auto* connectEntry = window->findChild<QAction*>(QStringLiteral("mnuConnectionConnect"));
-    ASSERT_TRUE(frame && report && connectEntry);
+    ManagerWindow opened;
+    ASSERT_NO_FATAL_FAILURE(openManager(opened));
+    QPointer<frmExternalManager>& window = opened.window;
+    QGroupBox* frame = opened.frame;
+    QLabel* report = opened.report;
+    QAction* connectEntry = opened.connectEntry;
 
     // A client of a peer that listens on the loopback address.
     QTcpServer peer;
@@ -230,13 +250,12 @@ TEST_F(ExternalEndToEndTest, ConnectClearsTheFailureOfTheConnectionBefore)
 
 TEST_F(ExternalEndToEndTest, DisconnectLeavesNoReportOfTheEndedConnectionBesideClosed)
 {
-    menu("mnuToolsExternalMgr");
-    QPointer<frmExternalManager> window = frmExternalManager::Current();
-    ASSERT_FALSE(window.isNull());
-    auto* frame = window->findChild<QGroupBox*>(QStringLiteral("framConn"));
-    auto* report = window->findChild<QLabel*>(QStringLiteral("lblReport"));
-    auto* connectEntry = window->findChild<QAction*>(QStringLiteral("mnuConnectionConnect"));
-    ASSERT_TRUE(frame && report && connectEntry);
+    ManagerWindow opened;
+    ASSERT_NO_FATAL_FAILURE(openManager(opened));
+    QPointer<frmExternalManager>& window = opened.window;
+    QGroupBox* frame = opened.frame;
+    QLabel* report = opened.report;
+    QAction* connectEntry = opened.connectEntry;
     auto caption = [&] { return connectEntry->text().remove(QLatin1Char('&')); };
 
     // How the connection went before the user chooses Disconnect.
