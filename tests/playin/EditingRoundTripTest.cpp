@@ -720,6 +720,18 @@ const EditingCase kEditingCases[] = {
          t.Assignment({t.objects[3]}, true);
          t.Recorder().EndLoop();
      }},
+    {"a forbidden message deleted while play-in records into a subchart of the prechart, then an if-then",
+     [](EditingRoundTripTest& t) {
+         // The forbidden list numbers its own places: its deletion must not
+         // move the cursor that stands in the main chart.
+         t.Recorder().MoveToForbidden();
+         t.MethodCall(t.objects[1], t.objects[1], true);
+         t.Recorder().InsertPreChart();
+         t.Recorder().InsertLoop(true);
+         ASSERT_EQ(t.lsc->Forbiddens(), 1);
+         t.Delete(t.lsc->Forbidden(1));
+         t.IfThen(t.objects[1]);
+     }},
 };
 
 class EditingRoundTripCases : public EditingRoundTripTest, public ::testing::WithParamInterface<EditingCase> {};

@@ -423,7 +423,10 @@ private:
     void forgetConstruct(const repSubLSC& construct, const std::shared_ptr<repSubChartEnd>& end);
     // Deletes an emptied enclosing construct, or prunes it when it is kept.
     void dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool deleteWhenEmpty);
-    void lowerCursor(int displayOrder);
+    // Moves the cursor one place back when an element at or before it left
+    // the list it stands in (the main list, or the forbidden list when
+    // `forbiddenList`): each list numbers its own places.
+    void lowerCursor(int displayOrder, bool forbiddenList = false);
     QString loadElement(const QDomElement& child, int listKind, bool forbidden, const repApplication& app);
     // The concrete instances by object (the last column of each), and
     // whether any instance is symbolic, as of the list version and instance

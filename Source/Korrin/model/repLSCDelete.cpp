@@ -125,9 +125,9 @@ void repLSC::DeleteElement(const std::shared_ptr<ILSCElement>& element, const st
     }
 }
 
-void repLSC::lowerCursor(int displayOrder)
+void repLSC::lowerCursor(int displayOrder, bool forbiddenList)
 {
-    if (cursor().DisplayOrder() >= displayOrder)
+    if (cursor().IsForbidden() == forbiddenList && cursor().DisplayOrder() >= displayOrder)
         cursor().SetDisplayOrder(cursor().DisplayOrder() - 1);
 }
 
@@ -191,7 +191,7 @@ void repLSC::deleteForbiddenElement(std::shared_ptr<ILSCElement> element)
 {
     if (!RemoveOne(m_forbiddens, element->ID()))
         return;
-    lowerCursor(element->DisplayOrder());
+    lowerCursor(element->DisplayOrder(), true);
 }
 
 void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_ptr<ILSCElement> initiator)
