@@ -65,6 +65,9 @@ namespace {
 
 class EditingRoundTripTest : public PlayInFixture {
 public:
+    // Random editing sequences `first` to `first + count - 1` of the seed
+    // (below).
+    void RunGenerated(unsigned long seed, unsigned long first, unsigned long count);
     // For the editing cases.
     using PlayInFixture::Recorder;
     using PlayInFixture::Stack;
@@ -984,11 +987,8 @@ unsigned long EnvNumber(const char* name, unsigned long fallback)
     return end && *end == '\0' ? value : fallback;
 }
 
-TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
+void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first, unsigned long count)
 {
-    const unsigned long seed = EnvNumber("KORRIN_ROUNDTRIP_SEED", 20261217ul);
-    const unsigned long count = EnvNumber("KORRIN_ROUNDTRIP_COUNT", 250ul);
-    const unsigned long first = EnvNumber("KORRIN_ROUNDTRIP_FIRST", 0ul);
     std::mt19937 random;
     const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     const auto object = [&] { return objects[std::size_t(pick(int(objects.size())))]; };
@@ -1363,6 +1363,27 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
         Env().SetTemp(Temperature::Cold);
         ASSERT_EQ(SharedIDs(), std::vector<int>{}) << where();
         ASSERT_EQ(RoundTrip(), "") << where();
+    }
+}
+
+TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
+{
+    RunGenerated(EnvNumber("KORRIN_ROUNDTRIP_SEED", 20261217ul), EnvNumber("KORRIN_ROUNDTRIP_FIRST", 0ul),
+                 EnvNumber("KORRIN_ROUNDTRIP_COUNT", 250ul));
+}
+
+// Sequences long random runs found failing, kept as they were drawn: a
+// forbidden element deleted while the cursor stood in the main chart, and
+// the element the cursor stood before deleted after the prechart was.
+TEST_F(EditingRoundTripTest, SequencesLongRunsFoundOpenAgain)
+{
+    const struct {
+        unsigned long seed;
+        unsigned long sequence;
+    } found[] = {{8204, 1727}, {8303, 832}, {8605, 2662}};
+    for (const auto& f : found) {
+        SCOPED_TRACE(std::to_string(f.seed) + "/" + std::to_string(f.sequence));
+        RunGenerated(f.seed, f.sequence, 1);
     }
 }
 
