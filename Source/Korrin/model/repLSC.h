@@ -423,11 +423,9 @@ private:
     void forgetConstruct(const repSubLSC& construct, const std::shared_ptr<repSubChartEnd>& end);
     // Deletes an emptied enclosing construct, or prunes it when it is kept.
     void dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool deleteWhenEmpty);
-    // Moves the cursor one place back when an element before it left the
-    // list it stands in (the main list, or the forbidden list when
-    // `forbiddenList`): each list numbers its own places. A cursor that
-    // stood before the element that left stays where it was, before what
-    // followed that element.
+    // Moves the cursor one place back when an element at or before it left
+    // the list it stands in (the main list, or the forbidden list when
+    // `forbiddenList`): each list numbers its own places.
     void lowerCursor(int displayOrder, bool forbiddenList = false);
     QString loadElement(const QDomElement& child, int listKind, bool forbidden, const repApplication& app);
     // The concrete instances by object (the last column of each), and

@@ -127,7 +127,7 @@ void repLSC::DeleteElement(const std::shared_ptr<ILSCElement>& element, const st
 
 void repLSC::lowerCursor(int displayOrder, bool forbiddenList)
 {
-    if (cursor().IsForbidden() == forbiddenList && cursor().DisplayOrder() > displayOrder)
+    if (cursor().IsForbidden() == forbiddenList && cursor().DisplayOrder() >= displayOrder)
         cursor().SetDisplayOrder(cursor().DisplayOrder() - 1);
 }
 
@@ -229,6 +229,7 @@ void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_p
     auto end = construct->ChartEnd();
     const bool endFollows = end && m_elements.Item(d + 1) == end;
     const int removed = endFollows ? 2 : 1;
+    const int endOrder = endFollows ? d + 1 : d;
     const int rows = construct->VerticalSpace();
     const int count = m_elements.Count();
     for (int i = d; i <= count - removed; ++i) {
@@ -244,10 +245,9 @@ void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_p
     m_elements.SetCount(count - removed);
     ElementRemovals::Note();
 
-    // The end marker stood at d once the start had left.
     lowerCursor(d);
     if (endFollows)
-        lowerCursor(d);
+        lowerCursor(endOrder);
 
     // Nothing of the chart names the construct any more: no lifeline keeps
     // a location on it or its end marker, and an element outside its range
