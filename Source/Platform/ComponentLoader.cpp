@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <link.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +20,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -73,9 +79,9 @@ QString libraryIn(const QString& folder, const QString& title)
 // size, time of change) and what came of it. A library is loaded once per
 // file and never unloaded: its start-up code ran, and what that code
 // registered with the program (a Qt meta type, for one) points into it. A
-// file built again at the same path is a new file and is loaded afresh, by
-// a spelling of the path that no earlier load used (the dynamic loader
-// answers a path it has loaded with that load).
+// file built again at the same path is a new file and is loaded afresh,
+// through a private view of its folder that no earlier load used (the
+// dynamic loader answers a path it has loaded with that load).
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
@@ -84,15 +90,6 @@ struct FileIdentity {
     long changedNanoseconds = 0;
     bool operator==(const FileIdentity&) const = default;
 };
-
-bool identityOf(const QString& path, FileIdentity& identity)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    identity = {st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
-    return true;
-}
 
 struct LoadedFile {
     FileIdentity identity;
@@ -106,103 +103,256 @@ std::map<QString, std::vector<LoadedFile>>& loaded()
     return libraries;
 }
 
-// The path spelled with `earlier` extra "./" before the file name: the same
-// file to the system, a name no earlier load used to the dynamic loader.
-QByteArray spelling(const QString& path, std::size_t earlier)
+std::chrono::milliseconds& trialLimit()
 {
-    const QFileInfo fi(path);
-    QString spelled = fi.absolutePath() + QLatin1Char('/');
-    for (std::size_t i = 0; i < earlier; ++i)
-        spelled += QStringLiteral("./");
-    return QFile::encodeName(spelled + fi.fileName());
+    static std::chrono::milliseconds limit{10000};
+    return limit;
 }
 
-// How the probe's child ends: loaded, not loadable at all, or its start-up
-// code threw.
-constexpr int kProbeNotLoaded = 3;
-constexpr int kProbeThrew = 4;
+// The folder that holds the program's private views of plug-in folders,
+// made on first use and removed when the program ends. Empty when it
+// cannot be made.
+pid_t privateOwner = 0;
+QByteArray& privateBase()
+{
+    static QByteArray base;
+    return base;
+}
 
-// Where the probe's child writes what its start-up code threw.
-int probeReport = -1;
+void removeTree(const QByteArray& path)
+{
+    // A view holds only links and folders of its own: nothing it leads to
+    // is removed.
+    DIR* dir = ::opendir(path.constData());
+    if (dir) {
+        while (dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const QByteArray child = path + '/' + name;
+            struct stat st {};
+            if (::lstat(child.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                removeTree(child);
+            else
+                ::unlink(child.constData());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(path.constData());
+}
 
-[[noreturn]] void probeTerminate()
+void removePrivateBase()
+{
+    // Only the process that made it: a child that ends through exit() runs
+    // the same handlers.
+    if (::getpid() == privateOwner && !privateBase().isEmpty())
+        removeTree(privateBase());
+}
+
+QByteArray privateFolder()
+{
+    QByteArray& base = privateBase();
+    if (base.isEmpty()) {
+        QByteArray root = qgetenv("XDG_RUNTIME_DIR");
+        struct stat st {};
+        if (root.isEmpty() || ::stat(root.constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+            || ::access(root.constData(), W_OK) != 0)
+            root = "/tmp";
+        QByteArray pattern = root + "/korrin-plugins-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            return {};
+        base = pattern;
+        privateOwner = ::getpid();
+        std::atexit(removePrivateBase);
+    }
+    static unsigned views = 0;
+    const QByteArray folder = base + '/' + QByteArray::number(++views);
+    if (::mkdir(folder.constData(), 0700) != 0)
+        return {};
+    return folder;
+}
+
+// A private view of the folder of `path` in which the library's own name
+// leads to the file open as `descriptor`, and every other name of the
+// folder leads where it leads there. Loading the library through the view
+// loads exactly the file that was opened, whatever is renamed into its
+// place meanwhile, while what the library finds beside itself (the
+// libraries it names through its own folder, the files it reads from it)
+// is what lies beside the original. The view's path, empty when it cannot
+// be made.
+QByteArray viewOf(const QString& path, int descriptor)
+{
+    const QFileInfo fi(path);
+    const QByteArray folder = privateFolder();
+    if (folder.isEmpty())
+        return {};
+    const QByteArray original = QFile::encodeName(fi.absolutePath());
+    const QByteArray own = QFile::encodeName(fi.fileName());
+    if (DIR* dir = ::opendir(original.constData())) {
+        while (dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == ".." || name == own)
+                continue;
+            [[maybe_unused]] const int linked =
+                ::symlink((original + '/' + name).constData(), (folder + '/' + name).constData());
+        }
+        ::closedir(dir);
+    }
+    const QByteArray view = folder + '/' + own;
+    // Read by whichever process loads the view: the program, or the trial's
+    // child, which inherits the descriptor.
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(descriptor);
+    if (::symlink(opened.constData(), view.constData()) != 0)
+        return {};
+    return view;
+}
+
+// What the trial's child reports on its pipe: its first byte says how the
+// load went, the rest is what was thrown.
+constexpr char kTrialLoaded = 'L';
+constexpr char kTrialNotLoaded = 'N';
+constexpr char kTrialThrew = 'T';
+
+// Where the trial's child writes its report.
+int trialReport = -1;
+
+void report(char tag, const char* text = nullptr)
+{
+    char buffer[513];
+    buffer[0] = tag;
+    std::size_t length = 1;
+    if (text) {
+        const std::size_t n = std::min<std::size_t>(std::strlen(text), sizeof buffer - 1);
+        std::memcpy(buffer + 1, text, n);
+        length += n;
+    }
+    [[maybe_unused]] const ssize_t written = ::write(trialReport, buffer, length);
+}
+
+[[noreturn]] void trialTerminate()
 {
     try {
         if (const std::exception_ptr thrown = std::current_exception())
             std::rethrow_exception(thrown);
+        report(kTrialThrew);
     } catch (const std::exception& e) {
-        const char* what = e.what();
-        [[maybe_unused]] const ssize_t written =
-            ::write(probeReport, what, std::min<std::size_t>(std::strlen(what), 512));
+        report(kTrialThrew, e.what());
     } catch (...) {
+        report(kTrialThrew);
     }
-    ::_exit(kProbeThrew);
+    ::_exit(1);
 }
 
-// The probe's child: loads the file and ends, never returning to its
-// caller, whatever the start-up code does.
-[[noreturn]] void probeChild(const char* file, int report)
+// The trial's child: loads the file, reports that its load returned, lets
+// the library clean up after itself as a process ending would (its static
+// destructors and exit handlers run as it is closed), and ends, never
+// returning to its caller, whatever the start-up code does.
+[[noreturn]] void trialChild(const char* file, int descriptor, int reportPipe)
 {
-    // It shares nothing with the program but its output and the report:
-    // start-up code that writes to a file or a connection the program holds
-    // finds it closed.
-    if (report > 3)
-        ::close_range(3, static_cast<unsigned>(report) - 1, 0);
-    ::close_range(static_cast<unsigned>(report) + 1, ~0U, 0);
+    // It shares nothing with the program but its output, the file tried and
+    // the report: start-up code that writes to a file or a connection the
+    // program holds finds it closed.
+    int keep[2] = {std::min(descriptor, reportPipe), std::max(descriptor, reportPipe)};
+    if (keep[0] > 3)
+        ::close_range(3, static_cast<unsigned>(keep[0]) - 1, 0);
+    if (keep[1] > keep[0] + 1)
+        ::close_range(static_cast<unsigned>(keep[0]) + 1, static_cast<unsigned>(keep[1]) - 1, 0);
+    ::close_range(static_cast<unsigned>(keep[1]) + 1, ~0U, 0);
     // Start-up code that crashes is reported, not dumped.
     const rlimit noCore{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    probeReport = report;
-    std::set_terminate(probeTerminate);
+    trialReport = reportPipe;
+    std::set_terminate(trialTerminate);
     // Called through a pointer whose type may throw, so that an exception
     // leaving the start-up code reaches the handler below rather than the
     // caller's frames.
     void* (*volatile open)(const char*, int) = ::dlopen;
     try {
         void* handle = open(file, RTLD_LAZY | RTLD_LOCAL);
-        ::_exit(handle ? 0 : kProbeNotLoaded);
+        if (!handle) {
+            report(kTrialNotLoaded);
+            ::_exit(0);
+        }
+        report(kTrialLoaded);
+        ::dlclose(handle);
     } catch (...) {
-        probeTerminate();
+        trialTerminate();
     }
+    ::_exit(0);
 }
 
 // Loads the library file in a child process first and reports how its
 // start-up code (static initializers, constructors of the libraries it
-// links) went: empty when the file loaded or could not be loaded at all
-// (the program's own load then names the reason), else the message that
-// refuses it. An exception leaving a library's start-up code cannot be
-// caught where the library is loaded (it ends the process, or leaves the
-// dynamic loader locked against every other thread), so the program runs
-// no start-up code that has not run cleanly in the child first. The child
-// only loads the file and ends without running any exit code.
-QString startFailure(const QString& path, const QByteArray& spelled)
+// links) went: empty when its load returned there or the file could not be
+// loaded at all (the program's own load then names the reason), else the
+// message that refuses it. An exception leaving a library's start-up code
+// cannot be caught where the library is loaded (it ends the process, or
+// leaves the dynamic loader locked against every other thread), start-up
+// code that ends the process would end the program, and code that hangs
+// would freeze it: the program runs no start-up code that has not returned
+// in the child first, within the trial's time limit.
+QString startFailure(const QString& path, const QByteArray& view, int descriptor)
 {
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC | O_NONBLOCK) != 0)
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
         return {};
+    // Nothing buffered in the program is written twice by a child that ends
+    // through exit().
+    std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::close(report[0]);
-        probeChild(spelled.constData(), report[1]);
+        ::close(pipeEnds[0]);
+        trialChild(view.constData(), descriptor, pipeEnds[1]);
     }
-    ::close(report[1]);
+    ::close(pipeEnds[1]);
     if (child < 0) {
-        ::close(report[0]);
+        ::close(pipeEnds[0]);
         return {};
     }
+    QByteArray told;
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + trialLimit();
+    for (;;) {
+        char buffer[256];
+        for (ssize_t n = 0; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            told.append(buffer, n);
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child) {
+            ended = true;
+            break;
+        }
+        if (done < 0 && errno != EINTR)
+            break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        pollfd readable{pipeEnds[0], POLLIN, 0};
+        ::poll(&readable, 1, 5);
     }
-    QByteArray thrown;
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
     char buffer[256];
-    for (ssize_t n = 0; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
-        thrown.append(buffer, n);
-    ::close(report[0]);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kProbeThrew) {
+    for (ssize_t n = 0; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, n);
+    ::close(pipeEnds[0]);
+    const char tag = told.isEmpty() ? '\0' : told.at(0);
+    const QString text = QString::fromLocal8Bit(told.mid(1));
+    if (!ended) {
+        const auto seconds = std::chrono::duration<double>(trialLimit()).count();
+        return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code did not finish "
+                              "within %2 seconds.")
+            .arg(path, QString::number(seconds));
+    }
+    if (tag == kTrialThrew) {
         return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code threw an "
                               "exception%2.")
-            .arg(path, thrown.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(thrown)));
+            .arg(path, text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text));
     }
+    if (tag == kTrialLoaded || tag == kTrialNotLoaded)
+        return {};
     if (WIFSIGNALED(status)) {
         return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code failed (signal "
                               "%2, %3).")
@@ -210,45 +360,70 @@ QString startFailure(const QString& path, const QByteArray& spelled)
             .arg(WTERMSIG(status))
             .arg(QString::fromLocal8Bit(::strsignal(WTERMSIG(status))));
     }
-    return {};
+    return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code ended the process "
+                          "(exit status %2).")
+        .arg(path)
+        .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
 // The loaded library of the file now at `path`, loading it when this file
 // was never read; null with `error` set when it cannot be loaded or failed
-// to start.
+// to start. The file is opened once: the file tried in the child and the
+// file the program loads are the one opened, through a private view of its
+// folder.
 void* loadLibrary(const QString& path, QString& error, bool& startFailed)
 {
     startFailed = false;
-    FileIdentity identity;
-    if (!identityOf(path, identity)) {
+    const auto cannotLoad = [&](int code) {
         error = QStringLiteral("The component library \"%1\" could not be loaded: %2")
-                    .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+                    .arg(path, QString::fromLocal8Bit(std::strerror(code)));
         return nullptr;
+    };
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return cannotLoad(errno);
+    struct stat st {};
+    if (::fstat(descriptor, &st) != 0) {
+        const int code = errno;
+        ::close(descriptor);
+        return cannotLoad(code);
     }
+    const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                                st.st_mtim.tv_nsec};
     std::vector<LoadedFile>& files = loaded()[path];
     for (const LoadedFile& file : files) {
         if (file.identity == identity) {
+            ::close(descriptor);
             error = file.refusal;
             startFailed = !file.handle;
             return file.handle;
         }
     }
-    const std::size_t earlier = static_cast<std::size_t>(
-        std::count_if(files.begin(), files.end(), [](const LoadedFile& f) { return f.handle != nullptr; }));
-    const QByteArray spelled = spelling(path, earlier);
-    if (QString refusal = startFailure(path, spelled); !refusal.isEmpty()) {
+    const QByteArray view = viewOf(path, descriptor);
+    if (view.isEmpty()) {
+        ::close(descriptor);
+        error = QStringLiteral("The component library \"%1\" could not be loaded: no private folder could be made "
+                               "to load it from.")
+                    .arg(path);
+        return nullptr;
+    }
+    if (QString refusal = startFailure(path, view, descriptor); !refusal.isEmpty()) {
+        ::close(descriptor);
         error = refusal;
         startFailed = true;
         files.push_back({identity, nullptr, std::move(refusal)});
         return nullptr;
     }
-    void* handle = ::dlopen(spelled.constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    void* handle = ::dlopen(view.constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         const char* reason = ::dlerror();
+        ::close(descriptor);
         error = QStringLiteral("The component library \"%1\" could not be loaded: %2")
                     .arg(path, QString::fromLocal8Bit(reason ? reason : ""));
         return nullptr;
     }
+    // The descriptor stays open for the life of the process: the view
+    // names it, and the library reads its own folder through the view.
     files.push_back({identity, handle, {}});
     return handle;
 }
@@ -345,6 +520,16 @@ QString contractMismatch(void* library, const QString& path, std::span<const con
 }
 
 } // namespace
+
+void ComponentLoader::SetTrialLimit(std::chrono::milliseconds limit)
+{
+    trialLimit() = limit;
+}
+
+std::chrono::milliseconds ComponentLoader::TrialLimit()
+{
+    return trialLimit();
+}
 
 QString ComponentLoader::FindLibrary(const QString& title, const QString& pathHint)
 {

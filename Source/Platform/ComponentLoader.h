@@ -13,9 +13,14 @@
 // at the same path is a new file, loaded afresh the next time it is asked
 // for; the same file is loaded once.
 //
-// Each file is first loaded in a child process, so that start-up code that
-// throws or crashes (which ends the process that loads it) is a refusal
-// naming the file, never the end of the program.
+// Each file is opened once and first loaded in a child process, so that
+// start-up code that throws, crashes, ends the process or hangs is a
+// refusal naming the file, never the end or a freeze of the program. The
+// program then loads the very file the child tried (through a private view
+// of its folder in which the library's name leads to the opened file), so a
+// file renamed into its place meanwhile is never loaded untried. The child
+// closes the library before it ends, so that what its start-up left outside
+// the process is cleaned up as at the end of a program.
 //
 // Before it creates an object the loader reads, from the library itself,
 // the version of each contract the interface is bound to (I::kContracts)
@@ -32,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -68,10 +74,16 @@ public:
 
     // Why Create gave no object: a plug-in that tells a version of a
     // contract other than the program's is refused as AnotherContract; one
-    // whose start-up code threw or crashed as StartFailed; every other
-    // failure (no such file, class or interface, no version told, a
-    // constructor that failed) is Other.
+    // whose start-up code threw, crashed, ended the process or did not
+    // finish in time as StartFailed; every other failure (no such file,
+    // class or interface, no version told, a constructor that failed) is
+    // Other.
     enum class Failure { None, Other, AnotherContract, StartFailed };
+
+    // How long a library's start-up code may take in the trial before the
+    // library is refused (ten seconds unless set).
+    static void SetTrialLimit(std::chrono::milliseconds limit);
+    static std::chrono::milliseconds TrialLimit();
 
     // Creates the object registered as `registeredName` and returns it as
     // interface I (a contract class with kInterfaceId, kInterfaceName and

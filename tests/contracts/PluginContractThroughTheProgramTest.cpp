@@ -15,10 +15,15 @@
 #include "application/repFuncLib.h"
 #include "model/repRepository.h"
 
+#include "ComponentLoader.h"
+#include "IFunctionLib.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
 #include <QMetaType>
+
+#include <chrono>
 
 namespace korrin::test {
 namespace {
@@ -253,6 +258,103 @@ TEST_F(PluginContractThroughTheProgramTest, ALibraryWhoseStartUpThrowsIsRefusedN
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(application()->FuncLibs(), 1);
     EXPECT_EQ(application()->FuncLib(1)->Name(), QStringLiteral("NumberKit"));
+}
+
+TEST_F(PluginContractThroughTheProgramTest, ALibraryWhoseStartUpEndsTheProcessOrHangsIsRefusedNamingIt)
+{
+    // Start-up code that ends the process it runs in would end the program
+    // with the user's work; one that never returns would freeze it.
+    const std::chrono::milliseconds limit = ComponentLoader::TrialLimit();
+    ComponentLoader::SetTrialLimit(std::chrono::milliseconds(1500));
+    struct Case {
+        const char* builtAs;
+        const char* refusal; // after "The component library "<file>" could not be loaded: "
+        bool asApplication;  // opened by File > Open GUI Application, else Load Function Library
+    };
+    const Case cases[] = {
+        // First the one whose status is no success: had the program loaded
+        // it, the test would end with a failure, not a silent success.
+        {"QuickExitsAtStart.so", "its start-up code ended the process (exit status 1).", false},
+        {"ExitsAtStart.so", "its start-up code ended the process (exit status 0).", false},
+        {"HangsAtStart.so", "its start-up code did not finish within 1.5 seconds.", false},
+        {"ExitsAtStart.so", "its start-up code ended the process (exit status 0).", true},
+    };
+    char letter = 'A';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.builtAs);
+        prompts->Clear();
+        const QString title = QStringLiteral("Ends") + QLatin1Char(letter++);
+        const QString library = libraryWithDescriptor(title, QString::fromLatin1(c.builtAs));
+        const QString refusal =
+            QStringLiteral("The component library \"%1\" could not be loaded: %2").arg(library, QLatin1String(c.refusal));
+        if (c.asApplication) {
+            prompts->EnqueueText(library);
+            menu("mnuFileOpenUserApp");
+            EXPECT_EQ(messages(), QStringList{QStringLiteral("The GUI application \"%1\" could not be loaded.\r\n%2")
+                                                  .arg(QDir::toNativeSeparators(library), refusal)});
+        } else {
+            loadFunctionLibrary(title);
+            EXPECT_EQ(messages(), QStringList{QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
+                                                  .arg(QDir::toNativeSeparators(descriptor(title)), refusal)});
+        }
+        EXPECT_EQ(application()->FuncLibs(), 0);
+        EXPECT_FALSE(Singletons::Get<mgrGuiMgr>().IsLoaded());
+    }
+    ComponentLoader::SetTrialLimit(limit);
+
+    // The program goes on with libraries that start.
+    prompts->Clear();
+    libraryWithDescriptor(QStringLiteral("Sound"), QStringLiteral("TestPlugin.so"));
+    loadFunctionLibrary(QStringLiteral("Sound"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(application()->FuncLibs(), 1);
+}
+
+TEST_F(PluginContractThroughTheProgramTest, WhatATrialsStartUpLeftOutsideItIsCleanedUpBeforeTheProgramLoadsIt)
+{
+    // The library takes a lock file for the life of its process and throws
+    // when the lock is held: the trial must let it go again.
+    const QString lock = path(QStringLiteral("library.lock"));
+    qputenv("KORRIN_TEST_LOCK_FILE", QFile::encodeName(lock));
+    libraryWithDescriptor(QStringLiteral("Locks"), QStringLiteral("LocksAtStart.so"));
+    loadFunctionLibrary(QStringLiteral("Locks"));
+    qunsetenv("KORRIN_TEST_LOCK_FILE");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(application()->FuncLibs(), 1);
+    EXPECT_EQ(application()->FuncLib(1)->ApplyImpFunction(
+                  QString::fromStdString(korrin::contract::WriteFunctionInfo("Echo", {}))),
+              QStringLiteral("started"));
+    // Held now by the program's own load.
+    EXPECT_TRUE(QFile::exists(lock));
+}
+
+TEST_F(PluginContractThroughTheProgramTest, TheFileTriedIsTheFileLoaded)
+{
+    // While it is tried, a new build whose start-up throws is renamed into
+    // the library's place: the program loads the file it tried.
+    const QString library = libraryWithDescriptor(QStringLiteral("Swaps"), QStringLiteral("SwapsAtStart.so"));
+    const QString newBuild = path(QStringLiteral("Swaps.new"));
+    ASSERT_TRUE(QFile::copy(plugin(QStringLiteral("ThrowsAtStart.so")), newBuild));
+    qputenv("KORRIN_TEST_SWAP_SOURCE", QFile::encodeName(newBuild));
+    qputenv("KORRIN_TEST_SWAP_TARGET", QFile::encodeName(library));
+    loadFunctionLibrary(QStringLiteral("Swaps"));
+    qunsetenv("KORRIN_TEST_SWAP_SOURCE");
+    qunsetenv("KORRIN_TEST_SWAP_TARGET");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(application()->FuncLibs(), 1);
+    EXPECT_EQ(application()->FuncLib(1)->ApplyImpFunction(
+                  QString::fromStdString(korrin::contract::WriteFunctionInfo("Echo", {}))),
+              QStringLiteral("started"));
+    EXPECT_FALSE(QFile::exists(newBuild)); // the trial did rename it
+
+    // The new build now at the path is a new file: tried, and refused.
+    QString error;
+    ComponentLoader::Failure failure = ComponentLoader::Failure::None;
+    EXPECT_FALSE(ComponentLoader::Create<IFunctionLib>(QStringLiteral("Swaps.clsFuncs"), library, &error, &failure));
+    EXPECT_EQ(failure, ComponentLoader::Failure::StartFailed);
+    EXPECT_EQ(error, QStringLiteral("The component library \"%1\" could not be loaded: its start-up code threw an "
+                                    "exception (the start-up went wrong).")
+                         .arg(library));
 }
 
 } // namespace

@@ -2,6 +2,19 @@
 // What it does is a compile definition:
 //   KORRIN_TEST_START_THROWS          a static initializer throws;
 //   KORRIN_TEST_START_ABORTS          a static initializer ends the process;
+//   KORRIN_TEST_START_EXITS           a static initializer calls exit(0);
+//   KORRIN_TEST_START_QUICK_EXITS     a static initializer calls _exit(1);
+//   KORRIN_TEST_START_HANGS           a static initializer never returns;
+//   KORRIN_TEST_START_LOCKS           a static initializer creates the file
+//                                     KORRIN_TEST_LOCK_FILE names and
+//                                     throws when it is there already; a
+//                                     static destructor removes it, as a
+//                                     lock is taken for the life of a
+//                                     process;
+//   KORRIN_TEST_START_SWAPS           a static initializer renames the file
+//                                     KORRIN_TEST_SWAP_SOURCE names to the
+//                                     name KORRIN_TEST_SWAP_TARGET gives, as
+//                                     a rebuild puts a new library in place;
 //   KORRIN_TEST_START_REGISTERS_TYPE  a static initializer registers the
 //                                     Qt meta type "startup::Registered",
 //                                     whose default value holds kMark, and
@@ -20,6 +33,14 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+
+#if defined(KORRIN_TEST_START_QUICK_EXITS) || defined(KORRIN_TEST_START_HANGS) || defined(KORRIN_TEST_START_LOCKS)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+#if defined(KORRIN_TEST_START_SWAPS)
+#include <cstdio>
+#endif
 
 #if defined(KORRIN_TEST_START_REGISTERS_TYPE)
 #include <QMetaType>
@@ -49,6 +70,66 @@ int endTheProcess()
     std::abort();
 }
 const int started = endTheProcess();
+#endif
+
+#if defined(KORRIN_TEST_START_EXITS)
+int exitTheProgram()
+{
+    std::exit(0);
+}
+const int started = exitTheProgram();
+#endif
+
+#if defined(KORRIN_TEST_START_QUICK_EXITS)
+int exitAtOnce()
+{
+    ::_exit(1);
+}
+const int started = exitAtOnce();
+#endif
+
+#if defined(KORRIN_TEST_START_HANGS)
+int waitForEver()
+{
+    for (;;)
+        ::pause();
+}
+const int started = waitForEver();
+#endif
+
+#if defined(KORRIN_TEST_START_LOCKS)
+struct Lock {
+    std::string file;
+    Lock()
+    {
+        const char* name = std::getenv("KORRIN_TEST_LOCK_FILE");
+        if (!name)
+            return;
+        const int fd = ::open(name, O_CREAT | O_EXCL | O_WRONLY, 0600);
+        if (fd < 0)
+            throw std::runtime_error("the lock is held");
+        ::close(fd);
+        file = name;
+    }
+    ~Lock()
+    {
+        if (!file.empty())
+            ::unlink(file.c_str());
+    }
+};
+const Lock lock;
+#endif
+
+#if defined(KORRIN_TEST_START_SWAPS)
+int swapInANewBuild()
+{
+    const char* source = std::getenv("KORRIN_TEST_SWAP_SOURCE");
+    const char* target = std::getenv("KORRIN_TEST_SWAP_TARGET");
+    if (source && target)
+        std::rename(source, target);
+    return 0;
+}
+const int started = swapInANewBuild();
 #endif
 
 #if defined(KORRIN_TEST_START_REGISTERS_TYPE)
