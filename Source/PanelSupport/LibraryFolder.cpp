@@ -28,7 +28,17 @@ QString LibraryFolder(const void* addressInside)
     Dl_info info{};
     if (dladdr(addressInside, &info) == 0 || info.dli_fname == nullptr || !*info.dli_fname)
         return QString();
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    const QString loadedAs = QString::fromLocal8Bit(info.dli_fname);
+    // Korrin loads a plug-in through a private view of its folder, in which
+    // the library's name leads to the file it opened (/proc/self/fd/N): the
+    // library's own folder is where that file lies.
+    const QString viewTarget = QFileInfo(loadedAs).symLinkTarget();
+    if (viewTarget.startsWith(QLatin1String("/proc/self/fd/"))) {
+        const QString opened = QFileInfo(viewTarget).symLinkTarget();
+        if (opened.startsWith(QLatin1Char('/')))
+            return QFileInfo(opened).absolutePath();
+    }
+    return QFileInfo(loadedAs).absolutePath();
 #endif
 }
 
