@@ -82,8 +82,11 @@ std::vector<SpecificationUses::Named> SpecificationUses::NamedItems(const repSpe
             continue;
         const QString user = QStringLiteral("LSC ") + chart->Name();
         for (int i = 1; i <= chart->Instances(); ++i)
-            if (const auto lifeline = chart->Instance(i))
+            if (const auto lifeline = chart->Instance(i)) {
                 addNamed(out, lifeline->AppObjectIDText(), user);
+                if (const auto binding = lifeline->BindingCondition())
+                    addExpressionObjects(out, binding->Expression().get(), user);
+            }
         for (int i = 1; i <= chart->AbsInstances(); ++i)
             if (const auto abstract = chart->AbsInstance(i))
                 addNamed(out, abstract->AppObjectID(), user);

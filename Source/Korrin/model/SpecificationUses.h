@@ -3,7 +3,7 @@
 //
 // Charts name application items by their IDs, and so does the file that
 // holds them: a lifeline and an abstract instance name their object, a
-// condition's section, a property assignment and a method call the object
+// condition's section (a symbolic lifeline's binding condition included), a property assignment and a method call the object
 // they read, set or call (main and forbidden areas alike), a chart variable
 // its type; a default assumption's conditions name objects too. An ID that
 // named nothing when it was read is kept and written back, so it is named
